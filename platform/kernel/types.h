@@ -36,9 +36,41 @@ using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using LCID = uint32_t;
 
-// A kernel object handle (thread, event, file mapping, …). Opaque; closed by CloseHandle.
+using PVOID = void*;
+using LPDWORD = DWORD*;
+using LPLONG = LONG*;
+using PLONG = LONG*;
+using LPBOOL = BOOL*;
+using LPWORD = WORD*;
+using LPBYTE = BYTE*;
+
+// A kernel object handle (thread, event, file, …). Opaque; closed by CloseHandle.
 using HANDLE = void*;
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+
+// Opaque handles of windows and loaded modules; a null module means the program itself.
+struct HWND__;
+using HWND = HWND__*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+
+// Longest path the fixed-size buffers of Win32-style callers are sized for.
+constexpr DWORD MAX_PATH = 260;
+
+// Optional security description for created objects; accepted and ignored (objects are per-user).
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
+// A time as 100-nanosecond intervals since 1601-01-01 UTC, split in two halves.
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
 
 // Macros, as on Windows, so that they agree with libraries (glib) that define the same names.
 #ifndef TRUE
@@ -54,5 +86,18 @@ constexpr WORD LOWORD(DWORD v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD v) { return static_cast<WORD>(v >> 16); }
 constexpr BYTE LOBYTE(WORD v) { return static_cast<BYTE>(v & 0xFF); }
 constexpr BYTE HIBYTE(WORD v) { return static_cast<BYTE>(v >> 8); }
+
+// a * b / c computed in 64 bits and rounded half away from zero; -1 when c is 0 or the result
+// does not fit in 32 bits.
+constexpr INT MulDiv(INT a, INT b, INT c) {
+  if (c == 0) return -1;
+  int64_t product = static_cast<int64_t>(a) * b;
+  int64_t half = (c < 0 ? -static_cast<int64_t>(c) : c) / 2;
+  bool negative = (product < 0) != (c < 0);
+  int64_t magnitude = ((product < 0 ? -product : product) + half) / (c < 0 ? -static_cast<int64_t>(c) : c);
+  int64_t result = negative ? -magnitude : magnitude;
+  if (result > INT32_MAX || result < INT32_MIN) return -1;
+  return static_cast<INT>(result);
+}
 
 static_assert(sizeof(LONG) == 4 && sizeof(DWORD) == 4 && sizeof(WCHAR) == 2);

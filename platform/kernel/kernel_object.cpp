@@ -1,0 +1,158 @@
+// The handle table, the kernel lock and the wait machinery behind every wait function.
+#include "platform/kernel/kernel_object.h"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+
+#include "platform/kernel/errors.h"
+#include "platform/kernel/synchronization.h"
+#include "platform/kernel/wait.h"
+
+namespace zr {
+namespace {
+
+// Handles are numbers from a counter that never repeats, so a stale handle never names a newer
+// object. Guarded by its own mutex: closing a handle may destroy an object, which must not
+// happen under the kernel lock.
+class HandleTable {
+ public:
+  HANDLE Add(std::shared_ptr<KernelObject> object) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    uintptr_t value = next_;
+    next_ += 4;
+    objects_.emplace(value, std::move(object));
+    return reinterpret_cast<HANDLE>(value);
+  }
+
+  std::shared_ptr<KernelObject> Find(HANDLE handle) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = objects_.find(reinterpret_cast<uintptr_t>(handle));
+    return it == objects_.end() ? nullptr : it->second;
+  }
+
+  std::shared_ptr<KernelObject> Remove(HANDLE handle) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = objects_.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == objects_.end()) return nullptr;
+    std::shared_ptr<KernelObject> object = std::move(it->second);
+    objects_.erase(it);
+    return object;
+  }
+
+ private:
+  std::mutex mutex_;
+  uintptr_t next_ = 0x1000;
+  std::unordered_map<uintptr_t, std::shared_ptr<KernelObject>> objects_;
+};
+
+HandleTable& Handles() {
+  static HandleTable* table = new HandleTable;  // never destroyed: threads may outlive main
+  return *table;
+}
+
+}  // namespace
+
+std::mutex& KernelMutex() {
+  static std::mutex* mutex = new std::mutex;  // never destroyed: threads may outlive main
+  return *mutex;
+}
+
+KernelLock::KernelLock() { KernelMutex().lock(); }
+KernelLock::~KernelLock() { KernelMutex().unlock(); }
+
+void KernelObject::WakeWaiters() { WaitBlock::WakeAll(waiters_); }
+
+bool WaitBlock::TrySatisfy() {
+  if (waitAll) {
+    for (KernelObject* object : objects) {
+      if (!object->IsSignaled()) return false;
+    }
+    for (KernelObject* object : objects) object->Acquire();
+    result = WAIT_OBJECT_0;
+    return true;
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i]->IsSignaled()) {
+      objects[i]->Acquire();
+      result = WAIT_OBJECT_0 + static_cast<DWORD>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void WaitBlock::Register() {
+  for (KernelObject* object : objects) object->waiters_.push_back(this);
+}
+
+void WaitBlock::Unregister() {
+  for (KernelObject* object : objects) {
+    auto& list = object->waiters_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+}
+
+void WaitBlock::WakeAll(std::vector<WaitBlock*>& waiters) {
+  // In registration order, so that an auto-reset event goes to the longest waiter first.
+  for (WaitBlock* waiter : waiters) {
+    if (waiter->result == kPending && waiter->TrySatisfy()) waiter->wake.notify_one();
+  }
+}
+
+DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<KernelObject*>& objects,
+                     bool waitAll, DWORD milliseconds) {
+  WaitBlock block(objects, waitAll);
+  if (block.TrySatisfy()) return block.result;
+  if (milliseconds == 0) return WAIT_TIMEOUT;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  block.Register();
+  while (block.result == WaitBlock::kPending) {
+    if (milliseconds == INFINITE) {
+      block.wake.wait(lock);
+    } else if (block.wake.wait_until(lock, deadline) == std::cv_status::timeout) {
+      break;
+    }
+  }
+  block.Unregister();
+  return block.result == WaitBlock::kPending ? WAIT_TIMEOUT : block.result;
+}
+
+bool ResolveWaitHandles(DWORD count, const HANDLE* handles, DWORD extraSlots,
+                        std::vector<std::shared_ptr<KernelObject>>& held, std::vector<KernelObject*>& objects) {
+  if (count > MAXIMUM_WAIT_OBJECTS - extraSlots || (count > 0 && handles == nullptr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  held.reserve(count + extraSlots);
+  objects.reserve(count + extraSlots);
+  for (DWORD i = 0; i < count; ++i) {
+    std::shared_ptr<KernelObject> object = Handles().Find(handles[i]);
+    if (!object || !object->IsWaitable()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return false;
+    }
+    objects.push_back(object.get());
+    held.push_back(std::move(object));
+  }
+  return true;
+}
+
+HANDLE NewHandle(std::shared_ptr<KernelObject> object) { return Handles().Add(std::move(object)); }
+
+std::shared_ptr<KernelObject> ObjectFromHandle(HANDLE handle) {
+  std::shared_ptr<KernelObject> object = Handles().Find(handle);
+  if (!object) SetLastError(ERROR_INVALID_HANDLE);
+  return object;
+}
+
+}  // namespace zr
+
+BOOL CloseHandle(HANDLE handle) {
+  std::shared_ptr<zr::KernelObject> object = zr::Handles().Remove(handle);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;  // the object goes when its last reference does, outside every lock
+}
