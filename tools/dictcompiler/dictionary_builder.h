@@ -1,0 +1,78 @@
+// Builds the models of the system and technical dictionaries from the compiler's inputs.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/dictionary/compiled_format.h"
+#include "tools/dictcompiler/lexicon_sources.h"
+
+namespace zr::dictc {
+
+struct BuildInputs {
+  std::unordered_map<std::string, int> grammarCodes;    // grammar-code name -> code
+  std::unordered_map<std::string, int> japaneseSymbols;  // Japanese symbol name -> index
+  MappingTables maps;
+  CoreLexicon core;
+  std::vector<EdictEntry> edict;
+  WordNet wordnet;
+};
+
+struct BuildOptions {
+  uint16_t systemDictionaryID = 1;
+  size_t maxFileBytes = kMaxRecordTarget;  // the whole file stays within what 25 bits reach
+  int maxTranslations = 5;                 // per fine part of speech
+  CompiledDictVersion version = CompiledDictVersion::k50;
+};
+
+struct TechnicalDictionary {
+  Field field;
+  CompiledDictModel model;
+};
+
+struct SystemDictionary {
+  CompiledDictModel model;
+  std::vector<uint8_t> bytes;  // the written file
+  size_t droppedHeadwords = 0;  // left out to fit the size limit
+};
+
+// Turns the inputs into dictionary models. Problems in the inputs (unknown grammar-code or
+// class names, CF lines whose base is missing) go to `diag`; the builder skips what they concern.
+class DictionaryBuilder {
+ public:
+  DictionaryBuilder(const BuildInputs& inputs, const BuildOptions& options, Diagnostics& diag);
+
+  // The system dictionary, written and within options.maxFileBytes.
+  SystemDictionary BuildSystem();
+  // One model per field of fields.map that has at least one entry.
+  std::vector<TechnicalDictionary> BuildTechnical();
+
+  // Stable translation key of a translation: a hash of headword, grammar code and text; keys
+  // already in `used` are avoided by rehashing with a counter. Never 0.
+  static uint32_t TranslationKey(const std::string& headword, int grammarCode,
+                                 const std::string& text, std::unordered_map<uint32_t, int>& used);
+
+ private:
+  struct Candidate;
+  struct Reading;
+  using CandidateMap = std::unordered_map<std::string, std::vector<Candidate>>;
+
+  void CollectCandidates(const std::string& fieldTag, CandidateMap& out) const;
+  bool StoreJapanese(const std::string& japanese, const std::string& marker, std::string& stored,
+                     int& targetPOS, std::string& kind) const;
+  bool AcceptsEnglish(const std::string& word, const std::string& kind) const;
+  // The model of `headwords` with the translations of `cands`. `system` adds the core lexicon's
+  // readings, WordNet's parts of speech and the CF readings of irregular forms.
+  CompiledDictModel Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands,
+                             bool system, uint16_t id);
+  int Code(const std::string& name, const std::string& file, int line) const;
+
+  const BuildInputs& in_;
+  BuildOptions options_;
+  Diagnostics& diag_;
+  std::unordered_map<std::string, const EnglishKind*> kinds_;
+  std::unordered_map<std::string, std::vector<const CoreReading*>> coreByHeadword_;
+};
+
+}  // namespace zr::dictc

@@ -1,0 +1,374 @@
+// Readers of the dictionary compiler's inputs (see lexicon_sources.h).
+#include "tools/dictcompiler/lexicon_sources.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tools/dictcompiler/text_encoding.h"
+
+namespace zr::dictc {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : s) {
+    if (c == sep) {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+// Opens a file, reporting a missing one as an error at line 0.
+bool Open(std::ifstream& in, const std::string& path, Diagnostics& diag) {
+  in.open(path);
+  if (!in) diag.Error(path, 0, 0, "cannot open the file");
+  return static_cast<bool>(in);
+}
+
+// Rows of a whitespace-separated table, without comments and blank lines, with line numbers.
+std::vector<std::pair<int, std::vector<std::string>>> TableRows(const std::string& path,
+                                                                Diagnostics& diag) {
+  std::vector<std::pair<int, std::vector<std::string>>> rows;
+  std::ifstream in;
+  if (!Open(in, path, diag)) return rows;
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    std::string body = Trim(line.substr(0, line.find('#')));
+    if (!body.empty()) rows.emplace_back(n, Words(body));
+  }
+  return rows;
+}
+
+}  // namespace
+
+void Diagnostics::Error(const std::string& file, int line, int col, const std::string& text) {
+  messages_.push_back(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                      ": error: " + text);
+}
+
+std::unordered_map<std::string, int> ReadNumberedNames(const std::string& path, Diagnostics& diag) {
+  std::unordered_map<std::string, int> names;
+  std::ifstream in;
+  if (!Open(in, path, diag)) return names;
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos) {
+      diag.Error(path, n, 1, "expected number<TAB>name");
+      continue;
+    }
+    std::string name = line.substr(tab + 1);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    names.try_emplace(name, std::atoi(line.c_str()));
+  }
+  return names;
+}
+
+MappingTables ReadMappingTables(const std::string& dir, Diagnostics& diag) {
+  MappingTables t;
+  CodeConverter toSjis("UTF-8", "CP932");
+  const std::string classes = dir + "/japanese_classes.map";
+  for (auto& [n, w] : TableRows(classes, diag)) {
+    if (w.size() != 5) {
+      diag.Error(classes, n, 1, "expected: marker kind ending code class");
+      continue;
+    }
+    JapaneseClassRule r{w[0], w[1], w[2] == "_" ? "" : w[2], w[3] == "_" ? "" : w[3], w[4]};
+    auto sjis = toSjis.Convert(r.ending);
+    if (!sjis) {
+      diag.Error(classes, n, 1, "ending has no Shift-JIS form");
+      continue;
+    }
+    r.ending = *sjis;
+    t.classRules.push_back(r);
+  }
+  const std::string kinds = dir + "/english_kinds.map";
+  for (auto& [n, w] : TableRows(kinds, diag)) {
+    if (w.size() != 3 || w[1].size() != 1) {
+      diag.Error(kinds, n, 1, "expected: kind wordnet-pos grammar-code");
+      continue;
+    }
+    t.kinds.push_back({w[0], w[1][0], w[2]});
+  }
+  const std::string fields = dir + "/fields.map";
+  for (auto& [n, w] : TableRows(fields, diag)) {
+    int id = w.size() >= 3 ? std::atoi(w[1].c_str()) : 0;
+    if (w.size() < 3 || id < 100 || id > 997) {
+      diag.Error(fields, n, 1, "expected: tag id(100-997) name");
+      continue;
+    }
+    std::string name = w[2];
+    for (size_t i = 3; i < w.size(); ++i) name += " " + w[i];
+    t.fields.push_back({w[0], id, name});
+  }
+  for (auto& [n, w] : TableRows(dir + "/low_value_tags.map", diag))
+    for (const std::string& tag : w) t.lowValueTags.insert(tag);
+  return t;
+}
+
+CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag) {
+  CoreLexicon lex;
+  CodeConverter toSjis("UTF-8", "CP932");
+  std::ifstream in;
+  if (!Open(in, path, diag)) return lex;
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    std::string body = Trim(line.substr(0, line.find('#')));
+    if (body.empty()) continue;
+    if (body.rfind("@form ", 0) == 0) {
+      for (const std::string& w : Words(body.substr(6))) lex.grammaticalFormWords.push_back(w);
+      continue;
+    }
+    std::vector<std::string> f = Split(body, '|');
+    if (f.size() != 4) {
+      diag.Error(path, n, 1, "expected: headword | grammar code | grammar strings | translations");
+      continue;
+    }
+    CoreReading r;
+    r.file = path;
+    r.line = n;
+    r.headword = Trim(f[0]);
+    r.grammarCode = Trim(f[1]);
+    if (r.headword.empty() || r.grammarCode.empty()) {
+      diag.Error(path, n, 1, "headword and grammar code are required");
+      continue;
+    }
+    for (const std::string& s : Split(Trim(f[2]), ','))
+      if (!Trim(s).empty() || Split(Trim(f[2]), ',').size() > 1) r.grammarStrings.push_back(Trim(s));
+    if (r.grammarStrings.size() > 3) diag.Error(path, n, 1, "more than three grammar strings");
+    const std::string translations = Trim(f[3]);
+    const int col = static_cast<int>(body.find(translations)) + 1;
+    if (!translations.empty() && translations[0] == '<') {
+      r.cfOf = Trim(translations.substr(1));
+    } else if (!translations.empty()) {
+      for (const std::string& item : Split(translations, ';')) {
+        std::string t = Trim(item);
+        size_t slash = t.rfind('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == t.size()) {
+          diag.Error(path, n, col, "translation '" + t + "' is not japanese/marker");
+          continue;
+        }
+        auto sjis = toSjis.Convert(Trim(t.substr(0, slash)));
+        if (!sjis) {
+          diag.Error(path, n, col, "translation '" + t + "' has no Shift-JIS form");
+          continue;
+        }
+        r.translations.push_back({*sjis, Trim(t.substr(slash + 1)), n});
+      }
+    }
+    lex.readings.push_back(std::move(r));
+  }
+  return lex;
+}
+
+namespace {
+
+bool IsTagGroup(const std::string& group);
+
+// Splits one edict gloss field into its leading "(tag,tag)" groups and the gloss text.
+void TakeLeadingTags(std::string& text, std::vector<std::string>& groups) {
+  for (;;) {
+    text = Trim(text);
+    if (text.empty() || text[0] != '(') return;
+    size_t close = text.find(')');
+    if (close == std::string::npos) return;
+    std::string group = text.substr(1, close - 1);
+    if (!IsTagGroup(group)) return;  // a parenthesised remark, part of the gloss
+    groups.push_back(group);
+    text = text.substr(close + 1);
+  }
+}
+
+// Edict part-of-speech markers: verb classes (v1, v5k, vs-i, vz ...), transitivity and the
+// other word classes.
+bool IsPartOfSpeechTag(const std::string& t) {
+  static const std::set<std::string> kOthers = {
+      "n",      "n-adv",  "n-t",    "n-pref", "n-suf",   "adj-i", "adj-ix", "adj-na", "adj-no",
+      "adj-pn", "adj-t",  "adj-f",  "adj-ku", "adj-shiku", "adj-nari", "adv", "adv-to", "aux",
+      "aux-v",  "aux-adj", "conj",  "cop",    "cop-da",  "ctr",   "exp",    "int",    "num",
+      "pn",     "pref",   "suf",    "prt",    "unc",     "vi",    "vt",     "vk",     "vn",
+      "vr",     "vs",     "vs-i",   "vs-s",   "vs-c",    "vz",    "iv"};
+  if (kOthers.count(t)) return true;
+  return t.size() >= 2 && t[0] == 'v' && std::isdigit(static_cast<unsigned char>(t[1]));
+}
+
+bool IsPartOfSpeechGroup(const std::vector<std::string>& parts) {
+  for (const std::string& p : parts)
+    if (!IsPartOfSpeechTag(p)) return false;
+  return !parts.empty();
+}
+
+// Edict's usage, dialect and field tags. A parenthesised word that is none of these (nor a
+// part-of-speech marker or sense number) is a remark that belongs to the gloss, as in
+// "(ancient) Japan".
+bool IsUsageOrFieldTag(const std::string& t) {
+  static const std::set<std::string> kTags = {
+      "abbr", "arch", "ateji", "chn", "col", "dated", "derog", "eK", "ek", "fam", "fem", "gikun",
+      "hist", "hon", "hum", "iK", "id", "ik", "io", "joc", "litf", "m-sl", "male", "male-sl",
+      "net-sl", "oK", "obs", "obsc", "ok", "on-mim", "poet", "pol", "proverb", "quote", "rare",
+      "sens", "sl", "uK", "uk", "vulg", "X", "yoji", "unc", "Buddh", "MA", "Shinto", "anat",
+      "archit", "astron", "baseb", "biol", "bot", "bus", "chem", "comp", "econ", "engr", "finc",
+      "food", "geol", "geom", "law", "ling", "mahj", "math", "med", "mil", "music", "physics",
+      "shogi", "sports", "sumo", "zool", "ksb", "ktb", "kyb", "osb", "rkb", "thb", "tsb", "tsug",
+      "kyu", "hob", "nab"};
+  return kTags.count(t) != 0;
+}
+
+bool IsTagGroup(const std::string& group) {
+  if (!group.empty() && std::isdigit(static_cast<unsigned char>(group[0]))) return true;
+  for (const std::string& part : Split(group, ','))
+    if (!IsPartOfSpeechTag(part) && !IsUsageOrFieldTag(part)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<EdictEntry> ReadEdict(const std::string& path, Diagnostics& diag) {
+  std::vector<EdictEntry> entries;
+  CodeConverter toSjis("EUC-JP", "CP932");
+  std::ifstream in;
+  if (!Open(in, path, diag)) return entries;
+  std::string line;
+  bool first = true;
+  while (std::getline(in, line)) {
+    if (first) {  // the first line is the file's own header
+      first = false;
+      continue;
+    }
+    size_t slash = line.find(" /");
+    if (slash == std::string::npos) continue;
+    std::string head = line.substr(0, slash);
+    EdictEntry e;
+    std::string word = head, reading;
+    size_t bracket = head.find(" [");
+    if (bracket != std::string::npos && head.back() == ']') {
+      word = head.substr(0, bracket);
+      reading = head.substr(bracket + 2, head.size() - bracket - 3);
+    }
+    auto w = toSjis.Convert(word);
+    auto r = toSjis.Convert(reading);
+    if (!w || !r || w->empty()) continue;
+    e.word = *w;
+    e.reading = *r;
+    std::vector<std::string> markers;
+    EdictSense sense;
+    for (std::string field : Split(line.substr(slash + 2), '/')) {
+      field = Trim(field);
+      if (field.empty()) continue;
+      if (field == "(P)") {
+        e.common = true;
+        continue;
+      }
+      std::vector<std::string> groups;
+      TakeLeadingTags(field, groups);
+      bool newMarkers = false;
+      std::vector<std::string> tags;
+      int number = -1;
+      for (const std::string& g : groups) {
+        if (!g.empty() && std::isdigit(static_cast<unsigned char>(g[0]))) {
+          number = std::atoi(g.c_str()) - 1;
+          continue;
+        }
+        std::vector<std::string> parts = Split(g, ',');
+        // A group of part-of-speech markers restarts the markers; others are usage and field tags.
+        if (IsPartOfSpeechGroup(parts)) {
+          if (!newMarkers) markers.clear();
+          markers.insert(markers.end(), parts.begin(), parts.end());
+          newMarkers = true;
+        } else {
+          tags.insert(tags.end(), parts.begin(), parts.end());
+        }
+      }
+      if (number >= 0 || newMarkers) {
+        if (!sense.glosses.empty()) e.senses.push_back(sense);
+        sense = EdictSense{};
+        sense.number = number >= 0 ? number : static_cast<int>(e.senses.size());
+        sense.markers = markers;
+      }
+      sense.tags.insert(sense.tags.end(), tags.begin(), tags.end());
+      if (!field.empty()) sense.glosses.push_back(field);
+    }
+    if (!sense.glosses.empty()) e.senses.push_back(sense);
+    if (!e.senses.empty()) entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+uint32_t WordNet::Count(const std::string& lemma, char pos) const {
+  auto it = counts.find(lemma + '\t' + pos);
+  return it == counts.end() ? 0 : it->second;
+}
+
+bool WordNet::Has(const std::string& lemma, char pos) const {
+  auto it = lemmas.find(pos);
+  return it != lemmas.end() && it->second.count(lemma) != 0;
+}
+
+WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
+  WordNet wn;
+  auto unscore = [](std::string s) {
+    for (char& c : s)
+      if (c == '_') c = ' ';
+    return s;
+  };
+  const char* files[] = {"noun", "verb", "adj", "adv"};
+  const char posOf[] = {'n', 'v', 'a', 'r'};
+  for (int i = 0; i < 4; ++i) {
+    std::ifstream in;
+    if (!Open(in, dir + "/index." + files[i], diag)) continue;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == ' ') continue;
+      wn.lemmas[posOf[i]].insert(unscore(line.substr(0, line.find(' '))));
+    }
+    std::ifstream exc;
+    if (!Open(exc, dir + "/" + files[i] + ".exc", diag)) continue;
+    while (std::getline(exc, line)) {
+      std::vector<std::string> w = Words(line);
+      for (size_t k = 1; k < w.size(); ++k) wn.exceptions[i].emplace_back(unscore(w[0]), unscore(w[k]));
+    }
+  }
+  std::ifstream cnt;
+  if (Open(cnt, dir + "/cntlist.rev", diag)) {
+    std::string line;
+    while (std::getline(cnt, line)) {
+      size_t pct = line.find('%');
+      if (pct == std::string::npos || pct + 1 >= line.size()) continue;
+      static const char kPosOfType[] = {0, 'n', 'v', 'a', 'r', 'a'};
+      int type = line[pct + 1] - '0';
+      if (type < 1 || type > 5) continue;
+      std::vector<std::string> w = Words(line);
+      if (w.size() < 3) continue;
+      wn.counts[unscore(line.substr(0, pct)) + '\t' + kPosOfType[type]] +=
+          static_cast<uint32_t>(std::strtoul(w[2].c_str(), nullptr, 10));
+    }
+  }
+  return wn;
+}
+
+}  // namespace zr::dictc

@@ -1,0 +1,116 @@
+// Readers of the dictionary compiler's inputs: the lexical name tables, the mapping tables and
+// core lexicon of data/lexicon, Debian's edict (EUC-JP) and WordNet database files.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zr::dictc {
+
+// Problems found in the inputs, as "file:line:col: error: text" lines. Reading goes on after an
+// error so that one run reports as many as it can.
+class Diagnostics {
+ public:
+  void Error(const std::string& file, int line, int col, const std::string& text);
+  bool HasErrors() const { return !messages_.empty(); }
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+ private:
+  std::vector<std::string> messages_;
+};
+
+// A "number<TAB>name" table (grammar-code names, Japanese symbol names): name -> number.
+std::unordered_map<std::string, int> ReadNumberedNames(const std::string& path, Diagnostics& diag);
+
+// How the Japanese of one edict part-of-speech marker is stored: the English kind it translates,
+// the ending the Japanese word must have (Shift-JIS, cut off), the code written after the braces
+// and the conjugation class (a Japanese symbol name).
+struct JapaneseClassRule {
+  std::string marker;
+  std::string kind;
+  std::string ending;
+  std::string code;
+  std::string className;
+};
+
+// English kinds: kind -> WordNet part of speech and grammar-code name.
+struct EnglishKind {
+  std::string kind;
+  char wordnetPos = 0;
+  std::string grammarCode;
+};
+
+// A technical field: edict field tag -> dictionary ID and name.
+struct Field {
+  std::string tag;
+  int id = 0;
+  std::string name;
+};
+
+struct MappingTables {
+  std::vector<JapaneseClassRule> classRules;  // file order; several rows per marker allowed
+  std::vector<EnglishKind> kinds;
+  std::vector<Field> fields;
+  std::set<std::string> lowValueTags;  // edict tags that mark rare, archaic or vulgar senses
+};
+
+// Reads japanese_classes.map, english_kinds.map, fields.map and low_value_tags.map from `dir`.
+MappingTables ReadMappingTables(const std::string& dir, Diagnostics& diag);
+
+// One line of the core lexicon: a fine part of speech of a headword, with its translations
+// (UTF-8 Japanese word and edict marker) or, for a CF, the headword of its base.
+struct CoreTranslation {
+  std::string japanese;  // Shift-JIS
+  std::string marker;
+  int line = 0;
+};
+struct CoreReading {
+  std::string headword;
+  std::string grammarCode;
+  std::vector<std::string> grammarStrings;
+  std::vector<CoreTranslation> translations;
+  std::string cfOf;  // headword of the base when the reading is a CF
+  std::string file;
+  int line = 0;
+};
+struct CoreLexicon {
+  std::vector<CoreReading> readings;
+  std::vector<std::string> grammaticalFormWords;
+};
+
+CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag);
+
+// One edict sense as the compiler uses it: English glosses of one Japanese word.
+struct EdictSense {
+  std::vector<std::string> markers;  // part-of-speech and class markers, e.g. v5k, vt, n
+  std::vector<std::string> tags;     // other tags: uk, arch, comp, ...
+  std::vector<std::string> glosses;
+  int number = 0;                    // 0-based sense number within the entry
+};
+struct EdictEntry {
+  std::string word;     // headword, Shift-JIS
+  std::string reading;  // kana reading, Shift-JIS; empty when the headword is kana
+  bool common = false;  // the "(P)" mark
+  std::vector<EdictSense> senses;
+};
+
+// Reads an edict file (EUC-JP). Lines whose Japanese has no Shift-JIS form are skipped.
+std::vector<EdictEntry> ReadEdict(const std::string& path, Diagnostics& diag);
+
+// WordNet: lemmas per part of speech (n, v, a, r; satellites count as a), tagged-sense counts
+// and irregular forms.
+struct WordNet {
+  std::map<char, std::set<std::string>> lemmas;             // lemma with blanks for '_'
+  std::unordered_map<std::string, uint32_t> counts;         // "lemma\tpos" -> tag count
+  std::vector<std::pair<std::string, std::string>> exceptions[4];  // n, v, a, r: (form, base)
+  uint32_t Count(const std::string& lemma, char pos) const;
+  bool Has(const std::string& lemma, char pos) const;
+};
+
+WordNet ReadWordNet(const std::string& dir, Diagnostics& diag);
+
+}  // namespace zr::dictc

@@ -1,0 +1,314 @@
+// Tests of the dictionary compiler on a tiny edict/WordNet fixture, and the coverage of the
+// built system dictionary over the development sentences.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "tools/dictcompiler/dictionary_builder.h"
+#include "tools/dictcompiler/text_encoding.h"
+
+namespace zr::dictc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Sjis(const std::string& utf8) { return *CodeConverter("UTF-8", "CP932").Convert(utf8); }
+
+// The test edict, converted to EUC-JP as Debian ships it, in a temporary folder.
+class CompilerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("dictc_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    std::ifstream in(std::string(ZR_DICTC_TEST_DATA) + "/edict.utf8");
+    std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir_ / "edict") << *CodeConverter("UTF-8", "EUC-JP").Convert(utf8);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  BuildInputs Inputs(const std::string& coreFile = "core.lex") {
+    BuildInputs in;
+    in.grammarCodes = ReadNumberedNames(std::string(ZR_LEXICAL_DIR) + "/grammar_code_names.txt", diag_);
+    in.japaneseSymbols = ReadNumberedNames(std::string(ZR_LEXICAL_DIR) + "/japanese_symbol_names.txt", diag_);
+    in.maps = ReadMappingTables(ZR_LEXICON_DIR, diag_);
+    in.core = ReadCoreLexicon(std::string(ZR_DICTC_TEST_DATA) + "/lexicon/" + coreFile, diag_);
+    in.edict = ReadEdict((dir_ / "edict").string(), diag_);
+    in.wordnet = ReadWordNet(std::string(ZR_DICTC_TEST_DATA) + "/wordnet", diag_);
+    return in;
+  }
+
+  fs::path dir_;
+  Diagnostics diag_;
+};
+
+// Reads back what the compiler wrote: readings of a headword with their translations.
+struct Reading {
+  int grammarCode;
+  bool isCF;
+  std::string grammarString;
+  std::vector<std::string> texts;
+  std::vector<int> targets;
+  std::vector<uint32_t> keys;
+};
+
+std::vector<Reading> ReadingsOf(const CompiledDictImage& image, const std::string& headword) {
+  std::vector<Reading> out;
+  for (uint32_t r = 0; r < image.Header().indexRowCount; ++r) {
+    if (CompareKeys(image.String(image.IndexKey(r)), headword.c_str()) != 0) continue;
+    CompiledEntryRecord e = image.Entry(image.IndexEntry(r));
+    for (int i = 0; i < e.finePOSCount; ++i) {
+      CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, i));
+      CompiledFinePOSRecord holder = image.ParaphraseHolder(f);
+      Reading reading{f.grammarCode, f.isCF, image.GrammarStringsAt(f.grammarStrings)[0], {}, {}, {}};
+      for (int k = 0; k < holder.paraphraseCount; ++k) {
+        CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(holder, k));
+        reading.texts.push_back(image.String(p.text));
+        reading.targets.push_back(p.targetPOS);
+        reading.keys.push_back(p.translationKey);
+      }
+      out.push_back(reading);
+    }
+  }
+  return out;
+}
+
+TEST_F(CompilerFixture, EdictTranslationsAreStoredInTheRomanisedNotationWithTheirClass) {
+  BuildInputs in = Inputs();
+  DictionaryBuilder builder(in, BuildOptions{}, diag_);
+  SystemDictionary system = builder.BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  EXPECT_EQ(image.Header().dictionaryID, 1);
+
+  const int VT01 = in.grammarCodes.at("VT01"), VI01 = in.grammarCodes.at("VI01");
+  const struct {
+    const char* english;
+    int grammarCode;
+    const char* stored;  // UTF-8 here; Shift-JIS in the file
+    const char* symbol;
+  } cases[] = {
+      {"eat", VT01, "{食べ}-", "VV"},
+      {"write", VT01, "{書}k-", "VCk"},
+      {"go", VI01, "{行}k-", "VCik"},
+      {"come", VI01, "{来}-", "Vku"},
+      {"study", VT01, "{勉強}su-", "Vsu"},
+      {"study", in.grammarCodes.at("N"), "{勉強}", "N"},
+      {"quiet", in.grammarCodes.at("ADJ"), "{静か}", "NAna"},
+      {"high", in.grammarCodes.at("ADJ"), "{高}-", "ADJ"},
+      {"slowly", in.grammarCodes.at("ADV"), "{ゆっくり}", "ADV"},
+  };
+  for (const auto& c : cases) {
+    bool found = false;
+    for (const Reading& r : ReadingsOf(image, c.english)) {
+      if (r.grammarCode != c.grammarCode || r.texts.empty()) continue;
+      found = true;
+      EXPECT_EQ(r.texts.front(), Sjis(c.stored)) << c.english;
+      EXPECT_EQ(r.targets.front(), in.japaneseSymbols.at(c.symbol)) << c.english;
+    }
+    EXPECT_TRUE(found) << c.english << " has no translated reading of code " << c.grammarCode;
+  }
+}
+
+TEST_F(CompilerFixture, CommonWordsAndCloseGlossesComeFirst) {
+  BuildInputs in = Inputs();
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  // 家 carries the (P) mark, 家屋 does not.
+  std::vector<Reading> house = ReadingsOf(image, "house");
+  ASSERT_FALSE(house.empty());
+  EXPECT_EQ(house[0].texts, (std::vector<std::string>{Sjis("{家}"), Sjis("{家屋}")}));
+  // The vulgar 喰う comes after the plain 食べる.
+  std::vector<Reading> eat = ReadingsOf(image, "eat");
+  ASSERT_EQ(eat.size(), 1u);
+  EXPECT_EQ(eat[0].texts, (std::vector<std::string>{Sjis("{食べ}-"), Sjis("{喰}w-")}));
+  // Glosses that are no headword (live on (e.g. a salary)) and glosses of other words are not
+  // taken: "diligence" is a WordNet word, so it gets 勉強 too, but "zyzzyva" gets nothing.
+  EXPECT_TRUE(ReadingsOf(image, "zyzzyva").at(0).texts.empty());
+}
+
+TEST_F(CompilerFixture, IrregularFormsAreCFsOfTheirBaseAndShareItsTranslations) {
+  BuildInputs in = Inputs();
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  const struct {
+    const char* form;
+    const char* base;
+    const char* grammarString;
+  } cases[] = {{"ate", "eat", "__A"},       {"went", "go", "__A"},   {"children", "child", "P"},
+               {"higher", "high", "__1"},   {"was", "be", "__A"}};
+  for (const auto& c : cases) {
+    std::vector<Reading> form = ReadingsOf(image, c.form), base = ReadingsOf(image, c.base);
+    ASSERT_FALSE(form.empty()) << c.form;
+    ASSERT_FALSE(base.empty()) << c.base;
+    EXPECT_TRUE(form[0].isCF) << c.form;
+    EXPECT_EQ(form[0].grammarString, c.grammarString) << c.form;
+    EXPECT_EQ(form[0].grammarCode, base[0].grammarCode) << c.form;
+    EXPECT_EQ(form[0].texts, base[0].texts) << c.form;
+  }
+  EXPECT_EQ(image.Header().grammaticalFormWordCount, 2u);
+}
+
+TEST_F(CompilerFixture, TechnicalDictionariesHoldTheirFieldsWordsUnderTheirOwnID) {
+  BuildInputs in = Inputs();
+  std::vector<TechnicalDictionary> technical = DictionaryBuilder(in, BuildOptions{}, diag_).BuildTechnical();
+  std::map<std::string, const TechnicalDictionary*> byTag;
+  for (const TechnicalDictionary& t : technical) byTag[t.field.tag] = &t;
+  ASSERT_EQ(byTag.size(), 2u);  // comp and med; no other field has words in the fixture
+  const TechnicalDictionary& comp = *byTag.at("comp");
+  EXPECT_EQ(comp.model.dictionaryID, 100);
+  std::vector<uint8_t> bytes = WriteCompiledDict(comp.model, CompiledDictVersion::k50);
+  CompiledDictImage image(bytes.data(), bytes.size(), CompiledDictVersion::k50);
+  EXPECT_EQ(image.Header().entryCount, 1u);
+  EXPECT_EQ(ReadingsOf(image, "file").at(0).texts, std::vector<std::string>{Sjis("{ファイル}")});
+  EXPECT_EQ(byTag.at("med")->model.entries.at(0).headword, "diagnosis");
+}
+
+TEST_F(CompilerFixture, TheSameInputsGiveTheSameBytesAndTranslationKeys) {
+  BuildInputs in = Inputs();
+  SystemDictionary a = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  SystemDictionary b = DictionaryBuilder(Inputs(), BuildOptions{}, diag_).BuildSystem();
+  EXPECT_EQ(a.bytes, b.bytes);
+  // A key depends on its inputs only; a taken key is avoided by a different one.
+  std::unordered_map<uint32_t, int> first, second;
+  const uint32_t key = DictionaryBuilder::TranslationKey("eat", 54, "{x}", first);
+  EXPECT_EQ(DictionaryBuilder::TranslationKey("eat", 54, "{x}", second), key);
+  EXPECT_NE(DictionaryBuilder::TranslationKey("eat", 54, "{x}", second), key);
+}
+
+TEST_F(CompilerFixture, TooLargeADictionaryLosesItsLeastUsefulHeadwordsFirst) {
+  BuildInputs in = Inputs();
+  BuildOptions options;
+  SystemDictionary whole = DictionaryBuilder(in, options, diag_).BuildSystem();
+  options.maxFileBytes = whole.bytes.size() - 1;
+  SystemDictionary cut = DictionaryBuilder(in, options, diag_).BuildSystem();
+  EXPECT_LE(cut.bytes.size(), options.maxFileBytes);
+  EXPECT_GT(cut.droppedHeadwords, 0u);
+  CompiledDictImage image(cut.bytes.data(), cut.bytes.size(), CompiledDictVersion::k50);
+  EXPECT_FALSE(ReadingsOf(image, "the").empty());  // core words stay
+  EXPECT_FALSE(ReadingsOf(image, "go").empty());   // the most frequent word stays
+  EXPECT_TRUE(ReadingsOf(image, "zyzzyva").empty());
+}
+
+TEST_F(CompilerFixture, MistakesInTheCoreLexiconAreReportedWithTheirLines) {
+  BuildInputs in = Inputs("bad.lex");
+  DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  std::string all;
+  for (const std::string& m : diag_.Messages()) all += m + "\n";
+  for (const char* expected : {"bad.lex:2:1: error: unknown grammar code 'VI99'",
+                               "bad.lex:3:", "is not japanese/marker",
+                               "bad.lex:4:1: error: translation of 'come' does not fit marker 'v5k'",
+                               "bad.lex:5:1: error: 'nowhere' has no VI01 reading",
+                               "bad.lex:6:1: error: expected: headword | grammar code"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << "\nin:\n" << all;
+}
+
+// ---- Coverage of the real system dictionary ------------------------------------------------------
+
+// WordNet's base forms of a word: its exception-list bases and its regular detachments.
+class BaseForms {
+ public:
+  explicit BaseForms(const std::string& dir) {
+    for (const char* pos : {"noun", "verb", "adj", "adv"}) {
+      std::ifstream in(dir + "/" + pos + ".exc");
+      std::string form, base;
+      for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        words >> form;
+        while (words >> base) exceptions_[form].push_back(base);
+      }
+    }
+  }
+  std::vector<std::string> Of(const std::string& w) const {
+    static const std::pair<const char*, const char*> kRules[] = {
+        {"s", ""},   {"ses", "s"}, {"xes", "x"},  {"zes", "z"},  {"ches", "ch"}, {"shes", "sh"},
+        {"men", "man"}, {"ies", "y"}, {"es", "e"}, {"es", ""},  {"ed", "e"},    {"ed", ""},
+        {"ing", "e"}, {"ing", ""}, {"er", ""},    {"est", ""},   {"er", "e"},    {"est", "e"}};
+    std::vector<std::string> out;
+    if (auto it = exceptions_.find(w); it != exceptions_.end()) out = it->second;
+    for (auto [suffix, ending] : kRules) {
+      const size_t n = std::strlen(suffix);
+      if (w.size() > n && w.compare(w.size() - n, n, suffix) == 0) out.push_back(w.substr(0, w.size() - n) + ending);
+    }
+    return out;
+  }
+
+ private:
+  std::map<std::string, std::vector<std::string>> exceptions_;
+};
+
+// The words of a sentence in lower case: runs of letters, with apostrophes inside a word kept
+// (don't, mother's).
+std::vector<std::string> WordTokens(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    if (isLetter(c)) {
+      cur += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (c == '\'' && !cur.empty() && i + 1 < text.size() && isLetter(text[i + 1])) {
+      cur += c;
+    } else if (!cur.empty()) {
+      out.push_back(cur);
+      cur.clear();
+    }
+  }
+  return out;
+}
+
+bool IsHeadword(const CompiledDictImage& image, const std::string& word) {
+  uint32_t lo = 0, hi = image.Header().indexRowCount;
+  while (lo < hi) {
+    uint32_t mid = (lo + hi) / 2;
+    if (CompareKeys(image.String(image.IndexKey(mid)), word.c_str()) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo < image.Header().indexRowCount && CompareKeys(image.String(image.IndexKey(lo)), word.c_str()) == 0;
+}
+
+TEST(SystemDictionaryCoverage, MostWordsOfTheDevelopmentSentencesAreHeadwords) {
+  std::ifstream dict(ZR_SYSTEM_DICTIONARY, std::ios::binary);
+  std::ifstream dev(ZR_DEV_SET);
+  if (!dict || !dev) GTEST_SKIP() << "system dictionary or development set not present";
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(dict)), std::istreambuf_iterator<char>());
+  CompiledDictImage image(bytes.data(), bytes.size(), CompiledDictVersion::k50);
+  BaseForms bases(ZR_WORDNET_DIR);
+
+  size_t tokens = 0, covered = 0;
+  std::map<std::string, int> missing;
+  for (std::string line; std::getline(dev, line);) {
+    const std::string english = line.substr(0, line.find('\t'));
+    for (const std::string& w : WordTokens(english)) {
+      auto known = [&](const std::string& t) {
+        if (IsHeadword(image, t)) return true;
+        for (const std::string& b : bases.Of(t))
+          if (IsHeadword(image, b)) return true;
+        return false;
+      };
+      // A possessive or other clitic counts when the word before it is known.
+      const size_t apostrophe = w.find('\'');
+      bool ok = known(w) || (apostrophe != std::string::npos && known(w.substr(0, apostrophe)) &&
+                             IsHeadword(image, w.substr(apostrophe)));
+      ++tokens;
+      if (ok) ++covered;
+      else ++missing[w];
+    }
+  }
+  const double share = tokens ? static_cast<double>(covered) / tokens : 0;
+  std::string list;
+  for (const auto& [w, n] : missing) list += " " + w;
+  std::printf("coverage: %zu of %zu English word tokens (%.2f%%) are headwords or have a WordNet base "
+              "form that is one; not covered:%s\n", covered, tokens, 100 * share, list.c_str());
+  EXPECT_GE(share, 0.98);
+}
+
+}  // namespace
+}  // namespace zr::dictc
