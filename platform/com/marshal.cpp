@@ -1,0 +1,370 @@
+// Marshalling between threads: the table of marshalled pointers, the channel that posts calls to a
+// single-threaded apartment's owner thread, and the serving of such calls.
+#include "platform/com/marshal.h"
+
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/com/activation.h"
+#include "platform/com/memory_stream.h"
+#include "platform/kernel/kernel_object.h"
+#include "platform/kernel/synchronization.h"
+#include "platform/kernel/threads.h"
+
+namespace zr {
+
+namespace {
+
+// ---- The table of marshalled pointers ------------------------------------------------------------
+
+struct MarshalledEntry {
+  IUnknown* object;  // owned reference
+  DWORD ownerThread;  // 0: usable from any thread as it is
+};
+
+constexpr char kStreamMagic[8] = {'Z', 'R', 'M', 'A', 'R', 'S', 'H', '1'};
+
+struct StreamRecord {
+  char magic[8];
+  uint64_t token;
+};
+
+std::mutex g_tableMutex;
+std::unordered_map<uint64_t, MarshalledEntry>& MarshalTable() {
+  static std::unordered_map<uint64_t, MarshalledEntry> table;  // guarded by g_tableMutex
+  return table;
+}
+uint64_t g_nextToken = 1;  // guarded by g_tableMutex
+
+bool IsProxy(IUnknown* unk) {
+  IUnknown* manager = nullptr;
+  if (FAILED(unk->QueryInterface(ProxyManager::iid, reinterpret_cast<void**>(&manager))) || !manager) return false;
+  manager->Release();
+  return true;
+}
+
+// ---- Calls posted to an owner thread ----------------------------------------------------------
+
+struct ApartmentCall {
+  enum class Kind { Invoke, Query, Names, Release } kind;
+  IUnknown* object;
+  const IID* iid = nullptr;
+  DISPID dispid = 0;
+  WORD flags = 0;
+  DISPPARAMS* params = nullptr;
+  VARIANT* result = nullptr;
+  EXCEPINFO* excepInfo = nullptr;
+  UINT* argErr = nullptr;
+  LPOLESTR* names = nullptr;
+  UINT count = 0;
+  DISPID* ids = nullptr;
+  HRESULT hr = E_UNEXPECTED;
+  HANDLE done = nullptr;  // null for Release, which nobody waits for (the record is then owned by the message)
+};
+
+// Calls that are posted and not yet run; a message whose record is not listed is ignored.
+std::mutex g_pendingMutex;
+std::unordered_set<ApartmentCall*>& PendingCalls() {
+  static std::unordered_set<ApartmentCall*> pending;  // guarded by g_pendingMutex
+  return pending;
+}
+
+void WrapForOtherThreads(IUnknown*& unk, bool dispatch);
+
+// Wraps the interface pointers that leave this (single-threaded) thread in a call's results.
+void WrapResults(ApartmentCall& call) {
+  auto wrapVariant = [](VARIANT& v) {
+    if (v.vt == VT_UNKNOWN) WrapForOtherThreads(v.punkVal, false);
+    if (v.vt == VT_DISPATCH) {
+      IUnknown* unk = v.pdispVal;
+      WrapForOtherThreads(unk, true);
+      v.pdispVal = static_cast<IDispatch*>(unk);
+    }
+  };
+  if (call.result) wrapVariant(*call.result);
+  for (UINT i = 0; call.params && i < call.params->cArgs; ++i) {
+    VARIANT& arg = call.params->rgvarg[i];
+    if (arg.vt == (VT_BYREF | VT_VARIANT) && arg.pvarVal) wrapVariant(*arg.pvarVal);
+    if (arg.vt == (VT_BYREF | VT_UNKNOWN) && arg.ppunkVal) WrapForOtherThreads(*arg.ppunkVal, false);
+    if (arg.vt == (VT_BYREF | VT_DISPATCH) && arg.ppdispVal) {
+      IUnknown* unk = *arg.ppdispVal;
+      WrapForOtherThreads(unk, true);
+      *arg.ppdispVal = static_cast<IDispatch*>(unk);
+    }
+  }
+}
+
+HRESULT ServeInvoke(ApartmentCall& call) {
+  if (IsEqualIID(*call.iid, IID_IDispatch)) {
+    IDispatch* disp = nullptr;
+    HRESULT hr = call.object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&disp));
+    if (FAILED(hr)) return hr;
+    hr = disp->Invoke(call.dispid, IID_NULL, 0, call.flags, call.params, call.result, call.excepInfo, call.argErr);
+    disp->Release();
+    return hr;
+  }
+  const InterfaceInfo* info = FindInterfaceInfo(*call.iid);
+  if (!info) return E_NOINTERFACE;
+  void* itf = nullptr;
+  HRESULT hr = call.object->QueryInterface(*call.iid, &itf);
+  if (FAILED(hr)) return hr;
+  IUnknown* self = static_cast<IUnknown*>(itf);
+  hr = TableInvoke(*info, self, call.dispid, call.flags, call.params, call.result, call.excepInfo, call.argErr);
+  self->Release();
+  return hr;
+}
+
+void Serve(ApartmentCall& call) {
+  switch (call.kind) {
+    case ApartmentCall::Kind::Invoke:
+      call.hr = ServeInvoke(call);
+      if (SUCCEEDED(call.hr)) WrapResults(call);
+      break;
+    case ApartmentCall::Kind::Query: {
+      IUnknown* asked = nullptr;
+      call.hr = call.object->QueryInterface(*call.iid, reinterpret_cast<void**>(&asked));
+      if (asked) asked->Release();
+      break;
+    }
+    case ApartmentCall::Kind::Names: {
+      IDispatch* disp = nullptr;
+      call.hr = call.object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&disp));
+      if (SUCCEEDED(call.hr)) {
+        call.hr = disp->GetIDsOfNames(IID_NULL, call.names, call.count, 0, call.ids);
+        disp->Release();
+      }
+      break;
+    }
+    case ApartmentCall::Kind::Release:
+      call.object->Release();
+      break;
+  }
+}
+
+// Waits for the event; a single-threaded caller meanwhile runs the calls into its own apartment.
+void WaitServing(HANDLE done) {
+  if (CurrentApartmentKind() != ApartmentKind::kSingleThreaded) {
+    WaitForSingleObject(done, INFINITE);
+    return;
+  }
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_REMOVE)) {
+      DispatchApartmentMessage(msg);
+    }
+    if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return;
+    DWORD woke = MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_POSTMESSAGE);
+    if (woke == WAIT_OBJECT_0) return;
+  }
+}
+
+// Runs a call on the owner thread: directly when that is the calling thread, else posted there
+// and waited for. RPC_E_DISCONNECTED when the owner thread has no message queue any more.
+HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
+  if (owner == GetCurrentThreadId()) {
+    Serve(call);
+    return call.hr;
+  }
+  call.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!call.done) return E_OUTOFMEMORY;
+  {
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    PendingCalls().insert(&call);
+  }
+  if (!PostThreadMessageW(owner, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(&call))) {
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    PendingCalls().erase(&call);
+    CloseHandle(call.done);
+    return RPC_E_DISCONNECTED;
+  }
+  WaitServing(call.done);
+  CloseHandle(call.done);
+  return call.hr;
+}
+
+// The channel of proxies to an object of a single-threaded apartment.
+class ApartmentChannel final : public InvokeChannel {
+ public:
+  ApartmentChannel(IUnknown* object, DWORD owner) : object_(object), owner_(owner) { object_->AddRef(); }
+
+  ~ApartmentChannel() override {
+    // The object goes on its own thread when that thread still reads its queue.
+    if (owner_ != GetCurrentThreadId()) {
+      auto* call = new ApartmentCall{ApartmentCall::Kind::Release, object_};
+      {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        PendingCalls().insert(call);
+      }
+      if (PostThreadMessageW(owner_, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(call))) return;
+      std::lock_guard<std::mutex> lock(g_pendingMutex);
+      PendingCalls().erase(call);
+      delete call;
+    }
+    object_->Release();
+  }
+
+  HRESULT Invoke(REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                 UINT* argErr) override {
+    if (!params) return E_INVALIDARG;
+    // Objects of the caller's own single-threaded apartment travel as proxies back to it.
+    bool wrap = owner_ != GetCurrentThreadId() && CurrentApartmentKind() == ApartmentKind::kSingleThreaded;
+    std::vector<VARIANT> copied;
+    DISPPARAMS wrapped = *params;
+    if (wrap && params->cArgs) {
+      // A copy of the arguments in which each interface is an owned reference (to a proxy when
+      // it could be wrapped), released after the call.
+      copied.assign(params->rgvarg, params->rgvarg + params->cArgs);
+      for (VARIANT& v : copied) {
+        if ((v.vt != VT_UNKNOWN && v.vt != VT_DISPATCH) || !v.punkVal) continue;
+        IUnknown* unk = v.vt == VT_DISPATCH ? static_cast<IUnknown*>(v.pdispVal) : v.punkVal;
+        unk->AddRef();
+        WrapForOtherThreads(unk, v.vt == VT_DISPATCH);
+        if (v.vt == VT_DISPATCH) v.pdispVal = static_cast<IDispatch*>(unk);
+        else v.punkVal = unk;
+      }
+      wrapped.rgvarg = copied.data();
+    }
+    ApartmentCall call{ApartmentCall::Kind::Invoke, object_};
+    call.iid = &iid;
+    call.dispid = dispid;
+    call.flags = flags;
+    call.params = &wrapped;
+    call.result = result;
+    call.excepInfo = excepInfo;
+    call.argErr = argErr;
+    HRESULT hr = RunOnOwner(owner_, call);
+    for (VARIANT& v : copied) {
+      if (v.vt == VT_DISPATCH && v.pdispVal) v.pdispVal->Release();
+      if (v.vt == VT_UNKNOWN && v.punkVal) v.punkVal->Release();
+    }
+    return hr;
+  }
+
+  HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) override {
+    ApartmentCall call{ApartmentCall::Kind::Names, object_};
+    call.names = names;
+    call.count = count;
+    call.ids = ids;
+    return RunOnOwner(owner_, call);
+  }
+
+  HRESULT QueryInterface(REFIID iid) override {
+    ApartmentCall call{ApartmentCall::Kind::Query, object_};
+    call.iid = &iid;
+    return RunOnOwner(owner_, call);
+  }
+
+ private:
+  IUnknown* object_;  // owned reference
+  DWORD owner_;
+};
+
+// Replaces unk, an owned reference to an object of the calling single-threaded thread, by an
+// owned reference to a proxy that reaches the object from other threads, releasing the original.
+// Null pointers and proxies stay as they are, and so does unk when no proxy can be made.
+void WrapForOtherThreads(IUnknown*& unk, bool dispatch) {
+  if (!unk || IsProxy(unk)) return;
+  void* proxy = nullptr;
+  auto channel = std::make_shared<ApartmentChannel>(unk, GetCurrentThreadId());
+  if (FAILED(ProxyManager::Create(std::move(channel), dispatch ? IID_IDispatch : IID_IUnknown, &proxy))) return;
+  unk->Release();
+  unk = static_cast<IUnknown*>(proxy);
+}
+
+}  // namespace
+
+bool DispatchApartmentMessage(const MSG& msg) {
+  if (msg.message != WM_ZR_APARTMENT_CALL) return false;
+  auto* call = reinterpret_cast<ApartmentCall*>(msg.lParam);
+  {
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    if (!PendingCalls().erase(call)) return true;
+  }
+  Serve(*call);
+  if (call->done) SetEvent(call->done);
+  else delete call;
+  return true;
+}
+
+}  // namespace zr
+
+using namespace zr;
+
+HRESULT CoMarshalInterThreadInterfaceInStream(REFIID riid, IUnknown* pUnk, IStream** ppStm) {
+  if (!ppStm) return E_POINTER;
+  *ppStm = nullptr;
+  if (!pUnk) return E_INVALIDARG;
+  ApartmentKind apartment = CurrentApartmentKind();
+  if (apartment == ApartmentKind::kNone) return CO_E_NOTINITIALIZED;
+  IUnknown* object = nullptr;
+  HRESULT hr = pUnk->QueryInterface(riid, reinterpret_cast<void**>(&object));
+  if (FAILED(hr)) return hr;
+  DWORD owner = apartment == ApartmentKind::kSingleThreaded && !IsProxy(object) ? GetCurrentThreadId() : 0;
+  IStream* stream = nullptr;
+  hr = CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+  if (FAILED(hr)) {
+    object->Release();
+    return hr;
+  }
+  StreamRecord record{};
+  std::memcpy(record.magic, kStreamMagic, sizeof record.magic);
+  {
+    std::lock_guard<std::mutex> lock(g_tableMutex);
+    record.token = g_nextToken++;
+    MarshalTable()[record.token] = MarshalledEntry{object, owner};
+  }
+  ULONG written = 0;
+  hr = stream->Write(&record, sizeof record, &written);
+  LARGE_INTEGER start{};
+  if (SUCCEEDED(hr) && written == sizeof record) hr = stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  else if (SUCCEEDED(hr)) hr = STG_E_WRITEFAULT;
+  if (FAILED(hr)) {
+    {
+      std::lock_guard<std::mutex> lock(g_tableMutex);
+      MarshalTable().erase(record.token);
+    }
+    object->Release();
+    stream->Release();
+    return hr;
+  }
+  *ppStm = stream;
+  return S_OK;
+}
+
+HRESULT CoGetInterfaceAndReleaseStream(IStream* pStm, REFIID iid, void** ppv) {
+  if (!ppv) {
+    if (pStm) pStm->Release();
+    return E_POINTER;
+  }
+  *ppv = nullptr;
+  if (!pStm) return E_INVALIDARG;
+  StreamRecord record{};
+  ULONG read = 0;
+  HRESULT hr = pStm->Read(&record, sizeof record, &read);
+  pStm->Release();
+  if (FAILED(hr) || read != sizeof record || std::memcmp(record.magic, kStreamMagic, sizeof record.magic) != 0) {
+    return E_INVALIDARG;
+  }
+  MarshalledEntry entry{};
+  {
+    std::lock_guard<std::mutex> lock(g_tableMutex);
+    auto found = MarshalTable().find(record.token);
+    if (found == MarshalTable().end()) return E_INVALIDARG;
+    entry = found->second;
+    MarshalTable().erase(found);
+  }
+  if (CurrentApartmentKind() == ApartmentKind::kNone) {
+    entry.object->Release();
+    return CO_E_NOTINITIALIZED;
+  }
+  if (entry.ownerThread == 0 || entry.ownerThread == GetCurrentThreadId()) {
+    hr = entry.object->QueryInterface(iid, ppv);
+  } else {
+    hr = ProxyManager::Create(std::make_shared<ApartmentChannel>(entry.object, entry.ownerThread), iid, ppv);
+  }
+  entry.object->Release();
+  return hr;
+}

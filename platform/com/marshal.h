@@ -1,0 +1,36 @@
+// Passing interface pointers between threads: CoMarshalInterThreadInterfaceInStream and
+// CoGetInterfaceAndReleaseStream, and the delivery of calls into single-threaded apartments.
+#pragma once
+
+#include "platform/com/dispatch.h"
+#include "platform/com/storage.h"
+#include "platform/kernel/message_queue.h"
+
+// Puts a reference to pUnk's interface riid into a new stream (*ppStm) that another thread
+// of this process turns back into a pointer with CoGetInterfaceAndReleaseStream, once. The
+// stream carries only a token of a process-wide table, never the pointer itself. E_NOINTERFACE
+// when the object does not answer riid; CO_E_NOTINITIALIZED on a thread outside any apartment.
+HRESULT CoMarshalInterThreadInterfaceInStream(REFIID riid, IUnknown* pUnk, IStream** ppStm);
+
+// Releases the stream and gives the interface iid of the object marshalled into it: the object
+// itself when it lives in the multi-threaded apartment (or is already a proxy), or when the
+// calling thread is the object's own; otherwise, for an object of a single-threaded apartment,
+// a proxy whose calls are delivered on the owner thread's message loop (see
+// zr::DispatchApartmentMessage). Through a proxy only IDispatch and interfaces with type
+// information can be reached (others: E_NOINTERFACE). E_INVALIDARG for a stream that holds no
+// marshalled interface or one already taken.
+HRESULT CoGetInterfaceAndReleaseStream(IStream* pStm, REFIID iid, void** ppv);
+
+namespace zr {
+
+// The private thread message that carries a call into a single-threaded apartment.
+constexpr UINT WM_ZR_APARTMENT_CALL = WM_APP + 0x3F01;
+
+// Runs the call that msg carries into the calling thread's apartment and reports true, or
+// reports false for any other message. The message loop of a thread that owns single-threaded
+// objects used from other threads calls it for every message it retrieves; until it does, calls
+// into those objects wait. A thread that waits for a call it made into another apartment keeps
+// running calls into its own apartment meanwhile (when it is single-threaded).
+bool DispatchApartmentMessage(const MSG& msg);
+
+}  // namespace zr

@@ -1,0 +1,11 @@
+// zreg: reads and writes the registry from the command line (see zreg.h for the commands).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/tools/zreg.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return zr::RunRegTool(args, std::cout, std::cerr);
+}
