@@ -1,0 +1,100 @@
+// Cuts the token stream into sentences where the input says so: EndOfSentence tokens, skipped
+// sentences and the end of the input. The base of the sentence-end finder.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "engine/server/pipeline_stages.h"
+#include "engine/text/english_quote_closer.h"
+
+// Reads ahead through its quote closer into a window of tokens, asks IsSentenceEndAt at each
+// window position in turn, and hands on one sentence at a time: the sentence's tokens, an
+// EndOfSentence before an EOF that follows content, the quotes of the sentence paired. A
+// newline is inserted before an EOF that does not follow one. At most kMaxSentenceTokens
+// positions are examined for one sentence: a longer stretch without an end is cut there and
+// closed with an EndOfSentence, so the stages after it never see a longer sentence.
+class EnglishSentenceEnder : public Filter {
+ public:
+  static constexpr size_t kMaxSentenceTokens = 5000;
+
+  // Tells how a token bears on line-start tracking.
+  class NewlineLikeTokenDetector {
+   public:
+    virtual ~NewlineLikeTokenDetector() = default;
+    // 0 for a newline, 2 for blanks (Space, Tab, a Word of white space only), 1 otherwise.
+    virtual int IsNewlineLike(TokenValue token, const TokenTextTable* texts) const;
+  };
+
+  EnglishSentenceEnder();
+
+  void SetSource(Producer* source) override;
+  void SetContext(TokenIdAllocator* allocator) override;
+  void SetTokenTextTable(TokenTextTable* table) override;
+  TokenValue NextToken(TokenValue& token) override;
+
+  // Reads through closer from now on (it gets this stage's source, context and text table);
+  // null returns to the stage's own closer.
+  virtual void AttachQuoteCloser(EnglishQuoteCloser* closer);
+  // The chain's set of serials of periods that belong to a label or abbreviation (not owned).
+  void SetAbbreviationPeriods(std::set<uint32_t>* periods) { abbreviationPeriods_ = periods; }
+
+ protected:
+  // Finds the next sentence end and emits the sentence.
+  virtual void ReadSentence();
+  // Hands window[0..last] on, then drops it from the window.
+  virtual void EmitSentence(size_t last);
+  virtual TokenValue MakeEndOfSentenceToken(TokenValue& token);
+  // Whether a sentence ends at or before window index i; end receives its last token's index.
+  virtual bool IsSentenceEndAt(size_t i, size_t& end);
+  virtual void CloseQuotesAt(size_t& end);
+  // Appends a new EndOfSentence to the output; returns the output's length.
+  virtual size_t AppendEndOfSentence();
+
+  // Window primitives. Indexes beyond the input (or beyond the window's bound) count as blank.
+  bool EnsureToken(size_t i) { return i < window_.size() || ReadUpTo(i); }
+  bool IsKindAt(size_t i, BYTE kind);
+  bool IsBlankAt(size_t i);
+  bool HasNonBlankThrough(size_t n);
+  bool NewlineBefore(size_t i);
+  bool NewlineAfter(size_t i);
+  std::optional<size_t> PrevNonBlank(size_t i);
+  std::optional<size_t> NextWordToken(size_t i);
+  std::optional<size_t> FirstNonBlank();
+  bool PrevNonBlankIs(size_t i, BYTE kind);
+  // The token's text, fetched once per window position; nullopt when it has none.
+  std::optional<std::u16string_view> TokenText(size_t i);
+  // Puts a new token at window index i (later tokens move up by one).
+  void InsertToken(size_t i, TokenValue token);
+
+  // Records a period at i that belongs to a line label ('5.', 'Chapter 5.', 'Chap.', '1-a.').
+  bool NoteLabelPeriod(size_t i);
+
+ private:
+  struct CachedText {
+    enum State : uint8_t { kNotFetched, kNoText, kHasText } state = kNotFetched;
+    std::u16string_view text;
+  };
+  // The window may hold this many tokens: the examined positions and the look-ahead of the
+  // rules past them. Reads beyond it answer as the end of the input.
+  static constexpr size_t kMaxWindow = 2 * kMaxSentenceTokens;
+
+  // Reads tokens into the window until it holds index i; false at the end of the input.
+  bool ReadUpTo(size_t i);
+  bool IsTitleWord(size_t i);
+  bool IsShortOrNumeric(size_t i);
+  void RecordPeriod(size_t i);
+
+  std::deque<TokenValue> output_;
+  std::vector<TokenValue> window_;
+  std::set<uint32_t>* abbreviationPeriods_ = nullptr;
+  std::vector<CachedText> textCache_;
+  bool lineStart_ = true;
+  EnglishQuoteCloser* closer_;
+  EnglishQuoteCloser ownCloser_;
+  NewlineLikeTokenDetector detector_;
+};
