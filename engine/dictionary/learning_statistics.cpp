@@ -1,0 +1,400 @@
+// Learning weights of compiled dictionaries: keys, the weights document, the shared weights
+// files and the learning capability.
+#include "engine/dictionary/learning_statistics.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/dictionary/grammar_codes.h"
+#include "engine/userdict/file_helpers.h"
+#include "platform/kernel/char_types.h"
+#include "platform/kernel/code_pages.h"
+
+using Helper = Dictionary_EX_70Compiled_LearningInterface_Helper;
+using StatsFile = Helper::StatsFile;
+using StatsFileHandle = Helper::StatsFileHandle;
+
+namespace {
+
+constexpr char16_t kRootName[] = u"DictionaryUserWeightsData";
+constexpr char16_t kEntryName[] = u"Entry";
+constexpr char16_t kSourceTextName[] = u"SourceText";
+constexpr char16_t kSourceFeaturesName[] = u"SourceFeatures";
+constexpr char16_t kTranslationKeyName[] = u"TranslationKey";
+constexpr char16_t kWeightName[] = u"LearningWeight";
+
+// Largest weights file that is read; a larger one is taken as damaged.
+constexpr int64_t kMaxFileBytes = 0x1FFFFFFF;
+
+std::string Narrow(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+// The leading number of `text` as "%f" scans it (white space skipped); 0 when none.
+float ScanWeight(const std::u16string& text) {
+  std::string ascii;
+  size_t i = 0;
+  while (i < text.size() && zr::iswspace(text[i])) ++i;
+  for (; i < text.size() && text[i] < 0x80; ++i) ascii += static_cast<char>(text[i]);
+  std::string_view digits(ascii);
+  bool negative = false;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+    negative = digits[0] == '-';
+    digits.remove_prefix(1);
+  }
+  float value = 0;
+  auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (result.ec != std::errc()) return 0;
+  return negative ? -value : value;
+}
+
+// "%f" of the weight, independent of the process locale.
+std::u16string FormatWeight(float weight) {
+  char buffer[400];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(weight), std::chars_format::fixed, 6);
+  return std::u16string(buffer, result.ptr);
+}
+
+}  // namespace
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The code units of sourceText + "/" + sourceFeatures + "/" + translationKey, one at a time,
+// without building the joined string.
+class JoinedKeyReader {
+ public:
+  explicit JoinedKeyReader(const LearningKey& key) : parts_{&key.sourceText, &key.sourceFeatures, &key.translationKey} {}
+
+  // The next unit, or -1 at the end.
+  int32_t Next() {
+    while (part_ < 3) {
+      const std::u16string& text = *parts_[part_];
+      if (position_ < text.size()) return text[position_++];
+      ++part_;
+      position_ = 0;
+      if (part_ < 3) return u'/';
+    }
+    return -1;
+  }
+
+ private:
+  const std::u16string* parts_[3];
+  size_t part_ = 0;
+  size_t position_ = 0;
+};
+
+}  // namespace
+
+bool LearningKeyLess::operator()(const LearningKey& a, const LearningKey& b) const {
+  JoinedKeyReader left(a), right(b);
+  for (;;) {
+    int32_t x = left.Next(), y = right.Next();
+    if (x != y) return x < y;
+    if (x < 0) break;
+  }
+  return std::tie(a.sourceText, a.sourceFeatures, a.translationKey) < std::tie(b.sourceText, b.sourceFeatures, b.translationKey);
+}
+
+LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) {
+  GrammarStrings strings = finePOS.GetGrammarStrings();
+  std::string source = finePOS.GetEntry().GetHeadword();
+  bool first = true;
+  for (const std::string& word : strings) {
+    if (word.empty() || word[0] < 'a' || word[0] > 'z') continue;
+    if (!first) source += '/';
+    source += word;
+    first = false;
+  }
+  std::string features = zr::GrammarCodeName(finePOS.GetGrammarCode());
+  features += '/';
+  features += strings[0];
+
+  LearningKey key;
+  key.sourceText = zr::ToUtf16(source, CP_ACP);
+  key.sourceFeatures = zr::ToUtf16(features, CP_ACP);
+  for (char16_t& unit : key.sourceFeatures) unit = static_cast<char16_t>(unit + kSourceFeatureShift);
+  std::string number = std::to_string(static_cast<int32_t>(paraphrase.GetTranslationKey()));
+  key.translationKey.assign(number.begin(), number.end());
+  return key;
+}
+
+// ---- Document -----------------------------------------------------------------------------------
+
+std::u16string LearningDataExporter::ExportLearningData(const LearningWeightTable& table) {
+  std::u16string text = kXmlDeclaration;
+  text += kXmlLineEnd;
+  text += StartTagWithAttribute(kRootName, u"version", u"1.0") + kXmlLineEnd;
+  for (const auto& [key, weight] : table) {
+    text += Indent(1) + StartTag(kEntryName) + kXmlLineEnd;
+    text += Indent(2) + TextElement(kSourceTextName, key.sourceText) + kXmlLineEnd;
+    text += Indent(2) + TextElement(kSourceFeaturesName, key.sourceFeatures) + kXmlLineEnd;
+    text += Indent(2) + TextElement(kTranslationKeyName, key.translationKey) + kXmlLineEnd;
+    text += Indent(2) + TextElement(kWeightName, FormatWeight(weight)) + kXmlLineEnd;
+    text += Indent(1) + StartTag(kXmlEndTagSlash + std::u16string(kEntryName)) + kXmlLineEnd;
+  }
+  text += StartTag(kXmlEndTagSlash + std::u16string(kRootName)) + kXmlLineEnd;
+  return text;
+}
+
+void LearningDataImporter::HandleDocumentElement(IXMLDOMElement* root) {
+  std::u16string rootName = NameOf(root);
+  if (rootName != kRootName) {
+    RejectDocument("the root element is <" + Narrow(rootName) + ">");
+    return;
+  }
+  for (auto entry = FirstChildOf(root); entry; entry = NextSiblingOf(entry.Get())) {
+    if (NameOf(entry.Get()) != kEntryName) continue;
+    LearningKey key;
+    float weight = 0;
+    for (auto child = FirstChildOf(entry.Get()); child; child = NextSiblingOf(child.Get())) {
+      std::u16string name = NameOf(child.Get());
+      if (name == kSourceTextName)
+        key.sourceText = TextOf(child.Get());
+      else if (name == kSourceFeaturesName)
+        key.sourceFeatures = TextOf(child.Get());
+      else if (name == kTranslationKeyName)
+        key.translationKey = TextOf(child.Get());
+      else if (name == kWeightName)
+        weight = ScanWeight(TextOf(child.Get()));
+    }
+    if (!key.sourceText.empty() && !key.sourceFeatures.empty() && !key.translationKey.empty()) ImportWeight(key, weight);
+  }
+}
+
+// ---- Registry of living weights files -----------------------------------------------------------
+
+// Every living StatsFile with its handle count; one per process, made on first use. Lock order:
+// registry, then a file's own lock. A file whose last handle goes is written and removed under
+// the registry lock, so a concurrent Obtain of the same path waits and then reads the new file.
+class StatsFileRegistry {
+ public:
+  static StatsFileRegistry& Instance() {
+    static StatsFileRegistry registry;
+    return registry;
+  }
+
+  StatsFileHandle Obtain(const char* path, LearningFileErrorSink* sink) {
+    std::lock_guard lock(mutex_);
+    for (Holder& holder : holders_) {
+      if (lstrcmpiA(holder.file->Path().c_str(), path) == 0) {
+        ++holder.handles;
+        return StatsFileHandle(holder.file, sink);
+      }
+    }
+    auto file = std::unique_ptr<StatsFile>(new StatsFile(path, sink));
+    holders_.push_back({file.get(), 1});
+    return StatsFileHandle(file.release(), sink);
+  }
+
+  void Release(StatsFile* file, LearningFileErrorSink* sink) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(holders_.begin(), holders_.end(), [&](const Holder& holder) { return holder.file == file; });
+    if (it == holders_.end() || --it->handles > 0) return;
+    if (!file->Save(sink)) return;  // kept with its weights; written again by the next holder
+    holders_.erase(it);
+    delete file;
+  }
+
+  ~StatsFileRegistry() {
+    for (Holder& holder : holders_) {
+      holder.file->Save(nullptr);
+      delete holder.file;
+    }
+  }
+
+ private:
+  struct Holder {
+    StatsFile* file;
+    int handles;
+  };
+
+  std::mutex mutex_;
+  std::vector<Holder> holders_;
+};
+
+StatsFileHandle::~StatsFileHandle() {
+  if (file_) StatsFileRegistry::Instance().Release(file_, sink_);
+}
+
+// ---- StatsFile ----------------------------------------------------------------------------------
+
+StatsFileHandle StatsFile::Obtain(const char* path, LearningFileErrorSink* sink) {
+  return StatsFileRegistry::Instance().Obtain(path, sink);
+}
+
+StatsFile::StatsFile(const char* path, LearningFileErrorSink* sink) : path_(path), readSink_(sink) {
+  file_ = OpenOrCreateFile(path, "rb+", _SH_DENYRW);
+  try {
+    Read();
+  } catch (...) {
+    // A read that fails part-way keeps what was read; the file is not trusted beyond it.
+    ReportDamage("the file could not be read");
+  }
+  readSink_ = nullptr;
+}
+
+StatsFile::~StatsFile() {
+  if (file_) fclose(file_);
+}
+
+void StatsFile::Read() {
+  int64_t size = GetFileLength(file_);
+  if (size == 0) return;
+  if (size < 2 || size > kMaxFileBytes || size % 2 != 0) {
+    ReportDamage("the file is " + std::to_string(size) + " bytes long");
+    return;
+  }
+  std::vector<unsigned char> bytes(static_cast<size_t>(size));
+  if (fseeko(file_, 0, SEEK_SET) != 0 || fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    ReportDamage("the file could not be read");
+    return;
+  }
+  if (bytes[0] != 0xFF || bytes[1] != 0xFE) {
+    ReportDamage("the file does not start with the UTF-16 little-endian byte-order mark");
+    return;
+  }
+  std::u16string text;
+  text.reserve(bytes.size() / 2 - 1);
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+  try {
+    LoadFromText(std::move(text));
+  } catch (HRESULT) {
+    ReportDamage("the file is not well-formed XML");
+  }
+}
+
+void StatsFile::ReportDamage(const std::string& why) {
+  if (readSink_) readSink_->ReportLearningFileError(LearningFileProblem::kDamaged, CorruptFile(path_.c_str()), why);
+}
+
+void StatsFile::ImportWeight(const LearningKey& key, float weight) { table_[key] = weight; }
+
+void StatsFile::RejectDocument(const std::string& why) { ReportDamage("not a weights file: " + why); }
+
+bool StatsFile::Save(LearningFileErrorSink* sink) {
+  std::lock_guard lock(lock_);
+  try {
+    Write();
+    return true;
+  } catch (const FileException& error) {
+    if (sink) sink->ReportLearningFileError(LearningFileProblem::kNotSaved, error, "the learned weights were not saved");
+  } catch (const std::bad_alloc&) {
+    if (sink)
+      sink->ReportLearningFileError(LearningFileProblem::kNotSaved, FileException(path_.c_str()),
+                                    "out of memory while saving the learned weights");
+  }
+  clearerr(file_);
+  return false;
+}
+
+void StatsFile::Write() {
+  std::u16string text = ExportLearningData(table_);
+  std::vector<unsigned char> bytes;
+  bytes.reserve(2 + text.size() * 2);
+  bytes.push_back(0xFF);
+  bytes.push_back(0xFE);
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(unit >> 8));
+  }
+  errno = 0;
+  if (fseeko(file_, 0, SEEK_SET) != 0) ThrowFileErrorFromErrno(path_.c_str());
+  if (fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    if (errno == ENOSPC || errno == 0) throw FileNoSpaceError(path_.c_str());
+    ThrowFileErrorFromErrno(path_.c_str());
+  }
+  if (FlushFileToDisk(file_) != 0) throw FileNoSpaceError(path_.c_str());
+  off_t end = ftello(file_);
+  if (end < 0 || ftruncate(fileno(file_), end) != 0) throw FileException(path_.c_str(), errno, static_cast<uint32_t>(errno));
+}
+
+void StatsFile::ClearAll() {
+  std::lock_guard lock(lock_);
+  table_.clear();
+}
+
+bool StatsFile::Get(const LearningKey& key, float& weight) {
+  std::lock_guard lock(lock_);
+  auto it = table_.find(key);
+  if (it == table_.end()) return false;
+  weight = it->second;
+  return true;
+}
+
+void StatsFile::Reset(const LearningKey& key) {
+  std::lock_guard lock(lock_);
+  table_.erase(key);
+}
+
+void StatsFile::Set(const LearningKey& key, float weight) {
+  std::lock_guard lock(lock_);
+  table_[key] = weight;
+}
+
+LearningWeightTable StatsFile::Weights() {
+  std::lock_guard lock(lock_);
+  return table_;
+}
+
+// ---- Learning capability ------------------------------------------------------------------------
+
+Helper::Dictionary_EX_70Compiled_LearningInterface_Helper() = default;
+
+Helper::~Dictionary_EX_70Compiled_LearningInterface_Helper() = default;
+
+void Helper::ClearAllWeights() {
+  std::lock_guard lock(lock_);
+  if (file_) (*file_)->ClearAll();
+}
+
+bool Helper::GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t& weight) {
+  std::lock_guard lock(lock_);
+  float stored = 0;
+  if (!file_ || !(*file_)->Get(MakeLearningKey(finePOS, paraphrase), stored)) return false;
+  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+  weight = std::isnan(stored) ? 0 : static_cast<int32_t>(std::clamp(stored, -kLimit, kLimit));
+  return true;
+}
+
+void Helper::ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) {
+  std::lock_guard lock(lock_);
+  if (file_) (*file_)->Reset(MakeLearningKey(finePOS, paraphrase));
+}
+
+void Helper::SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t weight) {
+  std::lock_guard lock(lock_);
+  if (file_) (*file_)->Set(MakeLearningKey(finePOS, paraphrase), static_cast<float>(weight));
+}
+
+bool Helper::IsLearningActive() {
+  std::lock_guard lock(lock_);
+  return file_ != nullptr;
+}
+
+void Helper::SetStatisticsFile(const char* path) {
+  std::lock_guard lock(lock_);
+  file_.reset();
+  if (path) file_ = std::make_unique<StatsFileHandle>(StatsFile::Obtain(path, sink_));
+}
+
+void Helper::SetErrorSink(LearningFileErrorSink* sink) {
+  std::lock_guard lock(lock_);
+  sink_ = sink;
+}
+
+StatsFile* Helper::AttachedFile() {
+  std::lock_guard lock(lock_);
+  return file_ ? file_->get() : nullptr;
+}

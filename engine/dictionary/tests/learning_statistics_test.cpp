@@ -1,0 +1,361 @@
+// The learning weights: keys, the weights file byte for byte, sharing between dictionaries,
+// refusal of a second writer, damaged files and failed writes.
+#include "engine/dictionary/learning_statistics.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/dictionary/grammar_codes.h"
+#include "engine/userdict/file_helpers.h"
+
+namespace {
+
+using StatsFile = Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile;
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A document as the weights file holds it: byte-order mark, then UTF-16 little-endian.
+std::string Utf16File(const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+const std::u16string kSkeleton =
+    u"<?xml version=\"1.0\"?>\r\n<DictionaryUserWeightsData version=\"1.0\">\r\n</DictionaryUserWeightsData>\r\n";
+
+struct Report {
+  LearningFileProblem problem;
+  int32_t errnoCode;
+  std::string fileName;
+  std::string detail;
+};
+
+class RecordingSink : public LearningFileErrorSink {
+ public:
+  void ReportLearningFileError(LearningFileProblem problem, const FileException& error, const std::string& detail) override {
+    reports.push_back({problem, error.errnoCode, error.fileName, detail});
+  }
+  std::vector<Report> reports;
+};
+
+class LearningStatisticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("zr_learning_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    path_ = (folder_ / "Dict- Weights.xml").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  static std::filesystem::path Fixture() { return std::filesystem::path(ZR_TEST_DATA_DIR) / "learning_weights.xml"; }
+
+  // The weights of the fixture, keyed as it stores them.
+  static LearningWeightTable FixtureWeights() {
+    return {{{u"depend", u"WFsc0pm", u"12"}, 0.25f},
+            {{u"rock & <roll>", u"\"x'", u"-5"}, -1.0f},
+            {{u"\u65E5\u672C", u"O", u"0"}, 1234.5f}};
+  }
+
+  std::filesystem::path folder_;
+  std::string path_;
+};
+
+TEST_F(LearningStatisticsTest, WritesTheWeightsFileByteForByte) {
+  {
+    auto file = StatsFile::Obtain(path_.c_str(), nullptr);
+    EXPECT_EQ(ReadBytes(path_), "") << "a missing file is created empty";
+    // Set out of order: the file lists entries in key order.
+    auto weights = FixtureWeights();
+    for (auto it = weights.rbegin(); it != weights.rend(); ++it) file->Set(it->first, it->second);
+  }
+  EXPECT_EQ(ReadBytes(path_), ReadBytes(Fixture()));
+}
+
+TEST_F(LearningStatisticsTest, ReadsTheWeightsFileBack) {
+  std::filesystem::copy_file(Fixture(), path_);
+  RecordingSink sink;
+  auto file = StatsFile::Obtain(path_.c_str(), &sink);
+  EXPECT_EQ(file->Weights(), FixtureWeights());
+  EXPECT_TRUE(sink.reports.empty());
+}
+
+TEST_F(LearningStatisticsTest, ANewFileWithoutWeightsGetsTheSkeletonOnly) {
+  { auto file = StatsFile::Obtain(path_.c_str(), nullptr); }
+  EXPECT_EQ(ReadBytes(path_), Utf16File(kSkeleton));
+}
+
+TEST_F(LearningStatisticsTest, AShorterDocumentLeavesNoTailOfTheOldOne) {
+  std::filesystem::copy_file(Fixture(), path_);
+  {
+    auto file = StatsFile::Obtain(path_.c_str(), nullptr);
+    file->ClearAll();
+  }
+  EXPECT_EQ(ReadBytes(path_), Utf16File(kSkeleton));
+}
+
+TEST_F(LearningStatisticsTest, WeightOperations) {
+  auto file = StatsFile::Obtain(path_.c_str(), nullptr);
+  LearningKey key{u"a", u"b", u"1"};
+  float weight = 7;
+  EXPECT_FALSE(file->Get(key, weight));
+  EXPECT_EQ(weight, 7) << "a miss leaves the value alone";
+  file->Set(key, 0.25f);
+  EXPECT_TRUE(file->Get(key, weight));
+  EXPECT_EQ(weight, 0.25f);
+  file->Reset(key);
+  EXPECT_FALSE(file->Get(key, weight));
+}
+
+TEST_F(LearningStatisticsTest, KeysWhoseJoinedTextsMatchStayApart) {
+  auto file = StatsFile::Obtain(path_.c_str(), nullptr);
+  file->Set({u"a/b", u"c", u"1"}, 1);
+  file->Set({u"a", u"b/c", u"1"}, 2);
+  EXPECT_EQ(file->Weights().size(), 2u);
+}
+
+TEST_F(LearningStatisticsTest, KeysAreOrderedByTheirJoinedTexts) {
+  auto file = StatsFile::Obtain(path_.c_str(), nullptr);
+  const LearningKey keys[] = {{u"ab", u"x", u"1"}, {u"a", u"x", u"10"}, {u"a", u"x", u"1"}, {u"a-", u"x", u"1"}};
+  for (const LearningKey& key : keys) file->Set(key, 0);
+  std::vector<std::u16string> order;
+  for (const auto& [key, weight] : file->Weights()) order.push_back(key.sourceText + u"|" + key.translationKey);
+  // "a-/x/1" < "a/x/1" < "a/x/10" < "ab/x/1": '-' < '/' < 'b', and a prefix comes first.
+  EXPECT_EQ(order, (std::vector<std::u16string>{u"a-|1", u"a|1", u"a|10", u"ab|1"}));
+}
+
+TEST_F(LearningStatisticsTest, EntriesLackingAKeyPartAreDroppedAndBadWeightsReadAsZero) {
+  WriteBytes(path_, Utf16File(u"<?xml version=\"1.0\"?>\r\n<DictionaryUserWeightsData version=\"1.0\">\r\n"
+                              u"<Entry><SourceText>a</SourceText><SourceFeatures>f</SourceFeatures>"
+                              u"<LearningWeight>1</LearningWeight></Entry>\r\n"
+                              u"<Entry><SourceText>b</SourceText><SourceFeatures>f</SourceFeatures>"
+                              u"<TranslationKey>2</TranslationKey><LearningWeight>abc</LearningWeight></Entry>\r\n"
+                              u"<Entry><SourceText>c</SourceText><SourceFeatures>f</SourceFeatures><Other/>"
+                              u"<TranslationKey>3</TranslationKey><LearningWeight> 1.5x</LearningWeight>"
+                              u"<LearningWeight>-2.5</LearningWeight></Entry>\r\n"
+                              u"<Entry><SourceText>c</SourceText><SourceFeatures>f</SourceFeatures>"
+                              u"<TranslationKey></TranslationKey></Entry>\r\n"
+                              u"<Note>skipped</Note>\r\n"
+                              u"</DictionaryUserWeightsData>\r\n"));
+  RecordingSink sink;
+  auto file = StatsFile::Obtain(path_.c_str(), &sink);
+  LearningWeightTable expected{{{u"b", u"f", u"2"}, 0.0f}, {{u"c", u"f", u"3"}, -2.5f}};
+  EXPECT_EQ(file->Weights(), expected);
+  EXPECT_TRUE(sink.reports.empty());
+}
+
+TEST_F(LearningStatisticsTest, DamagedFilesAreReportedAndNotTrusted) {
+  const std::string cases[] = {
+      "\xFF",
+      "\xFF\xFE",
+      Utf16File(u"<DictionaryUserWeightsData>") ,
+      Utf16File(u"<DictionaryUserWeightsData/>") + "x",
+      "<DictionaryUserWeightsData/>",
+      Utf16File(u"<Other><Entry><SourceText>a</SourceText><SourceFeatures>f</SourceFeatures>"
+                u"<TranslationKey>1</TranslationKey></Entry></Other>"),
+      Utf16File(u"<!DOCTYPE DictionaryUserWeightsData [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                u"<DictionaryUserWeightsData><Entry><SourceText>&e;</SourceText><SourceFeatures>f</SourceFeatures>"
+                u"<TranslationKey>1</TranslationKey></Entry></DictionaryUserWeightsData>"),
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    WriteBytes(path_, bytes);
+    RecordingSink sink;
+    {
+      auto file = StatsFile::Obtain(path_.c_str(), &sink);
+      EXPECT_TRUE(file->Weights().empty());
+    }
+    ASSERT_EQ(sink.reports.size(), 1u);
+    EXPECT_EQ(sink.reports[0].problem, LearningFileProblem::kDamaged);
+    EXPECT_EQ(sink.reports[0].fileName, path_);
+    EXPECT_FALSE(sink.reports[0].detail.empty());
+  }
+}
+
+TEST_F(LearningStatisticsTest, ASecondWriterIsRefusedWhileTheFileIsHeld) {
+  auto file = StatsFile::Obtain(path_.c_str(), nullptr);
+  EXPECT_THROW(OpenOrCreateFile(path_.c_str(), "rb+", _SH_DENYRW), FileAccessDenied);
+
+  // The child inherits this process's registry, so it names the file another way to reach the
+  // open that another process would make.
+  std::string samePath = (folder_ / "." / "Dict- Weights.xml").string();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Dictionary_EX_50Compiled_LearningInterface learning;
+    int code = 3;
+    try {
+      learning.SetStatisticsFile(samePath.c_str());
+      code = 0;
+    } catch (const FileAccessDenied&) {
+      code = learning.IsLearningActive() ? 2 : 1;
+    } catch (...) {
+      code = 4;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "another process must be refused and stay without learning";
+}
+
+TEST_F(LearningStatisticsTest, PathsThatDifferOnlyInCaseShareOneFileWrittenByTheLastHolder) {
+  Dictionary_EX_50Compiled_LearningInterface first;
+  Dictionary_EX_40Compiled_LearningInterface second;
+  first.SetStatisticsFile(path_.c_str());
+  std::string shouted = path_;
+  for (char& c : shouted) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  second.SetStatisticsFile(shouted.c_str());
+  ASSERT_NE(first.AttachedFile(), nullptr);
+  EXPECT_EQ(first.AttachedFile(), second.AttachedFile());
+
+  first.AttachedFile()->Set({u"w", u"f", u"1"}, 2);
+  first.SetStatisticsFile(nullptr);
+  EXPECT_FALSE(first.IsLearningActive());
+  EXPECT_EQ(ReadBytes(path_), "") << "written only when the last holder lets go";
+  second.SetStatisticsFile(nullptr);
+  EXPECT_NE(ReadBytes(path_), "");
+}
+
+TEST_F(LearningStatisticsTest, ReattachingTheSamePathWritesAndReadsItAgain) {
+  Dictionary_EX_50Compiled_LearningInterface learning;
+  learning.SetStatisticsFile(path_.c_str());
+  learning.AttachedFile()->Set({u"w", u"f", u"1"}, 3);
+  learning.SetStatisticsFile(path_.c_str());
+  float weight = 0;
+  EXPECT_TRUE(learning.AttachedFile()->Get({u"w", u"f", u"1"}, weight));
+  EXPECT_EQ(weight, 3);
+  EXPECT_NE(ReadBytes(path_), "");
+}
+
+TEST_F(LearningStatisticsTest, AttachingWhereNoFileCanBeMadeThrowsAndLeavesLearningOff) {
+  Dictionary_EX_50Compiled_LearningInterface learning;
+  std::string missing = (folder_ / "no" / "w.xml").string();
+  EXPECT_THROW(learning.SetStatisticsFile(missing.c_str()), FileException);
+  EXPECT_FALSE(learning.IsLearningActive());
+}
+
+// Fault fixed: a failed write used to lose the learned weights without a word. Now it is
+// reported with its file error and the weights stay in memory for the next holder.
+TEST_F(LearningStatisticsTest, AFailedWriteIsReportedAndTheWeightsAreKept) {
+  RecordingSink sink;
+  {
+    auto file = StatsFile::Obtain("/dev/full", &sink);
+    file->Set({u"kept", u"f", u"1"}, 4);
+  }
+  ASSERT_EQ(sink.reports.size(), 1u);
+  EXPECT_EQ(sink.reports[0].problem, LearningFileProblem::kNotSaved);
+  EXPECT_EQ(sink.reports[0].errnoCode, 28);
+  EXPECT_EQ(sink.reports[0].fileName, "/dev/full");
+
+  auto again = StatsFile::Obtain("/dev/full", &sink);
+  float weight = 0;
+  EXPECT_TRUE(again->Get({u"kept", u"f", u"1"}, weight));
+  EXPECT_EQ(weight, 4);
+}
+
+TEST_F(LearningStatisticsTest, CapabilitiesOnSeveralThreadsShareTheFileSafely) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 25;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t] {
+      Dictionary_EX_50Compiled_LearningInterface learning;
+      for (int round = 0; round < kRounds; ++round) {
+        learning.SetStatisticsFile(path_.c_str());
+        std::string number = std::to_string(t * kRounds + round);
+        learning.AttachedFile()->Set({u"w", u"f", std::u16string(number.begin(), number.end())}, 1);
+        learning.SetStatisticsFile(nullptr);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  auto file = StatsFile::Obtain(path_.c_str(), nullptr);
+  EXPECT_EQ(file->Weights().size(), static_cast<size_t>(kThreads * kRounds)) << "no weight may be lost between holders";
+}
+
+class LearningCapabilityTest : public LearningStatisticsTest {
+ protected:
+  void SetUp() override {
+    LearningStatisticsTest::SetUp();
+    zr::InstallGrammarCodeNames();
+    dictionary_.CreateTemporary();
+  }
+
+  // A fine POS of `headword` with grammar code N (22) and the given strings, and one paraphrase.
+  std::pair<FinePOS_EX, Paraphrase_EX> Pair(const std::string& headword, const GrammarStrings& strings, uint32_t key) {
+    FinePOS_EX finePOS = dictionary_.AddEntry(headword).AddFinePOS();
+    finePOS.SetGrammarCode(22);
+    finePOS.SetGrammarStrings(strings);
+    Paraphrase_EX paraphrase = finePOS.AddParaphrase();
+    paraphrase.SetTranslationKey(key);
+    return {finePOS, paraphrase};
+  }
+
+  Dictionary_EX dictionary_;
+};
+
+TEST_F(LearningCapabilityTest, KeysJoinTheWordStringsToTheHeadword) {
+  auto [on, p1] = Pair("depend", {"on", "", ""}, 12);
+  LearningKey key = MakeLearningKey(on, p1);
+  EXPECT_EQ(key.sourceText, u"dependon");
+  EXPECT_EQ(key.sourceFeatures, u"O0po") << "\"N/on\" shifted by one";
+  EXPECT_EQ(key.translationKey, u"12");
+
+  auto [offOn, p2] = Pair("depend", {"off", "on", "X"}, 0xFFFFFFFF);
+  key = MakeLearningKey(offOn, p2);
+  EXPECT_EQ(key.sourceText, u"dependoff/on");
+  EXPECT_EQ(key.translationKey, u"-1");
+}
+
+TEST_F(LearningCapabilityTest, WeightsThroughTheCapability) {
+  auto [finePOS, paraphrase] = Pair("word", {"", "", ""}, 1);
+  Dictionary_EX_50Compiled_LearningInterface learning;
+  EXPECT_FALSE(learning.IsLearningActive());
+  int32_t weight = 99;
+  EXPECT_FALSE(learning.GetWeight(finePOS, paraphrase, weight)) << "no file attached";
+
+  learning.SetStatisticsFile(path_.c_str());
+  EXPECT_TRUE(learning.IsLearningActive());
+  EXPECT_FALSE(learning.GetWeight(finePOS, paraphrase, weight));
+  EXPECT_EQ(weight, 99);
+  learning.SetWeight(finePOS, paraphrase, -1);
+  EXPECT_TRUE(learning.GetWeight(finePOS, paraphrase, weight));
+  EXPECT_EQ(weight, -1);
+  EXPECT_TRUE(learning.HasNoLearnedWeight(finePOS, paraphrase));
+  learning.ResetWeight(finePOS, paraphrase);
+  EXPECT_FALSE(learning.GetWeight(finePOS, paraphrase, weight));
+  learning.SetWeight(finePOS, paraphrase, 5);
+  learning.ClearAllWeights();
+  EXPECT_FALSE(learning.GetWeight(finePOS, paraphrase, weight));
+
+  learning.SetWeight(finePOS, paraphrase, 6);
+  learning.SetStatisticsFile(nullptr);
+  Dictionary_EX_40Compiled_LearningInterface later;
+  later.SetStatisticsFile(path_.c_str());
+  EXPECT_TRUE(later.GetWeight(finePOS, paraphrase, weight)) << "weights reach the file and come back";
+  EXPECT_EQ(weight, 6);
+}
+
+}  // namespace
