@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/dictionary/de_shared_rep.h"
 #include "engine/dictionary/dictionary_iterators.h"
@@ -48,6 +49,18 @@ class Dictionary<Entry_EX> {
 
   // Binds the handle to a new, empty in-memory dictionary (identifier 30001).
   void CreateTemporary();
+  // Binds the handle to a new read-only composite over the members, asked in the given order.
+  void CreateComposite(const std::vector<Dictionary>& members);
+  // Binds the handle to a new composite over a rewriting dictionary for each of `members`, in
+  // the given order, with its rewriting cache off.
+  void CreateRewritingComposite(const std::vector<Dictionary>& members);
+  // On a rewriting composite only (else NotSupportedOnDictionary): switches the record of which
+  // entry each produced entry came from; off drops what was recorded.
+  void SetRewritingCache(bool on);
+  // On a rewriting composite only (else NotSupportedOnDictionary): the entry from which `entry`
+  // was produced; the entry itself when a member's dictionary holds it; a null entry when no
+  // member produced it or its source was not recorded.
+  Entry_EX ResolveRewrittenEntry(const Entry_EX& entry) const;
 
   bool IsNull() const { return !rep_; }
   DictionaryRep_<Entry_EX>* Rep() const { return rep_.get(); }

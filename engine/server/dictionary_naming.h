@@ -1,0 +1,44 @@
+// Dictionary kinds by file suffix, dictionary locators, and the ranges of 16-bit dictionary IDs.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/dictionary/dictionary_handles.h"
+#include "engine/dictionary/dictionary_rep.h"
+
+// Kinds of dictionary file, by the extension of the last path component (compared without
+// letter case and whole): ".sdej" system; ".tdej", ".td" technical; ".zruej" user; ".tmaej",
+// ".tma" translation-memory archive.
+enum class DictionaryFileKind { None, System, Technical, User, TranslationMemory };
+
+// The extension of a name, path or locator (from the last '.' of its last component), or empty.
+std::u16string_view DictionaryExtension(std::u16string_view name);
+DictionaryFileKind DictionaryKindOfName(std::u16string_view name);
+// True when the extension of `name` is `extension` (given in lower case), ignoring letter case.
+bool HasDictionaryExtension(std::u16string_view name, std::string_view extension);
+
+// The suffixes front ends offer, in the order and letter case they have always seen.
+constexpr std::array<const char16_t*, 5> kDictionarySuffixes = {u".zruej", u".sdej", u".tdej", u".TD", u".TMA"};
+
+// The locator and file name of the system dictionary.
+inline constexpr char kSystemDictionaryFileName[] = "Zorvander E to J Dictionary.sdej";
+inline constexpr char kSystemDictionaryLocator[] = "builtin://Zorvander E to J Dictionary.sdej";
+
+// Dictionary ID ranges: 1-99 system, 100-997 technical, 1000+k translation-memory archive at
+// list position k, 10000-30000 user, 30001 temporary, 30002/30003 per-sentence dictionaries.
+constexpr int kFirstUserDictionaryID = 10000;
+constexpr int kLastUserDictionaryID = 30000;
+constexpr int kTranslationMemoryIDBase = 1000;
+
+// 1 user (10000-30000), 2 technical (100-997), 3 for 30002, 4 for 30003, 0 anything else.
+int DictionaryKindFromID(int id);
+bool IsSystemDictionaryID(int id);
+bool IsTechnicalDictionaryID(int id);
+bool IsUserDictionaryID(int id);
+// The same, of the ID a dictionary carries.
+int DictionaryKindFromID(const Dictionary_EX& dictionary);
+bool IsSystemDictionaryID(const Dictionary_EX& dictionary);
+bool IsTechnicalDictionaryID(const Dictionary_EX& dictionary);
+bool IsUserDictionaryID(const Dictionary_EX& dictionary);

@@ -1,0 +1,37 @@
+// The engine's error table: codes and message texts reported to a caller's ITranslationError.
+#pragma once
+
+#include <string>
+
+#include "platform/com/oleauto.h"
+
+// The engine's own result for a failure that has already been reported through the caller's
+// error interface; code that logs failures never logs it again.
+constexpr HRESULT E_ALREADY_REPORTED = static_cast<HRESULT>(0x80040265);
+
+// Severities of reported errors.
+constexpr LONG kSeverityInformation = 1;
+constexpr LONG kSeverityWarning = 2;
+constexpr LONG kSeverityError = 3;
+
+// Every text below is 8-bit in the ANSI code page. Arguments may be null (no argument).
+
+// The message of error `code`, its "%s" filled from the arguments as the table says; an unknown
+// code gives "Unknown error message (#code,arg1,arg2,arg3,arg4)- [summary]". Raises (as an
+// HRESULT) a failing call on a user-dictionary validation details argument.
+std::string ErrorText(LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3, const VARIANT* arg4,
+                      const OLECHAR* summary);
+
+// VT_I4 or VT_ERROR: "0x%lx" of the value; anything else the value as text, empty when it has none.
+std::string ErrorArgText(const VARIANT* arg);
+// VT_I4 or VT_ERROR: HResultName of the value; otherwise ErrorArgText.
+std::string ErrorArgHResultText(const VARIANT* arg);
+// The symbolic name (with its explanation for some) of a well-known HRESULT, else "0x%lx".
+std::string HResultName(HRESULT hr);
+
+// The description of a user-dictionary entry field, empty for an unknown code.
+std::string UDFieldDescription(LONG fieldCode);
+// For an argument that answers IUDValidationErrorDetails: its field description alone, and its
+// misc data alone; empty texts for any other argument.
+std::string DescribeErrorDetailsField(const VARIANT* arg);
+std::string ErrorDetailsMiscDataText(const VARIANT* arg);

@@ -1,0 +1,21 @@
+// Failures of opening a preference set, and their one report to the caller's error interface.
+#pragma once
+
+#include <string>
+
+#include "engine/server/translation_error_helper.h"
+
+// Raised while the dictionaries of a preference set are opened; each ends the opening.
+struct NoSystemDictionarySpecified {};
+struct TooManySystemDictionariesSpecified {};
+struct MoreThanOneTDWithSameIDSpecified {};
+struct UseLearningButNoLearningDirectorySpecified {};
+struct LearningDirectoryNotFullPath {
+  std::u16string directory;
+};
+
+// Reports the exception being handled (call it only inside a catch block) with the engine's
+// error table: a raised HRESULT as error 13 (E_ALREADY_REPORTED is not reported again),
+// CorruptDictionary as 6, the failures above as 11, 12, 18, 17 and 26, exhausted memory as 15,
+// anything else as 9999. A failure while reporting is swallowed.
+void ReportPreferencesFailure(ITranslationErrorHelper& errors);

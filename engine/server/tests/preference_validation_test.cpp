@@ -1,0 +1,217 @@
+// Tests of preference validation, its failure reports, and dictionary naming by suffix and ID.
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "engine/dictionary/corrupt_dictionary.h"
+#include "engine/server/dictionary_naming.h"
+#include "engine/server/error_table.h"
+#include "engine/server/preference_failures.h"
+#include "engine/server/tests/preferences_test_support.h"
+
+namespace {
+
+using namespace zr::testing;
+using zr::Bstr;
+
+LONG NameTest(HRESULT (TranslationPreferences::*test)(BSTR, LONG*), std::u16string_view name) {
+  auto prefs = NewPreferences();
+  Bstr text(name);
+  LONG valid = -1;
+  EXPECT_EQ(((*prefs).*test)(name.data() ? text.Get() : nullptr, &valid), S_OK);
+  return valid;
+}
+
+TEST(DictionaryNaming, KindsBySuffix) {
+  using P = TranslationPreferences;
+  struct Case {
+    std::u16string_view name;
+    LONG system, technical, user, tma;
+  };
+  const Case cases[] = {
+      {u".sdej", 1, 0, 0, 0},
+      {u"builtin://Zorvander E to J Dictionary.sdej", 1, 0, 0, 0},
+      {u".td", 0, 1, 0, 0},
+      {u".TD", 0, 1, 0, 0},
+      {u"C:\\Dicts\\medical.tdej", 0, 1, 0, 0},
+      {u"file:///C:/Dicts/MEDICAL.TDEJ", 0, 1, 0, 0},
+      {u"my.zruej", 0, 0, 1, 0},
+      {u"memory.TMA", 0, 0, 0, 1},
+      {u"memory.tmaej", 0, 0, 0, 1},
+      {u"noextension", 0, 0, 0, 0},
+      {u"x.sdejx", 0, 0, 0, 0},
+      {u"C:\\dir.tdej\\file", 0, 0, 0, 0},
+      {u"", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string label = zr::Utf16ToUtf8(c.name);
+    EXPECT_EQ(NameTest(&P::IsSystemDictionaryName, c.name), c.system) << label;
+    EXPECT_EQ(NameTest(&P::IsTechnicalDictionaryName, c.name), c.technical) << label;
+    EXPECT_EQ(NameTest(&P::IsUserDictionaryName, c.name), c.user) << label;
+    EXPECT_EQ(NameTest(&P::IsTMADictionaryName, c.name), c.tma) << label;
+  }
+  auto prefs = NewPreferences();
+  LONG valid = -1;
+  EXPECT_EQ(prefs->IsSystemDictionaryName(nullptr, &valid), S_OK);
+  EXPECT_EQ(valid, 0);
+  EXPECT_EQ(prefs->IsUserDictionaryName(nullptr, nullptr), E_POINTER);
+}
+
+TEST(DictionaryNaming, SuffixListInItsPublishedOrder) {
+  auto prefs = NewPreferences();
+  zr::Variant suffixes;
+  ASSERT_EQ(prefs->get_DictionarySuffixes(suffixes.Get()), S_OK);
+  ASSERT_EQ(V_VT(suffixes.Get()), VT_ARRAY | VT_BSTR);
+  std::vector<std::u16string> listed;
+  for (LONG i = 0; i < 5; ++i) {
+    BSTR text = nullptr;
+    ASSERT_EQ(SafeArrayGetElement(V_ARRAY(suffixes.Get()), &i, &text), S_OK);
+    listed.emplace_back(text, SysStringLen(text));
+    SysFreeString(text);
+  }
+  EXPECT_EQ(listed, (std::vector<std::u16string>{u".zruej", u".sdej", u".tdej", u".TD", u".TMA"}));
+  LONG upper = 0;
+  SafeArrayGetUBound(V_ARRAY(suffixes.Get()), 1, &upper);
+  EXPECT_EQ(upper, 4);
+}
+
+TEST(DictionaryNaming, KindsByID) {
+  const std::pair<int, int> cases[] = {{1000, 0}, {50, 0},    {10000, 1}, {10001, 1}, {30000, 1}, {30001, 0},
+                                       {100, 2},  {997, 2},   {998, 0},   {30002, 3}, {30003, 4}, {0, 0}};
+  for (const auto& [id, kind] : cases) EXPECT_EQ(DictionaryKindFromID(id), kind) << id;
+  EXPECT_TRUE(IsSystemDictionaryID(1));
+  EXPECT_TRUE(IsSystemDictionaryID(99));
+  EXPECT_FALSE(IsSystemDictionaryID(100));
+  EXPECT_TRUE(IsTechnicalDictionaryID(100));
+  EXPECT_FALSE(IsTechnicalDictionaryID(998));
+  EXPECT_TRUE(IsUserDictionaryID(30000));
+  EXPECT_FALSE(IsUserDictionaryID(9999));
+}
+
+// A preference set with a dictionary list, validated with a loader that runs `onLoad`.
+class Validation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loader_ = std::make_shared<ScriptedLoader>();
+    prefs_ = NewPreferences(loader_);
+    logger_ = zr::MakeObject<RecordingErrorLogger>();
+  }
+  HRESULT Validate() { return prefs_->Validate(logger_->AsDispatch()); }
+  void FailLoadingWith(std::function<void()> raise) {
+    loader_->onLoad = [raise](const PreferencesAccessor&, IUnknown*, DecorePrefs&) { raise(); };
+  }
+
+  std::shared_ptr<ScriptedLoader> loader_;
+  zr::ComPtr<TranslationPreferences> prefs_;
+  zr::ComPtr<RecordingErrorLogger> logger_;
+};
+
+TEST_F(Validation, GoodSetValidatesAndStaysCachedForTheNextUser) {
+  Set(*prefs_, u"Dictionary_0", u"builtin://Zorvander E to J Dictionary.sdej");
+  EXPECT_EQ(Validate(), S_OK);
+  EXPECT_TRUE(logger_->errors.empty());
+  EXPECT_EQ(Validate(), S_OK);
+  EXPECT_EQ(loader_->loads, 1);
+  std::shared_ptr<const DecorePrefs> record;
+  ASSERT_EQ(prefs_->GetCachedDecorePrefs(nullptr, &record, FALSE), S_OK);
+  EXPECT_EQ(loader_->loads, 1);
+}
+
+TEST_F(Validation, RestoresEmptyFlagsEvenWhenValidationFails) {
+  Set(*prefs_, u"HandleInputEMailPrefixes", u"");
+  FailLoadingWith([] { throw NoSystemDictionarySpecified{}; });
+  EXPECT_EQ(Validate(), E_FAIL);
+  EXPECT_EQ(Get(*prefs_, u"HandleInputEMailPrefixes"), u"1");
+  EXPECT_EQ(Get(*prefs_, u"AutomaticallyAdjustLearningValuesBasedOnUserActions"), u"1");
+  Set(*prefs_, u"HandleInputEMailPrefixes", u"0");
+  Validate();
+  EXPECT_EQ(Get(*prefs_, u"HandleInputEMailPrefixes"), u"0");
+}
+
+TEST_F(Validation, OldSystemDictionaryEntryIsReplacedWithAWarning) {
+  Set(*prefs_, u"Dictionary_0", u"file:///C:/Old/Engine.SD");
+  Set(*prefs_, u"Dictionary_1", u"C:\\Dicts\\mine.zruej");
+  EXPECT_EQ(Validate(), S_OK);
+  EXPECT_EQ(Get(*prefs_, u"Dictionary_0"), u"builtin://Zorvander E to J Dictionary.sdej");
+  EXPECT_EQ(Get(*prefs_, u"Dictionary_1"), u"C:\\Dicts\\mine.zruej");
+  EXPECT_EQ(Get(*prefs_, u"Dictionary_2"), u"");
+  ASSERT_EQ(logger_->errors.size(), 1u);
+  EXPECT_EQ(logger_->errors[0].severity, kSeverityWarning);
+  EXPECT_EQ(logger_->errors[0].code, 32);
+  EXPECT_EQ(logger_->errors[0].summary, "Preference has been modified to use a newer dictionary.");
+}
+
+TEST_F(Validation, EachFailureIsReportedWithItsCode) {
+  struct Case {
+    const char* label;
+    std::function<void()> raise;
+    LONG severity;
+    LONG code;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"no system dictionary", [] { throw NoSystemDictionarySpecified{}; }, 3, 11, "No System Dictionary specified."},
+      {"two system dictionaries", [] { throw TooManySystemDictionariesSpecified{}; }, 3, 12,
+       "More than one System Dictionary specified."},
+      {"duplicate technical ID", [] { throw MoreThanOneTDWithSameIDSpecified{}; }, 3, 18,
+       "More than one Technical Dictionary for a particular field specified (duplicate ID)."},
+      {"no learning directory", [] { throw UseLearningButNoLearningDirectorySpecified{}; }, 3, 17,
+       "The defined Learning directory doesn't exist, or isn't accessible."},
+      {"relative learning directory", [] { throw LearningDirectoryNotFullPath{u"Learn"}; }, 3, 26,
+       "The Learning Directory 'Learn' must be a full path name."},
+      {"raised HRESULT", [] { throw STG_E_ACCESSDENIED; }, 3, 13,
+       "Unknown error message (HRESULT = 0x80030005)."},
+      {"corrupt dictionary", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
+       "The dictionary 'corrupt dictionary: bad header' is in an unrecognized format (wrong type?)."},
+      {"out of memory", [] { throw std::bad_alloc(); }, 3, 15, "Out of memory (or some similar non-specific error)."},
+      {"anything else", [] { throw std::string("not an engine failure"); }, 3, 9999, "Unknown translation engine error."},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    FailLoadingWith(c.raise);
+    EXPECT_EQ(Validate(), E_FAIL) << c.label;
+    ASSERT_EQ(logger_->errors.size(), 1u) << c.label;
+    EXPECT_EQ(logger_->errors[0].severity, c.severity) << c.label;
+    EXPECT_EQ(logger_->errors[0].code, c.code) << c.label;
+    EXPECT_EQ(logger_->errors[0].summary, c.summary) << c.label;
+  }
+}
+
+TEST_F(Validation, AlreadyReportedFailureIsNotReportedAgain) {
+  FailLoadingWith([] { throw E_ALREADY_REPORTED; });
+  EXPECT_EQ(Validate(), E_FAIL);
+  EXPECT_TRUE(logger_->errors.empty());
+}
+
+TEST_F(Validation, FailingLoggerDoesNotChangeTheResult) {
+  logger_->result = E_UNEXPECTED;
+  FailLoadingWith([] { throw NoSystemDictionarySpecified{}; });
+  EXPECT_EQ(Validate(), E_FAIL);
+  EXPECT_EQ(logger_->errors.size(), 1u);
+}
+
+TEST_F(Validation, NullErrorInterfaceReportsNothingButFailsTheSame) {
+  FailLoadingWith([] { throw MoreThanOneTDWithSameIDSpecified{}; });
+  EXPECT_EQ(prefs_->Validate(static_cast<IDispatch*>(nullptr)), E_FAIL);
+  EXPECT_EQ(prefs_->Validate(static_cast<IUnknown*>(nullptr)), E_FAIL);
+}
+
+TEST_F(Validation, ValidateDictionaryOpensTheNamedFileWithoutItsLocatorPrefix) {
+  EXPECT_EQ(prefs_->ValidateDictionary(Bstr(u"file:///C:\\Dicts\\tech.tdej").Get(),
+                                       static_cast<IDispatch*>(logger_->AsDispatch())),
+            S_OK);
+  EXPECT_EQ(prefs_->ValidateDictionary(Bstr(u"plain.zruej").Get(), static_cast<IUnknown*>(nullptr)), S_OK);
+  EXPECT_EQ(loader_->opened, (std::vector<std::string>{"C:\\Dicts\\tech.tdej", "plain.zruej"}));
+  EXPECT_TRUE(logger_->errors.empty());
+}
+
+TEST_F(Validation, ValidateDictionaryFailureIsReportedAndGivesEFail) {
+  loader_->onOpen = [](const std::string&, IUnknown*) { throw TooManySystemDictionariesSpecified{}; };
+  EXPECT_EQ(prefs_->ValidateDictionary(Bstr(u"x.tdej").Get(), static_cast<IDispatch*>(logger_->AsDispatch())), E_FAIL);
+  ASSERT_EQ(logger_->errors.size(), 1u);
+  EXPECT_EQ(logger_->errors[0].code, 12);
+  EXPECT_EQ(prefs_->ValidateDictionary(Bstr(u"x.tdej").Get(), static_cast<IDispatch*>(nullptr)), E_FAIL);
+  EXPECT_EQ(logger_->errors.size(), 1u);
+}
+
+}  // namespace
