@@ -1,0 +1,94 @@
+// Calls to a local server in another process: round trip of a short string and transfer of 1 MB.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/kernel/code_pages.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/temporary_registry.h"
+#include "platform/rpc/local_server.h"
+#include "platform/rpc/tests/rpc_test_objects.h"
+
+namespace {
+
+void SetClassesRootValue(const std::u16string& path, const std::u16string& value) {
+  HKEY key = nullptr;
+  RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * 2));
+  RegCloseKey(key);
+}
+
+// The test server started in a private registry and runtime folder, for the whole program.
+class ServerUnderTest {
+ public:
+  ServerUnderTest() {
+    char pattern[] = "/tmp/zr-rpc-bench-XXXXXX";
+    runtime_ = mkdtemp(pattern);
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    registry_.emplace();
+    OLECHAR clsid[39];
+    StringFromGUID2(zr::testing::CLSID_RpcTestServer, clsid, 39);
+    std::u16string command = u"\"";  // the program's path, quoted
+    command += zr::Utf8ToUtf16(ZR_RPC_TEST_SERVER);
+    command += u'"';
+    SetClassesRootValue(u"CLSID\\" + std::u16string(clsid) + u"\\LocalServer32", command);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    zr::InitializeLocalServers();
+    CoCreateInstance(zr::testing::CLSID_RpcTestServer, nullptr, CLSCTX_LOCAL_SERVER, IRpcTestServer::iid,
+                     server_.ReleaseAndGetVoidAddress());
+  }
+  ~ServerUnderTest() {
+    server_ = nullptr;  // the server exits after its last object
+    zr::ShutdownLocalServers();
+    registry_.reset();
+    std::filesystem::remove_all(runtime_);
+  }
+  IRpcTestServer* get() { return server_.Get(); }
+
+ private:
+  std::string runtime_;
+  std::optional<zr::TemporaryRegistry> registry_;
+  zr::ComPtr<IRpcTestServer> server_;
+};
+
+ServerUnderTest& Server() {
+  static ServerUnderTest server;
+  return server;
+}
+
+// One Echo of a 5-character string: request and reply through the server's call pool.
+void BM_RoundTripShortString(benchmark::State& state) {
+  IRpcTestServer* server = Server().get();
+  if (!server) return state.SkipWithError("no server");
+  BSTR text = SysAllocString(u"hello");
+  for (auto _ : state) {
+    BSTR answer = nullptr;
+    server->Echo(text, &answer);
+    SysFreeString(answer);
+  }
+  SysFreeString(text);
+}
+BENCHMARK(BM_RoundTripShortString)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// A 1 MB string sent to the server, which answers its length.
+void BM_TransferMegabyteString(benchmark::State& state) {
+  IRpcTestServer* server = Server().get();
+  if (!server) return state.SkipWithError("no server");
+  BSTR text = SysAllocStringLen(nullptr, 512 * 1024);
+  for (auto _ : state) {
+    LONG length = 0;
+    server->Length(text, &length);
+    benchmark::DoNotOptimize(length);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SysStringByteLen(text));
+  SysFreeString(text);
+}
+BENCHMARK(BM_TransferMegabyteString)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace

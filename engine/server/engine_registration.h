@@ -1,0 +1,22 @@
+// Registering and unregistering the engine program: its registry scripts, its type library and
+// the dictionary file types.
+#pragma once
+
+#include <string>
+
+#include "platform/com/hresult.h"
+
+// The engine's name, the value that ties a dictionary file type to this engine.
+inline constexpr const char* kEngineName = "Verbatrix";
+
+// Writes the server's keys (AppID, the engine's TranslationEngines entries), the class keys
+// (ProgIDs and the CLSID with LocalServer32 = programPath), the type library key and then the
+// dictionary file types. The engine's TranslationEngines entries and its CLSID key are replaced
+// whole. Returns the result of the class and type-library registration; the server keys and the
+// file types do not change it.
+HRESULT RegisterServer(const std::string& programPath);
+
+// Removes the server's keys, then the class and type library keys: only the engine's own keys go
+// (AppID, TranslationEngines, Software, CLSID and TypeLib stay, as do the file types). Returns
+// the result of the class and type-library removal.
+HRESULT UnregisterServer(const std::string& programPath);

@@ -1,0 +1,944 @@
+// Calls over one socket: framing, waiting, serving, and the tables of lent objects.
+#include "platform/rpc/connection.h"
+
+#include <errno.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+#include "platform/com/activation.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/error_info.h"
+#include "platform/com/marshal.h"
+#include "platform/rpc/call_pool.h"
+#include "platform/rpc/running_object_table.h"
+
+namespace zr::rpc {
+
+namespace {
+
+std::atomic<int64_t> g_fakePeerUid{-1};
+
+// The connection whose frames the calling thread is reading, if any.
+thread_local const Connection* t_reading = nullptr;
+
+bool ReadAll(int fd, void* buffer, size_t size) {
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (size > 0) {
+    ssize_t n = ::recv(fd, p, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool IsProxy(IUnknown* unk) {
+  IUnknown* manager = nullptr;
+  if (FAILED(unk->QueryInterface(ProxyManager::iid, reinterpret_cast<void**>(&manager))) || !manager) return false;
+  manager->Release();
+  return true;
+}
+
+// Calls into a single-threaded apartment are posted to its thread's queue; the queue must exist
+// before the first of them can arrive.
+void EnsureMessageQueue() {
+  MSG msg;
+  PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_NOREMOVE);
+}
+
+// The parameter that rgvarg[k] fills, when the method is known.
+const ParamInfo* ParamOf(const MethodInfo* m, UINT k, const DISPPARAMS& params) {
+  if (!m) return nullptr;
+  const bool hasRetval = m->paramCount > 0 && (m->params[m->paramCount - 1].flags & kParamRetval);
+  const UINT visible = hasRetval ? m->paramCount - 1u : m->paramCount;
+  UINT index;
+  if (k < params.cNamedArgs) {
+    DISPID id = params.rgdispidNamedArgs[k];
+    if (id == DISPID_PROPERTYPUT && visible > 0) id = static_cast<DISPID>(visible - 1);
+    if (id < 0) return nullptr;
+    index = static_cast<UINT>(id);
+  } else {
+    index = params.cArgs - 1 - k;
+  }
+  return index < visible ? &m->params[index] : nullptr;
+}
+
+// Bytes of a by-reference target of type vt (not VT_VARIANT).
+size_t TargetSize(VARTYPE vt) {
+  size_t n = ScalarSize(vt);
+  return n ? n : sizeof(void*);
+}
+
+bool IsByrefTargetType(VARTYPE vt) {
+  return vt == VT_VARIANT || ScalarSize(vt) != 0 || vt == VT_BSTR || vt == VT_UNKNOWN || vt == VT_DISPATCH ||
+         ((vt & VT_ARRAY) && !(vt & ~(VT_ARRAY | VT_TYPEMASK)));
+}
+
+void WriteException(WireWriter& out, const EXCEPINFO& e) {
+  out.U8(1);
+  out.U16(e.wCode);
+  out.String(e.bstrSource, SysStringByteLen(e.bstrSource), e.bstrSource == nullptr);
+  out.String(e.bstrDescription, SysStringByteLen(e.bstrDescription), e.bstrDescription == nullptr);
+  out.String(e.bstrHelpFile, SysStringByteLen(e.bstrHelpFile), e.bstrHelpFile == nullptr);
+  out.U32(e.dwHelpContext);
+  out.I32(e.scode);
+}
+
+bool ReadText(WireReader& in, BSTR* out) {
+  const uint8_t* data = nullptr;
+  uint32_t bytes = 0;
+  bool isNull = false;
+  *out = nullptr;
+  if (!in.String(&data, &bytes, &isNull)) return false;
+  if (isNull) return true;
+  *out = SysAllocStringByteLen(reinterpret_cast<const char*>(data), bytes);
+  return *out != nullptr;
+}
+
+bool ReadException(WireReader& in, EXCEPINFO* e) {
+  *e = EXCEPINFO{};
+  uint8_t present = 0;
+  if (!in.U8(&present) || present > 1) return false;
+  if (!present) return true;
+  bool ok = in.U16(&e->wCode) && ReadText(in, &e->bstrSource) && ReadText(in, &e->bstrDescription) &&
+            ReadText(in, &e->bstrHelpFile) && in.U32(&e->dwHelpContext) && in.I32(&e->scode);
+  if (!ok) {
+    SysFreeString(e->bstrSource);
+    SysFreeString(e->bstrDescription);
+    SysFreeString(e->bstrHelpFile);
+    *e = EXCEPINFO{};
+  }
+  return ok;
+}
+
+void WriteErrorInfo(WireWriter& out, IErrorInfo* info) {
+  if (!info) {
+    out.U8(0);
+    return;
+  }
+  GUID guid{};
+  BSTR source = nullptr, description = nullptr, help = nullptr;
+  DWORD context = 0;
+  info->GetGUID(&guid);
+  info->GetSource(&source);
+  info->GetDescription(&description);
+  info->GetHelpFile(&help);
+  info->GetHelpContext(&context);
+  out.U8(1);
+  out.Guid(guid);
+  out.String(source, SysStringByteLen(source), source == nullptr);
+  out.String(description, SysStringByteLen(description), description == nullptr);
+  out.String(help, SysStringByteLen(help), help == nullptr);
+  out.U32(context);
+  SysFreeString(source);
+  SysFreeString(description);
+  SysFreeString(help);
+}
+
+// Reads an error object into *out (null when none was sent).
+bool ReadErrorInfo(WireReader& in, ComPtr<IErrorInfo>* out) {
+  uint8_t present = 0;
+  if (!in.U8(&present) || present > 1) return false;
+  if (!present) return true;
+  GUID guid{};
+  BSTR source = nullptr, description = nullptr, help = nullptr;
+  DWORD context = 0;
+  bool ok = in.Guid(&guid) && ReadText(in, &source) && ReadText(in, &description) && ReadText(in, &help) &&
+            in.U32(&context);
+  ComPtr<ICreateErrorInfo> made;
+  if (ok && SUCCEEDED(CreateErrorInfo(made.ReleaseAndGetAddressOf()))) {
+    made->SetGUID(guid);
+    made->SetSource(source);
+    made->SetDescription(description);
+    made->SetHelpFile(help);
+    made->SetHelpContext(context);
+    made.As(out);
+  }
+  SysFreeString(source);
+  SysFreeString(description);
+  SysFreeString(help);
+  return ok;
+}
+
+// IDispatch::Invoke on interface iid of object: through IDispatch for dispatch-based
+// interfaces, through the type-information table for the others.
+HRESULT InvokeOn(IUnknown* object, REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excepInfo, UINT* argErr) {
+  const InterfaceInfo* info = nullptr;
+  if (!IsEqualIID(iid, IID_IDispatch)) {
+    info = FindInterfaceInfo(iid);
+    if (!info) return E_NOINTERFACE;
+  }
+  void* itf = nullptr;
+  HRESULT hr = object->QueryInterface(iid, &itf);
+  if (FAILED(hr)) return hr;
+  if (!info || (info->flags & kInterfaceDispatch)) {
+    hr = static_cast<IDispatch*>(itf)->Invoke(dispid, IID_NULL, 0, flags, params, result, excepInfo, argErr);
+  } else {
+    hr = TableInvoke(*info, static_cast<IUnknown*>(itf), dispid, flags, params, result, excepInfo, argErr);
+  }
+  static_cast<IUnknown*>(itf)->Release();
+  return hr;
+}
+
+}  // namespace
+
+struct Connection::PendingCall {
+  std::atomic<uint32_t> done{0};
+  HANDLE event = nullptr;  // set for single-threaded callers, which wait on it and their queue
+  const ReplyDecoder* decode = nullptr;
+  HRESULT result = S_OK;
+};
+
+namespace {
+
+// Marks a call done; the caller holds the connection's mutex, so the waiting thread may free
+// the record only after the signaller has let go of it.
+void Signal(std::atomic<uint32_t>& done, HANDLE event) {
+  done.store(1, std::memory_order_release);
+  done.notify_all();
+  if (event) SetEvent(event);
+}
+
+}  // namespace
+
+void SetPeerUidForTesting(int64_t uid) { g_fakePeerUid.store(uid); }
+
+bool PeerIsSameUser(int fd) {
+  ucred cred{};
+  socklen_t length = sizeof cred;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof cred) return false;
+  int64_t uid = g_fakePeerUid.load();
+  if (uid < 0) uid = cred.uid;
+  return uid == static_cast<int64_t>(::geteuid());
+}
+
+std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool) {
+  std::shared_ptr<Connection> connection(new Connection(fd, pool));
+  pool.Submit([connection] { connection->ReadLoop(); });
+  return connection;
+}
+
+Connection::~Connection() { ::close(fd_); }
+
+bool Connection::SendFrame(const std::vector<uint8_t>& frame) {
+  std::lock_guard lock(sendMutex_);
+  const uint8_t* p = frame.data();
+  size_t left = frame.size();
+  while (left > 0) {
+    ssize_t n = ::send(fd_, p, left, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void Connection::Close() { ::shutdown(fd_, SHUT_RDWR); }
+
+size_t Connection::ExportCount() {
+  std::lock_guard lock(mutex_);
+  return exports_.size();
+}
+
+HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode) {
+  // The reading thread decodes replies; a call from it would wait for itself.
+  if (t_reading == this) return RPC_E_CANTCALLOUT_INEXTERNALCALL;
+  PendingCall call;
+  call.decode = &decode;
+  if (CurrentApartmentKind() == ApartmentKind::kSingleThreaded) {
+    call.event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!call.event) return E_OUTOFMEMORY;
+    EnsureMessageQueue();
+  }
+  uint64_t id = 0;
+  HRESULT early = S_OK;
+  {
+    std::lock_guard lock(mutex_);
+    if (dead_.load()) {
+      early = RPC_E_DISCONNECTED;
+    } else {
+      id = nextCallId_++;
+      if (request.Finish(FrameKind::kRequest, op, id)) pending_[id] = &call;
+      else early = RPC_E_CLIENT_CANTMARSHAL_DATA;
+    }
+  }
+  if (FAILED(early)) {
+    if (call.event) CloseHandle(call.event);
+    return early;
+  }
+  if (!SendFrame(request.Bytes())) Close();  // the reader then fails the call
+  if (call.event) {
+    for (;;) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_REMOVE))
+        DispatchApartmentMessage(msg);
+      if (call.done.load(std::memory_order_acquire)) break;
+      MsgWaitForMultipleObjects(1, &call.event, FALSE, INFINITE, QS_POSTMESSAGE);
+    }
+  } else {
+    while (!call.done.load(std::memory_order_acquire)) call.done.wait(0);
+  }
+  { std::lock_guard lock(mutex_); }  // the signalling thread has let go of `call`
+  if (call.event) CloseHandle(call.event);
+  return call.result;
+}
+
+void Connection::SendRelease(uint64_t id, uint32_t count) {
+  if (dead_.load()) return;
+  WireWriter frame;
+  frame.U64(id);
+  frame.U32(count);
+  frame.Finish(FrameKind::kRelease, Op::kInvoke, 0);
+  if (!SendFrame(frame.Bytes())) Close();
+}
+
+// One pool thread at a time reads a connection. It decodes replies and hands release frames to
+// the pool; on a request it hands the reading to another pool thread and serves the request
+// itself, which saves waking a thread on the way of every call.
+void Connection::ReadLoop() {
+  std::shared_ptr<Connection> self = shared_from_this();
+  t_reading = this;
+  for (;;) {
+    uint8_t raw[kFrameHeaderSize];
+    FrameHeader header;
+    if (!ReadAll(fd_, raw, sizeof raw) || !DecodeHeader(raw, &header)) break;
+    std::vector<uint8_t> body(header.bodyLength);
+    if (!ReadAll(fd_, body.data(), body.size())) break;
+    if (header.kind == FrameKind::kReply) {
+      PendingCall* call = nullptr;
+      {
+        std::lock_guard lock(mutex_);
+        auto found = pending_.find(header.callId);
+        if (found != pending_.end()) {
+          call = found->second;
+          pending_.erase(found);
+        }
+      }
+      if (!call) break;  // a reply nobody asked for
+      WireReader in(body.data(), body.size());
+      int32_t hr = 0;
+      uint8_t status = 0;
+      HRESULT result = RPC_E_INVALID_DATA;
+      if (in.I32(&hr) && in.U8(&status) && status <= 1) {
+        if (status == 0) result = in.AtEnd() ? hr : RPC_E_INVALID_DATA;
+        else result = (*call->decode)(hr, in);
+      }
+      {
+        std::lock_guard lock(mutex_);
+        call->result = result;
+        Signal(call->done, call->event);
+      }
+      if (result == RPC_E_INVALID_DATA) break;
+    } else if (header.kind == FrameKind::kRequest) {
+      t_reading = nullptr;
+      pool_.Submit([self] { self->ReadLoop(); });
+      Serve(header.op, header.callId, std::move(body));
+      return;
+    } else {
+      WireReader in(body.data(), body.size());
+      uint64_t id = 0;
+      uint32_t count = 0;
+      if (!in.U64(&id) || !in.U32(&count) || !in.AtEnd() || count == 0) break;
+      pool_.Submit([self, id, count] { self->Release(id, count); });
+    }
+  }
+  t_reading = nullptr;
+  Teardown();
+}
+
+void Connection::Teardown() {
+  std::unordered_map<uint64_t, Export> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dead_.store(true);
+    for (auto& [id, call] : pending_) {
+      call->result = RPC_E_SERVER_DIED;
+      Signal(call->done, call->event);
+    }
+    pending_.clear();
+    dropped.swap(exports_);
+    exportIds_.clear();
+  }
+  ::shutdown(fd_, SHUT_RDWR);
+  for (auto& [id, entry] : dropped) {
+    if (entry.marshalled) {
+      IUnknown* proxy = nullptr;
+      if (SUCCEEDED(CoGetInterfaceAndReleaseStream(entry.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
+        proxy->Release();
+    }
+    if (entry.callable) entry.callable->Release();
+  }
+}
+
+void Connection::Release(uint64_t id, uint32_t count) {
+  Export dropped;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = exports_.find(id);
+    if (found == exports_.end() || found->second.refs < count) {
+      Close();  // the peer gives back what it never held
+      return;
+    }
+    found->second.refs -= count;
+    if (found->second.refs > 0) return;
+    dropped = found->second;
+    exports_.erase(found);
+    for (auto it = exportIds_.begin(); it != exportIds_.end(); ++it) {
+      if (it->second == id) {
+        exportIds_.erase(it);
+        break;
+      }
+    }
+  }
+  if (dropped.marshalled) {
+    IUnknown* proxy = nullptr;
+    if (SUCCEEDED(CoGetInterfaceAndReleaseStream(dropped.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
+      proxy->Release();
+  }
+  if (dropped.callable) dropped.callable->Release();
+}
+
+IUnknown* Connection::Resolve(uint64_t id) {
+  std::lock_guard lock(mutex_);
+  auto found = exports_.find(id);
+  if (found == exports_.end()) return nullptr;
+  Export& entry = found->second;
+  if (entry.marshalled) {
+    // First use of an object of a single-threaded apartment: from here on it is reached through
+    // a proxy whose calls run on its owner thread.
+    IStream* stream = std::exchange(entry.marshalled, nullptr);
+    if (FAILED(CoGetInterfaceAndReleaseStream(stream, IID_IUnknown, reinterpret_cast<void**>(&entry.callable))))
+      return nullptr;
+  }
+  entry.callable->AddRef();
+  return entry.callable;
+}
+
+HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
+  if (!unk) {
+    out.U8(static_cast<uint8_t>(RefTag::kNull));
+    return S_OK;
+  }
+  ComPtr<IUnknown> identity;
+  if (FAILED(unk->QueryInterface(IID_IUnknown, identity.ReleaseAndGetVoidAddress())) || !identity)
+    return E_NOINTERFACE;
+  if (RemoteObjectChannel* channel = RemoteChannelOf(identity.Get()); channel && &channel->connection() == this) {
+    out.U8(static_cast<uint8_t>(RefTag::kReceiverObject));
+    out.U64(channel->id());
+    return S_OK;
+  }
+  const bool apartmentBound = CurrentApartmentKind() == ApartmentKind::kSingleThreaded && !IsProxy(identity.Get());
+  uint64_t id = 0;
+  {
+    std::lock_guard lock(mutex_);
+    auto known = exportIds_.find(identity.Get());
+    if (known != exportIds_.end()) {
+      id = known->second;
+      ++exports_[id].refs;
+    } else {
+      Export entry;
+      entry.refs = 1;
+      if (apartmentBound) EnsureMessageQueue();
+      if (!apartmentBound ||
+          FAILED(CoMarshalInterThreadInterfaceInStream(IID_IUnknown, identity.Get(), &entry.marshalled))) {
+        entry.callable = identity.Get();
+        entry.callable->AddRef();
+      }
+      id = nextExportId_++;
+      exports_.emplace(id, entry);
+      exportIds_.emplace(identity.Get(), id);
+    }
+  }
+  out.U8(static_cast<uint8_t>(RefTag::kSenderObject));
+  out.U64(id);
+  out.Guid(hint);
+  return S_OK;
+}
+
+bool Connection::ReadObject(WireReader& in, REFIID want, IUnknown** out) {
+  *out = nullptr;
+  uint8_t tag = 0;
+  uint64_t id = 0;
+  if (!in.U8(&tag)) return false;
+  switch (static_cast<RefTag>(tag)) {
+    case RefTag::kNull: return true;
+    case RefTag::kReceiverObject: {
+      if (!in.U64(&id)) return false;
+      ComPtr<IUnknown> object = ComPtr<IUnknown>::Adopt(Resolve(id));
+      if (!object) return false;
+      return SUCCEEDED(object->QueryInterface(want, reinterpret_cast<void**>(out)));
+    }
+    case RefTag::kSenderObject: {
+      GUID hint{};
+      if (!in.U64(&id) || !in.Guid(&hint) || id == 0) return false;
+      // A dispatch value says the object answers IDispatch; taking it as the hint keeps the
+      // decoding free of calls.
+      return SUCCEEDED(Import(id, IsEqualIID(want, IID_IDispatch) && IsEqualIID(hint, GUID_NULL) ? IID_IDispatch : hint,
+                              want, reinterpret_cast<void**>(out)));
+    }
+  }
+  return false;
+}
+
+HRESULT Connection::Import(uint64_t id, REFIID hint, REFIID want, void** out) {
+  if (IsEqualIID(want, IID_IDispatch) && !IsEqualIID(hint, IID_IDispatch)) {
+    // A dispatch value must name a dispatch-based interface, so that IDispatch counts as
+    // answered without asking the peer (see RemoteObjectChannel::QueryInterface).
+    const InterfaceInfo* info = FindInterfaceInfo(hint);
+    if (!info || !(info->flags & kInterfaceDispatch)) {
+      SendRelease(id, 1);
+      return E_NOINTERFACE;
+    }
+  }
+  return ProxyManager::Create(std::make_shared<RemoteObjectChannel>(shared_from_this(), id, hint), want, out);
+}
+
+HRESULT Connection::ReadReplyObject(WireReader& in, REFIID riid, void** ppv) {
+  *ppv = nullptr;
+  uint8_t tag = 0;
+  uint64_t id = 0;
+  GUID hint{};
+  if (!in.U8(&tag)) return RPC_E_INVALID_DATA;
+  if (tag == static_cast<uint8_t>(RefTag::kSenderObject)) {
+    if (!in.U64(&id) || !in.Guid(&hint) || !in.AtEnd() || id == 0) return RPC_E_INVALID_DATA;
+    auto channel = std::make_shared<RemoteObjectChannel>(shared_from_this(), id, hint);
+    return ProxyManager::Create(std::move(channel), riid, ppv);
+  }
+  if (tag == static_cast<uint8_t>(RefTag::kReceiverObject)) {
+    if (!in.U64(&id) || !in.AtEnd()) return RPC_E_INVALID_DATA;
+    ComPtr<IUnknown> object = ComPtr<IUnknown>::Adopt(Resolve(id));
+    if (!object) return RPC_E_INVALID_DATA;
+    return object->QueryInterface(riid, ppv);
+  }
+  return RPC_E_INVALID_DATA;
+}
+
+// ---- Calling the peer -------------------------------------------------------------------------
+
+HRESULT Connection::RemoteInvoke(uint64_t id, REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params,
+                                 VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
+  if (!params || (params->cArgs && !params->rgvarg) || (params->cNamedArgs && !params->rgdispidNamedArgs) ||
+      params->cNamedArgs > params->cArgs || params->cArgs > kMaxArguments) {
+    return E_INVALIDARG;
+  }
+  const InterfaceInfo* info = IsEqualIID(iid, IID_IDispatch) ? nullptr : FindInterfaceInfo(iid);
+  const MethodInfo* method = nullptr;
+  if (info) {
+    constexpr WORD kPuts = DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF;
+    method = FindMember(*info, dispid, (flags & kPuts) ? (flags & kPuts) : flags);
+  }
+  const UINT count = params->cArgs;
+  WireWriter request;
+  request.U64(id);
+  request.Guid(iid);
+  request.I32(dispid);
+  request.U16(flags);
+  request.U32(count);
+  request.U32(params->cNamedArgs);
+  for (UINT k = 0; k < params->cNamedArgs; ++k) request.I32(params->rgdispidNamedArgs[k]);
+  std::vector<uint8_t> outOnly(count, 0);
+  UINT byrefCount = 0;
+  for (UINT k = 0; k < count; ++k) {
+    const VARIANT& arg = params->rgvarg[k];
+    const ParamInfo* p = ParamOf(method, k, *params);
+    HRESULT hr = S_OK;
+    if (arg.vt & VT_BYREF) {
+      VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
+      if (!arg.byref || !IsByrefTargetType(base)) {
+        if (argErr) *argErr = k;
+        return DISP_E_TYPEMISMATCH;
+      }
+      ++byrefCount;
+      outOnly[k] = p && (p->flags & kParamOut) && !(p->flags & kParamIn);
+      request.U8(1);
+      request.U16(arg.vt);
+      request.U8(outOnly[k] ? 0 : 1);
+      if (!outOnly[k]) {
+        if (base == VT_VARIANT) {
+          hr = WriteVariant(request, *arg.pvarVal, *this);
+        } else {
+          VARIANT value;
+          value.vt = base;
+          value.llVal = 0;
+          std::memcpy(&value.llVal, arg.byref, TargetSize(base));
+          hr = WriteVariant(request, value, *this);
+        }
+      }
+    } else {
+      request.U8(0);
+      if (p && p->iid && (arg.vt == VT_UNKNOWN || arg.vt == VT_DISPATCH)) {
+        request.U16(arg.vt);
+        hr = WriteObject(request, arg.punkVal, *p->iid);
+      } else {
+        hr = WriteVariant(request, arg, *this);
+      }
+    }
+    if (FAILED(hr)) {
+      if (argErr) *argErr = k;
+      return hr == DISP_E_BADVARTYPE ? DISP_E_BADVARTYPE : RPC_E_CLIENT_CANTMARSHAL_DATA;
+    }
+  }
+  request.U8(result ? 1 : 0);
+
+  ComPtr<IErrorInfo> errorInfo;
+  ReplyDecoder decode = [&](HRESULT hr, WireReader& in) -> HRESULT {
+    uint32_t failedArg = 0;
+    EXCEPINFO excep{};
+    uint8_t hasResult = 0;
+    uint32_t outputs = 0;
+    if (!in.U32(&failedArg) || !ReadException(in, &excep) || !ReadErrorInfo(in, &errorInfo) || !in.U8(&hasResult) ||
+        hasResult > 1) {
+      return RPC_E_INVALID_DATA;
+    }
+    auto dropException = [&] {
+      SysFreeString(excep.bstrSource);
+      SysFreeString(excep.bstrDescription);
+      SysFreeString(excep.bstrHelpFile);
+    };
+    VARIANT value;
+    VariantInit(&value);
+    if (hasResult && !ReadVariant(in, &value, *this)) {
+      dropException();
+      return RPC_E_INVALID_DATA;
+    }
+    if (!in.U32(&outputs) || outputs != byrefCount) {
+      VariantClear(&value);
+      dropException();
+      return RPC_E_INVALID_DATA;
+    }
+    if (result && hasResult) *result = value;
+    else VariantClear(&value);
+    if (excepInfo) *excepInfo = excep;
+    else dropException();
+    if (argErr) *argErr = failedArg;
+    for (UINT k = 0; k < count; ++k) {
+      VARIANT& arg = params->rgvarg[k];
+      if (!(arg.vt & VT_BYREF)) continue;
+      VARIANT out;
+      if (!ReadVariant(in, &out, *this)) return RPC_E_INVALID_DATA;
+      VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
+      if (base == VT_VARIANT) {
+        VariantClear(arg.pvarVal);
+        *arg.pvarVal = out;
+        continue;
+      }
+      bool interfaceTarget = base == VT_UNKNOWN || base == VT_DISPATCH;
+      if (out.vt != base && !(interfaceTarget && out.vt == VT_EMPTY)) {
+        VariantClear(&out);
+        return RPC_E_INVALID_DATA;
+      }
+      if (!outOnly[k]) {
+        VARIANT old;
+        old.vt = base;
+        old.llVal = 0;
+        std::memcpy(&old.llVal, arg.byref, TargetSize(base));
+        VariantClear(&old);
+      }
+      std::memcpy(arg.byref, &out.llVal, TargetSize(base));
+    }
+    return in.AtEnd() ? hr : RPC_E_INVALID_DATA;
+  };
+  HRESULT hr = Call(Op::kInvoke, request, decode);
+  if (errorInfo) SetErrorInfo(0, errorInfo.Get());
+  return hr;
+}
+
+HRESULT Connection::RemoteQueryInterface(uint64_t id, REFIID iid) {
+  WireWriter request;
+  request.U64(id);
+  request.Guid(iid);
+  return Call(Op::kQueryInterface, request,
+              [](HRESULT hr, WireReader& in) { return in.AtEnd() ? hr : RPC_E_INVALID_DATA; });
+}
+
+HRESULT Connection::RemoteGetIDsOfNames(uint64_t id, LPOLESTR* names, UINT count, DISPID* ids) {
+  if (!names || !ids || count == 0 || count > kMaxNames) return E_INVALIDARG;
+  WireWriter request;
+  request.U64(id);
+  request.U32(count);
+  for (UINT i = 0; i < count; ++i) {
+    if (!names[i]) return E_INVALIDARG;
+    uint32_t units = 0;
+    while (names[i][units]) ++units;
+    request.String(names[i], units * 2, false);
+  }
+  return Call(Op::kGetIDsOfNames, request, [&](HRESULT hr, WireReader& in) -> HRESULT {
+    uint32_t n = 0;
+    if (!in.U32(&n) || n != count) return RPC_E_INVALID_DATA;
+    for (UINT i = 0; i < count; ++i)
+      if (!in.I32(&ids[i])) return RPC_E_INVALID_DATA;
+    return in.AtEnd() ? hr : RPC_E_INVALID_DATA;
+  });
+}
+
+// ---- Serving the peer -------------------------------------------------------------------------
+
+void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
+  WireReader in(body.data(), body.size());
+  WireWriter out;
+  bool wellFormed = true;
+  switch (op) {
+    case Op::kInvoke: wellFormed = ServeInvoke(in, out); break;
+    case Op::kQueryInterface: wellFormed = ServeQueryInterface(in, out); break;
+    case Op::kGetIDsOfNames: wellFormed = ServeGetIDsOfNames(in, out); break;
+    case Op::kGetClassObject: wellFormed = ServeGetClassObject(in, out); break;
+    case Op::kCreateInstance: wellFormed = ServeCreateInstance(in, out); break;
+    case Op::kLockServer: wellFormed = ServeLockServer(in, out); break;
+    case Op::kGetRunningObject: wellFormed = ServeGetRunningObject(in, out); break;
+    default:
+      out.I32(RPC_E_INVALIDMETHOD);
+      out.U8(0);
+  }
+  if (!wellFormed) {
+    Close();
+    return;
+  }
+  if (!out.Finish(FrameKind::kReply, op, callId)) {
+    WireWriter tooLarge;
+    tooLarge.I32(RPC_E_SERVER_CANTMARSHAL_DATA);
+    tooLarge.U8(0);
+    tooLarge.Finish(FrameKind::kReply, op, callId);
+    out = std::move(tooLarge);
+  }
+  if (!SendFrame(out.Bytes())) Close();
+}
+
+bool Connection::ServeInvoke(WireReader& in, WireWriter& out) {
+  uint64_t id = 0;
+  GUID iid{};
+  int32_t dispid = 0;
+  uint16_t flags = 0;
+  uint32_t count = 0, named = 0;
+  if (!in.U64(&id) || !in.Guid(&iid) || !in.I32(&dispid) || !in.U16(&flags) || !in.U32(&count) || !in.U32(&named))
+    return false;
+  if (count > kMaxArguments || named > count || count > in.Remaining()) return false;
+  std::vector<DISPID> namedIds(named);
+  for (auto& n : namedIds)
+    if (!in.I32(&n)) return false;
+  std::vector<VARIANT> args(count), cells(count);
+  for (UINT k = 0; k < count; ++k) {
+    VariantInit(&args[k]);
+    VariantInit(&cells[k]);
+  }
+  auto clearAll = [&] {
+    for (UINT k = 0; k < count; ++k) {
+      VariantClear(&cells[k]);
+      if (!(args[k].vt & VT_BYREF)) VariantClear(&args[k]);
+    }
+  };
+  std::vector<UINT> byrefs;
+  bool ok = true;
+  for (UINT k = 0; k < count && ok; ++k) {
+    uint8_t byref = 0;
+    if (!in.U8(&byref) || byref > 1) {
+      ok = false;
+    } else if (!byref) {
+      ok = ReadVariant(in, &args[k], *this);
+    } else {
+      uint16_t vt = 0;
+      uint8_t hasValue = 0;
+      ok = in.U16(&vt) && in.U8(&hasValue) && hasValue <= 1 && (vt & VT_BYREF);
+      VARTYPE base = static_cast<VARTYPE>(vt & ~VT_BYREF);
+      ok = ok && IsByrefTargetType(base);
+      if (ok && hasValue) {
+        ok = ReadVariant(in, &cells[k], *this) && (base == VT_VARIANT || cells[k].vt == base);
+      } else if (ok && base != VT_VARIANT) {
+        cells[k].vt = base;
+        cells[k].llVal = 0;
+      }
+      if (ok) {
+        args[k].vt = vt;
+        if (base == VT_VARIANT) args[k].pvarVal = &cells[k];
+        else args[k].byref = &cells[k].llVal;
+        byrefs.push_back(k);
+      }
+    }
+  }
+  uint8_t wantResult = 0;
+  ok = ok && in.U8(&wantResult) && wantResult <= 1 && in.AtEnd();
+  ComPtr<IUnknown> object;
+  if (ok) object = ComPtr<IUnknown>::Adopt(Resolve(id));
+  if (!ok || !object) {
+    clearAll();
+    return false;
+  }
+
+  SetErrorInfo(0, nullptr);
+  DISPPARAMS params{count ? args.data() : nullptr, named ? namedIds.data() : nullptr, count, named};
+  VARIANT result;
+  VariantInit(&result);
+  EXCEPINFO excep{};
+  UINT argErr = 0;
+  HRESULT hr = InvokeOn(object.Get(), iid, dispid, flags, &params, wantResult ? &result : nullptr, &excep, &argErr);
+  ComPtr<IErrorInfo> errorInfo;
+  if (FAILED(hr)) GetErrorInfo(0, errorInfo.ReleaseAndGetAddressOf());
+
+  out.I32(hr);
+  out.U8(1);
+  out.U32(argErr);
+  if (hr == DISP_E_EXCEPTION) WriteException(out, excep);
+  else out.U8(0);
+  SysFreeString(excep.bstrSource);
+  SysFreeString(excep.bstrDescription);
+  SysFreeString(excep.bstrHelpFile);
+  WriteErrorInfo(out, errorInfo.Get());
+  HRESULT written = S_OK;
+  if (wantResult && SUCCEEDED(hr)) {
+    out.U8(1);
+    written = WriteVariant(out, result, *this);
+  } else {
+    out.U8(0);
+  }
+  VariantClear(&result);
+  out.U32(static_cast<uint32_t>(byrefs.size()));
+  for (UINT k : byrefs) {
+    if (SUCCEEDED(written)) written = WriteVariant(out, cells[k], *this);
+  }
+  clearAll();
+  if (FAILED(written)) {
+    out = WireWriter();
+    out.I32(RPC_E_SERVER_CANTMARSHAL_DATA);
+    out.U8(0);
+  }
+  return true;
+}
+
+bool Connection::ServeQueryInterface(WireReader& in, WireWriter& out) {
+  uint64_t id = 0;
+  GUID iid{};
+  if (!in.U64(&id) || !in.Guid(&iid) || !in.AtEnd()) return false;
+  ComPtr<IUnknown> object = ComPtr<IUnknown>::Adopt(Resolve(id));
+  if (!object) return false;
+  ComPtr<IUnknown> asked;
+  out.I32(object->QueryInterface(iid, asked.ReleaseAndGetVoidAddress()));
+  out.U8(0);
+  return true;
+}
+
+bool Connection::ServeGetIDsOfNames(WireReader& in, WireWriter& out) {
+  uint64_t id = 0;
+  uint32_t count = 0;
+  if (!in.U64(&id) || !in.U32(&count) || count == 0 || count > kMaxNames || count > in.Remaining() / 4) return false;
+  std::vector<std::u16string> names(count);
+  for (auto& name : names) {
+    const uint8_t* data = nullptr;
+    uint32_t bytes = 0;
+    bool isNull = false;
+    if (!in.String(&data, &bytes, &isNull) || isNull || bytes % 2) return false;
+    name.resize(bytes / 2);
+    std::memcpy(name.data(), data, bytes);
+  }
+  if (!in.AtEnd()) return false;
+  ComPtr<IUnknown> object = ComPtr<IUnknown>::Adopt(Resolve(id));
+  if (!object) return false;
+  std::vector<LPOLESTR> pointers(count);
+  for (UINT i = 0; i < count; ++i) pointers[i] = names[i].data();
+  std::vector<DISPID> ids(count, DISPID_UNKNOWN);
+  ComPtr<IDispatch> dispatch;
+  HRESULT hr = object.As(&dispatch);
+  if (SUCCEEDED(hr)) hr = dispatch->GetIDsOfNames(IID_NULL, pointers.data(), count, 0, ids.data());
+  out.I32(hr);
+  out.U8(1);
+  out.U32(count);
+  for (DISPID d : ids) out.I32(d);
+  return true;
+}
+
+bool Connection::ServeGetClassObject(WireReader& in, WireWriter& out) {
+  GUID clsid{};
+  if (!in.Guid(&clsid) || !in.AtEnd()) return false;
+  ComPtr<IUnknown> object;
+  HRESULT hr = TakeClassObjectForOutsideCaller(clsid, object.ReleaseAndGetAddressOf());
+  AnswerWithObject(out, hr, object.Get(), IID_IClassFactory);
+  return true;
+}
+
+bool Connection::ServeCreateInstance(WireReader& in, WireWriter& out) {
+  uint64_t id = 0;
+  GUID iid{};
+  if (!in.U64(&id) || !in.Guid(&iid) || !in.AtEnd()) return false;
+  ComPtr<IUnknown> object = ComPtr<IUnknown>::Adopt(Resolve(id));
+  if (!object) return false;
+  ComPtr<IClassFactory> factory;
+  ComPtr<IUnknown> made;
+  HRESULT hr = object.As(&factory);
+  if (SUCCEEDED(hr)) hr = factory->CreateInstance(nullptr, iid, made.ReleaseAndGetVoidAddress());
+  AnswerWithObject(out, hr, made.Get(), iid);
+  return true;
+}
+
+bool Connection::ServeLockServer(WireReader& in, WireWriter& out) {
+  uint64_t id = 0;
+  uint8_t lock = 0;
+  if (!in.U64(&id) || !in.U8(&lock) || lock > 1 || !in.AtEnd()) return false;
+  ComPtr<IUnknown> object = ComPtr<IUnknown>::Adopt(Resolve(id));
+  if (!object) return false;
+  ComPtr<IClassFactory> factory;
+  HRESULT hr = object.As(&factory);
+  if (SUCCEEDED(hr)) hr = factory->LockServer(lock);
+  out.I32(hr);
+  out.U8(0);
+  return true;
+}
+
+bool Connection::ServeGetRunningObject(WireReader& in, WireWriter& out) {
+  uint32_t cookie = 0;
+  if (!in.U32(&cookie) || !in.AtEnd()) return false;
+  ComPtr<IUnknown> object;
+  HRESULT hr = FindLocalRunningObject(cookie, object.ReleaseAndGetAddressOf());
+  AnswerWithObject(out, hr, object.Get(), GUID_NULL);
+  return true;
+}
+
+void Connection::AnswerWithObject(WireWriter& out, HRESULT hr, IUnknown* object, REFIID hint) {
+  WireWriter ref;
+  if (SUCCEEDED(hr)) hr = WriteObject(ref, object, hint);
+  out.I32(hr);
+  out.U8(SUCCEEDED(hr) ? 1 : 0);
+  if (SUCCEEDED(hr)) out.Raw(ref.Bytes().data() + kFrameHeaderSize, ref.BodySize());
+}
+
+// ---- Proxies ----------------------------------------------------------------------------------
+
+RemoteObjectChannel::RemoteObjectChannel(std::shared_ptr<Connection> connection, uint64_t id, REFIID hint)
+    : connection_(std::move(connection)), id_(id), hint_(hint) {
+  const InterfaceInfo* info = FindInterfaceInfo(hint);
+  dispatch_ = IsEqualIID(hint, IID_IDispatch) || (info && (info->flags & kInterfaceDispatch));
+}
+
+RemoteObjectChannel::~RemoteObjectChannel() { connection_->SendRelease(id_, 1); }
+
+HRESULT RemoteObjectChannel::Invoke(REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                    EXCEPINFO* excepInfo, UINT* argErr) {
+  return connection_->RemoteInvoke(id_, iid, dispid, flags, params, result, excepInfo, argErr);
+}
+
+HRESULT RemoteObjectChannel::GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) {
+  return connection_->RemoteGetIDsOfNames(id_, names, count, ids);
+}
+
+HRESULT RemoteObjectChannel::QueryInterface(REFIID iid) {
+  // What the peer said the object answers is taken without asking again.
+  if (IsEqualIID(iid, IID_IUnknown) || (IsEqualIID(iid, IID_IDispatch) && dispatch_)) return S_OK;
+  for (const InterfaceInfo* info = FindInterfaceInfo(hint_); info; info = info->base)
+    if (IsEqualIID(*info->iid, iid)) return S_OK;
+  if (IsEqualIID(iid, hint_)) return S_OK;
+  return connection_->RemoteQueryInterface(id_, iid);
+}
+
+RemoteObjectChannel* RemoteChannelOf(IUnknown* unk) {
+  if (!unk) return nullptr;
+  ProxyManager* manager = nullptr;
+  if (FAILED(unk->QueryInterface(ProxyManager::iid, reinterpret_cast<void**>(&manager))) || !manager) return nullptr;
+  auto* channel = dynamic_cast<RemoteObjectChannel*>(&manager->Channel());
+  manager->Release();
+  return channel;
+}
+
+}  // namespace zr::rpc

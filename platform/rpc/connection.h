@@ -1,0 +1,135 @@
+// One socket between two processes: calls both ways, the objects each side lent the other, and
+// the proxies over them.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/com/dispatch.h"
+#include "platform/com/storage.h"
+#include "platform/rpc/variant_codec.h"
+
+namespace zr::rpc {
+
+class CallPool;
+
+// A connected stream socket whose peer has been checked. Either side calls the other: a thread
+// that calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into
+// its apartment); calls that arrive run on the call pool. Interface pointers sent to the peer
+// are entered in this connection's export table with a count of the references the peer holds;
+// refs received become proxies (zr::ProxyManager over a RemoteObjectChannel) that give their
+// reference back when they go. When the socket closes or a frame is malformed, calls waiting
+// fail with RPC_E_SERVER_DIED, later ones with RPC_E_DISCONNECTED, and every reference the
+// peer held is released.
+class Connection final : public std::enable_shared_from_this<Connection>, public ObjectMarshaller {
+ public:
+  // Takes ownership of fd and starts reading.
+  static std::shared_ptr<Connection> Start(int fd, CallPool& pool);
+  ~Connection() override;
+
+  // Decodes a reply body after its HRESULT and status; runs on the connection's reader thread
+  // (so that the tables are read in the order the frames came), while the caller waits. Returns
+  // the operation's result, or RPC_E_INVALID_DATA for a malformed body, which closes the
+  // connection.
+  using ReplyDecoder = std::function<HRESULT(HRESULT hr, WireReader& in)>;
+  // Sends a request whose body `request` holds and waits for the reply: the transport's failure
+  // (RPC_E_…), the HRESULT the peer answered when it sent no fields, or the decoder's result.
+  HRESULT Call(Op op, WireWriter& request, const ReplyDecoder& decode);
+  // Gives back `count` references to the peer's object id (no reply).
+  void SendRelease(uint64_t id, uint32_t count);
+  // Closes the socket; the reader then fails waiting calls and drops the peer's references.
+  void Close();
+  bool Alive() const { return !dead_.load(); }
+  // Objects the peer currently holds references to.
+  size_t ExportCount();
+
+  // Proxies and class-factory proxies call the peer's object id through these.
+  HRESULT RemoteInvoke(uint64_t id, REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                       EXCEPINFO* excepInfo, UINT* argErr);
+  HRESULT RemoteQueryInterface(uint64_t id, REFIID iid);
+  HRESULT RemoteGetIDsOfNames(uint64_t id, LPOLESTR* names, UINT count, DISPID* ids);
+  // Reads a reply's ref into a new proxy queried for riid.
+  HRESULT ReadReplyObject(WireReader& in, REFIID riid, void** ppv);
+
+  // ObjectMarshaller.
+  HRESULT WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) override;
+  bool ReadObject(WireReader& in, REFIID want, IUnknown** out) override;
+
+ private:
+  struct PendingCall;
+  struct Export {
+    IUnknown* callable = nullptr;  // owned: the object, or a proxy reaching its apartment
+    IStream* marshalled = nullptr;  // owned: an STA object not yet unmarshalled for other threads
+    uint64_t refs = 0;
+  };
+
+  Connection(int fd, CallPool& pool) : fd_(fd), pool_(pool) {}
+  void ReadLoop();
+  bool SendFrame(const std::vector<uint8_t>& frame);
+  void Teardown();
+  // An owned pointer to the exported object id, or null when the id is unknown.
+  IUnknown* Resolve(uint64_t id);
+  void Serve(Op op, uint64_t callId, std::vector<uint8_t> body);
+  void Release(uint64_t id, uint32_t count);
+  bool ServeInvoke(WireReader& in, WireWriter& out);
+  bool ServeQueryInterface(WireReader& in, WireWriter& out);
+  bool ServeGetIDsOfNames(WireReader& in, WireWriter& out);
+  bool ServeGetClassObject(WireReader& in, WireWriter& out);
+  bool ServeCreateInstance(WireReader& in, WireWriter& out);
+  bool ServeLockServer(WireReader& in, WireWriter& out);
+  bool ServeGetRunningObject(WireReader& in, WireWriter& out);
+  HRESULT Import(uint64_t id, REFIID hint, REFIID want, void** out);
+  // Writes a reply of hr and, when it succeeded, a ref to object.
+  void AnswerWithObject(WireWriter& out, HRESULT hr, IUnknown* object, REFIID hint);
+
+  const int fd_;
+  CallPool& pool_;
+  std::atomic<bool> dead_{false};
+  std::mutex sendMutex_;  // one frame at a time on the socket
+
+  std::mutex mutex_;  // guards every member below
+  uint64_t nextCallId_ = 1;
+  std::unordered_map<uint64_t, PendingCall*> pending_;
+  uint64_t nextExportId_ = 1;
+  std::unordered_map<uint64_t, Export> exports_;
+  std::unordered_map<IUnknown*, uint64_t> exportIds_;  // by identity (not owned)
+
+  friend class RemoteObjectChannel;
+};
+
+// The channel of the proxies of one object of the peer: owns one reference to it.
+class RemoteObjectChannel final : public InvokeChannel {
+ public:
+  // hint: an interface the peer said the object answers (GUID_NULL when none).
+  RemoteObjectChannel(std::shared_ptr<Connection> connection, uint64_t id, REFIID hint);
+  ~RemoteObjectChannel() override;
+
+  HRESULT Invoke(REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                 UINT* argErr) override;
+  HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) override;
+  HRESULT QueryInterface(REFIID iid) override;
+
+  Connection& connection() { return *connection_; }
+  uint64_t id() const { return id_; }
+
+ private:
+  std::shared_ptr<Connection> connection_;
+  uint64_t id_;
+  IID hint_;
+  bool dispatch_;  // the object is known to answer IDispatch
+};
+
+// The RemoteObjectChannel behind a proxy, or null when unk is not a proxy of another process.
+RemoteObjectChannel* RemoteChannelOf(IUnknown* unk);
+
+// Test hook: when set (not -1), every peer is taken to have this user id, so that a peer of
+// another user can be simulated on a machine with one user.
+void SetPeerUidForTesting(int64_t uid);
+// Whether the peer of a connected Unix socket runs as this process's user (SO_PEERCRED).
+bool PeerIsSameUser(int fd);
+
+}  // namespace zr::rpc

@@ -1,0 +1,135 @@
+// Creating and checking the runtime folder, naming endpoints, and connecting Unix sockets.
+#include "platform/rpc/runtime_folder.h"
+
+// Before the system headers: <fcntl.h> defines LOCK_WRITE, a name storage.h declares.
+#include "platform/rpc/connection.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+
+namespace zr::rpc {
+
+namespace {
+
+HRESULT EnsurePrivateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return E_ACCESSDENIED;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return E_ACCESSDENIED;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return E_ACCESSDENIED;
+  return S_OK;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* address) {
+  std::memset(address, 0, sizeof *address);
+  address->sun_family = AF_UNIX;
+  if (path.size() >= sizeof address->sun_path) return false;
+  std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+HRESULT OpenRuntimeFolder(std::string* path) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/') *path = std::string(runtime) + "/zorvander";
+  else *path = "/tmp/zorvander-" + std::to_string(::geteuid());
+  return EnsurePrivateFolder(*path);
+}
+
+HRESULT OpenRuntimeSubfolder(const std::string& name, std::string* path) {
+  std::string folder;
+  HRESULT hr = OpenRuntimeFolder(&folder);
+  if (FAILED(hr)) return hr;
+  *path = folder + "/" + name;
+  return EnsurePrivateFolder(*path);
+}
+
+std::string EndpointPath(const std::string& folder, pid_t pid) {
+  return folder + "/p" + std::to_string(pid) + ".sock";
+}
+
+std::vector<pid_t> ListEndpoints(const std::string& folder) {
+  std::vector<pid_t> pids;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return pids;
+  while (dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    size_t length = std::strlen(name);
+    if (length < 7 || name[0] != 'p' || std::strcmp(name + length - 5, ".sock") != 0) continue;
+    pid_t pid = 0;
+    bool digits = true;
+    for (size_t i = 1; i < length - 5 && digits; ++i) {
+      digits = name[i] >= '0' && name[i] <= '9' && pid < 100000000;
+      pid = pid * 10 + (name[i] - '0');
+    }
+    if (digits && pid > 0) pids.push_back(pid);
+  }
+  ::closedir(dir);
+  return pids;
+}
+
+bool ProcessExists(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+int ConnectEndpoint(const std::string& path, HRESULT* error) {
+  sockaddr_un address;
+  if (!FillAddress(path, &address)) {
+    *error = E_INVALIDARG;
+    return -1;
+  }
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    *error = RPC_E_OUT_OF_RESOURCES;
+    return -1;
+  }
+  int rc;
+  do {
+    rc = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    ::close(fd);
+    *error = RPC_E_SERVER_DIED_DNE;
+    return -1;
+  }
+  if (!PeerIsSameUser(fd)) {
+    ::close(fd);
+    *error = E_ACCESSDENIED;
+    return -1;
+  }
+  return fd;
+}
+
+int ListenEndpoint(const std::string& path) {
+  sockaddr_un address;
+  if (!FillAddress(path, &address)) return -1;
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  ::unlink(path.c_str());
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
+      ::listen(fd, 128) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+FileLock::FileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+  while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace zr::rpc

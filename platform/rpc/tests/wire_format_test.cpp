@@ -1,0 +1,165 @@
+// Frame headers and VARIANT encoding: round trips of every carried type, and the limits the
+// receiver enforces before it allocates.
+#include "platform/rpc/wire_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/rpc/variant_codec.h"
+
+namespace zr::rpc {
+namespace {
+
+// Interface pointers are out of scope here: refs are written as null and a non-null read fails.
+class NoObjects final : public ObjectMarshaller {
+ public:
+  HRESULT WriteObject(WireWriter& out, IUnknown* unk, REFIID) override {
+    if (unk) return E_NOINTERFACE;
+    out.U8(0);
+    return S_OK;
+  }
+  bool ReadObject(WireReader& in, REFIID, IUnknown** out) override {
+    uint8_t tag = 1;
+    *out = nullptr;
+    return in.U8(&tag) && tag == 0;
+  }
+};
+
+std::vector<uint8_t> Body(const WireWriter& w) {
+  return std::vector<uint8_t>(w.Bytes().begin() + kFrameHeaderSize, w.Bytes().end());
+}
+
+TEST(FrameHeader, RoundTripsAndRefusesOversizedOrUnknownFrames) {
+  uint8_t raw[kFrameHeaderSize];
+  EncodeHeader(FrameHeader{123, FrameKind::kReply, Op::kGetIDsOfNames, 0x1122334455667788ull}, raw);
+  FrameHeader back;
+  ASSERT_TRUE(DecodeHeader(raw, &back));
+  EXPECT_EQ(back.bodyLength, 123u);
+  EXPECT_EQ(back.kind, FrameKind::kReply);
+  EXPECT_EQ(back.op, Op::kGetIDsOfNames);
+  EXPECT_EQ(back.callId, 0x1122334455667788ull);
+
+  EncodeHeader(FrameHeader{kMaxFrameBody + 1, FrameKind::kRequest, Op::kInvoke, 1}, raw);
+  EXPECT_FALSE(DecodeHeader(raw, &back));  // over 64 MiB
+  EncodeHeader(FrameHeader{kMaxFrameBody, FrameKind::kRequest, Op::kInvoke, 1}, raw);
+  EXPECT_TRUE(DecodeHeader(raw, &back));
+  raw[4] = 9;
+  EXPECT_FALSE(DecodeHeader(raw, &back));  // unknown kind
+  raw[4] = 1;
+  raw[6] = 1;
+  EXPECT_FALSE(DecodeHeader(raw, &back));  // reserved bytes must be zero
+}
+
+TEST(VariantCodec, RoundTripsScalarsStringsAndNestedArrays) {
+  NoObjects objects;
+  std::vector<VARIANT> values(6);
+  for (auto& v : values) VariantInit(&v);
+  values[0].vt = VT_I4;
+  values[0].lVal = -42;
+  values[1].vt = VT_R8;
+  values[1].dblVal = 2.5;
+  values[2].vt = VT_BOOL;
+  values[2].boolVal = VARIANT_TRUE;
+  values[3].vt = VT_BSTR;
+  values[3].bstrVal = SysAllocString(u"日本語 text");
+  values[4].vt = VT_ARRAY | VT_BSTR;
+  values[4].parray = SafeArrayCreateVector(VT_BSTR, 1, 2);
+  LONG index = 2;
+  BSTR b = SysAllocString(u"second");
+  SafeArrayPutElement(values[4].parray, &index, b);
+  SysFreeString(b);
+  values[5].vt = VT_ARRAY | VT_VARIANT;
+  values[5].parray = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+  index = 0;
+  SafeArrayPutElement(values[5].parray, &index, &values[3]);
+
+  for (VARIANT& v : values) {
+    WireWriter w;
+    ASSERT_EQ(WriteVariant(w, v, objects), S_OK);
+    std::vector<uint8_t> body = Body(w);
+    WireReader r(body.data(), body.size());
+    VARIANT back;
+    ASSERT_TRUE(ReadVariant(r, &back, objects));
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(back.vt, v.vt);
+    if (v.vt == VT_BSTR) {
+      EXPECT_EQ(std::u16string(back.bstrVal), u"日本語 text");
+    }
+    if (v.vt == (VT_ARRAY | VT_BSTR)) {
+      LONG lower = 0;
+      SafeArrayGetLBound(back.parray, 1, &lower);
+      EXPECT_EQ(lower, 1);
+      BSTR element = nullptr;
+      index = 2;
+      SafeArrayGetElement(back.parray, &index, &element);
+      EXPECT_EQ(std::u16string(element), u"second");
+      SysFreeString(element);
+    }
+    if (v.vt == VT_I4) {
+      EXPECT_EQ(back.lVal, -42);
+    }
+    if (v.vt == VT_R8) {
+      EXPECT_EQ(back.dblVal, 2.5);
+    }
+    VariantClear(&back);
+    VariantClear(&v);
+  }
+}
+
+// Decodes a hand-made body; true when the reader accepts it.
+bool Accepts(const std::vector<uint8_t>& body) {
+  NoObjects objects;
+  WireReader r(body.data(), body.size());
+  VARIANT v;
+  bool ok = ReadVariant(r, &v, objects);
+  VariantClear(&v);
+  return ok;
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<uint32_t> words16, std::vector<uint8_t> tail = {}) {
+  std::vector<uint8_t> out;
+  for (uint32_t w : words16) {
+    out.push_back(static_cast<uint8_t>(w));
+    out.push_back(static_cast<uint8_t>(w >> 8));
+  }
+  out.insert(out.end(), tail.begin(), tail.end());
+  return out;
+}
+
+TEST(VariantCodec, ReceiverRefusesMalformedInputBeforeAllocating) {
+  // A BSTR claiming more bytes than the body holds.
+  EXPECT_FALSE(Accepts(Bytes({VT_BSTR}, {0x10, 0, 0, 0, 'a', 0})));
+  // An array of a billion I4 elements in a body of a few bytes: refused before SafeArrayCreate.
+  EXPECT_FALSE(Accepts(Bytes({VT_ARRAY | VT_I4}, {1, 1, 0, 0x00, 0xCA, 0x9A, 0x3B, 0, 0, 0, 0})));
+  // Two dimensions whose product overflows 32 bits.
+  EXPECT_FALSE(Accepts(Bytes({VT_ARRAY | VT_UI1},
+                             {1, 2, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0})));
+  // Too many dimensions.
+  EXPECT_FALSE(Accepts(Bytes({VT_ARRAY | VT_UI1}, {1, 9, 0})));
+  // A type the wire does not carry, and a by-reference type inside a value.
+  EXPECT_FALSE(Accepts(Bytes({VT_RECORD})));
+  EXPECT_FALSE(Accepts(Bytes({VT_BYREF | VT_I4}, {0, 0, 0, 0})));
+  // A truncated number.
+  EXPECT_FALSE(Accepts(Bytes({VT_R8}, {0, 0, 0})));
+  // VARIANT arrays nested deeper than the limit.
+  std::vector<uint8_t> nested;
+  for (int i = 0; i <= kMaxDepth + 1; ++i) {
+    auto level = Bytes({VT_ARRAY | VT_VARIANT}, {1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+    nested.insert(nested.end(), level.begin(), level.end());
+  }
+  auto empty = Bytes({VT_EMPTY});
+  nested.insert(nested.end(), empty.begin(), empty.end());
+  EXPECT_FALSE(Accepts(nested));
+  // The same nesting within the limit is accepted.
+  std::vector<uint8_t> shallow;
+  for (int i = 0; i < 3; ++i) {
+    auto level = Bytes({VT_ARRAY | VT_VARIANT}, {1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+    shallow.insert(shallow.end(), level.begin(), level.end());
+  }
+  shallow.insert(shallow.end(), empty.begin(), empty.end());
+  EXPECT_TRUE(Accepts(shallow));
+}
+
+}  // namespace
+}  // namespace zr::rpc

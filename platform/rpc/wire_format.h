@@ -1,0 +1,150 @@
+// The frames that carry calls between processes, and the bounded writer and reader of their bodies.
+#pragma once
+
+// Every frame is a 16-byte header followed by its body; all numbers are little-endian.
+//
+// | offset | size | meaning                                                              |
+// |--------|------|----------------------------------------------------------------------|
+// | 0      | 4    | body length in bytes; at most kMaxFrameBody (64 MiB)                 |
+// | 4      | 1    | kind: FrameKind (request, reply, release)                            |
+// | 5      | 1    | operation: Op (the reply repeats its request's)                      |
+// | 6      | 2    | zero                                                                 |
+// | 8      | 8    | call id: chosen by the caller, repeated in the reply; 0 for release  |
+//
+// Bodies (after the header), by operation; "ref" is an object reference (below). Every reply
+// body starts with i32 HRESULT and u8 status: 1 when the operation's fields follow, 0 when
+// nothing follows (the HRESULT then says why; a receiver's fault or a reply too large to send).
+// | op                | request body                                        | reply fields (status 1)                 |
+// |-------------------|-----------------------------------------------------|-----------------------------------------|
+// | Invoke            | u64 object, GUID iid, i32 dispid, u16 flags,        | u32 argErr, exception, error info,      |
+// |                   | u32 args, u32 named, named × i32, args × argument,  | u8 has result [+ variant],              |
+// |                   | u8 wants result                                     | u32 n, n × variant (by-reference args)  |
+// | QueryInterface    | u64 object, GUID iid                                | none (status 0)                         |
+// | GetIDsOfNames     | u64 object, u32 n, n × string                       | u32 n, n × i32                          |
+// | GetClassObject    | GUID clsid                                          | ref (on success; else status 0)         |
+// | CreateInstance    | u64 class object, GUID iid                          | ref (on success; else status 0)         |
+// | LockServer        | u64 class object, u8 lock                           | none (status 0)                         |
+// | GetRunningObject  | u32 cookie                                          | ref (on success; else status 0)         |
+// | (release frame)   | u64 object, u32 count                               | no reply                                |
+// An unknown operation is answered RPC_E_INVALIDMETHOD with status 0.
+//
+// - string: u32 byte count (0xFFFFFFFF for a null BSTR), then UTF-16 code units.
+// - variant: u16 vt, then the value: 1, 2, 4 or 8 bytes for numbers (VT_BOOL 2, VT_CY/VT_DATE 8),
+//   a string for VT_BSTR, a ref for VT_UNKNOWN/VT_DISPATCH, and for VT_ARRAY | t: u8 present,
+//   u16 dims (1..kMaxArrayDims), per dimension from the left u32 count and i32 lower bound, then
+//   the elements in memory order, each as a value of t (VT_VARIANT elements as whole variants).
+// - argument: u8 by-reference; 0: a variant; 1: u16 vt (with VT_BYREF), u8 has-value and, when
+//   set, a variant holding the referenced value ([out]-only arguments send none).
+// - ref: u8 tag: 0 null; 1 an object of the sender: u64 id and GUID hint, an interface the
+//   object answers (GUID_NULL when unknown; IDispatch for dispatch values); the receiver now owns
+//   one reference, given back with a release frame; 2 an object of the receiver: u64 id of the
+//   receiver's own table (no reference changes hands).
+// - exception: u8 present [+ u16 wCode, string source, string description, string help file,
+//   u32 help context, i32 scode]; error info: u8 present [+ GUID, string source, string
+//   description, string help file, u32 help context].
+//
+// The receiver checks every length, count, nesting depth and object id against kMaxFrameBody,
+// kMaxDepth and its own tables before it allocates or dispatches; any fault makes the frame
+// malformed and closes that connection.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/com/guid.h"
+
+namespace zr::rpc {
+
+constexpr size_t kFrameHeaderSize = 16;
+constexpr uint32_t kMaxFrameBody = 64u << 20;
+constexpr int kMaxDepth = 8;          // VARIANTs inside arrays inside VARIANTs …
+constexpr uint16_t kMaxArrayDims = 8;
+constexpr uint32_t kMaxArguments = 1024;
+constexpr uint32_t kMaxNames = 1024;
+
+enum class FrameKind : uint8_t { kRequest = 1, kReply = 2, kRelease = 3 };
+
+enum class Op : uint8_t {
+  kInvoke = 1,
+  kQueryInterface = 2,
+  kGetIDsOfNames = 3,
+  kGetClassObject = 4,
+  kCreateInstance = 5,
+  kLockServer = 6,
+  kGetRunningObject = 7,
+};
+
+enum class RefTag : uint8_t { kNull = 0, kSenderObject = 1, kReceiverObject = 2 };
+
+struct FrameHeader {
+  uint32_t bodyLength = 0;
+  FrameKind kind = FrameKind::kRequest;
+  Op op = Op::kInvoke;
+  uint64_t callId = 0;
+};
+
+void EncodeHeader(const FrameHeader& header, uint8_t out[kFrameHeaderSize]);
+// False for a header the receiver refuses: an unknown kind, a non-zero reserved field or a body
+// longer than kMaxFrameBody.
+bool DecodeHeader(const uint8_t in[kFrameHeaderSize], FrameHeader* header);
+
+// Appends little-endian values to a frame under construction; the header's 16 bytes are
+// reserved at the front and filled by Finish.
+class WireWriter {
+ public:
+  WireWriter() : bytes_(kFrameHeaderSize) {}
+  void U8(uint8_t v) { bytes_.push_back(v); }
+  void U16(uint16_t v) { Raw(&v, 2); }
+  void U32(uint32_t v) { Raw(&v, 4); }
+  void U64(uint64_t v) { Raw(&v, 8); }
+  void I32(int32_t v) { Raw(&v, 4); }
+  void Guid(const GUID& g);
+  // UTF-16 text of `bytes` bytes (a BSTR may have an odd count); isNull writes the null marker.
+  void String(const char16_t* text, uint32_t bytes, bool isNull);
+  void Raw(const void* data, size_t size) {
+    size_t at = bytes_.size();
+    bytes_.resize(at + size);
+    if (size) std::memcpy(bytes_.data() + at, data, size);
+  }
+  size_t BodySize() const { return bytes_.size() - kFrameHeaderSize; }
+  // The whole frame with its header filled; false when the body exceeds kMaxFrameBody.
+  bool Finish(FrameKind kind, Op op, uint64_t callId);
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// Reads a body; every read checks the remaining length first. After the first failure every
+// further read fails too, so a decoder may check ok() once at the end of a group of reads.
+class WireReader {
+ public:
+  WireReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool U8(uint8_t* v) { return Raw(v, 1); }
+  bool U16(uint16_t* v) { return Raw(v, 2); }
+  bool U32(uint32_t* v) { return Raw(v, 4); }
+  bool U64(uint64_t* v) { return Raw(v, 8); }
+  bool I32(int32_t* v) { return Raw(v, 4); }
+  bool Guid(GUID* g);
+  // A string's bytes: *isNull for the null marker; *data points into the body.
+  bool String(const uint8_t** data, uint32_t* bytes, bool* isNull);
+  bool Raw(void* out, size_t size) {
+    if (!ok_ || size > size_ - pos_) return ok_ = false;
+    std::memcpy(out, data_ + pos_, size);
+    pos_ += size;
+    return true;
+  }
+  size_t Remaining() const { return size_ - pos_; }
+  bool ok() const { return ok_; }
+  bool AtEnd() const { return ok_ && pos_ == size_; }
+  void Fail() { ok_ = false; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace zr::rpc

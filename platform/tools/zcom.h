@@ -1,0 +1,25 @@
+// zcom: calls a method or property of an automation object from the command line.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zr {
+
+// Runs one zcom command line (without the program name) in the calling thread's apartment,
+// writing results to out and "zcom: error: …" messages (and usage) to err. Returns the exit
+// status: 0 success, 1 a failed activation or call, 2 a malformed command line.
+//
+//   call PROGID METHOD [ARG …]   calls the method; prints its result
+//   get PROGID PROPERTY          prints the property
+//   put PROGID PROPERTY VALUE    sets the property
+//
+// The object is created from its ProgID in process or as a local server (the context value 7)
+// and reached through IDispatch. An argument that is a whole decimal number within 32 bits is
+// passed as a long, one with a decimal point or exponent as a double, anything else as a string.
+// A result is printed as text, an array one element per line, an object as "(object)". A
+// failure prints its HRESULT in hex and the description the object gave, when it gave one.
+int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace zr
