@@ -1,12 +1,16 @@
-// Speed of the compiled dictionary layout: laying out a dictionary and searching and walking the
-// built system dictionary through the checked reader.
+// Speed of the compiled dictionary layout: laying out a dictionary, searching and walking the
+// built system dictionary through the checked reader, and opening and searching it as the
+// engine does through the dictionary representation.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/compiled_format.h"
 
 namespace {
@@ -96,5 +100,68 @@ void BM_WalkSystemDictionary(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WalkSystemDictionary)->Unit(benchmark::kMillisecond);
+
+// Opening the system dictionary: header checks and the mapping of the whole file.
+void BM_OpenSystemDictionary(benchmark::State& state) {
+  if (SystemDictionary().empty()) {
+    state.SkipWithError("system dictionary not built");
+    return;
+  }
+  int32_t entries = 0;
+  for (auto _ : state) {
+    Dictionary_EX d(new DictionaryRep_EX_50Compiled(open(ZR_SYSTEM_DICTIONARY, O_RDONLY)));
+    entries = static_cast<Dictionary_EX::MiscelaneousDictionaryInfoInterface_*>(
+                  d.GetInterface(kMiscelaneousDictionaryInfoInterfaceName))->NumberOfEntries();
+  }
+  state.counters["entries"] = entries;
+  state.counters["file_bytes"] = static_cast<double>(SystemDictionary().size());
+}
+BENCHMARK(BM_OpenSystemDictionary)->Unit(benchmark::kMicrosecond);
+
+// Headwords of the system dictionary in a fixed random order.
+std::vector<std::string> RandomHeadwords(const Dictionary_EX& d, size_t count) {
+  std::vector<std::string> all;
+  for (auto it = d.Begin(); !it.AtEnd(); it.Advance()) all.push_back(it.Current().GetHeadword());
+  std::mt19937 random(12345);
+  std::vector<std::string> picked;
+  for (size_t i = 0; i < count && !all.empty(); ++i) picked.push_back(all[random() % all.size()]);
+  return picked;
+}
+
+// Whole-word look-up of known words through the dictionary handle (the cache of the previous
+// look-up rarely helps: the words come in random order).
+void BM_LookupKnownWords(benchmark::State& state) {
+  if (SystemDictionary().empty()) {
+    state.SkipWithError("system dictionary not built");
+    return;
+  }
+  Dictionary_EX d(new DictionaryRep_EX_50Compiled(open(ZR_SYSTEM_DICTIONARY, O_RDONLY)));
+  const std::vector<std::string> words = RandomHeadwords(d, 4096);
+  size_t i = 0, found = 0;
+  for (auto _ : state) {
+    found += !d.Lookup(words[i++ & 4095]).AtEnd();
+  }
+  benchmark::DoNotOptimize(found);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LookupKnownWords);
+
+// Prefix look-up of the first three letters of known words, walking every entry found.
+void BM_LookupByPrefix(benchmark::State& state) {
+  if (SystemDictionary().empty()) {
+    state.SkipWithError("system dictionary not built");
+    return;
+  }
+  Dictionary_EX d(new DictionaryRep_EX_50Compiled(open(ZR_SYSTEM_DICTIONARY, O_RDONLY)));
+  std::vector<std::string> prefixes = RandomHeadwords(d, 4096);
+  for (std::string& p : prefixes) p = p.substr(0, 3);
+  size_t i = 0, entries = 0;
+  for (auto _ : state) {
+    for (auto it = d.LookupByPrefix(prefixes[i++ & 4095]); !it.AtEnd(); it.Advance()) ++entries;
+  }
+  state.counters["entries_per_prefix"] = benchmark::Counter(static_cast<double>(entries) / state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LookupByPrefix);
 
 }  // namespace

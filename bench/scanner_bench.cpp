@@ -1,15 +1,21 @@
-// English scanner, quote closer and sentence ender over 10 MB of English text.
+// English scanner, quote closer and sentence ender over 10 MB of English text, and the sentence
+// stages alone (the plain ender and the sentence-end finder, with and without dictionaries).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/dictionary/compiled_dictionary.h"
 #include "engine/markup/token_id_allocator.h"
 #include "engine/server/tests/stream_test_support.h"
 #include "engine/server/token_text_table.h"
-#include "engine/text/english_sentence_ender.h"
+#include "engine/text/english_sentence_end_finder.h"
 #include "engine/text/lex_tokenizer.h"
+#include "engine/text/tests/text_chain_fixture.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -82,5 +88,57 @@ void BM_Scanner(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTextUnits));
 }
 BENCHMARK(BM_Scanner)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The sentence stage alone: the text is cut into tokens before the clock runs.
+template <class Ender>
+void RunEnder(benchmark::State& state, const std::vector<Dictionary_EX>& dictionaries) {
+  const std::vector<std::u16string>& pieces = TextPieces();
+  int64_t sentences = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto allocator = std::make_unique<TokenIdAllocator>();
+    auto texts = std::make_unique<TokenTextTable>();
+    ScriptedProducer source(WordPieces(pieces));
+    LexTokenizer tokenizer(&source, allocator.get(), texts.get());
+    source.SetContext(allocator.get());
+    source.SetTokenTextTable(texts.get());
+    std::vector<TokenValue> tokens;
+    TokenValue token = 0;
+    do tokens.push_back(tokenizer.NextToken(token));
+    while (TokenKindOf(token) != kEOF);
+    PresetProducer replay(std::move(tokens));
+    replay.SetContext(allocator.get());
+    Ender ender;
+    ender.SetContext(allocator.get());
+    ender.SetTokenTextTable(texts.get());
+    ender.SetSource(&replay);
+    if (!dictionaries.empty()) ender.SetDictionaries(dictionaries);
+    state.ResumeTiming();
+    do {
+      ender.NextToken(token);
+      sentences += TokenKindOf(token) == kEndOfSentence;
+    } while (TokenKindOf(token) != kEOF);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTextUnits));
+  state.counters["sentences"] =
+      benchmark::Counter(static_cast<double>(sentences) / static_cast<double>(state.iterations()));
+}
+
+void BM_SentenceEndFinder(benchmark::State& state) { RunEnder<EnglishSentenceEndFinder>(state, {}); }
+BENCHMARK(BM_SentenceEndFinder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SentenceEndFinderSystemDictionary(benchmark::State& state) {
+  if (!std::filesystem::exists(ZR_SYSTEM_DICTIONARY)) {
+    state.SkipWithError("the system dictionary was not built");
+    return;
+  }
+  Dictionary_EX system(new DictionaryRep_EX_50Compiled(open(ZR_SYSTEM_DICTIONARY, O_RDONLY)));
+  RunEnder<EnglishSentenceEndFinder>(state, {system});
+}
+BENCHMARK(BM_SentenceEndFinderSystemDictionary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The plain ender (explicit ends only), for comparison.
+void BM_SentenceEnder(benchmark::State& state) { RunEnder<EnglishSentenceEnder>(state, {}); }
+BENCHMARK(BM_SentenceEnder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -14,6 +14,8 @@
 #   "__I" base, "__T" third person singular, "__A" past, "__AP" past participle, "__G" -ing
 #   form; adjectives "__1" comparative, "__2" superlative.
 # "@form" lines list the grammatical-form words of the dictionary.
+# "@cannot-end" lines list headwords after whose period the sentence goes on ("Mr. Smith"); every
+#   reading of them carries fine-POS flag 6. They must have readings from this file or WordNet.
 
 # Articles and determiners
 the        | ART   | 1C |
@@ -378,3 +380,4 @@ best       | ADJ   | __2 | <good
 
 @form be am is are was were been being have has had having do does did
 @form will would shall should can could may might must ought need
+@cannot-end mr. mrs. ms. dr. e.g. i.e. cf.

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 #include "engine/dictionary/dictionary_exceptions.h"
 #include "engine/dictionary/lexical_strings.h"
+#include "engine/dictionary/sentence_word_lists.h"
 #include "engine/dictionary/translation_inflection.h"
 
 namespace {
@@ -19,6 +21,8 @@ using zr::CompiledDictImage;
 
 // Longest text a look-up copies (the buffer holds 1024 bytes with its terminator).
 constexpr size_t kLookupBufferBytes = 1024;
+
+std::atomic<CompiledLearningFactory> learningFactory{nullptr};
 
 // ---- Iterators ----------------------------------------------------------------------------------
 
@@ -271,7 +275,11 @@ CompiledDictionaryRep::CompiledDictionaryRep(int fd, zr::CompiledDictVersion ver
   }
 }
 
+void SetCompiledLearningFactory(CompiledLearningFactory factory) { learningFactory.store(factory); }
+
 CompiledDictionaryRep::~CompiledDictionaryRep() {
+  learning_.reset();
+  wordLists_.clear();
   info_.reset();
   idioms_.reset();
   forms_.reset();
@@ -337,20 +345,25 @@ ForwardIterator<Entry_EX> CompiledDictionaryRep::Lookup(const char* text, size_t
   const uint32_t rows = image_->Header().indexRowCount;
   const uint32_t position = FindPosition(word, n);
 
-  std::vector<Entry_EX> found;
-  for (uint32_t row = position; row < rows; ++row) {
-    if (zr::CompareNoCaseDBCSN(word, image_->String(image_->IndexKey(row)), SIZE_MAX) != 0) break;
-    found.emplace_back(MakeEntry(image_->IndexEntry(row)));
-  }
-  if (found.empty()) {
+  // The rows whose keys equal the text: [position, end).
+  auto matches = [&](uint32_t row) {
+    return row < rows && zr::CompareNoCaseDBCSN(word, image_->String(image_->IndexKey(row)), SIZE_MAX) == 0;
+  };
+  uint32_t end = position;
+  while (matches(end)) ++end;
+  if (end == position) {
     if (callback && position < rows &&
         zr::CompareNoCaseDBCSN(word, image_->String(image_->IndexKey(position)), n) == 0)
       callback->NoteLongerEntries();
     return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
   }
   if (callback) callback->NoteLongerEntries();
-  if (found.size() == 1)
-    return ForwardIterator<Entry_EX>(new SingleEltForwardIteratorRep_<Entry_EX>(std::move(found.front())));
+  if (end == position + 1)
+    return ForwardIterator<Entry_EX>(
+        new SingleEltForwardIteratorRep_<Entry_EX>(Entry_EX(MakeEntry(image_->IndexEntry(position)))));
+  std::vector<Entry_EX> found;
+  found.reserve(end - position);
+  for (uint32_t row = position; row < end; ++row) found.emplace_back(MakeEntry(image_->IndexEntry(row)));
   return ForwardIterator<Entry_EX>(
       new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(std::move(found)));
 }
@@ -366,6 +379,14 @@ ForwardIterator<Entry_EX> CompiledDictionaryRep::LookupByPrefix(const std::strin
 
 DictionaryInterface_* CompiledDictionaryRep::GetInterface(const std::string& name) {
   std::lock_guard<std::mutex> hold(interfaceLock_);
+  if (name == kDictionaryLearningInterfaceName) {
+    if (!learning_) {
+      const CompiledLearningFactory factory = learningFactory.load();
+      if (!factory) return nullptr;
+      learning_ = factory(Version());
+    }
+    return learning_.get();
+  }
   if (name == kMiscelaneousDictionaryInfoInterfaceName) {
     if (!info_) info_ = std::make_unique<CompiledMiscDictInfo>(*this);
     return info_.get();
@@ -379,7 +400,12 @@ DictionaryInterface_* CompiledDictionaryRep::GetInterface(const std::string& nam
     if (!forms_) forms_ = std::make_unique<CompiledGrammaticalFormInterface>(*this);
     return forms_.get();
   }
-  return nullptr;
+  if (name == kCannotBeginAndEndSentInterfaceName && Version() == zr::CompiledDictVersion::k40) return nullptr;
+  auto list = wordLists_.find(name);
+  if (list != wordLists_.end()) return list->second.get();
+  std::unique_ptr<DictionaryInterface_> made = MakeWordListLookup(name, this);
+  if (!made) return nullptr;
+  return wordLists_.emplace(name, std::move(made)).first->second.get();
 }
 
 BidirectionalIterator<Entry_EX> CompiledDictionaryRep::Begin() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,15 @@
 #include "engine/dictionary/dictionary_rep.h"
 
 class CompiledEntryRep;
+
+// Makes the learning capability ("DictionaryLearningInterface") of a compiled dictionary of
+// `version`. The learning statistics live in a library of their own that builds on this one; it
+// installs its factory here (InstallCompiledDictionaryLearning), and until one is installed
+// compiled dictionaries answer null for that name. A dictionary keeps the capability it made
+// even when the factory changes later.
+using CompiledLearningFactory = std::unique_ptr<DictionaryInterface_> (*)(zr::CompiledDictVersion version);
+// Installs `factory` for every compiled dictionary (null: none); safe on any thread.
+void SetCompiledLearningFactory(CompiledLearningFactory factory);
 
 // The representation shared by both versions. It owns the file descriptor it was made with
 // and the mapping; entries, fine POSes, paraphrases and iterators made from it point into the
@@ -38,8 +48,11 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
   ForwardIterator<Entry_EX> Lookup(const char* text, size_t length, MaybeAnyLongerCallback* callback) override;
   // A prefix longer than 1023 bytes matches nothing.
   ForwardIterator<Entry_EX> LookupByPrefix(const std::string& prefix) override;
-  // Serves "MiscelaneousDictionaryInfoInterface", "AlmightyIdiomInterface_" (only when the file
-  // has an idiom table) and "GrammaticalFormWordsInterface_"; every other name answers null.
+  // Serves "DictionaryLearningInterface" (when a learning factory is installed),
+  // "MiscelaneousDictionaryInfoInterface", "AlmightyIdiomInterface_" (only when the file has an
+  // idiom table), "GrammaticalFormWordsInterface_" (the file's own word array) and the six
+  // sentence word lists, which look words up here ("CannotBeginAndEndSentInterface_" only in
+  // 5.0 files); every other name answers null. Each is made on the first request and kept.
   DictionaryInterface_* GetInterface(const std::string& name) override;
   bool IsModifiable() const override { return false; }
   BidirectionalIterator<Entry_EX> Begin() override;
@@ -74,9 +87,11 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
   uint32_t cachedRow_ = 0;
 
   std::mutex interfaceLock_;
+  std::unique_ptr<DictionaryInterface_> learning_;
   std::unique_ptr<DictionaryInterface_> info_;
   std::unique_ptr<DictionaryInterface_> idioms_;
   std::unique_ptr<DictionaryInterface_> forms_;
+  std::map<std::string, std::unique_ptr<DictionaryInterface_>> wordLists_;
 };
 
 class DictionaryRep_EX_50Compiled final : public CompiledDictionaryRep {

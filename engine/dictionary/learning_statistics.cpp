@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/userdict/file_helpers.h"
 #include "platform/kernel/char_types.h"
@@ -398,3 +399,17 @@ StatsFile* Helper::AttachedFile() {
   std::lock_guard lock(lock_);
   return file_ ? file_->get() : nullptr;
 }
+
+namespace {
+
+std::unique_ptr<DictionaryInterface_> MakeCompiledLearning(zr::CompiledDictVersion version) {
+  if (version == zr::CompiledDictVersion::k40) return std::make_unique<Dictionary_EX_40Compiled_LearningInterface>();
+  return std::make_unique<Dictionary_EX_50Compiled_LearningInterface>();
+}
+
+// Installs the factory during static initialisation of any program that links this file.
+[[maybe_unused]] const bool learningInstalled = (InstallCompiledDictionaryLearning(), true);
+
+}  // namespace
+
+void InstallCompiledDictionaryLearning() { SetCompiledLearningFactory(&MakeCompiledLearning); }

@@ -127,6 +127,12 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper : public DictionaryLearn
 class Dictionary_EX_50Compiled_LearningInterface final : public Dictionary_EX_70Compiled_LearningInterface_Helper {};
 class Dictionary_EX_40Compiled_LearningInterface final : public Dictionary_EX_70Compiled_LearningInterface_Helper {};
 
+// Makes compiled dictionaries answer "DictionaryLearningInterface" with the capability of their
+// version (installed as their learning factory). It runs by itself when the program starts,
+// whenever this file's code is linked; whoever opens dictionaries may call it again to be sure,
+// at no cost.
+void InstallCompiledDictionaryLearning();
+
 // The weights of one weights file, shared by every capability attached to its path. Made by
 // Obtain, which opens the file (created empty when missing) denying every other open for as long
 // as the object lives, and reads it; written back when its last handle goes. A file that cannot

@@ -69,7 +69,7 @@ void EnglishSentenceEnder::ReadSentence() {
   end = std::min(window_.size(), kMaxSentenceTokens) - 1;
   CloseQuotesAt(end);
   EmitSentence(end);
-  AppendEndOfSentence();
+  if (output_.empty() || TokenKindOf(output_.back()) != kEndOfSentence) AppendEndOfSentence();
 }
 
 void EnglishSentenceEnder::EmitSentence(size_t last) {
@@ -200,6 +200,11 @@ std::optional<size_t> EnglishSentenceEnder::FirstNonBlank() {
 
 bool EnglishSentenceEnder::PrevNonBlankIs(size_t i, BYTE kind) {
   std::optional<size_t> found = PrevNonBlank(i);
+  return found && TokenKindOf(window_[*found]) == kind;
+}
+
+bool EnglishSentenceEnder::NextWordIs(size_t i, BYTE kind) {
+  std::optional<size_t> found = NextWordToken(i);
   return found && TokenKindOf(window_[*found]) == kind;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/dictionary/dictionary_handles.h"
 #include "engine/server/pipeline_stages.h"
 #include "engine/text/english_quote_closer.h"
 
@@ -40,6 +41,10 @@ class EnglishSentenceEnder : public Filter {
   // Reads through closer from now on (it gets this stage's source, context and text table);
   // null returns to the stage's own closer.
   virtual void AttachQuoteCloser(EnglishQuoteCloser* closer);
+  // The translation's dictionaries; this class uses none (the sentence-end finder does).
+  virtual void SetDictionaries(const std::vector<Dictionary_EX>& dictionaries) { (void)dictionaries; }
+  // Whether line breaks may end sentences; this class ends none at line breaks.
+  virtual void SetOption(bool lineBreaksEndSentences) { (void)lineBreaksEndSentences; }
   // The chain's set of serials of periods that belong to a label or abbreviation (not owned).
   void SetAbbreviationPeriods(std::set<uint32_t>* periods) { abbreviationPeriods_ = periods; }
 
@@ -66,6 +71,14 @@ class EnglishSentenceEnder : public Filter {
   std::optional<size_t> NextWordToken(size_t i);
   std::optional<size_t> FirstNonBlank();
   bool PrevNonBlankIs(size_t i, BYTE kind);
+  bool NextWordIs(size_t i, BYTE kind);
+  // The kind at window index i; kBad when the index does not exist.
+  BYTE KindAt(size_t i) { return EnsureToken(i) ? TokenKindOf(window_[i]) : BYTE{kBad}; }
+  // Gives the existing token at i another kind (same serial and text).
+  void SetKindAt(size_t i, BYTE kind) { window_[i] = WithTokenKind(window_[i], kind); }
+  // The detector's class (0 newline-like, 1 other, 2 blank) of the existing token at i.
+  int NewlineLikeAt(size_t i) { return detector_.IsNewlineLike(window_[i], Texts()); }
+  bool LineStart() const { return lineStart_; }
   // The token's text, fetched once per window position; nullopt when it has none.
   std::optional<std::u16string_view> TokenText(size_t i);
   // Puts a new token at window index i (later tokens move up by one).

@@ -77,17 +77,54 @@ std::string KindOfCode(const std::string& name) {
   return {};
 }
 
-// Grammar strings of an irregular form, by kind: verb forms mark the form letter in the third
-// place (A past or participle, G -ing form, T third person), plural nouns P in the first,
-// comparatives 1 and superlatives 2 in the third place of an adjective's string.
-std::string FormGrammarString(const std::string& kind, const std::string& form) {
+// The plural class of a noun (the 12th character of its first grammar string), which decides
+// the plural rules of the rewriting dictionaries that lead its regular plural back to it: class
+// M takes 'ies', 'ches', 'shes', 'xes' and plain 's'; class 6 also 'ses' and 'zes' after a
+// stem that ends in s or z ('buses', 'buzzes'); class 8 takes a plain 's' after 'ie' ('pies').
+// Plurals of words ending in 'se', 'xe' or 'che' ('houses') are reached by no class.
+char NounPluralClass(const std::string& noun) {
+  const std::string last = noun.substr(noun.rfind(' ') == std::string::npos ? 0 : noun.rfind(' ') + 1);
+  auto ends = [&](const char* s) {
+    const size_t n = std::strlen(s);
+    return last.size() > n && last.compare(last.size() - n, n, s) == 0;
+  };
+  if (ends("s") || ends("z")) return '6';
+  if (ends("ie")) return '8';
+  return 'M';
+}
+
+// True for nouns whose regular plural (+s) no plural class leads back to them: the rules strip
+// 'es' or rewrite 'ses' and 'lves' first ('houses' gives 'housis', 'valves' 'valf'). The
+// compiler lists such plurals as forms of their nouns.
+bool PluralNeedsItsOwnEntry(const std::string& noun) {
+  for (const char* ending : {"se", "xe", "che", "she", "lve"}) {
+    const size_t n = std::strlen(ending);
+    if (noun.size() > n && noun.compare(noun.size() - n, n, ending) == 0) return true;
+  }
+  return false;
+}
+
+// Grammar strings of a dictionary reading of `kind`: a noun is a countable common noun in the
+// singular (with its plural class), a verb its base form; adjectives and adverbs have none.
+GrammarStrings ReadingGrammarStrings(const std::string& kind, const std::string& headword) {
+  if (kind == "noun") return {std::string("SSSC1101110") + NounPluralClass(Lower(headword)) + "0__", "000000000000000", ""};
+  if (kind == "verb") return {"__I", "", ""};
+  return {};
+}
+
+// Grammar strings of an irregular form of `base` (a reading's strings), by kind: verb forms mark
+// the form letter in the third place (A past or participle, G -ing form, T third person),
+// plural nouns are the base noun made plural as the plural rules make it, comparatives take 1
+// and superlatives 2 in the third place of an adjective's string.
+GrammarStrings FormGrammarStrings(const std::string& kind, const std::string& form, const GrammarStrings& base) {
   auto ends = [&](const char* s) {
     size_t n = std::strlen(s);
     return form.size() > n && form.compare(form.size() - n, n, s) == 0;
   };
-  if (kind == "verb") return ends("ing") ? "__G" : ends("s") && !ends("ss") ? "__T" : "__A";
-  if (kind == "noun") return "P";
-  if (kind == "adj" || kind == "adv") return ends("est") || ends("st") ? "__2" : "__1";
+  if (kind == "verb") return {ends("ing") ? "__G" : ends("s") && !ends("ss") ? "__T" : "__A", "", ""};
+  if (kind == "noun" && base[0].size() == 15) return {"PPPC1100120" + base[0].substr(11), base[1], base[2]};
+  if (kind == "noun") return {"P", "", ""};
+  if (kind == "adj" || kind == "adv") return {ends("est") || ends("st") ? "__2" : "__1", "", ""};
   return {};
 }
 
@@ -136,6 +173,16 @@ DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptio
   for (const char* k : {"noun", "verb", "verb-i", "adj", "adv"})
     if (!kinds_.count(k)) diag_.Error("english_kinds.map", 0, 0, std::string("kind '") + k + "' is missing");
   for (const CoreReading& r : in_.core.readings) coreByHeadword_[Lower(r.headword)].push_back(&r);
+  std::set<std::string> irregularNouns;
+  for (int k = 0; k < 4; ++k) {
+    forms_[k] = in_.wordnet.exceptions[k];
+    if (kWordNetPos[k] == 'n')
+      for (const auto& [form, base] : forms_[k]) irregularNouns.insert(base);
+  }
+  auto nouns = in_.wordnet.lemmas.find('n');
+  if (nouns != in_.wordnet.lemmas.end())
+    for (const std::string& noun : nouns->second)
+      if (PluralNeedsItsOwnEntry(noun) && !irregularNouns.count(noun)) forms_[0].emplace_back(noun + "s", noun);
 }
 
 int DictionaryBuilder::Code(const std::string& name, const std::string& file, int line) const {
@@ -352,6 +399,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       f.grammarCode = Code(kindRow->second->grammarCode, "english_kinds.map", 0);
       if (f.grammarCode < 0) continue;
       f.pValue = static_cast<int16_t>(std::min(1000.0, std::round(10 * std::log2(1.0 + count))));
+      f.grammarStrings = ReadingGrammarStrings(kKinds[k], headword);
       addParaphrases(f, headword, list, 0);
       const int index = addFinePOS(e, std::move(f), 1e6 + m.finePOSes.size());
       baseOf.try_emplace({Lower(headword), kKinds[k]}, index);
@@ -359,7 +407,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
   }
 
   // CF readings: core CF lines, then WordNet's irregular forms.
-  auto addCF = [&](const std::string& form, int base, const std::string& grammarString, double r) {
+  auto addCF = [&](const std::string& form, int base, const GrammarStrings& strings, double r) {
     auto entry = entryOf.find(Lower(form));
     if (entry == entryOf.end()) return;
     for (uint32_t f : m.entries[entry->second].finePOSes)
@@ -369,7 +417,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
     cf.owner = entry->second;
     cf.grammarCode = m.finePOSes[base].grammarCode;
     cf.cfBase = base;
-    cf.grammarStrings[0] = grammarString;
+    cf.grammarStrings = strings;
     addFinePOS(entry->second, std::move(cf), r);
   };
   for (const CoreReading& r : in_.core.readings) {
@@ -380,16 +428,30 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       diag_.Error(r.file, r.line, 1, "'" + r.cfOf + "' has no " + r.grammarCode + " reading to be a form of");
       continue;
     }
-    addCF(r.headword, base->second, r.grammarStrings.empty() ? "" : r.grammarStrings[0], r.line);
+    GrammarStrings strings;
+    for (size_t i = 0; i < r.grammarStrings.size() && i < 3; ++i) strings[i] = r.grammarStrings[i];
+    addCF(r.headword, base->second, strings, r.line);
   }
   if (system) {
     for (int k = 0; k < 4; ++k)
-      for (const auto& [form, baseWord] : in_.wordnet.exceptions[k]) {
+      for (const auto& [form, baseWord] : forms_[k]) {
         if (Lower(form) == Lower(baseWord)) continue;
         auto base = baseOf.find({Lower(baseWord), kKinds[k]});
         if (base == baseOf.end()) continue;
-        addCF(form, base->second, FormGrammarString(kKinds[k], form), 2e6 + m.finePOSes.size());
+        addCF(form, base->second, FormGrammarStrings(kKinds[k], form, m.finePOSes[base->second].grammarStrings),
+              2e6 + m.finePOSes.size());
       }
+  }
+
+  if (system) {
+    for (const auto& [word, line] : in_.core.cannotEndWords) {
+      auto entry = entryOf.find(Lower(word));
+      if (entry == entryOf.end() || m.entries[entry->second].finePOSes.empty()) {
+        diag_.Error("core.lex", line, 1, "'" + word + "' has no reading to mark as cannot-end");
+        continue;
+      }
+      for (uint32_t f : m.entries[entry->second].finePOSes) m.finePOSes[f].flags[5] = true;
+    }
   }
 
   for (CompiledEntry& entry : m.entries)
@@ -411,6 +473,7 @@ SystemDictionary DictionaryBuilder::BuildSystem() {
   // words before untranslated ones, single words before phrases.
   std::map<std::string, double> usefulness;
   for (const CoreReading& r : in_.core.readings) usefulness[r.headword] = 1e12;
+  for (const auto& [word, line] : in_.core.cannotEndWords) usefulness[Lower(word)] = 1e12;
   for (int k = 0; k < 4; ++k) {
     auto it = in_.wordnet.lemmas.find(kWordNetPos[k]);
     if (it == in_.wordnet.lemmas.end()) continue;
@@ -423,7 +486,7 @@ SystemDictionary DictionaryBuilder::BuildSystem() {
       double& slot = usefulness[lemma];
       slot = std::max(slot, u);
     }
-    for (const auto& [form, base] : in_.wordnet.exceptions[k]) {
+    for (const auto& [form, base] : forms_[k]) {
       double& slot = usefulness[form];
       slot = std::max(slot, 1.0 + in_.wordnet.Count(base, kWordNetPos[k]) * 10.0);
     }

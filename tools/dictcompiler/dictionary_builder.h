@@ -73,6 +73,9 @@ class DictionaryBuilder {
   Diagnostics& diag_;
   std::unordered_map<std::string, const EnglishKind*> kinds_;
   std::unordered_map<std::string, std::vector<const CoreReading*>> coreByHeadword_;
+  // Forms listed as CFs of their base (n, v, a, r): WordNet's irregular forms, and the regular
+  // plurals that the plural rules cannot lead back to their nouns.
+  std::vector<std::pair<std::string, std::string>> forms_[4];
 };
 
 }  // namespace zr::dictc

@@ -144,6 +144,10 @@ CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag) {
       for (const std::string& w : Words(body.substr(6))) lex.grammaticalFormWords.push_back(w);
       continue;
     }
+    if (body.rfind("@cannot-end ", 0) == 0) {
+      for (const std::string& w : Words(body.substr(12))) lex.cannotEndWords.emplace_back(w, n);
+      continue;
+    }
     std::vector<std::string> f = Split(body, '|');
     if (f.size() != 4) {
       diag.Error(path, n, 1, "expected: headword | grammar code | grammar strings | translations");

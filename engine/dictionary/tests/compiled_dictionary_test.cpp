@@ -254,9 +254,62 @@ TEST_F(CompiledDictionaryTest, CapabilitiesAreMadeOnceAndOnlyWhenTheFileHasThem)
   EXPECT_FALSE(forms->Contains("were"));
   EXPECT_EQ(d.GetInterface("NoSuchInterface"), nullptr);
 
+  // The learning capability comes from the learning library, which this program does not link.
+  EXPECT_EQ(d.GetInterface(kDictionaryLearningInterfaceName), nullptr);
+
   Dictionary_EX old = Open40();  // written without an idiom table
   EXPECT_EQ(old.GetAlmightyIdiomInterface(), nullptr);
   EXPECT_EQ(old.GetCannotBeginAndEndSentInterface(), nullptr);
+  EXPECT_NE(old.GetCannotEndSentInterface(), nullptr);
+}
+
+// The sentence word lists answer from this dictionary's entries: fine-POS flags 5-7, headword
+// shapes and the case the headwords are listed in. 4.0 files have no flag 7 and no such list.
+TEST_F(CompiledDictionaryTest, SentenceWordListsAnswerFromTheEntries) {
+  CompiledDictModel m;
+  auto entry = [&](const std::string& head, int flag) {
+    CompiledFinePOS f;
+    f.grammarCode = 22;
+    f.owner = static_cast<uint32_t>(m.entries.size());
+    if (flag) f.flags[flag - 1] = true;
+    m.finePOSes.push_back(f);
+    m.entries.push_back({head, {static_cast<uint32_t>(m.finePOSes.size() - 1)}});
+    m.indexRows.push_back({head, f.owner});
+  };
+  entry("etc.", 6);
+  entry("Bill", 5);
+  entry("went", 7);
+  entry("U.S.", 0);
+  entry("a.m.", 0);
+  entry("Ph. D.", 0);
+  entry("apple", 0);
+  entry("NASA", 0);
+  Dictionary_EX d(new DictionaryRep_EX_50Compiled(FileWith(WriteCompiledDict(m, CompiledDictVersion::k50))));
+  const struct {
+    const char* word;
+    bool cannotBegin, cannotEnd, cannotBeginAndEnd, canUseUpPeriod, singleWord, lowerCase;
+  } cases[] = {
+      {"etc.", false, true, false, true, true, true},
+      {"Etc.", false, true, false, true, true, true},
+      {"Bill", true, false, false, false, false, false},
+      {"bill", false, false, false, false, false, false},
+      {"went", false, false, true, false, false, true},
+      {"U.S.", false, false, false, true, true, false},
+      {"a.m.", false, false, false, true, true, true},
+      {"Ph. D.", false, false, false, true, false, false},
+      {"Apple", false, false, false, false, false, true},
+      {"NASA", false, false, false, false, false, false},
+      {"pear", false, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(d.GetCannotBeginSentInterface()->Contains(c.word), c.cannotBegin) << c.word;
+    EXPECT_EQ(d.GetCannotEndSentInterface()->Contains(c.word), c.cannotEnd) << c.word;
+    EXPECT_EQ(d.GetCannotBeginAndEndSentInterface()->Contains(c.word), c.cannotBeginAndEnd) << c.word;
+    EXPECT_EQ(d.GetCanUseUpPeriodInterface()->Contains(c.word), c.canUseUpPeriod) << c.word;
+    EXPECT_EQ(d.GetSingleWordsWithPeriodsInterface()->Contains(c.word), c.singleWord) << c.word;
+    EXPECT_EQ(d.GetLowerCaseWordsInterface()->Contains(c.word), c.lowerCase) << c.word;
+  }
+  EXPECT_EQ(d.GetInterface(kCannotEndSentInterfaceName), d.GetInterface(kCannotEndSentInterfaceName));
 }
 
 TEST_F(CompiledDictionaryTest, AVersion40FileIsNoVersion50FileButOpensAs40) {

@@ -3,6 +3,7 @@
 #include "engine/dictionary/learning_statistics.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/dictionary/compiled_dictionary.h"
+#include "engine/dictionary/compiled_format.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/userdict/file_helpers.h"
 
@@ -356,6 +359,48 @@ TEST_F(LearningCapabilityTest, WeightsThroughTheCapability) {
   later.SetStatisticsFile(path_.c_str());
   EXPECT_TRUE(later.GetWeight(finePOS, paraphrase, weight)) << "weights reach the file and come back";
   EXPECT_EQ(weight, 6);
+}
+
+// With the learning library linked, a compiled dictionary makes the capability of its own
+// version on the first request, keeps it, and weights learned through it reach the file.
+TEST_F(LearningStatisticsTest, CompiledDictionariesMakeTheirLearningCapabilityOnce) {
+  zr::CompiledDictModel model;
+  model.entries.push_back({"go", {0}});
+  model.indexRows.push_back({"go", 0});
+  zr::CompiledFinePOS go;
+  go.grammarCode = 51;
+  go.paraphrases.resize(1);
+  go.paraphrases[0].text = "{x}";
+  go.paraphrases[0].translationKey = 9;
+  model.finePOSes.push_back(go);
+  auto open = [&](zr::CompiledDictVersion version) {
+    const std::filesystem::path file = folder_ / (version == zr::CompiledDictVersion::k50 ? "d50" : "d40");
+    const std::vector<uint8_t> bytes = zr::WriteCompiledDict(model, version);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    return version == zr::CompiledDictVersion::k50 ? Dictionary_EX(new DictionaryRep_EX_50Compiled(fd))
+                                                   : Dictionary_EX(new DictionaryRep_EX_40Compiled(fd));
+  };
+  {
+    Dictionary_EX d50 = open(zr::CompiledDictVersion::k50);
+    auto* learning = d50.GetLearningInterface(false);
+    ASSERT_NE(learning, nullptr);
+    EXPECT_NE(dynamic_cast<Dictionary_EX_50Compiled_LearningInterface*>(learning), nullptr);
+    EXPECT_EQ(d50.GetLearningInterface(false), learning);
+    EXPECT_EQ(d50.GetLearningInterface(true), nullptr) << "no statistics file yet";
+
+    learning->SetStatisticsFile(path_.c_str());
+    FinePOS_EX finePOS = d50.Lookup("go").Current().GetFinePOSes().Current();
+    Paraphrase_EX paraphrase = finePOS.GetParaphrases().Current();
+    learning->SetWeight(finePOS, paraphrase, 7);
+    int32_t weight = 0;
+    EXPECT_TRUE(learning->GetWeight(finePOS, paraphrase, weight));
+    EXPECT_EQ(weight, 7);
+
+    Dictionary_EX d40 = open(zr::CompiledDictVersion::k40);
+    EXPECT_NE(dynamic_cast<Dictionary_EX_40Compiled_LearningInterface*>(d40.GetLearningInterface(false)), nullptr);
+  }
+  EXPECT_NE(ReadBytes(path_).find('7'), std::string::npos) << "written when the dictionary closed";
 }
 
 }  // namespace

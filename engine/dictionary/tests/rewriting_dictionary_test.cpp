@@ -369,9 +369,27 @@ TEST(RewritingRuleSets, UserDictionaryEntriesAreFoundOnlyUnchanged) {
   EXPECT_EQ(Headwords(rewriting.Lookup("zxjOPENQquotedzxjCLOSEQ")), (std::vector<std::string>{"\"quoted\""}));
 }
 
-// The system dictionary lists inflected forms itself (its nouns carry no positional grammar
-// strings, so the plural rules do not apply to them); the hyphen, case and spelling rules must
-// still lead to its entries.
+// Translations of the noun readings of the entries `headword` among `entries`, sorted: a
+// rewritten entry holds its base's translations in reverse order, since the in-memory
+// dictionary adds each paraphrase in front of the list.
+std::vector<std::string> NounTranslations(ForwardIterator<Entry_EX> entries, const std::string& headword) {
+  std::vector<std::string> texts;
+  for (; !entries.AtEnd(); entries.Advance()) {
+    Entry_EX entry = entries.Current();
+    if (entry.GetHeadword() != headword) continue;
+    for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Advance()) {
+      if (f.Current().GetGrammarCode() != fixture::CodeOf("N")) continue;
+      for (auto p = f.Current().GetParaphrases(); !p.AtEnd(); p.Advance()) texts.push_back(p.Current().GetText());
+    }
+  }
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+// The real system dictionary: regular plurals reach their singular nouns through the plural
+// rules (the compiler writes the grammar strings they match), irregular forms are entries of
+// their own that share their base's translations, and the hyphen, case and spelling rules lead
+// to its entries.
 TEST(RewritingSystemDictionary, FindsFormsInTheCompiledDictionary) {
   if (!std::filesystem::exists(ZR_SYSTEM_DICTIONARY)) {
     GTEST_SKIP() << "the build did not make " << ZR_SYSTEM_DICTIONARY;
@@ -382,16 +400,53 @@ TEST(RewritingSystemDictionary, FindsFormsInTheCompiledDictionary) {
   Dictionary_EX rewriting(new RewritingDictionary_EX_Rep(system));
   struct Case {
     const char* word;
-    const char* reaches;
+    const char* reaches;  // a headword among the entries found
+    const char* noun;     // when set: the entry's noun readings translate as this headword's do
+    const char* plural;   // when set: the first grammar string of the entry's first noun reading
   };
-  const Case cases[] = {{"stopped", "stopped"}, {"Apple", "apple"}, {"colour", "color"},
-                        {"re-enter", "re-enter"}, {"E-mail", "email"}, {"Study", "study"}};
+  const Case cases[] = {
+      {"studies", "studies", "study", "PPPC1100120M0__"},
+      {"boxes", "boxes", "box", "PPPC1100120M0__"},
+      {"churches", "churches", "church", "PPPC1100120M0__"},
+      {"buses", "buses", "bus", "CCCC110010360__"},
+      {"cats", "cats", "cat", "PPPC1100120M0__"},
+      {"boys", "boys", "boy", "PPPC1100120M0__"},
+      {"pies", "pies", "pie", "CCCC110010380__"},
+      {"ice creams", "ice creams", "ice cream", "PPPC1100120M0__"},
+      {"children", "children", "child", "PPPC1100120M0__"},
+      {"mice", "mice", "mouse", "PPPC1100120M0__"},
+      {"houses", "houses", "house", "PPPC1100120M0__"},
+      {"valves", "valves", "valve", "PPPC1100120M0__"},
+      {"stopped", "stopped", nullptr, nullptr},
+      {"went", "went", nullptr, nullptr},
+      {"Apple", "apple", nullptr, nullptr},
+      {"colour", "color", nullptr, nullptr},
+      {"re-enter", "re-enter", nullptr, nullptr},
+      {"E-mail", "email", nullptr, nullptr},
+      {"Study", "study", nullptr, nullptr},
+  };
   for (const Case& c : cases) {
     std::vector<std::string> headwords = Headwords(rewriting.Lookup(c.word));
     EXPECT_NE(std::find(headwords.begin(), headwords.end(), c.reaches), headwords.end()) << c.word;
+    if (c.noun) {
+      std::vector<std::string> base = NounTranslations(system.Lookup(c.noun), c.noun);
+      ASSERT_FALSE(base.empty()) << c.noun << " has no noun reading";
+      EXPECT_EQ(NounTranslations(rewriting.Lookup(c.word), c.reaches), base) << c.word;
+    }
+    if (c.plural) {
+      std::string strings;
+      for (auto e = rewriting.Lookup(c.word); !e.AtEnd() && strings.empty(); e.Advance())
+        for (auto f = e.Current().GetFinePOSes(); !f.AtEnd() && strings.empty(); f.Advance())
+          if (f.Current().GetGrammarCode() == fixture::CodeOf("N")) strings = f.Current().GetGrammarStrings()[0];
+      EXPECT_EQ(strings, c.plural) << c.word;
+    }
   }
   // A small first letter never stands for a capital.
   for (const std::string& headword : Headwords(rewriting.Lookup("the"))) EXPECT_EQ(headword, "the");
+  // Titles are compiled as words after whose period the sentence goes on.
+  EXPECT_TRUE(system.GetCannotEndSentInterface()->Contains("Mr."));
+  EXPECT_FALSE(system.GetCannotEndSentInterface()->Contains("house"));
+  EXPECT_TRUE(system.GetSingleWordsWithPeriodsInterface()->Contains("U.S."));
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // share of sentences whose end is found at the original boundary.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
 
-#include "engine/text/english_sentence_ender.h"
+#include "engine/dictionary/compiled_dictionary.h"
+#include "engine/text/english_sentence_end_finder.h"
 #include "engine/text/measure_unit_splitter.h"
 #include "engine/text/sentence_retriever.h"
 #include "engine/text/sentence_tokens_database.h"
@@ -46,12 +50,14 @@ std::vector<Sample> LoadParagraphs() {
 }
 
 // Offsets where the chain ends sentences: after the last non-blank text before each end.
-std::set<size_t> FoundEnds(const std::u16string& text) {
+template <class Ender = EnglishSentenceEnder>
+std::set<size_t> FoundEnds(const std::u16string& text, const std::vector<Dictionary_EX>& dictionaries = {}) {
   TextChain chain;
   ScriptedProducer source(WordPieces({text}));
   LexTokenizer tokenizer;
   MeasureUnitSplitter splitter;
-  EnglishSentenceEnder ender;
+  Ender ender;
+  if (!dictionaries.empty()) ender.SetDictionaries(dictionaries);
   SentenceTokensDatabase sentences;
   SentenceRetriever retriever;
   retriever.SetSentenceTokensDatabase(&sentences);
@@ -105,6 +111,57 @@ TEST(DevTextSentenceEndsTest, ShareOfSentenceEndsFoundAtTheOriginalBoundaries) {
   EXPECT_EQ(falsePerParagraph, 0u);
   EXPECT_EQ(foundWhole, 1u);
   EXPECT_LE(falseWhole, whole.text.size() / EnglishSentenceEnder::kMaxSentenceTokens);
+}
+
+// The finder on each paragraph as a translation. A sentence counts as found when its end is
+// found and no end is put inside it. Returns the share of sentences found.
+double FinderShare(const std::vector<Sample>& paragraphs, const std::vector<Dictionary_EX>& dictionaries,
+                   const char* label) {
+  size_t sentences = 0, found = 0, falseEnds = 0, missed = 0;
+  for (const Sample& paragraph : paragraphs) {
+    std::set<size_t> ends = FoundEnds<EnglishSentenceEndFinder>(paragraph.text, dictionaries);
+    size_t start = 0;
+    for (size_t boundary : paragraph.boundaries) {
+      ++sentences;
+      bool endFound = ends.count(boundary) != 0;
+      bool inside = ends.lower_bound(start + 1) != ends.lower_bound(boundary);
+      if (endFound && !inside) {
+        ++found;
+      } else {
+        std::cout << (endFound ? "split: " : "joined: ")
+                  << zr::Utf16ToUtf8(paragraph.text.substr(start, boundary - start)) << "\n";
+      }
+      if (!endFound) ++missed;
+      start = boundary;
+    }
+    for (size_t end : ends)
+      if (!paragraph.boundaries.count(end)) ++falseEnds;
+  }
+  double share = 100.0 * static_cast<double>(found) / static_cast<double>(sentences);
+  std::cout << "sentence-end finder (" << label << ") on " << sentences << " sentences in " << paragraphs.size()
+            << " paragraphs of eight: " << found << " sentences found whole (" << share << "%); " << missed
+            << " boundaries missed, " << falseEnds << " ends inside sentences" << std::endl;
+  return share;
+}
+
+TEST(DevTextSentenceEndsTest, FinderFindsTheOriginalBoundaries) {
+  std::vector<Sample> paragraphs = LoadParagraphs();
+  if (paragraphs.empty()) GTEST_SKIP() << "development sample not found in " << ZR_EVAL_DIR;
+  double share = FinderShare(paragraphs, {}, "no dictionaries");
+  RecordProperty("FinderShareNoDictionaries", std::to_string(share));
+  EXPECT_GE(share, 99.0);
+}
+
+TEST(DevTextSentenceEndsTest, FinderWithTheSystemDictionaryFindsTheOriginalBoundaries) {
+  std::vector<Sample> paragraphs = LoadParagraphs();
+  if (paragraphs.empty()) GTEST_SKIP() << "development sample not found in " << ZR_EVAL_DIR;
+  if (!std::filesystem::exists(ZR_SYSTEM_DICTIONARY)) GTEST_SKIP() << "the build did not make " << ZR_SYSTEM_DICTIONARY;
+  int fd = open(ZR_SYSTEM_DICTIONARY, O_RDONLY);
+  ASSERT_GE(fd, 0);
+  Dictionary_EX system(new DictionaryRep_EX_50Compiled(fd));
+  double share = FinderShare(paragraphs, {system}, "system dictionary");
+  RecordProperty("FinderShareSystemDictionary", std::to_string(share));
+  EXPECT_GE(share, 99.0);
 }
 
 }  // namespace

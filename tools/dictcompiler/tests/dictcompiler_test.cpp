@@ -134,7 +134,8 @@ TEST_F(CompilerFixture, CommonWordsAndCloseGlossesComeFirst) {
   EXPECT_TRUE(ReadingsOf(image, "zyzzyva").at(0).texts.empty());
 }
 
-TEST_F(CompilerFixture, IrregularFormsAreCFsOfTheirBaseAndShareItsTranslations) {
+// Irregular forms, and regular plurals that the plural rules cannot lead back ("houses").
+TEST_F(CompilerFixture, ListedFormsAreCFsOfTheirBaseAndShareItsTranslations) {
   BuildInputs in = Inputs();
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
   CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
@@ -142,7 +143,8 @@ TEST_F(CompilerFixture, IrregularFormsAreCFsOfTheirBaseAndShareItsTranslations) 
     const char* form;
     const char* base;
     const char* grammarString;
-  } cases[] = {{"ate", "eat", "__A"},       {"went", "go", "__A"},   {"children", "child", "P"},
+  } cases[] = {{"ate", "eat", "__A"},       {"went", "go", "__A"},   {"children", "child", "PPPC1100120M0__"},
+               {"houses", "house", "PPPC1100120M0__"},
                {"higher", "high", "__1"},   {"was", "be", "__A"}};
   for (const auto& c : cases) {
     std::vector<Reading> form = ReadingsOf(image, c.form), base = ReadingsOf(image, c.base);
@@ -154,6 +156,39 @@ TEST_F(CompilerFixture, IrregularFormsAreCFsOfTheirBaseAndShareItsTranslations) 
     EXPECT_EQ(form[0].texts, base[0].texts) << c.form;
   }
   EXPECT_EQ(image.Header().grammaticalFormWordCount, 2u);
+}
+
+// Dictionary readings carry the grammar strings the plural rules match: a noun's plural class
+// follows the ending its regular plural is made from; verbs are base forms.
+TEST_F(CompilerFixture, ReadingsCarryTheGrammarStringsOfTheirKind) {
+  BuildInputs in = Inputs();
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  const struct {
+    const char* headword;
+    const char* code;
+    GrammarStrings strings;
+  } cases[] = {
+      {"study", "N", {"SSSC1101110M0__", "000000000000000", ""}},
+      {"study", "VT01", {"__I", "", ""}},
+      {"diagnosis", "N", {"SSSC110111060__", "000000000000000", ""}},
+      {"house", "N", {"SSSC1101110M0__", "000000000000000", ""}},
+      {"child", "N", {"SSSC1101110M0__", "000000000000000", ""}},
+  };
+  for (const auto& c : cases) {
+    bool found = false;
+    for (uint32_t r = 0; r < image.Header().indexRowCount && !found; ++r) {
+      if (CompareKeys(image.String(image.IndexKey(r)), c.headword) != 0) continue;
+      CompiledEntryRecord e = image.Entry(image.IndexEntry(r));
+      for (int i = 0; i < e.finePOSCount && !found; ++i) {
+        CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, i));
+        if (f.grammarCode != in.grammarCodes.at(c.code)) continue;
+        found = true;
+        EXPECT_EQ(image.GrammarStringsAt(f.grammarStrings), c.strings) << c.headword << " " << c.code;
+      }
+    }
+    EXPECT_TRUE(found) << c.headword << " has no " << c.code << " reading";
+  }
 }
 
 TEST_F(CompilerFixture, TechnicalDictionariesHoldTheirFieldsWordsUnderTheirOwnID) {

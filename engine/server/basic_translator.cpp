@@ -1,0 +1,103 @@
+// Building and running a translator chain.
+#include "engine/server/basic_translator.h"
+
+BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal, const CorePrefs& prefs)
+    : options_(prefs), source_(source), terminal_(terminal) {
+  options_.translationMemories.clear();
+  tokenizer_.Own(std::make_unique<LexTokenizer>());
+  ender_.Own(std::make_unique<EnglishSentenceEnder>());
+  retriever_.Own(std::make_unique<SentenceRetriever>());
+  translator_.Own(std::make_unique<PassThroughSentenceTranslator>());
+  digits_.Own(std::make_unique<DigitConverter>(DigitConverter::kUnchanged));
+  splitter_.Own(std::make_unique<MeasureUnitSplitter>());
+  ComputeDictionaryPriorities(options_.dictionaries, settings_);
+  DeriveTranslatorSettings(options_, settings_);
+}
+
+BasicTranslator::~BasicTranslator() = default;
+
+void BasicTranslator::SetTranslator(PassThroughSentenceTranslator* translator) {
+  if (translator)
+    translator_.Borrow(translator);
+  else
+    translator_.Own(std::make_unique<PassThroughSentenceTranslator>());
+  chainBuilt_ = false;
+}
+
+void BasicTranslator::SetDigitConverter(DigitConverter* converter) {
+  if (converter)
+    digits_.Borrow(converter);
+  else
+    digits_.Own(std::make_unique<DigitConverter>(DigitConverter::kUnchanged));
+  chainBuilt_ = false;
+}
+
+void BasicTranslator::SetMeasureUnitSplitter(MeasureUnitSplitter* splitter) {
+  if (splitter)
+    splitter_.Borrow(splitter);
+  else
+    splitter_.Own(std::make_unique<MeasureUnitSplitter>());
+  chainBuilt_ = false;
+}
+
+bool BasicTranslator::Run() {
+  ApplyOptions();
+  return RunChain();
+}
+
+bool BasicTranslator::RunChain() {
+  if (!chainBuilt_) {
+    BuildChain();
+    chainBuilt_ = true;
+  }
+  BeginRun();
+  while (terminal_->ConsumeNext()) {
+  }
+  return false;
+}
+
+void BasicTranslator::EnsureTranslator() {
+  if (!translator_.get()) SetTranslator(nullptr);
+}
+
+void BasicTranslator::ApplyOptions() {
+  EnsureTranslator();
+  translator_->SetHonorPriorities(options_.honorPriority != 0, options_.honorPriority2 != 0);
+  translator_->SetTechnicalDomain(options_.textDomain == 1);
+  digits_->SetMode(settings_.digitMode);
+}
+
+void BasicTranslator::BuildChain() {
+  Prepare(source_);
+
+  Prepare(tokenizer_.get());
+  tokenizer_->SetSource(InsertAfterSource(source_));
+
+  Prepare(splitter_.get());
+  splitter_->SetSource(tokenizer_.get());
+
+  Prepare(ender_.get());
+  ender_->SetSource(InsertBeforeSentenceEnder(splitter_.get()));
+  ender_->SetDictionaries(options_.dictionaries);
+  ender_->SetAbbreviationPeriods(&abbreviationPeriods_);
+
+  Prepare(retriever_.get());
+  retriever_->SetSource(ender_.get());
+  retriever_->SetSentenceTokensDatabase(&sentences_);
+
+  EnsureTranslator();
+  Prepare(translator_.get());
+  translator_->SetSource(InsertBeforeTranslator(retriever_.get()));
+  translator_->SetDictionaries(options_.dictionaries);
+  translator_->SetSentenceTokensDatabase(&sentences_);
+  translator_->SetSentenceWordRecords(&wordRecords_);
+  translator_->SetSettings(settings_);
+  translator_->SetAbbreviationPeriods(&abbreviationPeriods_);
+  translator_->SetSentenceMatchMap(&matches_);
+
+  digits_->SetTokenTextTable(&texts_);
+  digits_->SetSource(translator_.get());
+
+  terminal_->SetTokenTextTable(&texts_);
+  terminal_->SetSource(InsertBeforeTerminal(digits_.get()));
+}

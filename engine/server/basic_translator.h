@@ -1,0 +1,122 @@
+// The driver of one translator chain: links the English stages between a source stage and a
+// terminal consumer, derives the sentence translator's settings and pulls the chain to its end.
+#pragma once
+
+#include <memory>
+#include <set>
+
+#include "engine/markup/token_id_allocator.h"
+#include "engine/server/core_prefs.h"
+#include "engine/server/digit_converter.h"
+#include "engine/server/pass_through_sentence_translator.h"
+#include "engine/server/token_text_table.h"
+#include "engine/server/translator_settings.h"
+#include "engine/text/english_sentence_ender.h"
+#include "engine/text/lex_tokenizer.h"
+#include "engine/text/measure_unit_splitter.h"
+#include "engine/text/sentence_retriever.h"
+#include "engine/text/sentence_tokens_database.h"
+#include "engine/text/terminal_consumer_from_sink.h"
+
+// A stage the chain uses: either one it made (owned) or one a caller handed in (not owned).
+template <class Stage>
+class ChainStage {
+ public:
+  Stage* get() const { return stage_; }
+  Stage* operator->() const { return stage_; }
+  void Own(std::unique_ptr<Stage> stage) {
+    owned_ = std::move(stage);
+    stage_ = owned_.get();
+  }
+  void Borrow(Stage* stage) {
+    owned_.reset();
+    stage_ = stage;
+  }
+
+ private:
+  std::unique_ptr<Stage> owned_;
+  Stage* stage_ = nullptr;
+};
+
+// The plain chain reads: source -> [InsertAfterSource] -> LexTokenizer -> MeasureUnitSplitter ->
+// [InsertBeforeSentenceEnder] -> sentence ender -> SentenceRetriever -> [InsertBeforeTranslator]
+// -> sentence translator -> DigitConverter -> [InsertBeforeTerminal] -> terminal consumer.
+// The sentence ender is the EnglishSentenceEnder (the sentence-end finder takes its place once it
+// is available). A hook gets the Producer part of the stage before it and returns the Producer
+// part of its own last filter.
+//
+// Runs on one thread; exceptions of the stages pass through Run and RunChain unchanged.
+class BasicTranslator : public ChainOptionsHook {
+ public:
+  // `source` and `terminal` are not owned. The options are copied (the dictionary handles share
+  // their dictionaries); the translation memories are not kept.
+  BasicTranslator(Producer* source, TerminalConsumer* terminal, const CorePrefs& prefs);
+  ~BasicTranslator() override;
+  BasicTranslator(const BasicTranslator&) = delete;
+  BasicTranslator& operator=(const BasicTranslator&) = delete;
+
+  // Each takes the given stage (not owned), or makes a default one when null; the chain is
+  // linked again on the next run.
+  void SetTranslator(PassThroughSentenceTranslator* translator);
+  void SetDigitConverter(DigitConverter* converter);
+  void SetMeasureUnitSplitter(MeasureUnitSplitter* splitter);
+
+  // ApplyOptions, then RunChain.
+  bool Run();
+  // Links the chain when needed, BeginRun, then ConsumeNext until it answers false; false.
+  bool RunChain();
+
+  virtual void BeginRun() {}
+  // Puts the options in force on the stages; only stores values, so it may be repeated.
+  void ApplyOptions() override;
+  virtual void BuildChain();
+
+  const TranslatorSettings& Settings() const { return settings_; }
+  PassThroughSentenceTranslator* Translator() const { return translator_.get(); }
+  DigitConverter* GetDigitConverter() const { return digits_.get(); }
+  EnglishSentenceEnder* SentenceEnder() const { return ender_.get(); }
+  TokenTextTable& Texts() { return texts_; }
+
+ protected:
+  virtual Producer* InsertAfterSource(Producer* stage) { return stage; }
+  virtual Producer* InsertBeforeSentenceEnder(Producer* stage) { return stage; }
+  virtual Producer* InsertBeforeTranslator(Producer* stage) { return stage; }
+  virtual Producer* InsertBeforeTerminal(Producer* stage) { return stage; }
+
+  // For subclasses whose ends are their own members (made after this base).
+  void SetEnds(Producer* source, TerminalConsumer* terminal) {
+    source_ = source;
+    terminal_ = terminal;
+    chainBuilt_ = false;
+  }
+  void BorrowSentenceEnder(EnglishSentenceEnder* ender) {
+    ender_.Borrow(ender);
+    chainBuilt_ = false;
+  }
+  // Gives a stage's Producer part the chain's allocator and text table.
+  void Prepare(Producer* stage) {
+    stage->SetContext(&allocator_);
+    stage->SetTokenTextTable(&texts_);
+  }
+  void EnsureTranslator();
+
+  CorePrefs options_;
+  TokenIdAllocator allocator_;
+  TokenTextTable texts_;
+  SentenceTokensDatabase sentences_;
+  std::set<uint32_t> abbreviationPeriods_;
+  SentenceWordRecords wordRecords_;
+  SentenceMatchMap matches_;
+  TranslatorSettings settings_;
+
+ private:
+  bool chainBuilt_ = false;
+  Producer* source_;
+  TerminalConsumer* terminal_;
+  ChainStage<LexTokenizer> tokenizer_;
+  ChainStage<EnglishSentenceEnder> ender_;
+  ChainStage<SentenceRetriever> retriever_;
+  ChainStage<PassThroughSentenceTranslator> translator_;
+  ChainStage<DigitConverter> digits_;
+  ChainStage<MeasureUnitSplitter> splitter_;
+};

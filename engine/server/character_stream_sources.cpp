@@ -1,0 +1,75 @@
+// Character-at-a-time producers over a caller's source.
+#include "engine/server/character_stream_sources.h"
+
+#include <algorithm>
+
+#include "engine/markup/token_id_allocator.h"
+#include "engine/server/com_values.h"
+#include "engine/server/token_text_table.h"
+#include "engine/text/line_ends.h"
+
+MyStreamSrc::MyStreamSrc(ITranslationSource* source, TokenIdAllocator* context, TokenTextTable* texts)
+    : source_(source) {
+  if (!source) throw E_FAIL;
+  SetContext(context);
+  SetTokenTextTable(texts);
+}
+
+TokenValue MyStreamSrc::NextToken(TokenValue& token) {
+  if (position_ >= buffer_.size()) FillBuffer();
+  if (position_ >= buffer_.size()) return token = Context()->NewTokenId(kEOF);
+  const char16_t c = buffer_[position_++];
+  token = Context()->NewTokenId(kWord);
+  Texts()->SetText(token, &c, 1);
+  return token;
+}
+
+std::u16string MyStreamSrc::ReadChunk() {
+  std::u16string chunk;
+  do {
+    zr::Bstr data;
+    const HRESULT hr = source_->ReadCharacters(data.ReleaseAndGetAddressOf());
+    if (FAILED(hr)) throw hr;
+    chunk = data.Text();
+    if (chunk.empty()) return chunk;
+    // A NUL inside the text must not end the input early: it is dropped.
+    std::erase(chunk, u'\0');
+  } while (chunk.empty());
+  return chunk;
+}
+
+void MyStreamSrc::FillBuffer() {
+  buffer_ = ReadChunk();
+  position_ = 0;
+}
+
+std::u16string MyStreamSrcWithNativeToNL::NextFoldedChunk() {
+  for (;;) {
+    std::u16string chunk = ReadChunk();
+    if (chunk.empty()) {
+      previousEndedWithCR_ = false;
+      return chunk;
+    }
+    if (previousEndedWithCR_ && chunk.front() == u'\n') chunk.erase(0, 1);
+    // A chunk that was only the LF of a split pair: read on rather than end the input.
+    if (chunk.empty()) continue;
+    previousEndedWithCR_ = chunk.back() == u'\r';
+    return NativeToNewline(chunk);
+  }
+}
+
+void MyStreamSrcWithNativeToNL::FillBuffer() {
+  buffer_ = NextFoldedChunk();
+  position_ = 0;
+}
+
+void ResettableStreamSrcWithNativeToNL::FillBuffer() {
+  position_ = buffer_.size();
+  buffer_ += NextFoldedChunk();
+}
+
+void ResettableStreamSrcWithNativeToNL::DropFront(size_t count) {
+  count = std::min(count, buffer_.size());
+  buffer_.erase(0, count);
+  position_ = position_ > count ? position_ - count : 0;
+}

@@ -1,0 +1,182 @@
+// Opening the dictionaries of a preference set.
+#include "engine/server/dictionary_loading.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/dictionary/compiled_dictionary.h"
+#include "engine/dictionary/corrupt_dictionary.h"
+#include "engine/server/com_values.h"
+#include "engine/server/dictionary_naming.h"
+#include "engine/server/error_table.h"
+#include "engine/server/preference_decoding.h"
+#include "engine/server/preference_failures.h"
+#include "engine/server/preferences_accessor.h"
+#include "engine/server/translation_error_helper.h"
+#include "engine/userdict/file_errors.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+constexpr std::u16string_view kFilePrefix = u"file:///";
+
+std::u16string WithoutFilePrefix(std::u16string name) {
+  if (name.starts_with(kFilePrefix)) name.erase(0, kFilePrefix.size());
+  return name;
+}
+
+void ReportText(ITranslationErrorHelper& errors, LONG severity, LONG code, std::u16string_view text) {
+  zr::Variant arg;
+  V_VT(arg.Get()) = VT_BSTR;
+  V_BSTR(arg.Get()) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  errors.LogError(severity, code, arg.Get());
+}
+
+// The learning directory of the set, or empty when learning is off.
+std::string LearningDirectory(const PreferencesAccessor& prefs) {
+  if (ReadPreferenceNumber(prefs.GetPreference(u"UseLearning")) == 0) return {};
+  const std::u16string directory = WithoutFilePrefix(prefs.GetPreference(u"LearningDirectory"));
+  if (directory.empty()) throw UseLearningButNoLearningDirectorySpecified();
+  // A full path is one the system would not change: absolute, no "." or ".." steps, no doubled
+  // or trailing separator.
+  const std::string utf8 = zr::Utf16ToUtf8(directory);
+  const std::filesystem::path path(utf8);
+  if (directory.size() > 260 || !path.is_absolute() || path.lexically_normal().string() != utf8 ||
+      utf8.ends_with('/'))
+    throw LearningDirectoryNotFullPath{directory.substr(0, 260)};
+  return utf8;
+}
+
+// Attaches the learning-weights file; a failure is warning 16 and the dictionary goes without.
+void AttachLearning(Dictionary_EX& dictionary, const std::u16string& name, const std::string& directory,
+                    ITranslationErrorHelper& errors) {
+  try {
+    if (auto* learning = dictionary.GetLearningInterface(false))
+      learning->SetStatisticsFile(WeightsFilePath(zr::Utf16ToUtf8(name), directory).c_str());
+  } catch (...) {
+    try {
+      errors.LogError(kSeverityWarning, 16);
+    } catch (...) {
+      // A report that fails does not stop the translation.
+    }
+  }
+}
+
+// Runs `open`; a file that cannot be opened is reported as error 2 with its name and raised as
+// already reported.
+template <class Open>
+auto ReportingFileFailures(ITranslationErrorHelper& errors, Open open) {
+  try {
+    return open();
+  } catch (const FileException& failure) {
+    try {
+      ReportText(errors, kSeverityError, 2, zr::ToUtf16(failure.fileName, CP_UTF8));
+    } catch (...) {
+      // The caller still learns of the failure from the result.
+    }
+    throw E_ALREADY_REPORTED;
+  }
+}
+
+}  // namespace
+
+Dictionary_EX OpenCompiledDictionary(int fd) {
+  const int duplicate = dup(fd);
+  try {
+    Dictionary_EX dictionary(new DictionaryRep_EX_50Compiled(fd));
+    if (duplicate >= 0) close(duplicate);
+    return dictionary;
+  } catch (const CorruptDictionary&) {
+    if (duplicate < 0) throw;
+    return Dictionary_EX(new DictionaryRep_EX_40Compiled(duplicate));
+  } catch (...) {
+    if (duplicate >= 0) close(duplicate);
+    throw;
+  }
+}
+
+EngineDictionaryLoader::EngineDictionaryLoader(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& name, const std::string& learningDirectory,
+                                                         ITranslationErrorHelper& errors) const {
+  const std::string path = zr::Utf16ToUtf8(name);
+  switch (DictionaryKindOfName(name)) {
+    case DictionaryFileKind::System:
+    case DictionaryFileKind::Technical:
+      break;
+    case DictionaryFileKind::User:
+      // User dictionaries cannot be opened by this engine yet.
+    default:
+      throw FileException(path.c_str());
+  }
+  const std::string absolute = std::filesystem::absolute(path).string();
+  const int fd = open(absolute.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileException(path.c_str(), errno, 0);
+  Dictionary_EX dictionary = OpenCompiledDictionary(fd);
+  if (!learningDirectory.empty()) AttachLearning(dictionary, name, learningDirectory, errors);
+  return dictionary;
+}
+
+void EngineDictionaryLoader::LoadDictionaries(const PreferencesAccessor& prefs, IUnknown* errorInterface,
+                                              DecorePrefs& record) const {
+  ITranslationErrorHelper errors(errorInterface);
+  ReportingFileFailures(errors, [&] {
+    Load(prefs, errors, record);
+    return 0;
+  });
+}
+
+void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslationErrorHelper& errors,
+                                  DecorePrefs& record) const {
+  record.dictionaries.clear();
+  record.translationMemories.clear();
+  record.loadedLocators.clear();
+  record.loadedIDs.clear();
+  const std::string learning = LearningDirectory(prefs);
+  int systemDictionaries = 0;
+  const std::vector<std::u16string> entries = prefs.GetDictionaryNames();
+  for (size_t k = 0; k < entries.size(); ++k) {
+    std::u16string name = WithoutFilePrefix(entries[k]);
+    if (HasDictionaryExtension(name, ".sd")) {
+      name += u"ej";
+      errors.LogError(kSeverityWarning, 32);
+    }
+    if (DictionaryKindOfName(name) == DictionaryFileKind::TranslationMemory) {
+      // Translation-memory archives cannot be opened by this engine yet.
+      throw FileException(zr::Utf16ToUtf8(name).c_str());
+    }
+    std::string locator = zr::FromUtf16(std::u16string(kFilePrefix) + name, CP_ACP);
+    const bool system = HasDictionaryExtension(name, ".sdej");
+    if (system) {
+      name = zr::Utf8ToUtf16(dataFolder_ + "/" + kSystemDictionaryFileName);
+      locator = kSystemDictionaryLocator;
+      ++systemDictionaries;
+    }
+    Dictionary_EX dictionary = OpenDictionaryFile(name, learning, errors);
+    record.dictionaries.push_back(dictionary);
+    if (std::find(record.loadedLocators.begin(), record.loadedLocators.end(), locator) != record.loadedLocators.end())
+      continue;
+    const auto id = static_cast<WORD>(dictionary.GetDictionaryID());
+    if (std::find(record.loadedIDs.begin(), record.loadedIDs.end(), id) != record.loadedIDs.end()) {
+      if (system) throw TooManySystemDictionariesSpecified();
+      throw MoreThanOneTDWithSameIDSpecified();
+    }
+    record.loadedLocators.push_back(std::move(locator));
+    record.loadedIDs.push_back(id);
+  }
+  if (!record.allowNoSystemDictionary && systemDictionaries == 0) throw NoSystemDictionarySpecified();
+  if (systemDictionaries > 1) throw TooManySystemDictionariesSpecified();
+}
+
+void EngineDictionaryLoader::OpenAndRelease(const std::string& name, IUnknown* errorInterface) const {
+  ITranslationErrorHelper errors(errorInterface);
+  ReportingFileFailures(errors, [&] {
+    std::u16string wide = WithoutFilePrefix(zr::ToUtf16(name, CP_ACP));
+    if (HasDictionaryExtension(wide, ".sdej")) wide = zr::Utf8ToUtf16(dataFolder_ + "/" + kSystemDictionaryFileName);
+    OpenDictionaryFile(wide, {}, errors);
+    return 0;
+  });
+}

@@ -1,0 +1,46 @@
+// Opening the dictionaries a preference set names: the system dictionary from the engine's data
+// folder, compiled technical dictionaries, with their learning-weights files.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/server/core_prefs.h"
+
+class ITranslationErrorHelper;
+
+// The loader the engine's preferences objects use. Thread-safe (holds only the folder).
+//
+// Kinds the engine cannot open yet: user dictionaries (".zruej") and translation-memory archives
+// (".tmaej", ".tma") fail like a dictionary file that cannot be opened.
+//
+// Failures: a dictionary file that cannot be opened (any kind) is reported to the error
+// interface as error 2 with its name and then raised as E_ALREADY_REPORTED; the set's own
+// faults raise the exceptions of preference_failures.h; a damaged compiled file raises
+// CorruptDictionary. Warnings 32 (an ".sd" entry taken for the current system dictionary) and
+// 16 (a learning file that cannot be attached) are reported and loading goes on.
+class EngineDictionaryLoader : public DictionaryLoader {
+ public:
+  // `dataFolder`: where the system dictionary file is (no trailing separator), UTF-8; the engine
+  // program passes its data folder (engine_data_folder.h).
+  explicit EngineDictionaryLoader(std::string dataFolder);
+
+  void LoadDictionaries(const PreferencesAccessor& prefs, IUnknown* errorInterface, DecorePrefs& record) const override;
+  void OpenAndRelease(const std::string& name, IUnknown* errorInterface) const override;
+
+  // Opens one system or technical dictionary file (UTF-16 name without "file:///", relative
+  // names against the working folder); `learningDirectory` empty for none. Any other kind, and a
+  // file that cannot be opened, throw FileException with the name.
+  Dictionary_EX OpenDictionaryFile(const std::u16string& name, const std::string& learningDirectory,
+                                   ITranslationErrorHelper& errors) const;
+
+  const std::string& DataFolder() const { return dataFolder_; }
+
+ private:
+  void Load(const PreferencesAccessor& prefs, ITranslationErrorHelper& errors, DecorePrefs& record) const;
+  std::string dataFolder_;
+};
+
+// Makes a compiled dictionary of an open file (taking over the descriptor): format 5.0, or 4.0
+// when the file is no 5.0 dictionary.
+Dictionary_EX OpenCompiledDictionary(int fd);

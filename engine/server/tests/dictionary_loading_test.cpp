@@ -1,0 +1,168 @@
+// Tests of opening the dictionaries a preference set names, through a preferences object as the
+// engine uses it.
+#include "engine/server/dictionary_loading.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/server/dictionary_naming.h"
+#include "engine/server/error_table.h"
+#include "engine/server/in_process_preferences.h"
+#include "engine/server/preference_decoding.h"
+#include "engine/server/preferences_accessor.h"
+#include "engine/server/tests/preferences_test_support.h"
+#include "platform/registry/temporary_registry.h"
+
+namespace {
+
+using zr::MakeObject;
+using zr::testing::RecordingErrorLogger;
+
+class DictionaryLoading : public ::testing::Test {
+ protected:
+  DictionaryLoading() {
+    loader_ = std::make_shared<EngineDictionaryLoader>(ZR_SHARE_DIR);
+    prefs_ = zr::testing::NewPreferences(loader_);
+    FillDefaultPreferences(PreferencesAccessor(Prefs()));
+    Set(u"UseLearning", u"0");
+    folder_ = std::filesystem::temp_directory_path() / ("zr-dictload-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  ~DictionaryLoading() override { std::filesystem::remove_all(folder_); }
+
+  IDispatch* Prefs() { return static_cast<ITranslationPreferences2*>(prefs_.Get()); }
+  void Set(std::u16string_view name, std::u16string_view value) { zr::testing::Set(*prefs_, name, value); }
+  void SetList(const std::vector<std::u16string>& names) { PreferencesAccessor(Prefs()).SetDictionaryNames(names); }
+  std::u16string InFolder(const char* name) { return zr::Utf8ToUtf16((folder_ / name).string()); }
+
+  // Decodes the set; the HRESULT it fails with, or S_OK with the record in `decoded`.
+  HRESULT Decode(std::shared_ptr<const DecorePrefs>* decoded = nullptr) {
+    std::shared_ptr<const DecorePrefs> record;
+    const HRESULT hr = prefs_->GetCachedDecorePrefs(logger_->AsDispatch(), &record, FALSE);
+    if (decoded) *decoded = record;
+    return hr;
+  }
+
+  static bool HaveSystemDictionary() {
+    return std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / kSystemDictionaryFileName);
+  }
+
+  zr::TemporaryRegistry registry_;
+  std::shared_ptr<EngineDictionaryLoader> loader_;
+  zr::ComPtr<TranslationPreferences> prefs_;
+  zr::ComPtr<RecordingErrorLogger> logger_ = MakeObject<RecordingErrorLogger>();
+  std::filesystem::path folder_;
+};
+
+TEST_F(DictionaryLoading, DefaultPreferencesOpenTheSystemDictionaryFromTheDataFolder) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  std::shared_ptr<const DecorePrefs> record;
+  ASSERT_EQ(Decode(&record), S_OK);
+  ASSERT_EQ(record->dictionaries.size(), 1u);
+  EXPECT_EQ(record->loadedLocators, (std::vector<std::string>{kSystemDictionaryLocator}));
+  EXPECT_TRUE(IsSystemDictionaryID(record->loadedIDs.at(0)));
+  EXPECT_EQ(record->core.dictionaries.size(), 1u);
+  EXPECT_TRUE(logger_->errors.empty());
+
+  // The caller's numbers: the system dictionary is first in the list.
+  InProcessPreferences preferences(Prefs(), nullptr, false, loader_);
+  EXPECT_EQ(preferences.GetDictionaryIndex().MapID(record->loadedIDs[0]), 0u);
+}
+
+TEST_F(DictionaryLoading, ASystemDictionaryNamedInAnotherFolderIsStillTheEnginesOwn) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  SetList({u"file:///C:/Other/Zorvander E to J Dictionary.sdej"});
+  std::shared_ptr<const DecorePrefs> record;
+  ASSERT_EQ(Decode(&record), S_OK);
+  EXPECT_EQ(record->loadedLocators.at(0), kSystemDictionaryLocator);
+}
+
+TEST_F(DictionaryLoading, AnOldSdEntryIsTakenForTheSystemDictionaryWithAWarning) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  SetList({u"Old Dictionary.SD"});
+  ASSERT_EQ(Decode(), S_OK);
+  ASSERT_EQ(logger_->errors.size(), 1u);
+  EXPECT_EQ(logger_->errors[0].severity, 2);
+  EXPECT_EQ(logger_->errors[0].code, 32);
+}
+
+// Every dictionary that cannot be opened reaches the caller's logger as error 2 with its name.
+TEST_F(DictionaryLoading, DictionariesThatCannotBeOpenedAreReportedWithTheirNames) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  const struct {
+    const char* what;
+    std::u16string entry;
+    std::string reported;
+  } cases[] = {
+      {"a user dictionary", u"file:///" + InFolder("mine.zruej"), (folder_ / "mine.zruej").string()},
+      {"a translation-memory archive", InFolder("memory.tmaej"), (folder_ / "memory.tmaej").string()},
+      {"a technical dictionary that is not there", InFolder("missing.tdej"), (folder_ / "missing.tdej").string()},
+      {"a name of no dictionary kind", InFolder("words.dic"), (folder_ / "words.dic").string()},
+  };
+  for (const auto& c : cases) {
+    logger_->errors.clear();
+    SetList({u"builtin://Zorvander E to J Dictionary.sdej", c.entry});
+    EXPECT_EQ(Decode(), E_ALREADY_REPORTED) << c.what;
+    ASSERT_EQ(logger_->errors.size(), 1u) << c.what;
+    EXPECT_EQ(logger_->errors[0].severity, 3) << c.what;
+    EXPECT_EQ(logger_->errors[0].code, 2) << c.what;
+    EXPECT_EQ(logger_->errors[0].arg1, c.reported) << c.what;
+    EXPECT_EQ(logger_->errors[0].summary, "Cannot open the dictionary '" + c.reported + "'") << c.what;
+  }
+}
+
+TEST_F(DictionaryLoading, ValidatingOneUnopenableDictionaryReportsIt) {
+  zr::Bstr name(InFolder("mine.zruej"));
+  EXPECT_EQ(prefs_->ValidateDictionary(name.Get(), logger_->AsDispatch()), E_FAIL);
+  ASSERT_EQ(logger_->errors.size(), 1u);
+  EXPECT_EQ(logger_->errors[0].code, 2);
+}
+
+TEST_F(DictionaryLoading, FaultsOfTheSetAreReportedWithTheirCodes) {
+  const struct {
+    const char* what;
+    std::vector<std::u16string> list;
+    std::u16string learningDirectory;
+    LONG code;
+  } cases[] = {
+      {"no system dictionary", {}, u"", 11},
+      {"two system dictionaries", {u"a.sdej", u"b.sdej"}, u"", 12},
+      {"learning without a directory", {u"a.sdej"}, u"file:///", 17},
+      {"a relative learning directory", {u"a.sdej"}, u"learn/here", 26},
+      {"a learning directory with a trailing separator", {u"a.sdej"}, u"/tmp/learn/", 26},
+      {"a learning directory with a dot step", {u"a.sdej"}, u"/tmp/./learn", 26},
+  };
+  for (const auto& c : cases) {
+    if (c.code == 12 && !HaveSystemDictionary()) continue;
+    logger_->errors.clear();
+    SetList(c.list);
+    Set(u"UseLearning", c.learningDirectory.empty() ? u"0" : u"1");
+    Set(u"LearningDirectory", c.learningDirectory);
+    EXPECT_EQ(Decode(), E_ALREADY_REPORTED) << c.what;
+    ASSERT_EQ(logger_->errors.size(), 1u) << c.what;
+    EXPECT_EQ(logger_->errors[0].code, c.code) << c.what;
+  }
+}
+
+TEST_F(DictionaryLoading, AFullLearningDirectoryIsAccepted) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  Set(u"UseLearning", u"1");
+  Set(u"LearningDirectory", u"file:///" + zr::Utf8ToUtf16(folder_.string()));
+  ASSERT_EQ(Decode(), S_OK);
+  EXPECT_TRUE(logger_->errors.empty());
+}
+
+TEST_F(DictionaryLoading, ACompiledFileThatIsNoDictionaryIsCorrupt) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  const std::filesystem::path bad = folder_ / "bad.tdej";
+  FILE* file = fopen(bad.c_str(), "wb");
+  fputs("not a dictionary at all, not even close", file);
+  fclose(file);
+  SetList({u"builtin://Zorvander E to J Dictionary.sdej", zr::Utf8ToUtf16(bad.string())});
+  EXPECT_EQ(Decode(), E_ALREADY_REPORTED);
+  ASSERT_EQ(logger_->errors.size(), 1u);
+  EXPECT_EQ(logger_->errors[0].code, 6);
+}
+
+}  // namespace

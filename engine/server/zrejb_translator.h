@@ -1,0 +1,43 @@
+// The plain-text translator chain of a background translation: reads the caller's source and
+// writes the caller's sink.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/server/basic_translator.h"
+#include "engine/server/in_process_preferences.h"
+#include "engine/text/producer_from_translation_source.h"
+#include "engine/text/terminal_consumer_from_sink.h"
+
+// A source that offers IPOSSettingTranslationSource is broken into sentences by its caller: the
+// chain then reads it sentence by sentence and uses the plain EnglishSentenceEnder. E-mail
+// prefixes are cleaned as the preferences say. Built and run on one thread; Cancel and
+// GetProgress may come from others.
+class ZREJBTranslator : public BasicTranslator {
+ public:
+  // `preferences` is not owned and must outlive the chain; `progress` may be null. Throws what
+  // the preferences accessors throw (E_ALREADY_REPORTED after a reported loading failure).
+  ZREJBTranslator(const InProcessPreferences& preferences, IUnknown* source, IUnknown* sink, IUnknown* progress,
+                  const CorePrefs& prefs);
+  ~ZREJBTranslator() override;
+
+  // The next fill of the source and the next token of the terminal consumer raise
+  // UserCanceledException.
+  void Cancel();
+  // Input characters handed out up to the last sentence written.
+  LONG GetProgress() const { return terminal_->CharactersProcessed(); }
+
+  void BuildChain() override;
+
+ protected:
+  Producer* InsertBeforeTerminal(Producer* stage) override;
+
+ private:
+  std::unique_ptr<EJProducerFromITranslationSource> source_;
+  std::unique_ptr<POSRetriever> retriever_;
+  std::unique_ptr<TerminalConsumerFromITranslationSink> terminal_;
+  std::set<uint32_t> undefinedTokens_;
+  EnglishSentenceEnder sentenceEnder_;
+};
