@@ -5,7 +5,7 @@ BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal, c
     : options_(prefs), source_(source), terminal_(terminal) {
   options_.translationMemories.clear();
   tokenizer_.Own(std::make_unique<LexTokenizer>());
-  ender_.Own(std::make_unique<EnglishSentenceEnder>());
+  ender_.Own(std::make_unique<EnglishSentenceEndFinder>());
   retriever_.Own(std::make_unique<SentenceRetriever>());
   translator_.Own(std::make_unique<PassThroughSentenceTranslator>());
   digits_.Own(std::make_unique<DigitConverter>(DigitConverter::kUnchanged));

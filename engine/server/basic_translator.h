@@ -11,6 +11,7 @@
 #include "engine/server/pass_through_sentence_translator.h"
 #include "engine/server/token_text_table.h"
 #include "engine/server/translator_settings.h"
+#include "engine/text/english_sentence_end_finder.h"
 #include "engine/text/english_sentence_ender.h"
 #include "engine/text/lex_tokenizer.h"
 #include "engine/text/measure_unit_splitter.h"
@@ -41,8 +42,8 @@ class ChainStage {
 // The plain chain reads: source -> [InsertAfterSource] -> LexTokenizer -> MeasureUnitSplitter ->
 // [InsertBeforeSentenceEnder] -> sentence ender -> SentenceRetriever -> [InsertBeforeTranslator]
 // -> sentence translator -> DigitConverter -> [InsertBeforeTerminal] -> terminal consumer.
-// The sentence ender is the EnglishSentenceEnder (the sentence-end finder takes its place once it
-// is available). A hook gets the Producer part of the stage before it and returns the Producer
+// The sentence ender is the EnglishSentenceEndFinder; a chain over a source that already breaks
+// its text into sentences borrows an EnglishSentenceEnder instead. A hook gets the Producer part of the stage before it and returns the Producer
 // part of its own last filter.
 //
 // Runs on one thread; exceptions of the stages pass through Run and RunChain unchanged.

@@ -9,6 +9,7 @@
 
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/corrupt_dictionary.h"
+#include "engine/dictionary/learning_statistics.h"
 #include "engine/server/com_values.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
@@ -98,7 +99,11 @@ Dictionary_EX OpenCompiledDictionary(int fd) {
   }
 }
 
-EngineDictionaryLoader::EngineDictionaryLoader(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+EngineDictionaryLoader::EngineDictionaryLoader(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
+  // Compiled dictionaries keep learning weights only once the learning library has installed
+  // its factory; do it here so that every program that opens dictionaries learns.
+  InstallCompiledDictionaryLearning();
+}
 
 Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& name, const std::string& learningDirectory,
                                                          ITranslationErrorHelper& errors) const {
