@@ -16,10 +16,42 @@ void ServerModule::SetMainThread() {
   mainThread_.store(GetCurrentThreadId());
 }
 
-LONG ServerModule::Lock() { return locks_.fetch_add(1) + 1; }
+LONG ServerModule::Lock() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return LockHeld();
+}
+
+LONG ServerModule::LockHeld() {
+  LONG count = locks_.fetch_add(1) + 1;
+  if (count == 1 && suspended_ && SUCCEEDED(CoResumeClassObjects())) suspended_ = false;
+  return count;
+}
 
 LONG ServerModule::Unlock() {
+  std::lock_guard<std::mutex> hold(mutex_);
   LONG left = locks_.fetch_sub(1) - 1;
-  if (left == 0 && SUCCEEDED(CoSuspendClassObjects())) PostThreadMessageW(mainThread_.load(), WM_QUIT, 0, 0);
+  if (left == 0 && SUCCEEDED(CoSuspendClassObjects())) {
+    suspended_ = true;
+    PostThreadMessageW(mainThread_.load(), WM_QUIT, 0, 0);
+  }
   return left;
+}
+
+void ServerModule::BeginRun() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  ended_ = false;
+}
+
+bool ServerModule::EndRun() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (locks_.load() > 0) return false;
+  ended_ = true;
+  return true;
+}
+
+bool ServerModule::LockUnlessEnded() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (ended_) return false;
+  LockHeld();
+  return true;
 }

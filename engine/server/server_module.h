@@ -3,12 +3,17 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/com/class_factory.h"
 #include "platform/kernel/types.h"
 
-// One per process (Instance()). Lock and Unlock may come from any thread at once; they use atomic
-// operations only.
+// One per process (Instance()). Every member may be called from any thread at once; the changes
+// of the count and of the run's state are made under one lock.
+//
+// A client that holds the class object may create an object after the last one went and the quit
+// was posted: the count then rises again, the class objects are shown again, and the run goes on
+// (EndRun answers false). Once EndRun has answered true, no object is created any more.
 class ServerModule {
  public:
   static ServerModule& Instance();
@@ -19,7 +24,8 @@ class ServerModule {
   DWORD MainThreadId() const { return mainThread_.load(); }
 
   // Called by the constructor of every engine object handed to a client and by
-  // IClassFactory::LockServer(TRUE). Returns the new count.
+  // IClassFactory::LockServer(TRUE). When the count rises from 0 after the class objects were
+  // hidden, they are shown again (CoResumeClassObjects). Returns the new count.
   LONG Lock();
   // Called by each destructor and by LockServer(FALSE). When the count reaches 0 the class objects
   // are hidden from other processes (CoSuspendClassObjects) and, only if that succeeded, WM_QUIT is
@@ -27,21 +33,45 @@ class ServerModule {
   LONG Unlock();
   LONG LockCount() const { return locks_.load(); }
 
+  // Starts a server run: objects may be created.
+  void BeginRun();
+  // Asked by the message loop on each WM_QUIT: true, ending the run, when the count is still 0;
+  // false when objects came back meanwhile (the loop goes on).
+  bool EndRun();
+  // Lock, unless the run has ended (false then, and no lock taken). For the class objects.
+  bool LockUnlessEnded();
+
  private:
+  // Lock with mutex_ held.
+  LONG LockHeld();
+
+  std::mutex mutex_;
   std::atomic<LONG> locks_{0};
   std::atomic<DWORD> mainThread_{0};
+  bool suspended_ = false;  // the class objects are hidden
+  bool ended_ = false;
 };
 
 // The class object of an engine class T: creates T (whose constructor takes its own module lock)
-// and counts LockServer calls as module locks.
+// and counts LockServer calls as module locks. After the server run has ended, CreateInstance
+// and LockServer(TRUE) answer CO_E_SERVER_STOPPING.
 template <class T>
 class ServerClassFactory : public zr::ClassFactory<T> {
  public:
+  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+    if (!ServerModule::Instance().LockUnlessEnded()) {
+      if (ppv) *ppv = nullptr;
+      return CO_E_SERVER_STOPPING;
+    }
+    HRESULT hr = zr::ClassFactory<T>::CreateInstance(outer, riid, ppv);
+    ServerModule::Instance().Unlock();
+    return hr;
+  }
   HRESULT LockServer(BOOL lock) override {
-    if (lock)
-      ServerModule::Instance().Lock();
-    else
+    if (!lock) {
       ServerModule::Instance().Unlock();
-    return S_OK;
+      return S_OK;
+    }
+    return ServerModule::Instance().LockUnlessEnded() ? S_OK : CO_E_SERVER_STOPPING;
   }
 };

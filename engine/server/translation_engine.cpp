@@ -1,46 +1,229 @@
-// The translation engine object: its version and language names and its module lock.
+// The translation engine object: preferences, background and synchronous translations, its
+// specification, version and language names, and its module lock.
 #include "engine/server/translation_engine.h"
 
 #include <string>
 
+#include "engine/server/background_translation.h"
+#include "engine/server/com_boundary.h"
+#include "engine/server/dictionary_loading.h"
+#include "engine/server/engine_data_folder.h"
+#include "engine/server/engine_specification.h"
+#include "engine/server/memory_source_sink.h"
+#include "engine/server/preference_decoding.h"
+#include "engine/server/preferences_accessor.h"
 #include "engine/server/server_module.h"
+#include "engine/server/translation_preferences.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/kernel/synchronization.h"
 
 namespace {
 
-// The engine's version text.
-constexpr const char* kVersion = "8.0.6.1208";
-
-// A BSTR of an 8-bit text of the engine's own, converted with the ANSI code page.
-HRESULT AnsiToBstr(const std::string& text, BSTR* out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  int length = static_cast<int>(text.size());
-  int wide = length ? MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0) : 0;
-  if (length && wide <= 0) return E_FAIL;
-  BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
-  if (!result) return E_OUTOFMEMORY;
-  if (length) MultiByteToWideChar(CP_ACP, 0, text.data(), length, result, wide);
-  *out = result;
-  return S_OK;
+// The loader of the engine program: dictionaries from its data folder. Made once.
+std::shared_ptr<const DictionaryLoader> ProgramLoader() {
+  static const auto loader = std::make_shared<EngineDictionaryLoader>(zr::Utf16ToUtf8(EngineDataFolder()));
+  return loader;
 }
+
+// Closes an event handle when it goes.
+class EventHandle {
+ public:
+  EventHandle() : event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+  ~EventHandle() {
+    if (event_) CloseHandle(event_);
+  }
+  EventHandle(const EventHandle&) = delete;
+  EventHandle& operator=(const EventHandle&) = delete;
+  HANDLE Get() const { return event_; }
+
+ private:
+  HANDLE event_;
+};
 
 }  // namespace
 
-TranslationEngine::TranslationEngine() { ServerModule::Instance().Lock(); }
+TranslationEngine::TranslationEngine() : TranslationEngine(ProgramLoader()) {}
 
-TranslationEngine::~TranslationEngine() { ServerModule::Instance().Unlock(); }
+TranslationEngine::TranslationEngine(std::shared_ptr<const DictionaryLoader> loader) : loader_(std::move(loader)) {
+  ServerModule::Instance().Lock();
+}
 
-HRESULT TranslationEngine::get_ShortVersionString(BSTR* value) { return AnsiToBstr(kVersion, value); }
+TranslationEngine::~TranslationEngine() {
+  errorInterface_ = nullptr;
+  preferences_ = nullptr;
+  ServerModule::Instance().Unlock();
+}
+
+zr::ComPtr<IDispatch> TranslationEngine::Read(const zr::ComPtr<IDispatch>& member) {
+  std::lock_guard<std::mutex> hold(lock_);
+  return member;
+}
+
+void TranslationEngine::Replace(zr::ComPtr<IDispatch>& member, zr::ComPtr<IDispatch> value) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    member.Swap(value);
+  }
+  // The old value is released outside the lock: its release may call back into this object.
+}
+
+zr::ComPtr<IDispatch> TranslationEngine::EnsurePreferences(HRESULT* result) {
+  if (zr::ComPtr<IDispatch> current = Read(preferences_)) return current;
+  zr::ComPtr<IDispatch> made;
+  HRESULT hr = GetDefaultPreferences(made.ReleaseAndGetAddressOf());
+  if (result) *result = hr;
+  if (FAILED(hr)) return nullptr;
+  // Two callers may both make defaults; the first one stored is kept.
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!preferences_) preferences_ = made;
+  return preferences_;
+}
+
+HRESULT TranslationEngine::get_TranslationEngineSpecification(ITranslationEngineSpecification** spec) {
+  if (!spec) return E_POINTER;
+  *spec = nullptr;
+  try {
+    *spec = zr::MakeObject<TranslationEngineSpecification>(Self()).Detach();
+    return S_OK;
+  } catch (...) {
+    return CaughtComResult();
+  }
+}
+
+HRESULT TranslationEngine::ShallowClone(IDispatch** engine) {
+  if (engine) *engine = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT TranslationEngine::get_Preferences(IDispatch** preferences) {
+  if (!preferences) return E_POINTER;
+  *preferences = nullptr;
+  HRESULT hr = S_OK;
+  zr::ComPtr<IDispatch> current = EnsurePreferences(&hr);
+  if (!current) return hr;
+  *preferences = current.Detach();
+  return S_OK;
+}
+
+HRESULT TranslationEngine::put_Preferences(IDispatch* preferences) {
+  Replace(preferences_, zr::ComPtr<IDispatch>(preferences));
+  return S_OK;
+}
+
+HRESULT TranslationEngine::get_errorInterface(IDispatch** errorInterface) {
+  if (!errorInterface) return E_POINTER;
+  return Read(errorInterface_).CopyTo(errorInterface);
+}
+
+HRESULT TranslationEngine::put_errorInterface(IDispatch* errorInterface) {
+  Replace(errorInterface_, zr::ComPtr<IDispatch>(errorInterface));
+  return S_OK;
+}
+
+HRESULT TranslationEngine::GetDefaultPreferences(IDispatch** preferences) {
+  if (!preferences) return E_INVALIDARG;
+  *preferences = nullptr;
+  try {
+    auto made = zr::MakeObject<TranslationPreferences>(loader_);
+    IDispatch* dispatch = static_cast<ITranslationPreferences2*>(made.Get());
+    FillDefaultPreferences(PreferencesAccessor(dispatch));
+    *preferences = zr::ComPtr<IDispatch>(dispatch).Detach();
+    return S_OK;
+  } catch (...) {
+    return CaughtComResult();
+  }
+}
+
+HRESULT TranslationEngine::Translate(BSTR sourceText, BSTR* translatedText) {
+  return Translate1(sourceText, nullptr, translatedText);
+}
+
+HRESULT TranslationEngine::TranslateOneSentence(BSTR sourceText, BSTR* translatedText) {
+  return Translate1(sourceText, nullptr, translatedText);
+}
+
+HRESULT TranslationEngine::StartWithContext(IDispatch* translationSource, IDispatch* translationSink,
+                                            IDispatch* translationProgress, IDispatch* startContext,
+                                            IDispatch** backgroundTranslation) {
+  zr::ComPtr<IDispatch> errors = Read(errorInterface_);
+  return StartBackground(translationSource, translationSink, translationProgress, errors.Get(), startContext,
+                         backgroundTranslation);
+}
+
+HRESULT TranslationEngine::get_ShortVersionString(BSTR* value) { return AnsiToBstr(kEngineVersion, value); }
 
 HRESULT TranslationEngine::get_LongVersionString(BSTR* value) {
-  return AnsiToBstr(std::string("Verbatrix [") + kVersion + "]", value);
+  return AnsiToBstr(std::string("Verbatrix [") + kEngineVersion + "]", value);
 }
 
 HRESULT TranslationEngine::get_SourceLanguageName(BSTR* value) { return AnsiToBstr("English", value); }
 
 HRESULT TranslationEngine::get_TargetLanguageName(BSTR* value) { return AnsiToBstr("Japanese", value); }
 
+HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface, BSTR* translatedText) {
+  if (!translatedText) return E_POINTER;
+  *translatedText = nullptr;
+  try {
+    EnsurePreferences();
+    auto source = zr::MakeObject<MemoryTranslationSource>(
+        sourceText ? std::u16string(sourceText, SysStringLen(sourceText)) : std::u16string());
+    auto sink = zr::MakeObject<MemoryTranslationSink>();
+    EventHandle done;
+    if (!done.Get()) return E_FAIL;
+    auto progress = zr::MakeObject<TranslationEngineProgress>(done.Get());
+    zr::ComPtr<IDispatch> background;
+    HRESULT hr = StartWithErrorInterface(source.Get(), sink.Get(), progress.Get(), errorInterface,
+                                         background.ReleaseAndGetAddressOf());
+    if (FAILED(hr)) return hr;
+    // Done is the only end of the wait: the background translation calls it however it ends.
+    WaitForSingleObject(done.Get(), INFINITE);
+    const std::u16string text = sink->Text();
+    BSTR result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    if (!result) return E_OUTOFMEMORY;
+    *translatedText = result;
+    return S_OK;
+  } catch (HRESULT hr) {
+    return hr;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT TranslationEngine::StartWithErrorInterface(IDispatch* translationSource, IDispatch* translationSink,
+                                                   IDispatch* translationProgress, IDispatch* errorInterface,
+                                                   IDispatch** backgroundTranslation) {
+  auto source = zr::QueryAs<IDispatch>(translationSource);
+  auto sink = zr::QueryAs<IDispatch>(translationSink);
+  auto progress = zr::QueryAs<IDispatch>(translationProgress);
+  auto errors = zr::QueryAs<IDispatch>(errorInterface);
+  return StartBackground(source.Get(), sink.Get(), progress.Get(), errors.Get(), nullptr, backgroundTranslation);
+}
+
+HRESULT TranslationEngine::GetPreferences(IDispatch** preferences) { return get_Preferences(preferences); }
+
+HRESULT TranslationEngine::SetPreferences(IUnknown* preferences) {
+  Replace(preferences_, zr::QueryAs<IDispatch>(preferences));
+  return S_OK;
+}
+
 HRESULT TranslationEngine::InterfaceSupportsErrorInfo(REFIID riid) {
   return IsEqualGUID(riid, IID_ITranslationEngine) ? S_OK : S_FALSE;
+}
+
+HRESULT TranslationEngine::StartBackground(IDispatch* source, IDispatch* sink, IDispatch* progress,
+                                           IDispatch* errorInterface, IDispatch* startContext,
+                                           IDispatch** backgroundTranslation) {
+  if (!backgroundTranslation) return E_POINTER;
+  *backgroundTranslation = nullptr;
+  try {
+    zr::ComPtr<IDispatch> preferences = EnsurePreferences();
+    auto background = zr::MakeObject<BackgroundTranslation>(loader_);
+    zr::ComPtr<IBackgroundTranslation2> started(static_cast<IBackgroundTranslation2*>(background.Get()));
+    HRESULT hr = started->Start(preferences.Get(), source, sink, progress, errorInterface, startContext);
+    if (FAILED(hr)) throw hr;
+    *backgroundTranslation = zr::ComPtr<IDispatch>(started.Get()).Detach();
+    return S_OK;
+  } catch (...) {
+    return CaughtComResult();
+  }
 }

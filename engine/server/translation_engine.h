@@ -1,30 +1,116 @@
 // The translation engine COM object: the one class that the engine program registers.
 #pragma once
 
+#include <memory>
+#include <mutex>
+
+#include "engine/server/core_prefs.h"
 #include "idl/engine.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
 
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
-// ITranslationEngine2, ITranslationEngine and ISupportErrorInfo. For now it gives its version and
-// language names; every other method of the three engine interfaces answers E_NOTIMPL until the
-// translation services behind it exist. Each object holds one server-module lock for its life,
-// so the engine program stays up while a client holds one.
-class TranslationEngine : public zr::ComObject<zr::DualImpl<ITranslationEngine3>, zr::DualImpl<ITranslationEngine2>,
-                                               zr::DualImpl<ITranslationEngine>, ISupportErrorInfo> {
- public:
-  TranslationEngine();
+// ITranslationEngine2, ITranslationEngine and ISupportErrorInfo: preferences, the engine
+// specification, translations in the background (BackgroundTranslation) and the synchronous
+// Translate family, which runs a background translation over an in-memory source and sink and
+// waits for it. The engine's other services are not answered yet.
+//
+// Multi-threaded apartment object: calls come from any thread at once. The preferences and error
+// interface members are swapped under a lock; a translation started meanwhile gets one value or
+// the other, and runs on with its own copies. Each object holds one server-module lock for its
+// life, so the engine program stays up while a client holds one.
+namespace engine_detail {
 
-  // ITranslationEngine2. Each text is a fresh BSTR owned by the caller; E_POINTER for a null out
-  // pointer, E_OUTOFMEMORY when the string cannot be made.
+// ITranslationEngine3::StartTranslation has the same C++ signature as the older interfaces'
+// StartTranslation but another meaning (a start context in place of an error interface); each
+// is routed to a method of its own name.
+class Engine3 : public zr::DualImpl<ITranslationEngine3> {
+ public:
+  HRESULT StartTranslation(IDispatch* source, IDispatch* sink, IDispatch* progress, IDispatch* startContext,
+                           IDispatch** backgroundTranslation) final {
+    return StartWithContext(source, sink, progress, startContext, backgroundTranslation);
+  }
+  virtual HRESULT StartWithContext(IDispatch* source, IDispatch* sink, IDispatch* progress, IDispatch* startContext,
+                                   IDispatch** backgroundTranslation) = 0;
+};
+
+template <class I>
+class OlderEngine : public zr::DualImpl<I> {
+ public:
+  HRESULT StartTranslation(IDispatch* source, IDispatch* sink, IDispatch* progress, IDispatch* errorInterface,
+                           IDispatch** backgroundTranslation) final {
+    return StartWithErrorInterface(source, sink, progress, errorInterface, backgroundTranslation);
+  }
+  virtual HRESULT StartWithErrorInterface(IDispatch* source, IDispatch* sink, IDispatch* progress,
+                                          IDispatch* errorInterface, IDispatch** backgroundTranslation) = 0;
+};
+
+}  // namespace engine_detail
+
+class TranslationEngine
+    : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
+                           engine_detail::OlderEngine<ITranslationEngine>, ISupportErrorInfo> {
+ public:
+  // Opens dictionaries with the engine program's loader (its data folder).
+  TranslationEngine();
+  // `loader` opens the dictionaries of the preferences it makes and of every translation; not null.
+  explicit TranslationEngine(std::shared_ptr<const DictionaryLoader> loader);
+
+  // ITranslationEngine3. Out pointers must not be null (E_POINTER). Preferences (get) makes
+  // default preferences when there are none and answers their failure when that fails.
+  HRESULT get_TranslationEngineSpecification(ITranslationEngineSpecification** spec) override;
+  HRESULT ShallowClone(IDispatch** engine) override;
+  HRESULT get_Preferences(IDispatch** preferences) override;
+  HRESULT put_Preferences(IDispatch* preferences) override;
+  HRESULT get_errorInterface(IDispatch** errorInterface) override;
+  HRESULT put_errorInterface(IDispatch* errorInterface) override;
+  // A new preferences object holding the default set; the engine's own is not changed.
+  HRESULT GetDefaultPreferences(IDispatch** preferences) override;
+  // Translate1 without an error interface.
+  HRESULT Translate(BSTR sourceText, BSTR* translatedText) override;
+  HRESULT TranslateOneSentence(BSTR sourceText, BSTR* translatedText) override;
+  // StartTranslation: a background translation with the engine's preferences and error interface.
+  HRESULT StartWithContext(IDispatch* translationSource, IDispatch* translationSink, IDispatch* translationProgress,
+                           IDispatch* startContext, IDispatch** backgroundTranslation) override;
+
+  // ITranslationEngine2. Each text is a fresh BSTR owned by the caller.
   HRESULT get_ShortVersionString(BSTR* value) override;
   HRESULT get_LongVersionString(BSTR* value) override;
   HRESULT get_SourceLanguageName(BSTR* value) override;
   HRESULT get_TargetLanguageName(BSTR* value) override;
+  // Translates sourceText (null is the empty text) and waits for the whole result. Failures are
+  // reported to errorInterface (may be null) and the text written until then is answered; a
+  // failure to start gives its HRESULT.
+  HRESULT Translate1(BSTR sourceText, IDispatch* errorInterface, BSTR* translatedText) override;
+  // StartTranslation of both older interfaces: like ITranslationEngine3's, with the caller's error
+  // interface and no start context. Objects that do not answer IDispatch count as not given.
+  HRESULT StartWithErrorInterface(IDispatch* translationSource, IDispatch* translationSink,
+                                  IDispatch* translationProgress, IDispatch* errorInterface,
+                                  IDispatch** backgroundTranslation) override;
+
+  // ITranslationEngine. SetPreferences keeps the object's IDispatch (none when it has none).
+  HRESULT GetPreferences(IDispatch** preferences) override;
+  HRESULT SetPreferences(IUnknown* preferences) override;
 
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
  protected:
   ~TranslationEngine() override;
+
+ private:
+  // The engine's preferences, made from the defaults when there are none (null on failure, with
+  // the failure in *result when given).
+  zr::ComPtr<IDispatch> EnsurePreferences(HRESULT* result = nullptr);
+  HRESULT StartBackground(IDispatch* source, IDispatch* sink, IDispatch* progress, IDispatch* errorInterface,
+                          IDispatch* startContext, IDispatch** backgroundTranslation);
+  IDispatch* Self() { return static_cast<ITranslationEngine3*>(this); }
+  // A copy of a member, and a member's replacement, under lock_.
+  zr::ComPtr<IDispatch> Read(const zr::ComPtr<IDispatch>& member);
+  void Replace(zr::ComPtr<IDispatch>& member, zr::ComPtr<IDispatch> value);
+
+  const std::shared_ptr<const DictionaryLoader> loader_;
+  std::mutex lock_;  // guards the two members below
+  zr::ComPtr<IDispatch> preferences_;
+  zr::ComPtr<IDispatch> errorInterface_;
 };

@@ -24,8 +24,18 @@ HRESULT RunServer() {
     registered = SUCCEEDED(CoRegisterClassObject(CLSID_TranslationEngine, factory->Identity(), CLSCTX_LOCAL_SERVER,
                                                  REGCLS_MULTIPLEUSE, &cookie));
   }
+  // A quit whose objects came back to life before it was read does not end the run.
+  ServerModule& module = ServerModule::Instance();
+  module.BeginRun();
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) zr::DispatchApartmentMessage(msg);
+  for (;;) {
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got > 0) {
+      zr::DispatchApartmentMessage(msg);
+      continue;
+    }
+    if (got < 0 || module.EndRun()) break;
+  }
   if (registered) CoRevokeClassObject(cookie);
   zr::ShutdownLocalServers();
   return S_OK;

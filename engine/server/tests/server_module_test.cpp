@@ -32,6 +32,7 @@ class ServerModuleTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
     ServerModule::Instance().SetMainThread();
+    ServerModule::Instance().BeginRun();
     ASSERT_EQ(ServerModule::Instance().LockCount(), 0);
   }
   void TearDown() override {
@@ -108,6 +109,36 @@ TEST_F(ServerModuleTest, LocksFromManyThreadsEndInExactlyOneQuit) {
   EXPECT_EQ(module.LockCount(), 0);
   EXPECT_TRUE(QuitPosted());
   EXPECT_FALSE(QuitPosted());
+}
+
+TEST_F(ServerModuleTest, ObjectsMadeAfterTheQuitWasPostedKeepTheRunGoing) {
+  ServerModule& module = ServerModule::Instance();
+  auto factory = zr::MakeObject<ServerClassFactory<Probe>>();
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kProbeClass, factory->Identity(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+            S_OK);
+  IUnknown* outside = nullptr;
+  module.Lock();
+  module.Unlock();
+  ASSERT_TRUE(QuitPosted());
+  EXPECT_EQ(zr::TakeClassObjectForOutsideCaller(kProbeClass, &outside), REGDB_E_CLASSNOTREG);
+
+  // A client that still holds the class object makes an object before the loop reads the quit.
+  IUnknown* object = nullptr;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
+  ASSERT_EQ(zr::TakeClassObjectForOutsideCaller(kProbeClass, &outside), S_OK);
+  outside->Release();
+  EXPECT_FALSE(module.EndRun());
+
+  object->Release();
+  EXPECT_TRUE(QuitPosted());
+  EXPECT_TRUE(module.EndRun());
+  // Once ended, nothing more is made or locked.
+  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), CO_E_SERVER_STOPPING);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_EQ(factory->LockServer(TRUE), CO_E_SERVER_STOPPING);
+  EXPECT_EQ(module.LockCount(), 0);
+  CoRevokeClassObject(cookie);
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // Tests of the translation engine object: its interfaces, its version and language names, its
-// error-info support and its module lock.
+// error-info support and module lock, its preferences, its specification, and its translations
+// (synchronous and in the background) in one process.
 #include "engine/server/translation_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/server/memory_source_sink.h"
+#include "engine/server/preference_failures.h"
 #include "engine/server/server_module.h"
+#include "engine/server/tests/preferences_test_support.h"
+#include "engine/server/tests/translation_test_support.h"
+#include "engine/text/tests/caller_objects.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
+#include "platform/registry/temporary_registry.h"
 
 namespace {
 
@@ -20,6 +27,36 @@ class TranslationEngineTest : public ::testing::Test {
   void TearDown() override { CoUninitialize(); }
 
   zr::ComPtr<TranslationEngine> engine_ = zr::MakeObject<TranslationEngine>();
+};
+
+// An engine whose preferences open no dictionary files, so that it translates in the test.
+class EngineTranslationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))); }
+  void TearDown() override {
+    engine_ = nullptr;
+    CoUninitialize();
+  }
+  ITranslationEngine3* Engine3() { return static_cast<ITranslationEngine3*>(engine_.Get()); }
+  ITranslationEngine2* Engine2() { return static_cast<ITranslationEngine2*>(engine_.Get()); }
+  ITranslationEngine* Engine1() { return static_cast<ITranslationEngine*>(engine_.Get()); }
+
+  // Translate through `method` of the engine; the text, or the failure in *hr.
+  template <class I>
+  std::u16string Run(HRESULT (I::*method)(BSTR, BSTR*), I* itf, const char16_t* text, HRESULT* hr = nullptr) {
+    BSTR source = text ? SysAllocString(text) : nullptr;
+    BSTR result = nullptr;
+    HRESULT got = (itf->*method)(source, &result);
+    SysFreeString(source);
+    if (hr) *hr = got;
+    std::u16string out = Text(result);
+    SysFreeString(result);
+    return out;
+  }
+
+  zr::TemporaryRegistry registry_;
+  std::shared_ptr<zr::testing::ScriptedLoader> loader_ = std::make_shared<zr::testing::ScriptedLoader>();
+  zr::ComPtr<TranslationEngine> engine_ = zr::MakeObject<TranslationEngine>(loader_);
 };
 
 TEST_F(TranslationEngineTest, GivesItsVersionAndLanguageNames) {
@@ -90,20 +127,6 @@ TEST_F(TranslationEngineTest, AnswersNoServiceInterfaceYet) {
   }
 }
 
-TEST_F(TranslationEngineTest, MethodsWithoutTheirServicesAnswerNotImplemented) {
-  zr::ComPtr<ITranslationEngine3> engine3;
-  ASSERT_EQ(engine_.As(&engine3), S_OK);
-  IDispatch* clone = nullptr;
-  EXPECT_EQ(engine3->ShallowClone(&clone), E_NOTIMPL);
-  IDispatch* preferences = nullptr;
-  EXPECT_EQ(engine3->get_Preferences(&preferences), E_NOTIMPL);
-  BSTR translated = nullptr;
-  EXPECT_EQ(engine3->Translate(nullptr, &translated), E_NOTIMPL);
-  zr::ComPtr<ITranslationEngine> engine1;
-  ASSERT_EQ(engine_.As(&engine1), S_OK);
-  EXPECT_EQ(engine1->GetDefaultPreferences(&preferences), E_NOTIMPL);
-}
-
 TEST_F(TranslationEngineTest, SupportsErrorInfoOnlyForTheFirstEngineInterface) {
   zr::ComPtr<ISupportErrorInfo> support;
   ASSERT_EQ(engine_.As(&support), S_OK);
@@ -136,6 +159,207 @@ TEST_F(TranslationEngineTest, IsCreatedThroughTheServerClassFactory) {
   SysFreeString(name);
   void* refused = nullptr;
   EXPECT_EQ(factory->CreateInstance(engine_->Identity(), IID_IUnknown, &refused), CLASS_E_NOAGGREGATION);
+}
+
+TEST_F(EngineTranslationTest, EveryTranslateGivesTheTextBack) {
+  const char16_t* texts[] = {u"The cat sat on the mat.", u"Two sentences. In one call!\nAnd a line.", u""};
+  for (const char16_t* text : texts) {
+    HRESULT hr = E_FAIL;
+    EXPECT_EQ(Run(&ITranslationEngine3::Translate, Engine3(), text, &hr), text);
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(Run(&ITranslationEngine3::TranslateOneSentence, Engine3(), text), text);
+    EXPECT_EQ(Run(&ITranslationEngine2::Translate, Engine2(), text), text);
+    EXPECT_EQ(Run(&ITranslationEngine::Translate, Engine1(), text), text);
+  }
+  EXPECT_EQ(Run(&ITranslationEngine3::Translate, Engine3(), nullptr), u"");
+  EXPECT_EQ(Engine3()->Translate(nullptr, nullptr), E_POINTER);
+}
+
+TEST_F(EngineTranslationTest, TranslateThroughDispatchRefusesATextOfTheWrongType) {
+  zr::ComPtr<IDispatch> dispatch;
+  ASSERT_EQ(engine_.As(&dispatch), S_OK);
+  VARIANT arg;
+  VariantInit(&arg);
+  V_VT(&arg) = VT_DISPATCH;
+  V_DISPATCH(&arg) = dispatch.Get();
+  DISPPARAMS params{&arg, nullptr, 1, 0};
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_TRUE(FAILED(dispatch->Invoke(141, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr)));
+  VariantClear(&result);
+
+  V_VT(&arg) = VT_BSTR;
+  V_BSTR(&arg) = SysAllocString(u"Through dispatch.");
+  ASSERT_EQ(dispatch->Invoke(141, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+  ASSERT_EQ(V_VT(&result), VT_BSTR);
+  EXPECT_EQ(Text(V_BSTR(&result)), u"Through dispatch.");
+  VariantClear(&result);
+  VariantClear(&arg);
+}
+
+TEST_F(EngineTranslationTest, Translate1ReportsToTheGivenErrorInterfaceAndTranslateToNone) {
+  loader_->onLoad = [](const PreferencesAccessor&, IUnknown*, DecorePrefs&) { throw NoSystemDictionarySpecified(); };
+  auto errors = zr::MakeObject<zr::testing::RecordingErrorLogger>();
+  ASSERT_EQ(Engine3()->put_errorInterface(errors->AsDispatch()), S_OK);
+  EXPECT_EQ(Run(&ITranslationEngine3::Translate, Engine3(), u"Lost."), u"");
+  EXPECT_TRUE(errors->errors.empty());
+
+  BSTR source = SysAllocString(u"Lost.");
+  BSTR result = nullptr;
+  EXPECT_EQ(Engine2()->Translate1(source, errors->AsDispatch(), &result), S_OK);
+  EXPECT_EQ(Text(result), u"");
+  SysFreeString(result);
+  SysFreeString(source);
+  ASSERT_EQ(errors->errors.size(), 1u);
+  EXPECT_EQ(errors->errors[0].code, 11);
+}
+
+TEST_F(EngineTranslationTest, StartTranslationRunsInTheBackground) {
+  auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"In the ", u"background."});
+  auto sink = zr::MakeObject<zr::testing::FancySink>();
+  auto progress = zr::MakeObject<zr::testing::CompletionProgress>();
+  IDispatch* background = nullptr;
+  ASSERT_EQ(Engine3()->StartTranslation(source.Get(), static_cast<IFancyTranslationSink*>(sink.Get()), progress.Get(),
+                                        nullptr, &background),
+            S_OK);
+  ASSERT_NE(background, nullptr);
+  ASSERT_TRUE(progress->WaitDone());
+  background->Release();
+  ASSERT_EQ(sink->sentences.size(), 1u);
+  EXPECT_EQ(sink->sentences[0].output, u"In the background.");
+}
+
+TEST_F(EngineTranslationTest, StartTranslationWithoutASourceOrSinkHandsOutNothing) {
+  auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"Text."});
+  auto sink = zr::MakeObject<zr::testing::PlainSink>();
+  IDispatch* background = reinterpret_cast<IDispatch*>(1);
+  EXPECT_EQ(Engine2()->StartTranslation(nullptr, sink.Get(), nullptr, nullptr, &background), E_INVALIDARG);
+  EXPECT_EQ(background, nullptr);
+  EXPECT_EQ(Engine3()->StartTranslation(source.Get(), nullptr, nullptr, nullptr, &background), E_INVALIDARG);
+  EXPECT_EQ(background, nullptr);
+  // A sink that answers no IDispatch counts as none.
+  auto notDispatch = zr::MakeObject<zr::testing::NotDispatch>();
+  EXPECT_EQ(Engine1()->StartTranslation(source.Get(), reinterpret_cast<IDispatch*>(notDispatch.Get()), nullptr,
+                                        nullptr, &background),
+            E_INVALIDARG);
+  EXPECT_EQ(background, nullptr);
+}
+
+TEST_F(EngineTranslationTest, KeepsItsPreferencesAndMakesNewDefaultsOnRequest) {
+  IDispatch* first = nullptr;
+  IDispatch* again = nullptr;
+  ASSERT_EQ(Engine3()->get_Preferences(&first), S_OK);
+  ASSERT_EQ(Engine1()->GetPreferences(&again), S_OK);
+  EXPECT_EQ(first, again);
+  again->Release();
+  IDispatch* defaults = nullptr;
+  ASSERT_EQ(Engine2()->GetDefaultPreferences(&defaults), S_OK);
+  EXPECT_NE(defaults, first);
+  EXPECT_EQ(Engine3()->GetDefaultPreferences(nullptr), E_INVALIDARG);
+
+  // Preferences put are kept as given.
+  ASSERT_EQ(Engine2()->put_Preferences(defaults), S_OK);
+  ASSERT_EQ(Engine3()->get_Preferences(&again), S_OK);
+  EXPECT_EQ(again, defaults);
+  again->Release();
+  // An object without IDispatch leaves the engine without preferences: new defaults come.
+  auto notDispatch = zr::MakeObject<zr::testing::NotDispatch>();
+  ASSERT_EQ(Engine1()->SetPreferences(notDispatch.Get()), S_OK);
+  ASSERT_EQ(Engine3()->get_Preferences(&again), S_OK);
+  EXPECT_NE(again, defaults);
+  EXPECT_NE(again, first);
+  again->Release();
+  defaults->Release();
+  first->Release();
+
+  IDispatch* errors = reinterpret_cast<IDispatch*>(1);
+  ASSERT_EQ(Engine3()->get_errorInterface(&errors), S_OK);
+  EXPECT_EQ(errors, nullptr);
+  IDispatch* clone = reinterpret_cast<IDispatch*>(1);
+  EXPECT_EQ(Engine3()->ShallowClone(&clone), E_NOTIMPL);
+  EXPECT_EQ(clone, nullptr);
+}
+
+TEST_F(EngineTranslationTest, TheSpecificationDescribesTheEngineAndKeepsTheProgramUp) {
+  zr::ComPtr<ITranslationEngineSpecification> first, second;
+  ASSERT_EQ(Engine3()->get_TranslationEngineSpecification(first.GetAddressOf()), S_OK);
+  ASSERT_EQ(Engine3()->get_TranslationEngineSpecification(second.GetAddressOf()), S_OK);
+  EXPECT_NE(first.Get(), second.Get());
+  struct Case {
+    HRESULT (ITranslationEngineSpecification::*get)(BSTR*);
+    const char16_t* expected;
+  } cases[] = {
+      {&ITranslationEngineSpecification::get_FullName, u"Verbatrix 4.2"},
+      {&ITranslationEngineSpecification::get_VersionIndependentFullName, u"Verbatrix"},
+      {&ITranslationEngineSpecification::get_FamilyName, u"Zorvander"},
+      {&ITranslationEngineSpecification::get_MajorVersionName, u"4.2"},
+      {&ITranslationEngineSpecification::get_LanguagePair, u"English to Japanese"},
+      {&ITranslationEngineSpecification::get_SourceLanguage, u"English"},
+      {&ITranslationEngineSpecification::get_TargetLanguage, u"Japanese"},
+      {&ITranslationEngineSpecification::get_TranslationEngineProgID, u"Verbatrix.TranslationEngine.8"},
+      {&ITranslationEngineSpecification::get_PreferencesEditorProgID, u"ZREJOptionsEditor.OptionsEditor.8"},
+      {&ITranslationEngineSpecification::get_LexiscopeProgID, u"ZRLexiscope.Application"},
+      {&ITranslationEngineSpecification::get_UserDictionaryEditorProgID, u"ZRLexiscope.Application"},
+      {&ITranslationEngineSpecification::get_TMAEditorProgID, u"ZREJTMAEditor.Application"},
+      {&ITranslationEngineSpecification::get_FuzzyMatchEditorProgID, u"ZREJFuzzyEditor.Application"},
+  };
+  for (const Case& c : cases) {
+    for (auto& spec : {first, second}) {
+      BSTR value = nullptr;
+      ASSERT_EQ((spec.Get()->*c.get)(&value), S_OK);
+      EXPECT_EQ(Text(value), c.expected);
+      SysFreeString(value);
+    }
+  }
+  BSTR detailed = nullptr;
+  ASSERT_EQ(first->get_DetailedVersionInfo(&detailed), S_OK);
+  std::u16string info = Text(detailed);
+  SysFreeString(detailed);
+  EXPECT_EQ(info.rfind(u"Verbatrix [8.0.6.1208] [", 0), 0u);
+  EXPECT_EQ(info.size(), std::u16string(u"Verbatrix [8.0.6.1208] [Feb 24 2003]").size());
+
+  IDispatch* engine = nullptr;
+  ASSERT_EQ(first->GetRemoteTranslationEngine(&engine), S_OK);
+  zr::ComPtr<IUnknown> identity;
+  ASSERT_EQ(engine->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.GetAddressOf())), S_OK);
+  EXPECT_EQ(identity.Get(), engine_->Identity());
+  engine->Release();
+  identity = nullptr;
+
+  // A specification alone holds a module lock.
+  second = nullptr;
+  LONG withSpecification = ServerModule::Instance().LockCount();
+  first = nullptr;
+  EXPECT_EQ(ServerModule::Instance().LockCount(), withSpecification - 1);
+}
+
+TEST(MemorySourceSink, HandOutTheTextOnceAndCollectUpToANul) {
+  auto source = zr::MakeObject<MemoryTranslationSource>(u"Whole text.");
+  BSTR piece = nullptr;
+  ASSERT_EQ(source->ReadCharacters(&piece), S_OK);
+  EXPECT_EQ(Text(piece), u"Whole text.");
+  SysFreeString(piece);
+  ASSERT_EQ(source->ReadCharacters(&piece), S_OK);
+  EXPECT_EQ(Text(piece), u"");
+  SysFreeString(piece);
+  EXPECT_EQ(source->ReadCharacters(nullptr), STG_E_INVALIDPOINTER);
+
+  auto sink = zr::MakeObject<MemoryTranslationSink>();
+  const char16_t withNul[] = u"ab\0cd";
+  BSTR data = SysAllocStringLen(withNul, 5);
+  EXPECT_EQ(sink->WriteCharacters(data), S_OK);
+  SysFreeString(data);
+  EXPECT_EQ(sink->WriteCharacters(nullptr), S_OK);
+  data = SysAllocString(u"ef");
+  EXPECT_EQ(sink->WriteCharacters(data), S_OK);
+  SysFreeString(data);
+  EXPECT_EQ(sink->Text(), u"abef");
+
+  auto none = zr::MakeObject<TranslationEngineProgress>(nullptr);
+  float seconds = 0;
+  EXPECT_EQ(none->get_NotificationFrequency(&seconds), S_OK);
+  EXPECT_EQ(seconds, -1.0f);
+  EXPECT_EQ(none->Done(1), E_INVALIDARG);
 }
 
 }  // namespace

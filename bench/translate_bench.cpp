@@ -1,0 +1,147 @@
+// Translation through the engine program from another process: throughput of a few MB of
+// English through Translate and through a background translation calling back into this
+// process, and the latency of one short sentence with the engine running.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/server/com_values.h"
+#include "engine/server/memory_source_sink.h"
+#include "engine/server/tests/translation_test_support.h"
+#include "engine/server/translation_engine.h"
+#include "idl/engine.idl.h"
+#include "platform/com/activation.h"
+#include "platform/registry/temporary_registry.h"
+#include "platform/rpc/local_server.h"
+
+extern char** environ;
+
+namespace {
+
+// A private registry with the engine registered, a private runtime folder, and one engine in a
+// running verbatrix, for the whole program.
+class RunningEngine {
+ public:
+  RunningEngine() {
+    char pattern[] = "/tmp/zr-translate-bench-XXXXXX";
+    runtime_ = mkdtemp(pattern);
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    std::string program = ZR_VERBATRIX;
+    std::string option = "-RegServer";
+    char* argv[] = {program.data(), option.data(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    zr::InitializeLocalServers();
+    CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
+                     reinterpret_cast<void**>(engine_.GetAddressOf()));
+  }
+  ~RunningEngine() {
+    engine_ = nullptr;
+    zr::ShutdownLocalServers();
+    CoUninitialize();
+    std::filesystem::remove_all(runtime_);
+  }
+  ITranslationEngine3* Engine() { return engine_.Get(); }
+
+ private:
+  zr::TemporaryRegistry registry_;
+  std::string runtime_;
+  zr::ComPtr<ITranslationEngine3> engine_;
+};
+
+RunningEngine& Shared() {
+  static RunningEngine engine;
+  return engine;
+}
+
+// About `bytes` of English prose in paragraphs.
+std::u16string English(size_t bytes) {
+  const std::u16string paragraph =
+      u"The committee met on Tuesday to discuss the new budget. Several members asked whether the "
+      u"plan could be finished by March, and the chairman said that it could. After a long debate, "
+      u"they agreed to publish the report next week.\n";
+  std::u16string text;
+  while (text.size() < bytes) text += paragraph;
+  return text;
+}
+
+// Hands out the text in pieces of 64 K characters.
+class PieceSource : public zr::ComObject<zr::DualImpl<ITranslationSource>> {
+ public:
+  explicit PieceSource(const std::u16string& text) : text_(text) {}
+  HRESULT ReadCharacters(BSTR* data) override {
+    const size_t n = std::min<size_t>(65536, text_.size() - at_);
+    *data = SysAllocStringLen(text_.data() + at_, static_cast<UINT>(n));
+    at_ += n;
+    return S_OK;
+  }
+
+ private:
+  const std::u16string& text_;
+  size_t at_ = 0;
+};
+
+void BM_TranslateWholeText(benchmark::State& state) {
+  ITranslationEngine3* engine = Shared().Engine();
+  if (!engine) return state.SkipWithError("the engine cannot be started");
+  const std::u16string text = English(static_cast<size_t>(state.range(0)));
+  zr::Bstr source{std::u16string_view(text)};
+  for (auto _ : state) {
+    zr::Bstr result;
+    if (FAILED(engine->Translate(source.Get(), result.ReleaseAndGetAddressOf())) || result.Text().size() != text.size())
+      return state.SkipWithError("Translate failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TranslateWholeText)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BackgroundTranslationWithCallbacks(benchmark::State& state) {
+  ITranslationEngine3* engine = Shared().Engine();
+  if (!engine) return state.SkipWithError("the engine cannot be started");
+  const std::u16string text = English(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto source = zr::MakeObject<PieceSource>(text);
+    auto sink = zr::MakeObject<MemoryTranslationSink>();
+    auto progress = zr::MakeObject<zr::testing::CompletionProgress>();
+    zr::ComPtr<IDispatch> translation;
+    if (FAILED(engine->StartTranslation(source.Get(), sink.Get(), progress.Get(), nullptr, translation.GetAddressOf())) ||
+        !progress->WaitDone(600) || sink->Text().size() != text.size())
+      return state.SkipWithError("the background translation failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_BackgroundTranslationWithCallbacks)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TranslateOneShortSentence(benchmark::State& state) {
+  ITranslationEngine3* engine = Shared().Engine();
+  if (!engine) return state.SkipWithError("the engine cannot be started");
+  zr::Bstr source{std::u16string_view(u"The cat sat on the mat.")};
+  for (auto _ : state) {
+    zr::Bstr result;
+    if (FAILED(engine->Translate(source.Get(), result.ReleaseAndGetAddressOf())))
+      return state.SkipWithError("Translate failed");
+  }
+}
+BENCHMARK(BM_TranslateOneShortSentence)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same with the engine object in this process: the engine's own share of the latency.
+void BM_TranslateOneShortSentenceInProcess(benchmark::State& state) {
+  Shared();
+  auto engine = zr::MakeObject<TranslationEngine>();
+  zr::Bstr source{std::u16string_view(u"The cat sat on the mat.")};
+  for (auto _ : state) {
+    zr::Bstr result;
+    if (FAILED(static_cast<ITranslationEngine3*>(engine.Get())->Translate(source.Get(), result.ReleaseAndGetAddressOf())))
+      return state.SkipWithError("Translate failed");
+  }
+}
+BENCHMARK(BM_TranslateOneShortSentenceInProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

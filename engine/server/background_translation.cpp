@@ -1,0 +1,291 @@
+// The background translation object, its job record and the worker thread that runs the chain.
+#include "engine/server/background_translation.h"
+
+#include <array>
+#include <new>
+#include <utility>
+
+#include "engine/dictionary/corrupt_dictionary.h"
+#include "engine/server/com_boundary.h"
+#include "engine/server/com_values.h"
+#include "engine/server/dictionary_use_gate.h"
+#include "engine/server/error_table.h"
+#include "engine/server/in_process_preferences.h"
+#include "engine/server/preference_failures.h"
+#include "engine/server/server_module.h"
+#include "engine/server/translation_error_helper.h"
+#include "engine/server/zrejb_translator.h"
+#include "engine/text/user_canceled_exception.h"
+#include "engine/userdict/file_errors.h"
+#include "platform/com/activation.h"
+#include "platform/com/marshal.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/kernel/threads.h"
+
+namespace {
+
+// The caller's objects of one job, in the order they are marshalled.
+enum CallerObject { kPreferences, kSource, kSink, kStartContext, kProgress, kError, kCallerObjectCount };
+
+using CallerObjects = std::array<zr::ComPtr<IDispatch>, kCallerObjectCount>;
+
+void ReportFileFailure(ITranslationErrorHelper& errors, LONG code, const char* name) {
+  zr::Variant arg;
+  V_VT(arg.Get()) = VT_BSTR;
+  V_BSTR(arg.Get()) = SysAllocString(zr::ToUtf16(name, CP_ACP).c_str());
+  errors.LogError(kSeverityError, code, arg.Get());
+}
+
+// Reports the exception being handled (call only inside a catch block) to the caller's error
+// object by the engine's table; E_ALREADY_REPORTED is not reported again, and a failing report
+// is dropped.
+void ReportTranslationFailure(ITranslationErrorHelper& errors) {
+  try {
+    try {
+      throw;
+    } catch (const UserCanceledException&) {
+      errors.LogError(kSeverityWarning, 7);
+    } catch (const FileNotFoundException& failure) {
+      ReportFileFailure(errors, 1, failure.fileName);
+    } catch (const FileException& failure) {
+      ReportFileFailure(errors, 2, failure.fileName);
+    } catch (...) {
+      ReportPreferencesFailure(errors);
+    }
+  } catch (...) {
+    // The caller still learns that the translation ended, through Done.
+  }
+}
+
+// Gives back the reference a marshalling stream holds without using it.
+void DiscardStream(IStream*& stream) {
+  if (!stream) return;
+  IUnknown* object = nullptr;
+  if (SUCCEEDED(CoGetInterfaceAndReleaseStream(std::exchange(stream, nullptr), IID_IUnknown,
+                                               reinterpret_cast<void**>(&object))))
+    object->Release();
+}
+
+}  // namespace
+
+// One Start: the marshalled caller objects, the worker thread and the chain while it runs.
+// The chain pointer is read and cleared under chainLock_, so Terminate and Progress never touch
+// a chain that is being destroyed.
+class BackgroundTranslation::Job {
+ public:
+  explicit Job(std::shared_ptr<const DictionaryLoader> loader) : loader_(std::move(loader)) {}
+
+  // Waits for the worker, then gives back whatever it did not take.
+  ~Job() {
+    if (thread_) {
+      WaitForSingleObject(thread_, INFINITE);
+      CloseHandle(thread_);
+    }
+    for (IStream*& stream : streams_) DiscardStream(stream);
+  }
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+
+  // Marshals each non-null object as IDispatch for the worker; the first failure is answered.
+  HRESULT Marshal(const std::array<IDispatch*, kCallerObjectCount>& objects) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+      if (!objects[i]) continue;
+      HRESULT hr = CoMarshalInterThreadInterfaceInStream(IID_IDispatch, objects[i], &streams_[i]);
+      if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+  }
+
+  // Starts the worker; false when it cannot be created.
+  bool Launch() {
+    thread_ = CreateThread(nullptr, kWorkerStackSize, &Job::Worker, this, 0, nullptr);
+    return thread_ != nullptr;
+  }
+
+  void Cancel() {
+    std::lock_guard<std::mutex> hold(chainLock_);
+    canceled_ = true;
+    if (chain_) chain_->Cancel();
+  }
+
+  HRESULT Progress(LONG* progress) {
+    std::lock_guard<std::mutex> hold(chainLock_);
+    if (!chain_) return E_INVALIDARG;
+    *progress = chain_->GetProgress();
+    return S_OK;
+  }
+
+  bool Running() const {
+    DWORD code = 0;
+    return GetExitCodeThread(thread_, &code) && code == STILL_ACTIVE;
+  }
+
+ private:
+  static DWORD Worker(LPVOID job) {
+    HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    static_cast<Job*>(job)->Work();
+    if (SUCCEEDED(init)) CoUninitialize();
+    return 0;
+  }
+
+  void Work() {
+    CallerObjects objects;
+    try {
+      for (size_t i = 0; i < objects.size(); ++i) {
+        if (!streams_[i]) continue;
+        HRESULT hr = CoGetInterfaceAndReleaseStream(std::exchange(streams_[i], nullptr), IID_IDispatch,
+                                                    objects[i].ReleaseAndGetVoidAddress());
+        if (FAILED(hr)) throw hr;
+      }
+      if (!objects[kPreferences] || !objects[kSource] || !objects[kSink]) throw E_INVALIDARG;
+      Translate(objects);
+    } catch (...) {
+      for (IStream*& stream : streams_) DiscardStream(stream);
+      ITranslationErrorHelper errors(objects[kError].Get());
+      ReportTranslationFailure(errors);
+    }
+    // Done comes after any report, so a caller that waits for it finds the report there.
+    if (auto progress = zr::QueryAs<ISimpleTranslationProgress>(objects[kProgress].Get())) progress->Done(1);
+  }
+
+  void Translate(const CallerObjects& objects) {
+    InProcessPreferences preferences(objects[kPreferences].Get(), objects[kError].Get(), false, loader_);
+    const CorePrefs options = preferences.GetDecorePrefs();
+    // The settings of translation memories are process-wide: a translation that uses them runs
+    // alone.
+    DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
+    // The markup-aware chains are not part of this engine yet.
+    if (preferences.IsHTML() || preferences.IsSGML()) throw E_NOTIMPL;
+    ZREJBTranslator chain(preferences, objects[kSource].Get(), objects[kSink].Get(), objects[kProgress].Get(),
+                          options);
+    SetChain(&chain);
+    try {
+      chain.RunChain();
+    } catch (...) {
+      SetChain(nullptr);
+      throw;
+    }
+    SetChain(nullptr);
+  }
+
+  // A Terminate that came before the chain existed cancels it as soon as it does.
+  void SetChain(ZREJBTranslator* chain) {
+    std::lock_guard<std::mutex> hold(chainLock_);
+    chain_ = chain;
+    if (chain_ && canceled_) chain_->Cancel();
+  }
+
+  const std::shared_ptr<const DictionaryLoader> loader_;
+  std::array<IStream*, kCallerObjectCount> streams_{};
+  HANDLE thread_ = nullptr;
+  std::mutex chainLock_;
+  ZREJBTranslator* chain_ = nullptr;
+  bool canceled_ = false;
+};
+
+BackgroundTranslation::BackgroundTranslation(std::shared_ptr<const DictionaryLoader> loader)
+    : loader_(std::move(loader)) {
+  ServerModule::Instance().Lock();
+}
+
+BackgroundTranslation::~BackgroundTranslation() {
+  if (job_) {
+    job_->Cancel();
+    job_.reset();
+  }
+  errorInterface_ = nullptr;
+  ServerModule::Instance().Unlock();
+}
+
+HRESULT BackgroundTranslation::Terminate() {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (job_) job_->Cancel();
+  return S_OK;
+}
+
+HRESULT BackgroundTranslation::get_Progress(LONG* progress) {
+  if (!progress) return E_POINTER;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!job_) {
+    *progress = -1;
+    return S_OK;
+  }
+  return job_->Progress(progress);
+}
+
+HRESULT BackgroundTranslation::get_Running(LONG* running) {
+  if (!running) return E_POINTER;
+  std::lock_guard<std::mutex> hold(lock_);
+  *running = job_ && job_->Running() ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT BackgroundTranslation::Start(IDispatch* TranslationPreferences, IDispatch* translationSource,
+                                     IDispatch* translationSink, IDispatch* translationProgress,
+                                     IDispatch* errorInterface, IDispatch* startContext) {
+  return StartJob(TranslationPreferences, translationSource, translationSink, translationProgress, errorInterface,
+                  startContext);
+}
+
+HRESULT BackgroundTranslation::get_TranslationContextResult(IDispatch** context) {
+  if (!context) return E_POINTER;
+  *context = nullptr;
+  return S_OK;
+}
+
+HRESULT BackgroundTranslation::Start(IUnknown* TranslationPreferences, IUnknown* translationSource,
+                                     IUnknown* translationSink, IUnknown* translationProgress) {
+  auto preferences = zr::QueryAs<IDispatch>(TranslationPreferences);
+  auto source = zr::QueryAs<IDispatch>(translationSource);
+  auto sink = zr::QueryAs<IDispatch>(translationSink);
+  auto progress = zr::QueryAs<IDispatch>(translationProgress);
+  zr::ComPtr<IDispatch> errors;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    errors = errorInterface_;
+  }
+  return StartJob(preferences.Get(), source.Get(), sink.Get(), progress.Get(), errors.Get(), nullptr);
+}
+
+HRESULT BackgroundTranslation::GetErrorInterface(IDispatch** errorInterface) {
+  if (!errorInterface) return E_POINTER;
+  std::lock_guard<std::mutex> hold(lock_);
+  return errorInterface_.CopyTo(errorInterface);
+}
+
+HRESULT BackgroundTranslation::SetErrorInterface(IUnknown* errorInterface) {
+  auto errors = zr::QueryAs<IDispatch>(errorInterface);
+  std::lock_guard<std::mutex> hold(lock_);
+  errorInterface_ = std::move(errors);
+  return S_OK;
+}
+
+HRESULT BackgroundTranslation::InterfaceSupportsErrorInfo(REFIID riid) {
+  return IsEqualGUID(riid, IID_IBackgroundTranslation) ? S_OK : S_FALSE;
+}
+
+HRESULT BackgroundTranslation::StartJob(IDispatch* preferences, IDispatch* source, IDispatch* sink,
+                                        IDispatch* progress, IDispatch* errorInterface, IDispatch* startContext) {
+  if (!preferences || !source || !sink) return E_INVALIDARG;
+  try {
+    auto job = std::make_unique<Job>(loader_);
+    HRESULT hr = job->Marshal({preferences, source, sink, startContext, progress, errorInterface});
+    if (FAILED(hr)) return hr;
+    // The object runs one job at a time: an earlier one is cancelled and waited for first.
+    for (;;) {
+      std::unique_ptr<Job> earlier;
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (!job_) {
+          if (!job->Launch()) return E_INVALIDARG;
+          job_ = std::move(job);
+          return S_OK;
+        }
+        earlier = std::move(job_);
+      }
+      earlier->Cancel();
+    }
+  } catch (...) {
+    return CaughtComResult();
+  }
+}

@@ -1,0 +1,48 @@
+// The engine specification object: the names, version and helper-program ProgIDs of the engine
+// that a front end already holds.
+#pragma once
+
+#include <string_view>
+
+#include "idl/engine.idl.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ptr.h"
+
+// The engine's version text.
+inline constexpr char kEngineVersion[] = "8.0.6.1208";
+
+// A new BSTR of an 8-bit text of the engine's own, converted with the ANSI code page. E_POINTER
+// for a null out pointer, E_OUTOFMEMORY when the string cannot be made.
+HRESULT AnsiToBstr(std::string_view text, BSTR* out);
+
+// Made by the engine object for itself; not creatable from outside. Holds the engine (as
+// IDispatch) and one server-module lock for its life, so the engine program stays up while a
+// front end holds only a specification. Every text getter answers a new BSTR and S_OK.
+class TranslationEngineSpecification : public zr::ComObject<zr::DualImpl<ITranslationEngineSpecification>> {
+ public:
+  explicit TranslationEngineSpecification(IDispatch* engine);
+
+  HRESULT get_FullName(BSTR* value) override;
+  HRESULT get_VersionIndependentFullName(BSTR* value) override;
+  HRESULT get_FamilyName(BSTR* value) override;
+  HRESULT get_MajorVersionName(BSTR* value) override;
+  // "Verbatrix [<version>] [<build date as Mmm dd yyyy>]".
+  HRESULT get_DetailedVersionInfo(BSTR* value) override;
+  HRESULT get_LanguagePair(BSTR* value) override;
+  HRESULT get_SourceLanguage(BSTR* value) override;
+  HRESULT get_TargetLanguage(BSTR* value) override;
+  HRESULT get_TranslationEngineProgID(BSTR* value) override;
+  HRESULT get_PreferencesEditorProgID(BSTR* value) override;
+  HRESULT get_LexiscopeProgID(BSTR* value) override;
+  HRESULT get_UserDictionaryEditorProgID(BSTR* value) override;
+  HRESULT get_TMAEditorProgID(BSTR* value) override;
+  HRESULT get_FuzzyMatchEditorProgID(BSTR* value) override;
+  // The engine that made this object, with a reference added.
+  HRESULT GetRemoteTranslationEngine(IDispatch** engine) override;
+
+ protected:
+  ~TranslationEngineSpecification() override;
+
+ private:
+  zr::ComPtr<IDispatch> engine_;
+};

@@ -1,0 +1,53 @@
+// In-memory source and sink and the completion progress of a synchronous translation.
+#include "engine/server/memory_source_sink.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/server/com_boundary.h"
+#include "platform/kernel/synchronization.h"
+
+HRESULT MemoryTranslationSource::ReadCharacters(BSTR* data) {
+  if (!data) return STG_E_INVALIDPOINTER;
+  *data = nullptr;
+  try {
+    std::lock_guard<std::mutex> hold(lock_);
+    BSTR piece = SysAllocStringLen(text_.data(), static_cast<UINT>(text_.size()));
+    if (!piece) throw std::bad_alloc();
+    text_.clear();
+    *data = piece;
+    return S_OK;
+  } catch (...) {
+    return CaughtComResult();
+  }
+}
+
+HRESULT MemoryTranslationSink::WriteCharacters(BSTR data) {
+  try {
+    if (!data) return S_OK;
+    const UINT length = SysStringLen(data);
+    const OLECHAR* end = std::find(data, data + length, u'\0');
+    std::lock_guard<std::mutex> hold(lock_);
+    text_.append(data, static_cast<size_t>(end - data));
+    return S_OK;
+  } catch (...) {
+    return CaughtComResult();
+  }
+}
+
+std::u16string MemoryTranslationSink::Text() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return text_;
+}
+
+HRESULT TranslationEngineProgress::get_NotificationFrequency(float* seconds) {
+  if (!seconds) return E_POINTER;
+  *seconds = -1.0f;
+  return S_OK;
+}
+
+HRESULT TranslationEngineProgress::Done(LONG) {
+  if (!event_) return E_INVALIDARG;
+  SetEvent(event_);
+  return S_OK;
+}

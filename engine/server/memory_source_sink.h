@@ -1,0 +1,50 @@
+// The in-memory source, in-memory sink and completion progress through which the engine's
+// synchronous Translate runs a background translation and waits for it.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "idl/translation_io.idl.h"
+#include "platform/com/com_object.h"
+
+// Hands out its whole text on the first ReadCharacters and an empty string (the end of the
+// input) on every later one. Thread-safe.
+class MemoryTranslationSource : public zr::ComObject<zr::DualImpl<ITranslationSource>> {
+ public:
+  explicit MemoryTranslationSource(std::u16string text) : text_(std::move(text)) {}
+
+  // STG_E_INVALIDPOINTER for a null out pointer, E_OUTOFMEMORY when the string cannot be made.
+  HRESULT ReadCharacters(BSTR* data) override;
+
+ private:
+  std::mutex lock_;
+  std::u16string text_;
+};
+
+// Collects what is written: each piece up to its first NUL character. Thread-safe.
+class MemoryTranslationSink : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
+ public:
+  HRESULT WriteCharacters(BSTR data) override;
+  std::u16string Text();
+
+ private:
+  std::mutex lock_;
+  std::u16string text_;
+};
+
+// Sets an event (not owned; its creator closes it after the wait) when the translation is done.
+// Asks for no progress notes.
+class TranslationEngineProgress : public zr::ComObject<zr::DualImpl<ISimpleTranslationProgress>> {
+ public:
+  explicit TranslationEngineProgress(HANDLE event) : event_(event) {}
+
+  // -1 seconds: never called for progress.
+  HRESULT get_NotificationFrequency(float* seconds) override;
+  HRESULT NoteBytesProcessed(LONG) override { return S_OK; }
+  // Sets the event; E_INVALIDARG when there is none.
+  HRESULT Done(LONG) override;
+
+ private:
+  HANDLE event_;
+};

@@ -1,0 +1,85 @@
+// A client process for the engine server's tests: runs background translations from its own
+// process, or starts a long one and waits to be killed in the middle.
+//
+//   translation_test_client background COUNT TEXT   COUNT translations of TEXT at once; exit 0
+//                                                     when every one came back equal to TEXT
+//   translation_test_client hold                     starts a translation of a long slow text,
+//                                                     prints "started" and waits forever
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/server/memory_source_sink.h"
+#include "engine/server/tests/translation_test_support.h"
+#include "idl/engine.idl.h"
+#include "platform/com/activation.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/rpc/local_server.h"
+
+namespace {
+
+using zr::ComPtr;
+using zr::MakeObject;
+
+ComPtr<ITranslationEngine3> CreateEngine() {
+  ComPtr<ITranslationEngine3> engine;
+  CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
+                   reinterpret_cast<void**>(engine.GetAddressOf()));
+  return engine;
+}
+
+int RunBackground(int count, const std::u16string& text) {
+  ComPtr<ITranslationEngine3> engine = CreateEngine();
+  if (!engine) return 2;
+  struct Run {
+    ComPtr<MemoryTranslationSink> sink = MakeObject<MemoryTranslationSink>();
+    ComPtr<zr::testing::CompletionProgress> progress = MakeObject<zr::testing::CompletionProgress>();
+    ComPtr<IDispatch> translation;
+  };
+  std::vector<Run> runs(count);
+  for (Run& run : runs) {
+    auto source = MakeObject<MemoryTranslationSource>(text);
+    if (FAILED(engine->StartTranslation(source.Get(), run.sink.Get(), run.progress.Get(), nullptr,
+                                        run.translation.GetAddressOf())))
+      return 3;
+  }
+  int failures = 0;
+  for (Run& run : runs) {
+    if (!run.progress->WaitDone(60) || run.sink->Text() != text) ++failures;
+  }
+  return failures ? 4 : 0;
+}
+
+int Hold() {
+  ComPtr<ITranslationEngine3> engine = CreateEngine();
+  if (!engine) return 2;
+  auto source = MakeObject<zr::testing::SlowSource>(u"A sentence that never ends. ", 1000000,
+                                                    std::chrono::microseconds(1000));
+  auto sink = MakeObject<MemoryTranslationSink>();
+  ComPtr<IDispatch> translation;
+  if (FAILED(engine->StartTranslation(source.Get(), sink.Get(), nullptr, nullptr, translation.GetAddressOf())))
+    return 3;
+  std::printf("started\n");
+  std::fflush(stdout);
+  for (;;) pause();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) || FAILED(zr::InitializeLocalServers())) return 2;
+  int result = 1;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "background" && argc == 4)
+    result = RunBackground(std::atoi(argv[2]), zr::Utf8ToUtf16(argv[3]));
+  else if (mode == "hold")
+    result = Hold();
+  zr::ShutdownLocalServers();
+  CoUninitialize();
+  return result;
+}
