@@ -33,11 +33,11 @@ int ZREJFlexLexer::Fill(unsigned char* destination, size_t room) {
     units_.erase(units_.begin(), units_.begin() + static_cast<std::ptrdiff_t>(done));
     unitsBase_ = consumed_;
   }
-  size_t old = units_.size();
-  units_.resize(old + room);
-  size_t count = input_.LexerInput(units_.data() + old, room);
+  if (scratch_.size() < room) scratch_.resize(room);
+  size_t count = input_.LexerInput(scratch_.data(), room);
   if (count > room) count = room;
-  units_.resize(old + count);
+  size_t old = units_.size();
+  units_.insert(units_.end(), scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(count));
   ZrejClassBytes(units_.data() + old, count, destination);
   return static_cast<int>(count);
 }
