@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/marshal.h"
 #include "platform/com/memory.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/errors.h"
+#include "platform/kernel/message_queue.h"
+#include "platform/kernel/threads.h"
 #include "platform/registry/registry.h"
 
 // ---- Apartments -------------------------------------------------------------------------------
@@ -49,6 +53,9 @@ HRESULT CoInitializeEx(void*, DWORD coinit) {
   apt.kind = wanted;
   apt.inits = 1;
   if (wanted == zr::ApartmentKind::kMultiThreaded) ++g_mtaThreads;
+  // Calls into a single-threaded apartment are posted to its thread, possibly before the thread
+  // first reads its queue.
+  else zr::CreateThreadMessageQueue();
   return S_OK;
 }
 
@@ -95,6 +102,7 @@ struct Registration {
   DWORD flags;
   bool suspended;  // REGCLS_SUSPENDED until CoResumeClassObjects
   bool used;       // a REGCLS_SINGLEUSE object already handed out
+  DWORD apartmentThread;  // the registering thread when it is single-threaded, else 0
 };
 
 // The process's class objects. `mutex` guards every member; class objects are called only after
@@ -140,8 +148,10 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* unk, DWORD clsctx, DWORD
   ClassTable& table = Classes();
   std::lock_guard lock(table.mutex);
   DWORD id = table.nextCookie++;
+  DWORD apartmentThread =
+      zr::CurrentApartmentKind() == zr::ApartmentKind::kSingleThreaded ? GetCurrentThreadId() : 0;
   table.entries.push_back(Registration{id, clsid, zr::ComPtr<IUnknown>(unk), clsctx, flags,
-                                       (flags & REGCLS_SUSPENDED) != 0, false});
+                                       (flags & REGCLS_SUSPENDED) != 0, false, apartmentThread});
   *cookie = id;
   return S_OK;
 }
@@ -195,18 +205,64 @@ void zr::SetRemoteActivator(RemoteActivator activator) {
   table.remote = std::move(activator);
 }
 
+namespace {
+
+// The class factory of a single-threaded apartment as other threads reach it: its methods run on
+// the apartment's thread, and the objects it makes come back as proxies whose calls run there too.
+class ApartmentClassFactory final : public zr::ComObject<IClassFactory> {
+ public:
+  ApartmentClassFactory(zr::ComPtr<IClassFactory> factory, DWORD owner) : factory_(std::move(factory)), owner_(owner) {}
+
+  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    IStream* stream = nullptr;
+    HRESULT hr = zr::RunInApartment(owner_, [&]() -> HRESULT {
+      zr::ComPtr<IUnknown> made;
+      HRESULT result = factory_->CreateInstance(nullptr, riid, made.ReleaseAndGetVoidAddress());
+      if (FAILED(result)) return result;
+      return CoMarshalInterThreadInterfaceInStream(riid, made.Get(), &stream);
+    });
+    if (FAILED(hr)) return hr;
+    return CoGetInterfaceAndReleaseStream(stream, riid, ppv);
+  }
+
+  HRESULT LockServer(BOOL lock) override {
+    return zr::RunInApartment(owner_, [&] { return factory_->LockServer(lock); });
+  }
+
+ private:
+  zr::ComPtr<IClassFactory> factory_;
+  DWORD owner_;
+};
+
+}  // namespace
+
 HRESULT zr::TakeClassObjectForOutsideCaller(REFCLSID clsid, IUnknown** out) {
   if (!out) return E_INVALIDARG;
   *out = nullptr;
-  ClassTable& table = Classes();
-  std::lock_guard lock(table.mutex);
-  if (table.allSuspended) return REGDB_E_CLASSNOTREG;
-  for (Registration& r : table.entries) {
-    if (!IsEqualGUID(r.clsid, clsid) || !(r.clsctx & CLSCTX_LOCAL_SERVER) || r.suspended || r.used) continue;
-    if ((r.flags & (REGCLS_MULTIPLEUSE | REGCLS_MULTI_SEPARATE)) == 0) r.used = true;
-    return r.object.CopyTo(out);
+  ComPtr<IUnknown> object;
+  DWORD owner = 0;
+  {
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.mutex);
+    if (table.allSuspended) return REGDB_E_CLASSNOTREG;
+    for (Registration& r : table.entries) {
+      if (!IsEqualGUID(r.clsid, clsid) || !(r.clsctx & CLSCTX_LOCAL_SERVER) || r.suspended || r.used) continue;
+      if ((r.flags & (REGCLS_MULTIPLEUSE | REGCLS_MULTI_SEPARATE)) == 0) r.used = true;
+      object = r.object;
+      owner = r.apartmentThread;
+      break;
+    }
   }
-  return REGDB_E_CLASSNOTREG;
+  if (!object) return REGDB_E_CLASSNOTREG;
+  if (owner == 0 || owner == GetCurrentThreadId()) return object.CopyTo(out);
+  ComPtr<IClassFactory> factory;
+  HRESULT hr = object.As(&factory);
+  if (FAILED(hr)) return hr;
+  *out = MakeObject<ApartmentClassFactory>(std::move(factory), owner).Detach()->Identity();
+  return S_OK;
 }
 
 // ---- The registry ------------------------------------------------------------------------------

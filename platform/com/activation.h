@@ -14,7 +14,8 @@ constexpr DWORD COINIT_SPEED_OVER_MEMORY = 0x8;
 // Enters the calling thread into an apartment: single-threaded (COINIT_APARTMENTTHREADED) or the
 // process's multi-threaded one. S_OK the first time; S_FALSE on a repeat with the same model
 // (each success needs one CoUninitialize); RPC_E_CHANGED_MODE, with nothing counted, when the
-// thread is already in the other kind.
+// thread is already in the other kind. A thread entering a single-threaded apartment gets its
+// message queue at once, so calls posted into the apartment wait there for its message loop.
 HRESULT CoInitializeEx(void* reserved, DWORD coinit);
 // CoInitializeEx(reserved, COINIT_APARTMENTTHREADED).
 HRESULT CoInitialize(void* reserved);
@@ -112,7 +113,9 @@ void SetRemoteActivator(RemoteActivator activator);
 // For the local-server layer serving another process: the registered class object of clsid
 // that is visible from outside (registered for CLSCTX_LOCAL_SERVER, not suspended, a single-use
 // registration not yet used, which this call then uses up). S_OK with an AddRef'ed *out, or
-// REGDB_E_CLASSNOTREG.
+// REGDB_E_CLASSNOTREG. A class object registered by a thread of a single-threaded apartment is
+// given to other threads as an IClassFactory whose calls run on that thread's message loop and
+// whose objects are proxies reaching that thread (E_NOINTERFACE when it is no IClassFactory).
 HRESULT TakeClassObjectForOutsideCaller(REFCLSID clsid, IUnknown** out);
 
 }  // namespace zr

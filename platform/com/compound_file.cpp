@@ -19,6 +19,7 @@
 
 #include "platform/com/byte_stream.h"
 #include "platform/com/com_object.h"
+#include "platform/com/list_enumerator.h"
 #include "platform/com/memory.h"
 #include "platform/kernel/char_types.h"
 #include "platform/kernel/code_pages.h"
@@ -515,9 +516,9 @@ class CompoundStream : public zr::detail::ByteStream {
   DWORD mode_;
 };
 
-class ElementEnumerator : public zr::ComObject<IEnumSTATSTG> {
+class ElementEnumerator : public zr::ListEnumerator<IEnumSTATSTG, STATSTG> {
  public:
-  ElementEnumerator(std::vector<STATSTG> items, size_t next) : items_(std::move(items)), next_(next) {}
+  ElementEnumerator(std::vector<STATSTG> items, size_t next) : ListEnumerator(std::move(items), next) {}
   ~ElementEnumerator() override {
     for (auto& item : items_) CoTaskMemFree(item.pwcsName);
   }
@@ -544,15 +545,6 @@ class ElementEnumerator : public zr::ComObject<IEnumSTATSTG> {
     if (fetched) *fetched = n;
     return n == celt ? S_OK : S_FALSE;
   }
-  HRESULT Skip(ULONG celt) override {
-    size_t left = items_.size() - next_;
-    next_ += std::min<size_t>(celt, left);
-    return celt <= left ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    next_ = 0;
-    return S_OK;
-  }
   HRESULT Clone(IEnumSTATSTG** out) override {
     if (!out) return STG_E_INVALIDPOINTER;
     std::vector<STATSTG> copy = items_;
@@ -564,10 +556,6 @@ class ElementEnumerator : public zr::ComObject<IEnumSTATSTG> {
     *out = new (std::nothrow) ElementEnumerator(std::move(copy), next_);
     return *out ? S_OK : E_OUTOFMEMORY;
   }
-
- private:
-  std::vector<STATSTG> items_;
-  size_t next_;
 };
 
 bool Excluded(SNB exclude, const std::u16string& name) {

@@ -387,6 +387,25 @@ HRESULT TableInvoke(const InterfaceInfo& info, IUnknown* self, DISPID dispid, WO
   return InvokeGeneral(*m, self, params, result, put, argErr);
 }
 
+HRESULT InvokeInterface(IUnknown* object, REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* excepInfo, UINT* argErr) {
+  const InterfaceInfo* info = nullptr;
+  if (!IsEqualIID(iid, IID_IDispatch)) {
+    info = FindInterfaceInfo(iid);
+    if (!info) return E_NOINTERFACE;
+  }
+  void* itf = nullptr;
+  HRESULT hr = object->QueryInterface(iid, &itf);
+  if (FAILED(hr)) return hr;
+  if (!info || (info->flags & kInterfaceDispatch)) {
+    hr = static_cast<IDispatch*>(itf)->Invoke(dispid, IID_NULL, 0, flags, params, result, excepInfo, argErr);
+  } else {
+    hr = TableInvoke(*info, static_cast<IUnknown*>(itf), dispid, flags, params, result, excepInfo, argErr);
+  }
+  static_cast<IUnknown*>(itf)->Release();
+  return hr;
+}
+
 HRESULT TableGetIDsOfNames(const InterfaceInfo& info, LPOLESTR* names, UINT count, DISPID* ids) {
   ITypeInfo* typeInfo = nullptr;
   HRESULT hr = CreateTableTypeInfo(info, &typeInfo);
@@ -457,6 +476,20 @@ HRESULT ProxyManager::Create(std::shared_ptr<InvokeChannel> channel, REFIID riid
 }
 
 ULONG ProxyManager::AddRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+bool IsProxy(IUnknown* unk) {
+  IUnknown* manager = nullptr;
+  if (FAILED(unk->QueryInterface(ProxyManager::iid, reinterpret_cast<void**>(&manager))) || !manager) return false;
+  manager->Release();
+  return true;
+}
+
+bool ProxyManager::TryAddRef() {
+  ULONG count = refs_.load(std::memory_order_relaxed);
+  while (count != 0)
+    if (refs_.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) return true;
+  return false;
+}
 
 ULONG ProxyManager::Release() {
   ULONG left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;

@@ -30,6 +30,12 @@ namespace zr {
 // escaping it becomes E_OUTOFMEMORY (std::bad_alloc) or E_UNEXPECTED.
 HRESULT TableInvoke(const InterfaceInfo& info, IUnknown* self, DISPID dispid, WORD flags, DISPPARAMS* params,
                     VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
+// IDispatch::Invoke of interface iid of object, as a caller in another apartment or process
+// asks for it: IID_IDispatch and interfaces deriving from IDispatch through their own Invoke,
+// the others through TableInvoke over their table. E_NOINTERFACE when iid has no type
+// information, else the object's QueryInterface failure or the call's result.
+HRESULT InvokeInterface(IUnknown* object, REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* excepInfo, UINT* argErr);
 // IDispatch::GetIDsOfNames over the table: the member's dispid, then each parameter name's
 // position. DISP_E_UNKNOWNNAME, with DISPID_UNKNOWN in the slots of unknown names.
 HRESULT TableGetIDsOfNames(const InterfaceInfo& info, LPOLESTR* names, UINT count, DISPID* ids);
@@ -115,6 +121,10 @@ class ProxyManager final : public IUnknown {
   HRESULT QueryInterface(REFIID riid, void** out) override;
   ULONG AddRef() override;
   ULONG Release() override;
+  // Adds a reference unless the count has already fallen to zero (the manager is then being
+  // destroyed); for tables that find managers without holding a reference, and must forget them
+  // before the manager's memory goes (from the channel's destructor, for instance).
+  bool TryAddRef();
 
   InvokeChannel& Channel() { return *channel_; }
 
@@ -127,6 +137,9 @@ class ProxyManager final : public IUnknown {
   std::mutex mutex_;
   std::vector<std::pair<IID, ProxyBase*>> proxies_;  // owned
 };
+
+// Whether unk is a proxy (of another apartment or process) rather than an object itself.
+bool IsProxy(IUnknown* unk);
 
 // The part of every proxy that is not its interface: its manager and the generic call.
 class ProxyBase {

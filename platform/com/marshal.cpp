@@ -39,17 +39,10 @@ std::unordered_map<uint64_t, MarshalledEntry>& MarshalTable() {
 }
 uint64_t g_nextToken = 1;  // guarded by g_tableMutex
 
-bool IsProxy(IUnknown* unk) {
-  IUnknown* manager = nullptr;
-  if (FAILED(unk->QueryInterface(ProxyManager::iid, reinterpret_cast<void**>(&manager))) || !manager) return false;
-  manager->Release();
-  return true;
-}
-
 // ---- Calls posted to an owner thread ----------------------------------------------------------
 
 struct ApartmentCall {
-  enum class Kind { Invoke, Query, Names, Release } kind;
+  enum class Kind { Invoke, Query, Names, Release, Run } kind;
   IUnknown* object;
   const IID* iid = nullptr;
   DISPID dispid = 0;
@@ -61,6 +54,7 @@ struct ApartmentCall {
   LPOLESTR* names = nullptr;
   UINT count = 0;
   DISPID* ids = nullptr;
+  const std::function<HRESULT()>* work = nullptr;
   HRESULT hr = E_UNEXPECTED;
   HANDLE done = nullptr;  // null for Release, which nobody waits for (the record is then owned by the message)
 };
@@ -97,30 +91,11 @@ void WrapResults(ApartmentCall& call) {
   }
 }
 
-HRESULT ServeInvoke(ApartmentCall& call) {
-  if (IsEqualIID(*call.iid, IID_IDispatch)) {
-    IDispatch* disp = nullptr;
-    HRESULT hr = call.object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&disp));
-    if (FAILED(hr)) return hr;
-    hr = disp->Invoke(call.dispid, IID_NULL, 0, call.flags, call.params, call.result, call.excepInfo, call.argErr);
-    disp->Release();
-    return hr;
-  }
-  const InterfaceInfo* info = FindInterfaceInfo(*call.iid);
-  if (!info) return E_NOINTERFACE;
-  void* itf = nullptr;
-  HRESULT hr = call.object->QueryInterface(*call.iid, &itf);
-  if (FAILED(hr)) return hr;
-  IUnknown* self = static_cast<IUnknown*>(itf);
-  hr = TableInvoke(*info, self, call.dispid, call.flags, call.params, call.result, call.excepInfo, call.argErr);
-  self->Release();
-  return hr;
-}
-
 void Serve(ApartmentCall& call) {
   switch (call.kind) {
     case ApartmentCall::Kind::Invoke:
-      call.hr = ServeInvoke(call);
+      call.hr = InvokeInterface(call.object, *call.iid, call.dispid, call.flags, call.params, call.result,
+                                call.excepInfo, call.argErr);
       if (SUCCEEDED(call.hr)) WrapResults(call);
       break;
     case ApartmentCall::Kind::Query: {
@@ -140,6 +115,9 @@ void Serve(ApartmentCall& call) {
     }
     case ApartmentCall::Kind::Release:
       call.object->Release();
+      break;
+    case ApartmentCall::Kind::Run:
+      call.hr = (*call.work)();
       break;
   }
 }
@@ -287,6 +265,12 @@ bool DispatchApartmentMessage(const MSG& msg) {
   if (call->done) SetEvent(call->done);
   else delete call;
   return true;
+}
+
+HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work) {
+  ApartmentCall call{ApartmentCall::Kind::Run, nullptr};
+  call.work = &work;
+  return RunOnOwner(owner, call);
 }
 
 }  // namespace zr

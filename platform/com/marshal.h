@@ -2,6 +2,8 @@
 // CoGetInterfaceAndReleaseStream, and the delivery of calls into single-threaded apartments.
 #pragma once
 
+#include <functional>
+
 #include "platform/com/dispatch.h"
 #include "platform/com/storage.h"
 #include "platform/kernel/message_queue.h"
@@ -32,5 +34,12 @@ constexpr UINT WM_ZR_APARTMENT_CALL = WM_APP + 0x3F01;
 // into those objects wait. A thread that waits for a call it made into another apartment keeps
 // running calls into its own apartment meanwhile (when it is single-threaded).
 bool DispatchApartmentMessage(const MSG& msg);
+
+// Runs work on thread `owner`, which is in a single-threaded apartment: directly when that is the
+// calling thread, else delivered through its message loop and waited for (a single-threaded
+// caller keeps running calls into its own apartment meanwhile). Returns work's result, or
+// RPC_E_DISCONNECTED, without running it, when the owner thread has no message queue (it has
+// ended). work must not throw.
+HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work);
 
 }  // namespace zr

@@ -157,6 +157,14 @@ const InterfaceInfo* FindInterfaceInfo(REFIID iid) {
   return nullptr;
 }
 
+std::vector<const InterfaceInfo*> RegisteredInterfaces() {
+  std::vector<const InterfaceInfo*> all;
+  for (InterfaceRegistration* r = g_registrations.load(std::memory_order_acquire); r; r = r->next_)
+    for (size_t i = 0; i < r->count_; ++i)
+      if (r->list_[i]) all.push_back(r->list_[i]);
+  return all;
+}
+
 HRESULT TableTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) {
   if (!names || !ids) return E_POINTER;
   if (count == 0) return S_OK;

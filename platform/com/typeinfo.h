@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/com/unknown.h"
 
@@ -97,6 +98,7 @@ class InterfaceRegistration {
 
  private:
   friend const InterfaceInfo* FindInterfaceInfo(REFIID iid);
+  friend std::vector<const InterfaceInfo*> RegisteredInterfaces();
   const InterfaceInfo* const* list_;
   size_t count_;
   InterfaceRegistration* next_;
@@ -104,6 +106,8 @@ class InterfaceRegistration {
 
 // The type information of the interface, or null when no linked IDL file declares it.
 const InterfaceInfo* FindInterfaceInfo(REFIID iid);
+// Every interface of the linked IDL files.
+std::vector<const InterfaceInfo*> RegisteredInterfaces();
 
 // A new ITypeInfo describing the interface (see ITypeInfo below for what it answers).
 HRESULT CreateTableTypeInfo(const InterfaceInfo& info, ITypeInfo** out);

@@ -105,6 +105,11 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
   return TRUE;
 }
 
+void zr::CreateThreadMessageQueue() {
+  zr::KernelLock lock;
+  OwnQueue();
+}
+
 void PostQuitMessage(INT exitCode) {
   zr::KernelLock lock;
   MessageQueue& queue = OwnQueue();

@@ -52,8 +52,16 @@ using LPMSG = MSG*;
 
 // Appends a message to the queue of the given thread. FALSE with ERROR_INVALID_THREAD_ID when
 // that thread does not exist or has no queue yet (a thread gets its queue on its first
-// GetMessage, PeekMessage, MsgWaitForMultipleObjects(Ex) or PostQuitMessage call).
+// GetMessage, PeekMessage, MsgWaitForMultipleObjects(Ex) or PostQuitMessage call, or from
+// zr::CreateThreadMessageQueue).
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace zr {
+// Gives the calling thread its message queue now (nothing when it has one), so that messages
+// posted to it before its first message call are kept. A single-threaded apartment gets its
+// queue this way when it is entered.
+void CreateThreadMessageQueue();
+}  // namespace zr
 
 // Asks the calling thread's message loop to end: once no other posted message waits, GetMessage
 // and PeekMessage deliver WM_QUIT with wParam = exitCode (once).

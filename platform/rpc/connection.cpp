@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -34,20 +35,6 @@ bool ReadAll(int fd, void* buffer, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
-}
-
-bool IsProxy(IUnknown* unk) {
-  IUnknown* manager = nullptr;
-  if (FAILED(unk->QueryInterface(ProxyManager::iid, reinterpret_cast<void**>(&manager))) || !manager) return false;
-  manager->Release();
-  return true;
-}
-
-// Calls into a single-threaded apartment are posted to its thread's queue; the queue must exist
-// before the first of them can arrive.
-void EnsureMessageQueue() {
-  MSG msg;
-  PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_NOREMOVE);
 }
 
 // The parameter that rgvarg[k] fills, when the method is known.
@@ -164,27 +151,6 @@ bool ReadErrorInfo(WireReader& in, ComPtr<IErrorInfo>* out) {
   return ok;
 }
 
-// IDispatch::Invoke on interface iid of object: through IDispatch for dispatch-based
-// interfaces, through the type-information table for the others.
-HRESULT InvokeOn(IUnknown* object, REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* excepInfo, UINT* argErr) {
-  const InterfaceInfo* info = nullptr;
-  if (!IsEqualIID(iid, IID_IDispatch)) {
-    info = FindInterfaceInfo(iid);
-    if (!info) return E_NOINTERFACE;
-  }
-  void* itf = nullptr;
-  HRESULT hr = object->QueryInterface(iid, &itf);
-  if (FAILED(hr)) return hr;
-  if (!info || (info->flags & kInterfaceDispatch)) {
-    hr = static_cast<IDispatch*>(itf)->Invoke(dispid, IID_NULL, 0, flags, params, result, excepInfo, argErr);
-  } else {
-    hr = TableInvoke(*info, static_cast<IUnknown*>(itf), dispid, flags, params, result, excepInfo, argErr);
-  }
-  static_cast<IUnknown*>(itf)->Release();
-  return hr;
-}
-
 }  // namespace
 
 struct Connection::PendingCall {
@@ -254,7 +220,6 @@ HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode)
   if (CurrentApartmentKind() == ApartmentKind::kSingleThreaded) {
     call.event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!call.event) return E_OUTOFMEMORY;
-    EnsureMessageQueue();
   }
   uint64_t id = 0;
   HRESULT early = S_OK;
@@ -444,7 +409,6 @@ HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
     } else {
       Export entry;
       entry.refs = 1;
-      if (apartmentBound) EnsureMessageQueue();
       if (!apartmentBound ||
           FAILED(CoMarshalInterThreadInterfaceInStream(IID_IUnknown, identity.Get(), &entry.marshalled))) {
         entry.callable = identity.Get();
@@ -496,7 +460,31 @@ HRESULT Connection::Import(uint64_t id, REFIID hint, REFIID want, void** out) {
       return E_NOINTERFACE;
     }
   }
-  return ProxyManager::Create(std::make_shared<RemoteObjectChannel>(shared_from_this(), id, hint), want, out);
+  ComPtr<IUnknown> manager;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = imports_.find(id);
+    if (found != imports_.end() && found->second.manager->TryAddRef()) {
+      manager = ComPtr<IUnknown>::Adopt(found->second.manager);
+      found->second.channel->AddReference(hint);
+    }
+  }
+  if (!manager) {
+    auto channel = std::make_shared<RemoteObjectChannel>(shared_from_this(), id, hint);
+    RemoteObjectChannel* made = channel.get();
+    HRESULT hr = ProxyManager::Create(std::move(channel), IID_IUnknown, manager.ReleaseAndGetVoidAddress());
+    if (FAILED(hr)) return hr;
+    std::lock_guard lock(mutex_);
+    // Made twice at once, the later one is found from now on; both stay correct proxies.
+    imports_[id] = Imported{static_cast<ProxyManager*>(manager.Get()), made};
+  }
+  return manager->QueryInterface(want, out);
+}
+
+void Connection::ForgetImport(uint64_t id, const RemoteObjectChannel* channel) {
+  std::lock_guard lock(mutex_);
+  auto found = imports_.find(id);
+  if (found != imports_.end() && found->second.channel == channel) imports_.erase(found);
 }
 
 HRESULT Connection::ReadReplyObject(WireReader& in, REFIID riid, void** ppv) {
@@ -507,8 +495,7 @@ HRESULT Connection::ReadReplyObject(WireReader& in, REFIID riid, void** ppv) {
   if (!in.U8(&tag)) return RPC_E_INVALID_DATA;
   if (tag == static_cast<uint8_t>(RefTag::kSenderObject)) {
     if (!in.U64(&id) || !in.Guid(&hint) || !in.AtEnd() || id == 0) return RPC_E_INVALID_DATA;
-    auto channel = std::make_shared<RemoteObjectChannel>(shared_from_this(), id, hint);
-    return ProxyManager::Create(std::move(channel), riid, ppv);
+    return Import(id, hint, riid, ppv);
   }
   if (tag == static_cast<uint8_t>(RefTag::kReceiverObject)) {
     if (!in.U64(&id) || !in.AtEnd()) return RPC_E_INVALID_DATA;
@@ -775,7 +762,7 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out) {
   VariantInit(&result);
   EXCEPINFO excep{};
   UINT argErr = 0;
-  HRESULT hr = InvokeOn(object.Get(), iid, dispid, flags, &params, wantResult ? &result : nullptr, &excep, &argErr);
+  HRESULT hr = InvokeInterface(object.Get(), iid, dispid, flags, &params, wantResult ? &result : nullptr, &excep, &argErr);
   ComPtr<IErrorInfo> errorInfo;
   if (FAILED(hr)) GetErrorInfo(0, errorInfo.ReleaseAndGetAddressOf());
 
@@ -906,13 +893,41 @@ void Connection::AnswerWithObject(WireWriter& out, HRESULT hr, IUnknown* object,
 
 // ---- Proxies ----------------------------------------------------------------------------------
 
-RemoteObjectChannel::RemoteObjectChannel(std::shared_ptr<Connection> connection, uint64_t id, REFIID hint)
-    : connection_(std::move(connection)), id_(id), hint_(hint) {
+namespace {
+
+bool NamesDispatch(REFIID hint) {
   const InterfaceInfo* info = FindInterfaceInfo(hint);
-  dispatch_ = IsEqualIID(hint, IID_IDispatch) || (info && (info->flags & kInterfaceDispatch));
+  return IsEqualIID(hint, IID_IDispatch) || (info && (info->flags & kInterfaceDispatch));
 }
 
-RemoteObjectChannel::~RemoteObjectChannel() { connection_->SendRelease(id_, 1); }
+}  // namespace
+
+RemoteObjectChannel::RemoteObjectChannel(std::shared_ptr<Connection> connection, uint64_t id, REFIID hint)
+    : connection_(std::move(connection)), id_(id), hints_{hint}, dispatch_(NamesDispatch(hint)) {}
+
+RemoteObjectChannel::~RemoteObjectChannel() {
+  connection_->ForgetImport(id_, this);
+  connection_->SendRelease(id_, references_);
+}
+
+void RemoteObjectChannel::AddReference(REFIID hint) {
+  std::lock_guard lock(mutex_);
+  if (references_ == UINT32_MAX) connection_->SendRelease(id_, 1);  // the count is kept within its field
+  else ++references_;
+  if (std::find(hints_.begin(), hints_.end(), hint) == hints_.end()) hints_.push_back(hint);
+  dispatch_ = dispatch_ || NamesDispatch(hint);
+}
+
+bool RemoteObjectChannel::Announced(REFIID iid) {
+  std::lock_guard lock(mutex_);
+  if (IsEqualIID(iid, IID_IDispatch) && dispatch_) return true;
+  for (const IID& hint : hints_) {
+    if (IsEqualIID(iid, hint)) return true;
+    for (const InterfaceInfo* info = FindInterfaceInfo(hint); info; info = info->base)
+      if (IsEqualIID(*info->iid, iid)) return true;
+  }
+  return false;
+}
 
 HRESULT RemoteObjectChannel::Invoke(REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
                                     EXCEPINFO* excepInfo, UINT* argErr) {
@@ -925,10 +940,7 @@ HRESULT RemoteObjectChannel::GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* 
 
 HRESULT RemoteObjectChannel::QueryInterface(REFIID iid) {
   // What the peer said the object answers is taken without asking again.
-  if (IsEqualIID(iid, IID_IUnknown) || (IsEqualIID(iid, IID_IDispatch) && dispatch_)) return S_OK;
-  for (const InterfaceInfo* info = FindInterfaceInfo(hint_); info; info = info->base)
-    if (IsEqualIID(*info->iid, iid)) return S_OK;
-  if (IsEqualIID(iid, hint_)) return S_OK;
+  if (IsEqualIID(iid, IID_IUnknown) || Announced(iid)) return S_OK;
   return connection_->RemoteQueryInterface(id_, iid);
 }
 

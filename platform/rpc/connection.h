@@ -16,13 +16,15 @@
 namespace zr::rpc {
 
 class CallPool;
+class RemoteObjectChannel;
 
 // A connected stream socket whose peer has been checked. Either side calls the other: a thread
 // that calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into
 // its apartment); calls that arrive run on the call pool. Interface pointers sent to the peer
 // are entered in this connection's export table with a count of the references the peer holds;
 // refs received become proxies (zr::ProxyManager over a RemoteObjectChannel) that give their
-// reference back when they go. When the socket closes or a frame is malformed, calls waiting
+// references back when they go, one proxy manager per object of the peer while it lives, so
+// that IUnknown identity holds across the processes. When the socket closes or a frame is malformed, calls waiting
 // fail with RPC_E_SERVER_DIED, later ones with RPC_E_DISCONNECTED, and every reference the
 // peer held is released.
 class Connection final : public std::enable_shared_from_this<Connection>, public ObjectMarshaller {
@@ -82,7 +84,11 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   bool ServeCreateInstance(WireReader& in, WireWriter& out);
   bool ServeLockServer(WireReader& in, WireWriter& out);
   bool ServeGetRunningObject(WireReader& in, WireWriter& out);
+  // A proxy of the peer's object id, queried for want, taking over the reference the peer counted
+  // for this ref: the object's live proxy manager when it has one, else a new one.
   HRESULT Import(uint64_t id, REFIID hint, REFIID want, void** out);
+  // Drops the import table's entry of id when it is channel's (its manager is going).
+  void ForgetImport(uint64_t id, const RemoteObjectChannel* channel);
   // Writes a reply of hr and, when it succeeded, a ref to object.
   void AnswerWithObject(WireWriter& out, HRESULT hr, IUnknown* object, REFIID hint);
 
@@ -97,16 +103,25 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   uint64_t nextExportId_ = 1;
   std::unordered_map<uint64_t, Export> exports_;
   std::unordered_map<IUnknown*, uint64_t> exportIds_;  // by identity (not owned)
+  struct Imported {
+    ProxyManager* manager;  // not owned: found through ProxyManager::TryAddRef
+    RemoteObjectChannel* channel;
+  };
+  std::unordered_map<uint64_t, Imported> imports_;  // the peer's objects by id
 
   friend class RemoteObjectChannel;
 };
 
-// The channel of the proxies of one object of the peer: owns one reference to it.
+// The channel of the proxies of one object of the peer: owns the references to it that the peer
+// counted for this process (one when made), and gives them all back when it goes.
 class RemoteObjectChannel final : public InvokeChannel {
  public:
   // hint: an interface the peer said the object answers (GUID_NULL when none).
   RemoteObjectChannel(std::shared_ptr<Connection> connection, uint64_t id, REFIID hint);
   ~RemoteObjectChannel() override;
+
+  // Takes over one more reference the peer counted, for a ref that said the object answers hint.
+  void AddReference(REFIID hint);
 
   HRESULT Invoke(REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
                  UINT* argErr) override;
@@ -117,10 +132,15 @@ class RemoteObjectChannel final : public InvokeChannel {
   uint64_t id() const { return id_; }
 
  private:
+  // Whether a ref to the object said it answers hint (or an interface hint extends).
+  bool Announced(REFIID iid);
+
   std::shared_ptr<Connection> connection_;
   uint64_t id_;
-  IID hint_;
-  bool dispatch_;  // the object is known to answer IDispatch
+  std::mutex mutex_;  // guards the members below
+  std::vector<IID> hints_;
+  bool dispatch_ = false;  // the object is known to answer IDispatch
+  uint32_t references_ = 1;
 };
 
 // The RemoteObjectChannel behind a proxy, or null when unk is not a proxy of another process.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/com/com_object.h"
+#include "platform/com/list_enumerator.h"
 #include "platform/com/marshal.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/rpc/connection.h"
@@ -36,11 +37,6 @@ struct LocalEntry {
   IStream* marshalled = nullptr;
   ComPtr<IUnknown> served;
 };
-
-bool IsProxy(IUnknown* unk) {
-  ComPtr<IUnknown> manager;
-  return SUCCEEDED(unk->QueryInterface(ProxyManager::iid, manager.ReleaseAndGetVoidAddress()));
-}
 
 // Lets go of what an entry holds for other processes.
 void DropServed(LocalEntry& entry) {
@@ -137,9 +133,9 @@ HRESULT ObjectOf(const FileEntry& entry, IUnknown** object) {
   return hr;
 }
 
-class EnumMoniker final : public ComObject<IEnumMoniker> {
+class EnumMoniker final : public ListEnumerator<IEnumMoniker, ComPtr<IMoniker>> {
  public:
-  explicit EnumMoniker(std::vector<ComPtr<IMoniker>> items) : items_(std::move(items)) {}
+  explicit EnumMoniker(std::vector<ComPtr<IMoniker>> items, size_t next = 0) : ListEnumerator(std::move(items), next) {}
   HRESULT Next(ULONG celt, IMoniker** rgelt, ULONG* fetched) override {
     if (!rgelt || (!fetched && celt != 1)) return E_POINTER;
     ULONG n = 0;
@@ -147,27 +143,11 @@ class EnumMoniker final : public ComObject<IEnumMoniker> {
     if (fetched) *fetched = n;
     return n == celt ? S_OK : S_FALSE;
   }
-  HRESULT Skip(ULONG celt) override {
-    size_t left = items_.size() - next_;
-    next_ += std::min<size_t>(celt, left);
-    return celt <= left ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    next_ = 0;
-    return S_OK;
-  }
   HRESULT Clone(IEnumMoniker** out) override {
     if (!out) return E_POINTER;
-    auto* copy = new (std::nothrow) EnumMoniker(items_);
-    if (!copy) return E_OUTOFMEMORY;
-    copy->next_ = next_;
-    *out = copy;
-    return S_OK;
+    *out = new (std::nothrow) EnumMoniker(items_, next_);
+    return *out ? S_OK : E_OUTOFMEMORY;
   }
-
- private:
-  std::vector<ComPtr<IMoniker>> items_;
-  size_t next_ = 0;
 };
 
 class RunningObjectTable final : public ComObject<IRunningObjectTable> {

@@ -7,6 +7,7 @@
 
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/kernel/code_pages.h"
 
@@ -112,6 +113,26 @@ std::string Describe(EXCEPINFO& excep) {
   return said;
 }
 
+// The interface through which `name` is called: the object's own IDispatch when it knows the
+// name, else the first interface with type information that has the name and that the object
+// answers. S_OK with *iid and *member, or the failure of the IDispatch's GetIDsOfNames.
+HRESULT FindMember(IDispatch* object, std::u16string& name, IID* iid, DISPID* member) {
+  LPOLESTR names[] = {name.data()};
+  *iid = IID_IDispatch;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, member);
+  if (SUCCEEDED(hr)) return hr;
+  for (const InterfaceInfo* info : RegisteredInterfaces()) {
+    const MethodInfo* method = FindMemberByName(*info, name.c_str());
+    if (!method) continue;
+    ComPtr<IUnknown> asked;
+    if (FAILED(object->QueryInterface(*info->iid, asked.ReleaseAndGetVoidAddress()))) continue;
+    *iid = *info->iid;
+    *member = method->dispid;
+    return S_OK;
+  }
+  return hr;
+}
+
 int Fail(std::ostream& err, const std::string& what, HRESULT hr, const std::string& description = {}) {
   err << "zcom: error: " << what << ": " << Hex(hr);
   if (!description.empty()) err << ": " << description;
@@ -143,9 +164,9 @@ int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
                         IID_IDispatch, object.ReleaseAndGetVoidAddress());
   if (FAILED(hr)) return Fail(err, "cannot create " + args[1], hr);
   std::u16string name = Utf8ToUtf16(args[2]);
-  LPOLESTR names[] = {name.data()};
+  IID iid = IID_IDispatch;
   DISPID member = DISPID_UNKNOWN;
-  hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &member);
+  hr = FindMember(object.Get(), name, &iid, &member);
   if (FAILED(hr)) return Fail(err, args[1] + " has no member " + args[2], hr);
 
   std::vector<VARIANT> values(args.size() - 3);
@@ -158,8 +179,8 @@ int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
   EXCEPINFO excep{};
   UINT argErr = 0;
   SetErrorInfo(0, nullptr);
-  hr = object->Invoke(member, IID_NULL, 0, flags, &params, flags == DISPATCH_PROPERTYPUT ? nullptr : &result, &excep,
-                      &argErr);
+  hr = InvokeInterface(object.Get(), iid, member, flags, &params, flags == DISPATCH_PROPERTYPUT ? nullptr : &result,
+                       &excep, &argErr);
   for (VARIANT& v : values) VariantClear(&v);
   if (hr == DISP_E_EXCEPTION && FAILED(excep.scode)) hr = excep.scode;
   if (FAILED(hr)) {

@@ -8,9 +8,11 @@
 
 #include "platform/com/class_factory.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/marshal.h"
 #include "platform/com/memory.h"
 #include "platform/com/tests/test_server.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/kernel/threads.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/temporary_registry.h"
 
@@ -22,6 +24,43 @@ class LocalGreeter : public zr::ComObject<ITestGreeter> {
  public:
   int Greet() override { return 7; }
 };
+
+// An automation object that tells where it runs: GetIDsOfNames answers the calling thread's id,
+// Invoke the id of the thread that made the object.
+class ThreadProbe : public zr::ComObject<IDispatch> {
+ public:
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* ids) override {
+    ids[0] = static_cast<DISPID>(GetCurrentThreadId());
+    return S_OK;
+  }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+    result->vt = VT_I4;
+    result->lVal = static_cast<LONG>(madeOn_);
+    return S_OK;
+  }
+
+ private:
+  const DWORD madeOn_ = GetCurrentThreadId();
+};
+
+// The thread a probe's calls run on.
+DWORD CallingThreadOf(IDispatch* probe) {
+  LPOLESTR name = const_cast<LPOLESTR>(u"Where");
+  DISPID id = 0;
+  EXPECT_EQ(probe->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+  return static_cast<DWORD>(id);
+}
+
+// Runs the calling thread's message loop, serving calls into its apartment, until WM_QUIT.
+void RunMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) zr::DispatchApartmentMessage(msg);
+}
 
 // Runs f on a new thread and waits for it (a fresh thread starts outside any apartment).
 template <class F>
@@ -101,6 +140,79 @@ TEST(Apartment, ActivationNeedsAnApartment) {
     EXPECT_EQ(CoRegisterClassObject(kLocalClass, factory->Identity(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
               CO_E_NOTINITIALIZED);
   });
+}
+
+TEST(Apartment, CallsPostedBeforeTheApartmentFirstReadsItsQueueWaitForItsLoop) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  std::atomic<IStream*> stream{nullptr};
+  std::atomic<DWORD> owner{0};
+  std::atomic<bool> calling{false};
+  std::thread sta([&] {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    owner = GetCurrentThreadId();
+    IStream* marshalled = nullptr;
+    EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, zr::MakeObject<ThreadProbe>()->Identity(),
+                                                    &marshalled),
+              S_OK);
+    stream = marshalled;
+    while (!calling) Sleep(1);
+    Sleep(50);  // the call is posted meanwhile, before this thread's first message call
+    RunMessageLoop();
+    CoUninitialize();
+  });
+  while (!stream) Sleep(1);
+  calling = true;
+  // Making the proxy already asks the object (on its thread) whether it answers IDispatch.
+  zr::ComPtr<IDispatch> probe;
+  EXPECT_EQ(CoGetInterfaceAndReleaseStream(stream, IID_IDispatch, probe.ReleaseAndGetVoidAddress()), S_OK);
+  if (probe) {
+    EXPECT_EQ(CallingThreadOf(probe.Get()), owner.load());
+  }
+  probe = nullptr;
+  while (!PostThreadMessageW(owner, WM_QUIT, 0, 0)) Sleep(1);  // until its queue exists
+  sta.join();
+  CoUninitialize();
+}
+
+TEST_F(ActivationTest, SingleThreadedClassObjectServesOutsideCallersOnItsOwnThread) {
+  std::atomic<DWORD> owner{0};
+  std::thread sta([&] {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    DWORD cookie = 0;
+    EXPECT_EQ(CoRegisterClassObject(kLocalClass, zr::MakeObject<zr::ClassFactory<ThreadProbe>>()->Identity(),
+                                    CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
+    owner = GetCurrentThreadId();
+    RunMessageLoop();
+    CoRevokeClassObject(cookie);
+    CoUninitialize();
+  });
+  while (!owner) Sleep(1);
+  zr::ComPtr<IUnknown> classObject, late;
+  EXPECT_EQ(zr::TakeClassObjectForOutsideCaller(kLocalClass, classObject.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(zr::TakeClassObjectForOutsideCaller(kLocalClass, late.ReleaseAndGetAddressOf()), S_OK);
+  zr::ComPtr<IClassFactory> factory = zr::QueryAs<IClassFactory>(classObject.Get());
+  ASSERT_TRUE(factory);
+  zr::ComPtr<IDispatch> made;
+  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, made.ReleaseAndGetVoidAddress()), S_OK);
+  EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+  EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+  if (made) {
+    EXPECT_EQ(CallingThreadOf(made.Get()), owner.load());
+    VARIANT result;
+    VariantInit(&result);
+    DISPPARAMS none{};
+    EXPECT_EQ(made->Invoke(0, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(static_cast<DWORD>(result.lVal), owner.load());  // made there too
+  }
+  made = nullptr;
+  PostThreadMessageW(owner, WM_QUIT, 0, 0);
+  sta.join();
+  // With its thread gone the class object answers that it cannot be reached.
+  factory = zr::QueryAs<IClassFactory>(late.Get());
+  ASSERT_TRUE(factory);
+  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, made.ReleaseAndGetVoidAddress()), RPC_E_DISCONNECTED);
+  EXPECT_FALSE(made);
 }
 
 TEST_F(ActivationTest, RegisteredClassIsCreatedUntilRevoked) {

@@ -86,19 +86,31 @@ TEST(MessageQueue, PeekHonoursRemoveFlagAndFilter) {
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST(MessageQueue, PostingToAThreadWithoutQueueFails) {
+TEST(MessageQueue, PostingToAThreadWithoutQueueFailsUntilItCreatesOne) {
   std::atomic<DWORD> id{0};
-  std::atomic<bool> release{false};
+  std::atomic<int> step{0};
+  std::atomic<UINT> received{0};
   std::thread plain([&] {
     id = GetCurrentThreadId();
-    while (!release) Sleep(1);
+    while (step.load() == 0) Sleep(1);
+    zr::CreateThreadMessageQueue();
+    zr::CreateThreadMessageQueue();  // a second call keeps the queue and what it holds
+    step = 2;
+    while (step.load() == 2) Sleep(1);
+    MSG msg;
+    if (GetMessageW(&msg, nullptr, 0, 0) > 0) received = msg.message;
   });
   while (id.load() == 0) Sleep(1);
   SetLastError(0);
   EXPECT_FALSE(PostThreadMessageW(id, WM_USER, 0, 0));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
-  release = true;
+  step = 1;
+  while (step.load() != 2) Sleep(1);
+  // Posted before the thread's first message call, and kept for it.
+  EXPECT_TRUE(PostThreadMessageW(id, WM_USER + 7, 0, 0));
+  step = 3;
   plain.join();
+  EXPECT_EQ(received.load(), WM_USER + 7);
 }
 
 TEST(MessageQueue, QueueGoesWithItsThread) {

@@ -26,6 +26,16 @@ std::u16string Echo(IRpcTestServer* server, const char16_t* text, HRESULT* hr = 
   return answer;
 }
 
+VARIANT_BOOL OnServerThread(IRpcTestServer* server) {
+  ComPtr<IRpcTestApartment> apartment = QueryAs<IRpcTestApartment>(server);
+  VARIANT_BOOL yes = VARIANT_FALSE;
+  EXPECT_TRUE(apartment);
+  if (apartment) {
+    EXPECT_EQ(apartment->get_OnServerThread(&yes), S_OK);
+  }
+  return yes;
+}
+
 using LocalServerActivation = LocalServerTest;
 
 TEST_F(LocalServerActivation, ProgIdStartsTheServerOnceAndContextSevenFindsItToo) {
@@ -205,12 +215,68 @@ TEST_F(LocalServerCalls, SingleThreadedClientIsCalledBackOnItsOwnThreadWhileItWa
   EXPECT_TRUE(ok.load());
 }
 
+TEST_F(LocalServerCalls, ReferencesToOneRemoteObjectShareOneProxyAndAreAllGivenBack) {
+  ComPtr<IRpcTestServer> server = CreateServer();
+  ASSERT_TRUE(server);
+  pid_t pid = PidOf(server.Get());
+  EXPECT_EQ(OnServerThread(server.Get()), VARIANT_FALSE);  // a multi-threaded server runs calls on its pool
+  ComPtr<IRpcTestApartment> apartment = QueryAs<IRpcTestApartment>(server.Get());
+  ASSERT_TRUE(apartment);
+  ComPtr<IRpcTestServer> first, second;
+  ASSERT_EQ(apartment->get_Self(first.ReleaseAndGetAddressOf()), S_OK);
+  ASSERT_EQ(apartment->get_Self(second.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(first.Get(), server.Get());
+  EXPECT_EQ(second.Get(), server.Get());
+  EXPECT_EQ(QueryAs<IUnknown>(apartment.Get()).Get(), QueryAs<IUnknown>(server.Get()).Get());
+  // The server counted each reference it sent; they all go back with the one proxy.
+  apartment = nullptr;
+  first = nullptr;
+  second = nullptr;
+  EXPECT_EQ(Echo(server.Get(), u"still held"), u"still held");
+  server = nullptr;
+  EXPECT_TRUE(Eventually([&] { return !rpc::ProcessExists(pid); }));
+}
+
 TEST_F(LocalServerCalls, OneMegabyteStringArrivesWhole) {
   ComPtr<IRpcTestServer> server = CreateServer();
   ASSERT_TRUE(server);
   std::u16string big(512 * 1024, u'x');
   for (size_t k = 0; k < big.size(); k += 997) big[k] = static_cast<char16_t>(u'a' + k % 26);
   EXPECT_EQ(Echo(server.Get(), big.c_str()), big);
+}
+
+// The test server with its class object registered, and its message loop run, by a thread of a
+// single-threaded apartment.
+class SingleThreadedLocalServer : public LocalServerTest {
+ protected:
+  void SetUp() override {
+    LocalServerTest::SetUp();
+    OLECHAR clsid[39];
+    StringFromGUID2(CLSID_RpcTestServer, clsid, 39);
+    SetClassesRootValue(u"CLSID\\" + std::u16string(clsid) + u"\\LocalServer32",
+                        u"\"" + Utf8ToUtf16(ZR_RPC_TEST_SERVER) + u"\" sta");
+  }
+};
+
+TEST_F(SingleThreadedLocalServer, ObjectsAreMadeAndCalledOnTheRegisteringThread) {
+  ComPtr<IRpcTestServer> server = CreateServer();
+  ASSERT_TRUE(server);
+  pid_t pid = PidOf(server.Get());
+  EXPECT_EQ(OnServerThread(server.Get()), VARIANT_TRUE);
+  // The server's thread calls back into this process while it waits for the answers.
+  ComPtr<TestCallback> callback = MakeObject<TestCallback>();
+  BSTR text = B(u"tick");
+  LONG total = 0;
+  EXPECT_EQ(server->CallBack(callback.Get(), text, 3, &total), S_OK);
+  SysFreeString(text);
+  EXPECT_EQ(total, 12);
+  // Clients calling from many threads at once are all served, one call at a time.
+  std::vector<pid_t> clients;
+  for (int p = 0; p < 2; ++p) clients.push_back(StartClient({"stress", "4", "20"}));
+  for (pid_t c : clients) EXPECT_EQ(ExitCodeOf(c), 0);
+  EXPECT_EQ(OnServerThread(server.Get()), VARIANT_TRUE);
+  server = nullptr;
+  EXPECT_TRUE(Eventually([&] { return !rpc::ProcessExists(pid); }));
 }
 
 using LocalServerLifetime = LocalServerTest;

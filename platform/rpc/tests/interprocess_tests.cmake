@@ -20,4 +20,18 @@ if(COMMAND zr_idl_compile AND TARGET platform_rpc)
   add_dependencies(platform_rpc_interprocess_tests rpc_test_server rpc_test_client)
   target_compile_definitions(platform_rpc_interprocess_tests PRIVATE
     ZR_RPC_TEST_SERVER="$<TARGET_FILE:rpc_test_server>" ZR_RPC_TEST_CLIENT="$<TARGET_FILE:rpc_test_client>")
+
+  # zcom reaching the test server (platform/tools is read before the IDL rules exist).
+  if(TARGET platform_tools_zcom)
+    zr_test(platform_rpc_zcom_tests ${dir}/zcom_interprocess_test.cpp
+            LIBS platform_tools_zcom platform_rpc_test_interfaces platform_registry_testing)
+    add_dependencies(platform_rpc_zcom_tests rpc_test_server)
+    target_compile_definitions(platform_rpc_zcom_tests PRIVATE ZR_RPC_TEST_SERVER="$<TARGET_FILE:rpc_test_server>"
+                               ZR_RPC_TEST_CLIENT="$<TARGET_FILE:rpc_test_client>")
+    if(TARGET verbatrix)
+      add_dependencies(platform_rpc_zcom_tests verbatrix)
+      target_link_libraries(platform_rpc_zcom_tests PRIVATE idl)  # the engine's interfaces, as zcom has them
+      target_compile_definitions(platform_rpc_zcom_tests PRIVATE ZR_VERBATRIX="$<TARGET_FILE:verbatrix>")
+    endif()
+  endif()
 endif()

@@ -26,10 +26,14 @@ inline std::u16string Text(BSTR b) { return b ? std::u16string(b, SysStringLen(b
 // program ends its message loop there).
 inline std::atomic<LONG> g_liveObjects{0};
 inline void (*g_onLastObject)() = nullptr;
+// The server program's thread that registers the class object.
+inline std::atomic<DWORD> g_serverThread{0};
 
-class TestServerObject final : public ComObject<DualImpl<IRpcTestServer>> {
+// The test server's class: IRpcTestServer is its default IDispatch; IRpcTestApartment is reached
+// by QueryInterface only.
+class TestServerObject final : public ComObject<DualImpl<IRpcTestServer>, DualImpl<IRpcTestApartment>> {
  public:
-  TestServerObject() { ++g_liveObjects; }
+  TestServerObject() : madeOnServerThread_(GetCurrentThreadId() == g_serverThread.load()) { ++g_liveObjects; }
   ~TestServerObject() override {
     if (--g_liveObjects == 0 && g_onLastObject) g_onLastObject();
   }
@@ -141,11 +145,20 @@ class TestServerObject final : public ComObject<DualImpl<IRpcTestServer>> {
     name_ = Text(name);
     return S_OK;
   }
+  // Whether this object was made, and this call runs, on the thread that registered the class.
+  HRESULT get_OnServerThread(VARIANT_BOOL* yes) override {
+    *yes = madeOnServerThread_ && GetCurrentThreadId() == g_serverThread.load() ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  HRESULT get_Self(IRpcTestServer** self) override {
+    return QueryInterface(IRpcTestServer::iid, reinterpret_cast<void**>(self));
+  }
 
  private:
   std::mutex mutex_;
   ComPtr<IRpcTestCallback> kept_;
   std::u16string name_ = u"server";
+  const bool madeOnServerThread_;
 };
 
 class TestCallback final : public ComObject<DualImpl<IRpcTestCallback>> {

@@ -1,6 +1,8 @@
 // The local server of the tests between processes: serves CLSID_RpcTestServer until its last
-// object is released.
-#include <cstdio>
+// object is released. With the word "sta" among its arguments its main thread, which registers
+// the class object and runs the message loop, is a single-threaded apartment; else the process's
+// multi-threaded apartment.
+#include <cstring>
 
 #include "platform/com/activation.h"
 #include "platform/com/marshal.h"
@@ -8,18 +10,16 @@
 #include "platform/rpc/local_server.h"
 #include "platform/rpc/tests/rpc_test_objects.h"
 
-namespace {
-DWORD g_mainThread = 0;
-}
-
-int main() {
+int main(int argc, char** argv) {
   using namespace zr::testing;
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  g_mainThread = GetCurrentThreadId();
+  bool singleThreaded = false;
+  for (int i = 1; i < argc; ++i) singleThreaded = singleThreaded || std::strcmp(argv[i], "sta") == 0;
+  CoInitializeEx(nullptr, singleThreaded ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED);
+  g_serverThread = GetCurrentThreadId();
   MSG msg;
   PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts to it
   g_onLastObject = [] {
-    if (SUCCEEDED(CoSuspendClassObjects())) PostThreadMessageW(g_mainThread, WM_QUIT, 0, 0);
+    if (SUCCEEDED(CoSuspendClassObjects())) PostThreadMessageW(g_serverThread, WM_QUIT, 0, 0);
   };
   if (FAILED(zr::InitializeLocalServers())) return 2;
   DWORD cookie = 0;
