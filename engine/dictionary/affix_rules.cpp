@@ -374,9 +374,7 @@ bool AffixEntryAcceptorRep::ApplyGroup(const FinePOS_EX& source, Entry_EX& targe
   int16_t pValue = group_->pValueOverride ? group_->pValue : source.GetPValue(1);
 
   FinePOS_EX copy = CopyFinePOSInto(source, target);
-  for (ForwardIterator<Paraphrase_EX> it = source.GetParaphrases(); !it.AtEnd(); it.Advance()) {
-    Paraphrase_EX from = it.Current();
-    Paraphrase_EX paraphrase = CopyParaphraseInto(from, copy);
+  CopyParaphrasesInto(source, copy, [&](Paraphrase_EX& paraphrase, const Paraphrase_EX& from) {
     paraphrase.SetText(AffixRuleGroup::FillTemplate(group_->translationTemplate, from.GetText(), surface_, stem));
     paraphrase.SetParaphraseExtraText(
         AffixRuleGroup::FillTemplate(group_->extraTextTemplate, from.GetParaphraseExtraText(), surface_, stem));
@@ -386,6 +384,6 @@ bool AffixEntryAcceptorRep::ApplyGroup(const FinePOS_EX& source, Entry_EX& targe
     copy.SetGrammarStrings(rewrittenStrings);
     copy.SetPValue(pValue, 0);
     copy.SetPValue(pValue, 1);
-  }
+  });
   return true;
 }

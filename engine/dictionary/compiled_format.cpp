@@ -7,6 +7,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/generation/sjis_text.h"
+
 namespace zr {
 
 namespace {
@@ -21,8 +23,6 @@ struct FinePOSBits {
 FinePOSBits BitsOf(CompiledDictVersion v) {
   return v == CompiledDictVersion::k50 ? FinePOSBits{28, 29, 30} : FinePOSBits{27, 28, 29};
 }
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
@@ -55,7 +55,7 @@ int CompareKeys(const char* a, const char* b, size_t n) {
       y = Fold(y);
     }
     if (x != y) return x < y ? -1 : 1;
-    trail = !trail && IsLeadByte(static_cast<unsigned char>(a[i]));
+    trail = !trail && IsSJISLeadByte(static_cast<unsigned char>(a[i]));
   }
   return 0;
 }

@@ -95,13 +95,6 @@ class CompositeIteratorRep : public ForwardIteratorRep_<Entry_EX> {
 
 // ---- CompositeDictionaryRep_<Dictionary_EX> ----
 
-void CompositeDictionaryRep_<Dictionary_EX>::Refuse() { throw NotSupportedOnDictionary<Dictionary_EX>(Dictionary_EX(this)); }
-
-int16_t CompositeDictionaryRep_<Dictionary_EX>::GetDictionaryID() const {
-  throw NotSupportedOnDictionary<Dictionary_EX>(Dictionary_EX(const_cast<CompositeDictionaryRep_*>(this)));
-}
-void CompositeDictionaryRep_<Dictionary_EX>::SetDictionaryID(int16_t) { Refuse(); }
-
 Bits96 CompositeDictionaryRep_<Dictionary_EX>::GetFieldSet() const {
   Bits96 fields{};
   for (const Dictionary_EX& member : members_) {
@@ -110,8 +103,6 @@ Bits96 CompositeDictionaryRep_<Dictionary_EX>::GetFieldSet() const {
   }
   return fields;
 }
-
-void CompositeDictionaryRep_<Dictionary_EX>::SetFieldSet(const Bits96&) { Refuse(); }
 
 ForwardIterator<Entry_EX> CompositeDictionaryRep_<Dictionary_EX>::Lookup(const char* text, size_t length,
                                                                          MaybeAnyLongerCallback* callback) {
@@ -131,12 +122,6 @@ DictionaryInterface_* CompositeDictionaryRep_<Dictionary_EX>::GetInterface(const
   }
   return nullptr;
 }
-
-BidirectionalIterator<Entry_EX> CompositeDictionaryRep_<Dictionary_EX>::Begin() { Refuse(); }
-BidirectionalIterator<Entry_EX> CompositeDictionaryRep_<Dictionary_EX>::End() { Refuse(); }
-BidirectionalIterator<Entry_EX> CompositeDictionaryRep_<Dictionary_EX>::Find(const Entry_EX&) { Refuse(); }
-Entry_EX CompositeDictionaryRep_<Dictionary_EX>::AddEntry(const std::string&) { Refuse(); }
-void CompositeDictionaryRep_<Dictionary_EX>::DeleteEntry(const Entry_EX&) { Refuse(); }
 
 // ---- CompositeDictionaryRep_EX ----
 

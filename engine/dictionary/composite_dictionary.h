@@ -20,30 +20,19 @@ class CompositeDictionaryRep_;
 // member's look-up ends the look-up. Holds a reference on each member. No locks: it only reads
 // its member list.
 template <>
-class CompositeDictionaryRep_<Dictionary_EX> : public DictionaryRep_<Entry_EX> {
+class CompositeDictionaryRep_<Dictionary_EX> : public DictionaryViewRep {
  public:
   explicit CompositeDictionaryRep_(std::vector<Dictionary_EX> members) : members_(std::move(members)) {}
 
   const std::vector<Dictionary_EX>& Members() const { return members_; }
 
-  int16_t GetDictionaryID() const override;
-  void SetDictionaryID(int16_t id) override;
+  int16_t GetDictionaryID() const override { Refuse(); }
   // The members' field sets ORed.
   Bits96 GetFieldSet() const override;
-  void SetFieldSet(const Bits96& fields) override;
   ForwardIterator<Entry_EX> Lookup(const char* text, size_t length, MaybeAnyLongerCallback* callback) override;
   ForwardIterator<Entry_EX> LookupByPrefix(const std::string& prefix) override;
   // "AlmightyIdiomInterface_": the first member's that answers; every other name null.
   DictionaryInterface_* GetInterface(const std::string& name) override;
-  bool IsModifiable() const override { return false; }
-  BidirectionalIterator<Entry_EX> Begin() override;
-  BidirectionalIterator<Entry_EX> End() override;
-  BidirectionalIterator<Entry_EX> Find(const Entry_EX& entry) override;
-  Entry_EX AddEntry(const std::string& headword) override;
-  void DeleteEntry(const Entry_EX& entry) override;
-
- protected:
-  [[noreturn]] void Refuse();
 
  private:
   std::vector<Dictionary_EX> members_;

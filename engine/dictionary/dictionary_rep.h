@@ -38,6 +38,25 @@ class DictionaryRep_<Entry_EX> : public DESharedRep {
 // Base of the file and in-memory dictionary kinds.
 class DictionaryRep_EX : public DictionaryRep_<Entry_EX> {};
 
+// Base of the kinds that are views over other dictionaries (composite, rewriting): not
+// modifiable and not enumerable. Setting the identifier or field set, enumeration and adding or
+// deleting entries throw NotSupportedOnDictionary<Dictionary_EX> carrying a handle on the view.
+class DictionaryViewRep : public DictionaryRep_<Entry_EX> {
+ public:
+  void SetDictionaryID(int16_t id) override;
+  void SetFieldSet(const Bits96& fields) override;
+  bool IsModifiable() const override { return false; }
+  BidirectionalIterator<Entry_EX> Begin() override;
+  BidirectionalIterator<Entry_EX> End() override;
+  BidirectionalIterator<Entry_EX> Find(const Entry_EX& entry) override;
+  Entry_EX AddEntry(const std::string& headword) override;
+  void DeleteEntry(const Entry_EX& entry) override;
+
+ protected:
+  // Throws NotSupportedOnDictionary<Dictionary_EX> carrying a handle on this view.
+  [[noreturn]] void Refuse() const;
+};
+
 template <class EntryT>
 class EntryRep_LangPair_;
 

@@ -35,10 +35,6 @@ class MaybeAnyLongerCallback {
   virtual void NoteLongerEntries() = 0;
 };
 
-// True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC): it and the next byte form one
-// character, and that next byte is never itself taken for a lead byte or a letter.
-constexpr bool IsShiftJisLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 // Longest word that Dictionary_EX::Lookup passes to a representation; longer words match
 // nothing.
 constexpr size_t kMaxLookupWordBytes = 255;

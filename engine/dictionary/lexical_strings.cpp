@@ -10,7 +10,6 @@ namespace zr {
 
 namespace {
 
-bool IsLead(unsigned char c) { return IsSJISLeadByte(c); }
 bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 0x20) : c; }
 unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 0x20) : c; }
@@ -31,7 +30,7 @@ int CompareStep(unsigned char x, unsigned char y, bool& trail) {
     unsigned char fx = Lower(x), fy = Lower(y);
     if (fx != fy) return fx - fy;
   }
-  trail = IsLead(x);
+  trail = IsSJISLeadByte(x);
   return 0;
 }
 
@@ -96,7 +95,7 @@ bool EqualsAllowingCapitals(const char* a, const char* b) {
   if (length != std::strlen(b)) return false;
   for (size_t i = 0; i < length;) {
     unsigned char x = static_cast<unsigned char>(a[i]);
-    if (IsLead(x) && a[i + 1] != '\0') {
+    if (IsSJISLeadByte(x) && a[i + 1] != '\0') {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
       i += 2;
       continue;
@@ -175,7 +174,7 @@ void UppercaseStringFrom(std::string& s, size_t start) {
   // letter keeps its value.
   for (size_t i = start; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsLead(c) && i + 1 < s.size() && s[i + 1] != '\0') {
+    if (IsSJISLeadByte(c) && i + 1 < s.size() && s[i + 1] != '\0') {
       i += 2;
       continue;
     }
@@ -191,7 +190,7 @@ void LowercaseStringFromDBCS(std::string& s, size_t start) {
       s[i] = static_cast<char>(Lower(c));
       ++i;
     } else {
-      i += IsLead(c) ? 2 : 1;
+      i += IsSJISLeadByte(c) ? 2 : 1;
     }
   }
 }

@@ -45,12 +45,6 @@ bool IsUserDictionaryId(int16_t id) {
   return unsignedId >= 10000 && unsignedId <= 30000;
 }
 
-void CopyParaphrasesInto(const FinePOS_EX& source, FinePOS_EX& target) {
-  for (ForwardIterator<Paraphrase_EX> it = source.GetParaphrases(); !it.AtEnd(); it.Advance()) {
-    CopyParaphraseInto(it.Current(), target);
-  }
-}
-
 }  // namespace
 
 RewriteCandidates ZXJRewriter_EX_RewriterRuleSetRep::Apply(const RewriteCandidate& candidate,
@@ -157,6 +151,18 @@ FinePOS_EX CopyFinePOSInto(const FinePOS_EX& source, Entry_EX& target) {
   copy.SetGrammarStrings(source.GetGrammarStrings());
   if (source.GetTokenFeatureCount() > 0) copy.SetTokenFeatures(source.GetTokenFeatures());
   return copy;
+}
+
+void CopyParaphrasesInto(const FinePOS_EX& source, FinePOS_EX& target,
+                         const std::function<void(Paraphrase_EX& copy, const Paraphrase_EX& from)>& adjust) {
+  std::vector<Paraphrase_EX> sources;
+  for (ForwardIterator<Paraphrase_EX> it = source.GetParaphrases(); !it.AtEnd(); it.Advance()) {
+    sources.push_back(it.Current());
+  }
+  for (auto from = sources.rbegin(); from != sources.rend(); ++from) {
+    Paraphrase_EX copy = CopyParaphraseInto(*from, target);
+    if (adjust) adjust(copy, *from);
+  }
 }
 
 Paraphrase_EX CopyParaphraseInto(const Paraphrase_EX& source, FinePOS_EX& target) {

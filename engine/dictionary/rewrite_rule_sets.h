@@ -2,6 +2,7 @@
 // acceptors, and the entry-copy operations with which acceptors build replacement entries.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,3 +97,8 @@ FinePOS_EX CopyFinePOSInto(const FinePOS_EX& source, Entry_EX& target);
 // flag, feature set, semantic slots, translation key and value; when both dictionaries offer
 // learning, the source pair's learned weight is written for the new pair.
 Paraphrase_EX CopyParaphraseInto(const Paraphrase_EX& source, FinePOS_EX& target);
+// Copies every paraphrase of `source` into `target` (CopyParaphraseInto) so that `target` lists
+// them in the source's order: the temporary dictionary puts each new paraphrase in front of its
+// list, so they are copied last first. `adjust(copy, from)`, when given, runs on each copy.
+void CopyParaphrasesInto(const FinePOS_EX& source, FinePOS_EX& target,
+                         const std::function<void(Paraphrase_EX& copy, const Paraphrase_EX& from)>& adjust = {});

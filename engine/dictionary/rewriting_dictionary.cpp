@@ -122,17 +122,6 @@ ForwardIterator<Entry_EX> RewritingDictionaryRep_<Dictionary_EX>::Lookup(const c
                                                               std::string_view(text, length)));
 }
 
-void RewritingDictionaryRep_<Dictionary_EX>::Refuse() { throw NotSupportedOnDictionary<Dictionary_EX>(Dictionary_EX(this)); }
-
-void RewritingDictionaryRep_<Dictionary_EX>::SetDictionaryID(int16_t) { Refuse(); }
-void RewritingDictionaryRep_<Dictionary_EX>::SetFieldSet(const Bits96&) { Refuse(); }
-ForwardIterator<Entry_EX> RewritingDictionaryRep_<Dictionary_EX>::LookupByPrefix(const std::string&) { Refuse(); }
-BidirectionalIterator<Entry_EX> RewritingDictionaryRep_<Dictionary_EX>::Begin() { Refuse(); }
-BidirectionalIterator<Entry_EX> RewritingDictionaryRep_<Dictionary_EX>::End() { Refuse(); }
-BidirectionalIterator<Entry_EX> RewritingDictionaryRep_<Dictionary_EX>::Find(const Entry_EX&) { Refuse(); }
-Entry_EX RewritingDictionaryRep_<Dictionary_EX>::AddEntry(const std::string&) { Refuse(); }
-void RewritingDictionaryRep_<Dictionary_EX>::DeleteEntry(const Entry_EX&) { Refuse(); }
-
 namespace {
 
 Dictionary_EX NewTemporaryLike(const Dictionary_EX& wrapped) {

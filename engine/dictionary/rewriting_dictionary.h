@@ -31,7 +31,7 @@ using RewrittenEntryMap = std::map<Entry_EX, Entry_EX, RewrittenEntryLess>;
 // the wrapped dictionary's. No locks: one thread searches it at a time, since acceptors add
 // entries to its temporary dictionary and the search records into its cache map.
 template <>
-class RewritingDictionaryRep_<Dictionary_EX> : public DictionaryRep_<Entry_EX> {
+class RewritingDictionaryRep_<Dictionary_EX> : public DictionaryViewRep {
  public:
   class EntryResultIteratorRep;
 
@@ -49,23 +49,13 @@ class RewritingDictionaryRep_<Dictionary_EX> : public DictionaryRep_<Entry_EX> {
   const RewrittenEntryMap* Cache() const { return cache_.get(); }
 
   int16_t GetDictionaryID() const override { return wrapped_.GetDictionaryID(); }
-  void SetDictionaryID(int16_t id) override;
   Bits96 GetFieldSet() const override { return wrapped_.GetFieldSet(); }
-  void SetFieldSet(const Bits96& fields) override;
   ForwardIterator<Entry_EX> Lookup(const char* text, size_t length, MaybeAnyLongerCallback* callback) override;
-  ForwardIterator<Entry_EX> LookupByPrefix(const std::string& prefix) override;
+  ForwardIterator<Entry_EX> LookupByPrefix(const std::string&) override { Refuse(); }
   // Every name is passed to the wrapped dictionary.
   DictionaryInterface_* GetInterface(const std::string& name) override { return wrapped_.GetInterface(name); }
-  bool IsModifiable() const override { return false; }
-  BidirectionalIterator<Entry_EX> Begin() override;
-  BidirectionalIterator<Entry_EX> End() override;
-  BidirectionalIterator<Entry_EX> Find(const Entry_EX& entry) override;
-  Entry_EX AddEntry(const std::string& headword) override;
-  void DeleteEntry(const Entry_EX& entry) override;
 
  private:
-  [[noreturn]] void Refuse();
-
   Dictionary_EX wrapped_;
   Dictionary_EX temporary_;
   // Never changed after construction, so look-ups share it instead of copying it.

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "engine/dictionary/dictionary_types.h"
 #include "engine/dictionary/word_forms.h"
+#include "engine/generation/sjis_text.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void SpellingVariantCache::ForEachVariant(const std::string& word, SpellingVaria
 
   // Inner replacements at every character position (never inside a double-byte character).
   if (word.size() > 4) {
-    for (size_t at = 0; at < word.size(); at += IsShiftJisLeadByte(word[at]) ? 2 : 1) {
+    for (size_t at = 0; at < word.size(); at += zr::IsSJISLeadByte(word[at]) ? 2 : 1) {
       for (const InnerReplacement& row : kInnerReplacements) {
         std::string_view matched(row.matched);
         if (word.compare(at, matched.size(), matched) != 0) continue;

@@ -7,6 +7,7 @@
 
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/dictionary/translation_inflection.h"
+#include "engine/generation/sjis_text.h"
 
 // ---- Records ----
 
@@ -200,7 +201,7 @@ DictionaryRep_EX_Temporary::HeadwordKey::HeadwordKey(std::string_view headword) 
     uint8_t byte = i < headword.size() ? static_cast<uint8_t>(headword[i]) : 0;
     uint8_t folded = !trail && byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + ('a' - 'A')) : byte;
     prefix = prefix << 8 | folded;
-    trail = !trail && IsShiftJisLeadByte(byte);
+    trail = !trail && zr::IsSJISLeadByte(byte);
   }
 }
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine/dictionary/dictionary_types.h"
 #include "engine/dictionary/lexical_strings.h"
+#include "engine/generation/sjis_text.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ char CharacterBeforeLast(const std::string& text) {
   size_t previous = std::string::npos;
   for (size_t i = 0; i < last;) {
     previous = i;
-    i += IsShiftJisLeadByte(text[i]) && i + 1 < text.size() && text[i + 1] != '\0' ? 2 : 1;
+    i += zr::IsSJISLeadByte(text[i]) && i + 1 < text.size() && text[i + 1] != '\0' ? 2 : 1;
   }
-  if (previous == std::string::npos || IsShiftJisLeadByte(text[previous])) return 0;
+  if (previous == std::string::npos || zr::IsSJISLeadByte(text[previous])) return 0;
   return text[previous];
 }
 

@@ -8,14 +8,14 @@
 #include <map>
 #include <set>
 
+#include "engine/generation/sjis_text.h"
+
 namespace zr::dictc {
 
 namespace {
 
 constexpr char kKinds[][5] = {"noun", "verb", "adj", "adv"};
 constexpr char kWordNetPos[] = {'n', 'v', 'a', 'r'};
-
-bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -61,7 +61,7 @@ bool EndsWithChar(const std::string& word, const std::string& ending) {
   size_t i = 0;
   while (i < at) {
     unsigned char c = static_cast<unsigned char>(word[i]);
-    i += IsSjisLead(c) ? 2 : 1;
+    i += IsSJISLeadByte(c) ? 2 : 1;
   }
   return i == at && word.compare(at, ending.size(), ending) == 0;
 }
@@ -147,7 +147,7 @@ int LengthPenalty(const std::string& sjis) {
   int chars = 0;
   for (size_t i = 0; i < sjis.size(); ++i, ++chars) {
     const unsigned char c = static_cast<unsigned char>(sjis[i]);
-    if (IsSjisLead(c)) ++i;
+    if (IsSJISLeadByte(c)) ++i;
   }
   return 8 * std::min(std::max(chars - 1, 0), 5);
 }
@@ -211,7 +211,7 @@ bool DictionaryBuilder::StoreJapanese(const std::string& japanese, const std::st
   // Braces delimit the copied text of the notation, so a word may not hold them itself.
   for (size_t i = 0; i < japanese.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(japanese[i]);
-    if (IsSjisLead(c)) ++i;
+    if (IsSJISLeadByte(c)) ++i;
     else if (c == '{' || c == '}') return false;
   }
   for (const JapaneseClassRule& rule : in_.maps.classRules) {

@@ -115,6 +115,27 @@ TEST_F(RewritingLookup, PluralEntryCarriesTheGroupsRewrite) {
   EXPECT_EQ(noun.GetPValue(1), 200);
 }
 
+// Entries built by the acceptors (a plural through the affix rules, a spelling variant through
+// P-value lowering) list their source's translations in the source's order.
+TEST(RewritingCopies, BuiltEntriesKeepTheSourcesTranslationOrder) {
+  Dictionary_EX words;
+  words.CreateTemporary();
+  words.SetDictionaryID(1);
+  for (const char* headword : {"study", "color"}) {
+    FinePOS_EX noun = AddReading(words, headword, "N", {NounString('6'), kZeros15, ""}, "first");
+    noun.AddParaphrase().SetText("second");
+    noun.AddParaphrase().SetText("third");
+  }
+  const std::vector<std::string> source = Translations(words.Lookup("study").Current());
+  ASSERT_EQ(source.size(), 3u);
+  Dictionary_EX rewriting(new RewritingDictionary_EX_Rep(words));
+  for (const char* word : {"studies", "colour"}) {
+    ForwardIterator<Entry_EX> found = rewriting.Lookup(word);
+    ASSERT_FALSE(found.AtEnd()) << word;
+    EXPECT_EQ(Translations(found.Current()), source) << word;
+  }
+}
+
 TEST_F(RewritingLookup, McNameBecomesAPersonNameTranslatedAsItself) {
   Entry_EX name = rewriting.Lookup("McDonald").Current();
   Paraphrase_EX paraphrase = name.GetFinePOSes().Current().GetParaphrases().Current();
@@ -369,9 +390,9 @@ TEST(RewritingRuleSets, UserDictionaryEntriesAreFoundOnlyUnchanged) {
   EXPECT_EQ(Headwords(rewriting.Lookup("zxjOPENQquotedzxjCLOSEQ")), (std::vector<std::string>{"\"quoted\""}));
 }
 
-// Translations of the noun readings of the entries `headword` among `entries`, sorted: a
-// rewritten entry holds its base's translations in reverse order, since the in-memory
-// dictionary adds each paraphrase in front of the list.
+// Translations of the noun readings of the entries `headword` among `entries`, in list order: a
+// rewritten entry must list its base's translations in the base's order, although the in-memory
+// dictionary that holds it adds each paraphrase in front of the list.
 std::vector<std::string> NounTranslations(ForwardIterator<Entry_EX> entries, const std::string& headword) {
   std::vector<std::string> texts;
   for (; !entries.AtEnd(); entries.Advance()) {
@@ -382,7 +403,6 @@ std::vector<std::string> NounTranslations(ForwardIterator<Entry_EX> entries, con
       for (auto p = f.Current().GetParaphrases(); !p.AtEnd(); p.Advance()) texts.push_back(p.Current().GetText());
     }
   }
-  std::sort(texts.begin(), texts.end());
   return texts;
 }
 
