@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <thread>
 
+#include "platform/kernel/files.h"
 #include "platform/registry/registry.h"
 
 namespace zr {
@@ -179,9 +181,10 @@ std::string FoldName(std::u16string_view name) {
 }
 
 int64_t FileTimeNow() {
-  constexpr int64_t kUnixEpochAsFileTime = 116444736000000000;
-  auto since = std::chrono::system_clock::now().time_since_epoch();
-  return kUnixEpochAsFileTime + std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const FILETIME time = zr::FileTimeFromUnix(now.tv_sec, now.tv_nsec);
+  return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
 
 // A prepared statement in use: bound by the caller, reset (and unbound) when the scope ends.
