@@ -11,7 +11,7 @@
 #include "engine/server/preference_decoding.h"
 #include "engine/server/preference_failures.h"
 #include "engine/server/preferences_accessor.h"
-#include "platform/com/activation.h"
+#include "engine/server/server_module.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/threads.h"
 
@@ -117,10 +117,10 @@ HRESULT NameHasKind(BSTR name, DictionaryFileKind kind, LONG* valid) {
 
 TranslationPreferences::TranslationPreferences(std::shared_ptr<const DictionaryLoader> loader)
     : loader_(std::move(loader)) {
-  CoAddRefServerProcess();
+  ServerModule::Instance().Lock();
 }
 
-TranslationPreferences::~TranslationPreferences() { CoReleaseServerProcess(); }
+TranslationPreferences::~TranslationPreferences() { ServerModule::Instance().Unlock(); }
 
 HRESULT TranslationPreferences::QueryInterface(REFIID riid, void** ppv) {
   if (ppv && IsEqualGUID(riid, IID_IPersist)) {

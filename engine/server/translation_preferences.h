@@ -33,7 +33,8 @@ inline constexpr IID IID_ICachedDecorePrefs = ICachedDecorePrefs::iid;
 // Multi-threaded apartment object. Store, dirty flag, change count and cache are guarded by one
 // lock per object (calls may come from any thread); building the cached record is serialised by
 // a second lock and runs without the first, since it reads the set through the object's own
-// interface. Each object holds one server-process lock for its lifetime.
+// interface. Each object holds one lock on the server module for its lifetime, so the engine
+// program stays while a caller holds only a preferences object.
 class TranslationPreferences
     : public zr::ComObject<zr::DualImpl<ITranslationPreferences2>, zr::DualImpl<ITranslationPreferences>,
                            ISupportErrorInfo, IPersistStream, IPersistStorage,

@@ -33,7 +33,7 @@ void LoadTyped(VARTYPE vt, const void* from, VARIANT& v) {
     case VT_UI1: std::memcpy(&v.bVal, from, 1); break;
     case VT_I2: case VT_UI2: case VT_BOOL: std::memcpy(&v.iVal, from, 2); break;
     case VT_I4: case VT_UI4: case VT_INT: case VT_ERROR: case VT_R4: std::memcpy(&v.lVal, from, 4); break;
-    case VT_R8: std::memcpy(&v.dblVal, from, 8); break;
+    case VT_R8: case VT_I8: case VT_UI8: case VT_CY: case VT_DATE: std::memcpy(&v.llVal, from, 8); break;
     default: std::memcpy(&v.byref, from, sizeof(void*)); break;  // BSTR, interfaces, arrays
   }
   v.vt = vt;
@@ -44,7 +44,7 @@ void StoreTyped(VARTYPE vt, void* to, const VARIANT& v) {
     case VT_UI1: std::memcpy(to, &v.bVal, 1); break;
     case VT_I2: case VT_UI2: case VT_BOOL: std::memcpy(to, &v.iVal, 2); break;
     case VT_I4: case VT_UI4: case VT_INT: case VT_ERROR: case VT_R4: std::memcpy(to, &v.lVal, 4); break;
-    case VT_R8: std::memcpy(to, &v.dblVal, 8); break;
+    case VT_R8: case VT_I8: case VT_UI8: case VT_CY: case VT_DATE: std::memcpy(to, &v.llVal, 8); break;
     default: std::memcpy(to, &v.byref, sizeof(void*)); break;
   }
 }

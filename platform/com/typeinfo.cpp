@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/com/com_object.h"
+#include "platform/com/persist.h"
+#include "platform/com/persist_stream_marshal.h"
 
 namespace zr {
 
@@ -151,6 +153,8 @@ InterfaceRegistration::InterfaceRegistration(const InterfaceInfo* const* list, s
 }
 
 const InterfaceInfo* FindInterfaceInfo(REFIID iid) {
+  // The standard interface that crosses with a table written by hand rather than by idlc.
+  if (IsEqualIID(iid, IID_IPersistStream)) return &kPersistStreamInterfaceInfo;
   for (InterfaceRegistration* r = g_registrations.load(std::memory_order_acquire); r; r = r->next_)
     for (size_t i = 0; i < r->count_; ++i)
       if (r->list_[i] && IsEqualIID(*r->list_[i]->iid, iid)) return r->list_[i];

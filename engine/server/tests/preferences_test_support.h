@@ -2,6 +2,8 @@
 // scripted dictionary loader and byte-level helpers.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
