@@ -2,7 +2,6 @@
 // caller's stream ends where the object stopped reading, and the object's own results come back.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,10 +55,9 @@ class TextStore : public ComObject<IPersistStream> {
 };
 
 std::vector<BYTE> Saved(const std::string& text) {
-  std::vector<BYTE> bytes(4);
-  uint32_t length = static_cast<uint32_t>(text.size());
-  std::memcpy(bytes.data(), &length, 4);
-  bytes.insert(bytes.end(), text.begin(), text.end());
+  std::vector<BYTE> bytes;
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<BYTE>(text.size() >> shift));
+  for (char c : text) bytes.push_back(static_cast<BYTE>(c));
   return bytes;
 }
 

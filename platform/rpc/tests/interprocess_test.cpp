@@ -253,8 +253,10 @@ class SingleThreadedLocalServer : public LocalServerTest {
     LocalServerTest::SetUp();
     OLECHAR clsid[39];
     StringFromGUID2(CLSID_RpcTestServer, clsid, 39);
-    SetClassesRootValue(u"CLSID\\" + std::u16string(clsid) + u"\\LocalServer32",
-                        u"\"" + Utf8ToUtf16(ZR_RPC_TEST_SERVER) + u"\" sta");
+    std::u16string command = u"\"";
+    command += Utf8ToUtf16(ZR_RPC_TEST_SERVER);
+    command += u"\" sta";
+    SetClassesRootValue(u"CLSID\\" + std::u16string(clsid) + u"\\LocalServer32", command);
   }
 };
 
