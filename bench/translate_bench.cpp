@@ -1,6 +1,7 @@
-// Translation through the engine program from another process: throughput of a few MB of
-// English through Translate and through a background translation calling back into this
-// process, and the latency of one short sentence with the engine running.
+// Translation through the engine program from another process: throughput of 10 MB of English
+// through Translate and of 4 MB through a background translation calling back into this process
+// for every sentence, and the latency of one short sentence with the engine running. The text is
+// ASCII: one character counts as one byte of English.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -100,7 +101,7 @@ void BM_TranslateWholeText(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_TranslateWholeText)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TranslateWholeText)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BackgroundTranslationWithCallbacks(benchmark::State& state) {
   ITranslationEngine3* engine = Shared().Engine();

@@ -2,7 +2,6 @@
 #include "engine/server/memory_source_sink.h"
 
 #include <algorithm>
-#include <new>
 
 #include "engine/server/com_boundary.h"
 #include "platform/kernel/synchronization.h"
@@ -10,16 +9,10 @@
 HRESULT MemoryTranslationSource::ReadCharacters(BSTR* data) {
   if (!data) return STG_E_INVALIDPOINTER;
   *data = nullptr;
-  try {
-    std::lock_guard<std::mutex> hold(lock_);
-    BSTR piece = SysAllocStringLen(text_.data(), static_cast<UINT>(text_.size()));
-    if (!piece) throw std::bad_alloc();
-    text_.clear();
-    *data = piece;
-    return S_OK;
-  } catch (...) {
-    return CaughtComResult();
-  }
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!made_) return E_OUTOFMEMORY;
+  *data = text_.Get() ? text_.Detach() : SysAllocString(u"");
+  return *data ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT MemoryTranslationSink::WriteCharacters(BSTR data) {
@@ -38,6 +31,11 @@ HRESULT MemoryTranslationSink::WriteCharacters(BSTR data) {
 std::u16string MemoryTranslationSink::Text() {
   std::lock_guard<std::mutex> hold(lock_);
   return text_;
+}
+
+BSTR MemoryTranslationSink::NewBstr() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return SysAllocStringLen(text_.data(), static_cast<UINT>(text_.size()));
 }
 
 HRESULT TranslationEngineProgress::get_NotificationFrequency(float* seconds) {

@@ -4,22 +4,26 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 
+#include "engine/server/com_values.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
 
 // Hands out its whole text on the first ReadCharacters and an empty string (the end of the
-// input) on every later one. Thread-safe.
+// input) on every later one. The text is copied once, into the BSTR that the first read hands
+// over. Thread-safe.
 class MemoryTranslationSource : public zr::ComObject<zr::DualImpl<ITranslationSource>> {
  public:
-  explicit MemoryTranslationSource(std::u16string text) : text_(std::move(text)) {}
+  explicit MemoryTranslationSource(std::u16string_view text) : text_(text), made_(text_.Get() != nullptr) {}
 
   // STG_E_INVALIDPOINTER for a null out pointer, E_OUTOFMEMORY when the string cannot be made.
   HRESULT ReadCharacters(BSTR* data) override;
 
  private:
   std::mutex lock_;
-  std::u16string text_;
+  zr::Bstr text_;  // null once handed out
+  bool made_;      // false when the text's BSTR could not be made
 };
 
 // Collects what is written: each piece up to its first NUL character. Thread-safe.
@@ -27,6 +31,8 @@ class MemoryTranslationSink : public zr::ComObject<zr::DualImpl<ITranslationSink
  public:
   HRESULT WriteCharacters(BSTR data) override;
   std::u16string Text();
+  // The text as a new BSTR; null when memory is out.
+  BSTR NewBstr();
 
  private:
   std::mutex lock_;

@@ -4,21 +4,22 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "engine/server/wide_text_arena.h"
-#include "platform/kernel/synchronization.h"
 #include "platform/kernel/types.h"
 
 // One table per chain, shared by all its stages on any thread: every operation takes the
-// table's critical section. A token's text is found by the token's serial (value / 256), so
-// values of the same serial with different kinds share one text. Texts are copies kept in the
-// table's arena, NUL-terminated; a pointer handed out stays valid for the table's life, also
-// after the serial's text has been replaced.
+// table's lock, a plain mutex rather than a recursive critical section (no operation calls out
+// while holding it, and the stages take it several times for every input character). A token's
+// text is found by the token's serial (value / 256), so values of the same serial with different
+// kinds share one text. Texts are copies kept in the table's arena, NUL-terminated, except that
+// one-unit texts point into one constant table of all 65536 of them; a pointer handed out stays
+// valid for the table's life, also after the serial's text has been replaced.
 class TokenTextTable {
  public:
-  TokenTextTable();
-  ~TokenTextTable();
+  TokenTextTable() = default;
   TokenTextTable(const TokenTextTable&) = delete;
   TokenTextTable& operator=(const TokenTextTable&) = delete;
 
@@ -53,5 +54,5 @@ class TokenTextTable {
 
   std::array<std::unique_ptr<Page>, (1u << 24) / kPageSize> pages_;
   WideTextArena arena_;
-  mutable CRITICAL_SECTION lock_;
+  mutable std::mutex lock_;
 };

@@ -166,7 +166,7 @@ HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface
   try {
     EnsurePreferences();
     auto source = zr::MakeObject<MemoryTranslationSource>(
-        sourceText ? std::u16string(sourceText, SysStringLen(sourceText)) : std::u16string());
+        sourceText ? std::u16string_view(sourceText, SysStringLen(sourceText)) : std::u16string_view());
     auto sink = zr::MakeObject<MemoryTranslationSink>();
     EventHandle done;
     if (!done.Get()) return E_FAIL;
@@ -177,8 +177,7 @@ HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface
     if (FAILED(hr)) return hr;
     // Done is the only end of the wait: the background translation calls it however it ends.
     WaitForSingleObject(done.Get(), INFINITE);
-    const std::u16string text = sink->Text();
-    BSTR result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    BSTR result = sink->NewBstr();
     if (!result) return E_OUTOFMEMORY;
     *translatedText = result;
     return S_OK;

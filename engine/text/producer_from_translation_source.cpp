@@ -35,7 +35,8 @@ void ProducerFromITranslationSource::FillQueue() {
   }
   EmitAnnotationsAt(static_cast<uint32_t>(position_));
   const char16_t c = chunk_[position_++];
-  ++handedOut_;
+  // Only this thread writes the count; others only read it, so no locked increment is needed.
+  handedOut_.store(handedOut_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   const TokenValue word = Context()->NewTokenId(kWord);
   Texts()->SetText(word, &c, 1);
   Append(word);
@@ -51,12 +52,12 @@ void ProducerFromITranslationSource::ReadChunk() {
   position_ = 0;
   std::u16string text;
   while (ReadOnce(text)) {
-    // NULs are dropped rather than taken for the end: the text after them still counts.
+    // NULs are dropped rather than taken for the end: the text after them still counts. They
+    // are reported last to first, so each index is the same before and after the removal, and
+    // taken out in one pass, so a text full of NULs costs no more than any other.
     for (size_t i = text.size(); i-- > 0;)
-      if (text[i] == 0) {
-        text.erase(i, 1);
-        AdjustOffsets(static_cast<uint32_t>(i), -1, false);
-      }
+      if (text[i] == 0) AdjustOffsets(static_cast<uint32_t>(i), -1, false);
+    std::erase(text, u'\0');
     if (handleEMailPrefixes_) CleanChunkText(text);
     // The LF of a CR LF pair split between two reads: the CR has already become the newline.
     if (previousEndedWithCR_ && !text.empty() && text.front() == u'\n') {
@@ -64,7 +65,8 @@ void ProducerFromITranslationSource::ReadChunk() {
       AdjustOffsets(0, -1, false);
     }
     if (!text.empty()) previousEndedWithCR_ = text.back() == u'\r';
-    chunk_ = NativeToNewline(text, this);
+    // Most text has no CR at all: it is taken as it is instead of being copied unchanged.
+    chunk_ = text.find(u'\r') == std::u16string::npos ? std::move(text) : NativeToNewline(text, this);
     DropSettingsOutside(chunk_.size());
     std::stable_sort(settings_.begin(), settings_.end(),
                      [](const POSSetting& a, const POSSetting& b) { return a.length > b.length; });

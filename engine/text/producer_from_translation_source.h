@@ -45,7 +45,7 @@ class ProducerFromITranslationSource : public Producer, public TextOffsetAdjuste
   void SetHandleEMailPrefixes(bool on) { handleEMailPrefixes_ = on; }
   bool HandlesEMailPrefixes() const { return handleEMailPrefixes_; }
   // Characters handed out since the start (read from another thread for progress).
-  LONG CharactersHandedOut() const { return handedOut_.load(); }
+  LONG CharactersHandedOut() const { return handedOut_.load(std::memory_order_relaxed); }
 
   void AdjustOffsets(uint32_t position, int32_t delta, bool extendAtStart) override;
 

@@ -33,6 +33,28 @@ TEST(TokenTextTableTest, ReplacedTextLeavesEarlierPointersReadingTheOldText) {
   EXPECT_EQ(std::u16string(before), u"first");
 }
 
+// One-unit texts (one for every input character) are kept like any other text: each serial
+// keeps its own, replacing one leaves the others and earlier pointers alone, and a lone 0 unit
+// is an empty text.
+TEST(TokenTextTableTest, OneUnitTextsBehaveLikeAnyOther) {
+  TokenTextTable table;
+  table.SetText(0x117, u"a");
+  table.SetText(0x217, u"a");
+  const WCHAR* first = nullptr;
+  table.FindText(0x117, &first);
+  table.SetText(0x117, u"b");
+  EXPECT_EQ(table.TextOf(0x117), u"b");
+  EXPECT_EQ(table.TextOf(0x217), u"a");
+  EXPECT_EQ(std::u16string(first), u"a");
+  const WCHAR zero[] = {0};
+  table.SetText(0x317, zero, 1);
+  size_t length = 99;
+  EXPECT_TRUE(table.FindTextLength(0x317, &length));
+  EXPECT_EQ(length, 0u);
+  table.SetText(0x417, std::u16string(1, char16_t{0xFFFF}));
+  EXPECT_EQ(table.TextOf(0x417), std::u16string(1, char16_t{0xFFFF}));
+}
+
 TEST(TokenTextTableTest, LengthStopsAtAnEmbeddedZeroUnit) {
   TokenTextTable table;
   const WCHAR text[] = {u'a', u'b', 0, u'c'};

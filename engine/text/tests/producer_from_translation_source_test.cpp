@@ -136,6 +136,13 @@ TEST(ProducerFromITranslationSource, AnUnknownNameIsAGroupAndPositionsFollowFold
   EXPECT_EQ(chain.Pull(), R"(Word"a" Word"\n" POSGroup Word"b" EndPOSGroup Word"c" TokenBreak EndOfSentence EOF)");
 }
 
+TEST(ProducerFromITranslationSource, DroppedNulsMoveAndShrinkTheSettings) {
+  // Start 2 and length 3 cover "b", a NUL and "c"; the NUL before them moves the start.
+  auto source = MakeObject<SentenceSource>(std::vector<ScriptedSentence>{{u"a\0b\0cd"s, {2}, {3}, {u"Noun"}}});
+  Chain chain(source.Get(), true);
+  EXPECT_EQ(chain.Pull(), R"(Word"a" POSNoun Word"b" Word"c" EndPOSNoun Word"d" TokenBreak EndOfSentence EOF)");
+}
+
 // Settings a sentence cannot carry are dropped; the sentence itself is translated.
 TEST(ProducerFromITranslationSource, MalformedSettingsAreDropped) {
   const struct {
