@@ -5,21 +5,16 @@
 #include <new>
 #include <utility>
 
-#include "engine/dictionary/corrupt_dictionary.h"
 #include "engine/server/com_boundary.h"
 #include "engine/server/com_values.h"
 #include "engine/server/dictionary_use_gate.h"
-#include "engine/server/error_table.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/preference_failures.h"
 #include "engine/server/server_module.h"
 #include "engine/server/translation_error_helper.h"
 #include "engine/server/zrejb_translator.h"
-#include "engine/text/user_canceled_exception.h"
-#include "engine/userdict/file_errors.h"
 #include "platform/com/activation.h"
 #include "platform/com/marshal.h"
-#include "platform/kernel/code_pages.h"
 #include "platform/kernel/threads.h"
 
 namespace {
@@ -28,34 +23,6 @@ namespace {
 enum CallerObject { kPreferences, kSource, kSink, kStartContext, kProgress, kError, kCallerObjectCount };
 
 using CallerObjects = std::array<zr::ComPtr<IDispatch>, kCallerObjectCount>;
-
-void ReportFileFailure(ITranslationErrorHelper& errors, LONG code, const char* name) {
-  zr::Variant arg;
-  V_VT(arg.Get()) = VT_BSTR;
-  V_BSTR(arg.Get()) = SysAllocString(zr::ToUtf16(name, CP_ACP).c_str());
-  errors.LogError(kSeverityError, code, arg.Get());
-}
-
-// Reports the exception being handled (call only inside a catch block) to the caller's error
-// object by the engine's table; E_ALREADY_REPORTED is not reported again, and a failing report
-// is dropped.
-void ReportTranslationFailure(ITranslationErrorHelper& errors) {
-  try {
-    try {
-      throw;
-    } catch (const UserCanceledException&) {
-      errors.LogError(kSeverityWarning, 7);
-    } catch (const FileNotFoundException& failure) {
-      ReportFileFailure(errors, 1, failure.fileName);
-    } catch (const FileException& failure) {
-      ReportFileFailure(errors, 2, failure.fileName);
-    } catch (...) {
-      ReportPreferencesFailure(errors);
-    }
-  } catch (...) {
-    // The caller still learns that the translation ended, through Done.
-  }
-}
 
 // Gives back the reference a marshalling stream holds without using it.
 void DiscardStream(IStream*& stream) {
@@ -142,7 +109,7 @@ class BackgroundTranslation::Job {
     } catch (...) {
       for (IStream*& stream : streams_) DiscardStream(stream);
       ITranslationErrorHelper errors(objects[kError].Get());
-      ReportTranslationFailure(errors);
+      ReportEngineFailure(errors);
     }
     // Done comes after any report, so a caller that waits for it finds the report there.
     if (auto progress = zr::QueryAs<ISimpleTranslationProgress>(objects[kProgress].Get())) progress->Done(1);

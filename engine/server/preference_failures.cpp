@@ -1,11 +1,15 @@
-// The table that turns failures of opening a preference set into error reports.
+// The engine's one table that turns the failures of opening a preference set or running a
+// translation into error reports.
 #include "engine/server/preference_failures.h"
 
 #include <new>
 
 #include "engine/dictionary/corrupt_dictionary.h"
+#include "engine/markup/token_id_allocator.h"
 #include "engine/server/com_values.h"
 #include "engine/server/error_table.h"
+#include "engine/text/user_canceled_exception.h"
+#include "engine/userdict/file_errors.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -20,6 +24,8 @@ void ReportText(ITranslationErrorHelper& errors, LONG code, std::u16string_view 
 void ReportCurrent(ITranslationErrorHelper& errors) {
   try {
     throw;
+  } catch (const UserCanceledException&) {
+    errors.LogError(kSeverityWarning, 7);
   } catch (HRESULT hr) {
     if (hr == E_ALREADY_REPORTED) return;
     zr::Variant arg;
@@ -29,6 +35,10 @@ void ReportCurrent(ITranslationErrorHelper& errors) {
   } catch (const CorruptDictionary& failure) {
     // The compiled readers carry what they found in the message, not a file name.
     ReportText(errors, 6, zr::ToUtf16(failure.what(), CP_ACP));
+  } catch (const FileNotFoundException& failure) {
+    ReportText(errors, 1, zr::ToUtf16(failure.fileName, CP_ACP));
+  } catch (const FileException& failure) {
+    ReportText(errors, 2, zr::ToUtf16(failure.fileName, CP_ACP));
   } catch (const NoSystemDictionarySpecified&) {
     errors.LogError(kSeverityError, 11);
   } catch (const TooManySystemDictionariesSpecified&) {
@@ -39,6 +49,10 @@ void ReportCurrent(ITranslationErrorHelper& errors) {
     errors.LogError(kSeverityError, 17);
   } catch (const LearningDirectoryNotFullPath& failure) {
     ReportText(errors, 26, failure.directory);
+  } catch (const TokenIdsExhausted& failure) {
+    // More text than one chain can name tokens for: the message says so in words the user can
+    // act on, under the engine's internal error.
+    ReportText(errors, 23, zr::ToUtf16(failure.what(), CP_ACP));
   } catch (const std::bad_alloc&) {
     errors.LogError(kSeverityError, 15);
   } catch (...) {
@@ -48,7 +62,7 @@ void ReportCurrent(ITranslationErrorHelper& errors) {
 
 }  // namespace
 
-void ReportPreferencesFailure(ITranslationErrorHelper& errors) {
+void ReportEngineFailure(ITranslationErrorHelper& errors) {
   try {
     ReportCurrent(errors);
   } catch (...) {

@@ -1,4 +1,5 @@
-// Failures of opening a preference set, and their one report to the caller's error interface.
+// Failures of opening a preference set, and the one report of any engine failure to the
+// caller's error interface.
 #pragma once
 
 #include <string>
@@ -15,7 +16,10 @@ struct LearningDirectoryNotFullPath {
 };
 
 // Reports the exception being handled (call it only inside a catch block) with the engine's
-// error table: a raised HRESULT as error 13 (E_ALREADY_REPORTED is not reported again),
-// CorruptDictionary as 6, the failures above as 11, 12, 18, 17 and 26, exhausted memory as 15,
-// anything else as 9999. A failure while reporting is swallowed.
-void ReportPreferencesFailure(ITranslationErrorHelper& errors);
+// error table, the one table of preference validation, dictionary opening and translations:
+// a user cancel as warning 7; a raised HRESULT as error 13 (E_ALREADY_REPORTED is not reported
+// again); CorruptDictionary as 6; a file not found as 1 and any other file error as 2, with the
+// file's name; the failures above as 11, 12, 18, 17 and 26; a text too long for one chain's
+// token serials as 23; exhausted memory as 15; anything else as 9999. A failure while reporting
+// is swallowed.
+void ReportEngineFailure(ITranslationErrorHelper& errors);

@@ -275,7 +275,7 @@ HRESULT TranslationPreferences::Validate(IDispatch* errorInterface) {
   try {
     RepairForValidation(errors);
   } catch (...) {
-    ReportPreferencesFailure(errors);
+    ReportEngineFailure(errors);
     return E_FAIL;
   }
   std::shared_ptr<const DecorePrefs> record;
@@ -295,7 +295,7 @@ HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatc
     loader_->OpenAndRelease(name, errorInterface);
     return S_OK;
   } catch (...) {
-    ReportPreferencesFailure(errors);
+    ReportEngineFailure(errors);
     return E_FAIL;
   }
 }
@@ -448,7 +448,7 @@ HRESULT TranslationPreferences::GetCachedDecorePrefs(IDispatch* errorInterface,
     return S_OK;
   } catch (...) {
     ITranslationErrorHelper errors(errorInterface);
-    ReportPreferencesFailure(errors);
+    ReportEngineFailure(errors);
     return E_ALREADY_REPORTED;
   }
 }

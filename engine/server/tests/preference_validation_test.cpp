@@ -4,10 +4,13 @@
 #include <new>
 
 #include "engine/dictionary/corrupt_dictionary.h"
+#include "engine/markup/token_id_allocator.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
 #include "engine/server/preference_failures.h"
 #include "engine/server/tests/preferences_test_support.h"
+#include "engine/text/user_canceled_exception.h"
+#include "engine/userdict/file_errors.h"
 
 namespace {
 
@@ -163,6 +166,13 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
        "Unknown error message (HRESULT = 0x80030005)."},
       {"corrupt dictionary", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
        "The dictionary 'corrupt dictionary: bad header' is in an unrecognized format (wrong type?)."},
+      {"user cancel", [] { throw UserCanceledException{}; }, 2, 7, "Translation canceled (by user)."},
+      {"file not found", [] { throw FileNotFoundException("gone.udej"); }, 3, 1, "Cannot find the dictionary 'gone.udej'"},
+      {"other file error", [] { throw FileAccessDenied("locked.udej"); }, 3, 2,
+       "Cannot open the dictionary 'locked.udej'"},
+      {"too many tokens", [] { throw TokenIdsExhausted(); }, 3, 23,
+       "Internal Translation Engine error - [the text is too long for one translation (more than 16777215 "
+       "tokens)]."},
       {"out of memory", [] { throw std::bad_alloc(); }, 3, 15, "Out of memory (or some similar non-specific error)."},
       {"anything else", [] { throw std::string("not an engine failure"); }, 3, 9999, "Unknown translation engine error."},
   };

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/server/memory_source_sink.h"
 #include "engine/server/preference_failures.h"
@@ -20,6 +23,56 @@
 namespace {
 
 std::u16string Text(BSTR value) { return value ? std::u16string(value, SysStringLen(value)) : std::u16string(); }
+
+// 100 MB of English prose made on demand and never held: lines of 32767 characters and an LF,
+// one line (64 KB of UTF-16) per read. Character i of the text is At(i), so a sink can check
+// what it receives against the text without keeping either.
+class GeneratedEnglishSource : public zr::ComObject<zr::DualImpl<ITranslationSource>> {
+ public:
+  static constexpr uint64_t kCharacters = uint64_t{100} << 20;
+  static constexpr uint64_t kLineLength = 32768;
+
+  static char16_t At(uint64_t i) {
+    static constexpr std::u16string_view kProse =
+        u"The committee met on Tuesday to discuss the new budget, and several members asked whether "
+        u"the plan could be finished by March. After a long debate they agreed to publish the report "
+        u"next week! Would the chairman sign it? He said that he would. ";
+    const uint64_t column = i % kLineLength;
+    return column == kLineLength - 1 ? u'\n' : kProse[(i / kLineLength * 7 + column) % kProse.size()];
+  }
+
+  HRESULT ReadCharacters(BSTR* data) override {
+    const uint64_t count = std::min(kLineLength, kCharacters - handedOut_);
+    *data = SysAllocStringLen(nullptr, static_cast<UINT>(count));
+    if (!*data) return E_OUTOFMEMORY;
+    for (uint64_t i = 0; i < count; ++i) (*data)[i] = At(handedOut_ + i);
+    handedOut_ += count;
+    return S_OK;
+  }
+  uint64_t HandedOut() const { return handedOut_; }
+
+ private:
+  uint64_t handedOut_ = 0;
+};
+
+// Counts what it receives and the characters that differ from the generated text at the same
+// place; keeps no text.
+class PrefixCheckingSink : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
+ public:
+  HRESULT WriteCharacters(BSTR data) override {
+    const UINT length = SysStringLen(data);
+    for (UINT i = 0; i < length; ++i)
+      if (data[i] != GeneratedEnglishSource::At(received_ + i)) ++differing_;
+    received_ += length;
+    return S_OK;
+  }
+  uint64_t Received() const { return received_; }
+  uint64_t Differing() const { return differing_; }
+
+ private:
+  uint64_t received_ = 0;
+  uint64_t differing_ = 0;
+};
 
 class TranslationEngineTest : public ::testing::Test {
  protected:
@@ -331,6 +384,36 @@ TEST_F(EngineTranslationTest, TheSpecificationDescribesTheEngineAndKeepsTheProgr
   LONG withSpecification = ServerModule::Instance().LockCount();
   first = nullptr;
   EXPECT_EQ(ServerModule::Instance().LockCount(), withSpecification - 1);
+}
+
+// More text than one chain can name tokens for: the translation ends with a plain error, all
+// that was written is the text as it came in, and the engine translates on.
+TEST_F(EngineTranslationTest, AHundredMegabyteSourceEndsWithATooLongErrorAndTheEngineGoesOn) {
+  auto source = zr::MakeObject<GeneratedEnglishSource>();
+  auto sink = zr::MakeObject<PrefixCheckingSink>();
+  auto progress = zr::MakeObject<zr::testing::CompletionProgress>();
+  auto errors = zr::MakeObject<zr::testing::RecordingErrorLogger>();
+  IDispatch* background = nullptr;
+  ASSERT_EQ(Engine2()->StartTranslation(source.Get(), sink.Get(), progress.Get(), errors->AsDispatch(), &background),
+            S_OK);
+  ASSERT_TRUE(progress->WaitDone(600));
+  background->Release();
+
+  EXPECT_EQ(progress->DoneCalls(), 1);
+  EXPECT_EQ(progress->LastDone(), 1);
+  ASSERT_EQ(errors->errors.size(), 1u);
+  EXPECT_EQ(errors->errors[0].severity, 3);
+  EXPECT_EQ(errors->errors[0].code, 23);
+  EXPECT_EQ(errors->errors[0].arg1Type, VT_BSTR);
+  EXPECT_EQ(errors->errors[0].arg1, "the text is too long for one translation (more than 16777215 tokens)");
+  // The run got as far as the serials reach (more than one token per character would stop it
+  // before 8 M characters), and stopped well before the end of the source.
+  EXPECT_GT(sink->Received(), uint64_t{8} << 20);
+  EXPECT_LE(sink->Received(), source->HandedOut());
+  EXPECT_LT(source->HandedOut(), GeneratedEnglishSource::kCharacters);
+  EXPECT_EQ(sink->Differing(), 0u);
+
+  EXPECT_EQ(Run(&ITranslationEngine3::Translate, Engine3(), u"The cat sat on the mat."), u"The cat sat on the mat.");
 }
 
 TEST(MemorySourceSink, HandOutTheTextOnceAndCollectUpToANul) {
