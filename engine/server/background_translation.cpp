@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/server/com_boundary.h"
-#include "engine/server/com_values.h"
 #include "engine/server/dictionary_use_gate.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/preference_failures.h"
