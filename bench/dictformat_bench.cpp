@@ -65,8 +65,10 @@ void BM_LookupSystemDictionary(benchmark::State& state) {
       uint32_t lo = 0, hi = image.Header().indexRowCount;
       while (lo < hi) {
         const uint32_t mid = (lo + hi) / 2;
-        if (CompareKeys(image.String(image.IndexKey(mid)), w) < 0) lo = mid + 1;
-        else hi = mid;
+        if (CompareKeys(image.String(image.IndexKey(mid)), w) < 0)
+          lo = mid + 1;
+        else
+          hi = mid;
       }
       found += lo < image.Header().indexRowCount;
     }
@@ -111,7 +113,8 @@ void BM_OpenSystemDictionary(benchmark::State& state) {
   for (auto _ : state) {
     Dictionary_EX d(new DictionaryRep_EX_50Compiled(open(ZR_SYSTEM_DICTIONARY, O_RDONLY)));
     entries = static_cast<Dictionary_EX::MiscelaneousDictionaryInfoInterface_*>(
-                  d.GetInterface(kMiscelaneousDictionaryInfoInterfaceName))->NumberOfEntries();
+                  d.GetInterface(kMiscelaneousDictionaryInfoInterfaceName))
+                  ->NumberOfEntries();
   }
   state.counters["entries"] = entries;
   state.counters["file_bytes"] = static_cast<double>(SystemDictionary().size());

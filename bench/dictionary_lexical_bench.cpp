@@ -17,8 +17,7 @@ void BM_CompareRangesNoCaseDBCS(benchmark::State& state) {
   const std::string a = "International Business Machines";
   const std::string b = "international business machinery";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        zr::CompareRangesNoCaseDBCS(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()));
+    benchmark::DoNotOptimize(zr::CompareRangesNoCaseDBCS(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()));
   }
 }
 BENCHMARK(BM_CompareRangesNoCaseDBCS);

@@ -54,9 +54,7 @@ void BM_WeightsFileLoad(benchmark::State& state) {
     auto file = StatsFile::Obtain(path.c_str(), nullptr);
     benchmark::DoNotOptimize(file.get());
     state.PauseTiming();  // leave out the write on release
-    {
-      auto holder = std::move(file);
-    }
+    { auto holder = std::move(file); }
     state.ResumeTiming();
   }
   std::filesystem::remove(path);

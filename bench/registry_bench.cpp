@@ -74,8 +74,8 @@ void BM_WriteDword(benchmark::State& state) {
   DWORD value = 0;
   for (auto _ : state) {
     ++value;
-    LONG result = RegSetValueExW(fixture.key(), u"Counter", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                 sizeof value);
+    LONG result =
+        RegSetValueExW(fixture.key(), u"Counter", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     if (result != ERROR_SUCCESS) state.SkipWithError("write failed");
   }
 }

@@ -17,10 +17,10 @@ namespace {
 // Surface forms that take different paths: listed words, inflected forms, plurals, case
 // changes, hyphens, spelling variants, 'Mc' names and words no rule leads to.
 const std::vector<std::string> kWords = {
-    "the",        "studies",  "stopped",  "Apple",   "colour",        "re-enter", "running",  "children",
-    "e-mail",     "McDonald", "cats",     "went",    "analyses",      "centre",   "knives",   "The",
-    "computer",   "well-known", "Boys",   "ladies",  "organisation",  "was",      "dictionary", "zorvanders",
-    "translated", "English",  "JAPAN",    "theatre", "state-of-the-art", "quickly", "xqzzy",  "programmes",
+    "the",        "studies",    "stopped", "Apple",   "colour",           "re-enter", "running",    "children",
+    "e-mail",     "McDonald",   "cats",    "went",    "analyses",         "centre",   "knives",     "The",
+    "computer",   "well-known", "Boys",    "ladies",  "organisation",     "was",      "dictionary", "zorvanders",
+    "translated", "English",    "JAPAN",   "theatre", "state-of-the-art", "quickly",  "xqzzy",      "programmes",
 };
 
 struct SystemFixture {

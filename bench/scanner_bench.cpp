@@ -34,8 +34,7 @@ const std::vector<std::u16string>& TextPieces() {
       sample += zr::Utf8ToUtf16(line.substr(0, line.find('\t')));
       sample += ++sentences % 8 == 0 ? u"\n\n" : u" ";
     }
-    if (sample.empty())
-      sample = u"He said, \"It's 5 p.m. in the U.S.\" She paid $3.50 (see p. 12) and left.\n\n";
+    if (sample.empty()) sample = u"He said, \"It's 5 p.m. in the U.S.\" She paid $3.50 (see p. 12) and left.\n\n";
     std::u16string text;
     while (text.size() < kTextUnits) text += sample;
     text.resize(kTextUnits);

@@ -64,6 +64,7 @@ void BM_FivePassThroughStagesOnly(benchmark::State& state) {
   class Counter : public Producer {
    public:
     TokenValue NextToken(TokenValue& token) override { return token = (++serial_ << 8) | kWord; }
+
    private:
     uint32_t serial_ = 0;
   } source;

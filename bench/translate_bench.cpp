@@ -112,7 +112,8 @@ void BM_BackgroundTranslationWithCallbacks(benchmark::State& state) {
     auto sink = zr::MakeObject<MemoryTranslationSink>();
     auto progress = zr::MakeObject<zr::testing::CompletionProgress>();
     zr::ComPtr<IDispatch> translation;
-    if (FAILED(engine->StartTranslation(source.Get(), sink.Get(), progress.Get(), nullptr, translation.GetAddressOf())) ||
+    if (FAILED(
+            engine->StartTranslation(source.Get(), sink.Get(), progress.Get(), nullptr, translation.GetAddressOf())) ||
         !progress->WaitDone(600) || sink->Text().size() != text.size())
       return state.SkipWithError("the background translation failed");
   }
@@ -139,7 +140,8 @@ void BM_TranslateOneShortSentenceInProcess(benchmark::State& state) {
   zr::Bstr source{std::u16string_view(u"The cat sat on the mat.")};
   for (auto _ : state) {
     zr::Bstr result;
-    if (FAILED(static_cast<ITranslationEngine3*>(engine.Get())->Translate(source.Get(), result.ReleaseAndGetAddressOf())))
+    if (FAILED(
+            static_cast<ITranslationEngine3*>(engine.Get())->Translate(source.Get(), result.ReleaseAndGetAddressOf())))
       return state.SkipWithError("Translate failed");
   }
 }

@@ -45,15 +45,18 @@ const AffixRuleGroup G9{false, "N", "N", {"SSSC1101110M0__", "000000000000000", 
 // clang-format on
 
 // Suffix rules (base affix, surface affix) that several groups share.
-#define ZR_PLAIN_PLURAL_RULES(G)                                                                        \
-  {&G, true, false, "Vy", "Vys"}, {&G, false, false, "th", "ths"}, {&G, false, false, "h", "hes"},      \
-      {&G, false, false, "j", "jes"}, {&G, false, false, "s", "ses"}, {&G, false, false, "x", "xes"},   \
-      {&G, false, false, "z", "zes"}, {&G, false, false, "", "s"}
-#define ZR_COMPOUND_PLURAL_RULES(G)                                                                     \
-  {&G, true, false, "Vy", "Vys"}, {&G, false, false, "y", "ies"}, {&G, false, false, "h", "hes"},       \
-      {&G, false, false, "x", "xes"}, {&G, false, false, "ze", "zes"}, {&G, false, false, "ss", "sses"}, \
-      {&G, false, false, "sis", "ses"}, {&G, false, false, "se", "ses"}, {&G, false, false, "lf", "lves"}, \
-      {&G, false, false, "", "s"}
+#define ZR_PLAIN_PLURAL_RULES(G)                                                                      \
+  {&G, true, false, "Vy", "Vys"}, {&G, false, false, "th", "ths"}, {&G, false, false, "h", "hes"},    \
+      {&G, false, false, "j", "jes"}, {&G, false, false, "s", "ses"}, {&G, false, false, "x", "xes"}, \
+      {&G, false, false, "z", "zes"}, {                                                               \
+    &G, false, false, "", "s"                                                                         \
+  }
+#define ZR_COMPOUND_PLURAL_RULES(G)                                                                          \
+  {&G, true, false, "Vy", "Vys"}, {&G, false, false, "y", "ies"}, {&G, false, false, "h", "hes"},            \
+      {&G, false, false, "x", "xes"}, {&G, false, false, "ze", "zes"}, {&G, false, false, "ss", "sses"},     \
+      {&G, false, false, "sis", "ses"}, {&G, false, false, "se", "ses"}, {&G, false, false, "lf", "lves"}, { \
+    &G, false, false, "", "s"                                                                                \
+  }
 
 constexpr size_t kSuffixOutputBytes = 160;
 constexpr size_t kPrefixCandidateMaxBytes = 80;
@@ -212,29 +215,14 @@ const AffixRule PrefixAffixRules[kPrefixAffixRuleCount] = {
 };
 
 const AffixRule SuffixAffixRules[kSuffixAffixRuleCount] = {
-    ZR_PLAIN_PLURAL_RULES(G1),
-    ZR_PLAIN_PLURAL_RULES(G2),
-    ZR_PLAIN_PLURAL_RULES(G3),
-    {&G4, true, false, "Vy", "Vys"},
-    {&G4, false, false, "y", "ies"},
-    {&G4, false, false, "y", "ies"},
-    {&G4, false, false, "th", "ths"},
-    {&G4, false, false, "h", "hes"},
-    {&G4, false, false, "j", "jes"},
-    {&G4, false, false, "s", "ses"},
-    {&G4, false, false, "x", "xes"},
-    {&G4, false, false, "z", "zes"},
-    {&G4, false, false, "", "s"},
-    {&G5, true, false, "y", "ys"},
-    {&G5, false, false, "th", "ths"},
-    {&G5, false, false, "h", "hes"},
-    {&G5, false, false, "j", "jes"},
-    {&G5, false, false, "s", "ses"},
-    {&G5, false, false, "x", "xes"},
-    {&G5, false, false, "z", "zes"},
-    {&G5, false, false, "", "s"},
-    {&G8, true, false, "", "ski"},
-    ZR_COMPOUND_PLURAL_RULES(G9),
+    ZR_PLAIN_PLURAL_RULES(G1),        ZR_PLAIN_PLURAL_RULES(G2),       ZR_PLAIN_PLURAL_RULES(G3),
+    {&G4, true, false, "Vy", "Vys"},  {&G4, false, false, "y", "ies"}, {&G4, false, false, "y", "ies"},
+    {&G4, false, false, "th", "ths"}, {&G4, false, false, "h", "hes"}, {&G4, false, false, "j", "jes"},
+    {&G4, false, false, "s", "ses"},  {&G4, false, false, "x", "xes"}, {&G4, false, false, "z", "zes"},
+    {&G4, false, false, "", "s"},     {&G5, true, false, "y", "ys"},   {&G5, false, false, "th", "ths"},
+    {&G5, false, false, "h", "hes"},  {&G5, false, false, "j", "jes"}, {&G5, false, false, "s", "ses"},
+    {&G5, false, false, "x", "xes"},  {&G5, false, false, "z", "zes"}, {&G5, false, false, "", "s"},
+    {&G8, true, false, "", "ski"},    ZR_COMPOUND_PLURAL_RULES(G9),
 };
 
 const AffixRule FirstWordAffixRules[kFirstWordAffixRuleCount] = {ZR_COMPOUND_PLURAL_RULES(G9)};

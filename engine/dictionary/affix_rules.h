@@ -16,8 +16,8 @@
 struct AffixRuleGroup {
   static constexpr int kMaxLabels = 8;
 
-  bool guessOnly;               // used only to guess entries for unknown words
-  const char* sourceName;       // "" when the group matches no reading
+  bool guessOnly;          // used only to guess entries for unknown words
+  const char* sourceName;  // "" when the group matches no reading
   const char* targetName;
   const char* matchPatterns[3];    // '*' matches any character; '*' and '_' may follow the end
   const char* rewritePatterns[3];  // '$', '*' and '.' keep the character, others replace it

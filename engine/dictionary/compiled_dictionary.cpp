@@ -131,8 +131,7 @@ class CompiledDictArrayBasedForwardIterator : public ForwardIteratorRep_<T> {
 // records the file can hold, so a damaged chain that loops raises CorruptDictionary.
 class CompiledCFIteratorRep : public ForwardIteratorRep_<FinePOS_EX> {
  public:
-  CompiledCFIteratorRep(CompiledDictionaryRep* dictionary, uint32_t start)
-      : dictionary_(dictionary), record_(start) {}
+  CompiledCFIteratorRep(CompiledDictionaryRep* dictionary, uint32_t start) : dictionary_(dictionary), record_(start) {}
   CompiledCFIteratorRep* Clone() const override { return new CompiledCFIteratorRep(*this); }
   FinePOS_EX Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
@@ -141,8 +140,7 @@ class CompiledCFIteratorRep : public ForwardIteratorRep_<FinePOS_EX> {
   }
   void Advance() override {
     if (AtEnd()) return;
-    if (++steps_ >= dictionary_->Image().MaxChainLength())
-      ThrowCorruptDictionary("CF chain does not end");
+    if (++steps_ >= dictionary_->Image().MaxChainLength()) ThrowCorruptDictionary("CF chain does not end");
     record_ = dictionary_->Image().FinePOS(record_).NextCF();
   }
   bool IsEqual(const ForwardIteratorRep_<FinePOS_EX>& other) const override {
@@ -291,9 +289,7 @@ void CompiledDictionaryRep::ThrowReadOnly() {
   throw NotSupportedOnReadOnlyDictionary<Dictionary_EX>(Dictionary_EX(this));
 }
 
-int16_t CompiledDictionaryRep::GetDictionaryID() const {
-  return static_cast<int16_t>(image_->Header().dictionaryID);
-}
+int16_t CompiledDictionaryRep::GetDictionaryID() const { return static_cast<int16_t>(image_->Header().dictionaryID); }
 void CompiledDictionaryRep::SetDictionaryID(int16_t) { ThrowReadOnly(); }
 Bits96 CompiledDictionaryRep::GetFieldSet() const { return image_->Header().fieldSet; }
 void CompiledDictionaryRep::SetFieldSet(const Bits96&) { ThrowReadOnly(); }
@@ -307,10 +303,9 @@ uint32_t CompiledDictionaryRep::FindPosition(const char* text, size_t n) {
   std::lock_guard<std::mutex> hold(cacheLock_);
   uint32_t position = rows;
   const char* cached = cachedText_.c_str();
-  const bool extendsCached =
-      cachedText_.size() > 3 &&
-      zr::CompareRangesNoCaseDBCS(cached, cached + cachedText_.size(), text, text + n) <= 0 &&
-      n >= cachedText_.size() && zr::CompareNoCaseDBCSN(text, cached, cachedText_.size()) == 0;
+  const bool extendsCached = cachedText_.size() > 3 &&
+                             zr::CompareRangesNoCaseDBCS(cached, cached + cachedText_.size(), text, text + n) <= 0 &&
+                             n >= cachedText_.size() && zr::CompareNoCaseDBCSN(text, cached, cachedText_.size()) == 0;
   if (extendsCached && cachedRow_ < rows) {
     // The new text extends the previous one: its rows cannot lie before the cached row.
     for (uint32_t row = cachedRow_; row < rows; ++row)
@@ -323,8 +318,10 @@ uint32_t CompiledDictionaryRep::FindPosition(const char* text, size_t n) {
     uint32_t lo = 0, hi = rows;
     while (lo < hi) {
       const uint32_t mid = lo + (hi - lo) / 2;
-      if (zr::CompareNoCaseDBCSN(text, keyAt(mid), n) > 0) lo = mid + 1;
-      else hi = mid;
+      if (zr::CompareNoCaseDBCSN(text, keyAt(mid), n) > 0)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
     position = lo;
     if (position == rows) return rows;
@@ -352,8 +349,7 @@ ForwardIterator<Entry_EX> CompiledDictionaryRep::Lookup(const char* text, size_t
   uint32_t end = position;
   while (matches(end)) ++end;
   if (end == position) {
-    if (callback && position < rows &&
-        zr::CompareNoCaseDBCSN(word, image_->String(image_->IndexKey(position)), n) == 0)
+    if (callback && position < rows && zr::CompareNoCaseDBCSN(word, image_->String(image_->IndexKey(position)), n) == 0)
       callback->NoteLongerEntries();
     return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
   }
@@ -504,9 +500,7 @@ const GrammarStringFields* CompiledEntryRep::PeekGrammarStrings(RecordRef f) con
   return &peekedStrings_;
 }
 
-int CompiledEntryRep::GetTokenFeatureCount(RecordRef f) const {
-  return static_cast<int>(GetTokenFeatures(f).size());
-}
+int CompiledEntryRep::GetTokenFeatureCount(RecordRef f) const { return static_cast<int>(GetTokenFeatures(f).size()); }
 
 TokenFeatures CompiledEntryRep::GetTokenFeatures(RecordRef f) const {
   const CompiledDictImage& image = dictionary_->Image();
@@ -519,9 +513,7 @@ ForwardIterator<Paraphrase_EX> CompiledEntryRep::GetParaphrases(RecordRef f) {
       Entry_EX(this), holder.offset, holder.paraphraseCount, &ParaphraseElement));
 }
 
-FinePOS_EX CompiledEntryRep::GetFinePOSOfParaphrase(RecordRef p) {
-  return FinePOS_EX(this, Paraphrase(p).finePOS);
-}
+FinePOS_EX CompiledEntryRep::GetFinePOSOfParaphrase(RecordRef p) { return FinePOS_EX(this, Paraphrase(p).finePOS); }
 
 std::string CompiledEntryRep::GetParaphraseBaseForm(RecordRef p) const {
   const zr::CompiledParaphraseRecord r = Paraphrase(p);

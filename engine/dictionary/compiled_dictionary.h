@@ -176,7 +176,10 @@ class CompiledEntryRep : public EntryRep_EX {
   const SemanticSlots* PeekSemanticSlots(RecordRef p) const override;
   Bits96 GetParaphraseFeatureSet(RecordRef p) const override;
   void SetParaphraseFeatureSet(RecordRef p, const Bits96& features) override;
-  const Bits96* PeekParaphraseFeatureSet(RecordRef p) const override { (void)p; return nullptr; }
+  const Bits96* PeekParaphraseFeatureSet(RecordRef p) const override {
+    (void)p;
+    return nullptr;
+  }
   std::string GetParaphraseExtraText(RecordRef p) const override;
   void SetParaphraseExtraText(RecordRef p, const std::string& text) override;
   int GetParaphraseSubclass(RecordRef p) const override;

@@ -72,8 +72,7 @@ CompiledDictImage::CompiledDictImage(const uint8_t* data, size_t size, CompiledD
   char expected[kCompiledSignatureSize] = {};
   std::memcpy(expected, signature, std::strlen(signature));
   if (std::memcmp(data, expected, kCompiledSignatureSize) != 0) {
-    std::string found(reinterpret_cast<const char*>(data),
-                      strnlen(reinterpret_cast<const char*>(data), 40));
+    std::string found(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), 40));
     for (char& c : found)
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
     ThrowCorruptDictionary("signature \"" + found + "\" is not \"" + signature + "\"");
@@ -102,20 +101,17 @@ CompiledDictImage::CompiledDictImage(const uint8_t* data, size_t size, CompiledD
   Need(h.indexKeys, uint64_t{h.indexRowCount} * 4, "index-keys array");
   Need(h.indexEntries, uint64_t{h.indexRowCount} * 4, "index-entries array");
   if (h.grammaticalFormWordCount != 0)
-    Need(h.grammaticalFormWords, uint64_t{h.grammaticalFormWordCount} * 4,
-         "grammatical-form word array");
+    Need(h.grammaticalFormWords, uint64_t{h.grammaticalFormWordCount} * 4, "grammatical-form word array");
   if (h.idiomTable != 0) Need(h.idiomTable, kIdiomSlots * 8, "idiom table");
   if (U32(h.allEntries + uint64_t{h.entryCount} * 4) != 0)
-    ThrowCorruptDictionary("all-entries array at " + Hex(h.allEntries) +
-                           " has no 0 terminator after " + std::to_string(h.entryCount) +
-                           " elements");
+    ThrowCorruptDictionary("all-entries array at " + Hex(h.allEntries) + " has no 0 terminator after " +
+                           std::to_string(h.entryCount) + " elements");
 }
 
 void CompiledDictImage::Need(size_t at, size_t bytes, const char* what) const {
   if (at == 0 || at > size_ || bytes > size_ - at)
-    ThrowCorruptDictionary(std::string(what) + " at " + Hex(static_cast<uint32_t>(at)) + " (" +
-                           std::to_string(bytes) + " bytes) lies outside the file of " +
-                           std::to_string(size_) + " bytes");
+    ThrowCorruptDictionary(std::string(what) + " at " + Hex(static_cast<uint32_t>(at)) + " (" + std::to_string(bytes) +
+                           " bytes) lies outside the file of " + std::to_string(size_) + " bytes");
 }
 
 uint32_t CompiledDictImage::Target(uint32_t offset, size_t bytes, const char* what) const {
@@ -128,9 +124,7 @@ uint32_t CompiledDictImage::U32(size_t at) const {
          uint32_t{data_[at + 3]} << 24;
 }
 
-uint16_t CompiledDictImage::U16(size_t at) const {
-  return static_cast<uint16_t>(data_[at] | data_[at + 1] << 8);
-}
+uint16_t CompiledDictImage::U16(size_t at) const { return static_cast<uint16_t>(data_[at] | data_[at + 1] << 8); }
 
 uint32_t CompiledDictImage::AllEntriesElement(uint32_t i) const {
   if (i > header_.entryCount) ThrowCorruptDictionary("all-entries element out of range");
@@ -148,8 +142,7 @@ uint32_t CompiledDictImage::IndexEntry(uint32_t row) const {
 }
 
 uint32_t CompiledDictImage::GrammaticalFormWord(uint32_t i) const {
-  if (i >= header_.grammaticalFormWordCount)
-    ThrowCorruptDictionary("grammatical-form word out of range");
+  if (i >= header_.grammaticalFormWordCount) ThrowCorruptDictionary("grammatical-form word out of range");
   return U32(header_.grammaticalFormWords + uint64_t{i} * 4);
 }
 
@@ -239,8 +232,8 @@ std::vector<uint32_t> CompiledDictImage::CFFamily(uint32_t offset) const {
   const size_t limit = MaxChainLength();
   while (at != 0) {
     if (family.size() >= limit)
-      ThrowCorruptDictionary("CF chain from " + Hex(offset) + " does not end (loops after " +
-                             std::to_string(limit) + " records)");
+      ThrowCorruptDictionary("CF chain from " + Hex(offset) + " does not end (loops after " + std::to_string(limit) +
+                             " records)");
     CompiledFinePOSRecord cur = FinePOS(at);
     family.push_back(at);
     at = cur.NextCF();
@@ -258,15 +251,14 @@ GrammarStrings CompiledDictImage::GrammarStringsAt(uint32_t offset) const {
     size_t n = 0;
     while (at + n < end && data_[at + n] != 0) ++n;
     return std::pair<std::string, size_t>(
-        std::string(reinterpret_cast<const char*>(data_ + at), std::min(n, kGrammarStringMaxBytes)),
-        at + n);
+        std::string(reinterpret_cast<const char*>(data_ + at), std::min(n, kGrammarStringMaxBytes)), at + n);
   };
   if (data_[offset] == 0xFF) {
     size_t at = offset + 1;
     for (int i = 0; i < 3; ++i) {
       auto [s, end] = take(at, size_);
-      if (end >= size_) ThrowCorruptDictionary("grammar-string block at " + Hex(offset) +
-                                               " runs past the end of the file");
+      if (end >= size_)
+        ThrowCorruptDictionary("grammar-string block at " + Hex(offset) + " runs past the end of the file");
       out[i] = std::move(s);
       at = end + 1;
     }
@@ -284,8 +276,7 @@ std::vector<TokenFeature> CompiledDictImage::TokenFeatures(uint32_t offset) cons
   size_t n = data_[offset];
   Need(offset, 1 + n * 6, "token-feature list");
   out.reserve(n);
-  for (size_t i = 0; i < n; ++i)
-    out.emplace_back(U32(offset + 1 + i * 6), U16(offset + 5 + i * 6));
+  for (size_t i = 0; i < n; ++i) out.emplace_back(U32(offset + 1 + i * 6), U16(offset + 5 + i * 6));
   return out;
 }
 
@@ -382,8 +373,7 @@ class ByteSink {
 [[noreturn]] void Fail(const std::string& what) { throw CompiledDictWriteError(what); }
 
 uint32_t Off25(size_t offset, const std::string& what) {
-  if (offset >= kMaxRecordTarget)
-    Fail(what + " at byte " + std::to_string(offset) + " lies beyond the first 32 MiB");
+  if (offset >= kMaxRecordTarget) Fail(what + " at byte " + std::to_string(offset) + " lies beyond the first 32 MiB");
   return static_cast<uint32_t>(offset);
 }
 
@@ -392,18 +382,15 @@ std::string GrammarBlock(const CompiledFinePOS& f, const std::string& where) {
     if (s.size() > kGrammarStringMaxBytes) Fail(where + ": grammar string longer than 100 bytes");
     if (s.find('\0') != std::string::npos) Fail(where + ": grammar string holds a NUL byte");
   }
-  if (f.grammarStrings[0].empty() && f.grammarStrings[1].empty() && f.grammarStrings[2].empty())
-    return {};
+  if (f.grammarStrings[0].empty() && f.grammarStrings[1].empty() && f.grammarStrings[2].empty()) return {};
   std::string block;
   if (f.fixedGrammarLayout) {
     block.assign(75, '\0');
     for (int i = 0; i < 3; ++i) {
-      if (f.grammarStrings[i].size() > 24)
-        Fail(where + ": grammar string longer than 24 bytes in the fixed layout");
+      if (f.grammarStrings[i].size() > 24) Fail(where + ": grammar string longer than 24 bytes in the fixed layout");
       block.replace(i * 25, f.grammarStrings[i].size(), f.grammarStrings[i]);
     }
-    if (static_cast<unsigned char>(block[0]) == 0xFF)
-      Fail(where + ": fixed grammar block cannot begin with byte 0xFF");
+    if (static_cast<unsigned char>(block[0]) == 0xFF) Fail(where + ": fixed grammar block cannot begin with byte 0xFF");
   } else {
     block = "\xFF";
     for (const std::string& s : f.grammarStrings) block += s + '\0';
@@ -421,11 +408,13 @@ std::string SemanticBlock(const SemanticSlots& slots) {
       block[at + 2 + i * 2] = static_cast<char>(slot.atoms[i] & 0xFF);
       block[at + 3 + i * 2] = static_cast<char>(slot.atoms[i] >> 8);
     }
-    block.replace(at + 18, 12, std::string(slot.strings[0], strnlen(slot.strings[0], 12)).append(
-                                   12 - strnlen(slot.strings[0], 12), '\0'));
+    block.replace(
+        at + 18, 12,
+        std::string(slot.strings[0], strnlen(slot.strings[0], 12)).append(12 - strnlen(slot.strings[0], 12), '\0'));
     if (slot.strings[0][0] != 0)
-      block.replace(at + 30, 12, std::string(slot.strings[1], strnlen(slot.strings[1], 12)).append(
-                                     12 - strnlen(slot.strings[1], 12), '\0'));
+      block.replace(
+          at + 30, 12,
+          std::string(slot.strings[1], strnlen(slot.strings[1], 12)).append(12 - strnlen(slot.strings[1], 12), '\0'));
   }
   return block;
 }
@@ -514,8 +503,8 @@ std::vector<uint8_t> WriteCompiledDict(const CompiledDictModel& m, CompiledDictV
     const int count = static_cast<int>(arr.size());
     const bool extended = count > 127;
     out.PutU32(entryAt[e], head | (extended ? 1u << 25 : 0));
-    out.PutU32(entryAt[e] + 4, Off25(arrayAt, "FinePOS array") |
-                                   static_cast<uint32_t>(extended ? count - 127 : count) << 25);
+    out.PutU32(entryAt[e] + 4, Off25(arrayAt, "FinePOS array") | static_cast<uint32_t>(extended ? count - 127 : count)
+                                                                     << 25);
   }
 
   // Paraphrase records go last (only array elements, whole u32, refer to them); their blocks
@@ -577,11 +566,11 @@ std::vector<uint8_t> WriteCompiledDict(const CompiledDictModel& m, CompiledDictV
            (f.flags[0] ? 1u << 28 : 0) | (f.flags[1] ? 1u << 29 : 0) | (f.flags[3] ? 1u << 30 : 0) |
            (f.flags[2] ? 1u << 31 : 0);
     w[1] = static_cast<uint16_t>(f.pValue);
-    w[2] = grammar | (f.flags[4] ? 1u << 25 : 0) | (f.flags[5] ? 1u << 26 : 0) |
-           (f.flags[6] ? 1u << 27 : 0) | (next ? 1u << bits.hasNextCF : 0) |
-           (f.cfBase >= 0 ? 1u << bits.isCF : 0) | (tokens ? 1u << bits.hasTokenFeatures : 0);
-    w[3] = static_cast<uint32_t>(f.grammarCode) |
-           static_cast<uint32_t>(f.cfBase >= 0 ? 0 : holder.paraphrases.size()) << 15;
+    w[2] = grammar | (f.flags[4] ? 1u << 25 : 0) | (f.flags[5] ? 1u << 26 : 0) | (f.flags[6] ? 1u << 27 : 0) |
+           (next ? 1u << bits.hasNextCF : 0) | (f.cfBase >= 0 ? 1u << bits.isCF : 0) |
+           (tokens ? 1u << bits.hasTokenFeatures : 0);
+    w[3] = static_cast<uint32_t>(f.grammarCode) | static_cast<uint32_t>(f.cfBase >= 0 ? 0 : holder.paraphrases.size())
+                                                      << 15;
     w[4] = f.cfBase >= 0 ? fpAt[f.cfBase] : static_cast<uint32_t>(paraArraySlot[i]);
     if (tokens) {
       w[5] = tokenList;
@@ -597,22 +586,19 @@ std::vector<uint8_t> WriteCompiledDict(const CompiledDictModel& m, CompiledDictV
   for (size_t e = 0; e < entries.size(); ++e) out.PutU32(allEntriesAt + e * 4, entryAt[e]);
 
   std::vector<std::pair<std::string, uint32_t>> rows = m.indexRows;
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    return CompareKeys(a.first.c_str(), b.first.c_str()) < 0;
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return CompareKeys(a.first.c_str(), b.first.c_str()) < 0; });
   // At least one element each, so that neither offset is 0 even for an empty index.
   const uint32_t keysAt = Off25(out.Reserve(std::max<size_t>(rows.size(), 1) * 4), "index keys");
-  const uint32_t indexEntriesAt =
-      Off25(out.Reserve(std::max<size_t>(rows.size(), 1) * 4), "index entries");
+  const uint32_t indexEntriesAt = Off25(out.Reserve(std::max<size_t>(rows.size(), 1) * 4), "index entries");
   for (size_t r = 0; r < rows.size(); ++r) {
     out.PutU32(keysAt + r * 4, out.String(rows[r].first));
     out.PutU32(indexEntriesAt + r * 4, entryAt[rows[r].second]);
   }
 
   std::vector<std::string> words = m.grammaticalFormWords;
-  std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
-    return CompareKeys(a.c_str(), b.c_str()) < 0;
-  });
+  std::stable_sort(words.begin(), words.end(),
+                   [](const std::string& a, const std::string& b) { return CompareKeys(a.c_str(), b.c_str()) < 0; });
   uint32_t wordsAt = 0;
   if (!words.empty()) {
     wordsAt = Off25(out.Reserve(words.size() * 4), "grammatical-form words");

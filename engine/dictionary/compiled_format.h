@@ -211,7 +211,7 @@ class CompiledDictImage {
 
   CompiledParaphraseRecord Paraphrase(uint32_t offset) const;
   SemanticSlots SemanticSlotsAt(uint32_t offset) const;  // default slots for offset 0
-  Bits96 FeatureSetAt(uint32_t offset) const;          // zeros for offset 0
+  Bits96 FeatureSetAt(uint32_t offset) const;            // zeros for offset 0
 
  private:
   uint32_t U32(size_t at) const;
@@ -236,15 +236,15 @@ struct CompiledParaphrase {
   bool flag = false;
   bool hasSemanticSlots = false;
   SemanticSlots semanticSlots = {};
-  std::string extraText;  // empty: none
+  std::string extraText;   // empty: none
   Bits96 featureSet = {};  // all zero: none
 };
 
 struct CompiledFinePOS {
-  uint32_t owner = 0;  // index of the owning entry in CompiledDictModel::entries
+  uint32_t owner = 0;   // index of the owning entry in CompiledDictModel::entries
   int grammarCode = 0;  // 0..32767
   int16_t pValue = 0;
-  int subclass = 0;  // 0..7
+  int subclass = 0;                // 0..7
   std::array<bool, 7> flags = {};  // flag1..flag7; flag7 must be false for 4.0
   GrammarStrings grammarStrings;
   bool fixedGrammarLayout = false;  // write the 75-byte fixed block (strings up to 24 bytes)

@@ -10,7 +10,9 @@
 
 Dictionary<Entry_EX>::Dictionary(DictionaryRep_<Entry_EX>* rep) : rep_(rep) {}
 
-void Dictionary<Entry_EX>::CreateTemporary() { rep_ = CountedRep<DictionaryRep_<Entry_EX>>(new DictionaryRep_EX_Temporary); }
+void Dictionary<Entry_EX>::CreateTemporary() {
+  rep_ = CountedRep<DictionaryRep_<Entry_EX>>(new DictionaryRep_EX_Temporary);
+}
 
 int16_t Dictionary<Entry_EX>::GetDictionaryID() const { return rep_->GetDictionaryID(); }
 void Dictionary<Entry_EX>::SetDictionaryID(int16_t id) { rep_->SetDictionaryID(id); }
@@ -23,7 +25,8 @@ ForwardIterator<Entry_EX> Dictionary<Entry_EX>::Lookup(const char* word, MaybeAn
   return rep_->Lookup(word, length, callback);
 }
 
-ForwardIterator<Entry_EX> Dictionary<Entry_EX>::Lookup(const std::string& word, MaybeAnyLongerCallback* callback) const {
+ForwardIterator<Entry_EX> Dictionary<Entry_EX>::Lookup(const std::string& word,
+                                                       MaybeAnyLongerCallback* callback) const {
   if (word.size() > kMaxLookupWordBytes) return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
   return rep_->Lookup(word.data(), word.size(), callback);
 }
@@ -32,7 +35,9 @@ ForwardIterator<Entry_EX> Dictionary<Entry_EX>::LookupByPrefix(const std::string
   return rep_->LookupByPrefix(prefix);
 }
 
-DictionaryInterface_* Dictionary<Entry_EX>::GetInterface(const std::string& name) const { return rep_->GetInterface(name); }
+DictionaryInterface_* Dictionary<Entry_EX>::GetInterface(const std::string& name) const {
+  return rep_->GetInterface(name);
+}
 bool Dictionary<Entry_EX>::IsModifiable() const { return rep_->IsModifiable(); }
 BidirectionalIterator<Entry_EX> Dictionary<Entry_EX>::Begin() const { return rep_->Begin(); }
 BidirectionalIterator<Entry_EX> Dictionary<Entry_EX>::End() const { return rep_->End(); }
@@ -45,8 +50,10 @@ Capability* Dictionary<Entry_EX>::GetInterfaceAs(const char* name) const {
   return dynamic_cast<Capability*>(rep_->GetInterface(name));
 }
 
-DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* Dictionary<Entry_EX>::GetLearningInterface(bool onlyIfActive) const {
-  auto* learning = GetInterfaceAs<DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>>(kDictionaryLearningInterfaceName);
+DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* Dictionary<Entry_EX>::GetLearningInterface(
+    bool onlyIfActive) const {
+  auto* learning =
+      GetInterfaceAs<DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>>(kDictionaryLearningInterfaceName);
   if (learning && onlyIfActive && !learning->IsLearningActive()) return nullptr;
   return learning;
 }
@@ -156,7 +163,9 @@ void Paraphrase_EX::SetParaphraseFlag(bool value) { entry_->SetParaphraseFlag(re
 uint16_t Paraphrase_EX::GetParaphraseValue() const { return entry_->GetParaphraseValue(record_); }
 void Paraphrase_EX::SetParaphraseValue(uint16_t value) { entry_->SetParaphraseValue(record_, value); }
 std::string Paraphrase_EX::GetParaphraseBaseForm() const { return entry_->GetParaphraseBaseForm(record_); }
-void Paraphrase_EX::SetParaphraseBaseForm(const std::string& baseForm) { entry_->SetParaphraseBaseForm(record_, baseForm); }
+void Paraphrase_EX::SetParaphraseBaseForm(const std::string& baseForm) {
+  entry_->SetParaphraseBaseForm(record_, baseForm);
+}
 std::string Paraphrase_EX::GetText() const { return entry_->GetParaphraseText(record_); }
 void Paraphrase_EX::SetText(const std::string& text) { entry_->SetParaphraseText(record_, text); }
 int16_t Paraphrase_EX::GetTargetPOS() const { return entry_->GetTargetPOS(record_); }
@@ -167,7 +176,9 @@ SemanticSlots Paraphrase_EX::GetSemanticSlots() const { return entry_->GetSemant
 void Paraphrase_EX::SetSemanticSlots(const SemanticSlots& slots) { entry_->SetSemanticSlots(record_, slots); }
 const SemanticSlots* Paraphrase_EX::PeekSemanticSlots() const { return entry_->PeekSemanticSlots(record_); }
 Bits96 Paraphrase_EX::GetParaphraseFeatureSet() const { return entry_->GetParaphraseFeatureSet(record_); }
-void Paraphrase_EX::SetParaphraseFeatureSet(const Bits96& features) { entry_->SetParaphraseFeatureSet(record_, features); }
+void Paraphrase_EX::SetParaphraseFeatureSet(const Bits96& features) {
+  entry_->SetParaphraseFeatureSet(record_, features);
+}
 const Bits96* Paraphrase_EX::PeekParaphraseFeatureSet() const { return entry_->PeekParaphraseFeatureSet(record_); }
 std::string Paraphrase_EX::GetParaphraseExtraText() const { return entry_->GetParaphraseExtraText(record_); }
 void Paraphrase_EX::SetParaphraseExtraText(const std::string& text) { entry_->SetParaphraseExtraText(record_, text); }

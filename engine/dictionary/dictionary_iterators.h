@@ -49,8 +49,7 @@ class IteratorHandle_ {
   IteratorHandle_() = default;
   // Takes ownership of `rep` (which may be null) with a share count of 1.
   explicit IteratorHandle_(Rep* rep) { Take(rep); }
-  IteratorHandle_(const IteratorHandle_& other)
-      : rep_(other.rep_), shares_(other.shares_), clone_(other.clone_) {
+  IteratorHandle_(const IteratorHandle_& other) : rep_(other.rep_), shares_(other.shares_), clone_(other.clone_) {
     if (shares_) ++*shares_;
   }
   IteratorHandle_(IteratorHandle_&& other) noexcept
@@ -206,9 +205,7 @@ class VectorByValueForwardIteratorRep_ : public ForwardIteratorRep_<T> {
   }
   VectorByValueForwardIteratorRep_& operator=(const VectorByValueForwardIteratorRep_&) = delete;
 
-  VectorByValueForwardIteratorRep_* Clone() const override {
-    return new VectorByValueForwardIteratorRep_(*this);
-  }
+  VectorByValueForwardIteratorRep_* Clone() const override { return new VectorByValueForwardIteratorRep_(*this); }
   T Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
     return *position_;

@@ -76,7 +76,8 @@ namespace {
 // without building the joined string.
 class JoinedKeyReader {
  public:
-  explicit JoinedKeyReader(const LearningKey& key) : parts_{&key.sourceText, &key.sourceFeatures, &key.translationKey} {}
+  explicit JoinedKeyReader(const LearningKey& key)
+      : parts_{&key.sourceText, &key.sourceFeatures, &key.translationKey} {}
 
   // The next unit, or -1 at the end.
   int32_t Next() {
@@ -105,7 +106,8 @@ bool LearningKeyLess::operator()(const LearningKey& a, const LearningKey& b) con
     if (x != y) return x < y;
     if (x < 0) break;
   }
-  return std::tie(a.sourceText, a.sourceFeatures, a.translationKey) < std::tie(b.sourceText, b.sourceFeatures, b.translationKey);
+  return std::tie(a.sourceText, a.sourceFeatures, a.translationKey) <
+         std::tie(b.sourceText, b.sourceFeatures, b.translationKey);
 }
 
 LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) {
@@ -170,7 +172,8 @@ void LearningDataImporter::HandleDocumentElement(IXMLDOMElement* root) {
       else if (name == kWeightName)
         weight = ScanWeight(TextOf(child.Get()));
     }
-    if (!key.sourceText.empty() && !key.sourceFeatures.empty() && !key.translationKey.empty()) ImportWeight(key, weight);
+    if (!key.sourceText.empty() && !key.sourceFeatures.empty() && !key.translationKey.empty())
+      ImportWeight(key, weight);
   }
 }
 
@@ -290,7 +293,8 @@ bool StatsFile::Save(LearningFileErrorSink* sink) {
     Write();
     return true;
   } catch (const FileException& error) {
-    if (sink) sink->ReportLearningFileError(LearningFileProblem::kNotSaved, error, "the learned weights were not saved");
+    if (sink)
+      sink->ReportLearningFileError(LearningFileProblem::kNotSaved, error, "the learned weights were not saved");
   } catch (const std::bad_alloc&) {
     if (sink)
       sink->ReportLearningFileError(LearningFileProblem::kNotSaved, FileException(path_.c_str()),
@@ -318,7 +322,8 @@ void StatsFile::Write() {
   }
   if (FlushFileToDisk(file_) != 0) throw FileNoSpaceError(path_.c_str());
   off_t end = ftello(file_);
-  if (end < 0 || ftruncate(fileno(file_), end) != 0) throw FileException(path_.c_str(), errno, static_cast<uint32_t>(errno));
+  if (end < 0 || ftruncate(fileno(file_), end) != 0)
+    throw FileException(path_.c_str(), errno, static_cast<uint32_t>(errno));
 }
 
 void StatsFile::ClearAll() {

@@ -90,7 +90,8 @@ class LearningDataImporter : public XMLReaderHelper {
 // the statistics file attached through SetStatisticsFile. Without a file, learning is inactive:
 // GetWeight answers false and the other weight operations do nothing. Every operation takes the
 // capability's lock, then the file's.
-class Dictionary_EX_70Compiled_LearningInterface_Helper : public DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX> {
+class Dictionary_EX_70Compiled_LearningInterface_Helper
+    : public DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX> {
  public:
   class StatsFile;
   class StatsFileHandle;
@@ -141,7 +142,7 @@ void InstallCompiledDictionaryLearning();
 // attach of the path finds them and the write is tried again when that holder lets go (and a
 // last time at program end).
 class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : public LearningDataExporter,
-                                                                            public LearningDataImporter {
+                                                                           public LearningDataImporter {
  public:
   // The living object of `path` (compared without regard to case) or a new one, with one more
   // handle. Throws the FileException of the open; nothing is registered then.

@@ -16,8 +16,7 @@ struct PseudoWord {
 };
 
 constexpr PseudoWord kPseudoWords[] = {
-    {"zxjDASH", "--"},  {"zxjOPENQ", "\""}, {"zxjCLOSEQ", "\""},
-    {"zxjBULLET", "*"}, {"zxjMINUS", "-"},  {"zxjPLUS", "+"},
+    {"zxjDASH", "--"}, {"zxjOPENQ", "\""}, {"zxjCLOSEQ", "\""}, {"zxjBULLET", "*"}, {"zxjMINUS", "-"}, {"zxjPLUS", "+"},
 };
 
 constexpr char kHyphenPseudoWord[] = "zxqHYPHEN";

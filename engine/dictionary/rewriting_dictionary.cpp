@@ -103,7 +103,7 @@ class RewritingDictionaryRep_<Dictionary_EX>::EntryResultIteratorRep : public Fo
 };
 
 RewritingDictionaryRep_<Dictionary_EX>::RewritingDictionaryRep_(Dictionary_EX wrapped, Dictionary_EX temporary,
-                                                                 std::vector<RuleSet<Entry_EX>> ruleSets)
+                                                                std::vector<RuleSet<Entry_EX>> ruleSets)
     : wrapped_(std::move(wrapped)),
       temporary_(std::move(temporary)),
       ruleSets_(std::make_shared<const std::vector<RuleSet<Entry_EX>>>(std::move(ruleSets))) {}
@@ -118,8 +118,8 @@ void RewritingDictionaryRep_<Dictionary_EX>::SetCache(bool on) {
 
 ForwardIterator<Entry_EX> RewritingDictionaryRep_<Dictionary_EX>::Lookup(const char* text, size_t length,
                                                                          MaybeAnyLongerCallback* callback) {
-  return ForwardIterator<Entry_EX>(new EntryResultIteratorRep(wrapped_, temporary_, ruleSets_, cache_, callback,
-                                                              std::string_view(text, length)));
+  return ForwardIterator<Entry_EX>(
+      new EntryResultIteratorRep(wrapped_, temporary_, ruleSets_, cache_, callback, std::string_view(text, length)));
 }
 
 namespace {

@@ -14,7 +14,8 @@ RuleApplicationResult<Entry_EX>::RuleApplicationResult(std::string_view word, En
 }
 
 RewriteCandidates SingleCandidate(std::string_view word, EntryAcceptor<Entry_EX> acceptor) {
-  return RewriteCandidates(new SingleEltForwardIteratorRep_<RewriteCandidate>(RewriteCandidate(word, std::move(acceptor))));
+  return RewriteCandidates(
+      new SingleEltForwardIteratorRep_<RewriteCandidate>(RewriteCandidate(word, std::move(acceptor))));
 }
 
 RewriteCandidates CandidateList(std::vector<RewriteCandidate> candidates) {

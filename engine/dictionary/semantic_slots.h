@@ -31,8 +31,7 @@ inline void CopySemanticSlot(const SemanticSlot& from, SemanticSlot& to) {
   copy.code = static_cast<uint8_t>(from.code & 0x0F);
   for (int i = 0; i < SemanticSlot::kMaxAtoms && from.atoms[i] != 0; ++i) copy.atoms[i] = from.atoms[i];
   std::strncpy(copy.strings[0], from.strings[0], SemanticSlot::kMaxStringBytes);
-  if (copy.strings[0][0] != '\0')
-    std::strncpy(copy.strings[1], from.strings[1], SemanticSlot::kMaxStringBytes);
+  if (copy.strings[0][0] != '\0') std::strncpy(copy.strings[1], from.strings[1], SemanticSlot::kMaxStringBytes);
   to = copy;
 }
 

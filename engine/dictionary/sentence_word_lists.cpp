@@ -96,7 +96,8 @@ bool GrammaticalFormWordsInterface_Lookup::Contains(const char* word) {
   return false;
 }
 
-std::unique_ptr<DictionaryInterface_> MakeWordListLookup(const std::string& name, DictionaryRep_<Entry_EX>* dictionary) {
+std::unique_ptr<DictionaryInterface_> MakeWordListLookup(const std::string& name,
+                                                         DictionaryRep_<Entry_EX>* dictionary) {
   if (name == kCannotBeginSentInterfaceName) return std::make_unique<CannotBeginSentInterface_Lookup>(dictionary);
   if (name == kCannotEndSentInterfaceName) return std::make_unique<CannotEndSentInterface_Lookup>(dictionary);
   if (name == kCannotBeginAndEndSentInterfaceName) {

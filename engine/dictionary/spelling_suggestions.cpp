@@ -15,7 +15,8 @@ namespace {
 // dictionary's encoding (UTF-8, or bytes passed through for an 8-bit dictionary).
 class HunspellComponent final : public SpellingComponent {
  public:
-  HunspellComponent(const std::string& aff, const std::string& dic) : handle_(Hunspell_create(aff.c_str(), dic.c_str())) {
+  HunspellComponent(const std::string& aff, const std::string& dic)
+      : handle_(Hunspell_create(aff.c_str(), dic.c_str())) {
     const char* encoding = handle_ ? Hunspell_get_dic_encoding(handle_) : nullptr;
     utf8_ = encoding && (strcasecmp(encoding, "UTF-8") == 0 || strcasecmp(encoding, "UTF8") == 0);
   }
@@ -70,7 +71,8 @@ std::unique_ptr<SpellingComponent> StartHunspellComponent(const std::string& fol
   std::string dic = folder + "/en_US.dic";
   for (const std::string& file : {aff, dic}) {
     if (access(file.c_str(), R_OK) != 0) {
-      problem = "the English spelling dictionary " + file + " is missing or unreadable (install hunspell-en-us or set ZR_HUNSPELL_DIR)";
+      problem = "the English spelling dictionary " + file +
+                " is missing or unreadable (install hunspell-en-us or set ZR_HUNSPELL_DIR)";
       return nullptr;
     }
   }

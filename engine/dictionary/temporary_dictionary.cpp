@@ -98,7 +98,8 @@ class RecordChainIteratorRep : public ForwardIteratorRep_<Handle> {
   Record* position_;
 };
 
-using FinePOSesInEntryIteratorRep_EX_Temporary = RecordChainIteratorRep<FinePOSRecord, FinePOS_EX, &FinePOSRecord::next>;
+using FinePOSesInEntryIteratorRep_EX_Temporary =
+    RecordChainIteratorRep<FinePOSRecord, FinePOS_EX, &FinePOSRecord::next>;
 using CFIteratorRep_EX_Temporary = RecordChainIteratorRep<FinePOSRecord, FinePOS_EX, &FinePOSRecord::nextCF>;
 using ParaphrasesInFinePOSIteratorRep_EX_Temporary =
     RecordChainIteratorRep<ParaphraseRecord, Paraphrase_EX, &ParaphraseRecord::next>;
@@ -159,7 +160,8 @@ void FreeParaphrases(FinePOSRecord* record) {
 }
 
 ForwardIterator<Entry_EX> ListIterator(std::vector<Entry_EX> entries) {
-  return ForwardIterator<Entry_EX>(new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(std::move(entries)));
+  return ForwardIterator<Entry_EX>(
+      new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(std::move(entries)));
 }
 
 }  // namespace
@@ -212,7 +214,8 @@ bool DictionaryRep_EX_Temporary::HeadwordLess::operator()(const HeadwordKey& a, 
 
 DictionaryRep_EX_Temporary::~DictionaryRep_EX_Temporary() {
   learning_.reset();
-  for (const auto& [headword, entry] : entries_) static_cast<EntryRep_EX_Temporary*>(entry.Rep())->DetachFromDictionary();
+  for (const auto& [headword, entry] : entries_)
+    static_cast<EntryRep_EX_Temporary*>(entry.Rep())->DetachFromDictionary();
 }
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_Temporary::Lookup(const char* text, size_t length,
@@ -223,7 +226,8 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_Temporary::Lookup(const char* text, s
   auto last = first;
   while (last != entries_.end() && CompareHeadwords(last->first.text, word) == 0) ++last;
   if (first == last) return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
-  if (std::next(first) == last) return ForwardIterator<Entry_EX>(new SingleEltForwardIteratorRep_<Entry_EX>(first->second));
+  if (std::next(first) == last)
+    return ForwardIterator<Entry_EX>(new SingleEltForwardIteratorRep_<Entry_EX>(first->second));
   std::vector<Entry_EX> results;
   for (; first != last; ++first) results.push_back(first->second);
   return ListIterator(std::move(results));
@@ -277,7 +281,8 @@ DictionaryRep_EX_Temporary::EntrySet::const_iterator DictionaryRep_EX_Temporary:
     auto found = std::find_if(first, last, [&](const auto& node) { return node.second.Rep() == entry.Rep(); });
     return found == last ? entries_.end() : found;
   }
-  return std::find_if(entries_.begin(), entries_.end(), [&](const auto& node) { return entry.IsSameEntry(node.second); });
+  return std::find_if(entries_.begin(), entries_.end(),
+                      [&](const auto& node) { return entry.IsSameEntry(node.second); });
 }
 
 BidirectionalIterator<Entry_EX> DictionaryRep_EX_Temporary::Find(const Entry_EX& entry) {
@@ -409,7 +414,9 @@ void EntryRep_EX_Temporary::SetFinePOSFlag6(RecordRef f, bool value) { SetBit(As
 bool EntryRep_EX_Temporary::GetFinePOSFlag7(RecordRef f) const { return Bit(AsFinePOS(f)->flagsB, 4); }
 void EntryRep_EX_Temporary::SetFinePOSFlag7(RecordRef f, bool value) { SetBit(AsFinePOS(f)->flagsB, 4, value); }
 uint16_t EntryRep_EX_Temporary::GetParaphraseValue(RecordRef p) const { return AsParaphrase(p)->value; }
-int16_t EntryRep_EX_Temporary::GetPValue(RecordRef f, int which) const { return AsFinePOS(f)->pValues[which == 0 ? 0 : 1]; }
+int16_t EntryRep_EX_Temporary::GetPValue(RecordRef f, int which) const {
+  return AsFinePOS(f)->pValues[which == 0 ? 0 : 1];
+}
 void EntryRep_EX_Temporary::SetParaphraseValue(RecordRef p, uint16_t value) { AsParaphrase(p)->value = value; }
 void EntryRep_EX_Temporary::SetPValue(RecordRef f, int16_t value, int which) {
   AsFinePOS(f)->pValues[which == 0 ? 0 : 1] = value;
@@ -446,7 +453,8 @@ void EntryRep_EX_Temporary::SetTokenFeatures(RecordRef f, const TokenFeatures& f
 
 ForwardIterator<Paraphrase_EX> EntryRep_EX_Temporary::GetParaphrases(RecordRef f) {
   FinePOSRecord* base = AsFinePOS(f)->base;
-  return ForwardIterator<Paraphrase_EX>(new ParaphrasesInFinePOSIteratorRep_EX_Temporary(base->entry, base->paraphrases));
+  return ForwardIterator<Paraphrase_EX>(
+      new ParaphrasesInFinePOSIteratorRep_EX_Temporary(base->entry, base->paraphrases));
 }
 
 Paraphrase_EX EntryRep_EX_Temporary::AddParaphrase(RecordRef f) {
@@ -467,7 +475,8 @@ void EntryRep_EX_Temporary::DeleteParaphrase(RecordRef f, const Paraphrase_EX& p
   if (!*link || paraphrase.EntryRep() != this) return;
   if (DictionaryRep_EX_Temporary* dictionary = OwningDictionary()) {
     if (auto* learning = dictionary->LearningIfMade())
-      learning->ForgetIf(this, [](RecordRef) { return false; }, [&](RecordRef p) { return p == paraphrase.Record(); });
+      learning->ForgetIf(
+          this, [](RecordRef) { return false; }, [&](RecordRef p) { return p == paraphrase.Record(); });
   }
   ParaphraseRecord* doomed = *link;
   *link = doomed->next;

@@ -54,7 +54,7 @@ class TempDict_EX_DictionaryLearningInterface : public DictionaryLearningInterfa
 
 template <class FinePOSTest, class ParaphraseTest>
 void TempDict_EX_DictionaryLearningInterface::ForgetIf(const EntryRep_EX* entry, FinePOSTest finePOS,
-                                                        ParaphraseTest paraphrase) {
+                                                       ParaphraseTest paraphrase) {
   std::lock_guard lock(mutex_);
   for (auto it = weights_.begin(); it != weights_.end();) {
     const Key& key = it->first;

@@ -23,11 +23,11 @@ constexpr int kTranslationKindCount = 7;
 // One form of a deinflection record. Texts are Shift-JIS; remove and append are "" in records
 // with one form.
 struct DeinflectionForm {
-  const char* remove;            // ending cut off the word to make a candidate base form
-  const char* append;            // base ending put in its place
-  const char* ending;            // ending the word must have
-  const char* code;              // marker written after the braces of the stored text
-  uint16_t conjugationClass;     // 1..63, see ConjugationClassNames
+  const char* remove;         // ending cut off the word to make a candidate base form
+  const char* append;         // base ending put in its place
+  const char* ending;         // ending the word must have
+  const char* code;           // marker written after the braces of the stored text
+  uint16_t conjugationClass;  // 1..63, see ConjugationClassNames
 };
 
 // One pattern record: the pattern (romanised, may begin with a kanji) must end the romanised
@@ -68,7 +68,7 @@ extern const ConjugationTableData ConjugationTables[2];
 
 // Result codes.
 constexpr uint16_t kInflectionOk = 0;
-constexpr uint16_t kNoFormOfClass = 202;   // no form of the class, or the text lacks its code
+constexpr uint16_t kNoFormOfClass = 202;     // no form of the class, or the text lacks its code
 constexpr uint16_t kNoPatternMatches = 301;  // the word cannot be a translation of the kind
 
 // Candidate base forms: candidate i goes into buffer i; buffers after the last are emptied.

@@ -23,10 +23,10 @@ using LabelTable = std::map<std::string, std::vector<uint16_t>>;
 // Each label has one code: the position of the atom of the same name.
 LabelTable BuildLabelTable() {
   static const char* const kLabels[] = {
-      "abstract",      "action",         "animate",      "artifact",   "business",  "cognition", "communication",
-      "document",      "entity",         "food",         "human",      "inanimate", "language",  "mental_object",
-      "nat_phenom",    "natural_object", "organization", "personname", "place",     "plant",     "possession",
-      "quantity",      "state",          "statement",    "substance",  "time",      "vehicle",
+      "abstract",   "action",         "animate",      "artifact",   "business",  "cognition", "communication",
+      "document",   "entity",         "food",         "human",      "inanimate", "language",  "mental_object",
+      "nat_phenom", "natural_object", "organization", "personname", "place",     "plant",     "possession",
+      "quantity",   "state",          "statement",    "substance",  "time",      "vehicle",
   };
   LabelTable table;
   for (const char* label : kLabels) table[label] = {static_cast<uint16_t>(zr::SemanticAtomCode(label))};

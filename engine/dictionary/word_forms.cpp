@@ -93,8 +93,7 @@ bool RewriteEnding(char* output, size_t outputSize, const char* word, const char
         if (i >= endingLength) return false;
         result += end[i];
         break;
-      default:
-        result += p;
+      default: result += p;
     }
   }
   std::memcpy(output, result.c_str(), result.size() + 1);
@@ -121,12 +120,9 @@ std::string InflectRegularly(const std::string& text, int code) {
     case kInflectPresentParticiple:
       if (longer && EndsWith(word, "e") && !EndsWith(word, "ee")) return word.substr(0, word.size() - 1) + "ing";
       return word + "ing";
-    case kInflectComparative:
-      return "more " + word;
-    case kInflectSuperlative:
-      return "most " + word;
-    default:
-      return word;
+    case kInflectComparative: return "more " + word;
+    case kInflectSuperlative: return "most " + word;
+    default: return word;
   }
 }
 

@@ -12,8 +12,7 @@
 // The message is meant for the user: the worker reports it as the engine's internal error 23.
 class TokenIdsExhausted : public std::runtime_error {
  public:
-  TokenIdsExhausted()
-      : std::runtime_error("the text is too long for one translation (more than 16777215 tokens)") {}
+  TokenIdsExhausted() : std::runtime_error("the text is too long for one translation (more than 16777215 tokens)") {}
 };
 
 // One allocator per chain, shared by every stage that makes tokens. NewTokenId may be called

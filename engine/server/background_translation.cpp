@@ -122,8 +122,7 @@ class BackgroundTranslation::Job {
     DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
     // The markup-aware chains are not part of this engine yet.
     if (preferences.IsHTML() || preferences.IsSGML()) throw E_NOTIMPL;
-    ZREJBTranslator chain(preferences, objects[kSource].Get(), objects[kSink].Get(), objects[kProgress].Get(),
-                          options);
+    ZREJBTranslator chain(preferences, objects[kSource].Get(), objects[kSink].Get(), objects[kProgress].Get(), options);
     SetChain(&chain);
     try {
       chain.RunChain();
@@ -230,8 +229,8 @@ HRESULT BackgroundTranslation::InterfaceSupportsErrorInfo(REFIID riid) {
   return IsEqualGUID(riid, IID_IBackgroundTranslation) ? S_OK : S_FALSE;
 }
 
-HRESULT BackgroundTranslation::StartJob(IDispatch* preferences, IDispatch* source, IDispatch* sink,
-                                        IDispatch* progress, IDispatch* errorInterface, IDispatch* startContext) {
+HRESULT BackgroundTranslation::StartJob(IDispatch* preferences, IDispatch* source, IDispatch* sink, IDispatch* progress,
+                                        IDispatch* errorInterface, IDispatch* startContext) {
   if (!preferences || !source || !sink) return E_INVALIDARG;
   try {
     auto job = std::make_unique<Job>(loader_);

@@ -22,9 +22,8 @@
 // the worker runs cancels the translation and waits for the worker to end, so it must not be
 // released on the worker thread itself (from inside one of the caller's callbacks made
 // in-process). A second Start cancels the first job and waits for it before it starts anew.
-class BackgroundTranslation
-    : public zr::ComObject<zr::DualImpl<IBackgroundTranslation2>, zr::DualImpl<IBackgroundTranslation>,
-                           ISupportErrorInfo> {
+class BackgroundTranslation : public zr::ComObject<zr::DualImpl<IBackgroundTranslation2>,
+                                                   zr::DualImpl<IBackgroundTranslation>, ISupportErrorInfo> {
  public:
   // The worker thread's stack size: the chain's recursion (scanner, sentence ending) needs far
   // more than a minimal stack, above all under the address sanitizer.

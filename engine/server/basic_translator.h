@@ -43,8 +43,8 @@ class ChainStage {
 // [InsertBeforeSentenceEnder] -> sentence ender -> SentenceRetriever -> [InsertBeforeTranslator]
 // -> sentence translator -> DigitConverter -> [InsertBeforeTerminal] -> terminal consumer.
 // The sentence ender is the EnglishSentenceEndFinder; a chain over a source that already breaks
-// its text into sentences borrows an EnglishSentenceEnder instead. A hook gets the Producer part of the stage before it and returns the Producer
-// part of its own last filter.
+// its text into sentences borrows an EnglishSentenceEnder instead. A hook gets the Producer part of the stage before it
+// and returns the Producer part of its own last filter.
 //
 // Runs on one thread; exceptions of the stages pass through Run and RunChain unchanged.
 class BasicTranslator : public ChainOptionsHook {

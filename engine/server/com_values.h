@@ -13,8 +13,7 @@ namespace zr {
 class Bstr {
  public:
   Bstr() = default;
-  explicit Bstr(std::u16string_view text)
-      : value_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+  explicit Bstr(std::u16string_view text) : value_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
   Bstr(const Bstr&) = delete;
   Bstr& operator=(const Bstr&) = delete;
   Bstr(Bstr&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}

@@ -45,8 +45,7 @@ std::string LearningDirectory(const PreferencesAccessor& prefs) {
   // or trailing separator.
   const std::string utf8 = zr::Utf16ToUtf8(directory);
   const std::filesystem::path path(utf8);
-  if (directory.size() > 260 || !path.is_absolute() || path.lexically_normal().string() != utf8 ||
-      utf8.ends_with('/'))
+  if (directory.size() > 260 || !path.is_absolute() || path.lexically_normal().string() != utf8 || utf8.ends_with('/'))
     throw LearningDirectoryNotFullPath{directory.substr(0, 260)};
   return utf8;
 }
@@ -105,17 +104,16 @@ EngineDictionaryLoader::EngineDictionaryLoader(std::string dataFolder) : dataFol
   InstallCompiledDictionaryLearning();
 }
 
-Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& name, const std::string& learningDirectory,
+Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& name,
+                                                         const std::string& learningDirectory,
                                                          ITranslationErrorHelper& errors) const {
   const std::string path = zr::Utf16ToUtf8(name);
   switch (DictionaryKindOfName(name)) {
     case DictionaryFileKind::System:
-    case DictionaryFileKind::Technical:
-      break;
+    case DictionaryFileKind::Technical: break;
     case DictionaryFileKind::User:
       // User dictionaries cannot be opened by this engine yet.
-    default:
-      throw FileException(path.c_str());
+    default: throw FileException(path.c_str());
   }
   const std::string absolute = std::filesystem::absolute(path).string();
   const int fd = open(absolute.c_str(), O_RDONLY | O_CLOEXEC);

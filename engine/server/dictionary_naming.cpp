@@ -21,7 +21,8 @@ bool HasDictionaryExtension(std::u16string_view name, std::string_view extension
 
 DictionaryFileKind DictionaryKindOfName(std::u16string_view name) {
   if (HasDictionaryExtension(name, ".sdej")) return DictionaryFileKind::System;
-  if (HasDictionaryExtension(name, ".tdej") || HasDictionaryExtension(name, ".td")) return DictionaryFileKind::Technical;
+  if (HasDictionaryExtension(name, ".tdej") || HasDictionaryExtension(name, ".td"))
+    return DictionaryFileKind::Technical;
   if (HasDictionaryExtension(name, ".zruej")) return DictionaryFileKind::User;
   if (HasDictionaryExtension(name, ".tmaej") || HasDictionaryExtension(name, ".tma"))
     return DictionaryFileKind::TranslationMemory;
@@ -41,7 +42,9 @@ int DictionaryKindFromID(int id) {
 }
 
 int DictionaryKindFromID(const Dictionary_EX& dictionary) { return DictionaryKindFromID(dictionary.GetDictionaryID()); }
-bool IsSystemDictionaryID(const Dictionary_EX& dictionary) { return IsSystemDictionaryID(dictionary.GetDictionaryID()); }
+bool IsSystemDictionaryID(const Dictionary_EX& dictionary) {
+  return IsSystemDictionaryID(dictionary.GetDictionaryID());
+}
 bool IsTechnicalDictionaryID(const Dictionary_EX& dictionary) {
   return IsTechnicalDictionaryID(dictionary.GetDictionaryID());
 }

@@ -10,9 +10,13 @@ namespace {
 // Full-width forms of ASCII '0'-'9', 'A'-'Z', 'a'-'z' lie 0xFEE0 above them.
 constexpr char16_t kFullWidthOffset = 0xFEE0;
 
-bool IsAsciiAlnum(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsAsciiAlnum(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 
-bool IsFullWidthAlnum(char16_t c) { return c >= kFullWidthOffset && IsAsciiAlnum(static_cast<char16_t>(c - kFullWidthOffset)); }
+bool IsFullWidthAlnum(char16_t c) {
+  return c >= kFullWidthOffset && IsAsciiAlnum(static_cast<char16_t>(c - kFullWidthOffset));
+}
 
 }  // namespace
 

@@ -18,7 +18,9 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
-std::string Ansi(const OLECHAR* text, size_t length) { return zr::FromUtf16(std::u16string_view(text, length), CP_ACP); }
+std::string Ansi(const OLECHAR* text, size_t length) {
+  return zr::FromUtf16(std::u16string_view(text, length), CP_ACP);
+}
 std::string Ansi(const zr::Bstr& text) { return Ansi(text.Get(), SysStringLen(text.Get())); }
 
 // Raises a failing HRESULT of a call on a details object.
@@ -209,9 +211,20 @@ constexpr HResultRow kHResultNames[] = {
 };
 
 constexpr const char* kFieldDescriptions[] = {
-    "",          "Gross POS. ",    "Verb subtype. ", "Preposition subtype. ", "Adjective subtype. ",
-    "Always-use. ", "Learning counts. ", "Flags",     "Inflections",         "Semantics",
-    "Translation",  "Inflected Translation", "Postposition", "Source",
+    "",
+    "Gross POS. ",
+    "Verb subtype. ",
+    "Preposition subtype. ",
+    "Adjective subtype. ",
+    "Always-use. ",
+    "Learning counts. ",
+    "Flags",
+    "Inflections",
+    "Semantics",
+    "Translation",
+    "Inflected Translation",
+    "Postposition",
+    "Source",
 };
 constexpr const char* kWordFieldDescriptions[] = {
     "Japanese", "English", "Plural", "VerbAdverb", "Past", "PastParticiple", "Comparative", "Superlative", "EAdvLex",
@@ -268,23 +281,17 @@ std::string ErrorText(LONG code, const VARIANT* arg1, const VARIANT* arg2, const
   for (const ErrorRow& row : kErrorTable) {
     if (row.code != code) continue;
     switch (row.filler) {
-      case Filler::None:
-        return row.message;
-      case Filler::Arg1:
-        return Fill(row.message, ErrorArgText(arg1));
-      case Filler::Arg1HResult:
-        return Fill(row.message, ErrorArgHResultText(arg1));
-      case Filler::Details:
-        return Fill(row.message, DetailsText(arg1));
-      case Filler::Field:
-        return Fill(row.message, DescribeErrorDetailsField(arg1));
+      case Filler::None: return row.message;
+      case Filler::Arg1: return Fill(row.message, ErrorArgText(arg1));
+      case Filler::Arg1HResult: return Fill(row.message, ErrorArgHResultText(arg1));
+      case Filler::Details: return Fill(row.message, DetailsText(arg1));
+      case Filler::Field: return Fill(row.message, DescribeErrorDetailsField(arg1));
       case Filler::FieldThenMisc:
         return Fill(row.message, DescribeErrorDetailsField(arg1), ErrorDetailsMiscDataText(arg1));
-      case Filler::Misc:
-        return Fill(row.message, ErrorDetailsMiscDataText(arg1));
+      case Filler::Misc: return Fill(row.message, ErrorDetailsMiscDataText(arg1));
     }
   }
   std::string summaryText = summary ? Ansi(summary, std::char_traits<char16_t>::length(summary)) : std::string();
-  return "Unknown error message (#" + std::to_string(code) + "," + ErrorArgText(arg1) + "," + ErrorArgText(arg2) +
-         "," + ErrorArgText(arg3) + "," + ErrorArgText(arg4) + ")- [" + summaryText + "]";
+  return "Unknown error message (#" + std::to_string(code) + "," + ErrorArgText(arg1) + "," + ErrorArgText(arg2) + "," +
+         ErrorArgText(arg3) + "," + ErrorArgText(arg4) + ")- [" + summaryText + "]";
 }

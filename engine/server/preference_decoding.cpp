@@ -39,24 +39,21 @@ constexpr ChoiceWord kCan[] = {{"dekiru", 1}, {"kamo", 2}, {"kotoaru", 3}};
 constexpr ChoiceWord kCanbe[] = {{"arieru", 1}, {"dekiru", 2}, {"kamo", 3}};
 constexpr ChoiceWord kCannot[] = {{"dekinai", 1}, {"arienai", 2}};
 constexpr ChoiceWord kCannotbe[] = {{"hazunai", 1}, {"dekinai", 2}, {"arienai", 3}};
-constexpr ChoiceWord kCould[] = {{"dekita", 1}, {"takamo", 2}, {"kotoaQta", 3}, {"dekirudearou", 4}, {"kamo", 5},
-                                 {"arieru", 6}};
-constexpr ChoiceWord kCouldbe[] = {{"arieta", 1}, {"dekita", 2}, {"takamo", 3}, {"arieru", 4}, {"dekiru", 5},
-                                   {"kamo", 6}};
+constexpr ChoiceWord kCould[] = {{"dekita", 1},       {"takamo", 2}, {"kotoaQta", 3},
+                                 {"dekirudearou", 4}, {"kamo", 5},   {"arieru", 6}};
+constexpr ChoiceWord kCouldbe[] = {{"arieta", 1}, {"dekita", 2}, {"takamo", 3},
+                                   {"arieru", 4}, {"dekiru", 5}, {"kamo", 6}};
 constexpr ChoiceWord kCouldnot[] = {{"dekinakaQta", 1}, {"arienakaQta", 2}, {"dekinai", 3}, {"arienai", 4}};
 constexpr ChoiceWord kCouldnotbe[] = {{"hazunakaQta", 1}, {"dekinakaQta", 2}, {"arienakaQta", 3},
                                       {"hazunai", 4},     {"dekinai", 5},     {"arienai", 6}};
 constexpr ChoiceWord kMay[] = {{"dekiru", 1}, {"temoyoi", 2}, {"kamo", 3}, {"beki", 4}};
 constexpr ChoiceWord kMaybe[] = {{"kamo", 1}, {"dekiru", 2}, {"temoyoi", 3}};
 constexpr ChoiceWord kMaynot[] = {{"dekinai", 1}, {"kamo", 2}, {"temoyoi", 3}, {"naranai", 4}, {"ikenai", 5}};
-constexpr ChoiceWord kMaynotbe[] = {{"kamo", 1}, {"dekinai", 2}, {"temoyoi", 3}, {"tehanaranai", 4},
-                                    {"tehaikenai", 5}};
+constexpr ChoiceWord kMaynotbe[] = {{"kamo", 1}, {"dekinai", 2}, {"temoyoi", 3}, {"tehanaranai", 4}, {"tehaikenai", 5}};
 constexpr ChoiceWord kMight[] = {{"kamo", 1}, {"temoyoi", 2}, {"kamo.ta", 3}, {"temoyokatta", 4}};
 constexpr ChoiceWord kMightbe[] = {{"kamo", 1}, {"temoyoi", 2}, {"kamo.ta", 3}, {"temoyokatta", 4}};
-constexpr ChoiceWord kMightnot[] = {{"naikamo", 1}, {"naidemoyoi", 2}, {"kamosirenakaQta", 3},
-                                    {"naidemoyokatta", 4}};
-constexpr ChoiceWord kMightnotbe[] = {{"kamo", 1}, {"naidemoyoi", 2}, {"kamosirenakaQta", 3},
-                                      {"naidemoyokatta", 4}};
+constexpr ChoiceWord kMightnot[] = {{"naikamo", 1}, {"naidemoyoi", 2}, {"kamosirenakaQta", 3}, {"naidemoyokatta", 4}};
+constexpr ChoiceWord kMightnotbe[] = {{"kamo", 1}, {"naidemoyoi", 2}, {"kamosirenakaQta", 3}, {"naidemoyokatta", 4}};
 constexpr ChoiceWord kMust[] = {{"naranai", 1}, {"ikenai", 2}, {"tigai", 3}};
 constexpr ChoiceWord kMustbe[] = {{"tigai", 1}, {"naranai", 2}, {"ikenai", 3}};
 constexpr ChoiceWord kMustnot[] = {{"naranai", 1}, {"ikenai", 2}};

@@ -19,9 +19,8 @@ bool IsPunctuationToken(TokenValue token, const TokenTextTable* texts) {
 
 bool IsDayOrMonthName(const char* text, size_t length) {
   static constexpr std::string_view kNames[] = {
-      "Sunday",  "Monday",   "Tuesday", "Wednesday", "Thursday", "Friday",    "Saturday",
-      "January", "February", "March",   "April",     "May",      "June",      "July",
-      "August",  "September", "October", "November", "December"};
+      "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",    "Saturday", "January",  "February", "March",
+      "April",  "May",    "June",    "July",      "August",   "September", "October",  "November", "December"};
   std::string_view word(text, length);
   for (std::string_view name : kNames)
     if (word == name) return true;

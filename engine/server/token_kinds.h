@@ -46,8 +46,8 @@ enum TokenKind : BYTE {
   kColon = 30,                 // "Colon"
   kIgnoredEndOfSentence = 31,  // "IgnoredEndOfSentence"
   // 32 is not assigned.
-  kMinus = 33,                 // "Minus"
-  kPlus = 34,                  // "Plus"
+  kMinus = 33,  // "Minus"
+  kPlus = 34,   // "Plus"
   // Markup-control kinds: they steer the chain rather than carry English text.
   kUserCancel = 35,            // "UserCancel"
   kStopTranslating = 36,       // "StopTranslating"

@@ -58,9 +58,7 @@ bool TokenTextTable::FindText(uint32_t token, const WCHAR** text, size_t* length
   return found != nullptr;
 }
 
-bool TokenTextTable::FindTextLength(uint32_t token, size_t* length) const {
-  return FindText(token, nullptr, length);
-}
+bool TokenTextTable::FindTextLength(uint32_t token, size_t* length) const { return FindText(token, nullptr, length); }
 
 bool TokenTextTable::TextEquals(uint32_t token, std::u16string_view text, bool* equal) const {
   std::lock_guard<std::mutex> guard(lock_);

@@ -47,9 +47,8 @@ class OlderEngine : public zr::DualImpl<I> {
 
 }  // namespace engine_detail
 
-class TranslationEngine
-    : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
-                           engine_detail::OlderEngine<ITranslationEngine>, ISupportErrorInfo> {
+class TranslationEngine : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
+                                               engine_detail::OlderEngine<ITranslationEngine>, ISupportErrorInfo> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();

@@ -28,11 +28,11 @@ HRESULT ITranslationErrorHelper::LogError(LONG severity, LONG code, const VARIAN
   if (summary) {
     text = zr::Bstr(std::u16string_view(summary));
   } else {
-    text = zr::Bstr(zr::ToUtf16(ErrorText(code, args[0].Get(), args[1].Get(), args[2].Get(), args[3].Get(), nullptr),
-                                CP_ACP));
+    text = zr::Bstr(
+        zr::ToUtf16(ErrorText(code, args[0].Get(), args[1].Get(), args[2].Get(), args[3].Get(), nullptr), CP_ACP));
   }
-  HRESULT hr = error_->LogError(severity, code, *args[0].Get(), *args[1].Get(), *args[2].Get(), *args[3].Get(),
-                                text.Get());
+  HRESULT hr =
+      error_->LogError(severity, code, *args[0].Get(), *args[1].Get(), *args[2].Get(), *args[3].Get(), text.Get());
   if (FAILED(hr)) throw hr;
 
   zr::ComPtr<ICreateErrorInfo> create;

@@ -17,13 +17,13 @@ struct TranslatorSettings {
   double priorityRange = 0;
   bool prioritiesValid = false;
 
-  uint16_t speed = 0;       // 0, 24, 49, 74, 99 (see DeriveTranslatorSettings)
-  int reserved = 20;        // 8, 20, 50
-  int properNouns = 12;     // 11-13
-  int politeness = 22;      // 21-23
-  int they = 41;            // 41-44
-  int digitMode = 0;        // 0 unchanged, 1 half width, 2 full width
-  int you = 0;              // 0 include, 1 remove
+  uint16_t speed = 0;    // 0, 24, 49, 74, 99 (see DeriveTranslatorSettings)
+  int reserved = 20;     // 8, 20, 50
+  int properNouns = 12;  // 11-13
+  int politeness = 22;   // 21-23
+  int they = 41;         // 41-44
+  int digitMode = 0;     // 0 unchanged, 1 half width, 2 full width
+  int you = 0;           // 0 include, 1 remove
   bool translationDialog = false;
   bool showArts = false;
   bool showGLOMs = true;

@@ -48,15 +48,9 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   ServerModule::Instance().SetMainThread();
   HRESULT result = S_OK;
   switch (ServerModeFromCommandLine(commandLine ? commandLine : "")) {
-    case ServerMode::kRegister:
-      result = RegisterServer(zr::ModulePath());
-      break;
-    case ServerMode::kUnregister:
-      result = UnregisterServer(zr::ModulePath());
-      break;
-    case ServerMode::kRun:
-      result = RunServer();
-      break;
+    case ServerMode::kRegister: result = RegisterServer(zr::ModulePath()); break;
+    case ServerMode::kUnregister: result = UnregisterServer(zr::ModulePath()); break;
+    case ServerMode::kRun: result = RunServer(); break;
   }
   if (SUCCEEDED(init)) CoUninitialize();
   return result;

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool IsAsciiAlnum(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiAlnum(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
 bool EqualsNoCaseAscii(std::u16string_view text, std::u16string_view word) {
   if (text.size() != word.size()) return false;
@@ -105,10 +107,12 @@ TokenValue EnglishQuoteCloser::NextToken(TokenValue& token) {
     TokenValue next = Take();
     switch (TokenKindOf(next)) {
       case kDash: DashRule(next); break;
-      case kOpenQuote: case kCloseQuote: DoubleQuoteRule(next); break;
+      case kOpenQuote:
+      case kCloseQuote: DoubleQuoteRule(next); break;
       case kPeriod: PeriodRule(next); break;
       case kBullet: BulletRule(next); break;
-      case kSingleOpenQuote: case kSingleCloseQuote: SingleQuoteRule(next); break;
+      case kSingleOpenQuote:
+      case kSingleCloseQuote: SingleQuoteRule(next); break;
       case kPlus: PlusRule(next); break;
       default: EmitOther(next); break;
     }
@@ -136,11 +140,12 @@ void EnglishQuoteCloser::SingleQuoteRule(TokenValue token) {
   bool close;
   if (held_.empty()) {
     close = false;
-  } else if (IsTextTokenKind(PreviousKind()) && !PreviousIsWhiteSpace() && !IsPunctuationToken(held_.front(), Texts())) {
+  } else if (IsTextTokenKind(PreviousKind()) && !PreviousIsWhiteSpace() &&
+             !IsPunctuationToken(held_.front(), Texts())) {
     TokenValue next = Look();
     std::u16string_view nextText = TextOf(next);
-    bool wordFollows = (!nextText.empty() && zr::iswalpha(nextText[0])) ||
-                       (TokenKindOf(next) == kNumber && nextText.size() <= 2);
+    bool wordFollows =
+        (!nextText.empty() && zr::iswalpha(nextText[0])) || (TokenKindOf(next) == kNumber && nextText.size() <= 2);
     if (wordFollows) {
       std::u16string_view quote = TextOf(token);
       if ((!quote.empty() && quote.front() == u'\u2018') || (!quote.empty() && quote.back() == u'\u2019')) {
@@ -178,9 +183,12 @@ void EnglishQuoteCloser::DashRule(TokenValue token) {
   BYTE nextKind = TokenKindOf(next);
   BYTE kind;
   if (!PreviousIsWhiteSpace()) {
-    if (nextKind == kNewline) kind = kWord;
-    else if (IsWhiteSpaceToken(next)) kind = kNonClosingHyphen;
-    else kind = kWord;
+    if (nextKind == kNewline)
+      kind = kWord;
+    else if (IsWhiteSpaceToken(next))
+      kind = kNonClosingHyphen;
+    else
+      kind = kWord;
   } else if (IsWhiteSpaceToken(next)) {
     kind = kDash;
   } else {

@@ -30,7 +30,6 @@ bool IsAllAsciiUpper(std::u16string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), IsAsciiUpper);
 }
 
-
 template <size_t N>
 bool InTable(const std::array<std::u16string_view, N>& table, std::u16string_view text) {
   return std::find(table.begin(), table.end(), text) != table.end();
@@ -41,17 +40,23 @@ constexpr std::array<std::u16string_view, 5> kCompanyTitles = {u"International",
                                                                u"President"};
 constexpr std::array<std::u16string_view, 7> kPersonalTitles = {u"Mr", u"Mrs", u"Ms", u"Prof", u"Profs", u"vs", u"v"};
 constexpr std::array<std::u16string_view, 43> kReferenceWords = {
-    u"no",  u"nos", u"fig", u"figs", u"a.d", u"b.c", u"Op",  u"Dist", u"Rte", u"Vol",   u"Sec",
-    u"eq",  u"eqn", u"eqns", u"Jan", u"Feb", u"Mar", u"Apr", u"Jun",  u"Jul", u"Aug",   u"Sep",
-    u"Sept", u"Oct", u"Nov", u"Dec", u"Mon", u"M",   u"Tues", u"Tue", u"Tu",  u"Wed",   u"W",
-    u"Thurs", u"Thur", u"Thu", u"Th", u"Fri", u"F",  u"Sat", u"Sa",  u"Sun", u"Su"};
+    u"no",    u"nos",  u"fig",  u"figs", u"a.d", u"b.c", u"Op",   u"Dist", u"Rte", u"Vol", u"Sec",
+    u"eq",    u"eqn",  u"eqns", u"Jan",  u"Feb", u"Mar", u"Apr",  u"Jun",  u"Jul", u"Aug", u"Sep",
+    u"Sept",  u"Oct",  u"Nov",  u"Dec",  u"Mon", u"M",   u"Tues", u"Tue",  u"Tu",  u"Wed", u"W",
+    u"Thurs", u"Thur", u"Thu",  u"Th",   u"Fri", u"F",   u"Sat",  u"Sa",   u"Sun", u"Su"};
 
 // Apostrophe, quotation-mark and hyphen variants in the form the idioms are matched in.
 char16_t NormalisedIdiomUnit(char16_t c) {
   switch (c) {
-    case 0x2018: case 0x2019: case 0x0060: case 0x02BC: return u'\'';
-    case 0x201C: case 0x201D: return u'"';
-    case 0x2022: case 0x2023: case 0x00B7: return u'-';
+    case 0x2018:
+    case 0x2019:
+    case 0x0060:
+    case 0x02BC: return u'\'';
+    case 0x201C:
+    case 0x201D: return u'"';
+    case 0x2022:
+    case 0x2023:
+    case 0x00B7: return u'-';
     default: return c >= 0x2010 && c <= 0x2015 ? u'-' : c;
   }
 }
@@ -201,8 +206,7 @@ bool EnglishSentenceEndFinder::EndKind(size_t i, size_t& end) {
       if (i != 0 && HasNonBlankThrough(i - 1)) InsertToken(i, Context()->NewTokenId(kNewline));
       end = i;
       return true;
-    case kNewline:
-      return NewlineEnd(i, end);
+    case kNewline: return NewlineEnd(i, end);
     case kDash: {
       if (i == 0 || !HasNonBlankThrough(i - 1) || !NextStartsSentence(i)) return false;
       std::optional<std::u16string_view> text = TokenText(i);
@@ -221,12 +225,9 @@ bool EnglishSentenceEndFinder::EndKind(size_t i, size_t& end) {
     }
     case kCloseQuote:
     case kCloseParen:
-    case kCloseBracket:
-      return CloserEnd(i, end);
-    case kPeriod:
-      return PeriodEnd(i, end);
-    case kWord:
-      return false;
+    case kCloseBracket: return CloserEnd(i, end);
+    case kPeriod: return PeriodEnd(i, end);
+    case kWord: return false;
     default:  // EndOfSentence, EOF, SkippedSent and the kinds that end nothing
       return EnglishSentenceEnder::IsSentenceEndAt(i, end);
   }
@@ -282,14 +283,14 @@ bool EnglishSentenceEndFinder::PeriodEnd(size_t i, size_t& end) {
   std::optional<size_t> x1 = NextWordToken(i);
   bool nl = NewlineAfter(i);
   end = i;
-  if (!x1) return true;                                   // end of input, or an EndOfSentence follows
-  if (nl && NewlineAfter(i + 1)) return true;             // a blank line follows
+  if (!x1) return true;                        // end of input, or an EndOfSentence follows
+  if (nl && NewlineAfter(i + 1)) return true;  // a blank line follows
   if (IsInIdiom(i)) return false;
   if (nl && w1 && !TwoSpacesAfter(*w1) && !CanUseUpPeriodAfter(*w1)) return true;
-  if (NoteLabelPeriod(i)) return false;                   // '5.', 'Chapter 5.' opening a line
+  if (NoteLabelPeriod(i)) return false;  // '5.', 'Chapter 5.' opening a line
   if (!NextStartsSentence(i)) return false;
   std::optional<size_t> first = FirstNonBlank();
-  if (first && *first == i) return false;                 // a period alone
+  if (first && *first == i) return false;  // a period alone
   bool twoSpaces = TwoSpacesAfter(i);
   if (IsInitialsAt(i) && !twoSpaces && (!IsCommonWordAt(*x1) || IsSingleUpperAscii(*x1))) return false;
   if (w1) {
@@ -347,17 +348,29 @@ bool EnglishSentenceEndFinder::IsOpening(size_t i) { return IsBracketOrQuoteOpen
 
 bool EnglishSentenceEndFinder::IsPunctuationAt(size_t i) {
   switch (KindAt(i)) {
-    case kSemicolon: case kDash: case kNonClosingHyphen: case kQuestionMark: case kExclamationMark:
-    case kOpenQuote: case kCloseQuote: case kOpenParen: case kCloseParen: case kOpenBracket:
-    case kCloseBracket: case kOpenBrace: case kCloseBrace: case kPeriod: case kBullet:
-    case kSingleOpenQuote: case kSingleCloseQuote: case kColon:
-      return true;
+    case kSemicolon:
+    case kDash:
+    case kNonClosingHyphen:
+    case kQuestionMark:
+    case kExclamationMark:
+    case kOpenQuote:
+    case kCloseQuote:
+    case kOpenParen:
+    case kCloseParen:
+    case kOpenBracket:
+    case kCloseBracket:
+    case kOpenBrace:
+    case kCloseBrace:
+    case kPeriod:
+    case kBullet:
+    case kSingleOpenQuote:
+    case kSingleCloseQuote:
+    case kColon: return true;
     case kWord: {
       std::optional<std::u16string_view> text = TokenText(i);
       return text && !text->empty() && (*text == u"," || zr::iswpunct((*text)[0]));
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -410,11 +423,10 @@ bool EnglishSentenceEndFinder::IsInitialsAt(size_t i) {
 bool EnglishSentenceEndFinder::IsReferenceWordAt(size_t i) {
   std::optional<std::u16string_view> text = TokenText(i);
   if (!text) return false;
-  return std::any_of(kReferenceWords.begin(), kReferenceWords.end(),
-                     [&](std::u16string_view word) {
-                       return zr::WideNCompareNoCase(text->data(), static_cast<int>(text->size()), word.data(),
-                                                     static_cast<int>(word.size()));
-                     });
+  return std::any_of(kReferenceWords.begin(), kReferenceWords.end(), [&](std::u16string_view word) {
+    return zr::WideNCompareNoCase(text->data(), static_cast<int>(text->size()), word.data(),
+                                  static_cast<int>(word.size()));
+  });
 }
 
 bool EnglishSentenceEndFinder::IsDayOrMonthAt(size_t i) {
@@ -603,8 +615,8 @@ bool EnglishSentenceEndFinder::HeadingRule(size_t i) {
   size_t alnum = 0;
   for (size_t k = 0; k < i && alnum < kMaxAlnum; ++k) {
     if (std::optional<std::u16string_view> text = TokenText(k))
-      alnum += static_cast<size_t>(
-          std::count_if(text->begin(), text->end(), [](char16_t c) { return zr::iswalnum(c); }));
+      alnum +=
+          static_cast<size_t>(std::count_if(text->begin(), text->end(), [](char16_t c) { return zr::iswalnum(c); }));
   }
   if (alnum >= kMaxAlnum || !StartsAtLineStart()) return false;
   std::optional<size_t> first = FirstNonBlank();

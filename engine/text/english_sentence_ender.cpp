@@ -8,8 +8,7 @@
 #include "engine/text/wide_space.h"
 #include "platform/kernel/char_types.h"
 
-int EnglishSentenceEnder::NewlineLikeTokenDetector::IsNewlineLike(TokenValue token,
-                                                                   const TokenTextTable* texts) const {
+int EnglishSentenceEnder::NewlineLikeTokenDetector::IsNewlineLike(TokenValue token, const TokenTextTable* texts) const {
   BYTE kind = TokenKindOf(token);
   if (kind == kNewline) return 0;
   if (kind == kSpace || kind == kTab) return 2;
@@ -23,8 +22,7 @@ int EnglishSentenceEnder::NewlineLikeTokenDetector::IsNewlineLike(TokenValue tok
   return 1;
 }
 
-EnglishSentenceEnder::EnglishSentenceEnder()
-    : textCache_(120), closer_(&ownCloser_) {}
+EnglishSentenceEnder::EnglishSentenceEnder() : textCache_(120), closer_(&ownCloser_) {}
 
 void EnglishSentenceEnder::SetSource(Producer* source) {
   Filter::SetSource(source);
@@ -119,11 +117,8 @@ bool EnglishSentenceEnder::IsSentenceEndAt(size_t i, size_t& end) {
       }
       end = i;
       return true;
-    case kSkippedSent:
-      end = i;
-      return true;
-    default:
-      return false;
+    case kSkippedSent: end = i; return true;
+    default: return false;
   }
 }
 
@@ -229,8 +224,9 @@ void EnglishSentenceEnder::InsertToken(size_t i, TokenValue token) {
 }
 
 bool EnglishSentenceEnder::IsTitleWord(size_t i) {
-  static constexpr std::u16string_view kTitles[] = {u"act",  u"book", u"bk",   u"chapter", u"chapt", u"chap",  u"part",
-                                                    u"pt",   u"section", u"sect", u"sec", u"volume", u"vol"};
+  static constexpr std::u16string_view kTitles[] = {u"act",  u"book",   u"bk", u"chapter", u"chapt",
+                                                    u"chap", u"part",   u"pt", u"section", u"sect",
+                                                    u"sec",  u"volume", u"vol"};
   if (!IsKindAt(i, kWord)) return false;
   std::optional<std::u16string_view> text = TokenText(i);
   if (!text) return false;

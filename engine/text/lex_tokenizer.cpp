@@ -13,12 +13,19 @@ namespace {
 // Kinds the tokenizer passes through untouched (they carry no text for the scanner).
 bool PassesThrough(BYTE kind) {
   switch (kind) {
-    case kBad: case kEndOfSentence: case kContinueSentence: case kNumberSequence: case kPhoneNumber:
-    case kInternetName: case kIgnoredEndOfSentence: case kUserCancel: case kStopTranslating:
-    case kStartTranslating: case kNoTranslate: case kSkippedSent:
-      return true;
-    default:
-      return kind > kTokenBreak;
+    case kBad:
+    case kEndOfSentence:
+    case kContinueSentence:
+    case kNumberSequence:
+    case kPhoneNumber:
+    case kInternetName:
+    case kIgnoredEndOfSentence:
+    case kUserCancel:
+    case kStopTranslating:
+    case kStartTranslating:
+    case kNoTranslate:
+    case kSkippedSent: return true;
+    default: return kind > kTokenBreak;
   }
 }
 
@@ -33,7 +40,8 @@ LexTokenizer::LexTokenizer(Producer* source, TokenIdAllocator* context, TokenTex
 }
 
 TokenValue LexTokenizer::NextToken(TokenValue& token) {
-  if (Context() == nullptr || Texts() == nullptr) throw std::logic_error("LexTokenizer used before its chain set it up");
+  if (Context() == nullptr || Texts() == nullptr)
+    throw std::logic_error("LexTokenizer used before its chain set it up");
   while (output_.empty()) {
     if (ReleasePassThrough()) break;
     TokenValue scanned = 0;

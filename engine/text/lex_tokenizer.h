@@ -63,8 +63,8 @@ class LexTokenizer : public Filter, private ZREJFlexLexer::Input {
   size_t outputPosition_ = 0;
   bool lookaheadPending_ = false;
   TokenValue lookahead_ = kEmptyTokenSlot;
-  std::u16string leftover_;   // the part of an upstream text that did not fit the scanner
-  size_t leftoverUsed_ = 0;   // units of leftover_ already delivered
+  std::u16string leftover_;  // the part of an upstream text that did not fit the scanner
+  size_t leftoverUsed_ = 0;  // units of leftover_ already delivered
   std::deque<Positioned> passThrough_;
   std::deque<Positioned> compoundSources_;
   std::vector<TokenValue> scratch_;

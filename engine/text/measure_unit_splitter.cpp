@@ -11,9 +11,9 @@
 namespace {
 
 bool IsUnitName(std::u16string_view text) {
-  static const std::set<std::u16string_view> kUnits = {
-      u"mm", u"cm", u"km", u"in", u"ft", u"oz", u"lb", u"lbs", u"grm", u"kg", u"rpm", u"mph",
-      u"pm", u"Kb", u"KB", u"Mb", u"MB", u"Gb", u"GB", u"Tb", u"TB", u"pw", u"pc", u"bn"};
+  static const std::set<std::u16string_view> kUnits = {u"mm",  u"cm", u"km",  u"in",  u"ft", u"oz", u"lb", u"lbs",
+                                                       u"grm", u"kg", u"rpm", u"mph", u"pm", u"Kb", u"KB", u"Mb",
+                                                       u"MB",  u"Gb", u"GB",  u"Tb",  u"TB", u"pw", u"pc", u"bn"};
   return kUnits.count(text) != 0;
 }
 

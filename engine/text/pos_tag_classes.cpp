@@ -115,17 +115,13 @@ bool IsVerbName(std::string_view name) { return PrefixWithTwoDigits(name, "VI") 
 bool NameRule(int klass, std::string_view name) {
   switch (klass) {
     case 14:
-    case 19:
-      return IsVerbName(name);
+    case 19: return IsVerbName(name);
     case 15:
       return PrefixWithTwoDigits(name, "ADJ") || PrefixWithTwoDigits(name, "HOWADJ") ||
              PrefixWithTwoDigits(name, "HOW2ADJ");
-    case 37:
-      return name.starts_with("AUX");
-    case 38:
-      return name.starts_with("CONJ");
-    default:
-      return false;
+    case 37: return name.starts_with("AUX");
+    case 38: return name.starts_with("CONJ");
+    default: return false;
   }
 }
 
@@ -147,8 +143,8 @@ int16_t CoarseTagCategory(int code) {
     int klass;
     std::string_view prefix;
   };
-  static constexpr Row kRows[] = {{27, ""},   {28, ""},    {-1, "ADJUNCT"}, {29, "ADJ"},  {30, "AUX"},
-                                  {31, ""},   {32, "ADV"}, {33, "PREP"},    {34, "CONJ"}, {35, "INTERJ"}};
+  static constexpr Row kRows[] = {{27, ""}, {28, ""},    {-1, "ADJUNCT"}, {29, "ADJ"},  {30, "AUX"},
+                                  {31, ""}, {32, "ADV"}, {33, "PREP"},    {34, "CONJ"}, {35, "INTERJ"}};
   const std::string_view name = zr::GrammarCodeName(code);
   for (const Row& row : kRows) {
     if (!row.prefix.empty() && name.starts_with(row.prefix)) return static_cast<int16_t>(row.klass);

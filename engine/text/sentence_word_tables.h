@@ -9,10 +9,10 @@ namespace zr {
 
 // The lists a built-in word can belong to (bits of SentenceWordRow::lists).
 enum SentenceWordList : int {
-  kCannotBeginList = 1,         // cannot begin a sentence
-  kCannotEndList = 2,           // a period after it does not end a sentence
-  kCannotBeginAndEndList = 4,   // not a sentence by itself
-  kCanUseUpPeriodList = 8,      // an abbreviation whose period may also end the sentence
+  kCannotBeginList = 1,             // cannot begin a sentence
+  kCannotEndList = 2,               // a period after it does not end a sentence
+  kCannotBeginAndEndList = 4,       // not a sentence by itself
+  kCanUseUpPeriodList = 8,          // an abbreviation whose period may also end the sentence
   kSingleWordWithPeriodsList = 16,  // a dotted word, not initials
 };
 

@@ -47,8 +47,7 @@ TerminalConsumerFromITranslationSink::TerminalConsumerFromITranslationSink(
   SetTokenTextTable(texts);
   progress_ = zr::QueryAs<ISimpleTranslationProgress>(progress);
   float seconds = -1;
-  if (progress_ && SUCCEEDED(progress_->get_NotificationFrequency(&seconds)) && seconds >= 0 &&
-      std::isfinite(seconds))
+  if (progress_ && SUCCEEDED(progress_->get_NotificationFrequency(&seconds)) && seconds >= 0 && std::isfinite(seconds))
     intervalMs_ = static_cast<int64_t>(std::min(static_cast<double>(seconds) * 1000.0, 4294967295.0));
   else
     progress_.Reset();
@@ -182,7 +181,8 @@ void TerminalConsumerFromITranslationSink::WriteFancy(const std::vector<TokenVal
       const DWORD which = static_cast<DWORD>(lists.shared.size());
       lists.source.push_back({s.start, s.length, sourcePOS, which});
       lists.target.push_back({t.start, t.length, record.targetPartOfSpeech, which});
-      lists.shared.push_back({static_cast<DWORD>(static_cast<int32_t>(record.dictionaryID)), record.dictionaryWordLength});
+      lists.shared.push_back(
+          {static_cast<DWORD>(static_cast<int32_t>(record.dictionaryID)), record.dictionaryWordLength});
     }
   }
   SentenceWordInfo info = BuildSentenceWordInfo(lists);
@@ -199,9 +199,9 @@ void TerminalConsumerFromITranslationSink::CallWriteSentence(const SentenceWordI
   PackSentenceWordInfo(info, arrays);
   zr::Bstr output(target);
   if (!output.Get() && !target.empty()) throw E_OUTOFMEMORY;
-  const HRESULT hr = fancySink_->WriteSentence(arrays[0], arrays[1], arrays[2], arrays[3], arrays[4], arrays[5],
-                                               arrays[6], arrays[7], arrays[8], arrays[9],
-                                               static_cast<LONG>(source.size()), output.Get());
+  const HRESULT hr =
+      fancySink_->WriteSentence(arrays[0], arrays[1], arrays[2], arrays[3], arrays[4], arrays[5], arrays[6], arrays[7],
+                                arrays[8], arrays[9], static_cast<LONG>(source.size()), output.Get());
   if (FAILED(hr)) throw hr;
 }
 

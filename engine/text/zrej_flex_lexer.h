@@ -58,12 +58,12 @@ class ZREJFlexLexer {
 
  private:
   Input& input_;
-  void* scanner_ = nullptr;             // the generated scanner's state
-  std::vector<WCHAR> units_;            // delivered units from unitsBase_ onwards
-  std::vector<WCHAR> scratch_;          // one read's worth of units, reused so reads are not zero-filled
-  size_t unitsBase_ = 0;                // stream position of units_[0]
-  size_t consumed_ = 0;                 // stream position where the next match starts
-  size_t textStart_ = 0;                // index in units_ of the last match
+  void* scanner_ = nullptr;     // the generated scanner's state
+  std::vector<WCHAR> units_;    // delivered units from unitsBase_ onwards
+  std::vector<WCHAR> scratch_;  // one read's worth of units, reused so reads are not zero-filled
+  size_t unitsBase_ = 0;        // stream position of units_[0]
+  size_t consumed_ = 0;         // stream position where the next match starts
+  size_t textStart_ = 0;        // index in units_ of the last match
   size_t textLength_ = 0;
   std::ostream* diagnostics_;
 };

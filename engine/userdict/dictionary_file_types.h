@@ -15,8 +15,7 @@ void RegisterDocumentType(const char* progId, const char* description, const cha
 // "<extension>\TranslationEngine" = the engine name; with isUserDictionary also
 // "<extension>\IsAUserDictionary" = "true"; with isPreferred also
 // "<extension>\IsPreferredExtension" = "true". A key path longer than 1023 bytes is not written.
-void RegisterEngineForExtension(const char* extension, const char* engineName, bool isUserDictionary,
-                                bool isPreferred);
+void RegisterEngineForExtension(const char* extension, const char* engineName, bool isUserDictionary, bool isPreferred);
 
 // The twelve registrations of the engine's dictionary kinds, in their fixed order: the technical
 // and user dictionary types of the older formats (.td, .zru, .vomu, ._op) and the current

@@ -14,7 +14,9 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 // True for the characters XML 1.0 cannot carry at all, not even as a reference.
-bool IsOutsideXml(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF; }
+bool IsOutsideXml(char16_t c) {
+  return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
 
 // Appends the entity reference of a markup character; false for any other character.
 bool AppendMarkupReference(std::u16string& out, char16_t c) {
@@ -108,7 +110,9 @@ std::u16string XMLCreatorHelper::MakeValidName(std::u16string name) {
   return name;
 }
 
-std::u16string XMLCreatorHelper::EscapeAttributeValue(std::u16string text) { return Escape(text, EscapeMode::kAttribute); }
+std::u16string XMLCreatorHelper::EscapeAttributeValue(std::u16string text) {
+  return Escape(text, EscapeMode::kAttribute);
+}
 
 std::u16string XMLCreatorHelper::EscapeElementText(std::u16string text, bool blanksForControls) {
   return Escape(text, blanksForControls ? EscapeMode::kTextWithBlanks : EscapeMode::kText);

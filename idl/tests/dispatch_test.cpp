@@ -137,10 +137,12 @@ TEST_F(DispatchTest, ArgumentsArriveByPositionNameDefaultAndCoercion) {
       {"named after positional", [](Call& c) { c.Arg(I4(1)).Named(1, I4(5)); }, 6},
       {"all named, any order", [](Call& c) { c.Named(1, I4(7)).Named(0, I4(1)); }, 8},
       {"text coerced to long", [](Call& c) { c.Arg(Str(c, u"7")).Arg(R8(2.0)); }, 9},
-      {"by-reference input", [](Call& c) {
+      {"by-reference input",
+       [](Call& c) {
          static LONG value = 40;
          c.Arg(Ref(VT_I4, &value)).Arg(I4(2));
-       }, 42},
+       },
+       42},
   };
   for (const Case& k : cases) {
     Call c;
@@ -173,22 +175,26 @@ TEST_F(DispatchTest, BadCallsAreRefusedBeforeTheImplementationRuns) {
        DISP_E_PARAMNOTOPTIONAL, 0},
       {"named argument that is no parameter", 2, DISPATCH_METHOD, [](Call& c) { c.Arg(I4(1)).Named(5, I4(1)); },
        DISP_E_PARAMNOTFOUND, 0},
-      {"argument given twice", 2, DISPATCH_METHOD, [](Call& c) { c.Arg(I4(1)).Named(0, I4(1)); },
-       DISP_E_PARAMNOTFOUND, 0},
+      {"argument given twice", 2, DISPATCH_METHOD, [](Call& c) { c.Arg(I4(1)).Named(0, I4(1)); }, DISP_E_PARAMNOTFOUND,
+       0},
       {"text that is no number", 2, DISPATCH_METHOD, [](Call& c) { c.Arg(I4(1)).Arg(Str(c, u"x")); },
        DISP_E_TYPEMISMATCH, 0},
       {"out argument not by reference", 5, DISPATCH_METHOD,
        [](Call& c) { c.Arg(Str(c, u"a b")).Arg(I4(0)).Arg(I4(0)); }, DISP_E_TYPEMISMATCH, 1},
-      {"object without the interface", 6, DISPATCH_PROPERTYPUTREF, [](Call& c) {
+      {"object without the interface", 6, DISPATCH_PROPERTYPUTREF,
+       [](Call& c) {
          static TestSink sink;  // answers IDispatch but not ITestTarget
          c.Named(DISPID_PROPERTYPUT, Dispatch(&sink));
-       }, DISP_E_TYPEMISMATCH, 0},
-      {"array of the wrong type", 7, DISPATCH_METHOD, [](Call& c) {
+       },
+       DISP_E_TYPEMISMATCH, 0},
+      {"array of the wrong type", 7, DISPATCH_METHOD,
+       [](Call& c) {
          VARIANT v{};
          v.vt = VT_ARRAY | VT_I4;
          v.parray = SafeArrayCreateVector(VT_I4, 0, 1);
          c.Arg(c.Keep(v));
-       }, DISP_E_TYPEMISMATCH, 0},
+       },
+       DISP_E_TYPEMISMATCH, 0},
   };
   for (const Case& k : cases) {
     Call c;

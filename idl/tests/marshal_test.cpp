@@ -32,9 +32,9 @@ class StaOwner {
       ComPtr<TestTarget> child = MakeObject<TestTarget>();
       target->putref_Child(child.Get());
       IStream* stream = nullptr;
-      marshalled.set_value(SUCCEEDED(CoMarshalInterThreadInterfaceInStream(IID_ITestTarget2, target->Identity(), &stream))
-                               ? stream
-                               : nullptr);
+      marshalled.set_value(
+          SUCCEEDED(CoMarshalInterThreadInterfaceInStream(IID_ITestTarget2, target->Identity(), &stream)) ? stream
+                                                                                                          : nullptr);
       target = nullptr;
       child = nullptr;
       while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchApartmentMessage(msg);

@@ -46,10 +46,14 @@ class TestTarget final : public ComObject<DualImpl<ITestTarget2>, ITestCounter> 
   }
   HRESULT Describe(double d, VARIANT_BOOL flag, VARIANT extra, BSTR* text) override {
     std::string s = "d=" + std::to_string(static_cast<int>(d)) + " flag=" + std::to_string(flag) + " extra=";
-    if (extra.vt == VT_ERROR && extra.scode == DISP_E_PARAMNOTFOUND) s += "missing";
-    else if (extra.vt == VT_I4) s += std::to_string(extra.lVal);
-    else if (extra.vt == VT_BSTR) s += "text";
-    else s += "vt" + std::to_string(extra.vt);
+    if (extra.vt == VT_ERROR && extra.scode == DISP_E_PARAMNOTFOUND)
+      s += "missing";
+    else if (extra.vt == VT_I4)
+      s += std::to_string(extra.lVal);
+    else if (extra.vt == VT_BSTR)
+      s += "text";
+    else
+      s += "vt" + std::to_string(extra.vt);
     *text = SysAllocString(std::u16string(s.begin(), s.end()).c_str());
     return S_OK;
   }

@@ -35,15 +35,13 @@ thread_local ThreadApartment t_apartment;
 // uninitialized threads belong to it implicitly.
 std::atomic<int> g_mtaThreads{0};
 
-bool HasApartment() {
-  return t_apartment.kind != zr::ApartmentKind::kNone || g_mtaThreads.load() > 0;
-}
+bool HasApartment() { return t_apartment.kind != zr::ApartmentKind::kNone || g_mtaThreads.load() > 0; }
 
 }  // namespace
 
 HRESULT CoInitializeEx(void*, DWORD coinit) {
-  auto wanted = (coinit & COINIT_APARTMENTTHREADED) ? zr::ApartmentKind::kSingleThreaded
-                                                    : zr::ApartmentKind::kMultiThreaded;
+  auto wanted =
+      (coinit & COINIT_APARTMENTTHREADED) ? zr::ApartmentKind::kSingleThreaded : zr::ApartmentKind::kMultiThreaded;
   ThreadApartment& apt = t_apartment;
   if (apt.kind != zr::ApartmentKind::kNone) {
     if (apt.kind != wanted) return RPC_E_CHANGED_MODE;
@@ -55,7 +53,8 @@ HRESULT CoInitializeEx(void*, DWORD coinit) {
   if (wanted == zr::ApartmentKind::kMultiThreaded) ++g_mtaThreads;
   // Calls into a single-threaded apartment are posted to its thread, possibly before the thread
   // first reads its queue.
-  else zr::CreateThreadMessageQueue();
+  else
+    zr::CreateThreadMessageQueue();
   return S_OK;
 }
 
@@ -100,8 +99,8 @@ struct Registration {
   zr::ComPtr<IUnknown> object;
   DWORD clsctx;
   DWORD flags;
-  bool suspended;  // REGCLS_SUSPENDED until CoResumeClassObjects
-  bool used;       // a REGCLS_SINGLEUSE object already handed out
+  bool suspended;         // REGCLS_SUSPENDED until CoResumeClassObjects
+  bool used;              // a REGCLS_SINGLEUSE object already handed out
   DWORD apartmentThread;  // the registering thread when it is single-threaded, else 0
 };
 
@@ -125,8 +124,8 @@ ClassTable& Classes() {
 bool ServesInProcess(const Registration& r, DWORD clsctx) {
   if (r.clsctx & clsctx) return true;
   // A multiple-use local-server registration also serves this process's in-process requests.
-  return (r.flags & REGCLS_MULTI_SEPARATE) == 0 && (r.flags & REGCLS_MULTIPLEUSE) &&
-         (r.clsctx & CLSCTX_LOCAL_SERVER) && (clsctx & CLSCTX_INPROC_SERVER);
+  return (r.flags & REGCLS_MULTI_SEPARATE) == 0 && (r.flags & REGCLS_MULTIPLEUSE) && (r.clsctx & CLSCTX_LOCAL_SERVER) &&
+         (clsctx & CLSCTX_INPROC_SERVER);
 }
 
 zr::ComPtr<IUnknown> FindInProcess(REFCLSID clsid, DWORD clsctx) {
@@ -148,8 +147,7 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* unk, DWORD clsctx, DWORD
   ClassTable& table = Classes();
   std::lock_guard lock(table.mutex);
   DWORD id = table.nextCookie++;
-  DWORD apartmentThread =
-      zr::CurrentApartmentKind() == zr::ApartmentKind::kSingleThreaded ? GetCurrentThreadId() : 0;
+  DWORD apartmentThread = zr::CurrentApartmentKind() == zr::ApartmentKind::kSingleThreaded ? GetCurrentThreadId() : 0;
   table.entries.push_back(Registration{id, clsid, zr::ComPtr<IUnknown>(unk), clsctx, flags,
                                        (flags & REGCLS_SUSPENDED) != 0, false, apartmentThread});
   *cookie = id;
@@ -285,7 +283,8 @@ std::optional<std::u16string> ReadClassesRootString(const std::u16string& path) 
       (type == REG_SZ || type == REG_EXPAND_SZ)) {
     std::u16string value(bytes / sizeof(WCHAR) + 1, u'\0');
     DWORD size = static_cast<DWORD>(value.size() * sizeof(WCHAR));
-    if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(value.data()), &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(value.data()), &size) ==
+        ERROR_SUCCESS) {
       value.resize(std::min<size_t>(size / sizeof(WCHAR), value.size()));
       while (!value.empty() && value.back() == 0) value.pop_back();
       result = std::move(value);
@@ -365,7 +364,7 @@ HRESULT GetLocalServerObject(REFCLSID clsid, DWORD clsctx, REFIID riid, void** p
   }
   if (remote) return remote(clsid, clsctx, riid, ppv);
   return ClassesRootKeyExists(u"CLSID\\" + ClsidText(clsid) + u"\\LocalServer32") ? CO_E_SERVER_EXEC_FAILURE
-                                                                                 : REGDB_E_CLASSNOTREG;
+                                                                                  : REGDB_E_CLASSNOTREG;
 }
 
 }  // namespace

@@ -53,8 +53,7 @@ constexpr DWORD CLSCTX_LOCAL_SERVER = 0x4;
 constexpr DWORD CLSCTX_REMOTE_SERVER = 0x10;
 constexpr DWORD CLSCTX_INPROC = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER;
 constexpr DWORD CLSCTX_SERVER = CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
-constexpr DWORD CLSCTX_ALL = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
-                             CLSCTX_REMOTE_SERVER;
+constexpr DWORD CLSCTX_ALL = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 
 constexpr DWORD REGCLS_SINGLEUSE = 0;
 constexpr DWORD REGCLS_MULTIPLEUSE = 1;
@@ -68,8 +67,7 @@ constexpr DWORD REGCLS_SURROGATE = 8;
 // activation from outside the process, then hides. REGCLS_SUSPENDED registers it hidden from
 // other processes until CoResumeClassObjects. A later registration of the same class comes after
 // the earlier ones. E_INVALIDARG for a null object or cookie.
-HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* unk, DWORD clsctx, DWORD flags,
-                              DWORD* cookie);
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* unk, DWORD clsctx, DWORD flags, DWORD* cookie);
 // Releases the class object; CO_E_OBJNOTREG for an unknown cookie.
 HRESULT CoRevokeClassObject(DWORD cookie);
 // Hides every registered class object from other processes (until CoResumeClassObjects); this
@@ -88,8 +86,7 @@ struct COSERVERINFO;
 // remote activator (CLSCTX_LOCAL_SERVER). REGDB_E_CLASSNOTREG when nothing serves the class;
 // CO_E_DLLNOTFOUND / CO_E_ERRORINDLL when the registered library cannot be loaded or has no
 // DllGetClassObject; CO_E_NOTINITIALIZED without CoInitialize(Ex).
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, COSERVERINFO* server, REFIID riid,
-                         void** ppv);
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsctx, COSERVERINFO* server, REFIID riid, void** ppv);
 // A new instance through the class object's IClassFactory::CreateInstance.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsctx, REFIID riid, void** ppv);
 // Unloads the in-process server libraries whose DllCanUnloadNow answers S_OK.

@@ -16,8 +16,7 @@ class ByteStream : public ComObject<IStream> {
   HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override;
   HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
   HRESULT SetSize(ULARGE_INTEGER newSize) override;
-  HRESULT CopyTo(IStream* target, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead,
-                 ULARGE_INTEGER* pcbWritten) override;
+  HRESULT CopyTo(IStream* target, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) override;
   HRESULT Commit(DWORD) override { return S_OK; }
   HRESULT Revert() override { return S_OK; }
   // Byte-range locks are not supported on these streams.

@@ -14,7 +14,9 @@ namespace zr {
 
 namespace detail {
 template <class I>
-concept HasParent = requires { typename I::Parent; };
+concept HasParent = requires {
+  typename I::Parent;
+};
 
 // The interface I of object `self` when riid names I or any interface I extends; else null.
 template <class I, class Self>

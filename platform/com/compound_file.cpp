@@ -161,8 +161,8 @@ void GuidToBytes(const CLSID& clsid, guint8 out[16]) {
 
 CLSID GuidFromBytes(const guint8 in[16]) {
   CLSID clsid{};
-  clsid.Data1 = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-                static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
+  clsid.Data1 = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16 |
+                static_cast<uint32_t>(in[3]) << 24;
   clsid.Data2 = static_cast<uint16_t>(in[4] | in[5] << 8);
   clsid.Data3 = static_cast<uint16_t>(in[6] | in[7] << 8);
   std::memcpy(clsid.Data4, in + 8, 8);
@@ -230,7 +230,8 @@ HRESULT ReadChildren(GsfInfile* infile, Element& storage, gsf_off_t fileSize, in
       gsf_off_t size = gsf_input_size(child.p);
       if (size < 0 || size > fileSize) return STG_E_READFAULT;
       element->data.resize(static_cast<size_t>(size));
-      if (size > 0 && !gsf_input_read(child.p, static_cast<size_t>(size), reinterpret_cast<guint8*>(element->data.data())))
+      if (size > 0 &&
+          !gsf_input_read(child.p, static_cast<size_t>(size), reinterpret_cast<guint8*>(element->data.data())))
         return STG_E_READFAULT;
     }
     storage.children.push_back(std::move(element));
@@ -240,10 +241,15 @@ HRESULT ReadChildren(GsfInfile* infile, Element& storage, gsf_off_t fileSize, in
 
 HRESULT ErrnoToStg(int error, HRESULT otherwise) {
   switch (error) {
-    case ENOENT: case ENOTDIR: return STG_E_FILENOTFOUND;
-    case EACCES: case EPERM: case EROFS: return STG_E_ACCESSDENIED;
-    case ENOSPC: case EDQUOT: return STG_E_MEDIUMFULL;
-    case EMFILE: case ENFILE: return STG_E_TOOMANYOPENFILES;
+    case ENOENT:
+    case ENOTDIR: return STG_E_FILENOTFOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS: return STG_E_ACCESSDENIED;
+    case ENOSPC:
+    case EDQUOT: return STG_E_MEDIUMFULL;
+    case EMFILE:
+    case ENFILE: return STG_E_TOOMANYOPENFILES;
     default: return otherwise;
   }
 }
@@ -284,8 +290,8 @@ HRESULT LoadTree(const std::string& path, ElementPtr* out) {
   if (!HasSignature(bytes)) return STG_E_FILEALREADYEXISTS;
   if (bytes.size() < kHeaderSize) return STG_E_INVALIDHEADER;
   InitGsf();
-  GObjectRef<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
-                                                  static_cast<gsf_off_t>(bytes.size()), FALSE));
+  GObjectRef<GsfInput> input(
+      gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), static_cast<gsf_off_t>(bytes.size()), FALSE));
   if (!input.p) return E_OUTOFMEMORY;
   GError* error = nullptr;
   GObjectRef<GsfInfile> infile(gsf_infile_msole_new(input.p, &error));
@@ -410,7 +416,11 @@ HRESULT ReplaceFile(const std::string& requested, const std::vector<char>& bytes
   }
   // Keep the permissions of the file being replaced, or the usual ones for a new file.
   struct stat st;
-  mode_t mode = 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }();
+  mode_t mode = 0666 & ~[] {
+    mode_t m = umask(0);
+    umask(m);
+    return m;
+  }();
   if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
   fchmod(fd, mode);
   if (fsync(fd) != 0 || !LockFd(fd, true)) {
@@ -763,7 +773,8 @@ class CompoundStorage : public zr::ComObject<IStorage> {
   }
 
   // Times are kept while the file is open; the compound-file writer does not store them.
-  HRESULT SetElementTimes(const OLECHAR* name, const FILETIME* ctime, const FILETIME* atime, const FILETIME* mtime) override {
+  HRESULT SetElementTimes(const OLECHAR* name, const FILETIME* ctime, const FILETIME* atime,
+                          const FILETIME* mtime) override {
     std::lock_guard lock(doc_->mutex);
     if (HRESULT hr = CheckWritable(); FAILED(hr)) return hr;
     ElementPtr element = name ? FindChild(*element_, name) : element_;

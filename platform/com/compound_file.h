@@ -24,8 +24,8 @@ HRESULT StgCreateDocfile(const OLECHAR* name, DWORD grfMode, DWORD reserved, ISt
 // such file, STG_E_FILEALREADYEXISTS when the file is not a compound file, STG_E_INVALIDHEADER,
 // STG_E_READFAULT or STG_E_DOCFILECORRUPT when it claims to be one but its structure or its
 // streams are damaged, STG_E_SHAREVIOLATION as above. priority and exclude must be null.
-HRESULT StgOpenStorage(const OLECHAR* name, IStorage* priority, DWORD grfMode, SNB exclude,
-                       DWORD reserved, IStorage** out);
+HRESULT StgOpenStorage(const OLECHAR* name, IStorage* priority, DWORD grfMode, SNB exclude, DWORD reserved,
+                       IStorage** out);
 
 // S_OK when the file starts with the compound-file signature, S_FALSE when it does not,
 // STG_E_FILENOTFOUND when it cannot be opened.

@@ -31,9 +31,19 @@ class SmallArray {
 void LoadTyped(VARTYPE vt, const void* from, VARIANT& v) {
   switch (vt) {
     case VT_UI1: std::memcpy(&v.bVal, from, 1); break;
-    case VT_I2: case VT_UI2: case VT_BOOL: std::memcpy(&v.iVal, from, 2); break;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_ERROR: case VT_R4: std::memcpy(&v.lVal, from, 4); break;
-    case VT_R8: case VT_I8: case VT_UI8: case VT_CY: case VT_DATE: std::memcpy(&v.llVal, from, 8); break;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL: std::memcpy(&v.iVal, from, 2); break;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_ERROR:
+    case VT_R4: std::memcpy(&v.lVal, from, 4); break;
+    case VT_R8:
+    case VT_I8:
+    case VT_UI8:
+    case VT_CY:
+    case VT_DATE: std::memcpy(&v.llVal, from, 8); break;
     default: std::memcpy(&v.byref, from, sizeof(void*)); break;  // BSTR, interfaces, arrays
   }
   v.vt = vt;
@@ -42,9 +52,19 @@ void LoadTyped(VARTYPE vt, const void* from, VARIANT& v) {
 void StoreTyped(VARTYPE vt, void* to, const VARIANT& v) {
   switch (vt) {
     case VT_UI1: std::memcpy(to, &v.bVal, 1); break;
-    case VT_I2: case VT_UI2: case VT_BOOL: std::memcpy(to, &v.iVal, 2); break;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_ERROR: case VT_R4: std::memcpy(to, &v.lVal, 4); break;
-    case VT_R8: case VT_I8: case VT_UI8: case VT_CY: case VT_DATE: std::memcpy(to, &v.llVal, 8); break;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL: std::memcpy(to, &v.iVal, 2); break;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_ERROR:
+    case VT_R4: std::memcpy(to, &v.lVal, 4); break;
+    case VT_R8:
+    case VT_I8:
+    case VT_UI8:
+    case VT_CY:
+    case VT_DATE: std::memcpy(to, &v.llVal, 8); break;
     default: std::memcpy(to, &v.byref, sizeof(void*)); break;
   }
 }
@@ -67,11 +87,11 @@ bool IsMissing(const VARIANT* arg) { return !arg || (arg->vt == VT_ERROR && arg-
 
 // What to do with a parameter's slot once the method has returned.
 enum class SlotUse : uint8_t {
-  Borrowed,       // a view of the caller's value: nothing to free
-  Owned,          // a value made here: VariantClear
-  OwnedInterface, // a reference from QueryInterface, kept in byref: Release
-  TypedTarget,    // [out]: store into the caller's VT_BYREF | vt storage
-  VariantTarget,  // [out]: store into the caller's VT_BYREF | VT_VARIANT
+  Borrowed,        // a view of the caller's value: nothing to free
+  Owned,           // a value made here: VariantClear
+  OwnedInterface,  // a reference from QueryInterface, kept in byref: Release
+  TypedTarget,     // [out]: store into the caller's VT_BYREF | vt storage
+  VariantTarget,   // [out]: store into the caller's VT_BYREF | VT_VARIANT
   Retval,
 };
 
@@ -103,7 +123,8 @@ HRESULT MakeDefault(const ParamInfo& p, VARIANT& slot) {
 // and VT_NULL give null); false for any other type.
 bool InterfaceOf(const VARIANT& arg, IUnknown*& out) {
   switch (arg.vt) {
-    case VT_EMPTY: case VT_NULL: out = nullptr; return true;
+    case VT_EMPTY:
+    case VT_NULL: out = nullptr; return true;
     case VT_UNKNOWN: out = arg.punkVal; return true;
     case VT_DISPATCH: out = arg.pdispVal; return true;
     case VT_BYREF | VT_UNKNOWN: out = arg.ppunkVal ? *arg.ppunkVal : nullptr; return arg.ppunkVal != nullptr;
@@ -193,7 +214,8 @@ HRESULT LoadOut(const ParamInfo& p, VARIANT* arg, VARIANT& slot, SlotState& stat
     }
     return S_OK;
   }
-  bool interfaceTarget = IsInterfaceVt(p.vt) && (arg->vt == (VT_BYREF | VT_UNKNOWN) || arg->vt == (VT_BYREF | VT_DISPATCH));
+  bool interfaceTarget =
+      IsInterfaceVt(p.vt) && (arg->vt == (VT_BYREF | VT_UNKNOWN) || arg->vt == (VT_BYREF | VT_DISPATCH));
   if (arg->vt == (VT_BYREF | p.vt) || interfaceTarget) {
     if (!arg->byref) return DISP_E_TYPEMISMATCH;
     state.use = SlotUse::TypedTarget;
@@ -250,8 +272,8 @@ HRESULT CallThunk(const MethodInfo& m, IUnknown* self, VARIANT* slots) {
 namespace {
 
 // Every other call: named, missing, by-reference, [out] and converted arguments.
-[[gnu::noinline]] HRESULT InvokeGeneral(const MethodInfo& method, IUnknown* self, DISPPARAMS* params, VARIANT* result, bool put,
-                      UINT* argErr) {
+[[gnu::noinline]] HRESULT InvokeGeneral(const MethodInfo& method, IUnknown* self, DISPPARAMS* params, VARIANT* result,
+                                        bool put, UINT* argErr) {
   const MethodInfo* m = &method;
   const size_t count = m->paramCount;
   const bool hasRetval = count > 0 && (m->params[count - 1].flags & kParamRetval);
@@ -273,7 +295,8 @@ namespace {
     argOf[static_cast<size_t>(id)] = static_cast<int>(k);
   }
   for (size_t i = 0; i < visible; ++i) {
-    if (argOf[i] == -1 && !(m->params[i].flags & kParamOptional)) return named ? DISP_E_PARAMNOTOPTIONAL : DISP_E_BADPARAMCOUNT;
+    if (argOf[i] == -1 && !(m->params[i].flags & kParamOptional))
+      return named ? DISP_E_PARAMNOTOPTIONAL : DISP_E_BADPARAMCOUNT;
   }
 
   SmallArray<VARIANT> slots(count);
@@ -318,12 +341,16 @@ namespace {
       case SlotUse::VariantTarget:
         // [in, out] values belong to the caller again whatever the outcome; [out] results only
         // on success.
-        if (called && (state.in || SUCCEEDED(hr))) StoreOut(p, slots[i], state);
-        else if (!state.in || state.coerced) VariantClear(&slots[i]);
+        if (called && (state.in || SUCCEEDED(hr)))
+          StoreOut(p, slots[i], state);
+        else if (!state.in || state.coerced)
+          VariantClear(&slots[i]);
         break;
       case SlotUse::Retval:
-        if (called && SUCCEEDED(hr) && result) MoveResult(slots[i], p.vt, result);
-        else VariantClear(&slots[i]);
+        if (called && SUCCEEDED(hr) && result)
+          MoveResult(slots[i], p.vt, result);
+        else
+          VariantClear(&slots[i]);
         break;
     }
   }
@@ -377,8 +404,10 @@ HRESULT TableInvoke(const InterfaceInfo& info, IUnknown* self, DISPID dispid, WO
       }
       HRESULT hr = CallThunk(*m, self, slots);
       if (hasRetval) {
-        if (SUCCEEDED(hr) && result) MoveResult(slots[count - 1], m->params[count - 1].vt, result);
-        else VariantClear(&slots[count - 1]);
+        if (SUCCEEDED(hr) && result)
+          MoveResult(slots[count - 1], m->params[count - 1].vt, result);
+        else
+          VariantClear(&slots[count - 1]);
       }
       return hr;
     }
@@ -592,9 +621,13 @@ HRESULT ProxyBase::CallMethod(REFIID iid, const MethodInfo& method, void* const*
   auto queryResult = [](const ParamInfo& p, VARIANT& from, void* to) -> HRESULT {
     IUnknown* unk = nullptr;
     HRESULT qhr = S_OK;
-    if (!InterfaceOf(from, unk)) qhr = DISP_E_TYPEMISMATCH;
-    else if (unk) qhr = unk->QueryInterface(p.iid ? *p.iid : p.vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
-                                            static_cast<void**>(to));
+    if (!InterfaceOf(from, unk))
+      qhr = DISP_E_TYPEMISMATCH;
+    else if (unk)
+      qhr = unk->QueryInterface(p.iid                 ? *p.iid
+                                : p.vt == VT_DISPATCH ? IID_IDispatch
+                                                      : IID_IUnknown,
+                                static_cast<void**>(to));
     VariantClear(&from);
     return qhr;
   };
@@ -610,14 +643,18 @@ HRESULT ProxyBase::CallMethod(REFIID iid, const MethodInfo& method, void* const*
   void* to = argv[count - 1];
   if (IsInterfaceVt(r.vt)) {
     *static_cast<void**>(to) = nullptr;
-    if (SUCCEEDED(hr)) hr = queryResult(r, result, to);
-    else VariantClear(&result);
+    if (SUCCEEDED(hr))
+      hr = queryResult(r, result, to);
+    else
+      VariantClear(&result);
     return hr;
   }
   if (r.vt == VT_VARIANT) {
     VariantInit(static_cast<VARIANT*>(to));
-    if (SUCCEEDED(hr)) *static_cast<VARIANT*>(to) = result;
-    else VariantClear(&result);
+    if (SUCCEEDED(hr))
+      *static_cast<VARIANT*>(to) = result;
+    else
+      VariantClear(&result);
     return hr;
   }
   if (SUCCEEDED(hr) && result.vt != r.vt) {

@@ -61,7 +61,9 @@ class DispatchFromTable : public Base {
     *count = 1;
     return S_OK;
   }
-  HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** out) override { return TableGetTypeInfo(TypeInfoOf<Itf>(), index, out); }
+  HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** out) override {
+    return TableGetTypeInfo(TypeInfoOf<Itf>(), index, out);
+  }
   HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     return TableGetIDsOfNames(TypeInfoOf<Itf>(), names, count, ids);

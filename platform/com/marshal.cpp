@@ -21,7 +21,7 @@ namespace {
 // ---- The table of marshalled pointers ------------------------------------------------------------
 
 struct MarshalledEntry {
-  IUnknown* object;  // owned reference
+  IUnknown* object;   // owned reference
   DWORD ownerThread;  // 0: usable from any thread as it is
 };
 
@@ -113,12 +113,8 @@ void Serve(ApartmentCall& call) {
       }
       break;
     }
-    case ApartmentCall::Kind::Release:
-      call.object->Release();
-      break;
-    case ApartmentCall::Kind::Run:
-      call.hr = (*call.work)();
-      break;
+    case ApartmentCall::Kind::Release: call.object->Release(); break;
+    case ApartmentCall::Kind::Run: call.hr = (*call.work)(); break;
   }
 }
 
@@ -200,8 +196,10 @@ class ApartmentChannel final : public InvokeChannel {
         IUnknown* unk = v.vt == VT_DISPATCH ? static_cast<IUnknown*>(v.pdispVal) : v.punkVal;
         unk->AddRef();
         WrapForOtherThreads(unk, v.vt == VT_DISPATCH);
-        if (v.vt == VT_DISPATCH) v.pdispVal = static_cast<IDispatch*>(unk);
-        else v.punkVal = unk;
+        if (v.vt == VT_DISPATCH)
+          v.pdispVal = static_cast<IDispatch*>(unk);
+        else
+          v.punkVal = unk;
       }
       wrapped.rgvarg = copied.data();
     }
@@ -262,8 +260,10 @@ bool DispatchApartmentMessage(const MSG& msg) {
     if (!PendingCalls().erase(call)) return true;
   }
   Serve(*call);
-  if (call->done) SetEvent(call->done);
-  else delete call;
+  if (call->done)
+    SetEvent(call->done);
+  else
+    delete call;
   return true;
 }
 
@@ -303,8 +303,10 @@ HRESULT CoMarshalInterThreadInterfaceInStream(REFIID riid, IUnknown* pUnk, IStre
   ULONG written = 0;
   hr = stream->Write(&record, sizeof record, &written);
   LARGE_INTEGER start{};
-  if (SUCCEEDED(hr) && written == sizeof record) hr = stream->Seek(start, STREAM_SEEK_SET, nullptr);
-  else if (SUCCEEDED(hr)) hr = STG_E_WRITEFAULT;
+  if (SUCCEEDED(hr) && written == sizeof record)
+    hr = stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  else if (SUCCEEDED(hr))
+    hr = STG_E_WRITEFAULT;
   if (FAILED(hr)) {
     {
       std::lock_guard<std::mutex> lock(g_tableMutex);

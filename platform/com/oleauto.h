@@ -180,8 +180,7 @@ constexpr uint16_t VARIANT_LOCALBOOL = 0x10;
 // invariant form ("1.5", "True"/"False" for VT_BOOL → VT_BSTR with VARIANT_ALPHABOOL, else
 // "-1"/"0"); lcid is accepted for signature compatibility.
 HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, uint16_t flags, VARTYPE vt);
-HRESULT VariantChangeTypeEx(VARIANTARG* dest, const VARIANTARG* src, LCID lcid, uint16_t flags,
-                            VARTYPE vt);
+HRESULT VariantChangeTypeEx(VARIANTARG* dest, const VARIANTARG* src, LCID lcid, uint16_t flags, VARTYPE vt);
 
 // ---- SAFEARRAY ------------------------------------------------------------------------------
 struct SAFEARRAYBOUND {

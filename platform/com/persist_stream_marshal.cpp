@@ -242,7 +242,7 @@ ProxyBase* MakePersistStreamProxy(ProxyManager* manager) { return new (std::noth
 
 }  // namespace
 
-const InterfaceInfo kPersistStreamInterfaceInfo = {
-    u"IPersistStream", &IID_IPersistStream, nullptr, 0, 5, kMethods, MakePersistStreamProxy};
+const InterfaceInfo kPersistStreamInterfaceInfo = {u"IPersistStream", &IID_IPersistStream,   nullptr, 0, 5,
+                                                   kMethods,          MakePersistStreamProxy};
 
 }  // namespace zr

@@ -15,11 +15,23 @@ namespace zr::detail {
 
 ULONG SafeArrayElementSize(VARTYPE vt) {
   switch (vt) {
-    case VT_I1: case VT_UI1: return 1;
-    case VT_I2: case VT_UI2: case VT_BOOL: return 2;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_R4: case VT_ERROR: return 4;
-    case VT_I8: case VT_UI8: case VT_R8: return 8;
-    case VT_BSTR: case VT_UNKNOWN: case VT_DISPATCH: return sizeof(void*);
+    case VT_I1:
+    case VT_UI1: return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL: return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_ERROR: return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8: return 8;
+    case VT_BSTR:
+    case VT_UNKNOWN:
+    case VT_DISPATCH: return sizeof(void*);
     case VT_VARIANT: return sizeof(VARIANT);
     default: return 0;
   }
@@ -74,11 +86,16 @@ bool TypeOf(SAFEARRAY* psa, VARTYPE* vt) {
     *vt = static_cast<VARTYPE>(value);
     return true;
   }
-  if (psa->fFeatures & FADF_BSTR) *vt = VT_BSTR;
-  else if (psa->fFeatures & FADF_UNKNOWN) *vt = VT_UNKNOWN;
-  else if (psa->fFeatures & FADF_DISPATCH) *vt = VT_DISPATCH;
-  else if (psa->fFeatures & FADF_VARIANT) *vt = VT_VARIANT;
-  else return false;
+  if (psa->fFeatures & FADF_BSTR)
+    *vt = VT_BSTR;
+  else if (psa->fFeatures & FADF_UNKNOWN)
+    *vt = VT_UNKNOWN;
+  else if (psa->fFeatures & FADF_DISPATCH)
+    *vt = VT_DISPATCH;
+  else if (psa->fFeatures & FADF_VARIANT)
+    *vt = VT_VARIANT;
+  else
+    return false;
   return true;
 }
 

@@ -87,8 +87,7 @@ struct IStream : ISequentialStream {
   // extends the stream). plibNewPosition may be null.
   virtual HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) = 0;
   virtual HRESULT SetSize(ULARGE_INTEGER libNewSize) = 0;
-  virtual HRESULT CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead,
-                         ULARGE_INTEGER* pcbWritten) = 0;
+  virtual HRESULT CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) = 0;
   virtual HRESULT Commit(DWORD grfCommitFlags) = 0;
   virtual HRESULT Revert() = 0;
   virtual HRESULT LockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) = 0;
@@ -123,26 +122,24 @@ struct IStorage : IUnknown {
   // Element names are at most 31 code units and contain none of '\', '/', ':', '!'
   // (STG_E_INVALIDNAME). A missing element is STG_E_FILENOTFOUND; creating one that exists
   // without STGM_CREATE is STG_E_FILEALREADYEXISTS.
-  virtual HRESULT CreateStream(const OLECHAR* pwcsName, DWORD grfMode, DWORD reserved1,
-                               DWORD reserved2, IStream** ppstm) = 0;
-  virtual HRESULT OpenStream(const OLECHAR* pwcsName, void* reserved1, DWORD grfMode,
-                             DWORD reserved2, IStream** ppstm) = 0;
-  virtual HRESULT CreateStorage(const OLECHAR* pwcsName, DWORD grfMode, DWORD reserved1,
-                                DWORD reserved2, IStorage** ppstg) = 0;
-  virtual HRESULT OpenStorage(const OLECHAR* pwcsName, IStorage* pstgPriority, DWORD grfMode,
-                              SNB snbExclude, DWORD reserved, IStorage** ppstg) = 0;
-  virtual HRESULT CopyTo(DWORD ciidExclude, const IID* rgiidExclude, SNB snbExclude,
-                         IStorage* pstgDest) = 0;
-  virtual HRESULT MoveElementTo(const OLECHAR* pwcsName, IStorage* pstgDest,
-                                const OLECHAR* pwcsNewName, DWORD grfFlags) = 0;
+  virtual HRESULT CreateStream(const OLECHAR* pwcsName, DWORD grfMode, DWORD reserved1, DWORD reserved2,
+                               IStream** ppstm) = 0;
+  virtual HRESULT OpenStream(const OLECHAR* pwcsName, void* reserved1, DWORD grfMode, DWORD reserved2,
+                             IStream** ppstm) = 0;
+  virtual HRESULT CreateStorage(const OLECHAR* pwcsName, DWORD grfMode, DWORD reserved1, DWORD reserved2,
+                                IStorage** ppstg) = 0;
+  virtual HRESULT OpenStorage(const OLECHAR* pwcsName, IStorage* pstgPriority, DWORD grfMode, SNB snbExclude,
+                              DWORD reserved, IStorage** ppstg) = 0;
+  virtual HRESULT CopyTo(DWORD ciidExclude, const IID* rgiidExclude, SNB snbExclude, IStorage* pstgDest) = 0;
+  virtual HRESULT MoveElementTo(const OLECHAR* pwcsName, IStorage* pstgDest, const OLECHAR* pwcsNewName,
+                                DWORD grfFlags) = 0;
   virtual HRESULT Commit(DWORD grfCommitFlags) = 0;
   virtual HRESULT Revert() = 0;
-  virtual HRESULT EnumElements(DWORD reserved1, void* reserved2, DWORD reserved3,
-                               IEnumSTATSTG** ppenum) = 0;
+  virtual HRESULT EnumElements(DWORD reserved1, void* reserved2, DWORD reserved3, IEnumSTATSTG** ppenum) = 0;
   virtual HRESULT DestroyElement(const OLECHAR* pwcsName) = 0;
   virtual HRESULT RenameElement(const OLECHAR* pwcsOldName, const OLECHAR* pwcsNewName) = 0;
-  virtual HRESULT SetElementTimes(const OLECHAR* pwcsName, const FILETIME* pctime,
-                                  const FILETIME* patime, const FILETIME* pmtime) = 0;
+  virtual HRESULT SetElementTimes(const OLECHAR* pwcsName, const FILETIME* pctime, const FILETIME* patime,
+                                  const FILETIME* pmtime) = 0;
   virtual HRESULT SetClass(REFCLSID clsid) = 0;
   virtual HRESULT SetStateBits(DWORD grfStateBits, DWORD grfMask) = 0;
   virtual HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) = 0;

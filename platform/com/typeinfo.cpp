@@ -96,8 +96,8 @@ class TableTypeInfo final : public ComObject<ITypeInfo> {
   HRESULT GetNames(MEMBERID memid, BSTR* names, UINT maxNames, UINT* count) override {
     if (!names || !count) return E_POINTER;
     *count = 0;
-    const MethodInfo* m = FindMember(info_, memid, DISPATCH_METHOD | DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT |
-                                                       DISPATCH_PROPERTYPUTREF);
+    const MethodInfo* m = FindMember(
+        info_, memid, DISPATCH_METHOD | DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
     if (!m) return TYPE_E_ELEMENTNOTFOUND;
     std::vector<const char16_t*> all{m->name};
     for (WORD i = 0; i < m->paramCount; ++i)

@@ -45,7 +45,7 @@ using MethodThunk = HRESULT (*)(IUnknown* self, VARIANT* slots);
 struct MethodInfo {
   const char16_t* name;
   DISPID dispid;
-  WORD kind;  // DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT or DISPATCH_PROPERTYPUTREF
+  WORD kind;        // DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT or DISPATCH_PROPERTYPUTREF
   WORD vtableSlot;  // position in the interface's table of virtual methods, IUnknown's counted
   WORD paramCount;
   const ParamInfo* params;
@@ -156,7 +156,7 @@ struct FUNCDESC {
   INVOKEKIND invkind;
   SHORT cParams;
   SHORT cParamsOpt;  // optional parameters (those with a default included)
-  SHORT oVft;  // slot in the table of virtual methods
+  SHORT oVft;        // slot in the table of virtual methods
   ELEMDESC* lprgelemdescParam;
 };
 

@@ -59,14 +59,12 @@ struct IDispatch : IUnknown {
   virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
   // rgszNames[0] is the member name, the rest its parameter names; DISP_E_UNKNOWNNAME with
   // DISPID_UNKNOWN in the slots of names not found. riid must be IID_NULL.
-  virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                                DISPID* rgDispId) = 0;
+  virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) = 0;
   // Calls member dispIdMember in the way wFlags says. DISP_E_MEMBERNOTFOUND,
   // DISP_E_BADPARAMCOUNT, DISP_E_TYPEMISMATCH (with *puArgErr the offending argument's index
   // in rgvarg), DISP_E_EXCEPTION (with *pExcepInfo filled) for the member's own failures.
-  virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                         DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                         UINT* puArgErr) = 0;
+  virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                         VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) = 0;
 
  protected:
   ~IDispatch() = default;

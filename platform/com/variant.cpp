@@ -17,13 +17,29 @@ namespace zr::detail {
 
 bool IsValidVariantBaseType(VARTYPE vt) {
   switch (vt) {
-    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY:
-    case VT_DATE: case VT_BSTR: case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_UNKNOWN:
-    case VT_DECIMAL: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_I8: case VT_UI8:
-    case VT_INT: case VT_UINT:
-      return true;
-    default:
-      return false;
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_UNKNOWN:
+    case VT_DECIMAL:
+    case VT_I1:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT: return true;
+    default: return false;
   }
 }
 
@@ -87,7 +103,8 @@ HRESULT CopyInto(VARIANT* dest, const VARIANT* src) {
       }
     } else if (src->vt == VT_BSTR) {
       if (src->bstrVal) {
-        out.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal), SysStringByteLen(src->bstrVal));
+        out.bstrVal =
+            SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal), SysStringByteLen(src->bstrVal));
         if (!out.bstrVal) return E_OUTOFMEMORY;
       }
     } else if ((src->vt == VT_UNKNOWN || src->vt == VT_DISPATCH) && src->punkVal) {
@@ -114,13 +131,25 @@ HRESULT Dereference(const VARIANT* src, VARIANT* view) {
     return S_OK;
   }
   switch (vt) {
-    case VT_I1: case VT_UI1: std::memcpy(&view->bVal, src->byref, 1); break;
-    case VT_I2: case VT_UI2: case VT_BOOL: std::memcpy(&view->iVal, src->byref, 2); break;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_R4: case VT_ERROR:
-      std::memcpy(&view->lVal, src->byref, 4);
-      break;
-    case VT_I8: case VT_UI8: case VT_R8: case VT_CY: case VT_DATE: std::memcpy(&view->llVal, src->byref, 8); break;
-    case VT_BSTR: case VT_UNKNOWN: case VT_DISPATCH: std::memcpy(&view->byref, src->byref, sizeof(void*)); break;
+    case VT_I1:
+    case VT_UI1: std::memcpy(&view->bVal, src->byref, 1); break;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL: std::memcpy(&view->iVal, src->byref, 2); break;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_ERROR: std::memcpy(&view->lVal, src->byref, 4); break;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE: std::memcpy(&view->llVal, src->byref, 8); break;
+    case VT_BSTR:
+    case VT_UNKNOWN:
+    case VT_DISPATCH: std::memcpy(&view->byref, src->byref, sizeof(void*)); break;
     default: return DISP_E_BADVARTYPE;
   }
   return S_OK;
@@ -285,8 +314,10 @@ HRESULT ToNumber(const VARIANT& v, Number* out) {
     case VT_UI1: *out = {true, static_cast<long double>(v.bVal)}; return S_OK;
     case VT_I2: *out = {true, static_cast<long double>(v.iVal)}; return S_OK;
     case VT_UI2: *out = {true, static_cast<long double>(v.uiVal)}; return S_OK;
-    case VT_I4: case VT_INT: *out = {true, static_cast<long double>(v.lVal)}; return S_OK;
-    case VT_UI4: case VT_UINT: *out = {true, static_cast<long double>(v.ulVal)}; return S_OK;
+    case VT_I4:
+    case VT_INT: *out = {true, static_cast<long double>(v.lVal)}; return S_OK;
+    case VT_UI4:
+    case VT_UINT: *out = {true, static_cast<long double>(v.ulVal)}; return S_OK;
     case VT_I8: *out = {true, static_cast<long double>(v.llVal)}; return S_OK;
     case VT_UI8: *out = {true, static_cast<long double>(v.ullVal)}; return S_OK;
     case VT_R4: *out = {false, static_cast<long double>(v.fltVal)}; return S_OK;
@@ -296,8 +327,10 @@ HRESULT ToNumber(const VARIANT& v, Number* out) {
       HRESULT hr = ParseNumber(v.bstrVal, out);
       if (hr == DISP_E_TYPEMISMATCH) {
         std::string s = Ascii(v.bstrVal);
-        if (EqualsIgnoreCase(s, "true")) *out = {true, -1.0L}, hr = S_OK;
-        else if (EqualsIgnoreCase(s, "false")) *out = {true, 0.0L}, hr = S_OK;
+        if (EqualsIgnoreCase(s, "true"))
+          *out = {true, -1.0L}, hr = S_OK;
+        else if (EqualsIgnoreCase(s, "false"))
+          *out = {true, 0.0L}, hr = S_OK;
       }
       return hr;
     }
@@ -321,8 +354,10 @@ HRESULT StoreInteger(Number n, const IntegerRange& range, VARIANT* out) {
     case VT_UI1: out->bVal = static_cast<BYTE>(v); break;
     case VT_I2: out->iVal = static_cast<SHORT>(v); break;
     case VT_UI2: out->uiVal = static_cast<USHORT>(v); break;
-    case VT_I4: case VT_INT: out->lVal = static_cast<LONG>(v); break;
-    case VT_UI4: case VT_UINT: out->ulVal = static_cast<ULONG>(v); break;
+    case VT_I4:
+    case VT_INT: out->lVal = static_cast<LONG>(v); break;
+    case VT_UI4:
+    case VT_UINT: out->ulVal = static_cast<ULONG>(v); break;
     case VT_I8: out->llVal = static_cast<LONGLONG>(v); break;
     case VT_UI8: out->ullVal = static_cast<ULONGLONG>(v); break;
     default: return DISP_E_BADVARTYPE;

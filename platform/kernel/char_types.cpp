@@ -28,9 +28,7 @@ bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-bool IsPunctOrSymbol(UChar32 c) {
-  return (U_GET_GC_MASK(c) & (U_GC_P_MASK | U_GC_S_MASK)) != 0;
-}
+bool IsPunctOrSymbol(UChar32 c) { return (U_GET_GC_MASK(c) & (U_GC_P_MASK | U_GC_S_MASK)) != 0; }
 
 // Width tables of the Japanese mappings, built once from ICU's compatibility decompositions.
 class WidthTables {
@@ -307,7 +305,8 @@ size_t WidenHalfWidthKatakana(const char16_t* src, size_t n, char16_t* out) {
 }  // namespace zr
 
 int lstrcmpiW(LPCWSTR a, LPCWSTR b) {
-  return zr::CompareNoCase(a ? std::u16string_view(a) : std::u16string_view(), b ? std::u16string_view(b) : std::u16string_view());
+  return zr::CompareNoCase(a ? std::u16string_view(a) : std::u16string_view(),
+                           b ? std::u16string_view(b) : std::u16string_view());
 }
 
 int lstrcmpW(LPCWSTR a, LPCWSTR b) {

@@ -9,10 +9,10 @@
 namespace zr {
 
 // Classes of one UTF-16 code unit by its Unicode properties. A surrogate unit belongs to none.
-bool iswalpha(char16_t c);   // letters (also kana and ideographs)
-bool iswdigit(char16_t c);   // decimal digits of any script (also full-width digits)
-bool iswspace(char16_t c);   // white space, also U+3000 and no-break spaces
-bool iswpunct(char16_t c);   // punctuation and symbols
+bool iswalpha(char16_t c);  // letters (also kana and ideographs)
+bool iswdigit(char16_t c);  // decimal digits of any script (also full-width digits)
+bool iswspace(char16_t c);  // white space, also U+3000 and no-break spaces
+bool iswpunct(char16_t c);  // punctuation and symbols
 bool iswalnum(char16_t c);
 bool iswupper(char16_t c);
 bool iswlower(char16_t c);
@@ -39,7 +39,7 @@ constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 constexpr LCID LOCALE_NEUTRAL = 0x0000;
 constexpr LCID LOCALE_INVARIANT = 0x007F;
-constexpr LCID LCID_JAPANESE = 0x0411;  // 1041
+constexpr LCID LCID_JAPANESE = 0x0411;    // 1041
 constexpr LCID LCID_ENGLISH_US = 0x0409;  // 1033
 
 // 1041 when the ANSI code page is 932, else 1033.

@@ -29,7 +29,8 @@ const Codec* ResolvedCodec(UINT codePage) {
   switch (codePage) {
     case 932: return &ShiftJis();
     case 936: {
-      static const Codec* codec = Table({936, "CP936", {{0x81, 0xFE}}, {{0x40, 0x7E}, {0x80, 0xFE}}, u'\uFFFD', false, {}});
+      static const Codec* codec =
+          Table({936, "CP936", {{0x81, 0xFE}}, {{0x40, 0x7E}, {0x80, 0xFE}}, u'\uFFFD', false, {}});
       return codec;
     }
     case 949: {
@@ -38,7 +39,8 @@ const Codec* ResolvedCodec(UINT codePage) {
       return codec;
     }
     case 950: {
-      static const Codec* codec = Table({950, "CP950", {{0x81, 0xFE}}, {{0x40, 0x7E}, {0xA1, 0xFE}}, u'\uFFFD', false, {}});
+      static const Codec* codec =
+          Table({950, "CP950", {{0x81, 0xFE}}, {{0x40, 0x7E}, {0xA1, 0xFE}}, u'\uFFFD', false, {}});
       return codec;
     }
     case 1250: return WindowsSingleByte<1250>("CP1250");
@@ -155,8 +157,8 @@ std::string FromUtf16(std::u16string_view text, UINT codePage) {
   DefaultBytes fallback{{codec->Info().DefaultChar[0], 0}, 1};
   bool used = false;
   bool invalid = false;
-  result.resize(codec->Encode(text.data(), text.size(), reinterpret_cast<BYTE*>(result.data()), fallback, &used,
-                              &invalid));
+  result.resize(
+      codec->Encode(text.data(), text.size(), reinterpret_cast<BYTE*>(result.data()), fallback, &used, &invalid));
   return result;
 }
 
@@ -188,8 +190,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, L
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLength, LPSTR dst, int dstLength,
                         LPCSTR defaultChar, LPBOOL usedDefaultChar) {
-  constexpr DWORD kKnownFlags = WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR | WC_ERR_INVALID_CHARS |
-                                WC_COMPOSITECHECK | WC_NO_BEST_FIT_CHARS;
+  constexpr DWORD kKnownFlags =
+      WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR | WC_ERR_INVALID_CHARS | WC_COMPOSITECHECK | WC_NO_BEST_FIT_CHARS;
   const zr::Codec* codec = zr::ConversionCodec(codePage, flags, kKnownFlags, src, srcLength, dst, dstLength);
   if (codec == nullptr) return 0;
   if ((!codec->TakesDefaultChar() && (defaultChar != nullptr || usedDefaultChar != nullptr)) ||

@@ -34,9 +34,9 @@ constexpr UINT MAX_LEADBYTES = 12;
 constexpr UINT MAX_DEFAULTCHAR = 2;
 
 struct CPINFO {
-  UINT MaxCharSize;                 // bytes of the longest character
+  UINT MaxCharSize;                   // bytes of the longest character
   BYTE DefaultChar[MAX_DEFAULTCHAR];  // what WideCharToMultiByte writes for an unmappable character
-  BYTE LeadByte[MAX_LEADBYTES];     // lead-byte ranges as pairs (first, last), ended by 0, 0
+  BYTE LeadByte[MAX_LEADBYTES];       // lead-byte ranges as pairs (first, last), ended by 0, 0
 };
 using LPCPINFO = CPINFO*;
 
@@ -47,8 +47,8 @@ using LPCPINFO = CPINFO*;
 // unassigned code, a lead byte without a valid trail byte, a lone lead byte at the end, bad
 // UTF-8) becomes the page's replacement character, U+30FB for 932 and U+FFFD for the others,
 // or with MB_ERR_INVALID_CHARS the whole call fails with ERROR_NO_UNICODE_TRANSLATION. The
-// bytes of 125x pages that the page leaves undefined map to the C1 control of the same value. Unknown code pages and bad arguments
-// fail with ERROR_INVALID_PARAMETER; flags other than MB_* with ERROR_INVALID_FLAGS.
+// bytes of 125x pages that the page leaves undefined map to the C1 control of the same value. Unknown code pages and
+// bad arguments fail with ERROR_INVALID_PARAMETER; flags other than MB_* with ERROR_INVALID_FLAGS.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, LPWSTR dst, int dstLength);
 
 // Converts srcLength UTF-16 units (-1: through the terminating 0) to the code page. Characters

@@ -110,8 +110,7 @@ class File : public zr::KernelObject {
 
     // End of the range as the file system sees it: offsets past the largest file offset clamp.
     uint64_t End() const {
-      return length > static_cast<uint64_t>(kMaxOffset) - offset ? static_cast<uint64_t>(kMaxOffset)
-                                                                 : offset + length;
+      return length > static_cast<uint64_t>(kMaxOffset) - offset ? static_cast<uint64_t>(kMaxOffset) : offset + length;
     }
     bool Overlaps(const Range& other) const { return offset < other.End() && other.offset < End(); }
     bool operator==(const Range& other) const {
@@ -150,8 +149,7 @@ bool Exists(const std::string& path) {
 HANDLE CreateFileNative(const std::string& path, DWORD access, DWORD disposition, DWORD flagsAndAttributes) {
   bool wantRead = (access & (GENERIC_READ | GENERIC_ALL)) != 0;
   bool wantWrite = (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
-  if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING ||
-      (disposition == TRUNCATE_EXISTING && !wantWrite)) {
+  if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING || (disposition == TRUNCATE_EXISTING && !wantWrite)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
@@ -555,11 +553,13 @@ DWORD GetFileAttributesW(LPCWSTR fileName) { return OnPath(fileName, INVALID_FIL
 DWORD GetFileAttributesA(LPCSTR fileName) { return OnPath(fileName, INVALID_FILE_ATTRIBUTES, GetAttributesOnly); }
 
 BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS level, LPVOID information) {
-  return OnPath(fileName, FALSE, [&](const std::string& path) { return GetAttributesExNative(path, level, information); });
+  return OnPath(fileName, FALSE,
+                [&](const std::string& path) { return GetAttributesExNative(path, level, information); });
 }
 
 BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS level, LPVOID information) {
-  return OnPath(fileName, FALSE, [&](const std::string& path) { return GetAttributesExNative(path, level, information); });
+  return OnPath(fileName, FALSE,
+                [&](const std::string& path) { return GetAttributesExNative(path, level, information); });
 }
 
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {

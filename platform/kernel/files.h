@@ -78,7 +78,7 @@ enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard, GetFileExMaxInfoLevel };
 
 struct WIN32_FILE_ATTRIBUTE_DATA {
   DWORD dwFileAttributes;
-  FILETIME ftCreationTime;    // the status-change time: Linux keeps no creation time
+  FILETIME ftCreationTime;  // the status-change time: Linux keeps no creation time
   FILETIME ftLastAccessTime;
   FILETIME ftLastWriteTime;
   DWORD nFileSizeHigh;

@@ -100,8 +100,8 @@ void WaitBlock::WakeAll(std::vector<WaitBlock*>& waiters) {
   }
 }
 
-DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<KernelObject*>& objects,
-                     bool waitAll, DWORD milliseconds) {
+DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<KernelObject*>& objects, bool waitAll,
+                     DWORD milliseconds) {
   WaitBlock block(objects, waitAll);
   if (block.TrySatisfy()) return block.result;
   if (milliseconds == 0) return WAIT_TIMEOUT;

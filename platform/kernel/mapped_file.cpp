@@ -22,8 +22,7 @@ const BYTE kEmpty[1] = {0};
 
 MappedFile::~MappedFile() { Close(); }
 
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(other.data_), size_(other.size_), mapped_(other.mapped_) {
+MappedFile::MappedFile(MappedFile&& other) noexcept : data_(other.data_), size_(other.size_), mapped_(other.mapped_) {
   other.data_ = nullptr;
   other.size_ = 0;
   other.mapped_ = false;

@@ -81,10 +81,8 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
 // selects; returns WAIT_OBJECT_0 + count for input. Input counts as new when it was posted after
 // the thread last called GetMessage or PeekMessage (for QS_ALLPOSTMESSAGE: whenever a posted
 // message is queued). count may be 0 (wait for input only).
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
-                                DWORD wakeMask);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 
 // As MsgWaitForMultipleObjects; flags: MWMO_WAITALL, MWMO_INPUTAVAILABLE (input already queued
 // counts even when it was seen before), MWMO_ALERTABLE (accepted; there are no APCs here).
-DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
-                                  DWORD flags);
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask, DWORD flags);

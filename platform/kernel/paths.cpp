@@ -19,9 +19,7 @@ namespace {
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
 std::u16string ToText(const std::string& native, const char16_t*) { return zr::Utf8ToUtf16(native); }
-std::string ToText(const std::string& native, const char*) {
-  return zr::FromUtf16(zr::Utf8ToUtf16(native), CP_ACP);
-}
+std::string ToText(const std::string& native, const char*) { return zr::FromUtf16(zr::Utf8ToUtf16(native), CP_ACP); }
 std::string ToNative(const char16_t* path) { return zr::NativePath(path); }
 std::string ToNative(const char* path) { return zr::NativePathFromAnsi(path); }
 
@@ -154,8 +152,8 @@ zr::PathParts<Char> Split(std::basic_string_view<Char> path) {
 }
 
 template <class Char>
-int SplitInto(const Char* path, Char* drive, size_t driveSize, Char* dir, size_t dirSize, Char* fname,
-              size_t fnameSize, Char* ext, size_t extSize) {
+int SplitInto(const Char* path, Char* drive, size_t driveSize, Char* dir, size_t dirSize, Char* fname, size_t fnameSize,
+              Char* ext, size_t extSize) {
   struct Out {
     Char* buffer;
     size_t size;

@@ -54,7 +54,7 @@ struct PathParts {
   std::basic_string<Char> drive;  // always empty
   std::basic_string<Char> dir;    // with its trailing separator
   std::basic_string<Char> name;
-  std::basic_string<Char> ext;    // with its leading '.'
+  std::basic_string<Char> ext;  // with its leading '.'
 };
 
 // The parts of a path as _splitpath_s gives them.

@@ -18,10 +18,10 @@ class TableCodec : public Codec {
   struct Layout {
     UINT codePage;
     const char* iconvName;
-    ByteRanges leadBytes;        // empty for single-byte pages
+    ByteRanges leadBytes;  // empty for single-byte pages
     ByteRanges trailBytes;
-    char16_t replacement;        // what undecodable bytes become
-    bool undefinedToC1;          // undefined bytes 0x80-0x9F map to the C1 control of that value
+    char16_t replacement;  // what undecodable bytes become
+    bool undefinedToC1;    // undefined bytes 0x80-0x9F map to the C1 control of that value
     // Lead bytes in the order their characters win when a character has several codes.
     std::vector<BYTE> encodePriority;
   };

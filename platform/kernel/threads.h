@@ -16,8 +16,8 @@ constexpr DWORD STILL_ACTIVE = 259;
 // only after ResumeThread. threadId (may be null) receives the new thread's id. Returns null with
 // the last error set when the thread cannot be created. The thread runs on after its handle is
 // closed.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
-                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                    DWORD creationFlags, LPDWORD threadId);
 
 // Decrements the thread's suspend count and lets it run when it reaches zero. Returns the count
 // before the call, or (DWORD)-1 with ERROR_INVALID_HANDLE.

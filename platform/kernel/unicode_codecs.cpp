@@ -109,8 +109,8 @@ Utf16Codec::Utf16Codec(bool bigEndian) : bigEndian_(bigEndian) {
 size_t Utf16Codec::Decode(const BYTE* src, size_t srcLength, char16_t* out, bool* invalid) const {
   size_t o = 0;
   for (size_t i = 0; i + 1 < srcLength; i += 2) {
-    out[o++] = bigEndian_ ? static_cast<char16_t>(src[i] << 8 | src[i + 1])
-                          : static_cast<char16_t>(src[i] | src[i + 1] << 8);
+    out[o++] =
+        bigEndian_ ? static_cast<char16_t>(src[i] << 8 | src[i + 1]) : static_cast<char16_t>(src[i] | src[i + 1] << 8);
   }
   if (srcLength % 2 != 0) {
     out[o++] = kReplacement;
@@ -119,8 +119,7 @@ size_t Utf16Codec::Decode(const BYTE* src, size_t srcLength, char16_t* out, bool
   return o;
 }
 
-size_t Utf16Codec::Encode(const char16_t* src, size_t srcLength, BYTE* out, const DefaultBytes&, bool*,
-                          bool*) const {
+size_t Utf16Codec::Encode(const char16_t* src, size_t srcLength, BYTE* out, const DefaultBytes&, bool*, bool*) const {
   for (size_t i = 0; i < srcLength; ++i) {
     BYTE low = static_cast<BYTE>(src[i]);
     BYTE high = static_cast<BYTE>(src[i] >> 8);

@@ -37,8 +37,8 @@ struct WaitBlock {
 // Waits on the objects (each waitable; the caller holds references to them) like
 // WaitForMultipleObjects. The kernel lock must be held through `lock`; it is released while
 // blocked.
-DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<KernelObject*>& objects,
-                     bool waitAll, DWORD milliseconds);
+DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<KernelObject*>& objects, bool waitAll,
+                     DWORD milliseconds);
 
 // Resolves handles to waitable objects for a wait: fills `held` and `objects`, or sets the last
 // error (ERROR_INVALID_PARAMETER for a bad count or null array, ERROR_INVALID_HANDLE) and

@@ -14,8 +14,7 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
 bool Differs(const KeySerials& now, const KeySerials& before, bool subtree, DWORD filter) {
-  if ((filter & REG_NOTIFY_CHANGE_NAME) != 0 &&
-      (subtree ? now.treeName != before.treeName : now.name != before.name)) {
+  if ((filter & REG_NOTIFY_CHANGE_NAME) != 0 && (subtree ? now.treeName != before.treeName : now.name != before.name)) {
     return true;
   }
   if ((filter & REG_NOTIFY_CHANGE_LAST_SET) != 0 &&

@@ -47,9 +47,9 @@ class ChangeNotifier {
     std::shared_ptr<KeyHandle> handle;
     bool subtree = false;
     DWORD filter = 0;
-    HANDLE event = nullptr;           // set when it fires, or
-    std::shared_ptr<Waiter> waiter;   // woken when it fires
-    bool checked = false;             // the counters were read at the hive stamp seenStamp
+    HANDLE event = nullptr;          // set when it fires, or
+    std::shared_ptr<Waiter> waiter;  // woken when it fires
+    bool checked = false;            // the counters were read at the hive stamp seenStamp
     uint64_t seenStamp = 0;
   };
 

@@ -50,12 +50,12 @@ const char kSchema[] =
     "PRAGMA user_version = 1;";
 
 // Subtree of ?1 (itself included), for the deletes below.
-#define ZR_SUBTREE                                                                  \
-  "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "                                 \
+#define ZR_SUBTREE                                  \
+  "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL " \
   "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) "
 // ?1 and its ancestors.
-#define ZR_ANCESTORS                                                                \
-  "WITH RECURSIVE up(id) AS (SELECT ?1 UNION ALL "                                  \
+#define ZR_ANCESTORS                               \
+  "WITH RECURSIVE up(id) AS (SELECT ?1 UNION ALL " \
   "SELECT keys.parent FROM keys JOIN up ON keys.id = up.id WHERE keys.parent IS NOT NULL) "
 
 // Added terminator bytes a string value may need when read (odd byte, one or two zero units).
@@ -128,7 +128,8 @@ const char* const kSql[] = {
     "SELECT id, name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
     /* kSubkeyInfo */ "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1",
     /* kValueInfo */
-    "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(" ZR_READ_SIZE "), 0) "
+    "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(" ZR_READ_SIZE
+    "), 0) "
     "FROM vals WHERE key = ?1",
     /* kWritten */ "SELECT written FROM keys WHERE id = ?1",
     /* kSerials */
@@ -149,8 +150,7 @@ std::string_view Blob(sqlite3_stmt* stmt, int column) {
 std::u16string NameFromBlob(std::string_view blob) {
   std::u16string name(blob.size() / 2, u'\0');
   for (size_t i = 0; i < name.size(); ++i) {
-    name[i] = static_cast<char16_t>(static_cast<uint8_t>(blob[2 * i]) |
-                                    (static_cast<uint8_t>(blob[2 * i + 1]) << 8));
+    name[i] = static_cast<char16_t>(static_cast<uint8_t>(blob[2 * i]) | (static_cast<uint8_t>(blob[2 * i + 1]) << 8));
   }
   return name;
 }
@@ -278,33 +278,17 @@ LONG Hive::Fail(int rc, const char* what) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_SCHEMA:
-    case SQLITE_FORMAT:
-      error = ERROR_BADDB;
-      break;
+    case SQLITE_FORMAT: error = ERROR_BADDB; break;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-      error = ERROR_CANTOPEN;
-      break;
-    case SQLITE_READONLY:
-      error = ERROR_CANTWRITE;
-      break;
+    case SQLITE_AUTH: error = ERROR_CANTOPEN; break;
+    case SQLITE_READONLY: error = ERROR_CANTWRITE; break;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      error = ERROR_BUSY;
-      break;
-    case SQLITE_NOMEM:
-      error = ERROR_OUTOFMEMORY;
-      break;
-    case SQLITE_FULL:
-      error = ERROR_DISK_FULL;
-      break;
-    case SQLITE_TOOBIG:
-      error = ERROR_INVALID_PARAMETER;
-      break;
-    default:
-      error = ERROR_REGISTRY_IO_FAILED;
-      break;
+    case SQLITE_LOCKED: error = ERROR_BUSY; break;
+    case SQLITE_NOMEM: error = ERROR_OUTOFMEMORY; break;
+    case SQLITE_FULL: error = ERROR_DISK_FULL; break;
+    case SQLITE_TOOBIG: error = ERROR_INVALID_PARAMETER; break;
+    default: error = ERROR_REGISTRY_IO_FAILED; break;
   }
   if (error != ERROR_INVALID_PARAMETER && lastReported_ != rc) {
     lastReported_ = rc;
@@ -361,8 +345,8 @@ LONG Hive::OpenDatabase() {
   // A new database file is private to the user (SQLite gives its log files the same mode).
   int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd >= 0) close(fd);
-  int rc = sqlite3_open_v2(path_.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return Fail(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_handler(db_, &Hive::BusyHandler, this);
@@ -449,9 +433,8 @@ LONG Hive::CheckSchema() {
   if (header.applicationId != kApplicationId || header.version != kFormatVersion) {
     if (lastReported_ != SQLITE_NOTADB) {
       lastReported_ = SQLITE_NOTADB;
-      std::fprintf(stderr, "registry: %s: not a registry database (application id %lld, version %lld)\n",
-                   path_.c_str(), static_cast<long long>(header.applicationId),
-                   static_cast<long long>(header.version));
+      std::fprintf(stderr, "registry: %s: not a registry database (application id %lld, version %lld)\n", path_.c_str(),
+                   static_cast<long long>(header.applicationId), static_cast<long long>(header.version));
     }
     return ERROR_BADDB;
   }
@@ -469,8 +452,8 @@ LONG Hive::CheckSchema() {
 
 // Statement failures below go through Fail; a statement that cannot be prepared reports the
 // connection's error.
-#define ZR_PREPARE(var, which)                                        \
-  Statement var(*this, which);                                        \
+#define ZR_PREPARE(var, which) \
+  Statement var(*this, which); \
   if (!var.ok()) return Fail(sqlite3_errcode(db_), "prepare")
 
 LONG Hive::KeyExists(KeyId key) {

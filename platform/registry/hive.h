@@ -69,8 +69,8 @@ struct KeyInfo {
   DWORD subkeys = 0;
   DWORD maxSubkeyName = 0;  // characters
   DWORD values = 0;
-  DWORD maxValueName = 0;   // characters
-  DWORD maxValueData = 0;   // bytes, as a read would report them
+  DWORD maxValueName = 0;  // characters
+  DWORD maxValueData = 0;  // bytes, as a read would report them
   int64_t written = 0;
 };
 
@@ -145,9 +145,9 @@ class Hive {
   sqlite3* db_ = nullptr;
   std::vector<sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point busySince_;
-  int lastReported_ = 0;           // the failure last written to standard error, 0 after success
-  bool reopen_ = false;            // the database was found damaged: open it again on next use
-  uint64_t localWrites_ = 0;       // commits made through this connection
+  int lastReported_ = 0;      // the failure last written to standard error, 0 after success
+  bool reopen_ = false;       // the database was found damaged: open it again on next use
+  uint64_t localWrites_ = 0;  // commits made through this connection
 };
 
 // The upper-cased UTF-16BE bytes of a name: equal for names that differ only in letter case,

@@ -29,8 +29,8 @@ LONG RegisterKey(HKEY parent, const ScriptKey& key) {
     if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) return result;
   }
   OpenKey opened;
-  LONG result = RegCreateKeyExW(parent, key.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                nullptr, opened.out(), nullptr);
+  LONG result = RegCreateKeyExW(parent, key.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                opened.out(), nullptr);
   if (result != ERROR_SUCCESS) return result;
   for (const auto& value : key.values) {
     result = RegSetValueExW(opened.get(), NameOrNull(value.name), 0, value.type, value.data.data(),

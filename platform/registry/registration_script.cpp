@@ -342,9 +342,12 @@ std::string Quote(std::u16string_view text) {
   std::string utf8 = Utf16ToUtf8(text);
   std::string out = "'";
   for (char c : utf8) {
-    if (c == '\'') out += "''";
-    else if (c == '%') out += "%%";
-    else out.push_back(c);
+    if (c == '\'')
+      out += "''";
+    else if (c == '%')
+      out += "%%";
+    else
+      out.push_back(c);
   }
   return out + "'";
 }
@@ -386,8 +389,7 @@ std::string ValueText(const ScriptValue& value) {
         return std::string("d ") + std::to_string(number);
       }
       break;
-    case REG_BINARY:
-      return "b '" + HexText(data) + "'";
+    case REG_BINARY: return "b '" + HexText(data) + "'";
     case REG_MULTI_SZ: {
       if (data.size() % 2 != 0 || data.empty()) break;
       std::u16string units = Units(data);
@@ -408,8 +410,7 @@ std::string ValueText(const ScriptValue& value) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return std::string("r ") + std::to_string(value.type) + " '" + HexText(data) + "'";
 }

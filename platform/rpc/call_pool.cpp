@@ -17,8 +17,10 @@ void CallPool::Submit(std::function<void()> task) {
       grow = true;
     }
   }
-  if (grow) std::thread([this] { Run(); }).detach();
-  else ready_.notify_one();
+  if (grow)
+    std::thread([this] { Run(); }).detach();
+  else
+    ready_.notify_one();
 }
 
 void CallPool::Run() {

@@ -134,8 +134,8 @@ bool ReadErrorInfo(WireReader& in, ComPtr<IErrorInfo>* out) {
   GUID guid{};
   BSTR source = nullptr, description = nullptr, help = nullptr;
   DWORD context = 0;
-  bool ok = in.Guid(&guid) && ReadText(in, &source) && ReadText(in, &description) && ReadText(in, &help) &&
-            in.U32(&context);
+  bool ok =
+      in.Guid(&guid) && ReadText(in, &source) && ReadText(in, &description) && ReadText(in, &help) && in.U32(&context);
   ComPtr<ICreateErrorInfo> made;
   if (ok && SUCCEEDED(CreateErrorInfo(made.ReleaseAndGetAddressOf()))) {
     made->SetGUID(guid);
@@ -229,8 +229,10 @@ HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode)
       early = RPC_E_DISCONNECTED;
     } else {
       id = nextCallId_++;
-      if (request.Finish(FrameKind::kRequest, op, id)) pending_[id] = &call;
-      else early = RPC_E_CLIENT_CANTMARSHAL_DATA;
+      if (request.Finish(FrameKind::kRequest, op, id))
+        pending_[id] = &call;
+      else
+        early = RPC_E_CLIENT_CANTMARSHAL_DATA;
     }
   }
   if (FAILED(early)) {
@@ -291,8 +293,10 @@ void Connection::ReadLoop() {
       uint8_t status = 0;
       HRESULT result = RPC_E_INVALID_DATA;
       if (in.I32(&hr) && in.U8(&status) && status <= 1) {
-        if (status == 0) result = in.AtEnd() ? hr : RPC_E_INVALID_DATA;
-        else result = (*call->decode)(hr, in);
+        if (status == 0)
+          result = in.AtEnd() ? hr : RPC_E_INVALID_DATA;
+        else
+          result = (*call->decode)(hr, in);
       }
       {
         std::lock_guard lock(mutex_);
@@ -391,8 +395,7 @@ HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
     return S_OK;
   }
   ComPtr<IUnknown> identity;
-  if (FAILED(unk->QueryInterface(IID_IUnknown, identity.ReleaseAndGetVoidAddress())) || !identity)
-    return E_NOINTERFACE;
+  if (FAILED(unk->QueryInterface(IID_IUnknown, identity.ReleaseAndGetVoidAddress())) || !identity) return E_NOINTERFACE;
   if (RemoteObjectChannel* channel = RemoteChannelOf(identity.Get()); channel && &channel->connection() == this) {
     out.U8(static_cast<uint8_t>(RefTag::kReceiverObject));
     out.U64(channel->id());
@@ -599,10 +602,14 @@ HRESULT Connection::RemoteInvoke(uint64_t id, REFIID iid, DISPID dispid, WORD fl
       dropException();
       return RPC_E_INVALID_DATA;
     }
-    if (result && hasResult) *result = value;
-    else VariantClear(&value);
-    if (excepInfo) *excepInfo = excep;
-    else dropException();
+    if (result && hasResult)
+      *result = value;
+    else
+      VariantClear(&value);
+    if (excepInfo)
+      *excepInfo = excep;
+    else
+      dropException();
     if (argErr) *argErr = failedArg;
     for (UINT k = 0; k < count; ++k) {
       VARIANT& arg = params->rgvarg[k];
@@ -678,9 +685,7 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
     case Op::kCreateInstance: wellFormed = ServeCreateInstance(in, out); break;
     case Op::kLockServer: wellFormed = ServeLockServer(in, out); break;
     case Op::kGetRunningObject: wellFormed = ServeGetRunningObject(in, out); break;
-    default:
-      out.I32(RPC_E_INVALIDMETHOD);
-      out.U8(0);
+    default: out.I32(RPC_E_INVALIDMETHOD); out.U8(0);
   }
   if (!wellFormed) {
     Close();
@@ -741,8 +746,10 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out) {
       }
       if (ok) {
         args[k].vt = vt;
-        if (base == VT_VARIANT) args[k].pvarVal = &cells[k];
-        else args[k].byref = &cells[k].llVal;
+        if (base == VT_VARIANT)
+          args[k].pvarVal = &cells[k];
+        else
+          args[k].byref = &cells[k].llVal;
         byrefs.push_back(k);
       }
     }
@@ -762,15 +769,18 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out) {
   VariantInit(&result);
   EXCEPINFO excep{};
   UINT argErr = 0;
-  HRESULT hr = InvokeInterface(object.Get(), iid, dispid, flags, &params, wantResult ? &result : nullptr, &excep, &argErr);
+  HRESULT hr =
+      InvokeInterface(object.Get(), iid, dispid, flags, &params, wantResult ? &result : nullptr, &excep, &argErr);
   ComPtr<IErrorInfo> errorInfo;
   if (FAILED(hr)) GetErrorInfo(0, errorInfo.ReleaseAndGetAddressOf());
 
   out.I32(hr);
   out.U8(1);
   out.U32(argErr);
-  if (hr == DISP_E_EXCEPTION) WriteException(out, excep);
-  else out.U8(0);
+  if (hr == DISP_E_EXCEPTION)
+    WriteException(out, excep);
+  else
+    out.U8(0);
   SysFreeString(excep.bstrSource);
   SysFreeString(excep.bstrDescription);
   SysFreeString(excep.bstrHelpFile);
@@ -912,8 +922,10 @@ RemoteObjectChannel::~RemoteObjectChannel() {
 
 void RemoteObjectChannel::AddReference(REFIID hint) {
   std::lock_guard lock(mutex_);
-  if (references_ == UINT32_MAX) connection_->SendRelease(id_, 1);  // the count is kept within its field
-  else ++references_;
+  if (references_ == UINT32_MAX)
+    connection_->SendRelease(id_, 1);  // the count is kept within its field
+  else
+    ++references_;
   if (std::find(hints_.begin(), hints_.end(), hint) == hints_.end()) hints_.push_back(hint);
   dispatch_ = dispatch_ || NamesDispatch(hint);
 }

@@ -64,7 +64,7 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
  private:
   struct PendingCall;
   struct Export {
-    IUnknown* callable = nullptr;  // owned: the object, or a proxy reaching its apartment
+    IUnknown* callable = nullptr;   // owned: the object, or a proxy reaching its apartment
     IStream* marshalled = nullptr;  // owned: an STA object not yet unmarshalled for other threads
     uint64_t refs = 0;
   };

@@ -105,9 +105,8 @@ class RemoteClassFactory final : public ComObject<IClassFactory> {
     WireWriter request;
     request.U64(channel->id());
     request.U8(lock ? 1 : 0);
-    return channel->connection().Call(Op::kLockServer, request, [](HRESULT hr, WireReader& in) {
-      return in.AtEnd() ? hr : RPC_E_INVALID_DATA;
-    });
+    return channel->connection().Call(Op::kLockServer, request,
+                                      [](HRESULT hr, WireReader& in) { return in.AtEnd() ? hr : RPC_E_INVALID_DATA; });
   }
 
  private:

@@ -12,7 +12,7 @@ namespace zr::rpc {
 namespace {
 
 struct Component {
-  char16_t kind;       // 'F' file, 'C' class, 'I' item
+  char16_t kind;        // 'F' file, 'C' class, 'I' item
   std::u16string text;  // path; braced CLSID; delimiter length, ':', delimiter and item
 };
 
@@ -57,7 +57,7 @@ class Moniker final : public ComObject<IMoniker> {
   }
   HRESULT IsSystemMoniker(DWORD* kind) override {
     if (!kind) return E_POINTER;
-    *kind = parts_.size() > 1 ? MKSYS_GENERICCOMPOSITE
+    *kind = parts_.size() > 1       ? MKSYS_GENERICCOMPOSITE
             : parts_[0].kind == 'F' ? MKSYS_FILEMONIKER
             : parts_[0].kind == 'C' ? MKSYS_CLASSMONIKER
                                     : MKSYS_ITEMMONIKER;

@@ -17,14 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace zr::rpc {
 
 namespace {
 
 HRESULT EnsurePrivateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return E_ACCESSDENIED;
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return E_ACCESSDENIED;
   if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return E_ACCESSDENIED;
   return S_OK;
@@ -42,8 +41,10 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
 
 HRESULT OpenRuntimeFolder(std::string* path) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') *path = std::string(runtime) + "/zorvander";
-  else *path = "/tmp/zorvander-" + std::to_string(::geteuid());
+  if (runtime && runtime[0] == '/')
+    *path = std::string(runtime) + "/zorvander";
+  else
+    *path = "/tmp/zorvander-" + std::to_string(::geteuid());
   return EnsurePrivateFolder(*path);
 }
 
@@ -55,9 +56,7 @@ HRESULT OpenRuntimeSubfolder(const std::string& name, std::string* path) {
   return EnsurePrivateFolder(*path);
 }
 
-std::string EndpointPath(const std::string& folder, pid_t pid) {
-  return folder + "/p" + std::to_string(pid) + ".sock";
-}
+std::string EndpointPath(const std::string& folder, pid_t pid) { return folder + "/p" + std::to_string(pid) + ".sock"; }
 
 std::vector<pid_t> ListEndpoints(const std::string& folder) {
   std::vector<pid_t> pids;

@@ -8,10 +8,22 @@ namespace zr::rpc {
 
 size_t ScalarSize(VARTYPE vt) {
   switch (vt) {
-    case VT_I1: case VT_UI1: return 1;
-    case VT_I2: case VT_UI2: case VT_BOOL: return 2;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: case VT_R4: return 4;
-    case VT_I8: case VT_UI8: case VT_R8: case VT_CY: case VT_DATE: return 8;
+    case VT_I1:
+    case VT_UI1: return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL: return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+    case VT_R4: return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE: return 8;
     default: return 0;
   }
 }
@@ -20,8 +32,12 @@ namespace {
 
 bool IsArrayElementType(VARTYPE vt) {
   switch (vt) {
-    case VT_CY: case VT_DATE: return false;  // SafeArrayCreate does not make them
-    case VT_BSTR: case VT_VARIANT: case VT_UNKNOWN: case VT_DISPATCH: return true;
+    case VT_CY:
+    case VT_DATE: return false;  // SafeArrayCreate does not make them
+    case VT_BSTR:
+    case VT_VARIANT:
+    case VT_UNKNOWN:
+    case VT_DISPATCH: return true;
     default: return ScalarSize(vt) != 0;
   }
 }
@@ -143,7 +159,8 @@ HRESULT WriteVariant(WireWriter& out, const VARIANT& v, ObjectMarshaller& object
     return WriteArray(out, static_cast<VARTYPE>(v.vt & VT_TYPEMASK), v.parray, objects, depth);
   }
   switch (v.vt) {
-    case VT_EMPTY: case VT_NULL: return S_OK;
+    case VT_EMPTY:
+    case VT_NULL: return S_OK;
     case VT_BSTR: WriteBstr(out, v.bstrVal); return S_OK;
     case VT_UNKNOWN: return objects.WriteObject(out, v.punkVal, GUID_NULL);
     case VT_DISPATCH: return objects.WriteObject(out, reinterpret_cast<IUnknown*>(v.pdispVal), IID_IDispatch);
@@ -170,7 +187,8 @@ bool ReadVariant(WireReader& in, VARIANT* v, ObjectMarshaller& objects, int dept
   }
   bool ok = false;
   switch (vt) {
-    case VT_EMPTY: case VT_NULL: ok = true; break;
+    case VT_EMPTY:
+    case VT_NULL: ok = true; break;
     case VT_BSTR: ok = ReadBstr(in, &v->bstrVal); break;
     case VT_UNKNOWN: ok = objects.ReadObject(in, IID_IUnknown, &v->punkVal); break;
     case VT_DISPATCH: ok = objects.ReadObject(in, IID_IDispatch, reinterpret_cast<IUnknown**>(&v->pdispVal)); break;

@@ -58,7 +58,7 @@ namespace zr::rpc {
 
 constexpr size_t kFrameHeaderSize = 16;
 constexpr uint32_t kMaxFrameBody = 64u << 20;
-constexpr int kMaxDepth = 8;          // VARIANTs inside arrays inside VARIANTs …
+constexpr int kMaxDepth = 8;  // VARIANTs inside arrays inside VARIANTs …
 constexpr uint16_t kMaxArrayDims = 8;
 constexpr uint32_t kMaxArguments = 1024;
 constexpr uint32_t kMaxNames = 1024;

@@ -35,7 +35,8 @@ void ToVariant(const std::string& text, VARIANT* v) {
     char* end = nullptr;
     errno = 0;
     long long whole = std::strtoll(text.c_str(), &end, 10);
-    if (*end == 0 && errno == 0 && whole >= INT32_MIN && whole <= INT32_MAX && text.find_first_of(" \t") == std::string::npos) {
+    if (*end == 0 && errno == 0 && whole >= INT32_MIN && whole <= INT32_MAX &&
+        text.find_first_of(" \t") == std::string::npos) {
       v->vt = VT_I4;
       v->lVal = static_cast<LONG>(whole);
       return;
@@ -82,7 +83,8 @@ void PrintValue(const VARIANT& v, std::ostream& out) {
   switch (v.vt) {
     case VT_EMPTY: return;
     case VT_NULL: out << "(null)\n"; return;
-    case VT_UNKNOWN: case VT_DISPATCH: out << (v.punkVal ? "(object)\n" : "(nothing)\n"); return;
+    case VT_UNKNOWN:
+    case VT_DISPATCH: out << (v.punkVal ? "(object)\n" : "(nothing)\n"); return;
     case VT_ERROR: out << Hex(v.scode) << "\n"; return;
     default: break;
   }
@@ -149,9 +151,12 @@ int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   const std::string& command = args[0];
   WORD flags = 0;
-  if (command == "call") flags = DISPATCH_METHOD;
-  else if (command == "get" && args.size() == 3) flags = DISPATCH_PROPERTYGET;
-  else if (command == "put" && args.size() == 4) flags = DISPATCH_PROPERTYPUT;
+  if (command == "call")
+    flags = DISPATCH_METHOD;
+  else if (command == "get" && args.size() == 3)
+    flags = DISPATCH_PROPERTYGET;
+  else if (command == "put" && args.size() == 4)
+    flags = DISPATCH_PROPERTYPUT;
   if (!flags) {
     err << kUsage;
     return 2;

@@ -18,10 +18,10 @@ namespace zr {
 // The object is created from its ProgID in process or as a local server (the context value 7)
 // and reached through IDispatch. A name its IDispatch does not know is looked for in the other
 // interfaces of the object that the program has type information for (the system's interfaces
-// of idl/): the first that has the name and that the object answers serves the call. An argument that is a whole decimal number within 32 bits is
-// passed as a long, one with a decimal point or exponent as a double, anything else as a string.
-// A result is printed as text, an array one element per line, an object as "(object)". A
-// failure prints its HRESULT in hex and the description the object gave, when it gave one.
+// of idl/): the first that has the name and that the object answers serves the call. An argument that is a whole
+// decimal number within 32 bits is passed as a long, one with a decimal point or exponent as a double, anything else as
+// a string. A result is printed as text, an array one element per line, an object as "(object)". A failure prints its
+// HRESULT in hex and the description the object gave, when it gave one.
 int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zr

@@ -47,30 +47,18 @@ struct Failure {
 
 std::string ErrorText(LONG error) {
   switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-      return "the registry key or value does not exist";
-    case ERROR_ACCESS_DENIED:
-      return "access is denied";
-    case ERROR_BAD_PATHNAME:
-      return "the key path is not valid";
-    case ERROR_INVALID_PARAMETER:
-      return "a name or an argument is not valid";
-    case ERROR_BADDB:
-      return "the registry database is damaged";
-    case ERROR_CANTOPEN:
-      return "the registry database cannot be opened";
-    case ERROR_CANTWRITE:
-      return "the registry database cannot be written";
-    case ERROR_REGISTRY_IO_FAILED:
-      return "reading or writing the registry database failed";
-    case ERROR_KEY_DELETED:
-      return "the key was deleted";
-    case ERROR_BUSY:
-      return "the registry database stayed busy";
-    case ERROR_INVALID_DATA:
-      return "the script cannot be read";
-    default:
-      return "registry error " + std::to_string(error);
+    case ERROR_FILE_NOT_FOUND: return "the registry key or value does not exist";
+    case ERROR_ACCESS_DENIED: return "access is denied";
+    case ERROR_BAD_PATHNAME: return "the key path is not valid";
+    case ERROR_INVALID_PARAMETER: return "a name or an argument is not valid";
+    case ERROR_BADDB: return "the registry database is damaged";
+    case ERROR_CANTOPEN: return "the registry database cannot be opened";
+    case ERROR_CANTWRITE: return "the registry database cannot be written";
+    case ERROR_REGISTRY_IO_FAILED: return "reading or writing the registry database failed";
+    case ERROR_KEY_DELETED: return "the key was deleted";
+    case ERROR_BUSY: return "the registry database stayed busy";
+    case ERROR_INVALID_DATA: return "the script cannot be read";
+    default: return "registry error " + std::to_string(error);
   }
 }
 
@@ -83,8 +71,8 @@ void Check(LONG result, const std::string& what) {
 // A key named on the command line: its root and the path below it.
 struct KeyName {
   HKEY root = nullptr;
-  std::u16string path;   // "" for the root itself
-  std::string display;   // long root name, "\" and the path as given
+  std::u16string path;  // "" for the root itself
+  std::string display;  // long root name, "\" and the path as given
 };
 
 KeyName ParseKeyName(const std::string& text) {
@@ -200,8 +188,7 @@ std::string DataText(DWORD type, const std::vector<BYTE>& data) {
         return text;
       }
       return Hex(data);
-    default:
-      return Hex(data);
+    default: return Hex(data);
   }
 }
 
@@ -284,13 +271,13 @@ std::vector<BYTE> ParseData(DWORD type, const std::string& text, const std::stri
   auto bad = [&]() -> std::vector<BYTE> { throw Failure{"'" + text + "' is not valid data for " + TypeText(type)}; };
   switch (type) {
     case REG_SZ:
-    case REG_EXPAND_SZ:
-      return StringData(Utf8ToUtf16(text));
+    case REG_EXPAND_SZ: return StringData(Utf8ToUtf16(text));
     case REG_DWORD: {
       if (text.empty()) return bad();
       bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
       std::string digits = hex ? text.substr(2) : text;
-      if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos) {
+      if (digits.empty() ||
+          digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos) {
         return bad();
       }
       unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
@@ -356,8 +343,8 @@ int Add(const std::vector<std::string>& args) {
   bool writesValue = options.value || options.type || options.data;
   std::vector<BYTE> data = ParseData(type, options.data.value_or(""), options.separator);
   HKEY opened = nullptr;
-  Check(RegCreateKeyExW(name.root, name.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                        &opened, nullptr),
+  Check(RegCreateKeyExW(name.root, name.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &opened,
+                        nullptr),
         name.display);
   Key key(opened);
   if (writesValue) {

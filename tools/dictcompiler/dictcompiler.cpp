@@ -36,8 +36,7 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::map<std::string, std::string> args{{"--format", "5.0"},
-                                          {"--system", "Zorvander E to J Dictionary.sdej"}};
+  std::map<std::string, std::string> args{{"--format", "5.0"}, {"--system", "Zorvander E to J Dictionary.sdej"}};
   bool technical = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -95,8 +94,8 @@ int main(int argc, char** argv) {
     size_t paraphrases = 0;
     for (const auto& f : system.model.finePOSes) paraphrases += f.paraphrases.size();
     std::printf("dictcompiler: %s: %zu entries, %zu fine parts of speech, %zu translations, %zu bytes",
-                args["--system"].c_str(), system.model.entries.size(), system.model.finePOSes.size(),
-                paraphrases, system.bytes.size());
+                args["--system"].c_str(), system.model.entries.size(), system.model.finePOSes.size(), paraphrases,
+                system.bytes.size());
     if (system.droppedHeadwords) std::printf(", %zu headwords left out to fit", system.droppedHeadwords);
     std::printf("\n");
     for (const TechnicalDictionary& t : technicals) {
@@ -113,8 +112,7 @@ int main(int argc, char** argv) {
     std::cerr << "dictcompiler: error: " << e.what() << "\n";
     return 1;
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("dictcompiler: done in %.1f s\n", seconds);
   return 0;
 }

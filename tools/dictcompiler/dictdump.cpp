@@ -52,8 +52,7 @@ void Dump(const CompiledDictImage& image) {
   const CompiledDictHeader& h = image.Header();
   std::printf("version %s id %u entries %u index-rows %u forms %u field-set %08x %08x %08x trailing %u\n",
               image.Version() == CompiledDictVersion::k50 ? "5.0" : "4.0", h.dictionaryID, h.entryCount,
-              h.indexRowCount, h.grammaticalFormWordCount, h.fieldSet[0], h.fieldSet[1], h.fieldSet[2],
-              h.trailingWord);
+              h.indexRowCount, h.grammaticalFormWordCount, h.fieldSet[0], h.fieldSet[1], h.fieldSet[2], h.trailingWord);
   for (uint32_t e = 0; image.AllEntriesElement(e) != 0; ++e) {
     CompiledEntryRecord entry = image.Entry(image.AllEntriesElement(e));
     std::printf("entry @%x %s\n", entry.offset, Quote(toUtf8, image.String(entry.headword)).c_str());
@@ -62,9 +61,8 @@ void Dump(const CompiledDictImage& image) {
       std::string flags;
       for (bool b : f.flags) flags += b ? '1' : '0';
       GrammarStrings gs = image.GrammarStringsAt(f.grammarStrings);
-      std::printf("  finepos @%x code %d sub %d flags %s p %d strings \"%s\" \"%s\" \"%s\"", f.offset,
-                  f.grammarCode, f.subclass, flags.c_str(), f.pValue, gs[0].c_str(), gs[1].c_str(),
-                  gs[2].c_str());
+      std::printf("  finepos @%x code %d sub %d flags %s p %d strings \"%s\" \"%s\" \"%s\"", f.offset, f.grammarCode,
+                  f.subclass, flags.c_str(), f.pValue, gs[0].c_str(), gs[1].c_str(), gs[2].c_str());
       if (f.isCF) std::printf(" cf-of @%x", f.w4);
       std::vector<uint32_t> family = image.CFFamily(f.offset);
       if (family.size() > 1) {
@@ -78,9 +76,8 @@ void Dump(const CompiledDictImage& image) {
       if (f.isCF) continue;  // its paraphrases are listed with its base
       for (int k = 0; k < holder.paraphraseCount; ++k) {
         CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(holder, k));
-        std::printf("    paraphrase @%x key %u %s target %d value %u sub %d flag %d", p.offset,
-                    p.translationKey, Quote(toUtf8, image.String(p.text)).c_str(), p.targetPOS,
-                    p.value, p.subclass, p.flag ? 1 : 0);
+        std::printf("    paraphrase @%x key %u %s target %d value %u sub %d flag %d", p.offset, p.translationKey,
+                    Quote(toUtf8, image.String(p.text)).c_str(), p.targetPOS, p.value, p.subclass, p.flag ? 1 : 0);
         if (p.extraText) std::printf(" extra %s", Quote(toUtf8, image.String(p.extraText)).c_str());
         if (p.featureSet) {
           Bits96 s = image.FeatureSetAt(p.featureSet);
@@ -132,8 +129,7 @@ int main(int argc, char** argv) {
     try {
       Dump(CompiledDictImage(bytes.data(), bytes.size(), CompiledDictVersion::k50));
     } catch (const CorruptDictionary&) {
-      if (bytes.size() >= 64 && std::string(reinterpret_cast<const char*>(bytes.data()), 17) !=
-                                    "Zorvander E2J 4.0")
+      if (bytes.size() >= 64 && std::string(reinterpret_cast<const char*>(bytes.data()), 17) != "Zorvander E2J 4.0")
         throw;
       Dump(CompiledDictImage(bytes.data(), bytes.size(), CompiledDictVersion::k40));
     }

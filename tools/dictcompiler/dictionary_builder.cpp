@@ -45,12 +45,11 @@ std::string CleanGloss(const std::string& gloss, bool& hadRemark) {
     if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ')) continue;
     collapsed += c;
   }
-  while (!collapsed.empty() && (collapsed.back() == ' ' || collapsed.back() == '.' ||
-                                collapsed.back() == '!' || collapsed.back() == '?'))
+  while (!collapsed.empty() &&
+         (collapsed.back() == ' ' || collapsed.back() == '.' || collapsed.back() == '!' || collapsed.back() == '?'))
     collapsed.pop_back();
   for (char c : collapsed)
-    if (!std::isalpha(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '\'' && c != '.')
-      return {};
+    if (!std::isalpha(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '\'' && c != '.') return {};
   return Lower(collapsed);
 }
 
@@ -107,7 +106,8 @@ bool PluralNeedsItsOwnEntry(const std::string& noun) {
 // Grammar strings of a dictionary reading of `kind`: a noun is a countable common noun in the
 // singular (with its plural class), a verb its base form; adjectives and adverbs have none.
 GrammarStrings ReadingGrammarStrings(const std::string& kind, const std::string& headword) {
-  if (kind == "noun") return {std::string("SSSC1101110") + NounPluralClass(Lower(headword)) + "0__", "000000000000000", ""};
+  if (kind == "noun")
+    return {std::string("SSSC1101110") + NounPluralClass(Lower(headword)) + "0__", "000000000000000", ""};
   if (kind == "verb") return {"__I", "", ""};
   return {};
 }
@@ -135,8 +135,10 @@ int KanaPenalty(const std::string& sjis) {
   for (size_t i = 0; i + 1 < sjis.size(); i += 2) {
     const unsigned char lead = static_cast<unsigned char>(sjis[i]);
     if (lead < 0x81) return 0;  // ASCII inside: leave it alone
-    if (lead == 0x82) hiragana = true;
-    else if (lead != 0x83 && lead != 0x81) other = true;
+    if (lead == 0x82)
+      hiragana = true;
+    else if (lead != 0x83 && lead != 0x81)
+      other = true;
   }
   return other ? 0 : hiragana ? 20 : 150;
 }
@@ -166,8 +168,7 @@ struct DictionaryBuilder::Reading {
   std::string kind;
 };
 
-DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptions& options,
-                                     Diagnostics& diag)
+DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptions& options, Diagnostics& diag)
     : in_(inputs), options_(options), diag_(diag) {
   for (const EnglishKind& k : in_.maps.kinds) kinds_[k.kind] = &k;
   for (const char* k : {"noun", "verb", "verb-i", "adj", "adv"})
@@ -194,8 +195,7 @@ int DictionaryBuilder::Code(const std::string& name, const std::string& file, in
   return it->second;
 }
 
-uint32_t DictionaryBuilder::TranslationKey(const std::string& headword, int grammarCode,
-                                           const std::string& text,
+uint32_t DictionaryBuilder::TranslationKey(const std::string& headword, int grammarCode, const std::string& text,
                                            std::unordered_map<uint32_t, int>& used) {
   const std::string material = Lower(headword) + '\x1f' + std::to_string(grammarCode) + '\x1f' + text;
   for (uint32_t salt = 0;; ++salt) {
@@ -206,13 +206,15 @@ uint32_t DictionaryBuilder::TranslationKey(const std::string& headword, int gram
   }
 }
 
-bool DictionaryBuilder::StoreJapanese(const std::string& japanese, const std::string& marker,
-                                      std::string& stored, int& targetPOS, std::string& kind) const {
+bool DictionaryBuilder::StoreJapanese(const std::string& japanese, const std::string& marker, std::string& stored,
+                                      int& targetPOS, std::string& kind) const {
   // Braces delimit the copied text of the notation, so a word may not hold them itself.
   for (size_t i = 0; i < japanese.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(japanese[i]);
-    if (IsSJISLeadByte(c)) ++i;
-    else if (c == '{' || c == '}') return false;
+    if (IsSJISLeadByte(c))
+      ++i;
+    else if (c == '{' || c == '}')
+      return false;
   }
   for (const JapaneseClassRule& rule : in_.maps.classRules) {
     if (rule.marker != marker || !EndsWithChar(japanese, rule.ending)) continue;
@@ -275,8 +277,8 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
               if (english.rfind(article, 0) == 0) english = english.substr(std::strlen(article));
           }
           if (!AcceptsEnglish(english, kind)) continue;
-          c.score = (e.common ? 1000 : 0) - 40 * s.number - 25 * static_cast<int>(j) -
-                    (lowValue ? 600 : 0) - (remark ? 5 : 0) + (s.glosses.size() == 1 ? 10 : 0) - KanaPenalty(japanese) -
+          c.score = (e.common ? 1000 : 0) - 40 * s.number - 25 * static_cast<int>(j) - (lowValue ? 600 : 0) -
+                    (remark ? 5 : 0) + (s.glosses.size() == 1 ? 10 : 0) - KanaPenalty(japanese) -
                     LengthPenalty(japanese);
           out[english + '\t' + kind].push_back(c);
         }
@@ -296,9 +298,8 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
   }
 }
 
-CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& headwords,
-                                              const CandidateMap& cands, bool system,
-                                              uint16_t id) {
+CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands,
+                                              bool system, uint16_t id) {
   CompiledDictModel m;
   m.dictionaryID = id;
   std::unordered_map<uint32_t, int> usedKeys;
@@ -316,8 +317,8 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
     m.entries[entry].finePOSes.push_back(static_cast<uint32_t>(m.finePOSes.size() - 1));
     return static_cast<int>(m.finePOSes.size() - 1);
   };
-  auto addParaphrases = [&](CompiledFinePOS& f, const std::string& headword,
-                            const std::vector<Candidate>* list, size_t skip) {
+  auto addParaphrases = [&](CompiledFinePOS& f, const std::string& headword, const std::vector<Candidate>* list,
+                            size_t skip) {
     if (!list) return;
     for (const Candidate& c : *list) {
       if (f.paraphrases.size() >= static_cast<size_t>(options_.maxTranslations + skip)) break;
@@ -353,7 +354,8 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
           CompiledParaphrase p;
           std::string kind;
           if (!StoreJapanese(t.japanese, t.marker, p.text, p.targetPOS, kind)) {
-            diag_.Error(r->file, t.line, 1, "translation of '" + r->headword + "' does not fit marker '" + t.marker + "'");
+            diag_.Error(r->file, t.line, 1,
+                        "translation of '" + r->headword + "' does not fit marker '" + t.marker + "'");
             continue;
           }
           f.paraphrases.push_back(p);
@@ -380,8 +382,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       // A core word keeps only the WordNet readings that tagged text shows in use (so "i"
       // is no iodine, while "will" keeps its noun).
       const bool inWordNet = system && in_.wordnet.Has(Lower(headword), kWordNetPos[k]) &&
-                             (core == coreByHeadword_.end() ||
-                              in_.wordnet.Count(Lower(headword), kWordNetPos[k]) > 0);
+                             (core == coreByHeadword_.end() || in_.wordnet.Count(Lower(headword), kWordNetPos[k]) > 0);
       const bool translated = cands.count(Lower(headword) + '\t' + kKinds[k]) != 0;
       if (inWordNet || (translated && core == coreByHeadword_.end()))
         order.emplace_back(in_.wordnet.Count(Lower(headword), kWordNetPos[k]), k);

@@ -11,7 +11,7 @@
 namespace zr::dictc {
 
 struct BuildInputs {
-  std::unordered_map<std::string, int> grammarCodes;    // grammar-code name -> code
+  std::unordered_map<std::string, int> grammarCodes;     // grammar-code name -> code
   std::unordered_map<std::string, int> japaneseSymbols;  // Japanese symbol name -> index
   MappingTables maps;
   CoreLexicon core;
@@ -33,7 +33,7 @@ struct TechnicalDictionary {
 
 struct SystemDictionary {
   CompiledDictModel model;
-  std::vector<uint8_t> bytes;  // the written file
+  std::vector<uint8_t> bytes;   // the written file
   size_t droppedHeadwords = 0;  // left out to fit the size limit
 };
 
@@ -50,8 +50,8 @@ class DictionaryBuilder {
 
   // Stable translation key of a translation: a hash of headword, grammar code and text; keys
   // already in `used` are avoided by rehashing with a counter. Never 0.
-  static uint32_t TranslationKey(const std::string& headword, int grammarCode,
-                                 const std::string& text, std::unordered_map<uint32_t, int>& used);
+  static uint32_t TranslationKey(const std::string& headword, int grammarCode, const std::string& text,
+                                 std::unordered_map<uint32_t, int>& used);
 
  private:
   struct Candidate;
@@ -59,13 +59,13 @@ class DictionaryBuilder {
   using CandidateMap = std::unordered_map<std::string, std::vector<Candidate>>;
 
   void CollectCandidates(const std::string& fieldTag, CandidateMap& out) const;
-  bool StoreJapanese(const std::string& japanese, const std::string& marker, std::string& stored,
-                     int& targetPOS, std::string& kind) const;
+  bool StoreJapanese(const std::string& japanese, const std::string& marker, std::string& stored, int& targetPOS,
+                     std::string& kind) const;
   bool AcceptsEnglish(const std::string& word, const std::string& kind) const;
   // The model of `headwords` with the translations of `cands`. `system` adds the core lexicon's
   // readings, WordNet's parts of speech and the CF readings of irregular forms.
-  CompiledDictModel Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands,
-                             bool system, uint16_t id);
+  CompiledDictModel Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands, bool system,
+                             uint16_t id);
   int Code(const std::string& name, const std::string& file, int line) const;
 
   const BuildInputs& in_;

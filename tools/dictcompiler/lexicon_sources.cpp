@@ -50,8 +50,7 @@ bool Open(std::ifstream& in, const std::string& path, Diagnostics& diag) {
 }
 
 // Rows of a whitespace-separated table, without comments and blank lines, with line numbers.
-std::vector<std::pair<int, std::vector<std::string>>> TableRows(const std::string& path,
-                                                                Diagnostics& diag) {
+std::vector<std::pair<int, std::vector<std::string>>> TableRows(const std::string& path, Diagnostics& diag) {
   std::vector<std::pair<int, std::vector<std::string>>> rows;
   std::ifstream in;
   if (!Open(in, path, diag)) return rows;
@@ -66,8 +65,7 @@ std::vector<std::pair<int, std::vector<std::string>>> TableRows(const std::strin
 }  // namespace
 
 void Diagnostics::Error(const std::string& file, int line, int col, const std::string& text) {
-  messages_.push_back(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                      ": error: " + text);
+  messages_.push_back(file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": error: " + text);
 }
 
 std::unordered_map<std::string, int> ReadNumberedNames(const std::string& path, Diagnostics& diag) {
@@ -212,11 +210,10 @@ void TakeLeadingTags(std::string& text, std::vector<std::string>& groups) {
 // other word classes.
 bool IsPartOfSpeechTag(const std::string& t) {
   static const std::set<std::string> kOthers = {
-      "n",      "n-adv",  "n-t",    "n-pref", "n-suf",   "adj-i", "adj-ix", "adj-na", "adj-no",
-      "adj-pn", "adj-t",  "adj-f",  "adj-ku", "adj-shiku", "adj-nari", "adv", "adv-to", "aux",
-      "aux-v",  "aux-adj", "conj",  "cop",    "cop-da",  "ctr",   "exp",    "int",    "num",
-      "pn",     "pref",   "suf",    "prt",    "unc",     "vi",    "vt",     "vk",     "vn",
-      "vr",     "vs",     "vs-i",   "vs-s",   "vs-c",    "vz",    "iv"};
+      "n",      "n-adv",  "n-t",       "n-pref",   "n-suf", "adj-i",  "adj-ix", "adj-na", "adj-no",  "adj-pn", "adj-t",
+      "adj-f",  "adj-ku", "adj-shiku", "adj-nari", "adv",   "adv-to", "aux",    "aux-v",  "aux-adj", "conj",   "cop",
+      "cop-da", "ctr",    "exp",       "int",      "num",   "pn",     "pref",   "suf",    "prt",     "unc",    "vi",
+      "vt",     "vk",     "vn",        "vr",       "vs",    "vs-i",   "vs-s",   "vs-c",   "vz",      "iv"};
   if (kOthers.count(t)) return true;
   return t.size() >= 2 && t[0] == 'v' && std::isdigit(static_cast<unsigned char>(t[1]));
 }
@@ -232,14 +229,13 @@ bool IsPartOfSpeechGroup(const std::vector<std::string>& parts) {
 // "(ancient) Japan".
 bool IsUsageOrFieldTag(const std::string& t) {
   static const std::set<std::string> kTags = {
-      "abbr", "arch", "ateji", "chn", "col", "dated", "derog", "eK", "ek", "fam", "fem", "gikun",
-      "hist", "hon", "hum", "iK", "id", "ik", "io", "joc", "litf", "m-sl", "male", "male-sl",
-      "net-sl", "oK", "obs", "obsc", "ok", "on-mim", "poet", "pol", "proverb", "quote", "rare",
-      "sens", "sl", "uK", "uk", "vulg", "X", "yoji", "unc", "Buddh", "MA", "Shinto", "anat",
-      "archit", "astron", "baseb", "biol", "bot", "bus", "chem", "comp", "econ", "engr", "finc",
-      "food", "geol", "geom", "law", "ling", "mahj", "math", "med", "mil", "music", "physics",
-      "shogi", "sports", "sumo", "zool", "ksb", "ktb", "kyb", "osb", "rkb", "thb", "tsb", "tsug",
-      "kyu", "hob", "nab"};
+      "abbr",   "arch",  "ateji", "chn",  "col",  "dated",  "derog", "eK",    "ek",      "fam",    "fem",    "gikun",
+      "hist",   "hon",   "hum",   "iK",   "id",   "ik",     "io",    "joc",   "litf",    "m-sl",   "male",   "male-sl",
+      "net-sl", "oK",    "obs",   "obsc", "ok",   "on-mim", "poet",  "pol",   "proverb", "quote",  "rare",   "sens",
+      "sl",     "uK",    "uk",    "vulg", "X",    "yoji",   "unc",   "Buddh", "MA",      "Shinto", "anat",   "archit",
+      "astron", "baseb", "biol",  "bot",  "bus",  "chem",   "comp",  "econ",  "engr",    "finc",   "food",   "geol",
+      "geom",   "law",   "ling",  "mahj", "math", "med",    "mil",   "music", "physics", "shogi",  "sports", "sumo",
+      "zool",   "ksb",   "ktb",   "kyb",  "osb",  "rkb",    "thb",   "tsb",   "tsug",    "kyu",    "hob",    "nab"};
   return kTags.count(t) != 0;
 }
 

@@ -92,7 +92,7 @@ struct EdictSense {
   std::vector<std::string> markers;  // part-of-speech and class markers, e.g. v5k, vt, n
   std::vector<std::string> tags;     // other tags: uk, arch, comp, ...
   std::vector<std::string> glosses;
-  int number = 0;                    // 0-based sense number within the entry
+  int number = 0;  // 0-based sense number within the entry
 };
 struct EdictEntry {
   std::string word;     // headword, Shift-JIS
@@ -107,8 +107,8 @@ std::vector<EdictEntry> ReadEdict(const std::string& path, Diagnostics& diag);
 // WordNet: lemmas per part of speech (n, v, a, r; satellites count as a), tagged-sense counts
 // and irregular forms.
 struct WordNet {
-  std::map<char, std::set<std::string>> lemmas;             // lemma with blanks for '_'
-  std::unordered_map<std::string, uint32_t> counts;         // "lemma\tpos" -> tag count
+  std::map<char, std::set<std::string>> lemmas;                    // lemma with blanks for '_'
+  std::unordered_map<std::string, uint32_t> counts;                // "lemma\tpos" -> tag count
   std::vector<std::pair<std::string, std::string>> exceptions[4];  // n, v, a, r: (form, base)
   uint32_t Count(const std::string& lemma, char pos) const;
   bool Has(const std::string& lemma, char pos) const;

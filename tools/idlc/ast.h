@@ -24,7 +24,7 @@ struct Attribute {
 };
 
 struct TypeRef {
-  std::string name;  // "long", "unsigned long", "BSTR", "SAFEARRAY", an interface or enum name …
+  std::string name;                  // "long", "unsigned long", "BSTR", "SAFEARRAY", an interface or enum name …
   std::unique_ptr<TypeRef> element;  // SAFEARRAY's element type
   int pointers = 0;
   Location where;

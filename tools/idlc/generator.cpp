@@ -74,7 +74,8 @@ const char* ScalarVt(BaseType base) {
 // The VARIANT member that holds a value of the type.
 const char* Member(BaseType base) {
   switch (base) {
-    case BaseType::Long: case BaseType::Enum: return "lVal";
+    case BaseType::Long:
+    case BaseType::Enum: return "lVal";
     case BaseType::Short: return "iVal";
     case BaseType::Int: return "intVal";
     case BaseType::ULong: return "ulVal";
@@ -213,7 +214,8 @@ class Writer {
     h_ << "\n protected:\n  ~" << n << "() = default;\n};\n"
        << "inline constexpr IID IID_" << n << " = " << n << "::iid;\n\n"
        << "namespace zr {\nnamespace interface_info {\nextern const InterfaceInfo " << n << ";\n}\n"
-       << "template <>\ninline const InterfaceInfo& TypeInfoOf<" << n << ">() {\n  return interface_info::" << n << ";\n}\n"
+       << "template <>\ninline const InterfaceInfo& TypeInfoOf<" << n << ">() {\n  return interface_info::" << n
+       << ";\n}\n"
        << "// Answers E_NOTIMPL for every method that the implementation does not override.\n"
        << "template <>\nclass NotImplemented<" << n << "> : public " << n << " {\n public:\n";
     for (const auto& [owner, m] : Chain(itf)) h_ << "  " << Signature(*m, false) << " override { return E_NOTIMPL; }\n";
@@ -230,19 +232,25 @@ class Writer {
       if (i) args << ", ";
       BaseType b = p.type.base;
       if (!p.out) {
-        if (b == BaseType::Variant) args << slot;
-        else if (b == BaseType::Interface) args << "static_cast<" << p.type.itf->name << "*>(" << slot << ".byref)";
-        else if (b == BaseType::Enum) args << "static_cast<" << p.type.enumeration->name << ">(" << slot << ".lVal)";
-        else args << slot << "." << Member(b);
+        if (b == BaseType::Variant)
+          args << slot;
+        else if (b == BaseType::Interface)
+          args << "static_cast<" << p.type.itf->name << "*>(" << slot << ".byref)";
+        else if (b == BaseType::Enum)
+          args << "static_cast<" << p.type.enumeration->name << ">(" << slot << ".lVal)";
+        else
+          args << slot << "." << Member(b);
       } else if (b == BaseType::Variant) {
         args << "&" << slot;
       } else if (b == BaseType::Interface || b == BaseType::Enum) {
         std::string local = "o" + std::to_string(i);
         if (b == BaseType::Interface) {
           locals << "  " << p.type.itf->name << "* " << local << " = nullptr;\n";
-          after << "  " << slot << "." << (IsDispatchInterface(p.type) ? "pdispVal" : "punkVal") << " = " << local << ";\n";
+          after << "  " << slot << "." << (IsDispatchInterface(p.type) ? "pdispVal" : "punkVal") << " = " << local
+                << ";\n";
         } else {
-          locals << "  " << p.type.enumeration->name << " " << local << " = static_cast<" << p.type.enumeration->name << ">(0);\n";
+          locals << "  " << p.type.enumeration->name << " " << local << " = static_cast<" << p.type.enumeration->name
+                 << ">(0);\n";
           after << "  " << slot << ".lVal = " << local << ";\n";
         }
         args << "&" << local;
@@ -273,13 +281,13 @@ class Writer {
       add(p.optional, "zr::kParamOptional");
       add(p.hasDefault, "zr::kParamHasDefault");
       std::string iid = p.type.base == BaseType::Interface ? "&" + p.type.itf->name + "::iid" : "nullptr";
-      std::string defaultVt = !p.hasDefault ? "VT_EMPTY"
-                              : p.defaultIsString ? "VT_BSTR"
+      std::string defaultVt = !p.hasDefault                                  ? "VT_EMPTY"
+                              : p.defaultIsString                            ? "VT_BSTR"
                               : p.defaultText.find('.') != std::string::npos ? "VT_R8"
-                                                                              : "VT_I4";
+                                                                             : "VT_I4";
       std::string defaultText = p.hasDefault ? Utf16Literal(p.defaultText) : "nullptr";
-      c_ << "    {" << Utf16Literal(p.name) << ", " << VtOf(p.type) << ", " << flags << ", " << iid << ", "
-         << defaultVt << ", " << defaultText << "},\n";
+      c_ << "    {" << Utf16Literal(p.name) << ", " << VtOf(p.type) << ", " << flags << ", " << iid << ", " << defaultVt
+         << ", " << defaultText << "},\n";
     }
     c_ << "};\n";
   }
@@ -299,8 +307,10 @@ class Writer {
       if (i) argv << ", ";
       BaseType b = p.type.base;
       if (p.out) {
-        if (b == BaseType::Enum) argv << "reinterpret_cast<LONG*>(" << name << ")";
-        else argv << name;
+        if (b == BaseType::Enum)
+          argv << "reinterpret_cast<LONG*>(" << name << ")";
+        else
+          argv << name;
       } else if (b == BaseType::Interface) {
         argv << "static_cast<" << (IsDispatchInterface(p.type) ? "IDispatch" : "IUnknown") << "*>(" << name << ")";
       } else if (b == BaseType::Unknown || b == BaseType::Dispatch) {
@@ -343,8 +353,8 @@ class Writer {
       size_t index = static_cast<size_t>(m - owner->methods.data());
       WriteProxyMethod(*owner, index, *m);
     }
-    c_ << "};\nzr::ProxyBase* " << itf.name << "_proxy(zr::ProxyManager* manager) { return new (std::nothrow) " << itf.name
-       << "Proxy(manager); }\n\n";
+    c_ << "};\nzr::ProxyBase* " << itf.name << "_proxy(zr::ProxyManager* manager) { return new (std::nothrow) "
+       << itf.name << "Proxy(manager); }\n\n";
   }
 
   void WriteInterfaceInfo(const Interface& itf) {
@@ -372,6 +382,8 @@ class Writer {
 
 }  // namespace
 
-GeneratedPair Generate(const Model& model, const std::string& includePrefix) { return Writer(model, includePrefix).Run(); }
+GeneratedPair Generate(const Model& model, const std::string& includePrefix) {
+  return Writer(model, includePrefix).Run();
+}
 
 }  // namespace zr::idlc

@@ -154,8 +154,10 @@ Token Lexer::NextGuid() {
     return token;
   }
   if (quoted) {
-    if (Peek() == '"') Advance();
-    else diagnostics_.Error(Here(), "unterminated string");
+    if (Peek() == '"')
+      Advance();
+    else
+      diagnostics_.Error(Here(), "unterminated string");
   }
   token.text = text;
   return token;

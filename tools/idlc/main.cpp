@@ -35,11 +35,16 @@ int main(int argc, char** argv) {
   std::string prefix, outDir, input;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "-I" && i + 1 < argc) includeDirs.push_back(argv[++i]);
-    else if (arg == "--include-prefix" && i + 1 < argc) prefix = argv[++i];
-    else if (arg == "--out-dir" && i + 1 < argc) outDir = argv[++i];
-    else if (!arg.empty() && arg[0] != '-' && input.empty()) input = arg;
-    else return Usage();
+    if (arg == "-I" && i + 1 < argc)
+      includeDirs.push_back(argv[++i]);
+    else if (arg == "--include-prefix" && i + 1 < argc)
+      prefix = argv[++i];
+    else if (arg == "--out-dir" && i + 1 < argc)
+      outDir = argv[++i];
+    else if (!arg.empty() && arg[0] != '-' && input.empty())
+      input = arg;
+    else
+      return Usage();
   }
   if (input.empty() || outDir.empty()) return Usage();
   std::ifstream in(input, std::ios::binary);

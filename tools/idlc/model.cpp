@@ -58,8 +58,9 @@ struct AttributeRules {
   std::set<std::string> allowed;
 };
 
-const AttributeRules kInterfaceRules{"an interface", {"uuid", "dual", "oleautomation", "object", "helpstring", "hidden",
-                                                      "nonextensible", "pointer_default", "version"}};
+const AttributeRules kInterfaceRules{
+    "an interface",
+    {"uuid", "dual", "oleautomation", "object", "helpstring", "hidden", "nonextensible", "pointer_default", "version"}};
 const AttributeRules kMethodRules{"a method", {"id", "propget", "propput", "propputref", "helpstring", "hidden"}};
 const AttributeRules kParamRules{"a parameter", {"in", "out", "retval", "optional", "defaultvalue"}};
 const AttributeRules kCoclassRules{"a coclass", {"uuid", "helpstring", "hidden", "noncreatable", "version"}};
@@ -197,7 +198,8 @@ class Checker {
         if (known != enumerators_.end()) {
           value = negative ? -known->second : known->second;
         } else if (!ParseNumber(digits, negative, value)) {
-          diagnostics_->Error(item.where, "value of enumerator '" + item.name + "' is not a 32-bit number or a known enumerator");
+          diagnostics_->Error(item.where,
+                              "value of enumerator '" + item.name + "' is not a 32-bit number or a known enumerator");
         }
       }
       if (!enumerators_.emplace(item.name, value).second) {
@@ -211,12 +213,19 @@ class Checker {
   }
 
   bool ResolveType(const TypeRef& ref, Type& type) {
-    static const std::map<std::string, BaseType> kScalars = {
-        {"long", BaseType::Long},          {"short", BaseType::Short},   {"int", BaseType::Int},
-        {"unsigned long", BaseType::ULong}, {"unsigned short", BaseType::UShort}, {"BYTE", BaseType::Byte},
-        {"float", BaseType::Float},        {"double", BaseType::Double}, {"BSTR", BaseType::Bstr},
-        {"VARIANT", BaseType::Variant},    {"VARIANT_BOOL", BaseType::Bool}, {"HRESULT", BaseType::HResult},
-        {"void", BaseType::Void}};
+    static const std::map<std::string, BaseType> kScalars = {{"long", BaseType::Long},
+                                                             {"short", BaseType::Short},
+                                                             {"int", BaseType::Int},
+                                                             {"unsigned long", BaseType::ULong},
+                                                             {"unsigned short", BaseType::UShort},
+                                                             {"BYTE", BaseType::Byte},
+                                                             {"float", BaseType::Float},
+                                                             {"double", BaseType::Double},
+                                                             {"BSTR", BaseType::Bstr},
+                                                             {"VARIANT", BaseType::Variant},
+                                                             {"VARIANT_BOOL", BaseType::Bool},
+                                                             {"HRESULT", BaseType::HResult},
+                                                             {"void", BaseType::Void}};
     type = Type{};
     type.indirection = ref.pointers;
     if (auto s = kScalars.find(ref.name); s != kScalars.end()) {
@@ -228,9 +237,9 @@ class Checker {
       Type element;
       if (!ResolveType(*ref.element, element)) return false;
       bool pointerElement = element.base == BaseType::Unknown || element.base == BaseType::Dispatch;
-      if (element.base == BaseType::Interface || element.base == BaseType::SafeArray || element.base == BaseType::Void ||
-          element.base == BaseType::HResult || element.base == BaseType::Enum || element.indirection != 0 ||
-          (pointerElement && ref.element->pointers != 1)) {
+      if (element.base == BaseType::Interface || element.base == BaseType::SafeArray ||
+          element.base == BaseType::Void || element.base == BaseType::HResult || element.base == BaseType::Enum ||
+          element.indirection != 0 || (pointerElement && ref.element->pointers != 1)) {
         diagnostics_->Error(ref.element->where, "SAFEARRAY of '" + ref.element->name + "' is not supported");
         return false;
       }
@@ -247,7 +256,9 @@ class Checker {
         diagnostics_->Error(ref.where, "interface '" + ref.name + "' can only be used through a pointer");
         return false;
       }
-      type.base = ref.name == "IUnknown" ? BaseType::Unknown : ref.name == "IDispatch" ? BaseType::Dispatch : BaseType::Interface;
+      type.base = ref.name == "IUnknown"    ? BaseType::Unknown
+                  : ref.name == "IDispatch" ? BaseType::Dispatch
+                                            : BaseType::Interface;
       type.itf = i->second;
       type.indirection = ref.pointers - 1;
       return true;
@@ -263,18 +274,21 @@ class Checker {
     }
     const AttributeArg& arg = a.args[0];
     BaseType base = param.type.base;
-    bool numeric = base == BaseType::Long || base == BaseType::Short || base == BaseType::Int || base == BaseType::ULong ||
-                   base == BaseType::UShort || base == BaseType::Byte || base == BaseType::Float ||
-                   base == BaseType::Double || base == BaseType::Enum || base == BaseType::Bool;
+    bool numeric = base == BaseType::Long || base == BaseType::Short || base == BaseType::Int ||
+                   base == BaseType::ULong || base == BaseType::UShort || base == BaseType::Byte ||
+                   base == BaseType::Float || base == BaseType::Double || base == BaseType::Enum ||
+                   base == BaseType::Bool;
     bool isNumber = arg.kind == AttributeArg::Kind::Number || arg.kind == AttributeArg::Kind::NegativeNumber;
     std::string text = (arg.kind == AttributeArg::Kind::NegativeNumber ? "-" : "") + arg.text;
     if (arg.kind == AttributeArg::Kind::Identifier) {
       static const std::map<std::string, std::string> kConstants = {
           {"TRUE", "-1"}, {"FALSE", "0"}, {"VARIANT_TRUE", "-1"}, {"VARIANT_FALSE", "0"}};
-      if (auto c = kConstants.find(arg.text); c != kConstants.end() && (base == BaseType::Bool || base == BaseType::Variant)) {
+      if (auto c = kConstants.find(arg.text);
+          c != kConstants.end() && (base == BaseType::Bool || base == BaseType::Variant)) {
         text = c->second;
         isNumber = true;
-      } else if (auto e = enumerators_.find(arg.text); e != enumerators_.end() && (numeric || base == BaseType::Variant)) {
+      } else if (auto e = enumerators_.find(arg.text);
+                 e != enumerators_.end() && (numeric || base == BaseType::Variant)) {
         text = std::to_string(e->second);
         isNumber = true;
       }
@@ -324,18 +338,22 @@ class Checker {
     } else if (!param.out && param.type.indirection != 0) {
       diagnostics_->Error(decl.type.where, "[in] parameter '" + param.name + "' cannot be a pointer");
     }
-    if (param.in && param.out && (param.type.base == BaseType::Interface || param.type.base == BaseType::Unknown ||
-                                  param.type.base == BaseType::Dispatch || param.type.base == BaseType::Enum)) {
+    if (param.in && param.out &&
+        (param.type.base == BaseType::Interface || param.type.base == BaseType::Unknown ||
+         param.type.base == BaseType::Dispatch || param.type.base == BaseType::Enum)) {
       diagnostics_->Error(decl.where, "[in, out] parameter '" + param.name + "' of this type is not supported");
     }
     if (param.optional && param.out) {
       diagnostics_->Error(decl.where, "[optional] parameter '" + param.name + "' must be [in]");
     }
     if (const Attribute* d = Find(decl.attributes, "defaultvalue")) {
-      if (param.out) diagnostics_->Error(d->where, "[out] parameter '" + param.name + "' cannot have a default value");
-      else CheckDefault(*d, param);
+      if (param.out)
+        diagnostics_->Error(d->where, "[out] parameter '" + param.name + "' cannot have a default value");
+      else
+        CheckDefault(*d, param);
     } else if (param.optional && param.type.base != BaseType::Variant) {
-      diagnostics_->Error(decl.where, "[optional] parameter '" + param.name + "' without a default value must be a VARIANT");
+      diagnostics_->Error(decl.where,
+                          "[optional] parameter '" + param.name + "' without a default value must be a VARIANT");
     }
   }
 
@@ -373,13 +391,15 @@ class Checker {
     } else {
       // The numbering automation tools use for members without an id: the level of the
       // interface in its chain (IUnknown 0) and the member's position in it.
-      method.dispid = static_cast<int32_t>(0x60000000u + (static_cast<uint32_t>(level) << 16) + static_cast<uint32_t>(index));
+      method.dispid =
+          static_cast<int32_t>(0x60000000u + (static_cast<uint32_t>(level) << 16) + static_cast<uint32_t>(index));
     }
     std::set<std::string> paramNames;
     for (const ParamDecl& p : decl.params) {
       Param param;
       CheckParam(p, param);
-      if (!paramNames.insert(p.name).second) diagnostics_->Error(p.where, "parameter '" + p.name + "' is declared twice");
+      if (!paramNames.insert(p.name).second)
+        diagnostics_->Error(p.where, "parameter '" + p.name + "' is declared twice");
       method.params.push_back(std::move(param));
     }
     bool sawOptional = false;
@@ -389,8 +409,11 @@ class Checker {
         diagnostics_->Error(p.where, "[retval] parameter '" + p.name + "' must be the last");
       }
       if (p.retval) continue;
-      if (p.optional) sawOptional = true;
-      else if (sawOptional && p.in) diagnostics_->Error(p.where, "parameter '" + p.name + "' follows an optional parameter and must be optional too");
+      if (p.optional)
+        sawOptional = true;
+      else if (sawOptional && p.in)
+        diagnostics_->Error(p.where,
+                            "parameter '" + p.name + "' follows an optional parameter and must be optional too");
     }
     const Param* last = method.params.empty() ? nullptr : &method.params.back();
     if (method.kind == MethodKind::PropGet && (!last || !last->retval)) {
@@ -400,7 +423,8 @@ class Checker {
       bool anyOut = false;
       for (const Param& p : method.params) anyOut = anyOut || p.out;
       if (!last || anyOut) {
-        diagnostics_->Error(decl.where, "property put '" + decl.name + "' must end with an [in] parameter and have no [out] parameters");
+        diagnostics_->Error(decl.where, "property put '" + decl.name +
+                                            "' must end with an [in] parameter and have no [out] parameters");
       }
     }
     std::vector<const Method*> others = Inherited(itf);
@@ -413,12 +437,12 @@ class Checker {
         }
         if (other->dispid != method.dispid) {
           diagnostics_->Error(decl.where, "property '" + method.name + "' has dispid " + std::to_string(method.dispid) +
-                                             " here and " + std::to_string(other->dispid) + " on its other accessor");
+                                              " here and " + std::to_string(other->dispid) + " on its other accessor");
           break;
         }
       } else if (other->dispid == method.dispid) {
         diagnostics_->Error(decl.where, "dispid " + std::to_string(method.dispid) + " of '" + method.name +
-                                           "' is already used by '" + other->name + "'");
+                                            "' is already used by '" + other->name + "'");
         break;
       }
     }
@@ -437,7 +461,8 @@ class Checker {
       diagnostics_->Error(decl.where, "interface '" + decl.name + "' needs the 'object' or 'dual' attribute");
     }
     if (const Attribute* p = Find(decl.attributes, "pointer_default")) {
-      if (p->args.size() != 1 || (p->args[0].text != "unique" && p->args[0].text != "ref" && p->args[0].text != "ptr")) {
+      if (p->args.size() != 1 ||
+          (p->args[0].text != "unique" && p->args[0].text != "ref" && p->args[0].text != "ptr")) {
         diagnostics_->Error(p->where, "attribute 'pointer_default' takes unique, ref or ptr");
       }
     }
@@ -446,7 +471,8 @@ class Checker {
     } else if (auto b = names_.find(decl.base); b == names_.end()) {
       diagnostics_->Error(decl.baseWhere, "unknown base interface '" + decl.base + "'");
     } else if (!b->second->defined || !defined_.count(decl.base)) {
-      diagnostics_->Error(decl.baseWhere, "base interface '" + decl.base + "' must be defined before '" + decl.name + "'");
+      diagnostics_->Error(decl.baseWhere,
+                          "base interface '" + decl.base + "' must be defined before '" + decl.name + "'");
     } else {
       itf.base = b->second;
     }
@@ -477,8 +503,10 @@ class Checker {
       }
       coclass.interfaces.push_back(i->second);
       if (Find(member.attributes, "default")) {
-        if (coclass.defaultInterface) diagnostics_->Error(member.where, "coclass '" + decl.name + "' has more than one default interface");
-        else coclass.defaultInterface = i->second;
+        if (coclass.defaultInterface)
+          diagnostics_->Error(member.where, "coclass '" + decl.name + "' has more than one default interface");
+        else
+          coclass.defaultInterface = i->second;
       }
     }
     if (coclass.interfaces.empty()) diagnostics_->Error(decl.where, "coclass '" + decl.name + "' lists no interface");

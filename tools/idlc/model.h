@@ -15,16 +15,32 @@ struct Interface;
 struct Enum;
 
 enum class BaseType {
-  Long, Short, Int, ULong, UShort, Byte, Float, Double, Bstr, Variant, Bool, HResult,
-  Unknown, Dispatch, Interface, Enum, SafeArray, Void
+  Long,
+  Short,
+  Int,
+  ULong,
+  UShort,
+  Byte,
+  Float,
+  Double,
+  Bstr,
+  Variant,
+  Bool,
+  HResult,
+  Unknown,
+  Dispatch,
+  Interface,
+  Enum,
+  SafeArray,
+  Void
 };
 
 struct Type {
   BaseType base = BaseType::Void;
-  const Interface* itf = nullptr;  // BaseType::Interface
+  const Interface* itf = nullptr;     // BaseType::Interface
   const Enum* enumeration = nullptr;  // BaseType::Enum
   BaseType element = BaseType::Void;  // BaseType::SafeArray: a value type, Unknown or Dispatch
-  int indirection = 0;  // pointers beyond the value itself (interfaces are values as pointers)
+  int indirection = 0;                // pointers beyond the value itself (interfaces are values as pointers)
 };
 
 struct Param {
@@ -61,8 +77,8 @@ struct Interface {
   bool hidden = false;
   bool nonextensible = false;
   bool imported = false;  // declared in an imported file; generated there
-  bool defined = false;  // has a body (not only a forward declaration)
-  bool builtin = false;  // IUnknown or IDispatch
+  bool defined = false;   // has a body (not only a forward declaration)
+  bool builtin = false;   // IUnknown or IDispatch
   const Interface* base = nullptr;
   std::vector<Method> methods;  // own methods, slot order
   Location where;
@@ -95,8 +111,8 @@ struct Library {
 };
 
 struct Model {
-  std::string path;  // the compiled file as named on the command line
-  std::vector<std::string> imports;  // imported IDL files, as written
+  std::string path;                                    // the compiled file as named on the command line
+  std::vector<std::string> imports;                    // imported IDL files, as written
   std::vector<std::unique_ptr<Interface>> interfaces;  // builtins, imported, then own, in order
   std::vector<std::unique_ptr<Enum>> enums;
   std::vector<Coclass> coclasses;

@@ -33,7 +33,9 @@ class Parser {
     }
   }
 
-  void ErrorHere(const std::string& expected) { diagnostics_.Error(tok_.where, "expected " + expected + ", found " + Describe()); }
+  void ErrorHere(const std::string& expected) {
+    diagnostics_.Error(tok_.where, "expected " + expected + ", found " + Describe());
+  }
 
   bool Expect(const char* punct) {
     if (Is(punct)) {
@@ -286,8 +288,10 @@ class Parser {
           Recover();
           continue;
         }
-        if (tok_.kind == TokenKind::String) Advance();
-        else ErrorHere("type library name in quotes");
+        if (tok_.kind == TokenKind::String)
+          Advance();
+        else
+          ErrorHere("type library name in quotes");
         if (!Expect(")") || !Expect(";")) Recover();
         continue;
       }

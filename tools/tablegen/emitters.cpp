@@ -11,8 +11,8 @@ namespace {
 
 void ExpectTokens(const TableSource& source, const SourceLine& line, size_t count) {
   if (line.tokens.size() != count) {
-    source.Fail(line, nullptr, "expected " + std::to_string(count) + " fields, found " +
-                                   std::to_string(line.tokens.size()));
+    source.Fail(line, nullptr,
+                "expected " + std::to_string(count) + " fields, found " + std::to_string(line.tokens.size()));
   }
 }
 
@@ -117,8 +117,7 @@ std::string EmitDeinflection(const TableSource& source, const TableSource& class
       long number = source.Integer(line, line.tokens[5]);
       auto known = classNames.find(number);
       if (known == classNames.end() || known->second != line.tokens[6].text) {
-        source.Fail(line, &line.tokens[5],
-                    "class " + std::to_string(number) + " is not '" + line.tokens[6].text + "'");
+        source.Fail(line, &line.tokens[5], "class " + std::to_string(number) + " is not '" + line.tokens[6].text + "'");
       }
       records.back().forms.push_back("{" + Literal(source, line, line.tokens[1]) + ", " +
                                      Literal(source, line, line.tokens[2]) + ", " +

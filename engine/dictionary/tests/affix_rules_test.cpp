@@ -43,7 +43,8 @@ TEST(AffixRules, SuffixCandidatesOnePerGroupAfterTheUnchangedWord) {
   EXPECT_EQ(Candidates(suffixes, "boys"), (std::vector<std::string>{"boys", "boy", "boy", "boy", "boy", "boy", "boy"}));
   EXPECT_EQ(Candidates(suffixes, "wolves"),
             (std::vector<std::string>{"wolves", "wolve", "wolve", "wolve", "wolve", "wolve", "wolf"}));
-  EXPECT_EQ(Candidates(suffixes, "glass"), (std::vector<std::string>{"glass", "glas", "glas", "glas", "glas", "glas", "glas"}));
+  EXPECT_EQ(Candidates(suffixes, "glass"),
+            (std::vector<std::string>{"glass", "glas", "glas", "glas", "glas", "glas", "glas"}));
   EXPECT_EQ(Candidates(suffixes, "ox"), (std::vector<std::string>{"ox"}));
   // The guess-only group (surname ending 'ski') never gives a candidate here.
   EXPECT_EQ(Candidates(suffixes, "Kowalski"), (std::vector<std::string>{"Kowalski"}));
@@ -60,7 +61,8 @@ TEST(AffixRules, PrefixCandidatesKeepOnlyALeadingCapital) {
 }
 
 TEST(AffixRules, AcceptedUnchangedWordStopsTheRules) {
-  RewriteCandidates it = MakeSuffixAffixRuleSet().Apply(RewriteCandidate("cats", TrivialEntryAcceptor<Entry_EX>()), nullptr);
+  RewriteCandidates it =
+      MakeSuffixAffixRuleSet().Apply(RewriteCandidate("cats", TrivialEntryAcceptor<Entry_EX>()), nullptr);
   Dictionary_EX temporary;
   temporary.CreateTemporary();
   Entry_EX cats = temporary.AddEntry("cats");
@@ -105,8 +107,7 @@ TEST(AffixRules, GroupPatternsMatchAndRewritePositionally) {
   EXPECT_FALSE(g9.Matches({"SSSC110111", kZeros15, ""}));
   EXPECT_FALSE(g9.Matches({"SSSC1101110M0__X", kZeros15, ""}));  // longer than its pattern
   const AffixRuleGroup& g1 = *SuffixAffixRules[0].group;
-  EXPECT_EQ(g1.RewriteGrammarStrings({NounString('1'), "0000", ""}),
-            (GrammarStrings{"CCCC1100203100_", "0000", ""}));
+  EXPECT_EQ(g1.RewriteGrammarStrings({NounString('1'), "0000", ""}), (GrammarStrings{"CCCC1100203100_", "0000", ""}));
   EXPECT_EQ(g1.SourceGrammarCode(), fixture::CodeOf("N"));
   EXPECT_FALSE(g1.TargetHasMark());
   EXPECT_EQ(AffixRuleGroup::FillTemplate("@ <{WORD}>/<{STEM}>", "src", "McDonald", "Donald"),

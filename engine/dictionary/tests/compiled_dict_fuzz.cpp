@@ -69,7 +69,8 @@ void Walk(const Dictionary_EX& d) {
     if (entries < 8 && headword.size() < 200) {
       for (auto found = d.Lookup(headword); !found.AtEnd(); found.Advance()) (void)found.Current().GetHeadword();
       steps = 0;
-      for (auto found = d.LookupByPrefix(headword.substr(0, 2)); !found.AtEnd() && steps < kMaxSteps; found.Advance(), ++steps)
+      for (auto found = d.LookupByPrefix(headword.substr(0, 2)); !found.AtEnd() && steps < kMaxSteps;
+           found.Advance(), ++steps)
         (void)found.Current().GetHeadword();
       (void)d.GetLowerCaseWordsInterface()->Contains(headword.c_str());
       (void)d.GetCannotEndSentInterface()->Contains(headword.c_str());

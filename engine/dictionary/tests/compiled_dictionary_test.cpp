@@ -133,12 +133,12 @@ TEST_F(CompiledDictionaryTest, LookupIgnoresAsciiCaseAndCallsBackAsTheRowsSay) {
   } cases[] = {
       {"apple", {"apple", "apple"}, 1},  // two rows (apple, Apple) name the same entry
       {"APPLE", {"apple", "apple"}, 1},
-      {"apples", {"apples"}, 1},         // after apple: the cached position is extended
-      {"app", {}, 1},                    // nothing, but longer keys begin with it
-      {"ice", {}, 1},                    // only "ice cream" begins with it
-      {"gone", {"gone"}, 1},             // found, even with no longer key
+      {"apples", {"apples"}, 1},  // after apple: the cached position is extended
+      {"app", {}, 1},             // nothing, but longer keys begin with it
+      {"ice", {}, 1},             // only "ice cream" begins with it
+      {"gone", {"gone"}, 1},      // found, even with no longer key
       {"goner", {}, 0},
-      {"zzz", {}, 0},                    // past the last key
+      {"zzz", {}, 0},  // past the last key
   };
   for (const auto& c : cases) {
     CountingCallback callback;
@@ -289,16 +289,11 @@ TEST_F(CompiledDictionaryTest, SentenceWordListsAnswerFromTheEntries) {
     const char* word;
     bool cannotBegin, cannotEnd, cannotBeginAndEnd, canUseUpPeriod, singleWord, lowerCase;
   } cases[] = {
-      {"etc.", false, true, false, true, true, true},
-      {"Etc.", false, true, false, true, true, true},
-      {"Bill", true, false, false, false, false, false},
-      {"bill", false, false, false, false, false, false},
-      {"went", false, false, true, false, false, true},
-      {"U.S.", false, false, false, true, true, false},
-      {"a.m.", false, false, false, true, true, true},
-      {"Ph. D.", false, false, false, true, false, false},
-      {"Apple", false, false, false, false, false, true},
-      {"NASA", false, false, false, false, false, false},
+      {"etc.", false, true, false, true, true, true},     {"Etc.", false, true, false, true, true, true},
+      {"Bill", true, false, false, false, false, false},  {"bill", false, false, false, false, false, false},
+      {"went", false, false, true, false, false, true},   {"U.S.", false, false, false, true, true, false},
+      {"a.m.", false, false, false, true, true, true},    {"Ph. D.", false, false, false, true, false, false},
+      {"Apple", false, false, false, false, false, true}, {"NASA", false, false, false, false, false, false},
       {"pear", false, false, false, false, false, false},
   };
   for (const auto& c : cases) {
@@ -318,8 +313,8 @@ TEST_F(CompiledDictionaryTest, AVersion40FileIsNoVersion50FileButOpensAs40) {
   FinePOS_EX went = old.Lookup("went").Current().GetFinePOSes().Current();
   EXPECT_FALSE(went.GetFinePOSFlag7());
   EXPECT_EQ(went.GetBaseFinePOS().GetEntry().GetHeadword(), "go");
-  EXPECT_THROW(DictionaryRep_EX_40Compiled(FileWith(WriteCompiledDict(Model(CompiledDictVersion::k50),
-                                                                      CompiledDictVersion::k50))),
+  EXPECT_THROW(DictionaryRep_EX_40Compiled(
+                   FileWith(WriteCompiledDict(Model(CompiledDictVersion::k50), CompiledDictVersion::k50))),
                CorruptDictionary);
   EXPECT_THROW(DictionaryRep_EX_50Compiled(FileWith({1, 2, 3})), CorruptDictionary);
 }

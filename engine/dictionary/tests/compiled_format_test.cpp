@@ -284,15 +284,35 @@ TEST(CompiledFormat, KeyOrderFoldsAsciiCaseButNotShiftJisTrailBytes) {
   EXPECT_EQ(CompareKeys("ABCdef", "abcxyz", 3), 0);
   EXPECT_LT(CompareKeys("ABCdef", "abcxyz", 4), 0);
   // A trail byte is never itself a lead byte: 0x81 0x81 then 'A' folds again.
-  EXPECT_EQ(CompareKeys("\x81\x81" "A", "\x81\x81" "a"), 0);
+  EXPECT_EQ(CompareKeys("\x81\x81"
+                        "A",
+                        "\x81\x81"
+                        "a"),
+            0);
 }
 
 // The writer sorts with its own copy of the key order (the dictionary compiler is built without
 // the engine's libraries); it must agree with the comparison the engine searches with.
 TEST(CompiledFormat, KeyOrderAgreesWithTheEnginesLexicalComparison) {
-  const char* words[] = {"",        "app",      "apple",    "Apple",     "APPLE PIE", "ice",
-                         "Ice",     "ice cream", "\x83\x41", "\x83\x61", "\x81\x81" "A", "\x81\x81" "a",
-                         "\xe0\x5a", "\xe0\x7a", "z",      "\x7f",      "\xfd"};
+  const char* words[] = {"",
+                         "app",
+                         "apple",
+                         "Apple",
+                         "APPLE PIE",
+                         "ice",
+                         "Ice",
+                         "ice cream",
+                         "\x83\x41",
+                         "\x83\x61",
+                         "\x81\x81"
+                         "A",
+                         "\x81\x81"
+                         "a",
+                         "\xe0\x5a",
+                         "\xe0\x7a",
+                         "z",
+                         "\x7f",
+                         "\xfd"};
   auto sign = [](int v) { return (v > 0) - (v < 0); };
   for (const char* a : words)
     for (const char* b : words) {
@@ -330,7 +350,8 @@ TEST(CompiledFormat, WriterRefusesModelsBeyondTheFormatsLimits) {
       {"CF with its own paraphrases", [](CompiledDictModel& m) { m.finePOSes[2].paraphrases.resize(1); }},
       {"target POS of 10 bits", [](CompiledDictModel& m) { m.finePOSes[0].paraphrases[0].targetPOS = 512; }},
       {"grammar code of 16 bits", [](CompiledDictModel& m) { m.finePOSes[0].grammarCode = 0x8000; }},
-      {"255 fine parts of speech", [](CompiledDictModel& m) {
+      {"255 fine parts of speech",
+       [](CompiledDictModel& m) {
          for (int i = 0; i < 125; ++i) {
            CompiledFinePOS f;
            f.owner = 3;
@@ -401,8 +422,7 @@ TEST(CompiledFormat, DamagedFilesGiveCorruptDictionary) {
       ReadEverything(bytes, c.version);
       ADD_FAILURE() << c.fixture << " was accepted";
     } catch (const CorruptDictionary& e) {
-      EXPECT_NE(std::string(e.what()).find(c.expectedText), std::string::npos)
-          << c.fixture << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expectedText), std::string::npos) << c.fixture << ": " << e.what();
     }
   }
 }

@@ -148,7 +148,7 @@ TEST(CompositeDictionary, WordListOfOneMemberIsThatMembersOfSeveralItsOwn) {
   EXPECT_NE(merged, &repA->lowerCase_);
   EXPECT_NE(merged, &repB->lowerCase_);
   EXPECT_EQ(both.GetLowerCaseWordsInterface(), merged);
-  EXPECT_TRUE(merged->Contains("IPHONE"));  // looked up in all members at once
+  EXPECT_TRUE(merged->Contains("IPHONE"));               // looked up in all members at once
   EXPECT_EQ(both.GetAlmightyIdiomInterface(), nullptr);  // another capability class
 }
 
@@ -207,7 +207,8 @@ TEST(SentenceWordLists, AnswerFromTheEntriesOfEveryMember) {
   EXPECT_EQ(MakeWordListLookup("NoSuchList_", rep), nullptr);
 
   Dictionary_EX empty = Temporary(1);
-  for (const char* name : {kCannotEndSentInterfaceName, kLowerCaseWordsInterfaceName, kGrammaticalFormWordsInterfaceName}) {
+  for (const char* name :
+       {kCannotEndSentInterfaceName, kLowerCaseWordsInterfaceName, kGrammaticalFormWordsInterfaceName}) {
     EXPECT_FALSE(dynamic_cast<WordListInterface_*>(MakeWordListLookup(name, empty.Rep()).get())->Contains("etc."));
   }
 }

@@ -187,8 +187,7 @@ TEST_F(GenericEntries, UnknownWordsGetEntriesByTheirEndingAndCapital) {
   const std::vector<std::string> kGerund = {"N_ING",      "VI01_ING_1", "VT01_ING_1", "VI01_ING_2",
                                             "VT01_ING_2", "ADJ_ING",    "ADV_ING"};
   const std::vector<std::string> kAdverb = {"N_LY", "VI01_LY", "VT01_LY", "ADJ_LY", "ADV_LY"};
-  const std::vector<std::string> kOther = {"N_GENERIC", "VI01_GENERIC", "VT01_GENERIC", "ADJ_GENERIC",
-                                           "ADV_GENERIC"};
+  const std::vector<std::string> kOther = {"N_GENERIC", "VI01_GENERIC", "VT01_GENERIC", "ADJ_GENERIC", "ADV_GENERIC"};
   auto with = [](std::vector<std::string> rows, const char* more) {
     rows.push_back(more);
     return rows;
@@ -237,8 +236,8 @@ TEST_F(GenericEntries, WalkedGetsSevenFinePOSesInOneEntry) {
   std::vector<Paraphrase_EX> made = Guess("walked");
   ASSERT_EQ(made.size(), 7u);
   const int codes[] = {22, 51, 54, 51, 54, 3, 5};
-  const char* texts[] = {"zxqUSE_SURFACE_FORM",        "zxqUSE_SURFACE_FORM su-", "zxqUSE_SURFACE_FORM su-",
-                         "zxqUSE_SURFACE_FORM su-",    "zxqUSE_SURFACE_FORM su-", "zxqUSE_SURFACE_FORM",
+  const char* texts[] = {"zxqUSE_SURFACE_FORM",     "zxqUSE_SURFACE_FORM su-", "zxqUSE_SURFACE_FORM su-",
+                         "zxqUSE_SURFACE_FORM su-", "zxqUSE_SURFACE_FORM su-", "zxqUSE_SURFACE_FORM",
                          "zxqUSE_SURFACE_FORM ni"};
   const int pValues[] = {-3119, -2048, -2048, -815, -815, -2665, -12288};
   for (size_t i = 0; i < made.size(); ++i) {

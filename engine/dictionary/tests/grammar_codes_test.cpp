@@ -23,9 +23,9 @@ TEST(GrammarCodeNames, HoldTheFixedCodes) {
   const NameTable& table = ActiveGrammarCodeNames();
   ASSERT_EQ(table.count, kGrammarCodeCount);
   EXPECT_EQ(table.names[1870], nullptr);
-  const std::pair<int, const char*> fixed[] = {{0, "<<BAD>>"}, {3, "ADJ"},        {22, "N"},
-                                               {24, "NEG"},    {26, "NP"},        {159, "ABOUT"},
-                                               {212, "CONJas"}, {1533, "VT01e"},  {1869, "BILLION_DUMMY"}};
+  const std::pair<int, const char*> fixed[] = {{0, "<<BAD>>"},  {3, "ADJ"},      {22, "N"},
+                                               {24, "NEG"},     {26, "NP"},      {159, "ABOUT"},
+                                               {212, "CONJas"}, {1533, "VT01e"}, {1869, "BILLION_DUMMY"}};
   for (const auto& [code, name] : fixed) EXPECT_STREQ(GrammarCodeName(code), name) << code;
   EXPECT_STREQ(GrammarCodeName(1750), "\x81\x40") << "a full-width space";
   EXPECT_STREQ(GrammarCodeName(1728), "#5Igai");
@@ -53,8 +53,8 @@ TEST(FinePOSTable, SortedWithIdentifiersByTheRule) {
 }
 
 TEST(GrammarCodeToTableValue, FindsTheIdentifierOfTheName) {
-  const std::pair<int, int> cases[] = {{0, 1},     {159, 2},    {3, 3},   {22, 211}, {26, 249},
-                                       {1533, 610}, {212, 611}, {24, 1},  {20000, 1}};
+  const std::pair<int, int> cases[] = {{0, 1},      {159, 2},   {3, 3},  {22, 211}, {26, 249},
+                                       {1533, 610}, {212, 611}, {24, 1}, {20000, 1}};
   for (const auto& [code, id] : cases) EXPECT_EQ(GrammarCodeToTableValue(code), id) << code;
   // Every row whose name is a grammar-code name maps back and forth.
   int named = 0;
@@ -79,14 +79,14 @@ TEST(TableValueToGrammarCode, HandlesMissingRowsAndNonCodeNames) {
 
 TEST(GrammarCodeKinds, ExactAndCoarseTests) {
   const std::pair<const char*, int> inflection[] = {
-      {"ADJ06", 0}, {"ADJUNCT", -1}, {"ADV01", 1}, {"N", 2},  {"NP", 2},     {"N1", 2}, {"NCOMP", -1},
+      {"ADJ06", 0}, {"ADJUNCT", -1}, {"ADV01", 1},       {"N", 2},   {"NP", 2},   {"N1", 2},  {"NCOMP", -1},
       {"VT01", 3},  {"VI03", 3},     {"VT21ask_not", 3}, {"VP", -1}, {"PREP", 5}, {"NEG", -1}};
   for (const auto& [name, kind] : inflection) EXPECT_EQ(GrammarCodeInflectionKind(Code(name)), kind) << name;
   EXPECT_EQ(GrammarCodeInflectionKind(15000), -1);
   EXPECT_EQ(GrammarCodeInflectionKind(30000), -1);
 
-  const std::pair<const char*, int> coarse[] = {{"NCOMP", 2},   {"NEG", 2},  {"Nom", 2}, {"VP", 3},
-                                                {"ADJUNCT", 0}, {"ADV", 1},  {"PREP", -1}};
+  const std::pair<const char*, int> coarse[] = {{"NCOMP", 2},   {"NEG", 2}, {"Nom", 2},  {"VP", 3},
+                                                {"ADJUNCT", 0}, {"ADV", 1}, {"PREP", -1}};
   for (const auto& [name, kind] : coarse) EXPECT_EQ(GrammarCodeCoarseKind(Code(name)), kind) << name;
   EXPECT_EQ(GrammarCodeCoarseKind(15000), -1);
 }

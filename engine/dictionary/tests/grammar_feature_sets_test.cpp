@@ -44,7 +44,8 @@ const SetCase kSetCases[] = {
     {"VP", {"PAD1R2320", "", ""}, {0x5000, 0x601C, 0xE980, 0x0000, 0x0000}},
     {"THEMORENP", {"SPCM10120", "", ""}, {0x6000, 0x9E29, 0x0000, 0xC000}},
     // XNP1, XNP2 and XNP3 one after another.
-    {"N", {"SSSC1101110M00_", "20500", "1212"},
+    {"N",
+     {"SSSC1101110M00_", "20500", "1212"},
      {0x6780, 0xAB3D, 0xF96E, 0xC000, 0xF7C0, 0x0000, 0x0000, 0x4E00, 0x000C, 0x0000}},
     {"PLUS", {"12", "", ""}, {0xA000, 0x9000}},
     {"S0", {"1211", "", ""}, {0xB000, 0xC480}},
@@ -104,8 +105,8 @@ TEST(GrammarFeatureSets, SetsOfTheListedCodes) {
     int sets[3];
   };
   const Row rows[] = {
-      {"ADJ04", {1, 15, 0}}, {"ADV03", {2, 15, 0}}, {"VI04", {5, 15, 15}}, {"VT07", {5, 15, 0}},
-      {"CAPSEQ", {6, 7, 8}}, {"NEG-WHQ", {6, 7, 8}}, {"PRT", {15, 0, 0}},  {"WHQPP", {15, 9, 0}},
+      {"ADJ04", {1, 15, 0}},     {"ADV03", {2, 15, 0}},   {"VI04", {5, 15, 15}}, {"VT07", {5, 15, 0}},
+      {"CAPSEQ", {6, 7, 8}},     {"NEG-WHQ", {6, 7, 8}},  {"PRT", {15, 0, 0}},   {"WHQPP", {15, 9, 0}},
       {"S1Forto/C", {11, 0, 0}}, {"HOWADJ08", {1, 0, 0}}, {"RCOMP7", {3, 0, 0}},
   };
   for (const Row& row : rows) {

@@ -54,7 +54,8 @@ struct Report {
 
 class RecordingSink : public LearningFileErrorSink {
  public:
-  void ReportLearningFileError(LearningFileProblem problem, const FileException& error, const std::string& detail) override {
+  void ReportLearningFileError(LearningFileProblem problem, const FileException& error,
+                               const std::string& detail) override {
     reports.push_back({problem, error.errnoCode, error.fileName, detail});
   }
   std::vector<Report> reports;
@@ -63,9 +64,9 @@ class RecordingSink : public LearningFileErrorSink {
 class LearningStatisticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("zr_learning_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("zr_learning_" + std::to_string(getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
     path_ = (folder_ / "Dict- Weights.xml").string();
   }
@@ -171,7 +172,7 @@ TEST_F(LearningStatisticsTest, DamagedFilesAreReportedAndNotTrusted) {
   const std::string cases[] = {
       "\xFF",
       "\xFF\xFE",
-      Utf16File(u"<DictionaryUserWeightsData>") ,
+      Utf16File(u"<DictionaryUserWeightsData>"),
       Utf16File(u"<DictionaryUserWeightsData/>") + "x",
       "<DictionaryUserWeightsData/>",
       Utf16File(u"<Other><Entry><SourceText>a</SourceText><SourceFeatures>f</SourceFeatures>"

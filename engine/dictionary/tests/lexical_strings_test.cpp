@@ -21,9 +21,17 @@ TEST(CompareRangesNoCaseDBCS, FoldsAsciiButNeverTrailBytes) {
   EXPECT_EQ(CompareRanges("", ""), 0);
   // Same lead byte, trail bytes 0x41 and 0x61: different characters, not a case pair.
   EXPECT_NE(CompareRanges("\x83\x41", "\x83\x61"), 0);
-  EXPECT_EQ(CompareRanges("\x83\x41" "B", "\x83\x41" "b"), 0);
+  EXPECT_EQ(CompareRanges("\x83\x41"
+                          "B",
+                          "\x83\x41"
+                          "b"),
+            0);
   // A trail byte in the lead range (0x88 0x9F) is not itself a lead byte: the next byte folds.
-  EXPECT_EQ(CompareRanges("\x88\x9F" "A", "\x88\x9F" "a"), 0);
+  EXPECT_EQ(CompareRanges("\x88\x9F"
+                          "A",
+                          "\x88\x9F"
+                          "a"),
+            0);
   // NUL is an ordinary byte inside a range.
   EXPECT_EQ(CompareRanges(std::string("a\0b", 3), std::string("a\0c", 3)), -1);
 }

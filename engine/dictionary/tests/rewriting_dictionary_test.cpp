@@ -106,8 +106,8 @@ TEST_F(RewritingLookup, SurfaceFormsReachTheirEntries) {
 
 TEST_F(RewritingLookup, PluralEntryCarriesTheGroupsRewrite) {
   Entry_EX studies = rewriting.Lookup("studies").Current();
-  EXPECT_TRUE(studies.GetDictionary().IsSameDictionary(
-      static_cast<RewritingDictionary_EX_Rep*>(rewriting.Rep())->Temporary()));
+  EXPECT_TRUE(
+      studies.GetDictionary().IsSameDictionary(static_cast<RewritingDictionary_EX_Rep*>(rewriting.Rep())->Temporary()));
   FinePOS_EX noun = studies.GetFinePOSes().Current();
   EXPECT_EQ(noun.GetGrammarCode(), fixture::CodeOf("N"));
   EXPECT_EQ(noun.GetGrammarStrings(), (GrammarStrings{"CCCC1100103600_", kZeros15, ""}));
@@ -262,8 +262,8 @@ TEST(RewritingSearch, EveryPathEndsInOneLookupAndAllAcceptorsAgree) {
   ForwardIterator<Entry_EX> found = rewriting.Lookup("a");
   ASSERT_FALSE(found.AtEnd());
   EXPECT_EQ(Translations(found.Current()), (std::vector<std::string>{"second"}));
-  EXPECT_EQ(log, (std::vector<std::string>{"accept inner", "accept inner", "accept outer", "note inner",
-                                           "note outer"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"accept inner", "accept inner", "accept outer", "note inner", "note outer"}));
   found.Advance();
   EXPECT_EQ(Translations(found.Current()), (std::vector<std::string>{"third"}));
   found.Advance();

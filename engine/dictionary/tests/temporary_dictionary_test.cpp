@@ -123,7 +123,8 @@ TEST_F(TemporaryDictionary, OrderAndLookupAgreeWithTheHeadwordCompare) {
   ASSERT_EQ(order.size(), words.size());
   for (size_t i = 1; i < order.size(); ++i) ASSERT_LE(compare(order[i - 1], order[i]), 0) << i;
   for (const auto& word : words) {
-    size_t expected = std::count_if(words.begin(), words.end(), [&](const std::string& w) { return compare(w, word) == 0; });
+    size_t expected =
+        std::count_if(words.begin(), words.end(), [&](const std::string& w) { return compare(w, word) == 0; });
     ASSERT_EQ(Headwords(dictionary.Lookup(word)).size(), expected);
     std::string prefix = word.substr(0, 1 + word.size() / 3);
     size_t starting = std::count_if(words.begin(), words.end(), [&](const std::string& w) {
@@ -334,7 +335,7 @@ TEST_F(TemporaryDictionary, DestroyingAnEntryDetachesCFsInOtherEntries) {
     FinePOS_EX base = doomed.AddFinePOS();
     FinePOS_EX doomedCF = doomed.AddFinePOS();
     cfBase = keeper.AddFinePOS();
-    cf.SetBaseFinePOS(base);         // a base in doomed with a CF in keeper
+    cf.SetBaseFinePOS(base);          // a base in doomed with a CF in keeper
     doomedCF.SetBaseFinePOS(cfBase);  // a CF in doomed of a base in keeper
     EXPECT_EQ(Records(cfBase.GetCFs()), (std::vector<RecordRef>{cfBase.Record(), doomedCF.Record()}));
     dictionary.DeleteEntry(doomed);
@@ -425,7 +426,8 @@ TEST_F(TemporaryDictionary, SemanticSlotsCopyOnlyTheirMeaningfulParts) {
   Paraphrase_EX p = dictionary.AddEntry("w").AddFinePOS().AddParaphrase();
   SemanticSlots slots;
   slots[0].code = 0xF3;  // only the low four bits are the slot code
-  for (int i = 0; i < SemanticSlot::kMaxAtoms; ++i) slots[0].atoms[i] = static_cast<uint16_t>(i < 3 ? 10 + i : (i == 3 ? 0 : 99));
+  for (int i = 0; i < SemanticSlot::kMaxAtoms; ++i)
+    slots[0].atoms[i] = static_cast<uint16_t>(i < 3 ? 10 + i : (i == 3 ? 0 : 99));
   std::strcpy(slots[0].strings[1], "ignored");  // first string empty: second not copied
   slots[1].code = 2;
   for (auto& atom : slots[1].atoms) atom = 7;  // eight atoms without a 0

@@ -22,12 +22,12 @@ struct LabelCode {
 
 // The labels in the table's order with their codes.
 const LabelCode kLabels[] = {
-    {"abstract", 33},       {"action", 38},          {"animate", 49},     {"artifact", 55},   {"business", 96},
-    {"cognition", 121},     {"communication", 124},  {"document", 148},   {"entity", 163},    {"food", 174},
-    {"human", 198},         {"inanimate", 217},      {"language", 235},   {"mental_object", 258},
-    {"nat_phenom", 277},    {"natural_object", 283}, {"organization", 299}, {"personname", 320},
-    {"place", 325},         {"plant", 328},          {"possession", 336}, {"quantity", 351}, {"state", 401},
-    {"statement", 402},     {"substance", 411},      {"time", 421},       {"vehicle", 436},
+    {"abstract", 33},        {"action", 38},         {"animate", 49},     {"artifact", 55},       {"business", 96},
+    {"cognition", 121},      {"communication", 124}, {"document", 148},   {"entity", 163},        {"food", 174},
+    {"human", 198},          {"inanimate", 217},     {"language", 235},   {"mental_object", 258}, {"nat_phenom", 277},
+    {"natural_object", 283}, {"organization", 299},  {"personname", 320}, {"place", 325},         {"plant", 328},
+    {"possession", 336},     {"quantity", 351},      {"state", 401},      {"statement", 402},     {"substance", 411},
+    {"time", 421},           {"vehicle", 436},
 };
 
 std::vector<std::u16string> Wide(std::initializer_list<const char*> labels) {
@@ -146,8 +146,9 @@ TEST(ParseSemanticLabels, BadTokensThrowAndLeaveTheSlotUnchanged) {
     const char* offending;
   };
   const Case cases[] = {
-      {"human automatic", "automatic"}, {"automatic human", "automatic"}, {"automatic automatic", "automatic"},
-      {"Human", "Human"},               {"human, place", "human,"},       {"place nonsense human", "nonsense"},
+      {"human automatic", "automatic"},     {"automatic human", "automatic"},
+      {"automatic automatic", "automatic"}, {"Human", "Human"},
+      {"human, place", "human,"},           {"place nonsense human", "nonsense"},
       {"Automatic", "Automatic"},
   };
   for (const Case& c : cases) {

@@ -22,17 +22,17 @@ struct RewriteCase {
 TEST(RewriteEnding, ReplacesPatternEndings) {
   const RewriteCase cases[] = {
       {"hoping", "VCing", "VCe", 0, "hope"},
-      {"stopping", "CCing", "C", 0, "stop"},      // doubled consonant
-      {"stoking", "CCing", "C", 0, nullptr},      // not doubled
-      {"STOPPING", "CCing", "C", 0, "STOP"},      // literal letters ignore case
-      {"boxes", "Dxes", "Dx", 0, nullptr},        // D must be a consonant ('o')
-      {"taxes", "Wxes", "Wx", 0, "tax"},          // W copies the word's vowel
+      {"stopping", "CCing", "C", 0, "stop"},  // doubled consonant
+      {"stoking", "CCing", "C", 0, nullptr},  // not doubled
+      {"STOPPING", "CCing", "C", 0, "STOP"},  // literal letters ignore case
+      {"boxes", "Dxes", "Dx", 0, nullptr},    // D must be a consonant ('o')
+      {"taxes", "Wxes", "Wx", 0, "tax"},      // W copies the word's vowel
       {"travelling", "Vlling", "Vling", 0, "traveling"},
-      {"cacti", "Ci", "Cuses", 6, nullptr},       // stem of 3 is below the minimum
+      {"cacti", "Ci", "Cuses", 6, nullptr},  // stem of 3 is below the minimum
       {"abcdefti", "Ci", "Cuses", 6, "abcdeftuses"},
-      {"at", "cat", "dog", 0, nullptr},           // ending longer than the word
+      {"at", "cat", "dog", 0, nullptr},  // ending longer than the word
       {"reading", "ing", "", 0, "read"},
-      {"seeing", "VVing", "VV", 0, "see"},        // repeated V must repeat the vowel
+      {"seeing", "VVing", "VV", 0, "see"},  // repeated V must repeat the vowel
       {"seaing", "VVing", "VV", 0, nullptr},
   };
   for (const auto& c : cases) {
@@ -59,12 +59,12 @@ struct InflectCase {
 
 TEST(InflectRegularly, RegularEnglishInflections) {
   const InflectCase cases[] = {
-      {"box", 3, "boxes"},      {"try", 3, "tries"},      {"day", 3, "days"},       {"like", 3, "likes"},
-      {"bus", 3, "buses"},      {"wish", 6, "wishes"},    {"watch", 6, "watches"},  {"potato", 3, "potatoes"},
-      {"buzz", 3, "buzzes"},    {"y", 3, "ys"},           {"s", 3, "ss"},           {"like", 5, "liked"},
-      {"carry", 5, "carried"},  {"play", 8, "played"},    {"walk", 8, "walked"},    {"make", 7, "making"},
-      {"see", 7, "seeing"},     {"e", 7, "eing"},         {"walk", 7, "walking"},   {"happy", 23, "more happy"},
-      {"happy", 24, "most happy"}, {"word", 1, "word"},   {"box \t", 3, "boxes"},   {"word  ", 99, "word"},
+      {"box", 3, "boxes"},         {"try", 3, "tries"},   {"day", 3, "days"},      {"like", 3, "likes"},
+      {"bus", 3, "buses"},         {"wish", 6, "wishes"}, {"watch", 6, "watches"}, {"potato", 3, "potatoes"},
+      {"buzz", 3, "buzzes"},       {"y", 3, "ys"},        {"s", 3, "ss"},          {"like", 5, "liked"},
+      {"carry", 5, "carried"},     {"play", 8, "played"}, {"walk", 8, "walked"},   {"make", 7, "making"},
+      {"see", 7, "seeing"},        {"e", 7, "eing"},      {"walk", 7, "walking"},  {"happy", 23, "more happy"},
+      {"happy", 24, "most happy"}, {"word", 1, "word"},   {"box \t", 3, "boxes"},  {"word  ", 99, "word"},
   };
   for (const auto& c : cases) EXPECT_EQ(InflectRegularly(c.text, c.code), c.expected) << c.text << " " << c.code;
 }
@@ -104,12 +104,12 @@ struct VariantCase {
 
 TEST(SpellingVariants, BritishAmericanAndPluralVariants) {
   const VariantCase cases[] = {
-      {"colour", "color", true},           {"fourth", "forth", false},        {"travelling", "traveling", true},
-      {"traveled", "travelled", true},     {"centre", "center", true},        {"centres", "centers", true},
-      {"organise", "organize", true},      {"organising", "organizing", true}, {"organisation", "organization", true},
-      {"anaemia", "anemia", true},         {"catalog", "catalogue", true},    {"dialogues", "dialogs", true},
-      {"plateaux", "plateaus", true},      {"volcanos", "volcanoes", true},   {"antennae", "antennas", true},
-      {"appendices", "appendixes", true},        {"formulas", "formulae", true},    {"colour", "colouur", false},
+      {"colour", "color", true},          {"fourth", "forth", false},         {"travelling", "traveling", true},
+      {"traveled", "travelled", true},    {"centre", "center", true},         {"centres", "centers", true},
+      {"organise", "organize", true},     {"organising", "organizing", true}, {"organisation", "organization", true},
+      {"anaemia", "anemia", true},        {"catalog", "catalogue", true},     {"dialogues", "dialogs", true},
+      {"plateaux", "plateaus", true},     {"volcanos", "volcanoes", true},    {"antennae", "antennas", true},
+      {"appendices", "appendixes", true}, {"formulas", "formulae", true},     {"colour", "colouur", false},
   };
   SpellingVariantCache cache;
   for (const auto& c : cases) {

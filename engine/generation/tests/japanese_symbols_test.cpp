@@ -14,7 +14,7 @@ TEST(JapaneseSymbolNames, HoldTheFixedIndexes) {
   const NameTable& table = ActiveJapaneseSymbols();
   ASSERT_EQ(table.count, kJapaneseSymbolCount);
   EXPECT_EQ(table.names[245], nullptr);
-  const std::pair<int, const char*> fixed[] = {{0, "<<BAD>>"}, {1, "<<UNKNOWN>>"}, {2, "ADJ"}, {3, "ADJDAcb"},
+  const std::pair<int, const char*> fixed[] = {{0, "<<BAD>>"}, {1, "<<UNKNOWN>>"}, {2, "ADJ"},    {3, "ADJDAcb"},
                                                {49, "ADV"},    {134, "N"},         {136, "NAna"}, {151, "PostP"},
                                                {186, "VCr"},   {192, "VV"},        {194, "Vsu"}};
   for (const auto& [index, name] : fixed) EXPECT_STREQ(JapaneseSymbolName(index), name) << index;
@@ -53,9 +53,9 @@ TEST(GrammarSymbolCode, CodeToIndexTakesTheFirstRow) {
 }
 
 TEST(CategoryWordClass, TestsPrefixesInOrder) {
-  const std::pair<const char*, int> cases[] = {{"VADJcm", 3}, {"VCr", 2},     {"Vsu", 2},     {"NAna", 3},
-                                               {"ADJTAck", 3}, {"ADV", 4},    {"N", 1},       {"Nom", 5},
-                                               {"PostP", 5},  {"Acc", 5},     {"NUMBER", 6},  {"<<BAD>>", 6}};
+  const std::pair<const char*, int> cases[] = {{"VADJcm", 3},  {"VCr", 2}, {"Vsu", 2},    {"NAna", 3},
+                                               {"ADJTAck", 3}, {"ADV", 4}, {"N", 1},      {"Nom", 5},
+                                               {"PostP", 5},   {"Acc", 5}, {"NUMBER", 6}, {"<<BAD>>", 6}};
   for (const auto& [name, kind] : cases) {
     int index = JapaneseSymbolIndex(name);
     ASSERT_TRUE(index != 0 || std::strcmp(name, "<<BAD>>") == 0) << name;

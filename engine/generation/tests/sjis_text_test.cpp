@@ -44,7 +44,9 @@ TEST(SjisLength, CountsCharactersNotBytes) {
 }
 
 TEST(SjisValidity, ChecksTheSecondByteAndStopsAtNul) {
-  const char good[] = "\x82\xA0" "a";
+  const char good[] =
+      "\x82\xA0"
+      "a";
   EXPECT_TRUE(IsValidSJISChar(good, good + 3));
   const char badTrail[] = "\x82\x20";
   EXPECT_FALSE(IsValidSJISChar(badTrail, badTrail + 2));
@@ -81,7 +83,11 @@ TEST(SjisBlank, FullWidthSpacesCountAsBlank) {
   EXPECT_TRUE(IsBlankText("\x81\x40 "));
   EXPECT_TRUE(IsBlankText(""));
   EXPECT_FALSE(IsBlankText("\x81\x41"));
-  EXPECT_EQ(TrimSJIS(" \x81\x40" "a\x81\x40" "b \x81\x40\t"), "a\x81\x40" "b");
+  EXPECT_EQ(TrimSJIS(" \x81\x40"
+                     "a\x81\x40"
+                     "b \x81\x40\t"),
+            "a\x81\x40"
+            "b");
   EXPECT_EQ(TrimSJIS(" \x81\x40 "), "");
   // A trail byte equal to a blank's byte never ends the trim.
   EXPECT_EQ(TrimSJIS("\x81\x81\x40"), "\x81\x81\x40");
@@ -95,7 +101,9 @@ TEST(SjisPrevChar, FindsTheStartOfTheCharacterBeforeAPosition) {
   EXPECT_EQ(PrevCharSJIS(s, s + 5), s + 3) << "trail byte 'A'";
   EXPECT_EQ(PrevCharSJIS(s, s + 6), s + 5);
   // Lead-range bytes that are trail bytes: 0x88 0x9F is one character, then "a".
-  const char run[] = "\x88\x9F\x88\x9F" "a";
+  const char run[] =
+      "\x88\x9F\x88\x9F"
+      "a";
   EXPECT_EQ(PrevCharSJIS(run, run + 4), run + 2);
   EXPECT_EQ(PrevCharSJIS(run, run + 5), run + 4);
 }

@@ -75,9 +75,9 @@ TEST_F(BackgroundTranslationTest, TranslatesIntoAPlainSinkAndTellsItIsDone) {
   const std::u16string text = u"The cat sat on the mat. It was warm!\nA last line";
   auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{text.substr(0, 10), text.substr(10)});
   auto sink = MakeObject<PlainSink>();
-  ASSERT_EQ(Current(translation)->Start(Prefs(), source.Get(), sink.Get(), progress_.Get(), errors_->AsDispatch(),
-                                        nullptr),
-            S_OK);
+  ASSERT_EQ(
+      Current(translation)->Start(Prefs(), source.Get(), sink.Get(), progress_.Get(), errors_->AsDispatch(), nullptr),
+      S_OK);
   ASSERT_TRUE(progress_->WaitDone());
   EXPECT_EQ(sink->All(), text);
   EXPECT_EQ(progress_->LastDone(), 1);
@@ -109,9 +109,9 @@ TEST_F(BackgroundTranslationTest, TerminateInTheMiddleCancelsAndReportsTheCancel
   auto source = MakeObject<GatedSource>(u"One more sentence. ", 100000, 5);
   auto sink = MakeObject<PlainSink>();
   auto translation = NewTranslation();
-  ASSERT_EQ(Current(translation)->Start(Prefs(), source.Get(), sink.Get(), progress_.Get(), errors_->AsDispatch(),
-                                        nullptr),
-            S_OK);
+  ASSERT_EQ(
+      Current(translation)->Start(Prefs(), source.Get(), sink.Get(), progress_.Get(), errors_->AsDispatch(), nullptr),
+      S_OK);
   ASSERT_TRUE(source->WaitReached());
   LONG progress = -1;
   EXPECT_EQ(Current(translation)->get_Progress(&progress), S_OK);
@@ -156,9 +156,9 @@ TEST_F(BackgroundTranslationTest, ReleasingARunningTranslationCancelsItAndWaitsF
   auto source = MakeObject<SlowSource>(u"Slowly. ", 1000000, 100us);
   auto sink = MakeObject<PlainSink>();
   auto translation = NewTranslation();
-  ASSERT_EQ(Current(translation)->Start(Prefs(), source.Get(), sink.Get(), progress_.Get(), errors_->AsDispatch(),
-                                        nullptr),
-            S_OK);
+  ASSERT_EQ(
+      Current(translation)->Start(Prefs(), source.Get(), sink.Get(), progress_.Get(), errors_->AsDispatch(), nullptr),
+      S_OK);
   std::this_thread::sleep_for(20ms);
   translation = nullptr;
   // Released only after the worker ended: Done and the cancel report are already there.
@@ -173,8 +173,8 @@ TEST_F(BackgroundTranslationTest, ASecondStartEndsTheFirstJobBeforeItRuns) {
   auto firstErrors = MakeObject<RecordingErrorLogger>();
   auto firstProgress = MakeObject<CompletionProgress>();
   auto translation = NewTranslation();
-  ASSERT_EQ(Current(translation)->Start(Prefs(), slow.Get(), firstSink.Get(), firstProgress.Get(),
-                                        firstErrors->AsDispatch(), nullptr),
+  ASSERT_EQ(Current(translation)
+                ->Start(Prefs(), slow.Get(), firstSink.Get(), firstProgress.Get(), firstErrors->AsDispatch(), nullptr),
             S_OK);
   std::this_thread::sleep_for(10ms);
   auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{u"Second text."});

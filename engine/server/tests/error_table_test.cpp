@@ -122,7 +122,8 @@ TEST(ErrorTable, DetailsTextJoinsFieldInflectionAndMiscWithoutSeparator) {
 
 TEST(ErrorTable, FieldAndMiscFillTheirOwnPlaceholders) {
   auto details = DetailsArg(zr::MakeObject<Details>(21, u"", u"ru"));
-  EXPECT_EQ(ErrorText(129, details->value.Get(), nullptr, nullptr, nullptr, nullptr), "The end of Japanese must be 'ru'");
+  EXPECT_EQ(ErrorText(129, details->value.Get(), nullptr, nullptr, nullptr, nullptr),
+            "The end of Japanese must be 'ru'");
   EXPECT_EQ(ErrorText(165, details->value.Get(), nullptr, nullptr, nullptr, nullptr),
             "The entry cannot be saved because the end of the Japanese is not 'ru'.");
   EXPECT_EQ(ErrorText(172, details->value.Get(), nullptr, nullptr, nullptr, nullptr),
@@ -133,9 +134,15 @@ TEST(ErrorTable, FieldAndMiscFillTheirOwnPlaceholders) {
 }
 
 TEST(ErrorTable, FieldDescriptions) {
-  const std::pair<LONG, const char*> cases[] = {{1, "Gross POS. "}, {6, "Learning counts. "}, {13, "Source"},
-                                                {14, ""},           {21, "Japanese"},         {29, "EAdvLex"},
-                                                {30, ""},           {0, ""},                  {-1, ""}};
+  const std::pair<LONG, const char*> cases[] = {{1, "Gross POS. "},
+                                                {6, "Learning counts. "},
+                                                {13, "Source"},
+                                                {14, ""},
+                                                {21, "Japanese"},
+                                                {29, "EAdvLex"},
+                                                {30, ""},
+                                                {0, ""},
+                                                {-1, ""}};
   for (const auto& [code, text] : cases) EXPECT_EQ(UDFieldDescription(code), text) << code;
 }
 

@@ -32,11 +32,19 @@ size_t AuxIndex(const char* name) {
 
 TEST(PreferenceNumber, ReadsLeadingSignedDecimal) {
   const std::pair<std::u16string_view, LONG> cases[] = {
-      {u"1", 1},    {u"0", 0},          {u"", 0},           {u"yes", 0},          {u"  42abc", 42}, {u"-7", -7},
-      {u"+3", 3},   {u"\t\n5", 5},      {u"- 5", 0},        {u"99999999999", 2147483647}, {u"-99999999999", -2147483647 - 1},
+      {u"1", 1},
+      {u"0", 0},
+      {u"", 0},
+      {u"yes", 0},
+      {u"  42abc", 42},
+      {u"-7", -7},
+      {u"+3", 3},
+      {u"\t\n5", 5},
+      {u"- 5", 0},
+      {u"99999999999", 2147483647},
+      {u"-99999999999", -2147483647 - 1},
   };
-  for (const auto& [text, number] : cases)
-    EXPECT_EQ(ReadPreferenceNumber(text), number) << zr::Utf16ToUtf8(text);
+  for (const auto& [text, number] : cases) EXPECT_EQ(ReadPreferenceNumber(text), number) << zr::Utf16ToUtf8(text);
 }
 
 TEST(PreferenceDecoding, AbsentSetDecodesToTheRecordDefaults) {
@@ -141,7 +149,7 @@ TEST(PreferenceDecoding, EveryAuxiliaryVerbWordDecodesToItsNumber) {
 }
 
 TEST(PreferenceDecoding, AuxiliaryVerbTableHasItsPublishedShape) {
-  EXPECT_EQ(kAuxVerbChoices[0].words.size(), 3u);                       // Can
+  EXPECT_EQ(kAuxVerbChoices[0].words.size(), 3u);  // Can
   EXPECT_EQ(kAuxVerbChoices[AuxIndex("AuxVerbCould")].words.size(), 6u);
   EXPECT_EQ(kAuxVerbChoices[AuxIndex("AuxVerbMaynot")].words.size(), 5u);
   EXPECT_EQ(kAuxVerbChoices[AuxIndex("AuxVerbMightnotbe")].words[2].word, std::string_view("kamosirenakaQta"));
@@ -207,9 +215,8 @@ TEST(PreferenceDecoding, LoadedDictionariesAreCopiedIntoCorePrefs) {
 class DefaultPreferences : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            ("zr-home-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    home_ = std::filesystem::temp_directory_path() / ("zr-home-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(home_);
     const char* old = std::getenv("HOME");
     oldHome_ = old ? old : "";
@@ -235,8 +242,7 @@ TEST_F(DefaultPreferences, NewDefaultSetHas32EntriesAndDecodesToTheDocumentedVal
   EXPECT_EQ(Get(*prefs, u"FuzzyStrength"), u"Closest");
   EXPECT_EQ(Get(*prefs, u"LearningStrength"), u"Normal");
   const std::string documents = (home_ / "Documents").string();
-  EXPECT_EQ(zr::Utf16ToUtf8(Get(*prefs, u"LearningDirectory")),
-            "file:///" + documents + "/Zorvander E to J Learning");
+  EXPECT_EQ(zr::Utf16ToUtf8(Get(*prefs, u"LearningDirectory")), "file:///" + documents + "/Zorvander E to J Learning");
   EXPECT_TRUE(std::filesystem::is_directory(documents));
 
   std::shared_ptr<const DecorePrefs> record;

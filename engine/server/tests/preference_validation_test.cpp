@@ -79,8 +79,8 @@ TEST(DictionaryNaming, SuffixListInItsPublishedOrder) {
 }
 
 TEST(DictionaryNaming, KindsByID) {
-  const std::pair<int, int> cases[] = {{1000, 0}, {50, 0},    {10000, 1}, {10001, 1}, {30000, 1}, {30001, 0},
-                                       {100, 2},  {997, 2},   {998, 0},   {30002, 3}, {30003, 4}, {0, 0}};
+  const std::pair<int, int> cases[] = {{1000, 0}, {50, 0},  {10000, 1}, {10001, 1}, {30000, 1}, {30001, 0},
+                                       {100, 2},  {997, 2}, {998, 0},   {30002, 3}, {30003, 4}, {0, 0}};
   for (const auto& [id, kind] : cases) EXPECT_EQ(DictionaryKindFromID(id), kind) << id;
   EXPECT_TRUE(IsSystemDictionaryID(1));
   EXPECT_TRUE(IsSystemDictionaryID(99));
@@ -162,19 +162,20 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
        "The defined Learning directory doesn't exist, or isn't accessible."},
       {"relative learning directory", [] { throw LearningDirectoryNotFullPath{u"Learn"}; }, 3, 26,
        "The Learning Directory 'Learn' must be a full path name."},
-      {"raised HRESULT", [] { throw STG_E_ACCESSDENIED; }, 3, 13,
-       "Unknown error message (HRESULT = 0x80030005)."},
+      {"raised HRESULT", [] { throw STG_E_ACCESSDENIED; }, 3, 13, "Unknown error message (HRESULT = 0x80030005)."},
       {"corrupt dictionary", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
        "The dictionary 'corrupt dictionary: bad header' is in an unrecognized format (wrong type?)."},
       {"user cancel", [] { throw UserCanceledException{}; }, 2, 7, "Translation canceled (by user)."},
-      {"file not found", [] { throw FileNotFoundException("gone.udej"); }, 3, 1, "Cannot find the dictionary 'gone.udej'"},
+      {"file not found", [] { throw FileNotFoundException("gone.udej"); }, 3, 1,
+       "Cannot find the dictionary 'gone.udej'"},
       {"other file error", [] { throw FileAccessDenied("locked.udej"); }, 3, 2,
        "Cannot open the dictionary 'locked.udej'"},
       {"too many tokens", [] { throw TokenIdsExhausted(); }, 3, 23,
        "Internal Translation Engine error - [the text is too long for one translation (more than 16777215 "
        "tokens)]."},
       {"out of memory", [] { throw std::bad_alloc(); }, 3, 15, "Out of memory (or some similar non-specific error)."},
-      {"anything else", [] { throw std::string("not an engine failure"); }, 3, 9999, "Unknown translation engine error."},
+      {"anything else", [] { throw std::string("not an engine failure"); }, 3, 9999,
+       "Unknown translation engine error."},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -176,12 +176,12 @@ TEST(PreferencesStream, OverlongWideLengthKeepsTheWidePairsBeforeIt) {
 
 TEST(PreferencesStream, TruncatedNarrowHalfFails) {
   const std::string cases[] = {
-      "",                                                // no count
-      U32(1).substr(0, 3),                               // short count
-      U32(1) + U32(4) + "HT",                            // short name
-      U32(1) + NarrowPair("HTML", "0").substr(0, 9),     // missing value length
-      U32(2) + NarrowPair("HTML", "0"),                  // second pair missing
-      U32(0xFFFFFFFF) + NarrowPair("A", ""),             // huge count, little data
+      "",                                             // no count
+      U32(1).substr(0, 3),                            // short count
+      U32(1) + U32(4) + "HT",                         // short name
+      U32(1) + NarrowPair("HTML", "0").substr(0, 9),  // missing value length
+      U32(2) + NarrowPair("HTML", "0"),               // second pair missing
+      U32(0xFFFFFFFF) + NarrowPair("A", ""),          // huge count, little data
   };
   for (const std::string& bytes : cases) {
     auto prefs = NewPreferences();
@@ -253,9 +253,9 @@ TEST(PreferencesStream, SizeEstimateIsFixed) {
 class PreferencesStorage : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("zr-prefs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("zr-prefs-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -270,16 +270,15 @@ TEST_F(PreferencesStorage, SaveWritesTheStreamFormatAsContents) {
   const std::u16string file = File("prefs.stg");
   {
     ComPtr<IStorage> storage;
-    ASSERT_EQ(StgCreateDocfile(file.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                               storage.GetAddressOf()),
-              S_OK);
+    ASSERT_EQ(
+        StgCreateDocfile(file.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.GetAddressOf()),
+        S_OK);
     ASSERT_EQ(prefs->Save(storage.Get(), TRUE), S_OK);
     EXPECT_EQ(prefs->IsDirty(), S_FALSE);
     ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
   }
   ComPtr<IStorage> storage;
-  ASSERT_EQ(StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                           storage.GetAddressOf()),
+  ASSERT_EQ(StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, storage.GetAddressOf()),
             S_OK);
   ComPtr<IStream> contents;
   ASSERT_EQ(storage->OpenStream(u"CONTENTS", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.GetAddressOf()),

@@ -23,7 +23,7 @@ struct LoggedError {
   LONG severity;
   LONG code;
   VARTYPE arg1Type;
-  std::string arg1;  // BSTR argument (UTF-8) or the numeric value in decimal
+  std::string arg1;     // BSTR argument (UTF-8) or the numeric value in decimal
   std::string summary;  // UTF-8
 };
 
@@ -32,7 +32,8 @@ class RecordingErrorLogger : public ComObject<DualImpl<ITranslationError>> {
  public:
   HRESULT LogError(LONG severity, LONG code, VARIANT arg1, VARIANT, VARIANT, VARIANT, BSTR summary) override {
     LoggedError entry{severity, code, V_VT(&arg1), {}, {}};
-    if (V_VT(&arg1) == VT_BSTR) entry.arg1 = Utf16ToUtf8(std::u16string_view(V_BSTR(&arg1), SysStringLen(V_BSTR(&arg1))));
+    if (V_VT(&arg1) == VT_BSTR)
+      entry.arg1 = Utf16ToUtf8(std::u16string_view(V_BSTR(&arg1), SysStringLen(V_BSTR(&arg1))));
     if (V_VT(&arg1) == VT_I4 || V_VT(&arg1) == VT_ERROR) entry.arg1 = std::to_string(V_I4(&arg1));
     if (summary) entry.summary = Utf16ToUtf8(std::u16string_view(summary, SysStringLen(summary)));
     errors.push_back(entry);
@@ -47,7 +48,8 @@ class RecordingErrorLogger : public ComObject<DualImpl<ITranslationError>> {
 // A DictionaryLoader whose behaviour a test scripts; it counts the openings it was asked for.
 class ScriptedLoader : public DictionaryLoader {
  public:
-  void LoadDictionaries(const PreferencesAccessor& prefs, IUnknown* errorInterface, DecorePrefs& record) const override {
+  void LoadDictionaries(const PreferencesAccessor& prefs, IUnknown* errorInterface,
+                        DecorePrefs& record) const override {
     ++loads;
     if (onLoad) onLoad(prefs, errorInterface, record);
   }

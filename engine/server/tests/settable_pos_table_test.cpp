@@ -17,9 +17,15 @@ TEST(SettablePOSTable, NamesMatchExactlyElseGroup) {
     BYTE startTag;
     WORD code;
   } cases[] = {
-      {u"Noun", 43, 1},           {u"Verb Phrase", 59, 66},    {u"Adjective Phrase", 65, 68},
-      {u"Prepositional Phrase", 61, 67}, {u"Untranslated", 63, 0x8000}, {u"Group", 55, 129},
-      {u"noun", 55, 129},         {u"Noun ", 55, 129},         {u"", 55, 129},
+      {u"Noun", 43, 1},
+      {u"Verb Phrase", 59, 66},
+      {u"Adjective Phrase", 65, 68},
+      {u"Prepositional Phrase", 61, 67},
+      {u"Untranslated", 63, 0x8000},
+      {u"Group", 55, 129},
+      {u"noun", 55, 129},
+      {u"Noun ", 55, 129},
+      {u"", 55, 129},
   };
   for (const auto& c : cases) {
     const SettablePOS& row = FindSettablePOS(c.name);

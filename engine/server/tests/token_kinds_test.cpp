@@ -37,7 +37,8 @@ TEST(TokenKindsTest, PunctuationIsByKindOrASingleCommaWord) {
   EXPECT_FALSE(IsPunctuationToken(number, &texts));
   EXPECT_FALSE(IsPunctuationToken(bare, &texts)) << "a word without text";
   for (int kind : {5, 12, 18, 20, 24, 25, 30}) EXPECT_TRUE(IsPunctuationToken((9u << 8) | kind, &texts)) << kind;
-  for (int kind : {4, 19, 21, 22, 26, 27, 28, 29, 31, 33}) EXPECT_FALSE(IsPunctuationToken((9u << 8) | kind, &texts)) << kind;
+  for (int kind : {4, 19, 21, 22, 26, 27, 28, 29, 31, 33})
+    EXPECT_FALSE(IsPunctuationToken((9u << 8) | kind, &texts)) << kind;
 }
 
 TEST(TokenKindsTest, DayAndMonthNamesMatchExactly) {

@@ -292,8 +292,8 @@ TEST_F(EngineTranslationTest, StartTranslationWithoutASourceOrSinkHandsOutNothin
   EXPECT_EQ(background, nullptr);
   // A sink that answers no IDispatch counts as none.
   auto notDispatch = zr::MakeObject<zr::testing::NotDispatch>();
-  EXPECT_EQ(Engine1()->StartTranslation(source.Get(), reinterpret_cast<IDispatch*>(notDispatch.Get()), nullptr,
-                                        nullptr, &background),
+  EXPECT_EQ(Engine1()->StartTranslation(source.Get(), reinterpret_cast<IDispatch*>(notDispatch.Get()), nullptr, nullptr,
+                                        &background),
             E_INVALIDARG);
   EXPECT_EQ(background, nullptr);
 }

@@ -53,9 +53,10 @@ class OldStylePreferences : public zr::ComObject<zr::DualImpl<ITranslationPrefer
 
 TEST(TranslationPreferences, AnswersExactlyItsInterfaces) {
   auto prefs = NewPreferences();
-  const IID answered[] = {IID_IUnknown,         IID_IDispatch,         IID_ITranslationPreferences2,
-                          IID_ITranslationPreferences, IID_ISupportErrorInfo, IID_IPersistStream,
-                          IID_IPersistStorage,  IID_IInternalObjectIdentification, IID_ICachedDecorePrefs};
+  const IID answered[] = {
+      IID_IUnknown,          IID_IDispatch,      IID_ITranslationPreferences2, IID_ITranslationPreferences,
+      IID_ISupportErrorInfo, IID_IPersistStream, IID_IPersistStorage,          IID_IInternalObjectIdentification,
+      IID_ICachedDecorePrefs};
   for (const IID& iid : answered) {
     ComPtr<IUnknown> itf;
     EXPECT_EQ(prefs->QueryInterface(iid, itf.ReleaseAndGetVoidAddress()), S_OK);

@@ -58,8 +58,8 @@ int RunBackground(int count, const std::u16string& text) {
 int Hold() {
   ComPtr<ITranslationEngine3> engine = CreateEngine();
   if (!engine) return 2;
-  auto source = MakeObject<zr::testing::SlowSource>(u"A sentence that never ends. ", 1000000,
-                                                    std::chrono::microseconds(1000));
+  auto source =
+      MakeObject<zr::testing::SlowSource>(u"A sentence that never ends. ", 1000000, std::chrono::microseconds(1000));
   auto sink = MakeObject<MemoryTranslationSink>();
   ComPtr<IDispatch> translation;
   if (FAILED(engine->StartTranslation(source.Get(), sink.Get(), nullptr, nullptr, translation.GetAddressOf())))

@@ -64,7 +64,8 @@ class SlowSource : public ComObject<DualImpl<ITranslationSource>> {
       : sentence_(std::move(sentence)), left_(count), pause_(pause) {}
   HRESULT ReadCharacters(BSTR* data) override {
     std::this_thread::sleep_for(pause_);
-    *data = left_-- > 0 ? SysAllocStringLen(sentence_.data(), static_cast<UINT>(sentence_.size())) : SysAllocString(u"");
+    *data =
+        left_-- > 0 ? SysAllocStringLen(sentence_.data(), static_cast<UINT>(sentence_.size())) : SysAllocString(u"");
     return S_OK;
   }
 
@@ -89,7 +90,8 @@ class GatedSource : public ComObject<DualImpl<ITranslationSource>> {
         changed_.wait(hold, [&] { return open_; });
       }
     }
-    *data = left_-- > 0 ? SysAllocStringLen(sentence_.data(), static_cast<UINT>(sentence_.size())) : SysAllocString(u"");
+    *data =
+        left_-- > 0 ? SysAllocStringLen(sentence_.data(), static_cast<UINT>(sentence_.size())) : SysAllocString(u"");
     return S_OK;
   }
   bool WaitReached() {

@@ -189,10 +189,10 @@ TEST(VerbatrixRegistrationTest, UnregServerRemovesOnlyTheEnginesOwnKeys) {
     SCOPED_TRACE(std::string(e.path) + " : " + (e.name ? e.name : "(default)"));
     EXPECT_FALSE(Value(e.root, e.path, e.name));
   }
-  for (const char* gone : {"AppID\\Verbatrix.exe", "AppID\\{21D3AF69-CA99-11D2-8CAB-00104B88629E}",
-                           "TranslationEngines\\Verbatrix 4.2", "Verbatrix.TranslationEngine.8",
-                           "CLSID\\{04A87F3E-7C95-4D60-9E56-27EC673175FF}",
-                           "TypeLib\\{5E88C1F6-2CC8-4176-A6AD-B3C023D5EF98}"}) {
+  for (const char* gone :
+       {"AppID\\Verbatrix.exe", "AppID\\{21D3AF69-CA99-11D2-8CAB-00104B88629E}", "TranslationEngines\\Verbatrix 4.2",
+        "Verbatrix.TranslationEngine.8", "CLSID\\{04A87F3E-7C95-4D60-9E56-27EC673175FF}",
+        "TypeLib\\{5E88C1F6-2CC8-4176-A6AD-B3C023D5EF98}"}) {
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, gone)) << gone;
   }
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMachineEngineKey));

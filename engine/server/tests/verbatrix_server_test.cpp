@@ -55,8 +55,9 @@ TEST_F(VerbatrixServerTest, AServerLockKeepsTheServerUpWithoutAnyEngine) {
   ASSERT_EQ(servers.size(), 1u);
   {
     zr::ComPtr<ITranslationEngine2> engine;
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITranslationEngine2, reinterpret_cast<void**>(engine.GetAddressOf())),
-              S_OK);
+    ASSERT_EQ(
+        factory->CreateInstance(nullptr, IID_ITranslationEngine2, reinterpret_cast<void**>(engine.GetAddressOf())),
+        S_OK);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(zr::rpc::ProcessExists(servers[0]));

@@ -69,8 +69,7 @@ class SentenceSource : public ComObject<DualImpl<IPOSSettingTranslationSource>> 
     V_ARRAY(lengths) = NumberArray(s.lengths, s.numberType);
     SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(s.names.size()));
     for (size_t i = 0; i < s.names.size(); ++i)
-      static_cast<BSTR*>(array->pvData)[i] =
-          SysAllocStringLen(s.names[i].data(), static_cast<UINT>(s.names[i].size()));
+      static_cast<BSTR*>(array->pvData)[i] = SysAllocStringLen(s.names[i].data(), static_cast<UINT>(s.names[i].size()));
     V_VT(names) = VT_ARRAY | VT_BSTR;
     V_ARRAY(names) = array;
     return S_OK;
@@ -108,8 +107,8 @@ struct WrittenSentence {
 // Answers both sink interfaces (a fancy sink); `plainCalls` counts WriteCharacters.
 class FancySink : public ComObject<DualImpl<IFancyTranslationSink>, DualImpl<ITranslationSink>> {
  public:
-  HRESULT WriteSentence(VARIANT a1, VARIANT a2, VARIANT a3, VARIANT a4, VARIANT a5, VARIANT a6, VARIANT a7,
-                        VARIANT a8, VARIANT a9, VARIANT a10, LONG inputTextConsumed, BSTR outputText) override {
+  HRESULT WriteSentence(VARIANT a1, VARIANT a2, VARIANT a3, VARIANT a4, VARIANT a5, VARIANT a6, VARIANT a7, VARIANT a8,
+                        VARIANT a9, VARIANT a10, LONG inputTextConsumed, BSTR outputText) override {
     const VARIANT arrays[] = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10};
     WrittenSentence s;
     for (const VARIANT& v : arrays) s.arrayTypes.push_back(V_VT(&v));

@@ -31,7 +31,7 @@ TEST(EnglishQuoteCloserTest, DoubleQuotesOpenAfterWhiteSpaceAndCloseBeforeIt) {
       {u"a \" b", R"(Word"a" Space" " OpenQuote"\"" Space" " Word"b")"},
       {u"x\u201Cy\u201D", "Word\"x\" OpenQuote\"\u201C\" Word\"y\" CloseQuote\"\u201D\""},
       {u"\"Stop.\" He left.", R"(OpenQuote"\"" Word"Stop" Period"." CloseQuote"\"" Space" " Word"He" Space" " )"
-                               R"(Word"left" Period".")"},
+                              R"(Word"left" Period".")"},
   });
 }
 

@@ -39,8 +39,10 @@ struct FinderChain : TextChain {
       current.clear();
     };
     for (TokenValue token : Tokens(WordPieces({text}))) {
-      if (TokenKindOf(token) == kEndOfSentence) flush("");
-      else current += texts.TextOf(token);
+      if (TokenKindOf(token) == kEndOfSentence)
+        flush("");
+      else
+        current += texts.TextOf(token);
     }
     flush("unended: ");
     return sentences;
@@ -48,7 +50,6 @@ struct FinderChain : TextChain {
 
   EnglishSentenceEndFinder finder;
 };
-
 
 struct Case {
   const char16_t* text;
@@ -106,8 +107,7 @@ std::vector<Case> QuoteCases() {
       {u"The sign read \"No entry\" and we left. Fine.", {"The sign read \"No entry\" and we left.", "Fine."}},
       {u"He came (late as usual.) We ate.", {"He came (late as usual.)", "We ate."}},
       {u"He came (late as usual.) and we ate.", {"He came (late as usual.) and we ate."}},
-      {u"It was cold. (We stayed in.) Then spring came.",
-       {"It was cold.", "(We stayed in.)", "Then spring came."}},
+      {u"It was cold. (We stayed in.) Then spring came.", {"It was cold.", "(We stayed in.)", "Then spring came."}},
   };
 }
 
@@ -156,17 +156,17 @@ TEST(EnglishSentenceEndFinderTest, LineBreaksEndNothingWhenSwitchedOff) {
 
 TEST(EnglishSentenceEndFinderTest, EverySentenceIsClosedAndRunsOfEndsMerge) {
   FinderChain chain;
-  std::vector<TokenValue> tokens = chain.Tokens({{kWord, u"One."},
-                                                 {kEndOfSentence, u"", false},
-                                                 {kEndOfSentence, u"", false},
-                                                 {kWord, u" Two. Three"}});
+  std::vector<TokenValue> tokens = chain.Tokens(
+      {{kWord, u"One."}, {kEndOfSentence, u"", false}, {kEndOfSentence, u"", false}, {kWord, u" Two. Three"}});
   EXPECT_EQ(chain.Format(tokens),
             R"(Word"One" Period"." IgnoredEndOfSentence EndOfSentence Space" " Word"Two" Period"." EndOfSentence )"
             R"(Space" " Word"Three" Newline EndOfSentence EOF)");
 
   FinderChain ignored;
-  EXPECT_EQ(ignored.Format(ignored.Tokens({{kEndOfSentence, u"", false}, {kWord, u"a "},
-                                           {kContinueSentence, u"", false}, {kEndOfSentence, u"", false},
+  EXPECT_EQ(ignored.Format(ignored.Tokens({{kEndOfSentence, u"", false},
+                                           {kWord, u"a "},
+                                           {kContinueSentence, u"", false},
+                                           {kEndOfSentence, u"", false},
                                            {kWord, u"b"}})),
             R"(IgnoredEndOfSentence Word"a" Space" " ContinueSentence IgnoredEndOfSentence Word"b" Newline )"
             R"(EndOfSentence EOF)");

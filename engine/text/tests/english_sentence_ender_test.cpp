@@ -25,8 +25,7 @@ struct EnderChain : TextChain {
 std::string End(std::vector<ScriptedToken> script) { return EnderChain(std::move(script)).Run(); }
 
 TEST(EnglishSentenceEnderTest, EndOfInputClosesTheSentenceWithANewline) {
-  EXPECT_EQ(End(WordPieces({u"Hi there."})),
-            R"(Word"Hi" Space" " Word"there" Period"." Newline EndOfSentence EOF)");
+  EXPECT_EQ(End(WordPieces({u"Hi there."})), R"(Word"Hi" Space" " Word"there" Period"." Newline EndOfSentence EOF)");
   EXPECT_EQ(End(WordPieces({u"Hi.\n"})), R"(Word"Hi" Period"." Newline"\n" EndOfSentence EOF)");
   EXPECT_EQ(End(WordPieces({u"  \n"})), R"(Space"  " Newline"\n" EOF)") << "blanks alone are no sentence";
   EXPECT_EQ(End({}), "EOF");
@@ -39,15 +38,21 @@ TEST(EnglishSentenceEnderTest, PeriodsAloneDoNotEndSentences) {
 }
 
 TEST(EnglishSentenceEnderTest, ExplicitEndsAndSkippedSentencesEndSentences) {
-  EXPECT_EQ(End({{kWord, u"One."}, {kEndOfSentence, u"", false}, {kWord, u" Two "}, {kSkippedSent, u"", false},
+  EXPECT_EQ(End({{kWord, u"One."},
+                 {kEndOfSentence, u"", false},
+                 {kWord, u" Two "},
+                 {kSkippedSent, u"", false},
                  {kWord, u"Three"}}),
             R"(Word"One" Period"." EndOfSentence Space" " Word"Two" Space" " SkippedSent Word"Three" Newline )"
             R"(EndOfSentence EOF)");
 }
 
 TEST(EnglishSentenceEnderTest, EndWithNothingBeforeItOrAfterAContinuationIsIgnored) {
-  EXPECT_EQ(End({{kEndOfSentence, u"", false}, {kWord, u"a "}, {kContinueSentence, u"", false},
-                 {kEndOfSentence, u"", false}, {kWord, u"b"}}),
+  EXPECT_EQ(End({{kEndOfSentence, u"", false},
+                 {kWord, u"a "},
+                 {kContinueSentence, u"", false},
+                 {kEndOfSentence, u"", false},
+                 {kWord, u"b"}}),
             R"(IgnoredEndOfSentence Word"a" Space" " ContinueSentence IgnoredEndOfSentence Word"b" Newline )"
             R"(EndOfSentence EOF)");
   EXPECT_EQ(End({{kWord, u"  "}, {kEndOfSentence, u"", false}, {kWord, u"x"}}),

@@ -74,7 +74,8 @@ TEST(LexTokenizerTest, NumberSequenceAtTheEndOfInputGivesBackItsPeriod) {
 TEST(LexTokenizerTest, InternetNames) {
   ExpectScans({
       {u"mail john@example.com.", R"(Word"mail" Space" " InternetName"john@example.com" Period".")"},
-      {u"see www.example.com/path/page.html.", R"(Word"see" Space" " InternetName"www.example.com/path/page.html" Period".")"},
+      {u"see www.example.com/path/page.html.",
+       R"(Word"see" Space" " InternetName"www.example.com/path/page.html" Period".")"},
       {u"www.example.com", R"(Word"www.example.com")"},
       {u"http://example.com/a?b=1, then", R"(InternetName"http://example.com/a?b=1" Word"," Space" " Word"then")"},
       {u"c:\\temp\\file.txt", R"(InternetName"c:\\temp\\file.txt")"},
@@ -126,8 +127,7 @@ TEST(LexTokenizerTest, WordCutAcrossUpstreamPiecesIsJoinedAndMarkupFollowsIt) {
   TextChain chain;
   ScriptedProducer source({{kWord, u"trans"}, {100, u"<b>"}, {kWord, u"lation"}, {kWord, u" done"}});
   LexTokenizer tokenizer;
-  EXPECT_EQ(chain.Format(chain.Pull(source, tokenizer)),
-            R"(Word"translation" Kind#100"<b>" Space" " Word"done" EOF)");
+  EXPECT_EQ(chain.Format(chain.Pull(source, tokenizer)), R"(Word"translation" Kind#100"<b>" Space" " Word"done" EOF)");
 }
 
 TEST(LexTokenizerTest, UpstreamTokenBreakSeparatesWordsAndIsDropped) {

@@ -16,7 +16,9 @@ struct Change {
 
 class RecordingAdjuster : public TextOffsetAdjuster {
  public:
-  void AdjustOffsets(uint32_t position, int32_t delta, bool extend) override { changes.push_back({position, delta, extend}); }
+  void AdjustOffsets(uint32_t position, int32_t delta, bool extend) override {
+    changes.push_back({position, delta, extend});
+  }
   std::vector<Change> changes;
 };
 

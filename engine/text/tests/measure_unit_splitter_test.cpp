@@ -21,9 +21,9 @@ TEST(MeasureUnitSplitterTest, SplitsNumbersFromUnitNames) {
       {u"5km", R"(Number"5" Word"km" EOF)"},
       {u"2.5MB away", R"(Number"2.5" Word"MB" Space" " Word"away" EOF)"},
       {u"10lbs", R"(Number"10" Word"lbs" EOF)"},
-      {u"5kb", R"(Word"5kb" EOF)"},          // unit names are case-sensitive
-      {u"5kmh", R"(Word"5kmh" EOF)"},        // the rest must be exactly a unit
-      {u"1920", R"(Number"1920" EOF)"},      // nothing after the digits
+      {u"5kb", R"(Word"5kb" EOF)"},      // unit names are case-sensitive
+      {u"5kmh", R"(Word"5kmh" EOF)"},    // the rest must be exactly a unit
+      {u"1920", R"(Number"1920" EOF)"},  // nothing after the digits
       {u"3rd", R"(Word"3rd" EOF)"},
   };
   for (const Case& c : cases) EXPECT_EQ(Split(c.text), c.tokens) << zr::Utf16ToUtf8(c.text);

@@ -18,8 +18,8 @@ int Code(std::string_view name) {
 
 TEST(GrammarCodeClasses, EveryListedNameIsAGrammarCode) {
   // Class sizes with repeated names counted twice; a missing name would shrink its class.
-  const int sizes[kGrammarCodeClassCount] = {30, 10, 7, 3, 39, 8, 8, 4, 6, 3, 8, 0, 100, 46, 4, 60, 1, 3, 2, 1, 1,
-                                             1,  5,  1, 1, 1,  1, 9, 10, 15, 1, 1, 0, 0, 0, 0, 0, 3, 2, 2, 1, 1};
+  const int sizes[kGrammarCodeClassCount] = {30, 10, 7, 3, 39, 8, 8, 4,  6,  3, 8, 0, 100, 46, 4, 60, 1, 3, 2, 1, 1,
+                                             1,  5,  1, 1, 1,  1, 9, 10, 15, 1, 1, 0, 0,   0,  0, 0,  3, 2, 2, 1, 1};
   for (int k = 0; k < kGrammarCodeClassCount; ++k) EXPECT_EQ(GrammarCodeClassSize(k), sizes[k]) << "class " << k;
   EXPECT_EQ(GrammarCodeClassSize(42), 0);
 }
@@ -30,10 +30,9 @@ TEST(GrammarCodeClasses, MembershipByListAndByNameRule) {
     std::string_view name;
     bool member;
   } cases[] = {
-      {18, "N", true},       {18, "NP", false},       {14, "VT01", true},    {19, "VT01", true},
-      {13, "VI01", true},    {15, "ADJ06", true},     {15, "ADJb", true},    {15, "ADJUNCT", false},
-      {37, "AUX", true},     {37, "BE", true},        {38, "IF", true},      {2, "VP", true},
-      {12, "N", true},       {41, "ADJ04", true},     {11, "N", false},
+      {18, "N", true},     {18, "NP", false},  {14, "VT01", true},     {19, "VT01", true},  {13, "VI01", true},
+      {15, "ADJ06", true}, {15, "ADJb", true}, {15, "ADJUNCT", false}, {37, "AUX", true},   {37, "BE", true},
+      {38, "IF", true},    {2, "VP", true},    {12, "N", true},        {41, "ADJ04", true}, {11, "N", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsTagInClass(c.klass, Code(c.name), false, false), c.member) << c.name;
 }
@@ -55,7 +54,7 @@ TEST(GrammarCodeClasses, NameRulesCoverUnlistedCodes) {
 
 TEST(GrammarCodeClasses, FlagsAndOutOfRangeCodes) {
   const int n = Code("N");
-  EXPECT_TRUE(IsTagInClass(18, n, true, false));   // every listed flag is zero
+  EXPECT_TRUE(IsTagInClass(18, n, true, false));  // every listed flag is zero
   EXPECT_FALSE(IsTagInClass(18, n, true, true));
   EXPECT_FALSE(IsTagInClass(18, 15000, false, false));
   EXPECT_FALSE(IsTagInClass(42, n, false, false));
@@ -65,8 +64,8 @@ TEST(CoarseTagCategory, FollowsTheRowsInOrder) {
   const struct {
     std::string_view name;
     int category;
-  } cases[] = {{"N", 27}, {"VP", 28}, {"VI04", 28}, {"ADJ06", 29}, {"ADJ", 29}, {"AUX", 30}, {"PP", 31},
-               {"ADV", 32}, {"PREP", 33}};
+  } cases[] = {{"N", 27},   {"VP", 28}, {"VI04", 28}, {"ADJ06", 29}, {"ADJ", 29},
+               {"AUX", 30}, {"PP", 31}, {"ADV", 32},  {"PREP", 33}};
   for (const auto& c : cases) EXPECT_EQ(CoarseTagCategory(Code(c.name)), c.category) << c.name;
   for (int code = 1; code < zr::kGrammarCodeCount; ++code)
     if (std::string_view(zr::GrammarCodeName(code)).starts_with("ADJUNCT")) {

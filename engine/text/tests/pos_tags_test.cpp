@@ -28,7 +28,7 @@ TEST(POSTags, CategoryOfStartAndEndTagIsTheSame) {
   const struct {
     int kind;
     WORD category;
-  } cases[] = {{43, 0x0001}, {44, 0x0001}, {54, 0x0006}, {55, 0x0081}, {58, 0x0041}, {61, 0x0043},
-               {63, 0x8000}, {64, 0x8000}, {65, 0x0044}, {68, 0x0045}, {23, 0x0082}, {42, 0x0082}, {69, 0x0082}};
+  } cases[] = {{43, 0x0001}, {44, 0x0001}, {54, 0x0006}, {55, 0x0081}, {58, 0x0041}, {61, 0x0043}, {63, 0x8000},
+               {64, 0x8000}, {65, 0x0044}, {68, 0x0045}, {23, 0x0082}, {42, 0x0082}, {69, 0x0082}};
   for (const auto& c : cases) EXPECT_EQ(POSTagCategory(c.kind), c.category) << c.kind;
 }

@@ -115,18 +115,19 @@ TEST(ProducerFromITranslationSource, CancelTakesEffectAtTheNextToken) {
 }
 
 TEST(ProducerFromITranslationSource, SentenceModeClosesEachReadWithAnEndOfSentence) {
-  auto source = MakeObject<SentenceSource>(
-      std::vector<ScriptedSentence>{{u"abc", {}, {}, {}, VT_UI4, true}, {u"d", {}, {}, {}}});
+  auto source =
+      MakeObject<SentenceSource>(std::vector<ScriptedSentence>{{u"abc", {}, {}, {}, VT_UI4, true}, {u"d", {}, {}, {}}});
   Chain chain(source.Get(), true);
   EXPECT_EQ(chain.Pull(), R"(Word"a" Word"b" Word"c" TokenBreak EndOfSentence Word"d" TokenBreak EndOfSentence EOF)");
 }
 
 TEST(ProducerFromITranslationSource, SettingsBecomeNestedAnnotationTags) {
-  auto source = MakeObject<SentenceSource>(std::vector<ScriptedSentence>{
-      {u"abc", {0, 0}, {2, 3}, {u"Noun", u"Verb Phrase"}}});
+  auto source =
+      MakeObject<SentenceSource>(std::vector<ScriptedSentence>{{u"abc", {0, 0}, {2, 3}, {u"Noun", u"Verb Phrase"}}});
   Chain chain(source.Get(), true);
-  EXPECT_EQ(chain.Pull(),
-            R"(POSVerbPhrase POSNoun Word"a" Word"b" EndPOSNoun Word"c" EndPOSVerbPhrase TokenBreak EndOfSentence EOF)");
+  EXPECT_EQ(
+      chain.Pull(),
+      R"(POSVerbPhrase POSNoun Word"a" Word"b" EndPOSNoun Word"c" EndPOSVerbPhrase TokenBreak EndOfSentence EOF)");
 }
 
 TEST(ProducerFromITranslationSource, AnUnknownNameIsAGroupAndPositionsFollowFoldedLineEnds) {
@@ -174,8 +175,9 @@ TEST(ProducerFromITranslationSource, SelectedRegionsAreMarked) {
   Chain chain(source.Get());
   chain.producer->SetSelectionRegions({{3, 4}, {0, 5}});
   // Positions count the caller's text: the region 3-4 ("b") moves back with the folded CR LF.
-  EXPECT_EQ(chain.Pull(),
-            R"(StartSelectionRegion Word"a" Word"\n" StartSelectionRegion Word"b" EndSelectionRegion Word"c" EndSelectionRegion Word"d" EOF)");
+  EXPECT_EQ(
+      chain.Pull(),
+      R"(StartSelectionRegion Word"a" Word"\n" StartSelectionRegion Word"b" EndSelectionRegion Word"c" EndSelectionRegion Word"d" EOF)");
 }
 
 TEST(ProducerFromITranslationSource, ASourceWithoutEitherInterfaceIsRefused) {

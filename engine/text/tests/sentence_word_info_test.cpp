@@ -25,16 +25,16 @@ struct CallerArrays {
 };
 
 const std::vector<std::vector<DWORD>> kTwoEntries = {
-    {7, 10001},        // DictID
-    {5, 2},            // DictWordLen
-    {0, 6, 12},        // source Start
-    {5, 5, 3},         // source Length
-    {31, 31, 40},      // source POS
-    {0, 0, 1},         // source WhichSharedWordEntry
-    {3},               // target Start
-    {4},               // target Length
-    {900},             // target POS
-    {1},               // target WhichSharedWordEntry
+    {7, 10001},    // DictID
+    {5, 2},        // DictWordLen
+    {0, 6, 12},    // source Start
+    {5, 5, 3},     // source Length
+    {31, 31, 40},  // source POS
+    {0, 0, 1},     // source WhichSharedWordEntry
+    {3},           // target Start
+    {4},           // target Length
+    {900},         // target POS
+    {1},           // target WhichSharedWordEntry
 };
 
 TEST(SentenceWordInfo, UnpackGroupsWordsByEntryAndTakesTheLastWordsPartOfSpeech) {

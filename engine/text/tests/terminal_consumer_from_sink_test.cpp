@@ -55,9 +55,8 @@ struct Fixture {
   }
 };
 
-const std::vector<ScriptedToken> kTwoSentences = {
-    {kWord, u"One"}, {kPeriod, u"."}, {kEndOfSentence, u"", false}, {kNewline, u"\n"},
-    {kWord, u"Two"}, {kEndOfSentence, u"", false}};
+const std::vector<ScriptedToken> kTwoSentences = {{kWord, u"One"},   {kPeriod, u"."}, {kEndOfSentence, u"", false},
+                                                  {kNewline, u"\n"}, {kWord, u"Two"}, {kEndOfSentence, u"", false}};
 
 TEST(TerminalConsumer, APlainSinkGetsEachSentenceWithLfLineEnds) {
   Fixture f(kTwoSentences);
@@ -83,7 +82,11 @@ TEST(TerminalConsumer, TokensAfterTheLastSentenceEndStillReachTheSink) {
 }
 
 TEST(TerminalConsumer, AFancySinkGetsCrLfAndWordExtentsShiftedPastEachInsertedCr) {
-  Fixture f({{kWord, u"The"}, {kSpace, u" "}, {kWord, u"cat"}, {kNewline, u"\n"}, {kWord, u"sat"},
+  Fixture f({{kWord, u"The"},
+             {kSpace, u" "},
+             {kWord, u"cat"},
+             {kNewline, u"\n"},
+             {kWord, u"sat"},
              {kEndOfSentence, u"", false}});
   const TokenValue end = Nth(6, kEndOfSentence);
   f.sentences.StoreSentence(end, {Nth(1, kWord), Nth(2, kSpace), Nth(3, kWord), Nth(4, kNewline), Nth(5, kWord), end});

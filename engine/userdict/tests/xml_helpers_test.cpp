@@ -20,10 +20,16 @@ TEST(XMLCreatorHelperTest, MakeValidName) {
   struct Case {
     std::u16string in, out;
   } cases[] = {
-      {u"", u""},         {u"/", u"/"},           {u"/3x", u"/Xx"},
-      {u"a b.c_d", u"a-b-c-d"}, {u"9", u"X"},     {u"3rd Person", u"Xrd-Person"},
-      {u"Past Participle", u"Past-Participle"},   {u"I-0", u"I-0"},
-      {u"/Entry", u"/Entry"}, {u"\u65E5\u672C2", u"\u65E5\u672C2"},
+      {u"", u""},
+      {u"/", u"/"},
+      {u"/3x", u"/Xx"},
+      {u"a b.c_d", u"a-b-c-d"},
+      {u"9", u"X"},
+      {u"3rd Person", u"Xrd-Person"},
+      {u"Past Participle", u"Past-Participle"},
+      {u"I-0", u"I-0"},
+      {u"/Entry", u"/Entry"},
+      {u"\u65E5\u672C2", u"\u65E5\u672C2"},
   };
   for (const Case& c : cases) EXPECT_EQ(writer.MakeValidName(c.in), c.out) << Narrow(c.in);
 }
@@ -74,10 +80,12 @@ class CollectingReader : public XMLReaderHelper {
     rootName = NameOf(root);
     VARIANT value;
     BSTR name = SysAllocString(u"k");
-    if (root->getAttribute(name, &value) == S_OK) attribute = std::u16string(value.bstrVal, SysStringLen(value.bstrVal));
+    if (root->getAttribute(name, &value) == S_OK)
+      attribute = std::u16string(value.bstrVal, SysStringLen(value.bstrVal));
     VariantClear(&value);
     SysFreeString(name);
-    for (auto child = FirstChildOf(root); child; child = NextSiblingOf(child.Get())) texts.push_back(TextOf(child.Get()));
+    for (auto child = FirstChildOf(root); child; child = NextSiblingOf(child.Get()))
+      texts.push_back(TextOf(child.Get()));
   }
   std::u16string rootName, attribute;
   std::vector<std::u16string> texts;

@@ -137,8 +137,9 @@ TEST(Apartment, ActivationNeedsAnApartment) {
     EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_ALL, ITestGreeter::iid, &object), CO_E_NOTINITIALIZED);
     DWORD cookie;
     auto factory = zr::MakeObject<zr::ClassFactory<LocalGreeter>>();
-    EXPECT_EQ(CoRegisterClassObject(kLocalClass, factory->Identity(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
-              CO_E_NOTINITIALIZED);
+    EXPECT_EQ(
+        CoRegisterClassObject(kLocalClass, factory->Identity(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+        CO_E_NOTINITIALIZED);
   });
 }
 
@@ -151,9 +152,9 @@ TEST(Apartment, CallsPostedBeforeTheApartmentFirstReadsItsQueueWaitForItsLoop) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     owner = GetCurrentThreadId();
     IStream* marshalled = nullptr;
-    EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, zr::MakeObject<ThreadProbe>()->Identity(),
-                                                    &marshalled),
-              S_OK);
+    EXPECT_EQ(
+        CoMarshalInterThreadInterfaceInStream(IID_IDispatch, zr::MakeObject<ThreadProbe>()->Identity(), &marshalled),
+        S_OK);
     stream = marshalled;
     while (!calling) Sleep(1);
     Sleep(50);  // the call is posted meanwhile, before this thread's first message call
@@ -358,7 +359,8 @@ TEST_F(InprocServerTest, BadLibraryEntriesAreReported) {
 TEST_F(InprocServerTest, ProgIdsMapBothWays) {
   auto setDefault = [](const char16_t* path, const char16_t* value) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
     std::u16string text = value;
     RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));

@@ -109,8 +109,8 @@ TEST(ComObject, CountsAreAtomicAcrossThreads) {
 TEST(ComPtr, OwnsExactlyOneReference) {
   {
     zr::ComPtr<Sample> a = zr::MakeObject<Sample>();
-    zr::ComPtr<Sample> b = a;                       // copy adds one
-    zr::ComPtr<Sample> c = std::move(b);            // move adds none
+    zr::ComPtr<Sample> b = a;             // copy adds one
+    zr::ComPtr<Sample> c = std::move(b);  // move adds none
     EXPECT_FALSE(b);
     zr::ComPtr<IGamma> gamma;
     ASSERT_EQ(a.As(&gamma), S_OK);

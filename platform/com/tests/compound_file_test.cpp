@@ -76,7 +76,8 @@ TEST_F(CompoundFileTest, WrittenTreeReadsBackWhole) {
   const std::string big(100000, 'z');  // beyond the small-stream cutoff of the format
   {
     zr::ComPtr<IStorage> root;
-    ASSERT_EQ(StgCreateDocfile(Path("a.wsp").c_str(), kCreate | STGM_TRANSACTED, 0, root.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(Path("a.wsp").c_str(), kCreate | STGM_TRANSACTED, 0, root.ReleaseAndGetAddressOf()),
+              S_OK);
     ASSERT_EQ(root->SetClass(kClass), S_OK);
     WriteStream(root.Get(), u"SrcText", std::string("s\0r\0c\0", 6));
     WriteStream(root.Get(), u"Big", big);
@@ -127,7 +128,8 @@ TEST_F(CompoundFileTest, LibgsfToolsReadTheFile) {
 TEST_F(CompoundFileTest, TransactedChangesAreKeptOnlyWhenCommitted) {
   {
     zr::ComPtr<IStorage> root;
-    ASSERT_EQ(StgCreateDocfile(Path("t.stg").c_str(), kCreate | STGM_TRANSACTED, 0, root.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(Path("t.stg").c_str(), kCreate | STGM_TRANSACTED, 0, root.ReleaseAndGetAddressOf()),
+              S_OK);
     WriteStream(root.Get(), u"Kept", "1");
     ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
     WriteStream(root.Get(), u"Dropped", "2");
@@ -198,7 +200,8 @@ TEST_F(CompoundFileTest, OpenFileIsSharedAsItsModeSays) {
     return hr;
   };
   zr::ComPtr<IStorage> writer;
-  ASSERT_EQ(StgCreateDocfile(Path("s.stg").c_str(), kCreate | STGM_TRANSACTED, 0, writer.ReleaseAndGetAddressOf()), S_OK);
+  ASSERT_EQ(StgCreateDocfile(Path("s.stg").c_str(), kCreate | STGM_TRANSACTED, 0, writer.ReleaseAndGetAddressOf()),
+            S_OK);
   EXPECT_EQ(open(write), STG_E_SHAREVIOLATION);
   EXPECT_EQ(open(kRead), STG_E_SHAREVIOLATION);
   EXPECT_EQ(open(shareAll), S_OK) << "a reader that denies nothing sees the last saved file";
@@ -287,7 +290,8 @@ TEST_F(CompoundFileTest, RandomlyDamagedFilesNeverCrash) {
     ASSERT_EQ(StgCreateDocfile(Path("seed.stg").c_str(), kCreate, 0, root.ReleaseAndGetAddressOf()), S_OK);
     for (int i = 0; i < 4; ++i) {
       std::u16string name = u"S" + std::u16string(1, static_cast<char16_t>(u'0' + i));
-      WriteStream(root.Get(), name.c_str(), std::string(static_cast<size_t>(i) * 3000 + 10, static_cast<char>('a' + i)));
+      WriteStream(root.Get(), name.c_str(),
+                  std::string(static_cast<size_t>(i) * 3000 + 10, static_cast<char>('a' + i)));
     }
     zr::ComPtr<IStorage> sub;
     ASSERT_EQ(root->CreateStorage(u"Sub", kCreate, 0, 0, sub.ReleaseAndGetAddressOf()), S_OK);

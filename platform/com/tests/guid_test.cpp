@@ -36,12 +36,12 @@ TEST(Guid, TextRoundTripsInUpperCaseWithBraces) {
 TEST(Guid, MalformedTextIsRefused) {
   const char16_t* bad[] = {
       u"",
-      u"1CF2B120-547D-101B-8E65-08002B2BD119",    // no braces
-      u"{1CF2B120-547D-101B-8E65-08002B2BD11}",   // short
-      u"{1CF2B120-547D-101B-8E65-08002B2BD1199}", // long
-      u"{1CF2B120-547D-101B-8E6508-002B2BD119}",  // misplaced dash
-      u"{1CF2B12G-547D-101B-8E65-08002B2BD119}",  // not hex
-      u"{1CF2B120-547D-101B-8E65-08002B2BD119",   // unterminated
+      u"1CF2B120-547D-101B-8E65-08002B2BD119",     // no braces
+      u"{1CF2B120-547D-101B-8E65-08002B2BD11}",    // short
+      u"{1CF2B120-547D-101B-8E65-08002B2BD1199}",  // long
+      u"{1CF2B120-547D-101B-8E6508-002B2BD119}",   // misplaced dash
+      u"{1CF2B12G-547D-101B-8E65-08002B2BD119}",   // not hex
+      u"{1CF2B120-547D-101B-8E65-08002B2BD119",    // unterminated
   };
   for (size_t i = 0; i < std::size(bad); ++i) {
     const char16_t* text = bad[i];

@@ -15,8 +15,14 @@ TEST(SafeArray, CreatesEachSupportedElementTypeWithItsSize) {
     VARTYPE vt;
     UINT size;
   };
-  const Case cases[] = {{VT_UI1, 1}, {VT_I2, 2}, {VT_I4, 4}, {VT_UI4, 4}, {VT_BSTR, sizeof(BSTR)},
-                        {VT_VARIANT, sizeof(VARIANT)}, {VT_UNKNOWN, sizeof(void*)}, {VT_DISPATCH, sizeof(void*)}};
+  const Case cases[] = {{VT_UI1, 1},
+                        {VT_I2, 2},
+                        {VT_I4, 4},
+                        {VT_UI4, 4},
+                        {VT_BSTR, sizeof(BSTR)},
+                        {VT_VARIANT, sizeof(VARIANT)},
+                        {VT_UNKNOWN, sizeof(void*)},
+                        {VT_DISPATCH, sizeof(void*)}};
   for (const Case& c : cases) {
     SAFEARRAY* psa = SafeArrayCreateVector(c.vt, 0, 3);
     ASSERT_NE(psa, nullptr) << c.vt;
@@ -75,7 +81,7 @@ TEST(SafeArray, ElementsOfBstrsAreCopiedInAndOut) {
   LONG i = 0;
   ASSERT_EQ(SafeArrayPutElement(psa, &i, mine), S_OK);
   ASSERT_EQ(SafeArrayPutElement(psa, &i, mine), S_OK);  // replacing frees the earlier copy
-  SysFreeString(mine);  // the array holds its own copy
+  SysFreeString(mine);                                  // the array holds its own copy
   BSTR out = nullptr;
   ASSERT_EQ(SafeArrayGetElement(psa, &i, &out), S_OK);
   EXPECT_EQ(std::u16string(out), u"text");

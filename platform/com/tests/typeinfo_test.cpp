@@ -25,9 +25,11 @@ const MethodInfo kBaseMethods[] = {
     {u"Resize", 2, DISPATCH_METHOD, 9, 3, kResize, nullptr},
 };
 const MethodInfo kDerivedMethods[] = {{u"Name", 10, DISPATCH_PROPERTYGET, 10, 1, kName, nullptr}};
-const InterfaceInfo kBase = {u"IBase", &kBaseIid, nullptr, kInterfaceDual | kInterfaceDispatch, 3, kBaseMethods, nullptr};
-const InterfaceInfo kDerived = {u"IDerived", &kDerivedIid, &kBase, kInterfaceDual | kInterfaceDispatch | kInterfaceHidden,
-                                1, kDerivedMethods, nullptr};
+const InterfaceInfo kBase = {u"IBase", &kBaseIid,    nullptr, kInterfaceDual | kInterfaceDispatch,
+                             3,        kBaseMethods, nullptr};
+const InterfaceInfo kDerived = {
+    u"IDerived", &kDerivedIid,    &kBase, kInterfaceDual | kInterfaceDispatch | kInterfaceHidden,
+    1,           kDerivedMethods, nullptr};
 const InterfaceInfo* const kAll[] = {&kBase, &kDerived};
 const InterfaceRegistration kRegistration(kAll, 2);
 

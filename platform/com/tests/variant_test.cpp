@@ -17,14 +17,46 @@ VARIANT Make(VARTYPE vt) {
   v.vt = vt;
   return v;
 }
-VARIANT I4(LONG x) { VARIANT v = Make(VT_I4); v.lVal = x; return v; }
-VARIANT I2(SHORT x) { VARIANT v = Make(VT_I2); v.iVal = x; return v; }
-VARIANT UI4(ULONG x) { VARIANT v = Make(VT_UI4); v.ulVal = x; return v; }
-VARIANT R4(float x) { VARIANT v = Make(VT_R4); v.fltVal = x; return v; }
-VARIANT R8(double x) { VARIANT v = Make(VT_R8); v.dblVal = x; return v; }
-VARIANT Bool(bool x) { VARIANT v = Make(VT_BOOL); v.boolVal = x ? VARIANT_TRUE : VARIANT_FALSE; return v; }
-VARIANT Error(SCODE x) { VARIANT v = Make(VT_ERROR); v.scode = x; return v; }
-VARIANT Str(const char16_t* s) { VARIANT v = Make(VT_BSTR); v.bstrVal = SysAllocString(s); return v; }
+VARIANT I4(LONG x) {
+  VARIANT v = Make(VT_I4);
+  v.lVal = x;
+  return v;
+}
+VARIANT I2(SHORT x) {
+  VARIANT v = Make(VT_I2);
+  v.iVal = x;
+  return v;
+}
+VARIANT UI4(ULONG x) {
+  VARIANT v = Make(VT_UI4);
+  v.ulVal = x;
+  return v;
+}
+VARIANT R4(float x) {
+  VARIANT v = Make(VT_R4);
+  v.fltVal = x;
+  return v;
+}
+VARIANT R8(double x) {
+  VARIANT v = Make(VT_R8);
+  v.dblVal = x;
+  return v;
+}
+VARIANT Bool(bool x) {
+  VARIANT v = Make(VT_BOOL);
+  v.boolVal = x ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
+VARIANT Error(SCODE x) {
+  VARIANT v = Make(VT_ERROR);
+  v.scode = x;
+  return v;
+}
+VARIANT Str(const char16_t* s) {
+  VARIANT v = Make(VT_BSTR);
+  v.bstrVal = SysAllocString(s);
+  return v;
+}
 
 // The value of a by-value scalar or string VARIANT as text, to compare results in one table.
 std::string Show(const VARIANT& v) {
@@ -61,7 +93,7 @@ TEST(VariantChangeType, ConvertsAmongScalarsAndStrings) {
       {[] { return I4(-1); }, VT_UI4, 0, DISP_E_OVERFLOW, nullptr},
       {[] { return UI4(4294967295u); }, VT_I4, 0, DISP_E_OVERFLOW, nullptr},
       {[] { return UI4(4294967295u); }, VT_R8, 0, S_OK, "r8:4294967295.000000"},
-      {[] { return R8(2.5); }, VT_I4, 0, S_OK, "i4:2"},    // half to even
+      {[] { return R8(2.5); }, VT_I4, 0, S_OK, "i4:2"},  // half to even
       {[] { return R8(3.5); }, VT_I4, 0, S_OK, "i4:4"},
       {[] { return R8(-2.5); }, VT_I2, 0, S_OK, "i2:-2"},
       {[] { return R8(32767.4); }, VT_I2, 0, S_OK, "i2:32767"},

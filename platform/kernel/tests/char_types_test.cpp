@@ -89,13 +89,13 @@ TEST(GetStringTypeEx, CType3JapaneseClasses) {
     WORD type;
   } cases[] = {
       {u'A', C3_ALPHA | C3_HALFWIDTH},
-      {u'\uFF21', C3_ALPHA | C3_FULLWIDTH},                              // Ａ
-      {u'\u30A2', C3_KATAKANA | C3_ALPHA | C3_FULLWIDTH},                // ア
-      {u'\uFF71', C3_KATAKANA | C3_ALPHA | C3_HALFWIDTH},                // ｱ
-      {u'\u3042', C3_HIRAGANA | C3_ALPHA | C3_FULLWIDTH},                // あ
-      {u'\u6F22', C3_IDEOGRAPH | C3_ALPHA | C3_FULLWIDTH},               // 漢
+      {u'\uFF21', C3_ALPHA | C3_FULLWIDTH},                                             // Ａ
+      {u'\u30A2', C3_KATAKANA | C3_ALPHA | C3_FULLWIDTH},                               // ア
+      {u'\uFF71', C3_KATAKANA | C3_ALPHA | C3_HALFWIDTH},                               // ｱ
+      {u'\u3042', C3_HIRAGANA | C3_ALPHA | C3_FULLWIDTH},                               // あ
+      {u'\u6F22', C3_IDEOGRAPH | C3_ALPHA | C3_FULLWIDTH},                              // 漢
       {u'\u30FC', C3_KATAKANA | C3_HIRAGANA | C3_DIACRITIC | C3_ALPHA | C3_FULLWIDTH},  // ー
-      {u'\uFF0B', C3_SYMBOL | C3_FULLWIDTH},                             // ＋
+      {u'\uFF0B', C3_SYMBOL | C3_FULLWIDTH},                                            // ＋
       {u'!', C3_HALFWIDTH},
       {char16_t(0xD83D), C3_HIGHSURROGATE},
       {char16_t(0xDE00), C3_LOWSURROGATE},

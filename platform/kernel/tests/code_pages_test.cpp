@@ -42,12 +42,12 @@ struct Mapping {
 // The codes where Shift-JIS variants disagree, and samples of the NEC and IBM rows, as Windows'
 // code page 932 maps them.
 const Mapping kShiftJis[] = {
-    {"\x5C", u'\\'},          {"\x7E", u'~'},           {"\x81\x5F", u'\uFF3C'}, {"\x81\x60", u'\uFF5E'},
-    {"\x81\x61", u'\u2225'},  {"\x81\x7C", u'\uFF0D'},  {"\x81\x91", u'\uFFE0'}, {"\x81\x92", u'\uFFE1'},
-    {"\x81\xCA", u'\uFFE2'},  {"\x81\x40", u'\u3000'},  {"\x82\xA0", u'\u3042'}, {"\x88\x9F", u'\u4E9C'},
-    {"\x87\x40", u'\u2460'},  {"\x87\x54", u'\u2160'},  {"\x87\x82", u'\u2116'}, {"\x87\x9C", u'\u222A'},
-    {"\xFA\x40", u'\u2170'},  {"\xFA\x5C", u'\u7E8A'},  {"\xFC\x4B", u'\u9ED1'}, {"\xED\x40", u'\u7E8A'},
-    {"\xB1", u'\uFF71'},      {"\xDF", u'\uFF9F'},      {"\xF0\x40", u'\uE000'},
+    {"\x5C", u'\\'},         {"\x7E", u'~'},          {"\x81\x5F", u'\uFF3C'}, {"\x81\x60", u'\uFF5E'},
+    {"\x81\x61", u'\u2225'}, {"\x81\x7C", u'\uFF0D'}, {"\x81\x91", u'\uFFE0'}, {"\x81\x92", u'\uFFE1'},
+    {"\x81\xCA", u'\uFFE2'}, {"\x81\x40", u'\u3000'}, {"\x82\xA0", u'\u3042'}, {"\x88\x9F", u'\u4E9C'},
+    {"\x87\x40", u'\u2460'}, {"\x87\x54", u'\u2160'}, {"\x87\x82", u'\u2116'}, {"\x87\x9C", u'\u222A'},
+    {"\xFA\x40", u'\u2170'}, {"\xFA\x5C", u'\u7E8A'}, {"\xFC\x4B", u'\u9ED1'}, {"\xED\x40", u'\u7E8A'},
+    {"\xB1", u'\uFF71'},     {"\xDF", u'\uFF9F'},     {"\xF0\x40", u'\uE000'},
 };
 
 TEST(ShiftJis, DecodesWindowsMappings) {
@@ -74,9 +74,7 @@ TEST(ShiftJis, RoundTripsMixedText) {
 }
 
 // 表 is 0x95 0x5C: the trail byte is a backslash and must not be taken for one.
-TEST(ShiftJis, TrailByteBackslashStaysInItsCharacter) {
-  EXPECT_EQ(Decode(932, "\x95\x5C\x5C"), u"表\\");
-}
+TEST(ShiftJis, TrailByteBackslashStaysInItsCharacter) { EXPECT_EQ(Decode(932, "\x95\x5C\x5C"), u"表\\"); }
 
 TEST(ShiftJis, CharactersWithoutCodeUseTheDefaultCharacter) {
   BOOL used = TRUE;
@@ -84,7 +82,9 @@ TEST(ShiftJis, CharactersWithoutCodeUseTheDefaultCharacter) {
   EXPECT_TRUE(used);
   EXPECT_EQ(Encode(932, u"a\u00E9b", "*", &used), "a*b");
   EXPECT_TRUE(used);
-  EXPECT_EQ(Encode(932, u"a\u00E9b", "\x81\x45", &used), "a\x81\x45" "b");  // a two-byte default
+  EXPECT_EQ(Encode(932, u"a\u00E9b", "\x81\x45", &used),
+            "a\x81\x45"
+            "b");  // a two-byte default
   EXPECT_EQ(Encode(932, u"ab", "*", &used), "ab");
   EXPECT_FALSE(used);
 }
@@ -107,16 +107,19 @@ TEST(ShiftJis, InvalidSequencesDecodeToTheReplacementOrFailTheCall) {
     std::string bytes;
     std::u16string decoded;
   } cases[] = {
-      {std::string("a\x81", 2), u"a\u30FB"},                 // lone lead byte at the end
-      {std::string("\x81\x0A" "b", 3), u"\u30FB\nb"},         // lead byte before a non-trail byte
-      {std::string("\x85\x40", 2), u"\u30FB"},                // unassigned code in an empty row
+      {std::string("a\x81", 2), u"a\u30FB"},  // lone lead byte at the end
+      {std::string("\x81\x0A"
+                   "b",
+                   3),
+       u"\u30FB\nb"},                           // lead byte before a non-trail byte
+      {std::string("\x85\x40", 2), u"\u30FB"},  // unassigned code in an empty row
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Decode(932, c.bytes), c.decoded);
     SetLastError(0);
-    EXPECT_EQ(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, c.bytes.data(), static_cast<int>(c.bytes.size()),
-                                  nullptr, 0),
-              0);
+    EXPECT_EQ(
+        MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, c.bytes.data(), static_cast<int>(c.bytes.size()), nullptr, 0),
+        0);
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
   }
 }
@@ -168,10 +171,13 @@ TEST(Utf8, InvalidInputBecomesReplacementOrFailsWithTheFlag) {
     std::string bytes;
     std::u16string decoded;
   } cases[] = {
-      {"a\xFF" "b", u"a\uFFFD" "b"},
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},                // overlong '/'
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},      // encoded surrogate
-      {"\xE3\x81", u"\uFFFD"},                      // truncated sequence: one replacement
+      {"a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong '/'
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
+      {"\xE3\x81", u"\uFFFD"},                            // truncated sequence: one replacement
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
   };
   for (const Case& c : cases) {
@@ -188,7 +194,9 @@ TEST(Utf8, LoneSurrogateIsReplacedOrFailsWithTheFlag) {
   std::u16string text = u"a";
   text += char16_t(0xD800);
   text += u"b";
-  EXPECT_EQ(Encode(CP_UTF8, text), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Encode(CP_UTF8, text),
+            "a\xEF\xBF\xBD"
+            "b");
   char out[16];
   SetLastError(0);
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), 3, out, sizeof out, nullptr, nullptr), 0);
@@ -237,10 +245,8 @@ TEST(Conversion, BadArgumentsFail) {
     int srcLength;
     DWORD error;
   } cases[] = {
-      {932, 0, nullptr, 3, ERROR_INVALID_PARAMETER},
-      {932, 0, "abc", 0, ERROR_INVALID_PARAMETER},
-      {932, 0, "abc", -2, ERROR_INVALID_PARAMETER},
-      {12345, 0, "abc", 3, ERROR_INVALID_PARAMETER},
+      {932, 0, nullptr, 3, ERROR_INVALID_PARAMETER}, {932, 0, "abc", 0, ERROR_INVALID_PARAMETER},
+      {932, 0, "abc", -2, ERROR_INVALID_PARAMETER},  {12345, 0, "abc", 3, ERROR_INVALID_PARAMETER},
       {932, 0x100, "abc", 3, ERROR_INVALID_FLAGS},
   };
   for (const Case& c : cases) {
@@ -269,9 +275,15 @@ TEST(OtherPages, ConvertTheirCharacters) {
       {936, "\xC4\xE3\xBA\xC3", u"你好"},
       {949, "\xC7\xD1\xB1\xDB", u"한글"},
       {950, "\xA4\xA4\xA4\xE5", u"中文"},
-      {51932, "\xA4\xA2\xB4\xC1\x8E\xB1" "a", u"あ漢ｱa"},
+      {51932,
+       "\xA4\xA2\xB4\xC1\x8E\xB1"
+       "a",
+       u"あ漢ｱa"},
       {51932, "\xAD\xA1", u"①"},  // NEC row 13
-      {50220, "\x1B$B$\"4A\x1B(B" "a", u"あ漢a"},
+      {50220,
+       "\x1B$B$\"4A\x1B(B"
+       "a",
+       u"あ漢a"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(IsValidCodePage(c.codePage)) << c.codePage;
@@ -291,13 +303,26 @@ TEST(JapaneseStreams, BadSequencesAreReplacedOrFailTheCall) {
     std::string bytes;
     std::u16string decoded;
   } cases[] = {
-      {51932, "a\xA4", u"a\uFFFD"},                       // lone first byte at the end
-      {51932, "\x8F\xA2\xAF" "b", u"\uFFFD" "b"},         // JIS X 0212 is not supported
-      {51932, "\x8E" "a", u"\uFFFD" "a"},                   // 0x8E without a kana byte
-      {50220, "\x1B$B$\"\x1B(B", u"\u3042"},               // あ
-      {50220, "\x1B$B$", u"\uFFFD"},                         // half a character at the end
-      {50220, "\x1B%Gx", u"\uFFFD%Gx"},                      // unknown escape
-      {50220, "\x0E" "1\x0F" "1", u"\uFF71" "1"},              // SO/SI half-width katakana
+      {51932, "a\xA4", u"a\uFFFD"},  // lone first byte at the end
+      {51932,
+       "\x8F\xA2\xAF"
+       "b",
+       u"\uFFFD"
+       "b"},  // JIS X 0212 is not supported
+      {51932,
+       "\x8E"
+       "a",
+       u"\uFFFD"
+       "a"},                                  // 0x8E without a kana byte
+      {50220, "\x1B$B$\"\x1B(B", u"\u3042"},  // あ
+      {50220, "\x1B$B$", u"\uFFFD"},          // half a character at the end
+      {50220, "\x1B%Gx", u"\uFFFD%Gx"},       // unknown escape
+      {50220,
+       "\x0E"
+       "1\x0F"
+       "1",
+       u"\uFF71"
+       "1"},  // SO/SI half-width katakana
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Decode(c.codePage, c.bytes), c.decoded) << c.codePage << " " << c.bytes;

@@ -23,7 +23,8 @@ std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-HANDLE Open(const std::u16string& path, DWORD access = GENERIC_READ | GENERIC_WRITE, DWORD disposition = OPEN_EXISTING) {
+HANDLE Open(const std::u16string& path, DWORD access = GENERIC_READ | GENERIC_WRITE,
+            DWORD disposition = OPEN_EXISTING) {
   return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }

@@ -115,7 +115,10 @@ TEST(MessageQueue, PostingToAThreadWithoutQueueFailsUntilItCreatesOne) {
 
 TEST(MessageQueue, QueueGoesWithItsThread) {
   DWORD id = 0;
-  { QueueThread worker([] {}); id = worker.id(); }
+  {
+    QueueThread worker([] {});
+    id = worker.id();
+  }
   SetLastError(0);
   EXPECT_FALSE(PostThreadMessageW(id, WM_USER, 0, 0));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);

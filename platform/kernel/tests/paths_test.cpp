@@ -95,7 +95,8 @@ TEST(SplitPath, SafeFormChecksBuffers) {
   EXPECT_STREQ(dir, "/a/");
   EXPECT_STREQ(name, "b");
   EXPECT_STREQ(ext, ".txt");
-  EXPECT_EQ(_splitpath_s("/a/b.text", drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext), ERANGE);
+  EXPECT_EQ(_splitpath_s("/a/b.text", drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext),
+            ERANGE);
   EXPECT_STREQ(dir, "");
   EXPECT_EQ(_splitpath_s("/a/b", nullptr, 0, dir, sizeof dir, nullptr, 0, nullptr, 0), 0);
   EXPECT_EQ(_splitpath_s("/a/b", nullptr, 3, dir, sizeof dir, nullptr, 0, nullptr, 0), EINVAL);
@@ -124,8 +125,6 @@ TEST(GetShortPathName, GivesAnExistingPathUnchanged) {
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
-TEST(NativePath, TurnsBackslashesIntoSlashes) {
-  EXPECT_EQ(zr::NativePath(u"a\\b/\u3042"), "a/b/\xE3\x81\x82");
-}
+TEST(NativePath, TurnsBackslashesIntoSlashes) { EXPECT_EQ(zr::NativePath(u"a\\b/\u3042"), "a/b/\xE3\x81\x82"); }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(Thread, WaitAllOnSeveralThreadsGivesEachExitCode) {
 TEST(Thread, HandleClosedEarlyLetsTheThreadFinish) {
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HANDLE thread = CreateThread(
-      nullptr, 0, [](LPVOID event) -> DWORD {
+      nullptr, 0,
+      [](LPVOID event) -> DWORD {
         Sleep(20);
         SetEvent(static_cast<HANDLE>(event));
         return 0;

@@ -9,12 +9,12 @@ TEST(MulDiv, RoundsHalfAwayFromZeroInSixtyFourBits) {
   struct Case {
     INT a, b, c, result;
   } cases[] = {
-      {10, 3, 4, 8},            // 7.5 rounds up
-      {-10, 3, 4, -8},          // -7.5 rounds away from zero
+      {10, 3, 4, 8},    // 7.5 rounds up
+      {-10, 3, 4, -8},  // -7.5 rounds away from zero
       {10, 3, -4, -8},
-      {7, 1, 3, 2},             // 2.33 rounds down
+      {7, 1, 3, 2},                  // 2.33 rounds down
       {INT32_MAX, 2, 2, INT32_MAX},  // the product exceeds 32 bits, the result does not
-      {INT32_MAX, 2, 1, -1},    // the result does not fit
+      {INT32_MAX, 2, 1, -1},         // the result does not fit
       {5, 5, 0, -1},
   };
   for (const Case& c : cases) {

@@ -149,8 +149,8 @@ TEST_F(ChangeNotificationTest, AStopEventEndsTheWatchLoop) {
   std::thread loop([&] {
     HANDLE events[] = {event_, stop};
     while (true) {
-      if (RegNotifyChangeKeyValue(watched_, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, event_,
-                                  TRUE) != ERROR_SUCCESS) {
+      if (RegNotifyChangeKeyValue(watched_, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, event_, TRUE) !=
+          ERROR_SUCCESS) {
         return;
       }
       DWORD woken = WaitForMultipleObjects(2, events, FALSE, 2500);

@@ -84,8 +84,7 @@ TEST(RegistryConcurrencyTest, EightProcessesWriteWhileAnotherEnumerates) {
   constexpr int kWriters = 8, kValues = 1000;
   std::vector<pid_t> writers;
   for (int w = 0; w < kWriters; ++w) {
-    pid_t pid = testing::StartWriter({"many", "HKCU", "Software\\Shared", ValuePrefix(w),
-                                      std::to_string(kValues)});
+    pid_t pid = testing::StartWriter({"many", "HKCU", "Software\\Shared", ValuePrefix(w), std::to_string(kValues)});
     ASSERT_GT(pid, 0);
     writers.push_back(pid);
   }

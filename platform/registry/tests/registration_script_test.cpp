@@ -8,7 +8,8 @@ namespace {
 
 using Flag = ScriptKey::Flag;
 
-std::optional<RegistrationScript> Parse(std::string_view text, const std::map<std::string, std::string>& replacements = {},
+std::optional<RegistrationScript> Parse(std::string_view text,
+                                        const std::map<std::string, std::string>& replacements = {},
                                         std::string* error = nullptr) {
   std::string ignored;
   return ParseRegistrationScript(text, replacements, error != nullptr ? error : &ignored);
@@ -28,7 +29,8 @@ TEST(RegistrationScriptTest, ReadsKeysFlagsAndValues) {
       }
     }
     hklm { Software { val Count = d 0x2A  val Data = b '00FF' val List = m 'a' 'b' val Path = e 'x' } }
-  )", {{"MODULE", "/opt/zr/bin/verbatrix"}});
+  )",
+                      {{"MODULE", "/opt/zr/bin/verbatrix"}});
   ASSERT_TRUE(script);
   ASSERT_EQ(script->roots.size(), 2u);
   EXPECT_EQ(script->roots[0].root, HKEY_CLASSES_ROOT);

@@ -22,9 +22,9 @@ using testing::Write;
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
+        ERROR_SUCCESS);
   }
   void TearDown() override {
     if (key_ != nullptr) RegCloseKey(key_);
@@ -53,7 +53,8 @@ TEST_F(RegistryTest, ValuesReadBackWithTheirTypeAndSize) {
       {"string of no bytes", REG_SZ, {}, {0, 0}},
       {"string without terminator", REG_SZ, Bytes(u"abc", false), Bytes(u"abc")},
       {"string of odd size", REG_SZ, {'a', 0, 'b'}, {'a', 0, 'b', 0, 0, 0}},
-      {"string with a zero inside", REG_SZ, Bytes(std::u16string(u"abc\0more", 8)), Bytes(std::u16string(u"abc\0more", 8))},
+      {"string with a zero inside", REG_SZ, Bytes(std::u16string(u"abc\0more", 8)),
+       Bytes(std::u16string(u"abc\0more", 8))},
       {"expandable string", REG_EXPAND_SZ, Bytes(u"%HOME%\\x"), Bytes(u"%HOME%\\x")},
       {"dword", REG_DWORD, {0x2A, 0, 0, 0x80}, {0x2A, 0, 0, 0x80}},
       {"binary with zero bytes", REG_BINARY, {0, 1, 0, 0, 255, 0}, {0, 1, 0, 0, 255, 0}},
@@ -199,7 +200,8 @@ TEST_F(RegistryTest, EnumerationOrderAndSizes) {
     ASSERT_EQ(RegCreateKeyExW(key_, name, 0, nullptr, 0, KEY_READ, nullptr, &sub, nullptr), ERROR_SUCCESS);
     RegCloseKey(sub);
   }
-  for (const char16_t* name : {u"zeta", u"eta", u"theta"}) ASSERT_EQ(Write(key_, name, REG_SZ, Bytes(name)), ERROR_SUCCESS);
+  for (const char16_t* name : {u"zeta", u"eta", u"theta"})
+    ASSERT_EQ(Write(key_, name, REG_SZ, Bytes(name)), ERROR_SUCCESS);
   ASSERT_EQ(Write(key_, u"ZETA", REG_SZ, Bytes(u"again")), ERROR_SUCCESS);  // keeps its place
 
   std::vector<std::u16string> keys, values;
@@ -238,8 +240,8 @@ TEST_F(RegistryTest, EnumerationOrderAndSizes) {
 
   DWORD subkeys, maxSubkey, count, maxName, maxData;
   FILETIME written{};
-  ASSERT_EQ(RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, &subkeys, &maxSubkey, nullptr, &count, &maxName,
-                             &maxData, nullptr, &written),
+  ASSERT_EQ(RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, &subkeys, &maxSubkey, nullptr, &count, &maxName, &maxData,
+                             nullptr, &written),
             ERROR_SUCCESS);
   EXPECT_EQ(subkeys, 3u);
   EXPECT_EQ(maxSubkey, 5u);
@@ -314,9 +316,9 @@ TEST_F(RegistryTest, HivesAreSeparateAndLastBeyondReset) {
   RegCloseKey(key_);
   key_ = nullptr;
   HKEY machine;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &machine,
-                            nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &machine, nullptr),
+      ERROR_SUCCESS);
   EXPECT_EQ(Write(machine, u"v", REG_SZ, Bytes(u"machine")), ERROR_SUCCESS);
   RegCloseKey(machine);
   ResetRegistry();
@@ -424,9 +426,9 @@ TEST_F(DamagedRegistryTest, AFileThatIsNoDatabaseGivesBadDb) {
 
 TEST_F(DamagedRegistryTest, DamagedPagesGiveBadDbNotAnEmptyRegistry) {
   HKEY key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   for (int i = 0; i < 200; ++i) {
     std::u16string name = u"value" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
                           std::u16string(static_cast<size_t>(i / 26 + 1), u'x');
@@ -463,9 +465,7 @@ TEST_F(DamagedRegistryTest, AFolderThatCannotBeMadeGivesCantOpen) {
 }
 
 TEST_F(DamagedRegistryTest, ADatabaseOfAnotherProgramIsRefused) {
-  {
-    std::ofstream(HiveFile()) << "";
-  }
+  { std::ofstream(HiveFile()) << ""; }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(HiveFile().c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -17,8 +17,8 @@ namespace {
 
 bool SetString(HKEY root, const std::u16string& key, const std::u16string& name, const std::u16string& text) {
   HKEY opened;
-  LONG result = RegCreateKeyExW(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                                &opened, nullptr);
+  LONG result =
+      RegCreateKeyExW(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &opened, nullptr);
   if (result == ERROR_SUCCESS) {
     std::vector<BYTE> data = zr::StringData(text);
     result = RegSetValueExW(opened, name.c_str(), 0, REG_SZ, data.data(), static_cast<DWORD>(data.size()));

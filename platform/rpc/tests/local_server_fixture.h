@@ -76,8 +76,10 @@ class LocalServerTest : public ::testing::Test {
     for (pid_t pid : rpc::ListEndpoints(folder))
       if (pid != getpid()) kill(pid, SIGKILL);
     registry_.reset();
-    if (previousRuntime_.empty()) unsetenv("XDG_RUNTIME_DIR");
-    else setenv("XDG_RUNTIME_DIR", previousRuntime_.c_str(), 1);
+    if (previousRuntime_.empty())
+      unsetenv("XDG_RUNTIME_DIR");
+    else
+      setenv("XDG_RUNTIME_DIR", previousRuntime_.c_str(), 1);
     std::filesystem::remove_all(runtime_);
   }
 

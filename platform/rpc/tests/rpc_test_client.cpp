@@ -88,8 +88,7 @@ int main(int argc, char** argv) {
     ok = SUCCEEDED(CreateClassMoniker(CLSID_RpcTestServer, cls.ReleaseAndGetAddressOf())) &&
          SUCCEEDED(CreateFileMoniker(zr::Utf8ToUtf16(argv[2]).c_str(), file.ReleaseAndGetAddressOf())) &&
          SUCCEEDED(cls->ComposeWith(file.Get(), FALSE, name.ReleaseAndGetAddressOf())) &&
-         SUCCEEDED(GetRunningObjectTable(0, table.ReleaseAndGetAddressOf())) &&
-         table->IsRunning(name.Get()) == S_OK &&
+         SUCCEEDED(GetRunningObjectTable(0, table.ReleaseAndGetAddressOf())) && table->IsRunning(name.Get()) == S_OK &&
          SUCCEEDED(table->GetObject(name.Get(), found.ReleaseAndGetAddressOf())) && EchoFound(found.Get());
   } else if (mode == "active") {
     zr::ComPtr<IUnknown> found;

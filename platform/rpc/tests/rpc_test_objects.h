@@ -101,8 +101,10 @@ class TestServerObject final : public ComObject<DualImpl<IRpcTestServer>, DualIm
     std::vector<std::u16string> parts;
     std::u16string all = Text(text), word;
     for (char16_t c : all + u" ") {
-      if (c != u' ') word += c;
-      else if (!word.empty()) parts.push_back(std::exchange(word, {}));
+      if (c != u' ')
+        word += c;
+      else if (!word.empty())
+        parts.push_back(std::exchange(word, {}));
     }
     *words = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(parts.size()));
     for (LONG i = 0; i < static_cast<LONG>(parts.size()); ++i) {

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   DWORD cookie = 0;
   {
     auto factory = zr::MakeObject<zr::ClassFactory<TestServerObject>>();
-    if (FAILED(CoRegisterClassObject(CLSID_RpcTestServer, factory->Identity(), CLSCTX_LOCAL_SERVER,
-                                     REGCLS_MULTIPLEUSE, &cookie)))
+    if (FAILED(CoRegisterClassObject(CLSID_RpcTestServer, factory->Identity(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
+                                     &cookie)))
       return 3;
   }
   for (;;) {

@@ -35,9 +35,9 @@ TEST_F(RunningObjectTableTest, AnotherProcessFindsTheRegisteredObjectUntilItIsRe
   ASSERT_EQ(GetRunningObjectTable(0, table.ReleaseAndGetAddressOf()), S_OK);
   ComPtr<TestServerObject> object = MakeObject<TestServerObject>();
   DWORD cookie = 0;
-  ASSERT_EQ(table->Register(ROTFLAGS_REGISTRATIONKEEPSALIVE, object->Identity(), DocumentName(u"/d/one.zru").Get(),
-                            &cookie),
-            S_OK);
+  ASSERT_EQ(
+      table->Register(ROTFLAGS_REGISTRATIONKEEPSALIVE, object->Identity(), DocumentName(u"/d/one.zru").Get(), &cookie),
+      S_OK);
   EXPECT_EQ(table->IsRunning(DocumentName(u"/d/one.zru").Get()), S_OK);
   EXPECT_EQ(table->IsRunning(DocumentName(u"/d/two.zru").Get()), S_FALSE);
   ComPtr<IUnknown> found;

@@ -22,8 +22,10 @@ class RuntimeFolderTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", base_.c_str(), 1);
   }
   void TearDown() override {
-    if (previous_.empty()) unsetenv("XDG_RUNTIME_DIR");
-    else setenv("XDG_RUNTIME_DIR", previous_.c_str(), 1);
+    if (previous_.empty())
+      unsetenv("XDG_RUNTIME_DIR");
+    else
+      setenv("XDG_RUNTIME_DIR", previous_.c_str(), 1);
     std::filesystem::remove_all(base_);
   }
   std::string base_, previous_;
@@ -33,7 +35,7 @@ TEST_F(RuntimeFolderTest, CreatesAPrivateFolderUnderTheRuntimeDirectory) {
   std::string path;
   ASSERT_EQ(OpenRuntimeFolder(&path), S_OK);
   EXPECT_EQ(path, base_ + "/zorvander");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(OpenRuntimeFolder(&path), S_OK);  // opening again finds it

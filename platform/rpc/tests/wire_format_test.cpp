@@ -133,8 +133,8 @@ TEST(VariantCodec, ReceiverRefusesMalformedInputBeforeAllocating) {
   // An array of a billion I4 elements in a body of a few bytes: refused before SafeArrayCreate.
   EXPECT_FALSE(Accepts(Bytes({VT_ARRAY | VT_I4}, {1, 1, 0, 0x00, 0xCA, 0x9A, 0x3B, 0, 0, 0, 0})));
   // Two dimensions whose product overflows 32 bits.
-  EXPECT_FALSE(Accepts(Bytes({VT_ARRAY | VT_UI1},
-                             {1, 2, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0})));
+  EXPECT_FALSE(Accepts(
+      Bytes({VT_ARRAY | VT_UI1}, {1, 2, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0})));
   // Too many dimensions.
   EXPECT_FALSE(Accepts(Bytes({VT_ARRAY | VT_UI1}, {1, 9, 0})));
   // A type the wire does not carry, and a by-reference type inside a value.

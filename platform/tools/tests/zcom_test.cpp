@@ -105,8 +105,8 @@ class ZcomTest : public ::testing::Test {
   void SetUp() override {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"Zorvander.Calculator\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"Zorvander.Calculator\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     OLECHAR text[39];
     StringFromGUID2(kClsid, text, 39);

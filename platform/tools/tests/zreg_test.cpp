@@ -88,13 +88,17 @@ TEST_F(ZregTest, MistakesGiveAMessageAndAStatus) {
     const char* message;
   };
   const Case cases[] = {
-      {{"query", "HKCU\\Software\\Missing"}, 1,
+      {{"query", "HKCU\\Software\\Missing"},
+       1,
        "zreg: error: HKEY_CURRENT_USER\\Software\\Missing: the registry key or value does not exist\n"},
-      {{"query", "HKCU", "Missing"}, 1,
+      {{"query", "HKCU", "Missing"},
+       1,
        "zreg: error: HKEY_CURRENT_USER Missing: the registry key or value does not exist\n"},
-      {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_DWORD", "/d", "4294967296"}, 1,
+      {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_DWORD", "/d", "4294967296"},
+       1,
        "zreg: error: '4294967296' is not valid data for REG_DWORD\n"},
-      {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_BINARY", "/d", "ABC"}, 1,
+      {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_BINARY", "/d", "ABC"},
+       1,
        "zreg: error: 'ABC' is not valid data for REG_BINARY\n"},
       {{"add", "HKCU\\\\X"}, 1, "zreg: error: HKEY_CURRENT_USER\\\\X: the key path is not valid\n"},
       {{"delete", "HKLM"}, 1, "zreg: error: refusing to delete the root key HKEY_LOCAL_MACHINE\n"},
@@ -144,8 +148,9 @@ TEST_F(ZregTest, ExportAndImportRoundTrip) {
   std::string before = Zreg({"query", "HKCU\\Software\\Round Trip"}).out;
   ASSERT_EQ(Zreg({"export", "HKCU\\Software\\Round Trip", File("first.zrs")}).status, 0);
   std::string exported = ReadFile(File("first.zrs"));
-  EXPECT_EQ(exported.rfind("HKEY_CURRENT_USER\n{\n  NoRemove 'Software'\n  {\n    'Round Trip' = s 'it''s 100%% here'\n", 0),
-            0u)
+  EXPECT_EQ(
+      exported.rfind("HKEY_CURRENT_USER\n{\n  NoRemove 'Software'\n  {\n    'Round Trip' = s 'it''s 100%% here'\n", 0),
+      0u)
       << exported;
   ASSERT_EQ(Zreg({"delete", "HKCU\\Software\\Round Trip"}).status, 0);
 
@@ -167,8 +172,8 @@ TEST_F(ZregTest, ImportReportsWhereAScriptIsWrong) {
 
 // The program itself, as a person or a script runs it.
 TEST_F(ZregTest, TheProgramPrintsAndExitsWithTheStatus) {
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" /
-                                  "zreg";
+  std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "zreg";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   auto run = [&](const std::string& args, std::string* output) {
     std::string command = program.string() + " " + args + " 2>&1";

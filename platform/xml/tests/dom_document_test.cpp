@@ -79,8 +79,9 @@ ComPtr<IXMLDOMElement> Root(IXMLDOMDocument* document) {
 
 TEST(DomDocumentTest, WalksElementsWithoutTheBlanksBetweenThem) {
   auto document = NewDocument();
-  ASSERT_TRUE(Load(document.Get(), u"<?xml version=\"1.0\"?>\r\n<Root a=\"1\">\r\n\t<x:Entry>\r\n\t\t<Text>  two  "
-                                    u"words </Text>\r\n\t</x:Entry>\r\n\t<!-- note -->\r\n\t<Empty></Empty>\r\n</Root>\r\n"));
+  ASSERT_TRUE(Load(document.Get(),
+                   u"<?xml version=\"1.0\"?>\r\n<Root a=\"1\">\r\n\t<x:Entry>\r\n\t\t<Text>  two  "
+                   u"words </Text>\r\n\t</x:Entry>\r\n\t<!-- note -->\r\n\t<Empty></Empty>\r\n</Root>\r\n"));
   auto root = Root(document.Get());
   ASSERT_TRUE(root);
   EXPECT_EQ(Name(root.Get()), u"Root");
@@ -120,7 +121,8 @@ TEST(DomDocumentTest, NodesOutliveTheDocumentObject) {
 
 TEST(DomDocumentTest, TextResolvesReferencesAndKeepsNonAscii) {
   auto document = NewDocument();
-  ASSERT_TRUE(Load(document.Get(), u"<a>&lt;&amp;&gt;&quot;&apos;&#65;&#x42;&#13;&#127;&#x9F;\u65E5\u672C<![CDATA[<x>]]></a>"));
+  ASSERT_TRUE(
+      Load(document.Get(), u"<a>&lt;&amp;&gt;&quot;&apos;&#65;&#x42;&#13;&#127;&#x9F;\u65E5\u672C<![CDATA[<x>]]></a>"));
   EXPECT_EQ(Text(Root(document.Get()).Get()), u"<&>\"'AB\r\u007F\u009F\u65E5\u672C<x>");
 }
 

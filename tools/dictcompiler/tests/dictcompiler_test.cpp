@@ -143,9 +143,12 @@ TEST_F(CompilerFixture, ListedFormsAreCFsOfTheirBaseAndShareItsTranslations) {
     const char* form;
     const char* base;
     const char* grammarString;
-  } cases[] = {{"ate", "eat", "__A"},       {"went", "go", "__A"},   {"children", "child", "PPPC1100120M0__"},
+  } cases[] = {{"ate", "eat", "__A"},
+               {"went", "go", "__A"},
+               {"children", "child", "PPPC1100120M0__"},
                {"houses", "house", "PPPC1100120M0__"},
-               {"higher", "high", "__1"},   {"was", "be", "__A"}};
+               {"higher", "high", "__1"},
+               {"was", "be", "__A"}};
   for (const auto& c : cases) {
     std::vector<Reading> form = ReadingsOf(image, c.form), base = ReadingsOf(image, c.base);
     ASSERT_FALSE(form.empty()) << c.form;
@@ -237,11 +240,10 @@ TEST_F(CompilerFixture, MistakesInTheCoreLexiconAreReportedWithTheirLines) {
   DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
   std::string all;
   for (const std::string& m : diag_.Messages()) all += m + "\n";
-  for (const char* expected : {"bad.lex:2:1: error: unknown grammar code 'VI99'",
-                               "bad.lex:3:", "is not japanese/marker",
-                               "bad.lex:4:1: error: translation of 'come' does not fit marker 'v5k'",
-                               "bad.lex:5:1: error: 'nowhere' has no VI01 reading",
-                               "bad.lex:6:1: error: expected: headword | grammar code"})
+  for (const char* expected :
+       {"bad.lex:2:1: error: unknown grammar code 'VI99'", "bad.lex:3:", "is not japanese/marker",
+        "bad.lex:4:1: error: translation of 'come' does not fit marker 'v5k'",
+        "bad.lex:5:1: error: 'nowhere' has no VI01 reading", "bad.lex:6:1: error: expected: headword | grammar code"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected << "\nin:\n" << all;
 }
 
@@ -263,9 +265,9 @@ class BaseForms {
   }
   std::vector<std::string> Of(const std::string& w) const {
     static const std::pair<const char*, const char*> kRules[] = {
-        {"s", ""},   {"ses", "s"}, {"xes", "x"},  {"zes", "z"},  {"ches", "ch"}, {"shes", "sh"},
-        {"men", "man"}, {"ies", "y"}, {"es", "e"}, {"es", ""},  {"ed", "e"},    {"ed", ""},
-        {"ing", "e"}, {"ing", ""}, {"er", ""},    {"est", ""},   {"er", "e"},    {"est", "e"}};
+        {"s", ""},      {"ses", "s"}, {"xes", "x"}, {"zes", "z"}, {"ches", "ch"}, {"shes", "sh"},
+        {"men", "man"}, {"ies", "y"}, {"es", "e"},  {"es", ""},   {"ed", "e"},    {"ed", ""},
+        {"ing", "e"},   {"ing", ""},  {"er", ""},   {"est", ""},  {"er", "e"},    {"est", "e"}};
     std::vector<std::string> out;
     if (auto it = exceptions_.find(w); it != exceptions_.end()) out = it->second;
     for (auto [suffix, ending] : kRules) {
@@ -303,8 +305,10 @@ bool IsHeadword(const CompiledDictImage& image, const std::string& word) {
   uint32_t lo = 0, hi = image.Header().indexRowCount;
   while (lo < hi) {
     uint32_t mid = (lo + hi) / 2;
-    if (CompareKeys(image.String(image.IndexKey(mid)), word.c_str()) < 0) lo = mid + 1;
-    else hi = mid;
+    if (CompareKeys(image.String(image.IndexKey(mid)), word.c_str()) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo < image.Header().indexRowCount && CompareKeys(image.String(image.IndexKey(lo)), word.c_str()) == 0;
 }
@@ -333,15 +337,19 @@ TEST(SystemDictionaryCoverage, MostWordsOfTheDevelopmentSentencesAreHeadwords) {
       bool ok = known(w) || (apostrophe != std::string::npos && known(w.substr(0, apostrophe)) &&
                              IsHeadword(image, w.substr(apostrophe)));
       ++tokens;
-      if (ok) ++covered;
-      else ++missing[w];
+      if (ok)
+        ++covered;
+      else
+        ++missing[w];
     }
   }
   const double share = tokens ? static_cast<double>(covered) / tokens : 0;
   std::string list;
   for (const auto& [w, n] : missing) list += " " + w;
-  std::printf("coverage: %zu of %zu English word tokens (%.2f%%) are headwords or have a WordNet base "
-              "form that is one; not covered:%s\n", covered, tokens, 100 * share, list.c_str());
+  std::printf(
+      "coverage: %zu of %zu English word tokens (%.2f%%) are headwords or have a WordNet base "
+      "form that is one; not covered:%s\n",
+      covered, tokens, 100 * share, list.c_str());
   EXPECT_GE(share, 0.98);
 }
 

@@ -55,11 +55,9 @@ TEST_F(TablegenTest, NamesAreNumberedConvertedAndEndWithNull) {
 
 TEST_F(TablegenTest, DiagnosticsNameFileLineAndColumn) {
   std::string names = Write("names.txt", "0\ta\n2\tb\n");
-  EXPECT_EQ(ErrorOf([&] { EmitNames(TableSource(names), "N", 0, 2); }),
-            names + ":2:1: error: expected number 1");
+  EXPECT_EQ(ErrorOf([&] { EmitNames(TableSource(names), "N", 0, 2); }), names + ":2:1: error: expected number 1");
   std::string count = Write("count.txt", "0\ta\n");
-  EXPECT_EQ(ErrorOf([&] { EmitNames(TableSource(count), "N", 0, 2); }),
-            count + ": error: expected 2 rows, found 1");
+  EXPECT_EQ(ErrorOf([&] { EmitNames(TableSource(count), "N", 0, 2); }), count + ": error: expected 2 rows, found 1");
   std::string rows = Write("rows.txt", "0\t5\tx\n1\tx\ty\n");
   EXPECT_EQ(ErrorOf([&] { EmitRows(TableSource(rows), "R", "Row", "#is", 2); }),
             rows + ":2:3: error: expected a number, found 'x'");
@@ -109,14 +107,19 @@ TEST_F(TablegenTest, ConjugationCellsAreChecked) {
   EXPECT_EQ(emit("table 0 verb\nforms A B\nrow 0 42 VV +ru\n"), path + ":3:1: error: expected 6 fields, found 5");
   EXPECT_EQ(emit("table 0 verb\nforms A\nrow 1 42 VV +ru\n"), path + ":3:5: error: expected row 0");
   EXPECT_EQ(emit("table 0 verb\nforms A\nrow 0 42 VV +ru/x\n"), path + ":3:17: error: expected a number, found 'x'");
-  EXPECT_EQ(emit("table 0 verb\nforms A\nrow 0 42 VV +\xE3\x81\x82\n"), path + ":3:13: error: cells are romanised (ASCII)");
+  EXPECT_EQ(emit("table 0 verb\nforms A\nrow 0 42 VV +\xE3\x81\x82\n"),
+            path + ":3:13: error: cells are romanised (ASCII)");
   EXPECT_EQ(emit("table 0 verb\nforms A\nrow 0 42 VV +ru\n"), path + ": error: expected tables 0 and 1");
 }
 
 TEST(CppStringLiteral, EscapesEverythingButPlainAscii) {
   EXPECT_EQ(CppStringLiteral("ab"), "\"ab\"");
   EXPECT_EQ(CppStringLiteral("\"\\?"), "\"\\042\\134\\077\"");
-  EXPECT_EQ(CppStringLiteral(std::string("\x83\x5C" "1", 3)), "\"\\203\\134" "1\"");
+  EXPECT_EQ(CppStringLiteral(std::string("\x83\x5C"
+                                         "1",
+                                         3)),
+            "\"\\203\\134"
+            "1\"");
 }
 
 }  // namespace
