@@ -7,8 +7,8 @@
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/dictionary/translation_inflection.h"
-#include "engine/generation/japanese_symbols.h"
-#include "engine/generation/romaji.h"
+#include "engine/common/japanese_symbols.h"
+#include "engine/common/romaji.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/rpc/local_server.h"
-#include "platform/rpc/tests/rpc_test_objects.h"
+#include "engine/server/tests/rpc/rpc_test_objects.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/dictionary/compiled_dictionary.h"
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/tests/stream_test_support.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/tests/stream_test_support.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/text/english_sentence_end_finder.h"
 #include "engine/text/lex_tokenizer.h"
 #include "engine/text/tests/text_chain_fixture.h"

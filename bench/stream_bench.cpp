@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/pipeline_stages.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/pipeline_stages.h"
+#include "engine/stream/token_text_table.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "engine/server/memory_source_sink.h"
 #include "engine/server/tests/translation_test_support.h"
 #include "engine/server/translation_engine.h"

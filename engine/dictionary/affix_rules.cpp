@@ -10,7 +10,7 @@
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/dictionary/rewrite_rule_sets.h"
 #include "engine/dictionary/word_forms.h"
-#include "engine/generation/semantic_features.h"
+#include "engine/common/semantic_features.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/generation/sjis_text.h"
+#include "engine/common/sjis_text.h"
 
 namespace zr {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/generation/japanese_symbols.h"
+#include "engine/common/japanese_symbols.h"
 
 namespace zr {
 

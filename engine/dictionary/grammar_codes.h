@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/generation/name_table.h"
+#include "engine/common/name_table.h"
 
 namespace zr {
 

@@ -15,7 +15,7 @@
 
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/grammar_codes.h"
-#include "engine/userdict/file_helpers.h"
+#include "engine/common/file_helpers.h"
 #include "platform/kernel/char_types.h"
 #include "platform/kernel/code_pages.h"
 

@@ -27,8 +27,8 @@
 
 #include "engine/dictionary/dictionary_interfaces.h"
 #include "engine/dictionary/dictionary_rep.h"
-#include "engine/userdict/file_errors.h"
-#include "engine/userdict/xml_helpers.h"
+#include "engine/common/file_errors.h"
+#include "engine/common/xml_helpers.h"
 
 // Added to every code unit of the source features, for keys built here and files read back.
 inline constexpr char16_t kSourceFeatureShift = 1;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/generation/sjis_text.h"
+#include "engine/common/sjis_text.h"
 #include "platform/kernel/char_types.h"
 
 namespace zr {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/generation/semantic_features.h"
+#include "engine/common/semantic_features.h"
 
 namespace zr {
 

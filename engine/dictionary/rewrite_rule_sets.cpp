@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/dictionary/lexical_strings.h"
-#include "engine/generation/sjis_text.h"
+#include "engine/common/sjis_text.h"
 
 namespace {
 

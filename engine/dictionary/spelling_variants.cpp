@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/dictionary/word_forms.h"
-#include "engine/generation/sjis_text.h"
+#include "engine/common/sjis_text.h"
 
 namespace {
 

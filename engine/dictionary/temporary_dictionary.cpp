@@ -7,7 +7,7 @@
 
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/dictionary/translation_inflection.h"
-#include "engine/generation/sjis_text.h"
+#include "engine/common/sjis_text.h"
 
 // ---- Records ----
 

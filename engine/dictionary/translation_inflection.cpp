@@ -6,9 +6,9 @@
 
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/dictionary/lexical_strings.h"
-#include "engine/generation/japanese_symbols.h"
-#include "engine/generation/romaji.h"
-#include "engine/generation/sjis_text.h"
+#include "engine/common/japanese_symbols.h"
+#include "engine/common/romaji.h"
+#include "engine/common/sjis_text.h"
 
 namespace zr {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine/dictionary/lexical_strings.h"
-#include "engine/generation/semantic_features.h"
+#include "engine/common/semantic_features.h"
 #include "platform/kernel/code_pages.h"
 
 namespace UserSemantics {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/dictionary/lexical_strings.h"
-#include "engine/generation/sjis_text.h"
+#include "engine/common/sjis_text.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <set>
 
-#include "engine/markup/token_id_allocator.h"
+#include "engine/stream/token_id_allocator.h"
 #include "engine/server/core_prefs.h"
 #include "engine/server/digit_converter.h"
 #include "engine/server/pass_through_sentence_translator.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/server/translator_settings.h"
 #include "engine/text/english_sentence_end_finder.h"
 #include "engine/text/english_sentence_ender.h"

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/com_values.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "platform/com/com_values.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/text/line_ends.h"
 
 MyStreamSrc::MyStreamSrc(ITranslationSource* source, TokenIdAllocator* context, TokenTextTable* texts)

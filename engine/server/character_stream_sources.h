@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_ptr.h"
 

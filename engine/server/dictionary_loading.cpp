@@ -10,14 +10,14 @@
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/corrupt_dictionary.h"
 #include "engine/dictionary/learning_statistics.h"
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
 #include "engine/server/preference_decoding.h"
 #include "engine/server/preference_failures.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/translation_error_helper.h"
-#include "engine/userdict/file_errors.h"
+#include "engine/common/file_errors.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {

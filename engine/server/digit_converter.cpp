@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_text_table.h"
 
 namespace {
 

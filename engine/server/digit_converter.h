@@ -2,7 +2,7 @@
 // preference asks.
 #pragma once
 
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 
 // Converts the text of "Number", "Word", "NumberSequence" and "PhoneNumber" tokens in place
 // (same token value, new text): mode 1 maps full-width digits and letters to ASCII, mode 2 maps

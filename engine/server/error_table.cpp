@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_ptr.h"
 #include "platform/kernel/code_pages.h"

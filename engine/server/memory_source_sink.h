@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/dictionary/dictionary_handles.h"
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 #include "engine/server/translator_settings.h"
 #include "engine/text/sentence_word_records.h"
 

@@ -5,11 +5,11 @@
 #include <new>
 
 #include "engine/dictionary/corrupt_dictionary.h"
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/com_values.h"
+#include "engine/stream/token_id_allocator.h"
+#include "platform/com/com_values.h"
 #include "engine/server/error_table.h"
 #include "engine/text/user_canceled_exception.h"
-#include "engine/userdict/file_errors.h"
+#include "engine/common/file_errors.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Reading and writing named preferences through either preferences interface.
 #include "engine/server/preferences_accessor.h"
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 
 PreferencesAccessor::PreferencesAccessor(IDispatch* object) : object_(object) {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "idl/engine.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"

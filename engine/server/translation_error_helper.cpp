@@ -1,7 +1,7 @@
 // Reporting of engine failures to a caller's ITranslationError.
 #include "engine/server/translation_error_helper.h"
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "engine/server/error_table.h"
 #include "platform/com/error_info.h"
 #include "platform/kernel/code_pages.h"

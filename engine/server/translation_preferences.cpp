@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
 #include "engine/server/preference_decoding.h"

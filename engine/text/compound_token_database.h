@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/server/token_kinds.h"
+#include "engine/stream/token_kinds.h"
 
 // Keyed by serial only: values of one serial with different kinds address the same entry. A
 // component may itself be a compound. Entries stay until the database goes. Used by the

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 
 // A filter that the sentence enders read their input through. Token by token it looks at the
 // token before (the last one handed on) and the token after (read ahead), rewrites the kind of

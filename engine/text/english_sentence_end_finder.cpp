@@ -6,8 +6,8 @@
 
 #include "engine/dictionary/dictionary.h"
 #include "engine/dictionary/lexical_strings.h"
-#include "engine/generation/common_words.h"
-#include "engine/markup/token_id_allocator.h"
+#include "engine/common/common_words.h"
+#include "engine/stream/token_id_allocator.h"
 #include "engine/text/wide_space.h"
 #include "platform/kernel/char_types.h"
 #include "platform/kernel/code_pages.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/text/wide_space.h"
 #include "platform/kernel/char_types.h"
 

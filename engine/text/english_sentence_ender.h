@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/dictionary/dictionary_handles.h"
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 #include "engine/text/english_quote_closer.h"
 
 // Reads ahead through its quote closer into a window of tokens, asks IsSentenceEndAt at each

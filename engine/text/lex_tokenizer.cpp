@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/text/compound_token_database.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 #include "engine/text/zrej_flex_lexer.h"
 
 class CompoundTokenDatabase;

@@ -5,8 +5,8 @@
 #include <set>
 #include <string_view>
 
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/token_text_table.h"
 
 namespace {
 

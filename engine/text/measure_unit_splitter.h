@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 
 // A filter of the plain chain, right after the tokenizer. A "Word" whose text is a leading run
 // of digits and full stops (with at least one digit) followed exactly by a unit name ("mm",

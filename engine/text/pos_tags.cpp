@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "engine/server/token_tag_registry.h"
+#include "engine/stream/token_tag_registry.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/com_values.h"
-#include "engine/server/settable_pos_table.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "platform/com/com_values.h"
+#include "engine/text/settable_pos_table.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/text/user_canceled_exception.h"
 #include "engine/text/variant_arrays.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 #include "engine/text/line_ends.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_ptr.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 
 class SentenceTokensDatabase;
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/server/token_kinds.h"
+#include "engine/stream/token_kinds.h"
 
 // One dictionary word used in a sentence.
 struct SentenceWordRecord {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/server/com_values.h"
-#include "engine/server/token_text_table.h"
+#include "platform/com/com_values.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/text/compound_token_database.h"
 #include "engine/text/line_ends.h"
 #include "engine/text/producer_from_translation_source.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 #include "engine/text/sentence_word_info.h"
 #include "engine/text/sentence_word_records.h"
 #include "idl/translation_io.idl.h"

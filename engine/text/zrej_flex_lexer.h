@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/server/token_kinds.h"
+#include "engine/stream/token_kinds.h"
 #include "platform/kernel/types.h"
 
 // A failure of the scanner (a single match longer than its 65535-unit buffer, memory out, an

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "engine/generation/sjis_text.h"
+#include "engine/common/sjis_text.h"
 
 namespace zr::dictc {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/dictionary/tests/reading_fixture.h"
-#include "engine/generation/semantic_features.h"
+#include "engine/common/semantic_features.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/dictionary/noun_semantic_slots.h"
-#include "engine/generation/semantic_features.h"
+#include "engine/common/semantic_features.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/generation/japanese_symbols.h"
+#include "engine/common/japanese_symbols.h"
 
 namespace zr {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/compiled_format.h"
 #include "engine/dictionary/grammar_codes.h"
-#include "engine/userdict/file_helpers.h"
+#include "engine/common/file_helpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/generation/semantic_features.h"
+#include "engine/common/semantic_features.h"
 
 namespace zr {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/dictionary/rewrite_rule_sets.h"
 #include "engine/dictionary/temporary_dictionary.h"
 #include "engine/dictionary/tests/reading_fixture.h"
-#include "engine/generation/semantic_features.h"
+#include "engine/common/semantic_features.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // attributes and in-memory learning.
 #include "engine/dictionary/temporary_dictionary.h"
 #include "engine/dictionary/lexical_strings.h"
-#include "engine/generation/japanese_symbols.h"
+#include "engine/common/japanese_symbols.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/dictionary/grammar_codes.h"
-#include "engine/generation/japanese_symbols.h"
-#include "engine/generation/tests/sjis_literal.h"
+#include "engine/common/japanese_symbols.h"
+#include "engine/common/tests/sjis_literal.h"
 
 namespace zr {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/text/tests/caller_objects.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <new>
 
 #include "engine/dictionary/corrupt_dictionary.h"
-#include "engine/markup/token_id_allocator.h"
+#include "engine/stream/token_id_allocator.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
 #include "engine/server/preference_failures.h"
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/text/user_canceled_exception.h"
-#include "engine/userdict/file_errors.h"
+#include "engine/common/file_errors.h"
 
 namespace {
 

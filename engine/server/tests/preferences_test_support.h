@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "engine/server/core_prefs.h"
 #include "engine/server/translation_preferences.h"
 #include "idl/translation_io.idl.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/server/token_tag_registry.h"
+#include "engine/stream/token_tag_registry.h"
 
 TEST(POSTags, AreRegisteredUnderTheirNamesAtStartUp) {
   TokenTagRegistry& registry = TokenTagRegistry::Instance();

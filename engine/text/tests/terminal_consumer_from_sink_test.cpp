@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/tests/stream_test_support.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/tests/stream_test_support.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/text/sentence_tokens_database.h"
 #include "engine/text/tests/caller_objects.h"
 #include "engine/text/user_canceled_exception.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/tests/stream_test_support.h"
-#include "engine/server/token_format.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/tests/stream_test_support.h"
+#include "engine/stream/token_format.h"
+#include "engine/stream/token_text_table.h"
 #include "engine/text/lex_tokenizer.h"
 
 // Owns the chain's allocator and text table; Link gives a stage both.

@@ -11,40 +11,40 @@ namespace {
 
 using testing::Bytes;
 
-// The engine server's scripts, as a program's RegServer switch applies them.
+// A server program's scripts, as its RegServer switch applies them.
 constexpr char kServerScript[] = R"(
 HKCR
 {
   NoRemove AppID
   {
-    '{21D3AF69-CA99-11D2-8CAB-00104B88629E}' = s 'Verbatrix'
-    'Verbatrix.exe'
+    '{5A3C0D11-2B7E-4F10-9A6B-0C1D2E3F4A5B}' = s 'Sample'
+    'SampleServer.exe'
     {
-      val AppID = s '{21D3AF69-CA99-11d2-8CAB-00104B88629E}'
+      val AppID = s '{5A3C0D11-2B7E-4f10-9A6B-0C1D2E3F4A5B}'
     }
   }
   NoRemove TranslationEngines
   {
-    ForceRemove 'Verbatrix 4.2'
+    ForceRemove 'Sample 4.2'
     {
       val SourceLanguage = s 'English'
       val TranslationLanguage = s 'Japanese'
       UINames
       {
-        val English = s 'Verbatrix 4.2'
-        val Spanish = s 'El Verbatrix 4.2'
+        val English = s 'Sample 4.2'
+        val Spanish = s 'El Sample 4.2'
       }
     }
   }
-  Verbatrix.TranslationEngine = s 'Verbatrix Class'
+  Sample.TranslationEngine = s 'Sample Class'
   {
-    CLSID = s '{04A87F3E-7C95-4d60-9E56-27EC673175FF}'
+    CLSID = s '{7E2B9C40-1D3F-4a21-8B5C-6D7E8F901234}'
   }
   NoRemove CLSID
   {
-    ForceRemove {04A87F3E-7C95-4D60-9E56-27EC673175FF} = s 'Verbatrix Class'
+    ForceRemove {7E2B9C40-1D3F-4A21-8B5C-6D7E8F901234} = s 'Sample Class'
     {
-      val AppID = s '{21D3AF69-CA99-11d2-8CAB-00104B88629E}'
+      val AppID = s '{5A3C0D11-2B7E-4f10-9A6B-0C1D2E3F4A5B}'
       LocalServer32 = s '%MODULE%'
     }
   }
@@ -55,7 +55,7 @@ HKLM
   {
     NoRemove TranslationEngines
     {
-      ForceRemove 'Verbatrix 4.2'
+      ForceRemove 'Sample 4.2'
       {
         val SourceLanguage = s 'English'
       }
@@ -91,51 +91,51 @@ class RegistrarTest : public ::testing::Test {
   }
 
   TemporaryRegistry registry_;
-  Registrar registrar_{"/opt/zorvander/bin/verbatrix"};
+  Registrar registrar_{"/opt/zorvander/bin/sample_server"};
   std::string error_;
 };
 
 TEST_F(RegistrarTest, RegistrationWritesTheKeysAndValues) {
   ASSERT_EQ(registrar_.Register(kServerScript, &error_), ERROR_SUCCESS) << error_;
-  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"AppID\\{21D3AF69-CA99-11D2-8CAB-00104B88629E}", nullptr), u"Verbatrix");
-  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"AppID\\Verbatrix.exe", u"AppID"), u"{21D3AF69-CA99-11d2-8CAB-00104B88629E}");
-  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"TranslationEngines\\Verbatrix 4.2\\UINames", u"Spanish"), u"El Verbatrix 4.2");
-  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"CLSID\\{04A87F3E-7C95-4D60-9E56-27EC673175FF}\\LocalServer32", nullptr),
-            u"/opt/zorvander/bin/verbatrix");
-  EXPECT_EQ(Text(HKEY_LOCAL_MACHINE, u"Software\\TranslationEngines\\Verbatrix 4.2", u"SourceLanguage"), u"English");
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"AppID\\{5A3C0D11-2B7E-4F10-9A6B-0C1D2E3F4A5B}", nullptr), u"Sample");
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"AppID\\SampleServer.exe", u"AppID"), u"{5A3C0D11-2B7E-4f10-9A6B-0C1D2E3F4A5B}");
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2\\UINames", u"Spanish"), u"El Sample 4.2");
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"CLSID\\{7E2B9C40-1D3F-4A21-8B5C-6D7E8F901234}\\LocalServer32", nullptr),
+            u"/opt/zorvander/bin/sample_server");
+  EXPECT_EQ(Text(HKEY_LOCAL_MACHINE, u"Software\\TranslationEngines\\Sample 4.2", u"SourceLanguage"), u"English");
 }
 
 TEST_F(RegistrarTest, RegisteringAgainReplacesForceRemoveKeysWhole) {
   ASSERT_EQ(registrar_.Register(kServerScript, &error_), ERROR_SUCCESS) << error_;
-  SetText(HKEY_CLASSES_ROOT, u"TranslationEngines\\Verbatrix 4.2", u"Stale", u"old");
-  SetText(HKEY_CLASSES_ROOT, u"TranslationEngines\\Verbatrix 4.2\\Gone", u"v", u"old");
-  SetText(HKEY_CLASSES_ROOT, u"Verbatrix.TranslationEngine", u"Kept", u"other program");
+  SetText(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2", u"Stale", u"old");
+  SetText(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2\\Gone", u"v", u"old");
+  SetText(HKEY_CLASSES_ROOT, u"Sample.TranslationEngine", u"Kept", u"other program");
 
   ASSERT_EQ(registrar_.Register(kServerScript, &error_), ERROR_SUCCESS) << error_;
-  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"TranslationEngines\\Verbatrix 4.2", u"Stale"), u"<missing>");
-  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"TranslationEngines\\Verbatrix 4.2\\Gone"));
-  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"TranslationEngines\\Verbatrix 4.2", u"SourceLanguage"), u"English");
-  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"Verbatrix.TranslationEngine", u"Kept"), u"other program");
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2", u"Stale"), u"<missing>");
+  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2\\Gone"));
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2", u"SourceLanguage"), u"English");
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"Sample.TranslationEngine", u"Kept"), u"other program");
 }
 
 TEST_F(RegistrarTest, UnregistrationRemovesOnlyTheProgramsOwnKeys) {
   SetText(HKEY_CLASSES_ROOT, u"TranslationEngines\\Other Engine", u"SourceLanguage", u"German");
-  SetText(HKEY_CLASSES_ROOT, u"AppID\\Verbatrix.exe", u"Note", u"shared with another program");
+  SetText(HKEY_CLASSES_ROOT, u"AppID\\SampleServer.exe", u"Note", u"shared with another program");
   ASSERT_EQ(registrar_.Register(kServerScript, &error_), ERROR_SUCCESS) << error_;
   ASSERT_EQ(registrar_.Unregister(kServerScript, &error_), ERROR_SUCCESS) << error_;
 
-  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"TranslationEngines\\Verbatrix 4.2"));
-  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"CLSID\\{04A87F3E-7C95-4D60-9E56-27EC673175FF}"));
-  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"Verbatrix.TranslationEngine"));
-  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"AppID\\{21D3AF69-CA99-11D2-8CAB-00104B88629E}"));
-  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, u"Software\\TranslationEngines\\Verbatrix 4.2"));
+  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2"));
+  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"CLSID\\{7E2B9C40-1D3F-4A21-8B5C-6D7E8F901234}"));
+  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"Sample.TranslationEngine"));
+  EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"AppID\\{5A3C0D11-2B7E-4F10-9A6B-0C1D2E3F4A5B}"));
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, u"Software\\TranslationEngines\\Sample 4.2"));
   for (const char16_t* kept : {u"AppID", u"TranslationEngines", u"CLSID", u"TranslationEngines\\Other Engine"}) {
     EXPECT_TRUE(Exists(HKEY_CLASSES_ROOT, kept)) << std::string(kept, kept + std::char_traits<char16_t>::length(kept));
   }
   EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, u"Software\\TranslationEngines"));
   // A key the program shares keeps what others put there, and loses only the program's values.
-  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"AppID\\Verbatrix.exe", u"Note"), u"shared with another program");
-  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"AppID\\Verbatrix.exe", u"AppID"), u"<missing>");
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"AppID\\SampleServer.exe", u"Note"), u"shared with another program");
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"AppID\\SampleServer.exe", u"AppID"), u"<missing>");
 
   // Unregistering what is not registered is not a failure.
   EXPECT_EQ(registrar_.Unregister(kServerScript, &error_), ERROR_SUCCESS) << error_;

@@ -1,0 +1,207 @@
+// XML text building (names, escaping, tags) and loading a text into a document tree.
+#include "engine/common/xml_helpers.h"
+
+#include <string>
+
+#include "platform/kernel/char_types.h"
+
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The control characters of the wide-character classification: C0, DEL and C1.
+bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// True for the characters XML 1.0 cannot carry at all, not even as a reference.
+bool IsOutsideXml(char16_t c) {
+  return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// Appends the entity reference of a markup character; false for any other character.
+bool AppendMarkupReference(std::u16string& out, char16_t c) {
+  switch (c) {
+    case u'"': out += u"&quot;"; return true;
+    case u'&': out += u"&amp;"; return true;
+    case u'\'': out += u"&apos;"; return true;
+    case u'<': out += u"&lt;"; return true;
+    case u'>': out += u"&gt;"; return true;
+    default: return false;
+  }
+}
+
+void AppendNumericReference(std::u16string& out, char16_t c) {
+  std::string digits = "&#" + std::to_string(static_cast<unsigned>(c)) + ";";
+  out.append(digits.begin(), digits.end());
+}
+
+// Copies text[i] (with its partner when it is a surrogate pair) and returns the next index;
+// an unpaired surrogate is left out.
+size_t AppendCharacter(std::u16string& out, const std::u16string& text, size_t i) {
+  char16_t c = text[i];
+  if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+    out += c;
+    out += text[i + 1];
+    return i + 2;
+  }
+  if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) out += c;
+  return i + 1;
+}
+
+enum class EscapeMode { kAttribute, kText, kTextWithBlanks };
+
+// Markup characters become entity references. Attribute values carry TAB, LF and CR as
+// references (a reader would turn them into blanks) and every other control unchanged; text
+// carries CR as a reference and the other controls as references or blanks. What XML 1.0 cannot
+// carry is left out.
+std::u16string Escape(const std::u16string& text, EscapeMode mode) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char16_t c = text[i];
+    bool reference = c == u'\r' || (mode == EscapeMode::kAttribute && (c == u'\t' || c == u'\n'));
+    if (AppendMarkupReference(out, c)) {
+      ++i;
+    } else if (reference) {
+      AppendNumericReference(out, c);
+      ++i;
+    } else if (c == u'\t' || c == u'\n') {
+      out += c;
+      ++i;
+    } else if (mode != EscapeMode::kAttribute && IsControl(c)) {
+      if (mode == EscapeMode::kTextWithBlanks)
+        out += u' ';
+      else if (!IsOutsideXml(c))
+        AppendNumericReference(out, c);
+      ++i;
+    } else if (IsOutsideXml(c)) {
+      ++i;
+    } else {
+      i = AppendCharacter(out, text, i);
+    }
+  }
+  return out;
+}
+
+void ThrowIfFailed(HRESULT hr) {
+  if (FAILED(hr)) throw hr;
+}
+
+std::u16string TakeBstr(BSTR text) {
+  std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+  SysFreeString(text);
+  return result;
+}
+
+}  // namespace
+
+// ---- Writer -------------------------------------------------------------------------------------
+
+std::u16string XMLCreatorHelper::MakeValidName(std::u16string name) {
+  size_t first = !name.empty() && name[0] == u'/' ? 1 : 0;
+  for (size_t i = first; i < name.size(); ++i) {
+    char16_t c = name[i];
+    if (i == first) {
+      if (!zr::iswalpha(c)) name[i] = u'X';
+    } else if (!zr::iswalpha(c) && !zr::iswdigit(c)) {
+      name[i] = u'-';
+    }
+  }
+  return name;
+}
+
+std::u16string XMLCreatorHelper::EscapeAttributeValue(std::u16string text) {
+  return Escape(text, EscapeMode::kAttribute);
+}
+
+std::u16string XMLCreatorHelper::EscapeElementText(std::u16string text, bool blanksForControls) {
+  return Escape(text, blanksForControls ? EscapeMode::kTextWithBlanks : EscapeMode::kText);
+}
+
+std::u16string XMLCreatorHelper::Indent(unsigned depth) { return std::u16string(depth, u'\t'); }
+
+std::u16string XMLCreatorHelper::StartTagWithAttributes(std::u16string name, XMLAttributeList attributes) {
+  std::u16string tag;
+  tag.reserve(100);
+  tag += u'<';
+  tag += MakeValidName(std::move(name));
+  for (const auto& [attribute, value] : attributes) {
+    tag += u' ';
+    tag += MakeValidName(attribute);
+    tag += u"=\"";
+    tag += EscapeAttributeValue(value);
+    tag += u'"';
+  }
+  tag += u'>';
+  return tag;
+}
+
+std::u16string XMLCreatorHelper::StartTagWithAttribute(std::u16string name, std::u16string attribute,
+                                                       std::u16string value) {
+  return u"<" + MakeValidName(std::move(name)) + u" " + MakeValidName(std::move(attribute)) + u"=\"" +
+         EscapeAttributeValue(std::move(value)) + u"\">";
+}
+
+std::u16string XMLCreatorHelper::StartTag(std::u16string name) { return u"<" + MakeValidName(std::move(name)) + u">"; }
+
+std::u16string XMLCreatorHelper::TextElement(std::u16string name, std::u16string text) {
+  std::u16string element = StartTag(name);
+  element += EscapeElementText(std::move(text), false);
+  element += StartTag(kXmlEndTagSlash + name);
+  return element;
+}
+
+// ---- Reader -------------------------------------------------------------------------------------
+
+void XMLReaderHelper::LoadFromText(std::u16string text) {
+  zr::ComPtr<IXMLDOMDocument> document;
+  ThrowIfFailed(zr::CreateDOMDocument(document.ReleaseAndGetAddressOf()));
+  ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE));
+  size_t end = text.find(u'\0');
+  if (end != std::u16string::npos) text.resize(end);
+  BSTR input = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  if (!input) throw E_OUTOFMEMORY;
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  HRESULT hr = document->loadXML(input, &loaded);
+  SysFreeString(input);
+  ThrowIfFailed(hr);
+  zr::ComPtr<IXMLDOMElement> root;
+  ThrowIfFailed(document->get_documentElement(root.ReleaseAndGetAddressOf()));
+  if (!root) throw XML_E_NOT_WELL_FORMED;
+  HandleDocumentElement(root.Get());
+}
+
+bool XMLReaderHelper::NodeNameMatches(const std::u16string& nodeName, const std::u16string& expected) {
+  return NodeNameIs(nodeName, expected);
+}
+
+bool XMLReaderHelper::NodeNameIs(const std::u16string& nodeName, const std::u16string& expected) {
+  size_t colon = nodeName.find(u':');
+  std::u16string_view local(nodeName);
+  if (colon != std::u16string::npos) local.remove_prefix(colon + 1);
+  return local == expected;
+}
+
+std::u16string XMLReaderHelper::NameOf(IXMLDOMNode* node) {
+  BSTR name = nullptr;
+  ThrowIfFailed(node->get_nodeName(&name));
+  return TakeBstr(name);
+}
+
+std::u16string XMLReaderHelper::TextOf(IXMLDOMNode* node) {
+  BSTR text = nullptr;
+  ThrowIfFailed(node->get_text(&text));
+  return TakeBstr(text);
+}
+
+zr::ComPtr<IXMLDOMNode> XMLReaderHelper::FirstChildOf(IXMLDOMNode* node) {
+  zr::ComPtr<IXMLDOMNode> child;
+  ThrowIfFailed(node->get_firstChild(child.ReleaseAndGetAddressOf()));
+  return child;
+}
+
+zr::ComPtr<IXMLDOMNode> XMLReaderHelper::NextSiblingOf(IXMLDOMNode* node) {
+  zr::ComPtr<IXMLDOMNode> sibling;
+  ThrowIfFailed(node->get_nextSibling(sibling.ReleaseAndGetAddressOf()));
+  return sibling;
+}
