@@ -1,4 +1,4 @@
-// Owning holders for BSTR and VARIANT values used by the engine's COM-facing code.
+// Owning holders for BSTR and VARIANT values: freed or cleared when they go out of scope.
 #pragma once
 
 #include <string>
