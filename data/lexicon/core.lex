@@ -4,122 +4,132 @@
 # One reading (fine part of speech) a line:
 #   headword | grammar code | grammar strings | translations
 # grammar code: a name of data/lexical/grammar_code_names.txt.
-# grammar strings: up to three, separated by commas (see below); may be empty.
+# grammar strings: up to three, separated by commas; may be empty. The first may be a preset
+#   that stands for the strings of its kind, as the generic-entry templates shape them; strings
+#   written after it replace its second and third:
+#     noun (countable, with its plural class) noun.mass noun.plural name
+#     verb (base) verb.pres (present, not third singular) verb.3sg verb.past (past only)
+#     verb.pastppl (past and participle) verb.ppl (participle only) verb.ger (-ing form)
+#     adj adj.cmp adj.sup adv
+#   "verb, up" is a particle verb with its particle as second string. Pronouns spell out their
+#   noun strings (number, nominative and accusative in places 1-6).
 # translations: Japanese/marker items separated by ";" in the order they are offered; the marker
 #   is an edict part-of-speech marker of japanese_classes.map (n, v1, v5k, adj-i, adj-na, adv,
 #   prt, conj ...) that says how the word is stored and inflected. Or "<base": the reading is a
 #   form (CF) of the base headword's reading with the same grammar code and shares its
-#   translations. A reading without translations is left untranslated by the dictionary.
-# Grammar strings used here: nouns and pronouns "S" singular, "P" plural, "C" both; verb forms
-#   "__I" base, "__T" third person singular, "__A" past, "__AP" past participle, "__G" -ing
-#   form; adjectives "__1" comparative, "__2" superlative.
+#   translations. Every other reading needs a translation.
+#   Verbs and adjectives get their regular and WordNet-listed forms from the compiler; CF lines
+#   here give the forms that must carry their own strings.
 # "@form" lines list the grammatical-form words of the dictionary.
 # "@cannot-end" lines list headwords after whose period the sentence goes on ("Mr. Smith"); every
 #   reading of them carries fine-POS flag 6. They must have readings from this file or WordNet.
 
 # Articles and determiners
-the        | ART   | 1C |
-a          | ART   | 0S |
-an         | ART   | 0S |
-this       | DET   | S  | この/adj-pn
-this       | PRN   | S  | これ/pn
-that       | DET   | S  | その/adj-pn; あの/adj-pn
-that       | PRN   | S  | それ/pn; あれ/pn
+the        | ART   | 1C | その/adj-pn
+a          | ART   | 0S | ある/adj-pn
+an         | ART   | 0S | ある/adj-pn
+this       | DET   | S | この/adj-pn
+this       | PRN   | S | これ/pn
+that       | DET   | S | その/adj-pn; あの/adj-pn
+that       | PRN   | S | それ/pn; あれ/pn
 that       | CONJthat |  | ということ/exp
-that       | RelPron |   |
-these      | DET   | P  | これらの/adj-pn
-these      | PRN   | P  | これら/pn
-those      | DET   | P  | それらの/adj-pn; あれらの/adj-pn
-those      | PRN   | P  | それら/pn; あれら/pn
-some       | DET   | C  | いくつかの/adj-pn; 何か/pn
-any        | DET   | C  | どんな/adj-pn; 何か/pn
-each       | DET   | S  | それぞれの/adj-pn; 各/pn
-every      | DET   | S  | すべての/adj-pn; 毎/pn
-either     | DET   | S  | どちらかの/adj-pn
-neither    | DET   | S  | どちらも/adv
+that       | RelPron |  | ところの/exp
+these      | DET   | P | これらの/adj-pn
+these      | PRN   | P | これら/pn
+those      | DET   | P | それらの/adj-pn; あれらの/adj-pn
+those      | PRN   | P | それら/pn; あれら/pn
+some       | DET   | C | いくつかの/adj-pn; 何か/pn
+any        | DET   | C | どんな/adj-pn; 何か/pn
+each       | DET   | S | それぞれの/adj-pn; 各/pn
+every      | DET   | S | すべての/adj-pn; 毎/pn
+either     | DET   | S | どちらかの/adj-pn
+neither    | DET   | S | どちらも/adv
 no         | NEG-DET | C | 何も/adv
-no         | YES   |    | いいえ/int
-yes        | YES   |    | はい/int
-all        | ALL   | P  | すべて/n; 全部/n
-both       | BOTH  | P  | 両方/n
+no         | YES   |  | いいえ/int
+yes        | YES   |  | はい/int
+all        | ALL   | P | すべて/n; 全部/n
+both       | BOTH  | P | 両方/n
 another    | another | S | もう一つの/adj-pn; 別の/adj-pn
-other      | ADJ   |    | 他の/adj-pn; 別の/adj-pn
-such       | DET   | C  | そのような/adj-pn
-many       | many  | P  | 多くの/adj-pn; たくさん/adv
-much       | Much  | S  | たくさん/adv; 多くの/adj-pn
-more       | more  |    | もっと/adv
-most       | most  |    | 最も/adv; ほとんど/n
-few        | few   | P  | 少数の/adj-pn; ほとんどない/exp
-less       | less  |    | より少なく/adv
-enough     | ENOUGH |   | 十分/adj-na
-very       | very  |    | とても/adv; 非常に/adv
-too        | Too   |    | あまりに/adv; も/prt
-so         | SO    |    | とても/adv; そう/adv
-so         | CONJso |   | だから/conj
-not        | Not   |    |
-n't        | Not   |    |
-never      | NEG-ADVnever | | 決して/adv
+others     | PRN   | P | 他の人たち/pn; 他の物/pn
+off        | PREP  | off | から/prt
+off        | ADV   | adv | 離れて/adv
+other      | ADJ   | adj | 他の/adj-pn; 別の/adj-pn
+such       | DET   | C | そのような/adj-pn
+many       | many  | P | 多くの/adj-pn; たくさん/adv
+much       | Much  | S | たくさん/adv; 多くの/adj-pn
+more       | more  |  | もっと/adv
+most       | most  |  | 最も/adv; ほとんど/n
+few        | few   | P | 少数の/adj-pn; ほとんどない/exp
+less       | less  |  | より少なく/adv
+enough     | ENOUGH |  | 十分/adj-na
+very       | very  |  | とても/adv; 非常に/adv
+too        | Too   |  | あまりに/adv; も/prt
+so         | SO    |  | とても/adv; そう/adv
+so         | CONJso |  | だから/conj
+not        | Not   |  | ない/adj-i
+n't        | Not   |  | ない/adj-i
+never      | NEG-ADVnever |  | 決して/adv
 # Personal pronouns
-i          | PRN   | S  | 私/pn; 僕/pn
-me         | PRN   | S  | <i
-my         | PRN   | S  | 私の/adj-pn
-mine       | PRN   | S  | 私のもの/pn
-myself     | PRN   | S  | 私自身/pn; 自分/pn
-you        | PRN   | C  | あなた/pn; 君/pn
-your       | PRN   | C  | あなたの/adj-pn
-yours      | PRN   | C  | あなたのもの/pn
-yourself   | PRN   | S  | あなた自身/pn; 自分/pn
-yourselves | PRN   | P  | あなたたち自身/pn
-he         | PRN   | S  | 彼/pn
-him        | PRN   | S  | <he
-his        | PRN   | S  | 彼の/adj-pn; 彼のもの/pn
-himself    | PRN   | S  | 彼自身/pn; 自分/pn
-she        | PRN   | S  | 彼女/pn
-her        | PRN   | S  | <she
-hers       | PRN   | S  | 彼女のもの/pn
-herself    | PRN   | S  | 彼女自身/pn; 自分/pn
-it         | it    | S  | それ/pn
-its        | PRN   | S  | その/adj-pn
-itself     | PRN   | S  | それ自体/pn
-we         | PRN   | P  | 私たち/pn; 我々/pn
-us         | PRN   | P  | <we
-our        | PRN   | P  | 私たちの/adj-pn
-ours       | PRN   | P  | 私たちのもの/pn
-ourselves  | PRN   | P  | 私たち自身/pn
-they       | PRN   | P  | 彼ら/pn
-them       | PRN   | P  | <they
-their      | PRN   | P  | 彼らの/adj-pn
-theirs     | PRN   | P  | 彼らのもの/pn
-themselves | PRN   | P  | 彼ら自身/pn
-one        | PRN   | S  | 人/n
-someone    | PRN   | S  | 誰か/pn
-somebody   | PRN   | S  | 誰か/pn
-something  | PRN   | S  | 何か/pn
-anyone     | PRN   | S  | 誰か/pn; 誰でも/pn
-anybody    | PRN   | S  | 誰か/pn; 誰でも/pn
-anything   | PRN   | S  | 何か/pn; 何でも/pn
-everyone   | PRN   | S  | 皆/pn; 誰でも/pn
-everybody  | PRN   | S  | 皆/pn
-everything | PRN   | S  | すべて/n; 何でも/pn
+i          | PRN   | SSSC1001110U0__ | 私/pn; 僕/pn
+me         | PRN   | SSSC0101110U0__ | <i
+my         | PRN   | S | 私の/adj-pn
+mine       | PRN   | S | 私のもの/pn
+myself     | PRN   | S | 私自身/pn; 自分/pn
+you        | PRN   | CCCC1101110U0__ | あなた/pn; 君/pn
+your       | PRN   | C | あなたの/adj-pn
+yours      | PRN   | C | あなたのもの/pn
+yourself   | PRN   | S | あなた自身/pn; 自分/pn
+yourselves | PRN   | P | あなたたち自身/pn
+he         | PRN   | SSSC1001110U0__ | 彼/pn
+him        | PRN   | SSSC0101110U0__ | <he
+his        | PRN   | S | 彼の/adj-pn; 彼のもの/pn
+himself    | PRN   | S | 彼自身/pn; 自分/pn
+she        | PRN   | SSSC1001110U0__ | 彼女/pn
+her        | PRN   | SSSC0101110U0__ | <she
+hers       | PRN   | S | 彼女のもの/pn
+herself    | PRN   | S | 彼女自身/pn; 自分/pn
+it         | it    | SSSC1101110U0__ | それ/pn
+its        | PRN   | S | その/adj-pn
+itself     | PRN   | S | それ自体/pn
+we         | PRN   | PPPC1000120U0__ | 私たち/pn; 我々/pn
+us         | PRN   | PPPC0100120U0__ | <we
+our        | PRN   | P | 私たちの/adj-pn
+ours       | PRN   | P | 私たちのもの/pn
+ourselves  | PRN   | P | 私たち自身/pn
+they       | PRN   | PPPC1000120U0__ | 彼ら/pn
+them       | PRN   | PPPC0100120U0__ | <they
+their      | PRN   | P | 彼らの/adj-pn
+theirs     | PRN   | P | 彼らのもの/pn
+themselves | PRN   | P | 彼ら自身/pn
+one        | PRN   | S | 人/n
+someone    | PRN   | S | 誰か/pn
+somebody   | PRN   | S | 誰か/pn
+something  | PRN   | S | 何か/pn
+anyone     | PRN   | S | 誰か/pn; 誰でも/pn
+anybody    | PRN   | S | 誰か/pn; 誰でも/pn
+anything   | PRN   | S | 何か/pn; 何でも/pn
+everyone   | PRN   | S | 皆/pn; 誰でも/pn
+everybody  | PRN   | S | 皆/pn
+everything | PRN   | S | すべて/n; 何でも/pn
 nobody     | NEG-PRN | S | 誰も/pn
 nothing    | NEG-PRN | S | 何も/pn
 none       | NEG-PRN | C | 誰も/pn; 何も/pn
 # Question words and relative pronouns
-what       | WHQ   | C  | 何/pn
-who        | WHQ   | C  | 誰/pn
-whom       | WHQ   | C  | <who
-whose      | WHOSE |    | 誰の/adj-pn
-which      | which |    | どれ/pn; どちら/pn
-where      | Nwhere |   | どこ/pn
-when       | Nwhen |    | いつ/pn
-when       | CONJwhen | | とき/n
-why        | WHY   |    | なぜ/adv
-how        | HOWADV |   | どのように/adv; どう/adv
+what       | WHQ   | C | 何/pn
+who        | WHQ   | C | 誰/pn
+whom       | WHQ   | C | <who
+whose      | WHOSE |  | 誰の/adj-pn
+which      | which |  | どれ/pn; どちら/pn
+where      | Nwhere |  | どこ/pn
+when       | Nwhen |  | いつ/pn
+when       | CONJwhen |  | とき/n
+why        | WHY   |  | なぜ/adv
+how        | HOWADV |  | どのように/adv; どう/adv
 whether    | whether |  | かどうか/exp
-if         | if    |    | もし/adv
+if         | if    |  | もし/adv
 # Prepositions (Japanese particles and postpositions)
 of         | OF    | of | の/prt
-to         | TO    |    | に/prt; へ/prt
+to         | TO    |  | に/prt; へ/prt
 in         | PREP  | in | で/prt; に/prt; の中に/exp
 on         | PREP  | on | の上に/exp; に/prt
 at         | PREP  | at | で/prt; に/prt
@@ -140,12 +150,12 @@ among      | PREP  | among | の中で/exp
 through    | PREP  | through | を通して/exp
 during     | PREP  | during | の間/exp
 before     | PREP  | before | の前に/exp
-before     | CONJbefore | | 前に/adv
+before     | CONJbefore |  | 前に/adv
 after      | PREP  | after | の後で/exp
-after      | CONJafter | | 後で/adv
+after      | CONJafter |  | 後で/adv
 since      | PREP  | since | 以来/n
-until      | CONJuntil | | まで/prt
-till       | CONJuntil | | まで/prt
+until      | CONJuntil |  | まで/prt
+till       | CONJuntil |  | まで/prt
 against    | PREP  | against | に反対して/exp; に対して/exp
 without    | PREP  | without | なしで/exp
 within     | PREP  | in | 以内に/exp
@@ -158,126 +168,126 @@ across     | PREP  | over | を横切って/exp
 along      | PREP  | over | に沿って/exp
 around     | PREP  | about | の周りに/exp
 like       | PREP  | like | のような/exp; のように/exp
-as         | AS    |    | として/exp; ように/exp
-as         | CONJas |   | ので/conj
-than       | THAN  |    | より/prt
+as         | AS    |  | として/exp; ように/exp
+as         | CONJas |  | ので/conj
+than       | THAN  |  | より/prt
 per        | PREP  | per | につき/exp
 # Conjunctions
-and        | and   |    | と/prt; そして/conj
-or         | OR    |    | または/conj; か/prt
-but        | BUT   |    | しかし/conj; でも/conj
-nor        | NOR   |    | も/prt
-because    | CONJ  |    | なぜなら/conj; ので/conj
-although   | CONJ  |    | けれども/conj
-though     | CONJ  |    | けれども/conj
-while      | CONJ  |    | 間に/exp; 一方/conj
-unless     | CONJ  |    | でなければ/exp
+and        | and   |  | と/prt; そして/conj
+or         | OR    |  | または/conj; か/prt
+but        | BUT   |  | しかし/conj; でも/conj
+nor        | NOR   |  | も/prt
+because    | CONJ  |  | なぜなら/conj; ので/conj
+although   | CONJ  |  | けれども/conj
+though     | CONJ  |  | けれども/conj
+while      | CONJ  |  | 間に/exp; 一方/conj
+unless     | CONJ  |  | でなければ/exp
 however    | HOWEVER |  | しかし/conj
-therefore  | ADV   |    | だから/conj; したがって/conj
-also       | ADV   |    | また/adv; も/prt
-else       | ADV   |    | 他に/adv; ほか/n
-only       | ADV   |    | だけ/prt; ただ/adv
-even       | ADV   |    | さえ/prt; でも/prt
-just       | ADV   |    | ちょうど/adv; ただ/adv
-still      | ADV   |    | まだ/adv
-already    | ADV   |    | すでに/adv; もう/adv
-yet        | ADV   |    | まだ/adv
-again      | ADV   |    | 再び/adv; また/adv
-here       | HERE  |    | ここ/pn
-there      | THERE |    | そこ/pn
-there      | ADV   |    | そこに/adv
-now        | ADV   |    | 今/n
-then       | ADV   |    | その時/n; それから/conj
-today      | N     | S  | 今日/n
-tomorrow   | N     | S  | 明日/n
-yesterday  | N     | S  | 昨日/n
-please     | please |   | どうぞ/adv; ください/exp
-oh         | INTERJ |   | ああ/int
-hello      | INTERJ |   | こんにちは/int
+therefore  | ADV   | adv | だから/conj; したがって/conj
+also       | ADV   | adv | また/adv; も/prt
+else       | ADV   | adv | 他に/adv; ほか/n
+only       | ADV   | adv | だけ/prt; ただ/adv
+even       | ADV   | adv | さえ/prt; でも/prt
+just       | ADV   | adv | ちょうど/adv; ただ/adv
+still      | ADV   | adv | まだ/adv
+already    | ADV   | adv | すでに/adv; もう/adv
+yet        | ADV   | adv | まだ/adv
+again      | ADV   | adv | 再び/adv; また/adv
+here       | HERE  |  | ここ/pn
+there      | THERE |  | そこ/pn
+there      | ADV   | adv | そこに/adv
+now        | ADV   | adv | 今/n
+then       | ADV   | adv | その時/n; それから/conj
+today      | N     | noun | 今日/n
+tomorrow   | N     | noun | 明日/n
+yesterday  | N     | noun | 昨日/n
+please     | please |  | どうぞ/adv; ください/exp
+oh         | INTERJ |  | ああ/int
+hello      | INTERJ |  | こんにちは/int
 # be, have, do and the modals
-be         | BE    | __I | である/exp; いる/v1; ある/v5r-i
-am         | BE    | __T | <be
-is         | BE    | __T | <be
-are        | BE    | __I | <be
-was        | BE    | __A | <be
-were       | BE    | __A | <be
-been       | BE    | __AP | <be
-being      | BE    | __G | <be
-have       | HAVE  | __I | 持つ/v5t; ある/v5r-i
-has        | HAVE  | __T | <have
-had        | HAVE  | __A | <have
-having     | HAVE  | __G | <have
-do         | VT01  | __I | する/vs-i
-does       | VT01  | __T | <do
-did        | VT01  | __A | <do
-done       | VT01  | __AP | <do
-doing      | VT01  | __G | <do
-do         | AUX   |    |
-does       | AUX   |    |
-did        | AUX   |    |
-will       | AUX   |    | だろう/exp
-would      | AUX   |    | だろう/exp
-shall      | AUX   |    | しよう/exp
-should     | AUX   |    | べき/adj-pn
-can        | AUXCAN |   | できる/v1
-could      | AUXCAN |   | できた/exp
-may        | AUXMAY |   | かもしれない/exp
-might      | AUXMAY |   | かもしれない/exp
+be         | BE    | verb | である/exp; いる/v1; ある/v5r-i
+am         | BE    | verb.3sg | <be
+is         | BE    | verb.3sg | <be
+are        | BE    | verb.pres | <be
+was        | BE    | verb.past | <be
+were       | BE    | verb.past | <be
+been       | BE    | verb.ppl | <be
+being      | BE    | verb.ger | <be
+have       | HAVE  | verb | 持つ/v5t; ある/v5r-i
+has        | HAVE  | verb.3sg | <have
+had        | HAVE  | verb.pastppl | <have
+having     | HAVE  | verb.ger | <have
+do         | VT01  | verb | する/vs-i
+does       | VT01  | verb.3sg | <do
+did        | VT01  | verb.pastppl | <do
+done       | VT01  | verb.ppl | <do
+doing      | VT01  | verb.ger | <do
+do         | AUX   |  | する/vs-i
+does       | AUX   |  | する/vs-i
+did        | AUX   |  | する/vs-i
+will       | AUX   |  | だろう/exp
+would      | AUX   |  | だろう/exp
+shall      | AUX   |  | しよう/exp
+should     | AUX   |  | べき/adj-pn
+can        | AUXCAN |  | できる/v1
+could      | AUXCAN |  | できた/exp
+may        | AUXMAY |  | かもしれない/exp
+might      | AUXMAY |  | かもしれない/exp
 must       | AUXMUST |  | ねばならない/exp
-need       | AUX   |    | 必要がある/exp
-ought      | AUX   |    | べき/adj-pn
+need       | AUX   |  | 必要がある/exp
+ought      | AUX   |  | べき/adj-pn
 # Contractions and clitics
-'s         | BE    | __T | <be
-'m         | BE    | __T | <be
-'re        | BE    | __I | <be
-'ve        | HAVE  | __I | <have
-'d         | AUX   |    | だろう/exp
-'ll        | AUX   |    | だろう/exp
-i'm        | BE    | __T | <be
-you're     | BE    | __I | <be
-he's       | BE    | __T | <be
-she's      | BE    | __T | <be
-it's       | BE    | __T | <be
-we're      | BE    | __I | <be
-they're    | BE    | __I | <be
-that's     | BE    | __T | <be
-there's    | BE    | __T | <be
-here's     | BE    | __T | <be
-what's     | BE    | __T | <be
-how's      | BE    | __T | <be
-i've       | HAVE  | __I | <have
-you've     | HAVE  | __I | <have
-we've      | HAVE  | __I | <have
-they've    | HAVE  | __I | <have
-i'll       | AUX   |    | だろう/exp
-you'll     | AUX   |    | だろう/exp
-he'll      | AUX   |    | だろう/exp
-she'll     | AUX   |    | だろう/exp
-we'll      | AUX   |    | だろう/exp
-they'll    | AUX   |    | だろう/exp
-i'd        | AUX   |    | だろう/exp
-you'd      | AUX   |    | だろう/exp
-let's      | VT01  |    | しよう/exp
-don't      | AUX   |    |
-doesn't    | AUX   |    |
-didn't     | AUX   |    |
-isn't      | BE    | __T | <be
-aren't     | BE    | __I | <be
-wasn't     | BE    | __A | <be
-weren't    | BE    | __A | <be
-haven't    | HAVE  | __I | <have
-hasn't     | HAVE  | __T | <have
-hadn't     | HAVE  | __A | <have
-can't      | AUXCAN |   |
-cannot     | AUXCAN |   |
-couldn't   | AUXCAN |   |
-won't      | AUX   |    |
-wouldn't   | AUX   |    |
-shouldn't  | AUX   |    |
-mustn't    | AUXMUST |  |
-needn't    | AUX   |    |
+'s         | BE    | verb.3sg | <be
+'m         | BE    | verb.3sg | <be
+'re        | BE    | verb.pres | <be
+'ve        | HAVE  | verb.pres | <have
+'d         | AUX   |  | だろう/exp
+'ll        | AUX   |  | だろう/exp
+i'm        | BE    | verb.3sg | <be
+you're     | BE    | verb.pres | <be
+he's       | BE    | verb.3sg | <be
+she's      | BE    | verb.3sg | <be
+it's       | BE    | verb.3sg | <be
+we're      | BE    | verb.pres | <be
+they're    | BE    | verb.pres | <be
+that's     | BE    | verb.3sg | <be
+there's    | BE    | verb.3sg | <be
+here's     | BE    | verb.3sg | <be
+what's     | BE    | verb.3sg | <be
+how's      | BE    | verb.3sg | <be
+i've       | HAVE  | verb.pres | <have
+you've     | HAVE  | verb.pres | <have
+we've      | HAVE  | verb.pres | <have
+they've    | HAVE  | verb.pres | <have
+i'll       | AUX   |  | だろう/exp
+you'll     | AUX   |  | だろう/exp
+he'll      | AUX   |  | だろう/exp
+she'll     | AUX   |  | だろう/exp
+we'll      | AUX   |  | だろう/exp
+they'll    | AUX   |  | だろう/exp
+i'd        | AUX   |  | だろう/exp
+you'd      | AUX   |  | だろう/exp
+let's      | VT01  |  | しよう/exp
+don't      | AUX   |  | ない/adj-i
+doesn't    | AUX   |  | ない/adj-i
+didn't     | AUX   |  | ない/adj-i
+isn't      | BE    | verb.3sg | <be
+aren't     | BE    | verb.pres | <be
+wasn't     | BE    | verb.pastppl | <be
+weren't    | BE    | verb.pastppl | <be
+haven't    | HAVE  | verb.pres | <have
+hasn't     | HAVE  | verb.3sg | <have
+hadn't     | HAVE  | verb.pastppl | <have
+can't      | AUXCAN |  | できない/adj-i
+cannot     | AUXCAN |  | できない/adj-i
+couldn't   | AUXCAN |  | できない/adj-i
+won't      | AUX   |  | ないだろう/exp
+wouldn't   | AUX   |  | ないだろう/exp
+shouldn't  | AUX   |  | べきでない/exp
+mustn't    | AUXMUST |  | てはいけない/exp
+needn't    | AUX   |  | 必要はない/exp
 # Numbers
-zero       | NUMBER |   | ゼロ/n; 零/n
+zero       | NUMBER |  | ゼロ/n; 零/n
 one        | NUMBER | S | 一/num; 一つ/n
 two        | NUMBER | P | 二/num; 二つ/n
 three      | NUMBER | P | 三/num; 三つ/n
@@ -300,83 +310,351 @@ million    | NUMBER | P | 百万/num
 first      | ORDINAL |  | 最初の/adj-pn; 第一/n
 second     | ORDINAL |  | 二番目の/adj-pn
 third      | ORDINAL |  | 三番目の/adj-pn
-last       | ADJ   |    | 最後の/adj-pn
+last       | ADJ   | adj | 最後の/adj-pn
 # Common irregular verbs (their other forms come from WordNet's exception lists)
-go         | VI01  | __I | 行く/v5k-s
-went       | VI01  | __A | <go
-gone       | VI01  | __AP | <go
-come       | VI01  | __I | 来る/vk
-came       | VI01  | __A | <come
-get        | VT01  | __I | 得る/v1; 手に入れる/v1
-got        | VT01  | __A | <get
-make       | VT01  | __I | 作る/v5r
-made       | VT01  | __A | <make
-take       | VT01  | __I | 取る/v5r; 連れて行く/v5k-s
-took       | VT01  | __A | <take
-taken      | VT01  | __AP | <take
-give       | VT01  | __I | 与える/v1; あげる/v1
-gave       | VT01  | __A | <give
-given      | VT01  | __AP | <give
-see        | VT01  | __I | 見る/v1; 会う/v5u
-saw        | VT01  | __A | <see
-seen       | VT01  | __AP | <see
-say        | VT01  | __I | 言う/v5u
-said       | VT01  | __A | <say
-tell       | VT01  | __I | 話す/v5s; 言う/v5u
-told       | VT01  | __A | <tell
-know       | VT01  | __I | 知る/v5r
-knew       | VT01  | __A | <know
-known      | VT01  | __AP | <know
-think      | VT01  | __I | 思う/v5u; 考える/v1
-thought    | VT01  | __A | <think
-eat        | VT01  | __I | 食べる/v1
-ate        | VT01  | __A | <eat
-eaten      | VT01  | __AP | <eat
-write      | VT01  | __I | 書く/v5k
-wrote      | VT01  | __A | <write
-written    | VT01  | __AP | <write
-read       | VT01  | __I | 読む/v5m
-buy        | VT01  | __I | 買う/v5u
-bought     | VT01  | __A | <buy
-leave      | VT01  | __I | 去る/v5r; 残す/v5s
-left       | VT01  | __A | <leave
-find       | VT01  | __I | 見つける/v1
-found      | VT01  | __A | <find
-feel       | VT01  | __I | 感じる/v1
-felt       | VT01  | __A | <feel
-become     | VI01  | __I | なる/v5r
-became     | VI01  | __A | <become
-begin      | VT01  | __I | 始める/v1
-began      | VT01  | __A | <begin
-begun      | VT01  | __AP | <begin
-run        | VI01  | __I | 走る/v5r
-ran        | VI01  | __A | <run
-speak      | VT01  | __I | 話す/v5s
-spoke      | VT01  | __A | <speak
-spoken     | VT01  | __AP | <speak
-stand      | VI01  | __I | 立つ/v5t
-stood      | VI01  | __A | <stand
-sit        | VI01  | __I | 座る/v5r
-sat        | VI01  | __A | <sit
-sleep      | VI01  | __I | 眠る/v5r; 寝る/v1
-slept      | VI01  | __A | <sleep
+go         | VI01  | verb | 行く/v5k-s
+went       | VI01  | verb.past | <go
+gone       | VI01  | verb.ppl | <go
+come       | VI01  | verb | 来る/vk
+came       | VI01  | verb.past | <come
+get        | VT01  | verb | 得る/v1; 手に入れる/v1
+got        | VT01  | verb.pastppl | <get
+make       | VT01  | verb | 作る/v5r
+made       | VT01  | verb.pastppl | <make
+take       | VT01  | verb | 取る/v5r; 連れて行く/v5k-s
+took       | VT01  | verb.past | <take
+taken      | VT01  | verb.ppl | <take
+give       | VT01  | verb | 与える/v1; あげる/v1
+gave       | VT01  | verb.past | <give
+given      | VT01  | verb.ppl | <give
+see        | VT01  | verb | 見る/v1; 会う/v5u
+saw        | VT01  | verb.past | <see
+seen       | VT01  | verb.ppl | <see
+say        | VT01  | verb | 言う/v5u
+said       | VT01  | verb.pastppl | <say
+tell       | VT01  | verb | 言う/v5u; 伝える/v1; 話す/v5s
+told       | VT01  | verb.pastppl | <tell
+know       | VT01  | verb | 知る/v5r
+knew       | VT01  | verb.past | <know
+known      | VT01  | verb.ppl | <know
+think      | VT01  | verb | 思う/v5u; 考える/v1
+thought    | VT01  | verb.pastppl | <think
+eat        | VT01  | verb | 食べる/v1
+ate        | VT01  | verb.past | <eat
+eaten      | VT01  | verb.ppl | <eat
+write      | VT01  | verb | 書く/v5k
+wrote      | VT01  | verb.past | <write
+written    | VT01  | verb.ppl | <write
+read       | VT01  | verb | 読む/v5m
+buy        | VT01  | verb | 買う/v5u
+bought     | VT01  | verb.pastppl | <buy
+leave      | VT01  | verb | 去る/v5r; 残す/v5s
+left       | VT01  | verb.pastppl | <leave
+find       | VT01  | verb | 見つける/v1
+found      | VT01  | verb.pastppl | <find
+feel       | VT01  | verb | 感じる/v1
+felt       | VT01  | verb.pastppl | <feel
+become     | VI01  | verb | なる/v5r
+became     | VI01  | verb.past | <become
+begin      | VT01  | verb | 始める/v1
+began      | VT01  | verb.past | <begin
+begun      | VT01  | verb.ppl | <begin
+run        | VI01  | verb | 走る/v5r
+ran        | VI01  | verb.past | <run
+speak      | VT01  | verb | 話す/v5s
+spoke      | VT01  | verb.past | <speak
+spoken     | VT01  | verb.ppl | <speak
+stand      | VI01  | verb | 立つ/v5t
+stood      | VI01  | verb.pastppl | <stand
+sit        | VI01  | verb | 座る/v5r
+sat        | VI01  | verb.pastppl | <sit
+sleep      | VI01  | verb | 眠る/v5r; 寝る/v1
+slept      | VI01  | verb.pastppl | <sleep
 # Common words the grammar tests rely on
-want       | VT01  | __I | 欲しい/adj-i; 望む/v5m
-like       | VT01  | __I | 好む/v5m
-help       | VT01  | __I | 助ける/v1; 手伝う/v5u
-wait       | VI01  | __I | 待つ/v5t
-study      | VT01  | __I | 勉強/vs; 研究/vs
-good       | ADJ   |    | 良い/adj-i; いい/adj-i
-bad        | ADJ   |    | 悪い/adj-i
-big        | ADJ   |    | 大きい/adj-i
-small      | ADJ   |    | 小さい/adj-i
-new        | ADJ   |    | 新しい/adj-i
-old        | ADJ   |    | 古い/adj-i; 年をとった/exp
-beautiful  | ADJ   |    | 美しい/adj-i; きれい/adj-na
-quiet      | ADJ   |    | 静か/adj-na
-well       | ADV   |    | よく/adv; 上手に/adv
-better     | ADJ   | __1 | <good
-best       | ADJ   | __2 | <good
+want       | VT01  | verb | 欲しい/adj-i; 望む/v5m
+like       | VT01  | verb | 好む/v5m
+help       | VT01  | verb | 助ける/v1; 手伝う/v5u
+wait       | VI01  | verb | 待つ/v5t
+study      | VT01  | verb | 勉強/vs; 研究/vs
+good       | ADJ   | adj | 良い/adj-i; いい/adj-i
+bad        | ADJ   | adj | 悪い/adj-i
+big        | ADJ   | adj | 大きい/adj-i
+small      | ADJ   | adj | 小さい/adj-i
+new        | ADJ   | adj | 新しい/adj-i
+old        | ADJ   | adj | 古い/adj-i; 年をとった/exp
+beautiful  | ADJ   | adj | 美しい/adj-i; きれい/adj-na
+quiet      | ADJ   | adj | 静か/adj-na
+well       | ADV   | adv | よく/adv; 上手に/adv
+better     | ADJ   | adj.cmp | <good
+best       | ADJ   | adj.sup | <good
+
+# Common verbs
+walk       | VI01  | verb | 歩く/v5k
+look       | VI01  | verb | 見る/v1
+seem       | VI01  | verb | 見える/v1; 思われる/v1
+check      | VT01  | verb | 確認する/vs-i; 調べる/v1
+stop       | VT01  | verb | 止める/v1; やめる/v1
+stop       | VI01  | verb | 止まる/v5r
+ask        | VT01  | verb | 尋ねる/v1; 頼む/v5m
+happen     | VI01  | verb | 起こる/v5r
+call       | VT01  | verb | 呼ぶ/v5b; 電話する/vs-i
+work       | VI01  | verb | 働く/v5k
+live       | VI01  | verb | 住む/v5m; 生きる/v1
+play       | VI01  | verb | 遊ぶ/v5b
+play       | VT01  | verb | する/vs-i; 演奏する/vs-i
+use        | VT01  | verb | 使う/v5u; 利用する/vs-i
+try        | VT01  | verb | 試す/v5s; 努力する/vs-i
+keep       | VT01  | verb | 保つ/v5t; 続ける/v1
+put        | VT01  | verb | 置く/v5k
+bring      | VT01  | verb | 持って来る/vk
+show       | VT01  | verb | 見せる/v1; 示す/v5s
+hear       | VT01  | verb | 聞く/v5k
+listen     | VI01  | verb | 聞く/v5k
+meet       | VT01  | verb | 会う/v5u
+pay        | VT01  | verb | 払う/v5u
+open       | VT01  | verb | 開ける/v1
+close      | VT01  | verb | 閉める/v1
+turn       | VI01  | verb | 曲がる/v5r; 回る/v5r
+move       | VI01  | verb | 動く/v5k; 引っ越す/v5s
+believe    | VT01  | verb | 信じる/v1
+hold       | VT01  | verb | 持つ/v5t
+send       | VT01  | verb | 送る/v5r
+learn      | VT01  | verb | 学ぶ/v5b; 習う/v5u
+understand | VT01  | verb | 理解する/vs-i; 分かる/v5r
+remember   | VT01  | verb | 覚える/v1; 思い出す/v5s
+forget     | VT01  | verb | 忘れる/v1
+love       | VT01  | verb | 愛する/vs-s
+hope       | VT01  | verb | 望む/v5m; 期待する/vs-i
+start      | VT01  | verb | 始める/v1
+start      | VI01  | verb | 始まる/v5r
+finish     | VT01  | verb | 終える/v1
+win        | VT01  | verb | 勝つ/v5t
+lose       | VT01  | verb | 失う/v5u; 負ける/v1
+decide     | VT01  | verb | 決める/v1; 決心する/vs-i
+change     | VT01  | verb | 変える/v1
+change     | VI01  | verb | 変わる/v5r
+arrive     | VI01  | verb | 着く/v5k; 到着する/vs-i
+return     | VI01  | verb | 帰る/v5r; 戻る/v5r
+travel     | VI01  | verb | 旅行する/vs-i
+swim       | VI01  | verb | 泳ぐ/v5g
+fly        | VI01  | verb | 飛ぶ/v5b
+sing       | VT01  | verb | 歌う/v5u
+dance      | VI01  | verb | 踊る/v5r
+drink      | VT01  | verb | 飲む/v5m
+cook       | VT01  | verb | 料理する/vs-i
+clean      | VT01  | verb | 掃除する/vs-i
+wash       | VT01  | verb | 洗う/v5u
+drive      | VT01  | verb | 運転する/vs-i
+ride       | VT01  | verb | 乗る/v5r
+sell       | VT01  | verb | 売る/v5r
+teach      | VT01  | verb | 教える/v1
+explain    | VT01  | verb | 説明する/vs-i
+answer     | VT01  | verb | 答える/v1
+agree      | VI01  | verb | 同意する/vs-i
+visit      | VT01  | verb | 訪ねる/v1; 訪問する/vs-i
+enjoy      | VT01  | verb | 楽しむ/v5m
+die        | VI01  | verb | 死ぬ/v5n
+cry        | VI01  | verb | 泣く/v5k
+laugh      | VI01  | verb | 笑う/v5u
+smile      | VI01  | verb | 微笑む/v5m
+fall       | VI01  | verb | 落ちる/v1; 倒れる/v1
+wear       | VT01  | verb | 着る/v1
+carry      | VT01  | verb | 運ぶ/v5b
+catch      | VT01  | verb | 捕まえる/v1
+build      | VT01  | verb | 建てる/v1
+break      | VT01  | verb | 壊す/v5s
+cut        | VT01  | verb | 切る/v5r
+draw       | VT01  | verb | 描く/v5k
+choose     | VT01  | verb | 選ぶ/v5b
+borrow     | VT01  | verb | 借りる/v1
+lend       | VT01  | verb | 貸す/v5s
+spend      | VT01  | verb | 過ごす/v5s; 使う/v5u
+talk       | VI01  | verb | 話す/v5s
+grow       | VI01  | verb | 育つ/v5t; 成長する/vs-i
+# Particle and prepositional verbs: the particle is their second string
+look at    | VT07  | verb, at | 見る/v1
+look for   | VT07  | verb, for | 探す/v5s
+look after | VT07  | verb, after | 世話をする/vs-i
+wait for   | VT07  | verb, for | 待つ/v5t
+listen to  | VT07  | verb, to | 聞く/v5k
+give up    | VT07  | verb, up | 諦める/v1; やめる/v1
+find out   | VT07  | verb, out | 見つけ出す/v5s; 知る/v5r
+pick up    | VT07  | verb, up | 拾う/v5u
+put on     | VT07  | verb, on | 着る/v1
+take off   | VT07  | verb, off | 脱ぐ/v5g
+turn on    | VT07  | verb, on | つける/v1
+turn off   | VT07  | verb, off | 消す/v5s
+get up     | VI03  | verb, up | 起きる/v1
+go out     | VI03  | verb, out | 出かける/v1
+come back  | VI03  | verb, back | 戻る/v5r; 帰って来る/vk
+sit down   | VI03  | verb, down | 座る/v5r
+stand up   | VI03  | verb, up | 立ち上がる/v5r
+wake up    | VI03  | verb, up | 目を覚ます/v5s
+# Common nouns (mass nouns take no plural; plural nouns are plural already)
+water      | N     | noun.mass | 水/n
+information | N    | noun.mass | 情報/n
+money      | N     | noun.mass | お金/n; 金/n
+work       | N     | noun.mass | 仕事/n
+music      | N     | noun.mass | 音楽/n
+food       | N     | noun.mass | 食べ物/n
+rice       | N     | noun.mass | ご飯/n; 米/n
+bread      | N     | noun.mass | パン/n
+milk       | N     | noun.mass | 牛乳/n
+tea        | N     | noun.mass | お茶/n
+coffee     | N     | noun.mass | コーヒー/n
+weather    | N     | noun.mass | 天気/n
+rain       | N     | noun.mass | 雨/n
+snow       | N     | noun.mass | 雪/n
+advice     | N     | noun.mass | 助言/n; アドバイス/n
+news       | N     | noun.mass | ニュース/n; 知らせ/n
+homework   | N     | noun.mass | 宿題/n
+furniture  | N     | noun.mass | 家具/n
+english    | N     | noun.mass | 英語/n
+japanese   | N     | noun.mass | 日本語/n
+japanese   | ADJ   | adj | 日本の/adj-pn
+people     | N     | noun.plural | 人々/n; 人たち/n
+police     | N     | noun.plural | 警察/n
+child      | N     | noun | 子供/n; 子/n
+woman      | N     | noun | 女性/n; 女/n
+man        | N     | noun | 男性/n; 男/n; 人/n
+person     | N     | noun | 人/n
+book       | N     | noun | 本/n
+house      | N     | noun | 家/n
+home       | N     | noun | 家/n; 家庭/n
+school     | N     | noun | 学校/n
+time       | N     | noun | 時間/n; 時/n
+day        | N     | noun | 日/n
+year       | N     | noun | 年/n
+week       | N     | noun | 週/n
+month      | N     | noun | 月/n
+friend     | N     | noun | 友達/n; 友人/n
+family     | N     | noun | 家族/n
+mother     | N     | noun | 母/n; お母さん/n
+father     | N     | noun | 父/n; お父さん/n
+brother    | N     | noun | 兄弟/n; 兄/n
+sister     | N     | noun | 姉妹/n; 姉/n
+teacher    | N     | noun | 先生/n; 教師/n
+student    | N     | noun | 学生/n; 生徒/n
+car        | N     | noun | 車/n
+train      | N     | noun | 電車/n
+room       | N     | noun | 部屋/n
+door       | N     | noun | ドア/n; 戸/n
+window     | N     | noun | 窓/n
+city       | N     | noun | 都市/n; 町/n
+town       | N     | noun | 町/n
+country    | N     | noun | 国/n
+world      | N     | noun | 世界/n
+way        | N     | noun | 道/n; 方法/n
+word       | N     | noun | 言葉/n; 単語/n
+name       | N     | noun | 名前/n
+thing      | N     | noun | 物/n; こと/n
+job        | N     | noun | 仕事/n
+dog        | N     | noun | 犬/n
+cat        | N     | noun | 猫/n
+bird       | N     | noun | 鳥/n
+fish       | N     | noun | 魚/n
+tree       | N     | noun | 木/n
+flower     | N     | noun | 花/n
+sea        | N     | noun | 海/n
+river      | N     | noun | 川/n
+mountain   | N     | noun | 山/n
+sun        | N     | noun | 太陽/n
+morning    | N     | noun | 朝/n
+night      | N     | noun | 夜/n
+evening    | N     | noun | 夕方/n; 晩/n
+hour       | N     | noun | 時間/n
+minute     | N     | noun | 分/n
+question   | N     | noun | 質問/n; 問題/n
+problem    | N     | noun | 問題/n
+idea       | N     | noun | 考え/n; アイデア/n
+story      | N     | noun | 話/n; 物語/n
+letter     | N     | noun | 手紙/n; 文字/n
+language   | N     | noun | 言語/n; 言葉/n
+hand       | N     | noun | 手/n
+eye        | N     | noun | 目/n
+head       | N     | noun | 頭/n
+face       | N     | noun | 顔/n
+box        | N     | noun | 箱/n
+# Common adjectives
+red        | ADJ   | adj | 赤い/adj-i
+blue       | ADJ   | adj | 青い/adj-i
+white      | ADJ   | adj | 白い/adj-i
+black      | ADJ   | adj | 黒い/adj-i
+green      | ADJ   | adj | 緑/adj-no
+fast       | ADJ   | adj | 速い/adj-i; 早い/adj-i
+slow       | ADJ   | adj | 遅い/adj-i
+happy      | ADJ   | adj | 幸せ/adj-na; 嬉しい/adj-i
+sad        | ADJ   | adj | 悲しい/adj-i
+long       | ADJ   | adj | 長い/adj-i
+short      | ADJ   | adj | 短い/adj-i
+high       | ADJ   | adj | 高い/adj-i
+low        | ADJ   | adj | 低い/adj-i
+hot        | ADJ   | adj | 暑い/adj-i; 熱い/adj-i
+cold       | ADJ   | adj | 寒い/adj-i; 冷たい/adj-i
+warm       | ADJ   | adj | 暖かい/adj-i
+cool       | ADJ   | adj | 涼しい/adj-i
+easy       | ADJ   | adj | 簡単/adj-na; 易しい/adj-i
+difficult  | ADJ   | adj | 難しい/adj-i
+hard       | ADJ   | adj | 難しい/adj-i; 固い/adj-i
+important  | ADJ   | adj | 重要/adj-na; 大切/adj-na
+interesting | ADJ  | adj | 面白い/adj-i
+young      | ADJ   | adj | 若い/adj-i
+early      | ADJ   | adj | 早い/adj-i
+late       | ADJ   | adj | 遅い/adj-i
+busy       | ADJ   | adj | 忙しい/adj-i
+free       | ADJ   | adj | 自由/adj-na; 暇/adj-na
+kind       | ADJ   | adj | 親切/adj-na
+nice       | ADJ   | adj | 素敵/adj-na; いい/adj-i
+famous     | ADJ   | adj | 有名/adj-na
+different  | ADJ   | adj | 違う/v5u
+same       | ADJ   | adj | 同じ/adj-pn
+large      | ADJ   | adj | 大きい/adj-i
+little     | ADJ   | adj | 小さい/adj-i
+great      | ADJ   | adj | 素晴らしい/adj-i; 偉大/adj-na
+right      | ADJ   | adj | 正しい/adj-i
+wrong      | ADJ   | adj | 間違った/adj-pn
+true       | ADJ   | adj | 本当/adj-na
+cheap      | ADJ   | adj | 安い/adj-i
+expensive  | ADJ   | adj | 高い/adj-i
+dark       | ADJ   | adj | 暗い/adj-i
+bright     | ADJ   | adj | 明るい/adj-i
+dirty      | ADJ   | adj | 汚い/adj-i
+sure       | ADJ   | adj | 確か/adj-na
+afraid     | ADJ   | adj | 怖い/adj-i
+strong     | ADJ   | adj | 強い/adj-i
+weak       | ADJ   | adj | 弱い/adj-i
+poor       | ADJ   | adj | 貧しい/adj-i
+delicious  | ADJ   | adj | おいしい/adj-i
+# Common adverbs
+often      | ADV   | adv | よく/adv; しばしば/adv
+always     | ADV   | adv | いつも/adv
+usually    | ADV   | adv | 普段/adv; たいてい/adv
+sometimes  | ADV   | adv | 時々/adv
+quickly    | ADV   | adv | 速く/adv; すぐに/adv
+slowly     | ADV   | adv | ゆっくり/adv
+really     | ADV   | adv | 本当に/adv
+almost     | ADV   | adv | ほとんど/adv
+together   | ADV   | adv | 一緒に/adv
+soon       | ADV   | adv | すぐに/adv; まもなく/adv
+later      | ADV   | adv | 後で/adv
+maybe      | ADV   | adv | たぶん/adv
+perhaps    | ADV   | adv | たぶん/adv; もしかしたら/adv
+probably   | ADV   | adv | たぶん/adv; おそらく/adv
+fast       | ADV   | adv | 速く/adv; 早く/adv
+hard       | ADV   | adv | 一生懸命/adv
+early      | ADV   | adv | 早く/adv
+late       | ADV   | adv | 遅く/adv
+ago        | ADV   | adv | 前に/adv
+
+# Titles and abbreviations after whose period the sentence goes on
+mr.        | N     | noun | 氏/n
+mrs.       | N     | noun | 夫人/n
+ms.        | N     | noun | さん/n
+dr.        | N     | noun | 博士/n
+e.g.       | ADV   | adv | 例えば/adv
+i.e.       | ADV   | adv | すなわち/adv
+cf.        | N     | noun | 参照/n
+her        | PRN   | S | 彼女の/adj-pn
 
 @form be am is are was were been being have has had having do does did
 @form will would shall should can could may might must ought need

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "engine/common/sjis_text.h"
 
@@ -51,6 +52,27 @@ std::string CleanGloss(const std::string& gloss, bool& hadRemark) {
   for (char c : collapsed)
     if (!std::isalpha(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '\'' && c != '.') return {};
   return Lower(collapsed);
+}
+
+// A gloss that is a proper name as WordNet spells it ("Japan", "New York"): remarks removed,
+// capital first; empty otherwise.
+std::string CleanName(const std::string& gloss) {
+  bool remark = false;
+  std::string lower = CleanGloss(gloss, remark);
+  if (lower.empty()) return {};
+  std::string out;
+  int depth = 0;
+  for (char c : gloss) {
+    if (c == '(')
+      ++depth;
+    else if (c == ')')
+      depth = depth > 0 ? depth - 1 : 0;
+    else if (depth == 0 && !(c == ' ' && (out.empty() || out.back() == ' ')))
+      out += c;
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  if (out.empty() || !std::isupper(static_cast<unsigned char>(out[0])) || Lower(out) != lower) return {};
+  return out;
 }
 
 bool EndsWithChar(const std::string& word, const std::string& ending) {
@@ -103,34 +125,94 @@ bool PluralNeedsItsOwnEntry(const std::string& noun) {
   return false;
 }
 
-// Grammar strings of a dictionary reading of `kind`: a noun is a countable common noun in the
-// singular (with its plural class), a verb its base form; adjectives and adverbs have none.
-GrammarStrings ReadingGrammarStrings(const std::string& kind, const std::string& headword) {
-  if (kind == "noun")
-    return {std::string("SSSC1101110") + NounPluralClass(Lower(headword)) + "0__", "000000000000000", ""};
-  if (kind == "verb") return {"__I", "", ""};
+// Grammar strings in the shapes of the generic-entry templates. Nouns: countable singular with
+// the plural class that the plural rules match, uncountable (U: no plural), plural; proper
+// names as the PN_SING template. Verbs: agreement, tense, form and participle in the first
+// four places, a verb with a particle or preposition carries it as its second string.
+constexpr char kNounString2[] = "000000000000000";
+constexpr char kVerbBase[] = "P1I0__0000______________";
+constexpr char kVerbPresent[] = "P1____0000______________";
+constexpr char kVerbThird[] = "S1____0000______________";
+constexpr char kVerbPast[] = "C2____0000______________";
+constexpr char kVerbGerund[] = "0_G__10000______________";
+constexpr char kAdjective[] = "00000000000_____________";
+constexpr char kComparative[] = "00100000000_____________";
+constexpr char kSuperlative[] = "00200000000_____________";
+constexpr char kAdverb[] = "111100100000____________";
+
+GrammarStrings CountNounStrings(const std::string& headword) {
+  return {std::string("SSSC1101110") + NounPluralClass(Lower(headword)) + "0__", kNounString2, ""};
+}
+GrammarStrings MassNounStrings() { return {"SSSC1101110U0__", kNounString2, ""}; }
+GrammarStrings PluralNounStrings() { return {"PPPC1100120U0__", kNounString2, ""}; }
+GrammarStrings NameStrings() { return {"SSSC1112110U00_", "014000000000000", "_____________0__1_______"}; }
+
+// The first string of a verb form; a transitive participle marks its object place ("11").
+std::string VerbFormString(FormKind kind, bool transitive) {
+  switch (kind) {
+    case FormKind::kThirdSingular: return kVerbThird;
+    case FormKind::kPast: return kVerbPast;
+    case FormKind::kPastParticiple: return transitive ? "C2_D110000______________" : "C2_D__0000______________";
+    case FormKind::kParticiple: return transitive ? "0__D110000______________" : "0__D__0000______________";
+    case FormKind::kGerund: return kVerbGerund;
+    case FormKind::kComparative: return kComparative;
+    case FormKind::kSuperlative: return kSuperlative;
+  }
   return {};
 }
 
-// Grammar strings of an irregular form of `base` (a reading's strings), by kind: verb forms mark
-// the form letter in the third place (A past or participle, G -ing form, T third person),
-// plural nouns are the base noun made plural as the plural rules make it, comparatives take 1
-// and superlatives 2 in the third place of an adjective's string.
-GrammarStrings FormGrammarStrings(const std::string& kind, const std::string& form, const GrammarStrings& base) {
-  auto ends = [&](const char* s) {
-    size_t n = std::strlen(s);
-    return form.size() > n && form.compare(form.size() - n, n, s) == 0;
-  };
-  if (kind == "verb") return {ends("ing") ? "__G" : ends("s") && !ends("ss") ? "__T" : "__A", "", ""};
-  if (kind == "noun" && base[0].size() == 15) return {"PPPC1100120" + base[0].substr(11), base[1], base[2]};
-  if (kind == "noun") return {"P", "", ""};
-  if (kind == "adj" || kind == "adv") return {ends("est") || ends("st") ? "__2" : "__1", "", ""};
-  return {};
+bool IsVerbCode(const std::string& name) {
+  return name.size() >= 3 && name[0] == 'V' && (name[1] == 'T' || name[1] == 'I') &&
+         std::isdigit(static_cast<unsigned char>(name[2]));
 }
 
-// Native words written with kanji come before kana spellings, and those before katakana
-// loanwords, among translations that are otherwise alike.
-int KanaPenalty(const std::string& sjis) {
+// Expands a preset name of the core lexicon into grammar strings; false for any other text.
+bool PresetGrammarStrings(const std::string& preset, const std::string& code, const std::string& headword,
+                          GrammarStrings& out) {
+  const bool transitive = code.rfind("VT", 0) == 0;
+  static const std::map<std::string, FormKind> kForms = {{"verb.3sg", FormKind::kThirdSingular},
+                                                         {"verb.past", FormKind::kPast},
+                                                         {"verb.pastppl", FormKind::kPastParticiple},
+                                                         {"verb.ppl", FormKind::kParticiple},
+                                                         {"verb.ger", FormKind::kGerund},
+                                                         {"adj.cmp", FormKind::kComparative},
+                                                         {"adj.sup", FormKind::kSuperlative}};
+  if (preset == "noun")
+    out = CountNounStrings(headword);
+  else if (preset == "noun.mass")
+    out = MassNounStrings();
+  else if (preset == "noun.plural")
+    out = PluralNounStrings();
+  else if (preset == "name")
+    out = NameStrings();
+  else if (preset == "verb")
+    out = {kVerbBase, "", ""};
+  else if (preset == "verb.pres")
+    out = {kVerbPresent, "", ""};
+  else if (kForms.count(preset))
+    out = {VerbFormString(kForms.at(preset), transitive), "", ""};
+  else if (preset == "adj")
+    out = {kAdjective, "", ""};
+  else if (preset == "adv")
+    out = {kAdverb, "", ""};
+  else
+    return false;
+  return true;
+}
+
+// Words that make a verb phrase a particle or prepositional verb ("give up", "look for").
+bool IsVerbParticle(const std::string& word) {
+  static const std::set<std::string> kParticles = {
+      "about", "across", "after", "against", "along",   "around",   "at",    "away",    "back",  "by",
+      "down",  "for",    "from",  "in",      "into",    "off",      "on",    "out",     "over",  "through",
+      "to",    "up",     "upon",  "with",    "without", "together", "apart", "forward", "aside", "behind"};
+  return kParticles.count(word) != 0;
+}
+
+// Native words written with kanji come before katakana loanwords among translations that are
+// otherwise alike; kana spellings of words edict marks as usually written in kana ("uk") and
+// kana adverbs lose nothing.
+int KanaPenalty(const std::string& sjis, bool usuallyKana) {
   bool hiragana = false, other = false;
   for (size_t i = 0; i + 1 < sjis.size(); i += 2) {
     const unsigned char lead = static_cast<unsigned char>(sjis[i]);
@@ -140,18 +222,25 @@ int KanaPenalty(const std::string& sjis) {
     else if (lead != 0x83 && lead != 0x81)
       other = true;
   }
-  return other ? 0 : hiragana ? 20 : 150;
+  if (other) return 0;
+  if (hiragana) return usuallyKana ? 0 : 20;
+  return 150;
 }
 
-// Shorter words are the more common ones: a small tie-break among translations whose senses
-// and glosses stand alike.
-int LengthPenalty(const std::string& sjis) {
+int Characters(const std::string& sjis) {
   int chars = 0;
-  for (size_t i = 0; i < sjis.size(); ++i, ++chars) {
-    const unsigned char c = static_cast<unsigned char>(sjis[i]);
-    if (IsSJISLeadByte(c)) ++i;
-  }
-  return 8 * std::min(std::max(chars - 1, 0), 5);
+  for (size_t i = 0; i < sjis.size(); ++i, ++chars)
+    if (IsSJISLeadByte(static_cast<unsigned char>(sjis[i]))) ++i;
+  return chars;
+}
+
+// Shorter words are the more common ones, but a single kanji is mostly a bound or literary form
+// (報 beside 情報): a small penalty for long words and a larger one for lone kanji.
+int LengthPenalty(const std::string& sjis) {
+  const int chars = Characters(sjis);
+  const bool kanji = !sjis.empty() && static_cast<unsigned char>(sjis[0]) >= 0x88;
+  if (chars == 1 && kanji) return 60;
+  return 8 * std::min(std::max(chars - 3, 0), 5);
 }
 
 }  // namespace
@@ -160,7 +249,8 @@ struct DictionaryBuilder::Candidate {
   std::string stored;
   int targetPOS = 0;
   int score = 0;
-  bool intransitiveOnly = false;
+  bool intransitiveOnly = false;  // edict marks the sense vi and not vt
+  bool transitiveOnly = false;    // vt and not vi
 };
 
 struct DictionaryBuilder::Reading {
@@ -169,21 +259,38 @@ struct DictionaryBuilder::Reading {
 };
 
 DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptions& options, Diagnostics& diag)
-    : in_(inputs), options_(options), diag_(diag) {
+    : in_(inputs),
+      options_(options),
+      diag_(diag),
+      verbForms_(inputs.wordnet.exceptions[1]),
+      adjectiveForms_(inputs.wordnet.exceptions[2]) {
   for (const EnglishKind& k : in_.maps.kinds) kinds_[k.kind] = &k;
   for (const char* k : {"noun", "verb", "verb-i", "adj", "adv"})
     if (!kinds_.count(k)) diag_.Error("english_kinds.map", 0, 0, std::string("kind '") + k + "' is missing");
+  auto n = in_.japaneseSymbols.find("N");
+  if (n == in_.japaneseSymbols.end())
+    diag_.Error("japanese_symbol_names.txt", 0, 0, "symbol 'N' is missing");
+  else
+    nounSymbol_ = n->second;
   for (const CoreReading& r : in_.core.readings) coreByHeadword_[Lower(r.headword)].push_back(&r);
   std::set<std::string> irregularNouns;
-  for (int k = 0; k < 4; ++k) {
-    forms_[k] = in_.wordnet.exceptions[k];
-    if (kWordNetPos[k] == 'n')
-      for (const auto& [form, base] : forms_[k]) irregularNouns.insert(base);
+  nounForms_ = in_.wordnet.exceptions[0];
+  for (const auto& [form, base] : nounForms_) {
+    irregularNouns.insert(base);
+    if (form != base) pluralLemmas_.insert(form);
   }
   auto nouns = in_.wordnet.lemmas.find('n');
-  if (nouns != in_.wordnet.lemmas.end())
-    for (const std::string& noun : nouns->second)
-      if (PluralNeedsItsOwnEntry(noun) && !irregularNouns.count(noun)) forms_[0].emplace_back(noun + "s", noun);
+  if (nouns == in_.wordnet.lemmas.end()) return;
+  for (const std::string& noun : nouns->second) {
+    if (irregularNouns.count(noun)) continue;
+    if (PluralNeedsItsOwnEntry(noun)) nounForms_.emplace_back(noun + "s", noun);
+    // "man" compounds make their plurals in "men" ("women", "policemen"), which WordNet leaves
+    // to its rules: a word ending in "man" after a noun of its own, a blank or "wo".
+    if (noun.size() < 3 || noun.compare(noun.size() - 3, 3, "man") != 0) continue;
+    const std::string head = noun.substr(0, noun.size() - 3);
+    if (head.empty() || head == "wo" || head.back() == ' ' || head.back() == '-' || nouns->second.count(head))
+      nounForms_.emplace_back(head + "men", noun);
+  }
 }
 
 int DictionaryBuilder::Code(const std::string& name, const std::string& file, int line) const {
@@ -262,8 +369,22 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
         std::string kind;
         if (!StoreJapanese(japanese, marker, c.stored, c.targetPOS, kind)) continue;
         c.intransitiveOnly = vi && !vt;
+        c.transitiveOnly = vt && !vi;
         for (size_t j = 0; j < s.glosses.size(); ++j) {
+          c.score = (e.common ? 1000 : 0) - 40 * s.number - 25 * static_cast<int>(j) - (lowValue ? 600 : 0) +
+                    (s.glosses.size() == 1 ? 10 : 0) - KanaPenalty(japanese, kana || kind == "adv") -
+                    LengthPenalty(japanese);
           bool remark = false;
+          // Proper names keep their capitals: "Japan" is a name, "japan" lacquer.
+          if (kind == "noun" && fieldTag.empty()) {
+            const std::string name = CleanName(s.glosses[j]);
+            // An obscure or archaic rendering of a name is worse than the name itself.
+            if (!name.empty() && !lowValue && in_.wordnet.names.count(name)) {
+              Candidate n = c;  // names are often written in katakana: no penalty for it
+              n.score += KanaPenalty(japanese, kana);
+              out[name + "\tname"].push_back(n);
+            }
+          }
           std::string english = CleanGloss(s.glosses[j], remark);
           if (kind == "verb") {
             if (english.rfind("to ", 0) == 0) {
@@ -276,26 +397,55 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
             for (const char* article : {"a ", "an ", "the "})
               if (english.rfind(article, 0) == 0) english = english.substr(std::strlen(article));
           }
+          // "to belong to" also translates "belong" when WordNet knows the verb alone.
+          if (kind == "verb") {
+            const size_t blank = english.rfind(' ');
+            const std::string alone = blank == std::string::npos ? "" : english.substr(0, blank);
+            if (!alone.empty() && alone.find(' ') == std::string::npos && IsVerbParticle(english.substr(blank + 1)) &&
+                AcceptsEnglish(alone, kind)) {
+              Candidate shorter = c;
+              shorter.score -= 50;
+              out[alone + '\t' + kind].push_back(shorter);
+            }
+          }
           if (!AcceptsEnglish(english, kind)) continue;
-          c.score = (e.common ? 1000 : 0) - 40 * s.number - 25 * static_cast<int>(j) - (lowValue ? 600 : 0) -
-                    (remark ? 5 : 0) + (s.glosses.size() == 1 ? 10 : 0) - KanaPenalty(japanese) -
-                    LengthPenalty(japanese);
+          c.score -= remark ? 5 : 0;
           out[english + '\t' + kind].push_back(c);
+          c.score += remark ? 5 : 0;
         }
       }
     }
   }
-  // Best first; equal texts keep their best score only; ties in text order for stable output.
+  // Best first; a text that several entries or senses give for the same word gains for each
+  // further one and is kept once; ties in text order for stable output.
   for (auto& [key, list] : out) {
+    std::map<std::string, int> agreeing;
+    for (const Candidate& c : list) ++agreeing[c.stored];
     std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
       return a.score != b.score ? a.score > b.score : a.stored < b.stored;
     });
-    std::set<std::string> seen;
     std::vector<Candidate> unique;
-    for (Candidate& c : list)
-      if (seen.insert(c.stored).second) unique.push_back(std::move(c));
+    for (Candidate& c : list) {
+      auto it = agreeing.find(c.stored);
+      if (it == agreeing.end()) continue;
+      c.score += 30 * (it->second - 1);
+      agreeing.erase(it);
+      unique.push_back(std::move(c));
+    }
+    std::stable_sort(unique.begin(), unique.end(), [](const Candidate& a, const Candidate& b) {
+      return a.score != b.score ? a.score > b.score : a.stored < b.stored;
+    });
     list = std::move(unique);
   }
+}
+
+GrammarStrings DictionaryBuilder::CoreGrammarStrings(const CoreReading& r) const {
+  GrammarStrings strings;
+  size_t given = 0;
+  if (!r.grammarStrings.empty() && PresetGrammarStrings(r.grammarStrings[0], r.grammarCode, Lower(r.headword), strings))
+    given = 1;
+  for (size_t i = given; i < r.grammarStrings.size() && i < 3; ++i) strings[i] = r.grammarStrings[i];
+  return strings;
 }
 
 CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands,
@@ -303,25 +453,30 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
   CompiledDictModel m;
   m.dictionaryID = id;
   std::unordered_map<uint32_t, int> usedKeys;
-  // (headword, kind) -> its base FinePOS, for the CF links of irregular forms and core CF lines.
-  std::map<std::pair<std::string, std::string>, int> baseOf;
-  std::map<std::pair<std::string, int>, int> baseByCode;
-  std::unordered_map<std::string, uint32_t> entryOf;
-
+  std::unordered_map<std::string, uint32_t> entryOf;  // by the exact headword: "Japan" is not "japan"
   // Order of the readings in their entry: core lines in file order, then WordNet's parts of
-  // speech, then the forms of irregular words.
+  // speech by frequency, then the forms.
   std::vector<double> rank;
-  auto addFinePOS = [&](uint32_t entry, CompiledFinePOS f, double r) {
+  auto addFinePOS = [&](const std::string& headword, CompiledFinePOS f, double r) {
+    auto it = entryOf.find(headword);
+    if (it != entryOf.end() && m.entries[it->second].finePOSes.size() >= static_cast<size_t>(kMaxFinePOSesPerEntry))
+      return -1;
+    if (it == entryOf.end()) {
+      it = entryOf.emplace(headword, static_cast<uint32_t>(m.entries.size())).first;
+      m.entries.push_back({headword, {}});
+      m.indexRows.push_back({headword, it->second});
+    }
+    f.owner = it->second;
     m.finePOSes.push_back(std::move(f));
     rank.push_back(r);
-    m.entries[entry].finePOSes.push_back(static_cast<uint32_t>(m.finePOSes.size() - 1));
-    return static_cast<int>(m.finePOSes.size() - 1);
+    const int index = static_cast<int>(m.finePOSes.size() - 1);
+    m.entries[it->second].finePOSes.push_back(static_cast<uint32_t>(index));
+    return index;
   };
-  auto addParaphrases = [&](CompiledFinePOS& f, const std::string& headword, const std::vector<Candidate>* list,
-                            size_t skip) {
+  auto addParaphrases = [&](CompiledFinePOS& f, const std::vector<Candidate>* list) {
     if (!list) return;
     for (const Candidate& c : *list) {
-      if (f.paraphrases.size() >= static_cast<size_t>(options_.maxTranslations + skip)) break;
+      if (f.paraphrases.size() >= static_cast<size_t>(options_.maxTranslations)) break;
       bool dup = false;
       for (const CompiledParaphrase& p : f.paraphrases) dup = dup || p.text == c.stored;
       if (dup) continue;
@@ -330,118 +485,211 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       p.targetPOS = c.targetPOS;
       f.paraphrases.push_back(p);
     }
-    (void)headword;
+  };
+  auto candidates = [&](const std::string& key) {
+    auto it = cands.find(key);
+    return it == cands.end() ? nullptr : &it->second;
+  };
+
+  // Bases of forms: core readings by (headword, grammar code) for the CF lines of the core
+  // lexicon, and the verbs, adjectives and nouns whose forms the compiler makes.
+  std::map<std::pair<std::string, int>, int> baseByCode;
+  struct FormBase {
+    std::string headword;
+    int index;
+    bool transitive;
+    bool adjective;
+  };
+  std::vector<FormBase> formBases;
+  std::unordered_map<std::string, int> nounOf;
+  auto noteBase = [&](const std::string& headword, int index, const std::string& codeName) {
+    const GrammarStrings& strings = m.finePOSes[index].grammarStrings;
+    if (IsVerbCode(codeName) && strings[0] == kVerbBase)
+      formBases.push_back({headword, index, codeName[1] == 'T', false});
+    else if (codeName == "ADJ" && strings[0] == kAdjective)
+      formBases.push_back({headword, index, false, true});
+    else if (codeName == "N")
+      nounOf.try_emplace(headword, index);
   };
 
   for (const std::string& headword : headwords) {
-    const uint32_t e = static_cast<uint32_t>(m.entries.size());
-    m.entries.push_back({headword, {}});
-    m.indexRows.push_back({headword, e});
-    entryOf[Lower(headword)] = e;
+    const std::string lower = Lower(headword);
+    if (headword != lower) {
+      // A proper name: its edict translation, else its own spelling as the generic name
+      // entries take it. Names of core words ("May", "I") are left to the core lexicon.
+      if (!system || coreByHeadword_.count(lower)) continue;
+      CompiledFinePOS f;
+      f.grammarCode = Code("N", "proper names", 0);
+      f.pValue = kNamePValue;
+      f.grammarStrings = NameStrings();
+      addParaphrases(f, candidates(headword + "\tname"));
+      if (f.paraphrases.empty()) {
+        CompiledParaphrase p;
+        p.text = kSurfaceFormTranslation;
+        p.targetPOS = nounSymbol_;
+        f.paraphrases.push_back(p);
+      }
+      addFinePOS(headword, std::move(f), 0);
+      continue;
+    }
     std::set<std::string> covered;
-    auto core = system ? coreByHeadword_.find(Lower(headword)) : coreByHeadword_.end();
+    auto core = system ? coreByHeadword_.find(lower) : coreByHeadword_.end();
     if (core != coreByHeadword_.end()) {
       for (const CoreReading* r : core->second) {
-        covered.insert(KindOfCode(r->grammarCode));
+        const std::string kind = KindOfCode(r->grammarCode);
+        covered.insert(kind);
         if (!r->cfOf.empty()) continue;  // CF lines are linked once every base exists
         const int code = Code(r->grammarCode, r->file, r->line);
         if (code < 0) continue;
         CompiledFinePOS f;
-        f.owner = e;
         f.grammarCode = code;
-        for (size_t i = 0; i < r->grammarStrings.size() && i < 3; ++i) f.grammarStrings[i] = r->grammarStrings[i];
+        f.pValue = kCorePValue;
+        f.grammarStrings = CoreGrammarStrings(*r);
         for (const CoreTranslation& t : r->translations) {
           CompiledParaphrase p;
-          std::string kind;
-          if (!StoreJapanese(t.japanese, t.marker, p.text, p.targetPOS, kind)) {
+          std::string ignored;
+          if (!StoreJapanese(t.japanese, t.marker, p.text, p.targetPOS, ignored)) {
             diag_.Error(r->file, t.line, 1,
                         "translation of '" + r->headword + "' does not fit marker '" + t.marker + "'");
             continue;
           }
           f.paraphrases.push_back(p);
         }
-        const std::string kind = KindOfCode(r->grammarCode);
-        covered.insert(kind);
         // Core translations come first; edict adds a few more to the plain content readings.
-        const size_t own = f.paraphrases.size();
         bool content = false;
         for (const EnglishKind& k : in_.maps.kinds) content = content || k.grammarCode == r->grammarCode;
-        if (content && own < 3) {
-          auto it = cands.find(Lower(headword) + '\t' + kind);
-          addParaphrases(f, headword, it == cands.end() ? nullptr : &it->second, own);
+        if (content && f.paraphrases.size() < 3) {
+          const size_t keep = options_.maxTranslations;
+          options_.maxTranslations = static_cast<int>(f.paraphrases.size()) + 2;
+          addParaphrases(f, candidates(lower + '\t' + kind));
+          options_.maxTranslations = static_cast<int>(keep);
         }
-        const int index = addFinePOS(e, std::move(f), r->line);
-        baseOf.try_emplace({Lower(headword), kind}, index);
-        baseByCode.try_emplace({Lower(headword), code}, index);
+        if (f.paraphrases.empty()) {
+          diag_.Error(r->file, r->line, 1, "'" + r->headword + "' " + r->grammarCode + " has no translation");
+          continue;
+        }
+        const int index = addFinePOS(lower, std::move(f), r->line);
+        if (index < 0) continue;
+        baseByCode.try_emplace({lower, code}, index);
+        noteBase(lower, index, r->grammarCode);
       }
     }
-    // Readings from WordNet and edict, most frequent part of speech first.
+    // Readings from WordNet and edict, most frequent part of speech first; only translated ones.
     std::vector<std::pair<uint32_t, int>> order;
     for (int k = 0; k < 4; ++k) {
-      if (covered.count(kKinds[k])) continue;
-      // A core word keeps only the WordNet readings that tagged text shows in use (so "i"
-      // is no iodine, while "will" keeps its noun).
-      const bool inWordNet = system && in_.wordnet.Has(Lower(headword), kWordNetPos[k]) &&
-                             (core == coreByHeadword_.end() || in_.wordnet.Count(Lower(headword), kWordNetPos[k]) > 0);
-      const bool translated = cands.count(Lower(headword) + '\t' + kKinds[k]) != 0;
-      if (inWordNet || (translated && core == coreByHeadword_.end()))
-        order.emplace_back(in_.wordnet.Count(Lower(headword), kWordNetPos[k]), k);
+      if (covered.count(kKinds[k]) || !candidates(lower + '\t' + kKinds[k])) continue;
+      const uint32_t count = in_.wordnet.Count(lower, kWordNetPos[k]);
+      // A core word keeps only the readings that tagged text shows in use ("i" is no iodine).
+      if (core != coreByHeadword_.end() && count == 0) continue;
+      order.emplace_back(count, k);
     }
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (auto [count, k] : order) {
-      auto it = cands.find(Lower(headword) + '\t' + kKinds[k]);
-      const std::vector<Candidate>* list = it == cands.end() ? nullptr : &it->second;
-      std::string kindName = kKinds[k];
-      if (kindName == "verb" && list && !list->empty() && list->front().intransitiveOnly) kindName = "verb-i";
-      auto kindRow = kinds_.find(kindName);
-      if (kindRow == kinds_.end()) continue;  // reported when the builder was made
-      CompiledFinePOS f;
-      f.owner = e;
-      f.grammarCode = Code(kindRow->second->grammarCode, "english_kinds.map", 0);
-      if (f.grammarCode < 0) continue;
-      f.pValue = static_cast<int16_t>(std::min(1000.0, std::round(10 * std::log2(1.0 + count))));
-      f.grammarStrings = ReadingGrammarStrings(kKinds[k], headword);
-      addParaphrases(f, headword, list, 0);
-      const int index = addFinePOS(e, std::move(f), 1e6 + m.finePOSes.size());
-      baseOf.try_emplace({Lower(headword), kKinds[k]}, index);
+      const std::vector<Candidate>* list = candidates(lower + '\t' + kKinds[k]);
+      const int16_t pValue =
+          static_cast<int16_t>(std::min<double>(kWordNetMaxPValue, std::round(10 * std::log2(1.0 + count))));
+      std::vector<std::pair<std::string, GrammarStrings>> readings;  // code name, strings
+      if (kKinds[k] == std::string("noun")) {
+        readings.push_back({"N", pluralLemmas_.count(lower) ? PluralNounStrings() : CountNounStrings(lower)});
+      } else if (kKinds[k] == std::string("adj")) {
+        readings.push_back({"ADJ", {kAdjective, "", ""}});
+      } else if (kKinds[k] == std::string("adv")) {
+        readings.push_back({"ADV", {kAdverb, "", ""}});
+      } else {
+        // A verb is transitive, intransitive or both as its WordNet senses' frames say (the
+        // more frequent use first), else as edict marks its first translation. A verb ending
+        // in a particle or preposition carries it as its second string.
+        const size_t blank = lower.rfind(' ');
+        const std::string particle =
+            blank != std::string::npos && IsVerbParticle(lower.substr(blank + 1)) ? lower.substr(blank + 1) : "";
+        auto senses = in_.wordnet.verbSenses.find(lower);
+        int transitive = 0, intransitive = 0;
+        if (senses != in_.wordnet.verbSenses.end()) std::tie(transitive, intransitive) = senses->second;
+        if (transitive + intransitive == 0) (list->front().intransitiveOnly ? intransitive : transitive) = 1;
+        const std::string vt = particle.empty() ? "VT01" : "VT07", vi = particle.empty() ? "VI01" : "VI03";
+        if (transitive >= intransitive) readings.push_back({vt, {kVerbBase, particle, ""}});
+        if (intransitive > 0) readings.push_back({vi, {kVerbBase, particle, ""}});
+        if (transitive > 0 && transitive < intransitive) readings.push_back({vt, {kVerbBase, particle, ""}});
+      }
+      for (size_t i = 0; i < readings.size(); ++i) {
+        const std::string& codeName = readings[i].first;
+        CompiledFinePOS f;
+        f.grammarCode = Code(codeName, "compiler readings", 0);
+        if (f.grammarCode < 0) continue;
+        f.grammarStrings = readings[i].second;
+        f.pValue = static_cast<int16_t>(pValue - 2 * i);
+        // Edict's transitivity marks put the fitting translations first.
+        std::vector<Candidate> fitting(list->begin(), list->end());
+        if (IsVerbCode(codeName))
+          std::stable_partition(fitting.begin(), fitting.end(), [&](const Candidate& c) {
+            return codeName[1] == 'T' ? !c.intransitiveOnly : !c.transitiveOnly;
+          });
+        addParaphrases(f, &fitting);
+        const int index = addFinePOS(lower, f, 1e6 + m.finePOSes.size());
+        if (index < 0) continue;
+        noteBase(lower, index, codeName);
+        // Extra readings for the sentence frames of verb_frames.map ("say that ...").
+        auto frames = in_.wordnet.verbFrames.find(lower);
+        if (codeName != "VT01" || frames == in_.wordnet.verbFrames.end()) continue;
+        for (const auto& [frame, frameCode] : in_.maps.verbFrames) {
+          const int code = Code(frameCode, "verb_frames.map", 0);
+          if (!frames->second.count(frame) || code < 0) continue;
+          CompiledFinePOS framed = f;
+          framed.grammarCode = code;
+          framed.pValue = static_cast<int16_t>(f.pValue - 1);
+          const int framedIndex = addFinePOS(lower, std::move(framed), 1e6 + m.finePOSes.size());
+          if (framedIndex >= 0) noteBase(lower, framedIndex, frameCode);
+        }
+      }
     }
   }
 
-  // CF readings: core CF lines, then WordNet's irregular forms.
+  // Forms: a form reading is a CF of its base, with the base's code and translations and its own
+  // grammar strings.
   auto addCF = [&](const std::string& form, int base, const GrammarStrings& strings, double r) {
-    auto entry = entryOf.find(Lower(form));
-    if (entry == entryOf.end()) return;
-    for (uint32_t f : m.entries[entry->second].finePOSes)
-      if (m.finePOSes[f].cfBase == base) return;  // that form is already linked
-    if (m.entries[entry->second].finePOSes.size() >= static_cast<size_t>(kMaxFinePOSesPerEntry)) return;
+    auto entry = entryOf.find(form);
+    if (entry != entryOf.end())
+      for (uint32_t f : m.entries[entry->second].finePOSes)
+        if (m.finePOSes[f].cfBase == base && m.finePOSes[f].grammarStrings == strings) return;  // already linked
     CompiledFinePOS cf;
-    cf.owner = entry->second;
     cf.grammarCode = m.finePOSes[base].grammarCode;
+    cf.pValue = m.finePOSes[base].pValue;
     cf.cfBase = base;
     cf.grammarStrings = strings;
-    addFinePOS(entry->second, std::move(cf), r);
+    addFinePOS(form, std::move(cf), r);
   };
   for (const CoreReading& r : in_.core.readings) {
-    if (!system || r.cfOf.empty() || !entryOf.count(Lower(r.headword))) continue;
+    if (!system || r.cfOf.empty()) continue;
     const int code = Code(r.grammarCode, r.file, r.line);
     auto base = baseByCode.find({Lower(r.cfOf), code});
     if (base == baseByCode.end()) {
       diag_.Error(r.file, r.line, 1, "'" + r.cfOf + "' has no " + r.grammarCode + " reading to be a form of");
       continue;
     }
-    GrammarStrings strings;
-    for (size_t i = 0; i < r.grammarStrings.size() && i < 3; ++i) strings[i] = r.grammarStrings[i];
-    addCF(r.headword, base->second, strings, r.line);
+    addCF(Lower(r.headword), base->second, CoreGrammarStrings(r), r.line);
   }
-  if (system) {
-    for (int k = 0; k < 4; ++k)
-      for (const auto& [form, baseWord] : forms_[k]) {
-        if (Lower(form) == Lower(baseWord)) continue;
-        auto base = baseOf.find({Lower(baseWord), kKinds[k]});
-        if (base == baseOf.end()) continue;
-        addCF(form, base->second, FormGrammarStrings(kKinds[k], form, m.finePOSes[base->second].grammarStrings),
-              2e6 + m.finePOSes.size());
-      }
+  for (const FormBase& b : formBases) {
+    const GrammarStrings base = m.finePOSes[b.index].grammarStrings;  // a copy: addCF grows the list
+    const std::vector<WordForm> forms =
+        b.adjective ? AdjectiveForms(b.headword, adjectiveForms_) : VerbForms(b.headword, verbForms_);
+    for (const WordForm& form : forms)
+      addCF(form.text, b.index, {VerbFormString(form.kind, b.transitive), base[1], base[2]}, 2e6 + m.finePOSes.size());
+  }
+  // A noun's regular plural is reached by the plural rules only when the plural is no entry of
+  // its own; where a verb form or another word made it one ("boxes", "walks"), the plural is
+  // listed there too.
+  for (const auto& [noun, index] : nounOf) {
+    const std::string plural = ThirdSingular(noun);
+    const GrammarStrings strings = m.finePOSes[index].grammarStrings;
+    if (!entryOf.count(plural) || strings[0].size() != 15 || strings[0][11] == 'U') continue;
+    addCF(plural, index, {"PPPC1100120" + strings[0].substr(11), strings[1], strings[2]}, 2e6 + m.finePOSes.size());
+  }
+  for (const auto& [form, baseWord] : nounForms_) {
+    auto base = nounOf.find(Lower(baseWord));
+    if (base == nounOf.end() || Lower(form) == Lower(baseWord)) continue;
+    GrammarStrings strings = m.finePOSes[base->second].grammarStrings;
+    if (strings[0].size() == 15) strings[0] = "PPPC1100120" + strings[0].substr(11);
+    addCF(Lower(form), base->second, strings, 2e6 + m.finePOSes.size());
   }
 
   if (system) {
@@ -470,27 +718,27 @@ SystemDictionary DictionaryBuilder::BuildSystem() {
   CandidateMap cands;
   CollectCandidates("", cands);
 
-  // Headwords with how useful each is: core words first, then by tagged frequency, translated
-  // words before untranslated ones, single words before phrases.
+  // Headwords with how useful each is: core words first, then by tagged frequency, single words
+  // before phrases, then proper names. Only words with a translation are headwords; their forms
+  // follow them.
   std::map<std::string, double> usefulness;
-  for (const CoreReading& r : in_.core.readings) usefulness[r.headword] = 1e12;
-  for (const auto& [word, line] : in_.core.cannotEndWords) usefulness[Lower(word)] = 1e12;
+  for (const CoreReading& r : in_.core.readings)
+    if (r.cfOf.empty()) usefulness[Lower(r.headword)] = 1e12;
   for (int k = 0; k < 4; ++k) {
     auto it = in_.wordnet.lemmas.find(kWordNetPos[k]);
     if (it == in_.wordnet.lemmas.end()) continue;
     for (const std::string& lemma : it->second) {
-      const bool translated = cands.count(lemma + '\t' + kKinds[k]) != 0;
+      if (!cands.count(lemma + '\t' + kKinds[k])) continue;
       const uint32_t count = in_.wordnet.Count(lemma, kWordNetPos[k]);
       const bool phrase = lemma.find(' ') != std::string::npos;
-      if (phrase && !translated && count == 0) continue;
-      double u = count * 10.0 + (translated ? 5 : 0) + (phrase ? 0 : 2);
+      double u = 10 + count * 10.0 + (phrase ? 0 : 2);
       double& slot = usefulness[lemma];
       slot = std::max(slot, u);
     }
-    for (const auto& [form, base] : forms_[k]) {
-      double& slot = usefulness[form];
-      slot = std::max(slot, 1.0 + in_.wordnet.Count(base, kWordNetPos[k]) * 10.0);
-    }
+  }
+  for (const std::string& name : in_.wordnet.names) {
+    const bool translated = cands.count(name + "\tname") != 0;
+    usefulness.try_emplace(name, translated ? 9 : 1);
   }
   std::vector<std::pair<std::string, double>> ranked(usefulness.begin(), usefulness.end());
   std::stable_sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.second > b.second; });

@@ -1,11 +1,13 @@
 // Builds the models of the system and technical dictionaries from the compiler's inputs.
 #pragma once
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/dictionary/compiled_format.h"
+#include "tools/dictcompiler/english_forms.h"
 #include "tools/dictcompiler/lexicon_sources.h"
 
 namespace zr::dictc {
@@ -22,7 +24,7 @@ struct BuildInputs {
 struct BuildOptions {
   uint16_t systemDictionaryID = 1;
   size_t maxFileBytes = kMaxRecordTarget;  // the whole file stays within what 25 bits reach
-  int maxTranslations = 5;                 // per fine part of speech
+  int maxTranslations = 4;                 // per fine part of speech
   CompiledDictVersion version = CompiledDictVersion::k50;
 };
 
@@ -67,15 +69,30 @@ class DictionaryBuilder {
   CompiledDictModel Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands, bool system,
                              uint16_t id);
   int Code(const std::string& name, const std::string& file, int line) const;
+  // The grammar strings of a core reading: a preset name ("verb.past", "noun.mass") expanded,
+  // then the strings written after it.
+  GrammarStrings CoreGrammarStrings(const CoreReading& r) const;
+
+  // Core readings outrank every reading taken from WordNet, whose P values come from its tag
+  // counts and stay below kWordNetMaxPValue; proper names stand between the two.
+  static constexpr int16_t kCorePValue = 300;
+  static constexpr int16_t kNamePValue = 260;
+  static constexpr int16_t kWordNetMaxPValue = 250;
+  // The translation of names edict does not translate: the generic entries' marker for the word
+  // as the sentence spells it.
+  static constexpr char kSurfaceFormTranslation[] = "zxqUSE_SURFACE_FORM";
 
   const BuildInputs& in_;
   BuildOptions options_;
   Diagnostics& diag_;
   std::unordered_map<std::string, const EnglishKind*> kinds_;
   std::unordered_map<std::string, std::vector<const CoreReading*>> coreByHeadword_;
-  // Forms listed as CFs of their base (n, v, a, r): WordNet's irregular forms, and the regular
-  // plurals that the plural rules cannot lead back to their nouns.
-  std::vector<std::pair<std::string, std::string>> forms_[4];
+  IrregularForms verbForms_, adjectiveForms_;
+  // Noun forms listed as CFs of their nouns: WordNet's irregular plurals, and the regular plurals
+  // that the plural rules cannot lead back to their nouns.
+  std::vector<std::pair<std::string, std::string>> nounForms_;
+  std::set<std::string> pluralLemmas_;  // nouns that are themselves plurals ("people")
+  int nounSymbol_ = 0;
 };
 
 }  // namespace zr::dictc

@@ -34,6 +34,11 @@ std::vector<std::string> Split(const std::string& s, char sep) {
   return parts;
 }
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 std::vector<std::string> Words(const std::string& s) {
   std::istringstream in(s);
   std::vector<std::string> out;
@@ -126,6 +131,15 @@ MappingTables ReadMappingTables(const std::string& dir, Diagnostics& diag) {
   }
   for (auto& [n, w] : TableRows(dir + "/low_value_tags.map", diag))
     for (const std::string& tag : w) t.lowValueTags.insert(tag);
+  const std::string frames = dir + "/verb_frames.map";
+  for (auto& [n, w] : TableRows(frames, diag)) {
+    const int frame = w.size() == 2 ? std::atoi(w[0].c_str()) : 0;
+    if (frame < 1 || frame > 35) {
+      diag.Error(frames, n, 1, "expected: WordNet frame number (1-35) and grammar-code name");
+      continue;
+    }
+    t.verbFrames.emplace_back(frame, w[1]);
+  }
   return t;
 }
 
@@ -329,13 +343,71 @@ bool WordNet::Has(const std::string& lemma, char pos) const {
   return it != lemmas.end() && it->second.count(lemma) != 0;
 }
 
+bool IsTransitiveFrame(int frame) {
+  static const std::set<int> kObjectFrames = {5, 8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 30, 31};
+  return kObjectFrames.count(frame) != 0;
+}
+
+namespace {
+
+std::string Unscore(std::string s) {
+  for (char& c : s)
+    if (c == '_') c = ' ';
+  return s;
+}
+
+// The synset lines of data.noun and data.verb: "offset lexfile type count(hex) word lexid ...
+// pointers(count, 4 fields each) [frames(count, '+ frame word')] | gloss". Nouns give the
+// lemmas spelt with a capital (proper names), verbs the frames of each of their words (word 0:
+// all words of the synset).
+void ReadWordNetData(const std::string& dir, WordNet& wn, Diagnostics& diag) {
+  for (const char* file : {"data.noun", "data.verb"}) {
+    const bool verbs = std::string(file) == "data.verb";
+    std::ifstream in;
+    if (!Open(in, dir + "/" + file, diag)) continue;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == ' ') continue;
+      std::vector<std::string> t = Words(line.substr(0, line.find(" | ")));
+      if (t.size() < 4) continue;
+      const size_t count = std::strtoul(t[3].c_str(), nullptr, 16);
+      if (t.size() < 5 + 2 * count) continue;
+      std::vector<std::string> words;
+      for (size_t i = 0; i < count; ++i) words.push_back(Unscore(t[4 + 2 * i]));
+      if (!verbs) {
+        for (const std::string& w : words)
+          if (std::isupper(static_cast<unsigned char>(w[0]))) wn.names.insert(w);
+        continue;
+      }
+      size_t at = 4 + 2 * count;
+      const size_t pointers = std::strtoul(t[at].c_str(), nullptr, 10);
+      at += 1 + 4 * pointers;
+      if (at >= t.size()) continue;
+      const size_t frames = std::strtoul(t[at].c_str(), nullptr, 10);
+      std::vector<bool> transitive(words.size()), framed(words.size());
+      for (size_t f = 0; f < frames && at + 3 * f + 3 < t.size(); ++f) {
+        const int frame = std::atoi(t[at + 3 * f + 2].c_str());
+        const size_t word = std::strtoul(t[at + 3 * f + 3].c_str(), nullptr, 16);
+        for (size_t i = 0; i < words.size(); ++i) {
+          if (word != 0 && word != i + 1) continue;
+          wn.verbFrames[Lower(words[i])].insert(frame);
+          framed[i] = true;
+          if (IsTransitiveFrame(frame)) transitive[i] = true;
+        }
+      }
+      for (size_t i = 0; i < words.size(); ++i) {
+        if (!framed[i]) continue;
+        auto& senses = wn.verbSenses[Lower(words[i])];
+        ++(transitive[i] ? senses.first : senses.second);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
   WordNet wn;
-  auto unscore = [](std::string s) {
-    for (char& c : s)
-      if (c == '_') c = ' ';
-    return s;
-  };
   const char* files[] = {"noun", "verb", "adj", "adv"};
   const char posOf[] = {'n', 'v', 'a', 'r'};
   for (int i = 0; i < 4; ++i) {
@@ -344,15 +416,16 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == ' ') continue;
-      wn.lemmas[posOf[i]].insert(unscore(line.substr(0, line.find(' '))));
+      wn.lemmas[posOf[i]].insert(Unscore(line.substr(0, line.find(' '))));
     }
     std::ifstream exc;
     if (!Open(exc, dir + "/" + files[i] + ".exc", diag)) continue;
     while (std::getline(exc, line)) {
       std::vector<std::string> w = Words(line);
-      for (size_t k = 1; k < w.size(); ++k) wn.exceptions[i].emplace_back(unscore(w[0]), unscore(w[k]));
+      for (size_t k = 1; k < w.size(); ++k) wn.exceptions[i].emplace_back(Unscore(w[0]), Unscore(w[k]));
     }
   }
+  ReadWordNetData(dir, wn, diag);
   std::ifstream cnt;
   if (Open(cnt, dir + "/cntlist.rev", diag)) {
     std::string line;
@@ -364,7 +437,7 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
       if (type < 1 || type > 5) continue;
       std::vector<std::string> w = Words(line);
       if (w.size() < 3) continue;
-      wn.counts[unscore(line.substr(0, pct)) + '\t' + kPosOfType[type]] +=
+      wn.counts[Unscore(line.substr(0, pct)) + '\t' + kPosOfType[type]] +=
           static_cast<uint32_t>(std::strtoul(w[2].c_str(), nullptr, 10));
     }
   }

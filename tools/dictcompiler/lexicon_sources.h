@@ -56,9 +56,12 @@ struct MappingTables {
   std::vector<EnglishKind> kinds;
   std::vector<Field> fields;
   std::set<std::string> lowValueTags;  // edict tags that mark rare, archaic or vulgar senses
+  // WordNet sentence frames that give a verb a reading of its own: frame number -> code name.
+  std::vector<std::pair<int, std::string>> verbFrames;
 };
 
-// Reads japanese_classes.map, english_kinds.map, fields.map and low_value_tags.map from `dir`.
+// Reads japanese_classes.map, english_kinds.map, fields.map, low_value_tags.map and
+// verb_frames.map from `dir`.
 MappingTables ReadMappingTables(const std::string& dir, Diagnostics& diag);
 
 // One line of the core lexicon: a fine part of speech of a headword, with its translations
@@ -104,16 +107,25 @@ struct EdictEntry {
 // Reads an edict file (EUC-JP). Lines whose Japanese has no Shift-JIS form are skipped.
 std::vector<EdictEntry> ReadEdict(const std::string& path, Diagnostics& diag);
 
-// WordNet: lemmas per part of speech (n, v, a, r; satellites count as a), tagged-sense counts
-// and irregular forms.
+// WordNet: lemmas per part of speech (n, v, a, r; satellites count as a), tagged-sense counts,
+// irregular forms, the capitalised noun lemmas (proper names, as the synsets spell them) and
+// the sentence frames of verbs.
 struct WordNet {
   std::map<char, std::set<std::string>> lemmas;                    // lemma with blanks for '_'
   std::unordered_map<std::string, uint32_t> counts;                // "lemma\tpos" -> tag count
   std::vector<std::pair<std::string, std::string>> exceptions[4];  // n, v, a, r: (form, base)
+  std::set<std::string> names;                                     // "Japan", "John", "New York"
+  std::unordered_map<std::string, std::set<int>> verbFrames;       // verb lemma -> frame numbers
+  // Verb lemma -> number of its synsets with an object frame, and without one.
+  std::unordered_map<std::string, std::pair<int, int>> verbSenses;
   uint32_t Count(const std::string& lemma, char pos) const;
   bool Has(const std::string& lemma, char pos) const;
 };
 
 WordNet ReadWordNet(const std::string& dir, Diagnostics& diag);
+
+// True for the WordNet sentence frames with an object ("Somebody ----s something", "Somebody
+// ----s somebody PP" ...).
+bool IsTransitiveFrame(int frame);
 
 }  // namespace zr::dictc

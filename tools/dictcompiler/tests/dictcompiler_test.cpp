@@ -1,7 +1,7 @@
-// Tests of the dictionary compiler on a tiny edict/WordNet fixture, and the coverage of the
-// built system dictionary over the development sentences.
+// Tests of the dictionary compiler on a tiny edict/WordNet fixture, and of its English forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -131,7 +131,7 @@ TEST_F(CompilerFixture, CommonWordsAndCloseGlossesComeFirst) {
   EXPECT_EQ(eat[0].texts, (std::vector<std::string>{Sjis("{食べ}-"), Sjis("{喰}w-")}));
   // Glosses that are no headword (live on (e.g. a salary)) and glosses of other words are not
   // taken: "diligence" is a WordNet word, so it gets 勉強 too, but "zyzzyva" gets nothing.
-  EXPECT_TRUE(ReadingsOf(image, "zyzzyva").at(0).texts.empty());
+  EXPECT_TRUE(ReadingsOf(image, "zyzzyva").empty());
 }
 
 // Irregular forms, and regular plurals that the plural rules cannot lead back ("houses").
@@ -143,20 +143,32 @@ TEST_F(CompilerFixture, ListedFormsAreCFsOfTheirBaseAndShareItsTranslations) {
     const char* form;
     const char* base;
     const char* grammarString;
-  } cases[] = {{"ate", "eat", "__A"},
-               {"went", "go", "__A"},
+  } cases[] = {{"ate", "eat", "C2____0000______________"},
+               {"eaten", "eat", "0__D110000______________"},
+               {"went", "go", "C2____0000______________"},
+               {"gone", "go", "0__D__0000______________"},
                {"children", "child", "PPPC1100120M0__"},
                {"houses", "house", "PPPC1100120M0__"},
-               {"higher", "high", "__1"},
-               {"was", "be", "__A"}};
+               {"higher", "high", "00100000000_____________"},
+               {"was", "be", "C2____0000______________"},
+               // Regular forms.
+               {"eats", "eat", "S1____0000______________"},
+               {"eating", "eat", "0_G__10000______________"},
+               {"studies", "study", "S1____0000______________"},
+               {"studied", "study", "C2_D110000______________"},
+               {"lived", "live", "C2_D__0000______________"},
+               {"highest", "high", "00200000000_____________"}};
   for (const auto& c : cases) {
     std::vector<Reading> form = ReadingsOf(image, c.form), base = ReadingsOf(image, c.base);
     ASSERT_FALSE(form.empty()) << c.form;
     ASSERT_FALSE(base.empty()) << c.base;
     EXPECT_TRUE(form[0].isCF) << c.form;
     EXPECT_EQ(form[0].grammarString, c.grammarString) << c.form;
-    EXPECT_EQ(form[0].grammarCode, base[0].grammarCode) << c.form;
-    EXPECT_EQ(form[0].texts, base[0].texts) << c.form;
+    // The base's reading of the same grammar code lends its translations.
+    auto same = std::find_if(base.begin(), base.end(),
+                             [&](const Reading& r) { return !r.isCF && r.grammarCode == form[0].grammarCode; });
+    ASSERT_NE(same, base.end()) << c.form;
+    EXPECT_EQ(form[0].texts, same->texts) << c.form;
   }
   EXPECT_EQ(image.Header().grammaticalFormWordCount, 2u);
 }
@@ -173,7 +185,11 @@ TEST_F(CompilerFixture, ReadingsCarryTheGrammarStringsOfTheirKind) {
     GrammarStrings strings;
   } cases[] = {
       {"study", "N", {"SSSC1101110M0__", "000000000000000", ""}},
-      {"study", "VT01", {"__I", "", ""}},
+      {"study", "VT01", {"P1I0__0000______________", "", ""}},
+      {"write", "VT16", {"P1I0__0000______________", "", ""}},  // frame 26: "write that ..."
+      {"high", "ADJ", {"00000000000_____________", "", ""}},
+      {"slowly", "ADV", {"111100100000____________", "", ""}},
+      {"Japan", "N", {"SSSC1112110U00_", "014000000000000", "_____________0__1_______"}},
       {"diagnosis", "N", {"SSSC110111060__", "000000000000000", ""}},
       {"house", "N", {"SSSC1101110M0__", "000000000000000", ""}},
       {"child", "N", {"SSSC1101110M0__", "000000000000000", ""}},
@@ -192,6 +208,63 @@ TEST_F(CompilerFixture, ReadingsCarryTheGrammarStringsOfTheirKind) {
     }
     EXPECT_TRUE(found) << c.headword << " has no " << c.code << " reading";
   }
+}
+
+// Proper names keep their capitals beside the common noun: edict's translation where it has
+// one, else the word itself through the generic entries' marker.
+TEST_F(CompilerFixture, ProperNamesAreEntriesOfTheirOwn) {
+  BuildInputs in = Inputs();
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  std::vector<std::string> headwords;
+  for (uint32_t r = 0; r < image.Header().indexRowCount; ++r) {
+    const std::string key = image.String(image.IndexKey(r));
+    if (key == "Japan" || key == "John" || key == "Saint John") headwords.push_back(key);
+  }
+  EXPECT_EQ(headwords, (std::vector<std::string>{"Japan", "John", "Saint John"}));
+  for (uint32_t r = 0; r < image.Header().indexRowCount; ++r) {
+    const std::string key = image.String(image.IndexKey(r));
+    if (key != "Japan" && key != "John") continue;
+    CompiledEntryRecord e = image.Entry(image.IndexEntry(r));
+    ASSERT_EQ(e.finePOSCount, 1);
+    CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, 0));
+    EXPECT_EQ(f.grammarCode, in.grammarCodes.at("N"));
+    CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(f, 0));
+    EXPECT_EQ(image.String(p.text), key == "Japan" ? Sjis("{日本}") : "zxqUSE_SURFACE_FORM");
+  }
+}
+
+TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
+  const IrregularForms verbs({{"gave", "give"}, {"given", "give"}, {"learnt", "learn"}, {"made", "make"}});
+  const IrregularForms adjectives({{"better", "good"}, {"best", "good"}});
+  auto spell = [](const std::vector<WordForm>& forms) {
+    std::string out;
+    for (const WordForm& f : forms) out += f.text + ":" + std::to_string(static_cast<int>(f.kind)) + " ";
+    return out;
+  };
+  // kinds: 0 third singular, 1 past, 2 past and participle, 3 participle, 4 -ing, 5 -er, 6 -est
+  const std::pair<const char*, const char*> verbCases[] = {
+      {"stop", "stops:0 stopped:2 stopping:4 "},
+      {"try", "tries:0 tried:2 trying:4 "},
+      {"die", "dies:0 died:2 dying:4 "},
+      {"visit", "visits:0 visited:2 visiting:4 "},
+      {"watch", "watches:0 watched:2 watching:4 "},
+      {"make", "made:2 makes:0 making:4 "},
+      {"give", "gave:1 given:3 gives:0 giving:4 "},
+      {"learn", "learnt:2 learns:0 learned:2 learning:4 "},
+      {"put", "puts:0 put:2 putting:4 "},
+      {"give up", "gave up:1 given up:3 gives up:0 giving up:4 "},
+  };
+  for (auto [verb, forms] : verbCases) EXPECT_EQ(spell(VerbForms(verb, verbs)), forms) << verb;
+  const std::pair<const char*, const char*> adjectiveCases[] = {{"big", "bigger:5 biggest:6 "},
+                                                                {"happy", "happier:5 happiest:6 "},
+                                                                {"late", "later:5 latest:6 "},
+                                                                {"good", "better:5 best:6 "},
+                                                                {"beautiful", ""},
+                                                                {"well known", ""}};
+  for (auto [adjective, forms] : adjectiveCases)
+    EXPECT_EQ(spell(AdjectiveForms(adjective, adjectives)), forms) << adjective;
 }
 
 TEST_F(CompilerFixture, TechnicalDictionariesHoldTheirFieldsWordsUnderTheirOwnID) {
@@ -245,112 +318,6 @@ TEST_F(CompilerFixture, MistakesInTheCoreLexiconAreReportedWithTheirLines) {
         "bad.lex:4:1: error: translation of 'come' does not fit marker 'v5k'",
         "bad.lex:5:1: error: 'nowhere' has no VI01 reading", "bad.lex:6:1: error: expected: headword | grammar code"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected << "\nin:\n" << all;
-}
-
-// ---- Coverage of the real system dictionary ------------------------------------------------------
-
-// WordNet's base forms of a word: its exception-list bases and its regular detachments.
-class BaseForms {
- public:
-  explicit BaseForms(const std::string& dir) {
-    for (const char* pos : {"noun", "verb", "adj", "adv"}) {
-      std::ifstream in(dir + "/" + pos + ".exc");
-      std::string form, base;
-      for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        words >> form;
-        while (words >> base) exceptions_[form].push_back(base);
-      }
-    }
-  }
-  std::vector<std::string> Of(const std::string& w) const {
-    static const std::pair<const char*, const char*> kRules[] = {
-        {"s", ""},      {"ses", "s"}, {"xes", "x"}, {"zes", "z"}, {"ches", "ch"}, {"shes", "sh"},
-        {"men", "man"}, {"ies", "y"}, {"es", "e"},  {"es", ""},   {"ed", "e"},    {"ed", ""},
-        {"ing", "e"},   {"ing", ""},  {"er", ""},   {"est", ""},  {"er", "e"},    {"est", "e"}};
-    std::vector<std::string> out;
-    if (auto it = exceptions_.find(w); it != exceptions_.end()) out = it->second;
-    for (auto [suffix, ending] : kRules) {
-      const size_t n = std::strlen(suffix);
-      if (w.size() > n && w.compare(w.size() - n, n, suffix) == 0) out.push_back(w.substr(0, w.size() - n) + ending);
-    }
-    return out;
-  }
-
- private:
-  std::map<std::string, std::vector<std::string>> exceptions_;
-};
-
-// The words of a sentence in lower case: runs of letters, with apostrophes inside a word kept
-// (don't, mother's).
-std::vector<std::string> WordTokens(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
-  for (size_t i = 0; i <= text.size(); ++i) {
-    const char c = i < text.size() ? text[i] : ' ';
-    if (isLetter(c)) {
-      cur += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    } else if (c == '\'' && !cur.empty() && i + 1 < text.size() && isLetter(text[i + 1])) {
-      cur += c;
-    } else if (!cur.empty()) {
-      out.push_back(cur);
-      cur.clear();
-    }
-  }
-  return out;
-}
-
-bool IsHeadword(const CompiledDictImage& image, const std::string& word) {
-  uint32_t lo = 0, hi = image.Header().indexRowCount;
-  while (lo < hi) {
-    uint32_t mid = (lo + hi) / 2;
-    if (CompareKeys(image.String(image.IndexKey(mid)), word.c_str()) < 0)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return lo < image.Header().indexRowCount && CompareKeys(image.String(image.IndexKey(lo)), word.c_str()) == 0;
-}
-
-TEST(SystemDictionaryCoverage, MostWordsOfTheDevelopmentSentencesAreHeadwords) {
-  std::ifstream dict(ZR_SYSTEM_DICTIONARY, std::ios::binary);
-  std::ifstream dev(ZR_DEV_SET);
-  if (!dict || !dev) GTEST_SKIP() << "system dictionary or development set not present";
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(dict)), std::istreambuf_iterator<char>());
-  CompiledDictImage image(bytes.data(), bytes.size(), CompiledDictVersion::k50);
-  BaseForms bases(ZR_WORDNET_DIR);
-
-  size_t tokens = 0, covered = 0;
-  std::map<std::string, int> missing;
-  for (std::string line; std::getline(dev, line);) {
-    const std::string english = line.substr(0, line.find('\t'));
-    for (const std::string& w : WordTokens(english)) {
-      auto known = [&](const std::string& t) {
-        if (IsHeadword(image, t)) return true;
-        for (const std::string& b : bases.Of(t))
-          if (IsHeadword(image, b)) return true;
-        return false;
-      };
-      // A possessive or other clitic counts when the word before it is known.
-      const size_t apostrophe = w.find('\'');
-      bool ok = known(w) || (apostrophe != std::string::npos && known(w.substr(0, apostrophe)) &&
-                             IsHeadword(image, w.substr(apostrophe)));
-      ++tokens;
-      if (ok)
-        ++covered;
-      else
-        ++missing[w];
-    }
-  }
-  const double share = tokens ? static_cast<double>(covered) / tokens : 0;
-  std::string list;
-  for (const auto& [w, n] : missing) list += " " + w;
-  std::printf(
-      "coverage: %zu of %zu English word tokens (%.2f%%) are headwords or have a WordNet base "
-      "form that is one; not covered:%s\n",
-      covered, tokens, 100 * share, list.c_str());
-  EXPECT_GE(share, 0.98);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Core lexicon of the compiler test.
-the  | ART  | 1C |
+the  | ART  | 1C | その/adj-pn
 of   | OF   | of | の/prt
-be   | BE   | __I | である/exp
-was  | BE   | __A | <be
+be   | BE   | verb | である/exp
+was  | BE   | verb.past | <be
 @form be was

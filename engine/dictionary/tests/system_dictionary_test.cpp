@@ -1,0 +1,262 @@
+// The compiled system dictionary as translation sees it: words looked up through the rewriting
+// composite, with the reading a translation would take first (highest P value) and its first
+// translation; every reading translated; the development sentences' words found with a
+// translation.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/dictionary/compiled_dictionary.h"
+#include "engine/dictionary/compiled_format.h"
+#include "engine/dictionary/composite_dictionary.h"
+#include "engine/dictionary/tests/reading_fixture.h"
+
+#include <fcntl.h>
+
+namespace {
+
+using fixture::CodeOf;
+
+std::string Sjis(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out(utf8.size() * 2 + 1, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size(), outLeft = out.size();
+  char* at = out.data();
+  iconv(cd, &in, &inLeft, &at, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+class SystemDictionary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(ZR_SYSTEM_DICTIONARY)) GTEST_SKIP() << "the build did not make the system dictionary";
+    int fd = open(ZR_SYSTEM_DICTIONARY, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    system_ = Dictionary_EX(new DictionaryRep_EX_50Compiled(fd));
+    lookup_ = Dictionary_EX(new RewritingCompositeDictionaryRep_XX({system_}));
+  }
+
+  // The translated reading a word's look-up offers first: the highest P value among the found
+  // entries' readings that have a translation (the earlier one on a tie).
+  struct Best {
+    int code = 0;
+    GrammarStrings strings;
+    std::string text;
+    int targetPOS = 0;
+  };
+  std::optional<Best> Lookup(const std::string& word) {
+    std::optional<Best> best;
+    int bestP = -32768;
+    for (auto e = lookup_.Lookup(word); !e.AtEnd(); e.Advance()) {
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance()) {
+        auto p = f.Current().GetParaphrases();
+        if (p.AtEnd() || (best && f.Current().GetPValue(0) <= bestP)) continue;
+        bestP = f.Current().GetPValue(0);
+        best = Best{f.Current().GetGrammarCode(), f.Current().GetGrammarStrings(), p.Current().GetText(),
+                    p.Current().GetTargetPOS()};
+      }
+    }
+    return best;
+  }
+
+  Dictionary_EX system_;
+  Dictionary_EX lookup_;
+};
+
+constexpr char kVerbThird[] = "S1____0000______________";
+constexpr char kVerbPast[] = "C2____0000______________";
+constexpr char kTransPastPpl[] = "C2_D110000______________";
+constexpr char kIntrPastPpl[] = "C2_D__0000______________";
+constexpr char kTransPpl[] = "0__D110000______________";
+constexpr char kGerund[] = "0_G__10000______________";
+constexpr char kPlural[] = "PPPC1100120M0__";
+constexpr char kName[] = "SSSC1112110U00_";
+
+TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings) {
+  const struct {
+    const char* word;
+    const char* code;
+    const char* text;    // UTF-8 here, Shift-JIS in the dictionary
+    const char* string;  // the first grammar string; null: not checked
+    const char* second = nullptr;
+  } cases[] = {
+      // Regular and irregular verb forms, phrasal verbs and their forms.
+      {"walked", "VI01", "{歩}k-", kIntrPastPpl},
+      {"walks", "VI01", "{歩}k-", kVerbThird},
+      {"seems", "VI01", "{見え}-", kVerbThird},
+      {"comes", "VI01", "{来}-", kVerbThird},
+      {"goes", "VI01", "{行}k-", kVerbThird},
+      {"went", "VI01", "{行}k-", kVerbPast},
+      {"running", "VI01", "{走}r-", kGerund},
+      {"looked", "VI01", "{見}-", kIntrPastPpl},
+      {"happened", "VI01", "{起こ}r-", kIntrPastPpl},
+      {"ate", "VT01", "{食べ}-", kVerbPast},
+      {"eaten", "VT01", "{食べ}-", kTransPpl},
+      {"eats", "VT01", "{食べ}-", kVerbThird},
+      {"eating", "VT01", "{食べ}-", kGerund},
+      {"checked", "VT01", "{確認}su-", kTransPastPpl},
+      {"stopped", "VT01", "{止め}-", kTransPastPpl},
+      {"asked", "VT01", "{尋ね}-", kTransPastPpl},
+      {"worked", "VI01", "{働}k-", kIntrPastPpl},
+      {"learned", "VT01", "{学}b-", kTransPastPpl},
+      {"learnt", "VT01", "{学}b-", kTransPastPpl},
+      {"likes", "VT01", "{好}m-", kVerbThird},
+      {"studies", "VT01", "{勉強}su-", kVerbThird},
+      {"wrote", "VT01", "{書}k-", kVerbPast},
+      {"written", "VT01", "{書}k-", kTransPpl},
+      {"says", "VT01", "{言}w-", kVerbThird},
+      {"told", "VT01", "{言}w-", kTransPastPpl},
+      {"thought", "VT01", "{思}w-", kTransPastPpl},
+      {"put", "VT01", "{置}k-", "P1I0__0000______________"},
+      {"gave up", "VT07", "{諦め}-", kVerbPast, "up"},
+      {"giving up", "VT07", "{諦め}-", kGerund, "up"},
+      {"looking for", "VT07", "{探}s-", kGerund, "for"},
+      {"got up", "VI03", "{起き}-", kVerbPast, "up"},
+      {"is", "BE", "{である}", kVerbThird},
+      {"are", "BE", "{である}", "P1____0000______________"},
+      {"has", "HAVE", "{持}t-", kVerbThird},
+      // Adjective forms.
+      {"happier", "ADJ", "{幸せ}", "00100000000_____________"},
+      {"biggest", "ADJ", "{大き}-", "00200000000_____________"},
+      {"better", "ADJ", "{良}-", "00100000000_____________"},
+      {"red", "ADJ", "{赤}-", "00000000000_____________"},
+      {"fast", "ADJ", "{速}-", "00000000000_____________"},
+      {"beautiful", "ADJ", "{美し}-", nullptr},
+      // Nouns: countable, irregular and regular plurals, mass and plural nouns.
+      {"women", "N", "{女性}", kPlural},
+      {"children", "N", "{子供}", kPlural},
+      {"cats", "N", "{猫}", kPlural},
+      {"boxes", "N", "{箱}", kPlural},
+      {"houses", "N", "{家}", kPlural},
+      {"books", "N", "{本}", kPlural},
+      {"book", "N", "{本}", "SSSC1101110M0__"},
+      {"water", "N", "{水}", "SSSC1101110U0__"},
+      {"information", "N", "{情報}", "SSSC1101110U0__"},
+      {"money", "N", "{お金}", "SSSC1101110U0__"},
+      {"people", "N", "{人々}", "PPPC1100120U0__"},
+      // Proper names: edict's translation, or the word itself.
+      {"Japan", "N", "{日本}", kName},
+      {"Tokyo", "N", "{東京}", kName},
+      {"China", "N", "{中国}", kName},
+      {"London", "N", "zxqUSE_SURFACE_FORM", kName},  // edict has only an obscure rendering
+      {"John", "N", "zxqUSE_SURFACE_FORM", kName},
+      // Function words.
+      {"my", "PRN", "{私の}", nullptr},
+      {"I", "PRN", "{私}", "SSSC1001110U0__"},
+      {"me", "PRN", "{私}", "SSSC0101110U0__"},
+      {"them", "PRN", "{彼ら}", "PPPC0100120U0__"},
+      {"this", "DET", "{この}", nullptr},
+      {"the", "ART", "{その}", nullptr},
+      {"of", "OF", "{}-", "of"},  // the adjectival-noun class adds the の
+      {"and", "and", "{と}", nullptr},
+      {"can", "AUXCAN", "{でき}-", nullptr},
+      {"don't", "AUX", "{な}-", nullptr},
+      {"can't", "AUXCAN", "{できな}-", nullptr},
+      // Adverbs.
+      {"often", "ADV", "{よく}", "111100100000____________"},
+      {"slowly", "ADV", "{ゆっくり}", nullptr},
+      {"quickly", "ADV", "{速く}", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::optional<Best> best = Lookup(c.word);
+    ASSERT_TRUE(best.has_value()) << c.word << " is not found with a translation";
+    EXPECT_EQ(best->code, CodeOf(c.code)) << c.word;
+    EXPECT_EQ(best->text, Sjis(c.text)) << c.word;
+    if (c.string) {
+      EXPECT_EQ(best->strings[0], c.string) << c.word;
+    }
+    if (c.second) {
+      EXPECT_EQ(best->strings[1], c.second) << c.word;
+    }
+  }
+}
+
+// Possessives and the like in their determiner class, so that they are shown as written: the
+// adjectival-noun class would add a second の ("私のの").
+TEST_F(SystemDictionary, DeterminerWordsKeepTheirOwnClass) {
+  const int det = 112;  // the Japanese symbol DET
+  for (const char* word : {"my", "this", "your", "their"}) {
+    std::optional<Best> best = Lookup(word);
+    ASSERT_TRUE(best.has_value()) << word;
+    EXPECT_EQ(best->targetPOS, det) << word;
+  }
+}
+
+TEST_F(SystemDictionary, EveryReadingHasATranslation) {
+  std::ifstream in(ZR_SYSTEM_DICTIONARY, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  zr::CompiledDictImage image(bytes.data(), bytes.size(), zr::CompiledDictVersion::k50);
+  size_t readings = 0, untranslated = 0;
+  for (uint32_t i = 0; i < image.Header().entryCount; ++i) {
+    zr::CompiledEntryRecord e = image.Entry(image.AllEntriesElement(i));
+    for (int k = 0; k < e.finePOSCount; ++k) {
+      zr::CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, k));
+      ++readings;
+      if (image.ParaphraseHolder(f).paraphraseCount == 0) ++untranslated;
+    }
+  }
+  std::printf("system dictionary: %zu readings, %zu without a translation\n", readings, untranslated);
+  EXPECT_GT(readings, 50000u);
+  EXPECT_EQ(untranslated, 0u);
+}
+
+// The words of a sentence as written: runs of letters, with apostrophes inside a word kept
+// ("don't", "mother's").
+std::vector<std::string> WordTokens(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    if (isLetter(c)) {
+      cur += c;
+    } else if (c == '\'' && !cur.empty() && i + 1 < text.size() && isLetter(text[i + 1])) {
+      cur += c;
+    } else if (!cur.empty()) {
+      out.push_back(cur);
+      cur.clear();
+    }
+  }
+  return out;
+}
+
+TEST_F(SystemDictionary, DevelopmentSentencesAreFoundWithTranslations) {
+  std::ifstream dev(ZR_DEV_SET);
+  if (!dev) GTEST_SKIP() << "development set not present";
+  size_t tokens = 0, covered = 0;
+  std::map<std::string, int> missing;
+  for (std::string line; std::getline(dev, line);) {
+    for (const std::string& w : WordTokens(line.substr(0, line.find('\t')))) {
+      // A clitic the dictionary does not list with its word ("mother's") is looked up apart.
+      const size_t apostrophe = w.find('\'');
+      const bool found =
+          Lookup(w).has_value() || (apostrophe != std::string::npos && Lookup(w.substr(0, apostrophe)).has_value() &&
+                                    Lookup(w.substr(apostrophe)).has_value());
+      ++tokens;
+      if (found)
+        ++covered;
+      else
+        ++missing[w];
+    }
+  }
+  const double share = tokens ? static_cast<double>(covered) / tokens : 0;
+  std::string list;
+  for (const auto& [w, n] : missing) list += " " + w;
+  std::printf("dev coverage: %zu of %zu word tokens (%.2f%%) found with a translation; not found:%s\n", covered, tokens,
+              100 * share, list.c_str());
+  EXPECT_GE(share, 0.99);
+}
+
+}  // namespace
