@@ -20,7 +20,8 @@
 #   translations. Every other reading needs a translation.
 #   Verbs and adjectives get their regular and WordNet-listed forms from the compiler; CF lines
 #   here give the forms that must carry their own strings.
-# "@form" lines list the grammatical-form words of the dictionary.
+# The grammatical-form words of the dictionary are the headwords with a reading whose code begins
+#   with CONJ, PREP or ART; "and", "of" and "to" keep their own codes and have such a reading too.
 # "@cannot-end" lines list headwords after whose period the sentence goes on ("Mr. Smith"); every
 #   reading of them carries fine-POS flag 6. They must have readings from this file or WordNet.
 
@@ -129,7 +130,9 @@ whether    | whether |  | かどうか/exp
 if         | if    |  | もし/adv
 # Prepositions (Japanese particles and postpositions)
 of         | OF    | of | の/prt
+of         | PREP  | of | の/prt
 to         | TO    |  | に/prt; へ/prt
+to         | PREP  | to | に/prt; へ/prt
 in         | PREP  | in | で/prt; に/prt; の中に/exp
 on         | PREP  | on | の上に/exp; に/prt
 at         | PREP  | at | で/prt; に/prt
@@ -174,6 +177,7 @@ than       | THAN  |  | より/prt
 per        | PREP  | per | につき/exp
 # Conjunctions
 and        | and   |  | と/prt; そして/conj
+and        | CONJ  |  | そして/conj; と/prt
 or         | OR    |  | または/conj; か/prt
 but        | BUT   |  | しかし/conj; でも/conj
 nor        | NOR   |  | も/prt
@@ -656,6 +660,4 @@ i.e.       | ADV   | adv | すなわち/adv
 cf.        | N     | noun | 参照/n
 her        | PRN   | S | 彼女の/adj-pn
 
-@form be am is are was were been being have has had having do does did
-@form will would shall should can could may might must ought need
 @cannot-end mr. mrs. ms. dr. e.g. i.e. cf.

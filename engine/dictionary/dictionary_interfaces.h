@@ -30,23 +30,23 @@ class DictionaryInterface_ {
   virtual ~DictionaryInterface_() = default;
 };
 
-// Learned weights per (fine POS, paraphrase) pair. A weight of -1 means the pair is switched
-// off (nothing is learned for it).
+// Learned weights per (fine POS, paraphrase) pair, fractions as the weights files hold them
+// ("0.25"). A weight of -1 means the pair is switched off (nothing is learned for it).
 template <>
 class DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX> : public virtual DictionaryInterface_ {
  public:
   virtual void ClearAllWeights() = 0;
   // True and `weight` written when a weight is stored; otherwise false and `weight` untouched.
-  virtual bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t& weight) = 0;
+  virtual bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) = 0;
   virtual void ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) = 0;
-  virtual void SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t weight) = 0;
+  virtual void SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float weight) = 0;
   virtual bool IsLearningActive() = 0;
   // Attaches the statistics file at `path` (null detaches) for kinds that keep one.
   virtual void SetStatisticsFile(const char* path) = 0;
 
   // True when a weight is stored for the pair and it is -1.
   bool HasNoLearnedWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) {
-    int32_t weight = 0;
+    float weight = 0;
     return GetWeight(finePOS, paraphrase, weight) && weight == -1;
   }
 };

@@ -365,13 +365,9 @@ void Helper::ClearAllWeights() {
   if (file_) (*file_)->ClearAll();
 }
 
-bool Helper::GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t& weight) {
+bool Helper::GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) {
   std::lock_guard lock(lock_);
-  float stored = 0;
-  if (!file_ || !(*file_)->Get(MakeLearningKey(finePOS, paraphrase), stored)) return false;
-  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
-  weight = std::isnan(stored) ? 0 : static_cast<int32_t>(std::clamp(stored, -kLimit, kLimit));
-  return true;
+  return file_ && (*file_)->Get(MakeLearningKey(finePOS, paraphrase), weight);
 }
 
 void Helper::ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) {
@@ -379,9 +375,9 @@ void Helper::ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphr
   if (file_) (*file_)->Reset(MakeLearningKey(finePOS, paraphrase));
 }
 
-void Helper::SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t weight) {
+void Helper::SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float weight) {
   std::lock_guard lock(lock_);
-  if (file_) (*file_)->Set(MakeLearningKey(finePOS, paraphrase), static_cast<float>(weight));
+  if (file_) (*file_)->Set(MakeLearningKey(finePOS, paraphrase), weight);
 }
 
 bool Helper::IsLearningActive() {

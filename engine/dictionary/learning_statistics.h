@@ -103,9 +103,9 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper
   void ClearAllWeights() override;
   // Weights are kept as 32-bit floating-point numbers; this interface hands them out truncated
   // toward zero (and takes whole numbers).
-  bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t& weight) override;
+  bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) override;
   void ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) override;
-  void SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t weight) override;
+  void SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float weight) override;
   bool IsLearningActive() override;
   // Drops the current file, then attaches the file at `path` (null: none), shared with every
   // other capability attached to the same path (compared without case). A file that cannot be

@@ -181,7 +181,7 @@ Paraphrase_EX CopyParaphraseInto(const Paraphrase_EX& source, FinePOS_EX& target
   if (from.IsNull() || to.IsNull()) return copy;
   auto* fromLearning = from.GetLearningInterface(false);
   auto* toLearning = to.GetLearningInterface(false);
-  int32_t weight = 0;
+  float weight = 0;
   if (fromLearning && toLearning && fromLearning->GetWeight(source.GetFinePOS(), source, weight)) {
     toLearning->SetWeight(target, copy, weight);
   }

@@ -174,7 +174,7 @@ void TempDict_EX_DictionaryLearningInterface::ClearAllWeights() {
 }
 
 bool TempDict_EX_DictionaryLearningInterface::GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                                                        int32_t& weight) {
+                                                        float& weight) {
   std::lock_guard lock(mutex_);
   auto it = weights_.find(Key{finePOS, paraphrase});
   if (it == weights_.end()) return false;
@@ -188,7 +188,7 @@ void TempDict_EX_DictionaryLearningInterface::ResetWeight(const FinePOS_EX& fine
 }
 
 void TempDict_EX_DictionaryLearningInterface::SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                                                        int32_t weight) {
+                                                        float weight) {
   std::lock_guard lock(mutex_);
   weights_.insert_or_assign(Key{finePOS, paraphrase}, weight);
 }

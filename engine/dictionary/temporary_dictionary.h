@@ -23,9 +23,9 @@ class EntryRep_EX_Temporary;
 class TempDict_EX_DictionaryLearningInterface : public DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX> {
  public:
   void ClearAllWeights() override;
-  bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t& weight) override;
+  bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) override;
   void ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) override;
-  void SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, int32_t weight) override;
+  void SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float weight) override;
   bool IsLearningActive() override { return true; }
   void SetStatisticsFile(const char*) override {}
 
@@ -49,7 +49,7 @@ class TempDict_EX_DictionaryLearningInterface : public DictionaryLearningInterfa
   };
 
   std::mutex mutex_;
-  std::map<Key, int32_t, KeyLess> weights_;
+  std::map<Key, float, KeyLess> weights_;
 };
 
 template <class FinePOSTest, class ParaphraseTest>

@@ -714,6 +714,14 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
   return m;
 }
 
+std::vector<std::string> DictionaryBuilder::GrammaticalFormWords() const {
+  std::set<std::string> words;
+  for (const CoreReading& r : in_.core.readings)
+    for (const char* prefix : {"CONJ", "PREP", "ART"})
+      if (r.cfOf.empty() && r.grammarCode.rfind(prefix, 0) == 0) words.insert(Lower(r.headword));
+  return {words.begin(), words.end()};
+}
+
 SystemDictionary DictionaryBuilder::BuildSystem() {
   CandidateMap cands;
   CollectCandidates("", cands);
@@ -750,7 +758,7 @@ SystemDictionary DictionaryBuilder::BuildSystem() {
     for (size_t i = 0; i < keep; ++i) headwords.push_back(ranked[i].first);
     std::sort(headwords.begin(), headwords.end());
     out.model = Assemble(headwords, cands, true, options_.systemDictionaryID);
-    out.model.grammaticalFormWords = in_.core.grammaticalFormWords;
+    out.model.grammaticalFormWords = GrammaticalFormWords();
     out.bytes = WriteCompiledDict(out.model, options_.version);
     if (out.bytes.size() <= options_.maxFileBytes || keep == 0) break;
     // Too large: leave out the least useful tenth of what is left and lay out again.

@@ -69,6 +69,9 @@ class DictionaryBuilder {
   CompiledDictModel Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands, bool system,
                              uint16_t id);
   int Code(const std::string& name, const std::string& file, int line) const;
+  // The grammatical-form words of the file: the core words with a conjunction, preposition or
+  // article reading, the same words that a look-up of the codes finds.
+  std::vector<std::string> GrammaticalFormWords() const;
   // The grammar strings of a core reading: a preset name ("verb.past", "noun.mass") expanded,
   // then the strings written after it.
   GrammarStrings CoreGrammarStrings(const CoreReading& r) const;

@@ -152,10 +152,6 @@ CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag) {
   for (int n = 1; std::getline(in, line); ++n) {
     std::string body = Trim(line.substr(0, line.find('#')));
     if (body.empty()) continue;
-    if (body.rfind("@form ", 0) == 0) {
-      for (const std::string& w : Words(body.substr(6))) lex.grammaticalFormWords.push_back(w);
-      continue;
-    }
     if (body.rfind("@cannot-end ", 0) == 0) {
       for (const std::string& w : Words(body.substr(12))) lex.cannotEndWords.emplace_back(w, n);
       continue;

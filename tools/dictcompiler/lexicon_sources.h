@@ -82,7 +82,6 @@ struct CoreReading {
 };
 struct CoreLexicon {
   std::vector<CoreReading> readings;
-  std::vector<std::string> grammaticalFormWords;
   // Headwords after which a period never ends the sentence ("Mr."): every reading carries
   // fine-POS flag 6. With the line of their "@cannot-end" list.
   std::vector<std::pair<std::string, int>> cannotEndWords;

@@ -48,9 +48,9 @@ class NoFlag7Entry : public EntryRep_EX_Temporary {
 class InactiveLearning : public DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX> {
  public:
   void ClearAllWeights() override {}
-  bool GetWeight(const FinePOS_EX&, const Paraphrase_EX&, int32_t&) override { return false; }
+  bool GetWeight(const FinePOS_EX&, const Paraphrase_EX&, float&) override { return false; }
   void ResetWeight(const FinePOS_EX&, const Paraphrase_EX&) override {}
-  void SetWeight(const FinePOS_EX&, const Paraphrase_EX&, int32_t) override {}
+  void SetWeight(const FinePOS_EX&, const Paraphrase_EX&, float) override {}
   bool IsLearningActive() override { return false; }
   void SetStatisticsFile(const char*) override {}
 };

@@ -337,7 +337,7 @@ TEST_F(LearningCapabilityTest, WeightsThroughTheCapability) {
   auto [finePOS, paraphrase] = Pair("word", {"", "", ""}, 1);
   Dictionary_EX_50Compiled_LearningInterface learning;
   EXPECT_FALSE(learning.IsLearningActive());
-  int32_t weight = 99;
+  float weight = 99;
   EXPECT_FALSE(learning.GetWeight(finePOS, paraphrase, weight)) << "no file attached";
 
   learning.SetStatisticsFile(path_.c_str());
@@ -354,12 +354,12 @@ TEST_F(LearningCapabilityTest, WeightsThroughTheCapability) {
   learning.ClearAllWeights();
   EXPECT_FALSE(learning.GetWeight(finePOS, paraphrase, weight));
 
-  learning.SetWeight(finePOS, paraphrase, 6);
+  learning.SetWeight(finePOS, paraphrase, 6.25f);
   learning.SetStatisticsFile(nullptr);
   Dictionary_EX_40Compiled_LearningInterface later;
   later.SetStatisticsFile(path_.c_str());
   EXPECT_TRUE(later.GetWeight(finePOS, paraphrase, weight)) << "weights reach the file and come back";
-  EXPECT_EQ(weight, 6);
+  EXPECT_EQ(weight, 6.25f) << "fractions are kept whole";
 }
 
 // With the learning library linked, a compiled dictionary makes the capability of its own
@@ -394,7 +394,7 @@ TEST_F(LearningStatisticsTest, CompiledDictionariesMakeTheirLearningCapabilityOn
     FinePOS_EX finePOS = d50.Lookup("go").Current().GetFinePOSes().Current();
     Paraphrase_EX paraphrase = finePOS.GetParaphrases().Current();
     learning->SetWeight(finePOS, paraphrase, 7);
-    int32_t weight = 0;
+    float weight = 0;
     EXPECT_TRUE(learning->GetWeight(finePOS, paraphrase, weight));
     EXPECT_EQ(weight, 7);
 

@@ -496,7 +496,7 @@ TEST_F(TemporaryDictionary, WeightsAreStoredResetAndForgottenWithTheirParaphrase
   Paraphrase_EX p = f.AddParaphrase();
   Paraphrase_EX q = f.AddParaphrase();
   auto* learning = dictionary.GetLearningInterface(false);
-  int32_t weight = 99;
+  float weight = 99;
   EXPECT_FALSE(learning->GetWeight(f, p, weight));
   EXPECT_EQ(weight, 99);
   learning->SetWeight(f, p, 5);
@@ -529,7 +529,7 @@ TEST_F(TemporaryDictionary, DeletingAFinePOSForgetsEveryKeyNamingItOrItsParaphra
   learning->SetWeight(cf, p, 2);
   learning->SetWeight(bystander, b, 3);
   entry.DeleteFinePOS(base);
-  int32_t weight = 0;
+  float weight = 0;
   EXPECT_FALSE(learning->GetWeight(base, p, weight));
   EXPECT_FALSE(learning->GetWeight(cf, p, weight));
   EXPECT_TRUE(learning->GetWeight(bystander, b, weight));
@@ -544,7 +544,7 @@ TEST_F(TemporaryDictionary, DeletingAnEntryForgetsItsWeightsAndReleasesIt) {
   learning->SetWeight(f, p, 4);
   EXPECT_EQ(entry.Rep()->ReferenceCount(), 6);  // the set, the key's two handles, entry, f, p
   dictionary.DeleteEntry(entry);
-  int32_t weight = 0;
+  float weight = 0;
   EXPECT_FALSE(learning->GetWeight(f, p, weight));
   EXPECT_EQ(entry.Rep()->ReferenceCount(), 3);  // entry, f, p
 }

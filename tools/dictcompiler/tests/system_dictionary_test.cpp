@@ -18,6 +18,7 @@
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/compiled_format.h"
 #include "engine/dictionary/composite_dictionary.h"
+#include "engine/dictionary/sentence_word_lists.h"
 #include "engine/dictionary/tests/reading_fixture.h"
 
 #include <fcntl.h>
@@ -192,6 +193,18 @@ TEST_F(SystemDictionary, DeterminerWordsKeepTheirOwnClass) {
     ASSERT_TRUE(best.has_value()) << word;
     EXPECT_EQ(best->targetPOS, det) << word;
   }
+}
+
+// The file's own grammatical-form list and the test of the readings' codes (conjunction,
+// preposition, article) give the same answers.
+TEST_F(SystemDictionary, GrammaticalFormWordsAreTheWordsWithTheirCodes) {
+  GrammaticalFormWordsInterface_Lookup byCodes(system_.Rep());
+  GrammaticalFormWordsInterface_* listed = system_.GetGrammaticalFormWordsInterface();
+  ASSERT_NE(listed, nullptr);
+  for (const char* word : {"and", "of", "to", "the", "a", "in", "because", "be", "can", "have", "water", "walked"})
+    EXPECT_EQ(listed->Contains(word), byCodes.Contains(word)) << word;
+  for (const char* word : {"and", "of", "to", "the", "in"}) EXPECT_TRUE(listed->Contains(word)) << word;
+  for (const char* word : {"be", "can", "water"}) EXPECT_FALSE(listed->Contains(word)) << word;
 }
 
 TEST_F(SystemDictionary, EveryReadingHasATranslation) {

@@ -3,4 +3,4 @@ the  | ART  | 1C | その/adj-pn
 of   | OF   | of | の/prt
 be   | BE   | verb | である/exp
 was  | BE   | verb.past | <be
-@form be was
+of   | PREP | of | の/prt
