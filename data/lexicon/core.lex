@@ -650,6 +650,202 @@ early      | ADV   | adv | 早く/adv
 late       | ADV   | adv | 遅く/adv
 ago        | ADV   | adv | 前に/adv
 
+# More common words
+up         | ADV   | adv | 上に/adv; 上へ/adv
+up         | PREP  | up | の上へ/exp
+out        | ADV   | adv | 外に/adv; 外へ/adv
+down       | ADV   | adv | 下に/adv; 下へ/adv
+back       | ADV   | adv | 戻って/adv; 後ろに/adv
+back       | N     | noun | 背中/n; 後ろ/n
+away       | ADV   | adv | 離れて/adv; 遠くに/adv
+let        | VT01  | verb | させる/v1; 許す/v5s
+thank      | VT01  | verb | 感謝する/vs-i
+plan       | VT01  | verb | 計画する/vs-i
+plan       | N     | noun | 計画/n; 予定/n
+mean       | VT01  | verb | 意味する/vs-i
+wish       | VT01  | verb | 願う/v5u; 望む/v5m
+join       | VT01  | verb | 参加する/vs-i; 加わる/v5r
+lie        | VI01  | verb | 横たわる/v5r; 嘘をつく/v5k
+care       | VI01  | verb | 気にする/vs-i
+dress      | VI01  | verb | 服を着る/v1
+beat       | VT01  | verb | 打つ/v5t; 負かす/v5s
+next       | ADJ   | adj | 次の/adj-pn
+own        | ADJ   | adj | 自分の/adj-pn
+able       | ADJ   | adj | できる/v1
+ready      | ADJ   | adj | 準備ができた/adj-pn
+ill        | ADJ   | adj | 病気/adj-na
+lot        | N     | noun | たくさん/n; 多く/n
+station    | N     | noun | 駅/n
+bed        | N     | noun | ベッド/n; 寝床/n
+dream      | N     | noun | 夢/n
+girl       | N     | noun | 女の子/n; 少女/n
+boy        | N     | noun | 男の子/n; 少年/n
+sky        | N     | noun | 空/n
+spring     | N     | noun | 春/n; 泉/n
+summer     | N     | noun | 夏/n
+autumn     | N     | noun | 秋/n
+winter     | N     | noun | 冬/n
+trouble    | N     | noun.mass | 問題/n; 困難/n
+success    | N     | noun.mass | 成功/n
+example    | N     | noun | 例/n
+building   | N     | noun | 建物/n; ビル/n
+game       | N     | noun | ゲーム/n; 試合/n
+party      | N     | noun | パーティー/n; 党/n
+breath     | N     | noun | 息/n
+class      | N     | noun | クラス/n; 授業/n
+feeling    | N     | noun | 気持ち/n; 感情/n
+sight      | N     | noun | 光景/n; 視力/n
+business   | N     | noun | 仕事/n; 商売/n
+life       | N     | noun | 人生/n; 生活/n; 命/n
+french     | N     | noun.mass | フランス語/n
+mr         | N     | noun | 氏/n
+mrs        | N     | noun | 夫人/n
+dr         | N     | noun | 博士/n
+
+# Frequent words whose edict senses rank poorly
+provide    | VT01  | verb | 提供する/vs-i; 与える/v1
+include    | VT01  | verb | 含む/v5m
+appear     | VI01  | verb | 現れる/v1; 見える/v1
+follow     | VT01  | verb | 従う/v5u; ついて行く/v5k-s
+expect     | VT01  | verb | 期待する/vs-i; 予期する/vs-i
+reach      | VT01  | verb | 着く/v5k; 届く/v5k
+consider   | VT01  | verb | 考える/v1; 検討する/vs-i
+increase   | VI01  | verb | 増える/v1; 増加する/vs-i
+increase   | VT01  | verb | 増やす/v5s
+receive    | VT01  | verb | 受け取る/v5r; もらう/v5u
+lead       | VT01  | verb | 導く/v5k; 率いる/v1
+continue   | VT01  | verb | 続ける/v1
+continue   | VI01  | verb | 続く/v5k
+serve      | VT01  | verb | 仕える/v1; 出す/v5s
+remain     | VI01  | verb | 残る/v5r; 留まる/v5r
+report     | VT01  | verb | 報告する/vs-i
+develop    | VT01  | verb | 発展させる/v1; 開発する/vs-i
+develop    | VI01  | verb | 発展する/vs-i
+add        | VT01  | verb | 加える/v1; 足す/v5s
+fight      | VI01  | verb | 戦う/v5u
+cause      | VT01  | verb | 引き起こす/v5s
+watch      | VT01  | verb | 見る/v1; 見守る/v5r
+pass       | VT01  | verb | 通る/v5r; 渡す/v5s
+require    | VT01  | verb | 必要とする/vs-i; 要求する/vs-i
+set        | VT01  | verb | 置く/v5k; 設定する/vs-i
+determine  | VT01  | verb | 決める/v1; 決定する/vs-i
+produce    | VT01  | verb | 生産する/vs-i; 作る/v5r
+offer      | VT01  | verb | 提供する/vs-i; 申し出る/v1
+cover      | VT01  | verb | 覆う/v5u
+contain    | VT01  | verb | 含む/v5m
+allow      | VT01  | verb | 許す/v5s; 認める/v1
+enter      | VT01  | verb | 入る/v5r
+create     | VT01  | verb | 作る/v5r; 創造する/vs-i
+obtain     | VT01  | verb | 得る/v1; 手に入れる/v1
+describe   | VT01  | verb | 説明する/vs-i; 描写する/vs-i
+raise      | VT01  | verb | 上げる/v1; 育てる/v1
+reduce     | VT01  | verb | 減らす/v5s
+rise       | VI01  | verb | 上がる/v5r; 昇る/v5r
+support    | VT01  | verb | 支える/v1; 支持する/vs-i
+establish  | VT01  | verb | 設立する/vs-i; 確立する/vs-i
+stay       | VI01  | verb | 滞在する/vs-i; 留まる/v5r
+apply      | VT01  | verb | 適用する/vs-i; 申し込む/v5m
+drop       | VT01  | verb | 落とす/v5s
+record     | VT01  | verb | 記録する/vs-i; 録音する/vs-i
+control    | VT01  | verb | 制御する/vs-i; 支配する/vs-i
+hit        | VT01  | verb | 打つ/v5t; 当たる/v5r
+occur      | VI01  | verb | 起こる/v5r
+demand     | VT01  | verb | 要求する/vs-i
+represent  | VT01  | verb | 代表する/vs-i; 表す/v5s
+seek       | VT01  | verb | 探す/v5s; 求める/v1
+attempt    | VT01  | verb | 試みる/v1
+involve    | VT01  | verb | 含む/v5m; 巻き込む/v5m
+wonder     | VT01  | verb | 不思議に思う/v5u
+accept     | VT01  | verb | 受け入れる/v1
+prove      | VT01  | verb | 証明する/vs-i
+claim      | VT01  | verb | 主張する/vs-i
+kill       | VT01  | verb | 殺す/v5s
+share      | VT01  | verb | 共有する/vs-i; 分ける/v1
+fail       | VI01  | verb | 失敗する/vs-i
+recognize  | VT01  | verb | 認める/v1; 認識する/vs-i
+exist      | VI01  | verb | 存在する/vs-i
+measure    | VT01  | verb | 測る/v5r
+maintain   | VT01  | verb | 維持する/vs-i
+assume     | VT01  | verb | 仮定する/vs-i; 思う/v5u
+throw      | VT01  | verb | 投げる/v1
+prevent    | VT01  | verb | 防ぐ/v5g
+remove     | VT01  | verb | 取り除く/v5k
+achieve    | VT01  | verb | 達成する/vs-i
+deal       | VI01  | verb | 扱う/v5u
+fill       | VT01  | verb | 満たす/v5s
+realize    | VT01  | verb | 気づく/v5k; 実現する/vs-i
+announce   | VT01  | verb | 発表する/vs-i
+mention    | VT01  | verb | 言及する/vs-i
+discover   | VT01  | verb | 発見する/vs-i
+prepare    | VT01  | verb | 準備する/vs-i
+suppose    | VT01  | verb | 思う/v5u
+improve    | VT01  | verb | 改善する/vs-i
+imagine    | VT01  | verb | 想像する/vs-i
+pull       | VT01  | verb | 引く/v5k
+save       | VT01  | verb | 救う/v5u; 貯める/v1
+refuse     | VT01  | verb | 断る/v5r; 拒む/v5m
+avoid      | VT01  | verb | 避ける/v1
+miss       | VT01  | verb | 逃す/v5s; 懐かしむ/v5m
+promise    | VT01  | verb | 約束する/vs-i
+destroy    | VT01  | verb | 破壊する/vs-i
+worry      | VI01  | verb | 心配する/vs-i
+group      | N     | noun | グループ/n; 集団/n
+place      | N     | noun | 場所/n
+form       | N     | noun | 形/n; 用紙/n
+state      | N     | noun | 状態/n; 州/n
+part       | N     | noun | 部分/n; 役割/n
+end        | N     | noun | 終わり/n; 端/n
+number     | N     | noun | 数/n; 番号/n
+area       | N     | noun | 地域/n; 面積/n
+point      | N     | noun | 点/n; 要点/n
+force      | N     | noun | 力/n
+light      | N     | noun | 光/n; 明かり/n
+side       | N     | noun | 側/n; 横/n
+field      | N     | noun | 分野/n; 畑/n
+body       | N     | noun | 体/n
+program    | N     | noun | 番組/n; プログラム/n
+interest   | N     | noun | 興味/n; 利子/n
+effect     | N     | noun | 効果/n; 影響/n
+death      | N     | noun | 死/n
+church     | N     | noun | 教会/n
+position   | N     | noun | 位置/n; 地位/n
+wife       | N     | noun | 妻/n
+husband    | N     | noun | 夫/n
+officer    | N     | noun | 将校/n; 役人/n
+power      | N     | noun.mass | 力/n; 権力/n
+system     | N     | noun | 制度/n; システム/n
+government | N     | noun | 政府/n
+company    | N     | noun | 会社/n
+rest       | N     | noun | 休憩/n; 残り/n
+earth      | N     | noun | 地球/n
+situation  | N     | noun | 状況/n
+space      | N     | noun | 空間/n; 宇宙/n
+table      | N     | noun | テーブル/n; 表/n
+top        | N     | noun | 頂上/n; 上/n
+nature     | N     | noun | 自然/n; 性質/n
+color      | N     | noun | 色/n
+future     | N     | noun | 未来/n; 将来/n
+shape      | N     | noun | 形/n
+degree     | N     | noun | 程度/n; 度/n
+chance     | N     | noun | 機会/n; 可能性/n
+front      | N     | noun | 前/n; 正面/n
+certain    | ADJ   | adj | 確かな/adj-pn; ある/adj-pn
+possible   | ADJ   | adj | 可能/adj-na
+several    | ADJ   | adj | いくつかの/adj-pn
+common     | ADJ   | adj | 普通/adj-na; 共通/adj-no
+special    | ADJ   | adj | 特別/adj-na
+simple     | ADJ   | adj | 簡単/adj-na; 単純/adj-na
+similar    | ADJ   | adj | 似た/adj-pn
+strange    | ADJ   | adj | 奇妙/adj-na; 不思議/adj-na
+public     | ADJ   | adj | 公共の/adj-pn
+real       | ADJ   | adj | 本当の/adj-pn; 現実の/adj-pn
+full       | ADJ   | adj | いっぱい/adj-na
+clear      | ADJ   | adj | 明らか/adj-na; 澄んだ/adj-pn
+ever       | ADV   | adv | かつて/adv; 今までに/adv
+rather     | ADV   | adv | むしろ/adv; かなり/adv
+suddenly   | ADV   | adv | 突然/adv
+merely     | ADV   | adv | 単に/adv
+
 # Titles and abbreviations after whose period the sentence goes on
 mr.        | N     | noun | 氏/n
 mrs.       | N     | noun | 夫人/n

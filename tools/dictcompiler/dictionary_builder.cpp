@@ -352,6 +352,8 @@ bool DictionaryBuilder::AcceptsEnglish(const std::string& word, const std::strin
 }
 
 void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, CandidateMap& out) const {
+  // Translations of "to belong to" offered to "belong" when no gloss translates "belong" itself.
+  CandidateMap withoutParticle;
   for (const EdictEntry& e : in_.edict) {
     for (const EdictSense& s : e.senses) {
       const auto has = [&](const std::string& tag) {
@@ -397,16 +399,13 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
             for (const char* article : {"a ", "an ", "the "})
               if (english.rfind(article, 0) == 0) english = english.substr(std::strlen(article));
           }
-          // "to belong to" also translates "belong" when WordNet knows the verb alone.
+          // "to belong to" may also translate "belong", when WordNet knows the verb alone.
           if (kind == "verb") {
             const size_t blank = english.rfind(' ');
             const std::string alone = blank == std::string::npos ? "" : english.substr(0, blank);
             if (!alone.empty() && alone.find(' ') == std::string::npos && IsVerbParticle(english.substr(blank + 1)) &&
-                AcceptsEnglish(alone, kind)) {
-              Candidate shorter = c;
-              shorter.score -= 50;
-              out[alone + '\t' + kind].push_back(shorter);
-            }
+                AcceptsEnglish(alone, kind))
+              withoutParticle[alone + '\t' + kind].push_back(c);
           }
           if (!AcceptsEnglish(english, kind)) continue;
           c.score -= remark ? 5 : 0;
@@ -416,6 +415,7 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
       }
     }
   }
+  for (auto& [key, list] : withoutParticle) out.try_emplace(key, std::move(list));
   // Best first; a text that several entries or senses give for the same word gains for each
   // further one and is kept once; ties in text order for stable output.
   for (auto& [key, list] : out) {
