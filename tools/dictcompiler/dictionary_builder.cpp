@@ -512,6 +512,21 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       nounOf.try_emplace(headword, index);
   };
 
+  // Extra readings of a plain transitive verb for the sentence frames of verb_frames.map ("say
+  // that ..."), with its translations.
+  auto addFrameReadings = [&](const std::string& verb, CompiledFinePOS f, const std::string& codeName) {
+    auto frames = in_.wordnet.verbFrames.find(verb);
+    if (codeName != "VT01" || frames == in_.wordnet.verbFrames.end()) return;
+    for (const auto& [frame, frameCode] : in_.maps.verbFrames) {
+      const int code = Code(frameCode, "verb_frames.map", 0);
+      if (!frames->second.count(frame) || code < 0) continue;
+      f.grammarCode = code;
+      f.pValue = static_cast<int16_t>(f.pValue - 1);
+      const int index = addFinePOS(verb, f, 1e6 + m.finePOSes.size());
+      if (index >= 0) noteBase(verb, index, frameCode);
+    }
+  };
+
   for (const std::string& headword : headwords) {
     const std::string lower = Lower(headword);
     if (headword != lower) {
@@ -572,6 +587,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         if (index < 0) continue;
         baseByCode.try_emplace({lower, code}, index);
         noteBase(lower, index, r->grammarCode);
+        addFrameReadings(lower, m.finePOSes[index], r->grammarCode);
       }
     }
     // Readings from WordNet and edict, most frequent part of speech first; only translated ones.
@@ -628,18 +644,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         const int index = addFinePOS(lower, f, 1e6 + m.finePOSes.size());
         if (index < 0) continue;
         noteBase(lower, index, codeName);
-        // Extra readings for the sentence frames of verb_frames.map ("say that ...").
-        auto frames = in_.wordnet.verbFrames.find(lower);
-        if (codeName != "VT01" || frames == in_.wordnet.verbFrames.end()) continue;
-        for (const auto& [frame, frameCode] : in_.maps.verbFrames) {
-          const int code = Code(frameCode, "verb_frames.map", 0);
-          if (!frames->second.count(frame) || code < 0) continue;
-          CompiledFinePOS framed = f;
-          framed.grammarCode = code;
-          framed.pValue = static_cast<int16_t>(f.pValue - 1);
-          const int framedIndex = addFinePOS(lower, std::move(framed), 1e6 + m.finePOSes.size());
-          if (framedIndex >= 0) noteBase(lower, framedIndex, frameCode);
-        }
+        addFrameReadings(lower, f, codeName);
       }
     }
   }

@@ -100,7 +100,9 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
       {"comes", "VI01", "{来}-", kVerbThird},
       {"goes", "VI01", "{行}k-", kVerbThird},
       {"went", "VI01", "{行}k-", kVerbPast},
+      {"run", "VI01", "{走}r-", "P1I0__0000______________"},
       {"running", "VI01", "{走}r-", kGerund},
+      {"make", "VT01", "{作}r-", "P1I0__0000______________"},
       {"looked", "VI01", "{見}-", kIntrPastPpl},
       {"happened", "VI01", "{起こ}r-", kIntrPastPpl},
       {"ate", "VT01", "{食べ}-", kVerbPast},
@@ -186,6 +188,17 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
 
 // Possessives and the like in their determiner class, so that they are shown as written: the
 // adjectival-noun class would add a second の ("私のの").
+// Reporting verbs have a that-clause reading beside their plain one, core verbs included.
+TEST_F(SystemDictionary, ReportingVerbsHaveAThatClauseReading) {
+  for (const char* word : {"say", "said", "think", "believe", "know", "explain"}) {
+    bool found = false;
+    for (auto e = lookup_.Lookup(word); !e.AtEnd(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance())
+        found = found || (f.Current().GetGrammarCode() == CodeOf("VT16") && !f.Current().GetParaphrases().AtEnd());
+    EXPECT_TRUE(found) << word;
+  }
+}
+
 TEST_F(SystemDictionary, DeterminerWordsKeepTheirOwnClass) {
   const int det = 112;  // the Japanese symbol DET
   for (const char* word : {"my", "this", "your", "their"}) {
