@@ -846,6 +846,97 @@ rather     | ADV   | adv | むしろ/adv; かなり/adv
 suddenly   | ADV   | adv | 突然/adv
 merely     | ADV   | adv | 単に/adv
 
+pretty     | ADV   | adv | かなり/adv
+nearly     | ADV   | adv | ほとんど/adv; もう少しで/adv
+instead    | ADV   | adv | 代わりに/adv
+certainly  | ADV   | adv | 確かに/adv; もちろん/adv
+directly   | ADV   | adv | 直接/adv
+actually   | ADV   | adv | 実際に/adv
+clearly    | ADV   | adv | はっきりと/adv
+completely | ADV   | adv | 完全に/adv
+entirely   | ADV   | adv | 完全に/adv
+carefully  | ADV   | adv | 注意深く/adv
+highly     | ADV   | adv | 非常に/adv
+obviously  | ADV   | adv | 明らかに/adv
+recently   | ADV   | adv | 最近/adv
+hardly     | ADV   | adv | ほとんど/adv
+easily     | ADV   | adv | 簡単に/adv
+rapidly    | ADV   | adv | 急速に/adv
+exactly    | ADV   | adv | ちょうど/adv; 正確に/adv
+wind       | N     | noun | 風/n
+clothes    | N     | noun.plural | 服/n; 衣服/n
+hotel      | N     | noun | ホテル/n
+fool       | N     | noun | 馬鹿/n
+hair       | N     | noun.mass | 髪/n; 髪の毛/n
+store      | N     | noun | 店/n
+shelter    | N     | noun | 避難所/n
+role       | N     | noun | 役割/n
+employee   | N     | noun | 従業員/n
+lip        | N     | noun | 唇/n
+benefit    | N     | noun | 利益/n
+memory     | N     | noun | 記憶/n; 思い出/n
+song       | N     | noun | 歌/n
+research   | N     | noun.mass | 研究/n
+text       | N     | noun | 文章/n; 本文/n
+team       | N     | noun | チーム/n
+service    | N     | noun | サービス/n
+son        | N     | noun | 息子/n
+daughter   | N     | noun | 娘/n
+ball       | N     | noun | ボール/n; 玉/n
+crowd      | N     | noun | 群衆/n
+manager    | N     | noun | 部長/n; 経営者/n
+knowledge  | N     | noun.mass | 知識/n
+noise      | N     | noun | 騒音/n; 音/n
+glass      | N     | noun | ガラス/n; コップ/n
+machine    | N     | noun | 機械/n
+forest     | N     | noun | 森/n
+worker     | N     | noun | 労働者/n
+date       | N     | noun | 日付/n
+guy        | N     | noun | 男/n; やつ/n
+hill       | N     | noun | 丘/n
+stone      | N     | noun | 石/n
+trip       | N     | noun | 旅行/n
+truth      | N     | noun | 真実/n; 本当のこと/n
+writer     | N     | noun | 作家/n
+sunday     | N     | noun | 日曜日/n
+monday     | N     | noun | 月曜日/n
+tuesday    | N     | noun | 火曜日/n
+wednesday  | N     | noun | 水曜日/n
+thursday   | N     | noun | 木曜日/n
+friday     | N     | noun | 金曜日/n
+saturday   | N     | noun | 土曜日/n
+communism  | N     | noun.mass | 共産主義/n
+survive    | VI01  | verb | 生き残る/v5r
+marry      | VT01  | verb | 結婚する/vs-i
+hate       | VT01  | verb | 嫌う/v5u; 憎む/v5m
+select     | VT01  | verb | 選ぶ/v5b
+replace    | VT01  | verb | 取り替える/v1
+recommend  | VT01  | verb | 勧める/v1
+collect    | VT01  | verb | 集める/v1
+publish    | VT01  | verb | 出版する/vs-i
+introduce  | VT01  | verb | 紹介する/vs-i
+escape     | VI01  | verb | 逃げる/v1
+deliver    | VT01  | verb | 届ける/v1; 配達する/vs-i
+inform     | VT01  | verb | 知らせる/v1
+protect    | VT01  | verb | 守る/v5r
+surprise   | VT01  | verb | 驚かせる/v1
+intend     | VT01  | verb | つもりである/exp
+hide       | VT01  | verb | 隠す/v5s
+prefer     | VT01  | verb | 好む/v5m
+solve      | VT01  | verb | 解決する/vs-i; 解く/v5k
+earn       | VT01  | verb | 稼ぐ/v5g
+jump       | VI01  | verb | 跳ぶ/v5b
+heavy      | ADJ   | adj | 重い/adj-i
+recent     | ADJ   | adj | 最近の/adj-pn
+quick      | ADJ   | adj | 速い/adj-i; 素早い/adj-i
+soft       | ADJ   | adj | 柔らかい/adj-i
+serious    | ADJ   | adj | 深刻/adj-na; 真剣/adj-na
+natural    | ADJ   | adj | 自然/adj-na
+foreign    | ADJ   | adj | 外国の/adj-pn
+main       | ADJ   | adj | 主な/adj-pn
+ordinary   | ADJ   | adj | 普通の/adj-pn
+successful | ADJ   | adj | 成功した/adj-pn
+
 # Titles and abbreviations after whose period the sentence goes on
 mr.        | N     | noun | 氏/n
 mrs.       | N     | noun | 夫人/n
