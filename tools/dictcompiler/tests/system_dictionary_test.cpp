@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -263,13 +264,33 @@ TEST_F(SystemDictionary, DevelopmentSentencesAreFoundWithTranslations) {
   if (!dev) GTEST_SKIP() << "development set not present";
   size_t tokens = 0, covered = 0;
   std::map<std::string, int> missing;
+  // The first translations as a word-by-word gloss would show them: no English inside the
+  // braces, and no adjectival noun that already ends in the の its class adds.
+  std::set<std::string> english, doubled;
+  const std::string no = Sjis("の}");
+  auto gloss = [&](const std::string& word) {
+    std::optional<Best> best = Lookup(word);
+    if (!best) return false;
+    const std::string& t = best->text;
+    const size_t open = t.find('{'), close = t.find('}');
+    for (size_t i = open + 1; open != std::string::npos && i < close; ++i) {
+      if (static_cast<unsigned char>(t[i]) >= 0x80) {
+        ++i;  // a double-byte character
+      } else if (std::isalpha(static_cast<unsigned char>(t[i]))) {
+        english.insert(word);
+        break;
+      }
+    }
+    if (best->targetPOS == 138 && t.size() >= no.size() && t.compare(t.size() - no.size(), no.size(), no) == 0)
+      doubled.insert(word);
+    return true;
+  };
   for (std::string line; std::getline(dev, line);) {
     for (const std::string& w : WordTokens(line.substr(0, line.find('\t')))) {
       // A clitic the dictionary does not list with its word ("mother's") is looked up apart.
       const size_t apostrophe = w.find('\'');
-      const bool found =
-          Lookup(w).has_value() || (apostrophe != std::string::npos && Lookup(w.substr(0, apostrophe)).has_value() &&
-                                    Lookup(w.substr(apostrophe)).has_value());
+      const bool found = gloss(w) || (apostrophe != std::string::npos && gloss(w.substr(0, apostrophe)) &&
+                                      gloss(w.substr(apostrophe)));
       ++tokens;
       if (found)
         ++covered;
@@ -283,6 +304,8 @@ TEST_F(SystemDictionary, DevelopmentSentencesAreFoundWithTranslations) {
   std::printf("dev coverage: %zu of %zu word tokens (%.2f%%) found with a translation; not found:%s\n", covered, tokens,
               100 * share, list.c_str());
   EXPECT_GE(share, 0.99);
+  EXPECT_TRUE(english.empty()) << "English in the translation of " << *english.begin();
+  EXPECT_TRUE(doubled.empty()) << "a doubled の in the translation of " << *doubled.begin();
 }
 
 }  // namespace
