@@ -937,6 +937,33 @@ main       | ADJ   | adj | 主な/adj-pn
 ordinary   | ADJ   | adj | 普通の/adj-pn
 successful | ADJ   | adj | 成功した/adj-pn
 
+apart      | ADV   | adv | 離れて/adv; ばらばらに/adv
+otherwise  | ADV   | adv | さもなければ/adv; 別の方法で/adv
+twice      | ADV   | adv | 二度/adv; 二倍/adv
+hence      | ADV   | adv | したがって/adv
+fully      | ADV   | adv | 十分に/adv; 完全に/adv
+naturally  | ADV   | adv | 自然に/adv; 当然/adv
+sufficiently | ADV | adv | 十分に/adv
+extreme    | ADJ   | adj | 極端/adj-na
+fair       | ADJ   | adj | 公平/adj-na; 公正/adj-na
+huge       | ADJ   | adj | 巨大/adj-na; 莫大/adj-na
+mad        | ADJ   | adj | 怒った/adj-pn; 狂った/adj-pn
+interested | ADJ   | adj | 興味がある/exp
+moon       | N     | noun | 月/n
+vision     | N     | noun | 視覚/n; 展望/n
+stuff      | N     | noun.mass | 物/n; もの/n
+communist  | N     | noun | 共産主義者/n
+kiss       | VT01  | verb | キスする/vs-i
+breathe    | VI01  | verb | 呼吸する/vs-i; 息をする/vs-i
+swear      | VI01  | verb | 誓う/v5u
+elect      | VT01  | verb | 選ぶ/v5b; 選出する/vs-i
+confirm    | VT01  | verb | 確認する/vs-i
+react      | VI01  | verb | 反応する/vs-i
+complain   | VI01  | verb | 不平を言う/v5u
+furnish    | VT01  | verb | 供給する/vs-i; 備え付ける/v1
+yield      | VT01  | verb | 生む/v5m; 譲る/v5r
+strip      | VT01  | verb | はぐ/v5g; 脱がせる/v1
+
 # Titles and abbreviations after whose period the sentence goes on
 mr.        | N     | noun | 氏/n
 mrs.       | N     | noun | 夫人/n
