@@ -61,6 +61,7 @@ much       | Much  | S | たくさん/adv; 多くの/adj-pn
 more       | more  |  | もっと/adv
 most       | most  |  | 最も/adv; ほとんど/n
 few        | few   | P | 少数の/adj-pn; ほとんどない/exp
+fewer      | few   | P | <few
 less       | less  |  | より少なく/adv
 enough     | ENOUGH |  | 十分/adj-na
 very       | very  |  | とても/adv; 非常に/adv
@@ -963,6 +964,45 @@ complain   | VI01  | verb | 不平を言う/v5u
 furnish    | VT01  | verb | 供給する/vs-i; 備え付ける/v1
 yield      | VT01  | verb | 生む/v5m; 譲る/v5r
 strip      | VT01  | verb | はぐ/v5g; 脱がせる/v1
+
+# Function words of the common-word list
+whatever   | PRN   | S | 何でも/pn
+whoever    | PRN   | S | 誰でも/pn
+whichever  | PRN   | S | どちらでも/pn
+wherever   | CONJ  |  | どこでも/pn
+whenever   | CONJ  |  | いつでも/adv
+whereas    | CONJ  |  | 一方/conj
+whilst     | CONJ  |  | 間に/exp
+beyond     | PREP  | beyond | の向こうに/exp; を越えて/exp
+besides    | PREP  | besides | のほかに/exp
+besides    | ADV   | adv | そのうえ/adv
+despite    | PREP  | despite | にもかかわらず/exp
+except     | PREP  | except | を除いて/exp
+via        | PREP  | via | を経由して/exp
+throughout | PREP  | throughout | の至る所で/exp; の間ずっと/exp
+thus       | ADV   | adv | このように/adv; したがって/adv
+moreover   | ADV   | adv | さらに/adv
+furthermore | ADV  | adv | さらに/adv
+nevertheless | ADV | adv | それにもかかわらず/adv
+nonetheless | ADV  | adv | それにもかかわらず/adv
+meanwhile  | ADV   | adv | その間に/adv
+indeed     | ADV   | adv | 本当に/adv; 実に/adv
+least      | ADV   | adv | 最も少なく/adv
+anywhere   | ADV   | adv | どこでも/adv
+everywhere | ADV   | adv | どこでも/adv; 至る所に/adv
+nowhere    | ADV   | adv | どこにも/adv
+anyway     | ADV   | adv | とにかく/adv
+anyhow     | ADV   | adv | とにかく/adv
+somewhere  | ADV   | adv | どこかに/adv
+sometime   | ADV   | adv | いつか/adv
+somehow    | ADV   | adv | なんとか/adv
+hereby     | ADV   | adv | これにより/adv
+thereby    | ADV   | adv | それによって/adv
+whereby    | ADV   | adv | それによって/adv
+wherein    | ADV   | adv | その中に/adv
+therein    | ADV   | adv | その中に/adv
+thanks     | INTERJ |  | ありがとう/int
+tonight    | N     | noun | 今夜/n
 
 # Titles and abbreviations after whose period the sentence goes on
 mr.        | N     | noun | 氏/n
