@@ -1004,6 +1004,43 @@ therein    | ADV   | adv | その中に/adv
 thanks     | INTERJ |  | ありがとう/int
 tonight    | N     | noun | 今夜/n
 
+# Mass nouns (no plural) and plural nouns
+air        | N     | noun.mass | 空気/n
+luggage    | N     | noun.mass | 荷物/n
+baggage    | N     | noun.mass | 荷物/n
+equipment  | N     | noun.mass | 設備/n; 装置/n
+traffic    | N     | noun.mass | 交通/n
+sugar      | N     | noun.mass | 砂糖/n
+salt       | N     | noun.mass | 塩/n
+meat       | N     | noun.mass | 肉/n
+butter     | N     | noun.mass | バター/n
+wine       | N     | noun.mass | ワイン/n
+beer       | N     | noun.mass | ビール/n
+juice      | N     | noun.mass | ジュース/n
+oil        | N     | noun.mass | 油/n; 石油/n
+gold       | N     | noun.mass | 金/n
+silver     | N     | noun.mass | 銀/n
+sand       | N     | noun.mass | 砂/n
+fun        | N     | noun.mass | 楽しみ/n
+luck       | N     | noun.mass | 運/n
+health     | N     | noun.mass | 健康/n
+love       | N     | noun.mass | 愛/n
+peace      | N     | noun.mass | 平和/n
+happiness  | N     | noun.mass | 幸福/n; 幸せ/n
+evidence   | N     | noun.mass | 証拠/n
+progress   | N     | noun.mass | 進歩/n
+housework  | N     | noun.mass | 家事/n
+garbage    | N     | noun.mass | ごみ/n
+rubbish    | N     | noun.mass | ごみ/n
+cash       | N     | noun.mass | 現金/n
+jewelry    | N     | noun.mass | 宝石/n
+clothing   | N     | noun.mass | 衣類/n
+scissors   | N     | noun.plural | はさみ/n
+trousers   | N     | noun.plural | ズボン/n
+pants      | N     | noun.plural | ズボン/n
+cattle     | N     | noun.plural | 牛/n
+goods      | N     | noun.plural | 商品/n
+
 # Titles and abbreviations after whose period the sentence goes on
 mr.        | N     | noun | 氏/n
 mrs.       | N     | noun | 夫人/n
