@@ -1,0 +1,124 @@
+// Text and string-list conversions between Shift-JIS, UTF-16 and COM values.
+#include "engine/userdict/text_conversions.h"
+
+#include "platform/com/hresult.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+constexpr UINT kShiftJIS = 932;
+
+// The text of `length` bytes (an embedded zero byte ends it) in the code page; the empty text
+// when the conversion fails.
+std::u16string Widen(const char* text, size_t length, UINT codePage) {
+  std::u16string out;
+  if (length == 0) return out;
+  int size = static_cast<int>(std::min<size_t>(length, INT32_MAX - 1));
+  out.resize(static_cast<size_t>(size));  // a byte never yields more than one UTF-16 unit
+  int made = MultiByteToWideChar(codePage, 0, text, size, out.data(), size);
+  out.resize(static_cast<size_t>(made > 0 ? made : 0));
+  if (size_t zero = out.find(u'\0'); zero != std::u16string::npos) out.resize(zero);
+  return out;
+}
+
+// Shift-JIS first, then the ANSI code page when that fails.
+std::u16string WidenSJIS(const char* text, size_t length) {
+  std::u16string out = Widen(text, length, kShiftJIS);
+  if (out.empty() && length > 0 && text[0] != '\0') out = Widen(text, length, CP_ACP);
+  return out;
+}
+
+bool Narrow(const std::u16string& text, UINT codePage, std::string& out) {
+  out.assign(text.size() * 2, '\0');  // a unit never yields more than two bytes in these pages
+  int made = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                                 static_cast<int>(out.size()), nullptr, nullptr);
+  out.resize(static_cast<size_t>(made > 0 ? made : 0));
+  return made > 0;
+}
+
+}  // namespace
+
+BSTR SJISToBSTR(BSTR* out, const char* text) {
+  std::u16string wide = WidenSJIS(text, std::char_traits<char>::length(text));
+  *out = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  return *out;
+}
+
+std::string& AssignSJISStringFromWChars(std::string& out, const char16_t* text) {
+  out.clear();
+  if (text == nullptr || *text == u'\0') return out;
+  std::u16string wide(text);
+  if (!Narrow(wide, kShiftJIS, out)) Narrow(wide, CP_ACP, out);
+  return out;
+}
+
+std::string WCharsToSJISString(const char16_t* text) {
+  std::string out;
+  return AssignSJISStringFromWChars(out, text);
+}
+
+std::u16string& AssignWStringFromSJIS(std::u16string& out, const char* text) {
+  out = WidenSJIS(text, std::char_traits<char>::length(text));
+  return out;
+}
+
+std::u16string SJISToWString(const char* text) {
+  std::u16string out;
+  return AssignWStringFromSJIS(out, text);
+}
+
+std::u16string StringToWStringInCodePage(const std::string& text, UINT codePage) {
+  return Widen(text.c_str(), text.size(), codePage);
+}
+
+std::u16string StringToWString(const std::string& text) { return StringToWStringInCodePage(text, CP_ACP); }
+
+void WStringVectorToVariant(const std::u16string* strings, size_t count, VARIANT* out) {
+  SAFEARRAYBOUND bound{static_cast<ULONG>(count), 0};
+  SAFEARRAY* array = SafeArrayCreate(VT_BSTR, 1, &bound);
+  if (array == nullptr) throw E_OUTOFMEMORY;
+  void* data = nullptr;
+  if (HRESULT hr = SafeArrayAccessData(array, &data); FAILED(hr)) {
+    SafeArrayDestroy(array);
+    throw hr;
+  }
+  auto* elements = static_cast<BSTR*>(data);
+  for (size_t i = 0; i < count; ++i)
+    elements[i] = SysAllocStringLen(strings[i].data(), static_cast<UINT>(strings[i].size()));
+  SafeArrayUnaccessData(array);
+  VariantInit(out);
+  out->vt = VT_ARRAY | VT_BSTR;
+  out->parray = array;
+}
+
+std::vector<std::u16string> VariantToWStringVector(const VARIANT& list) {
+  if ((list.vt & VT_ARRAY) == 0 || (list.vt & VT_BYREF) != 0 || list.parray == nullptr) throw E_INVALIDARG;
+  SAFEARRAY* array = list.parray;
+  if (SafeArrayGetDim(array) != 1) throw E_INVALIDARG;
+  LONG lower = 0, upper = 0;
+  if (HRESULT hr = SafeArrayGetLBound(array, 1, &lower); FAILED(hr)) throw hr;
+  if (HRESULT hr = SafeArrayGetUBound(array, 1, &upper); FAILED(hr)) throw hr;
+  VARTYPE type = VT_EMPTY;
+  if (HRESULT hr = SafeArrayGetVartype(array, &type); FAILED(hr)) throw hr;
+  if (type != VT_BSTR && type != VT_VARIANT) throw DISP_E_BADVARTYPE;
+  void* data = nullptr;
+  if (HRESULT hr = SafeArrayAccessData(array, &data); FAILED(hr)) throw hr;
+  struct Unaccess {
+    SAFEARRAY* array;
+    ~Unaccess() { SafeArrayUnaccessData(array); }
+  } unaccess{array};
+  std::vector<std::u16string> strings;
+  const int64_t count = int64_t{upper} - lower + 1;
+  for (int64_t i = 0; i < count; ++i) {
+    BSTR text = nullptr;
+    if (type == VT_BSTR) {
+      text = static_cast<BSTR*>(data)[i];
+    } else {
+      const VARIANT& element = static_cast<VARIANT*>(data)[i];
+      if (element.vt != VT_BSTR) throw DISP_E_BADVARTYPE;
+      text = element.bstrVal;
+    }
+    strings.emplace_back(text ? std::u16string(text, SysStringLen(text)) : std::u16string());
+  }
+  return strings;
+}
