@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kFirstKind = 0;
 constexpr uint32_t kContinuationKind = 1;
 constexpr uint32_t kFreeKind = 2;
+constexpr uint32_t kReplaceMark = 0x434C5052;  // "RPLC"
 
 uint32_t ReadLittle32(const uint8_t* bytes) {
   return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
@@ -57,11 +58,9 @@ MultiStreamFile::MultiStreamFile(uint32_t signature, const std::string& fileName
     if (ReadLittle32(header) != signature) ThrowCorrupt();
     freeListHead_ = diskFreeListHead_ = ReadLittle32(header + 4);
     if (freeListHead_ > length_) ThrowCorrupt();
-    try {
-      SelectStream(1);
-    } catch (const BadStreamIDException&) {
-      ThrowCorrupt();
-    }
+    if (!IsStreamStart(1)) ThrowCorrupt();
+    FinishInterruptedReplace();
+    SelectStream(1);
   } catch (...) {
     close(fd_);
     throw;
@@ -138,6 +137,30 @@ void MultiStreamFile::WriteHeader(uint32_t block, const BlockHeader& header) {
   WriteRaw(uint64_t{block} * kBlockSize, bytes, sizeof bytes);
 }
 
+bool MultiStreamFile::IsStreamStart(uint32_t block) const {
+  return block != 0 && uint64_t{block} * kBlockSize + 3 <= length_ && ReadHeader(block).kind == kFirstKind;
+}
+
+void MultiStreamFile::WriteReplaceRecord(uint32_t oldStream, uint32_t newStream) {
+  uint8_t bytes[12];
+  WriteLittle32(bytes, oldStream == 0 ? 0 : kReplaceMark);
+  WriteLittle32(bytes + 4, oldStream);
+  WriteLittle32(bytes + 8, newStream);
+  WriteRaw(8, bytes, sizeof bytes);
+  SyncToDisk();
+}
+
+void MultiStreamFile::FinishInterruptedReplace() {
+  uint8_t bytes[12];
+  if (length_ < 20) return;
+  ReadRaw(8, bytes, sizeof bytes);
+  if (ReadLittle32(bytes) != kReplaceMark) return;
+  const uint32_t oldStream = ReadLittle32(bytes + 4), newStream = ReadLittle32(bytes + 8);
+  if (oldStream > 1 && oldStream != newStream && IsStreamStart(newStream) && IsStreamStart(oldStream))
+    DeleteStream(oldStream);
+  WriteReplaceRecord(0, 0);
+}
+
 void MultiStreamFile::WriteFreeListHead(uint32_t head) {
   uint8_t bytes[4];
   WriteLittle32(bytes, head);
@@ -172,6 +195,7 @@ void MultiStreamFile::ResetCurrent() {
   pending_.clear();
   reserved_.clear();
   nextNewBlock_ = 0;
+  replacing_ = 0;
 }
 
 MultiStreamFile::StreamId MultiStreamFile::CreateStream() {
@@ -297,6 +321,7 @@ void MultiStreamFile::WriteOutStream() {
   }
   SyncToDisk();
   if (linkLast) {
+    if (replacing_ != 0) WriteReplaceRecord(replacing_, reserved_[0]);
     WriteHeader(reserved_[0], firstHeader);
     SyncToDisk();
   }
@@ -335,7 +360,26 @@ void MultiStreamFile::CloseStream() {
       throw;
     }
   }
+  const StreamId replaced = replacing_;
   ResetCurrent();
+  if (replaced != 0) {
+    try {
+      DeleteStream(replaced);
+      WriteReplaceRecord(0, 0);
+    } catch (...) {
+      // The new stream is linked and the record of the replace stays: the next open frees the
+      // old stream.
+    }
+  }
+}
+
+void MultiStreamFile::CloseStreamReplacing(StreamId old) {
+  if (!writing_ || currentStream_ == 1 || old == currentStream_ || !IsStreamStart(old) || old == 1) {
+    if (writing_) DeleteStream(currentStream_);
+    throw BadStreamIDException("");
+  }
+  replacing_ = old;
+  CloseStream();
 }
 
 void MultiStreamFile::DeleteStream(StreamId id) {

@@ -5,7 +5,9 @@
 //   block 0, the container header
 //     offset 0   size 4   signature chosen by the client (the user dictionary: 0x2FAD0807)
 //     offset 4   size 4   freeListHead: first free block, 0 when there is none
-//     offset 8   size 56  reserved, zero
+//     offset 8   size 12  a replace in progress: "RPLC", the old stream id, the new stream id;
+//                         zero otherwise (see CloseStreamReplacing)
+//     offset 20  size 44  reserved, zero
 //   every other block
 //     offset 0   size 3   block header, a 24-bit value:
 //                           bits 0-1  kind: 0 first block of a stream, 1 continuation, 2 free
@@ -23,6 +25,9 @@
 // the free list are unlinked from it on disk before they are overwritten; DeleteStream first
 // unlinks the stream's first block. A process killed at any point therefore leaves every
 // stream whole or absent; at worst some blocks are neither in a stream nor on the free list.
+// A stream that replaces another is linked and the old one freed under a record of the
+// replace in the container header, which the next open completes, so either the old or the
+// new stream is found, never both.
 //
 // Everything read from the file is checked before use: a block's kind, that a block lies inside
 // the file, that a chain is not longer than the file (a cycle), that the free-list head is a
@@ -91,6 +96,11 @@ class MultiStreamFile {
   // Writes out a stream being written (durably) and leaves no current stream. When writing
   // fails the new stream is left absent and the failure is thrown.
   void CloseStream();
+  // CloseStream for a stream that takes the place of `old` (not stream 1): the new stream is
+  // linked and `old` freed as one step that a crash cannot split. Throws as CloseStream when
+  // the new stream cannot be written (`old` then stays); once it is linked, a failure to free
+  // `old` is left for the next open to finish.
+  void CloseStreamReplacing(StreamId old);
   // Frees the stream's blocks; stream 1 is emptied and reopened for writing instead.
   void DeleteStream(StreamId id);
   bool IsWriting() const { return writing_; }
@@ -130,6 +140,10 @@ class MultiStreamFile {
   BlockHeader ReadHeader(uint32_t block) const;
   void WriteHeader(uint32_t block, const BlockHeader& header);
   void WriteFreeListHead(uint32_t head);
+  void WriteReplaceRecord(uint32_t oldStream, uint32_t newStream);
+  // Finishes a replace that a crash interrupted: frees the old stream when the new one is linked.
+  void FinishInterruptedReplace();
+  bool IsStreamStart(uint32_t block) const;
   // A block for a new stream: the free-list head (checked; unlinked in memory only) or the next
   // block past the file and past every block already reserved.
   uint32_t AllocateBlock();
@@ -160,6 +174,7 @@ class MultiStreamFile {
   bool writing_ = false;
   std::vector<uint8_t> pending_;
   std::vector<uint32_t> reserved_;
+  StreamId replacing_ = 0;  // the stream the one being written replaces
 
   std::vector<uint8_t> memoryCopy_;
   bool inMemory_ = false;

@@ -151,11 +151,14 @@ void UDFile_EX_50::BuildIndexes() {
   for (StreamId s : duplicates) DeleteStream(s);
 }
 
-UDFile_EX_50::StreamId UDFile_EX_50::WriteEntry(const UDEntryInOSS_EX& record) {
+UDFile_EX_50::StreamId UDFile_EX_50::WriteEntry(const UDEntryInOSS_EX& record, StreamId replacing) {
   StreamId s = CreateStream();
   try {
     record.Write(*this);
-    CloseStream();
+    if (replacing != 0)
+      CloseStreamReplacing(replacing);
+    else
+      CloseStream();
     if (s >= cache_.size()) cache_.resize((s / kCacheStep + 1) * kCacheStep);
     cache_[s] = std::make_unique<UDEntryInOSS_EX>(record);
   } catch (...) {
@@ -225,31 +228,20 @@ RandomAccessIterator<UDEntryInOSS_EX> UDFile_EX_50::ReplaceEntry(const UDEntryIn
   const bool sameContent = CompareEntries(old, copy) == 0;
   if (!sameContent && ContainsIdenticalEntry(copy)) throw NonUniqueEntry();
 
-  // The new entry reaches the disk first; until the old stream is freed both are stored, and
-  // an open after a crash keeps one of them.
-  const StreamId s = WriteEntry(copy);
-  GroupLeaderIndex::SmartIterator newAt;
-  try {
-    InsertInflectionKeys(copy, s);
-    if (sameContent) {
-      oldAt->streamId = s;  // equal entries: the key keeps its place and its iterators
-      newAt = oldAt;
-    } else {
-      newAt = groupLeaders_.Insert({s, nullptr}).first;
-      groupLeaders_.Erase(oldAt);
-    }
-  } catch (...) {
-    EraseInflectionKeys(copy, s);
-    try {
-      DeleteStream(s);
-    } catch (...) {
-    }
-    DropCached(s);
-    throw;
-  }
+  // The new entry is written before the old one is freed, and the container makes the switch
+  // one step; only then do the indexes follow.
+  const StreamId s = WriteEntry(copy, oldStream);
   EraseInflectionKeys(old, oldStream);
+  InsertInflectionKeys(copy, s);
+  GroupLeaderIndex::SmartIterator newAt;
+  if (sameContent) {
+    oldAt->streamId = s;  // equal entries: the key keeps its place and its iterators
+    newAt = oldAt;
+  } else {
+    newAt = groupLeaders_.Insert({s, nullptr}).first;
+    groupLeaders_.Erase(oldAt);
+  }
   DropCached(oldStream);
-  DeleteStream(oldStream);
   return GroupLeaderIterator(newAt);
 }
 

@@ -9,10 +9,10 @@
 //   LanguagePair=English to Japanese
 //
 // Every change is written to the file (and flushed to disk) before its call returns; a new
-// entry is written and linked before an old one is freed, so a process killed at any point
-// loses no entry whose call returned. At open, a stream that cannot be read is skipped and
-// listed in SkippedStreams(); of two equal entries left by a replace that was cut short, one is
-// kept and the other stream freed.
+// replace links the new entry and frees the old one as one step of the container, so a process
+// killed at any point loses no entry whose call returned and leaves no half-done replace. At
+// open, a stream that cannot be read is skipped and listed in SkippedStreams(); of two equal
+// entries (which a file written elsewhere may hold) one is kept and the other stream freed.
 //
 // No lock inside: the owner orders calls (changes alone, look-ups and iteration together).
 #pragma once
@@ -119,7 +119,8 @@ class UDFile_EX_50 : public MultiStreamFile {
   void AccessHeader();
   void BuildIndexes();
   void IndexStream(StreamId s, std::vector<StreamId>& duplicates);
-  StreamId WriteEntry(const UDEntryInOSS_EX& record);
+  // Writes the record as a new stream (in place of stream `replacing` when not 0) and caches it.
+  StreamId WriteEntry(const UDEntryInOSS_EX& record, StreamId replacing = 0);
   void InsertInflectionKeys(const UDEntryInOSS_EX& record, StreamId s);
   void EraseInflectionKeys(const UDEntryInOSS_EX& record, StreamId s);
   void DropCached(StreamId s);
