@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/userdict/file_errors.h"
+#include "engine/common/file_errors.h"
 
 class MultiStreamFile {
  public:

@@ -8,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "engine/userdict/file_errors.h"
+#include "engine/common/file_errors.h"
 #include "engine/userdict/multi_stream_file.h"
 #include "platform/kernel/tests/temp_folder.h"
 
