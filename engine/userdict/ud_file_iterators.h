@@ -7,11 +7,11 @@
 
 #include "engine/userdict/ud_file.h"
 
-// Over either index: Index is the set's Index type (InflectionIndex or GroupLeaderIndex).
-template <class Index>
+// Over either index: IndexSet is the file's InflectionIndex or GroupLeaderIndex.
+template <class IndexSet>
 class UDFile_EX_50_RandomAccessIteratorRep : public RandomAccessIteratorRep_<UDEntryInOSS_EX> {
  public:
-  UDFile_EX_50_RandomAccessIteratorRep(typename Index::SmartIterator position, UDFile_EX_50* file)
+  UDFile_EX_50_RandomAccessIteratorRep(typename IndexSet::SmartIterator position, UDFile_EX_50* file)
       : position_(std::move(position)), file_(file) {}
   UDFile_EX_50_RandomAccessIteratorRep* Clone() const override {
     return new UDFile_EX_50_RandomAccessIteratorRep(*this);
@@ -32,7 +32,7 @@ class UDFile_EX_50_RandomAccessIteratorRep : public RandomAccessIteratorRep_<UDE
   uint32_t StreamAt() const { return position_.AtEnd() ? 0 : position_->streamId; }
 
  private:
-  typename Index::SmartIterator position_;
+  typename IndexSet::SmartIterator position_;
   UDFile_EX_50* file_;
 };
 
@@ -59,8 +59,8 @@ class UDFile_EX_50_ForwardIteratorRep_InitialSubstring : public ForwardIteratorR
 // A copy of the valid record of stream `s`; CorruptUDFile when it fails validation.
 UDEntryInOSS_EX CurrentEntryOf(UDFile_EX_50& file, uint32_t s);
 
-template <class Index>
-UDEntryInOSS_EX UDFile_EX_50_RandomAccessIteratorRep<Index>::Current() const {
+template <class IndexSet>
+UDEntryInOSS_EX UDFile_EX_50_RandomAccessIteratorRep<IndexSet>::Current() const {
   if (position_.AtEnd()) ThrowIteratorPastEnd();
   return CurrentEntryOf(*file_, position_->streamId);
 }
