@@ -44,6 +44,11 @@ BSTR SJISToBSTR(BSTR* out, const char* text) {
   return *out;
 }
 
+zr::Bstr& MakeBSTRFromSJIS(zr::Bstr& holder, const char* text) {
+  SJISToBSTR(holder.ReleaseAndGetAddressOf(), text);
+  return holder;
+}
+
 std::string& AssignSJISStringFromWChars(std::string& out, const char16_t* text) {
   out.clear();
   if (text == nullptr || *text == u'\0') return out;

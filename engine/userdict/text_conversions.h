@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/com_values.h"
 #include "platform/com/oleauto.h"
 
 // Shift-JIS (code page 932; the ANSI code page when that conversion fails) to a new BSTR, stored
 // in `out` and returned. `text` must not be null.
 BSTR SJISToBSTR(BSTR* out, const char* text);
+// Fills `holder` (freeing what it held) through SJISToBSTR and returns it.
+zr::Bstr& MakeBSTRFromSJIS(zr::Bstr& holder, const char* text);
 
 // UTF-16 (null counts as empty) to Shift-JIS, with the same fallback; builds `out` and returns it.
 std::string& AssignSJISStringFromWChars(std::string& out, const char16_t* text);

@@ -11,11 +11,10 @@ TEST(TextConversions, ShiftJISAndUtf16RoundTrip) {
   EXPECT_EQ(WCharsToSJISString(nullptr), "");
   EXPECT_EQ(WCharsToSJISString(u"アイ"), "\x83\x41\x83\x43");
   EXPECT_EQ(SJISToWString("\x83\x41\x83\x43 cat"), u"アイ cat");
-  BSTR text = nullptr;
-  SJISToBSTR(&text, "\x94\x4C");  // U+732B
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(std::u16string(text, SysStringLen(text)), u"猫");
-  SysFreeString(text);
+  zr::Bstr text;
+  EXPECT_EQ(MakeBSTRFromSJIS(text, "\x94\x4C").Text(), u"猫");  // U+732B
+  EXPECT_EQ(MakeBSTRFromSJIS(text, "").Text(), u"");
+  EXPECT_NE(text.Get(), nullptr);
 }
 
 TEST(TextConversions, LongTextsConvertWholeAndStopAtAZeroByte) {
@@ -32,16 +31,15 @@ TEST(TextConversions, LongTextsConvertWholeAndStopAtAZeroByte) {
 
 TEST(TextConversions, StringListsCrossAsBstrArrays) {
   const std::u16string strings[] = {u"one", u"", u"三"};
-  VARIANT list;
-  WStringVectorToVariant(strings, 3, &list);
-  EXPECT_EQ(list.vt, VT_ARRAY | VT_BSTR);
-  EXPECT_EQ(VariantToWStringVector(list), std::vector<std::u16string>(std::begin(strings), std::end(strings)));
-  VariantClear(&list);
+  zr::Variant list;
+  WStringVectorToVariant(strings, 3, list.Get());
+  EXPECT_EQ(list.Get()->vt, VT_ARRAY | VT_BSTR);
+  EXPECT_EQ(VariantToWStringVector(*list.Get()), std::vector<std::u16string>(std::begin(strings), std::end(strings)));
 
-  WStringVectorToVariant(nullptr, 0, &list);
-  EXPECT_EQ(list.vt, VT_ARRAY | VT_BSTR);
-  EXPECT_TRUE(VariantToWStringVector(list).empty());
-  VariantClear(&list);
+  zr::Variant empty;
+  WStringVectorToVariant(nullptr, 0, empty.Get());
+  EXPECT_EQ(empty.Get()->vt, VT_ARRAY | VT_BSTR);
+  EXPECT_TRUE(VariantToWStringVector(*empty.Get()).empty());
 }
 
 // The HRESULT that VariantToWStringVector throws for `list`; S_OK when it throws nothing.
@@ -62,19 +60,17 @@ TEST(TextConversions, MalformedListsAreRefusedWithTheirErrors) {
   EXPECT_EQ(Refusal(text), E_INVALIDARG);
 
   SAFEARRAYBOUND square[2] = {{2, 0}, {2, 0}};
-  VARIANT twoDimensions;
-  VariantInit(&twoDimensions);
+  zr::Variant twoDimensionsHolder;
+  VARIANT& twoDimensions = *twoDimensionsHolder.Get();
   twoDimensions.vt = VT_ARRAY | VT_BSTR;
   twoDimensions.parray = SafeArrayCreate(VT_BSTR, 2, square);
   EXPECT_EQ(Refusal(twoDimensions), E_INVALIDARG);
-  VariantClear(&twoDimensions);
 
-  VARIANT numbers;
-  VariantInit(&numbers);
+  zr::Variant numbersHolder;
+  VARIANT& numbers = *numbersHolder.Get();
   numbers.vt = VT_ARRAY | VT_I4;
   numbers.parray = SafeArrayCreateVector(VT_I4, 0, 2);
   EXPECT_EQ(Refusal(numbers), DISP_E_BADVARTYPE);
-  VariantClear(&numbers);
 }
 
 }  // namespace

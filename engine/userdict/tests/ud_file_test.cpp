@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,28 @@ TEST_F(UDFileTest, OfTwoEqualEntriesOneIsKeptAndTheOtherFreed) {
   EXPECT_EQ(file.EntryCount(), 1u);
   file.DeleteEntry(Noun(u"cat"));
   EXPECT_EQ(UDFile_EX_50(path_, false).EntryCount(), 0u);
+}
+
+TEST_F(UDFileTest, AnOpenFinishesAReplaceThatWasCutShort) {
+  struct Case {
+    const char* fixture;
+    std::u16string translation;
+  } cases[] = {{"ud_replace_linked.hex", u"犬"}, {"ud_replace_unlinked.hex", u"猫"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    { UDFile_EX_50 file(FromFixture(c.fixture), false); }
+    std::vector<uint8_t> bytes;
+    {
+      std::ifstream in(path_, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 8, bytes.begin() + 20), std::vector<uint8_t>(12, 0));
+    UDFile_EX_50 file(path_, false);
+    std::vector<UDEntryInOSS_EX> cats = file.LookupEntries(u"cat");
+    ASSERT_EQ(cats.size(), 1u);
+    EXPECT_EQ(cats[0].Translation(), c.translation);
+    EXPECT_TRUE(file.SkippedStreams().empty());
+  }
 }
 
 TEST_F(UDFileTest, AForeignContainerIsCorrupt) {
