@@ -196,6 +196,7 @@ void MultiStreamFile::ResetCurrent() {
   reserved_.clear();
   nextNewBlock_ = 0;
   replacing_ = 0;
+  linked_ = false;
 }
 
 MultiStreamFile::StreamId MultiStreamFile::CreateStream() {
@@ -323,17 +324,17 @@ void MultiStreamFile::WriteOutStream() {
   if (linkLast) {
     if (replacing_ != 0) WriteReplaceRecord(replacing_, reserved_[0]);
     WriteHeader(reserved_[0], firstHeader);
+    linked_ = true;
     SyncToDisk();
   }
 }
 
-void MultiStreamFile::ReleaseReserved() {
-  // Best effort: blocks inside the file go back on the free list, blocks past its old end are
-  // cut off. A failure here only leaves unused blocks behind.
+void MultiStreamFile::ReleaseReserved(uint64_t oldLength) {
+  // Best effort: blocks that lay inside the file go back on the free list, blocks past its old
+  // end are cut off by the caller. A failure here only leaves unused blocks behind.
   try {
-    uint32_t oldBlocks = BlockCount();
     for (uint32_t block : reserved_) {
-      if (block == 1 || block >= oldBlocks || uint64_t{block + 1} * kBlockSize > length_) continue;
+      if (block == 1 || uint64_t{block + 1} * kBlockSize > oldLength) continue;
       BlockHeader header = ReadHeader(block);
       if (header.kind == kFirstKind) continue;
       WriteHeader(block, {kFreeKind, false, freeListHead_});
@@ -350,11 +351,20 @@ void MultiStreamFile::CloseStream() {
     try {
       WriteOutStream();
     } catch (...) {
-      uint32_t stream = currentStream_;
-      ReleaseReserved();
-      try {
-        if (stream != 1 && length_ > oldLength) Truncate(std::max<uint64_t>(oldLength, kBlockSize));
-      } catch (...) {
+      // A replace that failed is no longer in progress. A stream that got linked stays whole
+      // (its owner may delete it); any other leaves nothing behind.
+      if (replacing_ != 0) {
+        try {
+          WriteReplaceRecord(0, 0);
+        } catch (...) {
+        }
+      }
+      if (currentStream_ != 1 && !linked_) {
+        ReleaseReserved(oldLength);
+        try {
+          if (length_ > oldLength) Truncate(std::max<uint64_t>(oldLength, kBlockSize));
+        } catch (...) {
+        }
       }
       ResetCurrent();
       throw;
@@ -390,7 +400,7 @@ void MultiStreamFile::DeleteStream(StreamId id) {
       pending_.clear();
       return;
     }
-    ReleaseReserved();
+    ReleaseReserved(length_);
     ResetCurrent();
     return;
   }

@@ -94,7 +94,8 @@ class MultiStreamFile {
   // Appends to the current stream, which must be open for writing.
   size_t Write(const void* data, size_t count);
   // Writes out a stream being written (durably) and leaves no current stream. When writing
-  // fails the new stream is left absent and the failure is thrown.
+  // fails the new stream is left absent and the failure is thrown; only when the failure comes
+  // after the stream was linked (a failed flush) does the stream stay.
   void CloseStream();
   // CloseStream for a stream that takes the place of `old` (not stream 1): the new stream is
   // linked and `old` freed as one step that a crash cannot split. Throws as CloseStream when
@@ -152,8 +153,9 @@ class MultiStreamFile {
   void ResetCurrent();
   // Writes the buffered stream `id` (its reserved first block, more blocks as needed).
   void WriteOutStream();
-  // Puts back the blocks reserved for a stream that was never linked.
-  void ReleaseReserved();
+  // Puts back the blocks reserved for a stream that was never linked: those inside the first
+  // `oldLength` bytes go on the free list.
+  void ReleaseReserved(uint64_t oldLength);
 
   std::string fileName_;
   int fd_ = -1;
@@ -175,6 +177,7 @@ class MultiStreamFile {
   std::vector<uint8_t> pending_;
   std::vector<uint32_t> reserved_;
   StreamId replacing_ = 0;  // the stream the one being written replaces
+  bool linked_ = false;     // its first block's header is written
 
   std::vector<uint8_t> memoryCopy_;
   bool inMemory_ = false;

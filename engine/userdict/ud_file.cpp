@@ -163,7 +163,7 @@ UDFile_EX_50::StreamId UDFile_EX_50::WriteEntry(const UDEntryInOSS_EX& record, S
     cache_[s] = std::make_unique<UDEntryInOSS_EX>(record);
   } catch (...) {
     try {
-      if (IsWriting()) DeleteStream(s);
+      DeleteStream(s);  // a stream that never got written out is not there to delete
     } catch (...) {
     }
     DropCached(s);

@@ -3,6 +3,9 @@
 #include "engine/userdict/ud_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -139,6 +142,46 @@ TEST_F(UDFileTest, ChangesAreOnDiskWhenTheCallReturns) {
   ASSERT_EQ(dogs.size(), 1u);
   EXPECT_EQ(dogs[0].Translation(), u"犬");
   EXPECT_EQ(other.EntryCount(), 2u);
+}
+
+// Holds the size a file may grow to in this process; writes beyond it fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, old_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit old_;
+  void (*signal_)(int);
+};
+
+TEST_F(UDFileTest, AChangeTheDiskCannotHoldLeavesNothingBehind) {
+  UDFile_EX_50 file(path_, true);
+  file.AddEntry(Noun(u"cat"));
+  const uint64_t size = file.FileSize();
+  UDEntryInOSS_EX big = Noun(u"dog", std::u16string(300, u'犬'));
+  {
+    FileSizeLimit limit(size + 64);
+    EXPECT_THROW(file.AddEntry(big), MultiStreamFile::NotEnoughSpaceException);
+    EXPECT_THROW(file.ReplaceEntry(Noun(u"cat"), Noun(u"cat", std::u16string(300, u'猫'))),
+                 MultiStreamFile::NotEnoughSpaceException);
+  }
+  EXPECT_EQ(file.FileSize(), size);
+  EXPECT_EQ(Headwords(file.BeginEntries()), std::vector<std::u16string>{u"cat"});
+  EXPECT_TRUE(file.LookupEntries(u"dog").empty());
+  EXPECT_EQ(file.LookupEntries(u"cat").at(0).Translation(), u"猫");
+  file.AddEntry(big);  // with room again, the same change goes through
+  UDFile_EX_50 reopened(path_, false);
+  EXPECT_EQ(Headwords(reopened.BeginEntries()), (std::vector<std::u16string>{u"cat", u"dog"}));
+  EXPECT_TRUE(reopened.SkippedStreams().empty());
 }
 
 TEST_F(UDFileTest, LookupsFindEveryFormAndTellOfLongerKeys) {
