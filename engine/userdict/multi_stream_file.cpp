@@ -445,6 +445,54 @@ void MultiStreamFile::DeleteStream(StreamId id) {
   }
 }
 
+uint32_t MultiStreamFile::ReclaimLostBlocks() {
+  if (writing_) return 0;
+  const uint32_t count = BlockCount();
+  std::vector<bool> used(count, false);
+  if (count > 0) used[0] = true;
+  {
+    InMemoryScope scope(*this);
+    // Every chain from a stream start, as far as it leads to continuation blocks not seen yet.
+    for (uint32_t start = 1; start < count; ++start) {
+      if (used[start] || ReadHeader(start).kind != kFirstKind) continue;
+      for (uint32_t block = start;;) {
+        used[block] = true;
+        BlockHeader header = ReadHeader(block);
+        if (header.last) break;
+        block = header.value;
+        if (block >= count || used[block] || ReadHeader(block).kind != kContinuationKind) break;
+      }
+    }
+    for (uint32_t block = freeListHead_; block != 0 && block < count && !used[block];) {
+      BlockHeader header = ReadHeader(block);
+      if (header.kind != kFreeKind) break;
+      used[block] = true;
+      block = header.value;
+    }
+  }
+  uint32_t reclaimed = 0;
+  uint32_t end = count;
+  while (end > 2 && !used[end - 1]) --end;
+  if (end < count) {
+    Truncate(uint64_t{end} * kBlockSize);
+    reclaimed += count - end;
+  }
+  uint32_t head = freeListHead_;
+  for (uint32_t block = 2; block < end; ++block) {
+    if (used[block]) continue;
+    WriteHeader(block, {kFreeKind, false, head});
+    head = block;
+    ++reclaimed;
+  }
+  if (head != freeListHead_) {
+    SyncToDisk();  // the blocks are marked free before the list names them
+    WriteFreeListHead(head);
+    freeListHead_ = head;
+  }
+  if (reclaimed > 0) SyncToDisk();
+  return reclaimed;
+}
+
 void MultiStreamFile::LoadIntoMemory() {
   if (inMemory_ || writing_) return;
   try {

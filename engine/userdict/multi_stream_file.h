@@ -102,6 +102,10 @@ class MultiStreamFile {
   // the new stream cannot be written (`old` then stays); once it is linked, a failure to free
   // `old` is left for the next open to finish.
   void CloseStreamReplacing(StreamId old);
+  // Puts every block that is neither in a stream nor on the free list (what a killed process
+  // can leave) back on the free list, or cuts it off when it ends the file. Returns how many
+  // blocks it took back. Not while a stream is being written.
+  uint32_t ReclaimLostBlocks();
   // Frees the stream's blocks; stream 1 is emptied and reopened for writing instead.
   void DeleteStream(StreamId id);
   bool IsWriting() const { return writing_; }

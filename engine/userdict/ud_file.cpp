@@ -149,6 +149,7 @@ void UDFile_EX_50::BuildIndexes() {
     }
   }
   for (StreamId s : duplicates) DeleteStream(s);
+  ReclaimLostBlocks();
 }
 
 UDFile_EX_50::StreamId UDFile_EX_50::WriteEntry(const UDEntryInOSS_EX& record, StreamId replacing) {

@@ -12,7 +12,8 @@
 // replace links the new entry and frees the old one as one step of the container, so a process
 // killed at any point loses no entry whose call returned and leaves no half-done replace. At
 // open, a stream that cannot be read is skipped and listed in SkippedStreams(); of two equal
-// entries (which a file written elsewhere may hold) one is kept and the other stream freed.
+// entries (which a file written elsewhere may hold) one is kept and the other stream freed, and
+// blocks a killed process left outside every stream are freed.
 //
 // No lock inside: the owner orders calls (changes alone, look-ups and iteration together).
 #pragma once

@@ -144,7 +144,10 @@ TEST(UDFileCrash, NoChangeWhoseCallReturnedIsLostWhenTheWriterIsKilled) {
     model = std::move(disk);
   }
   EXPECT_GT(model.size(), 100u);
-  std::printf("%zu entries after 200 kills\n", model.size());
+  // Blocks a kill left outside every stream are taken back at the next open: the file holds
+  // the entries' blocks (two each), the header's three and at most a few free ones.
+  const uintmax_t blocks = std::filesystem::file_size(path) / 64;
+  EXPECT_LE(blocks, 3 + 2 * model.size() + 16);
 }
 
 }  // namespace

@@ -303,7 +303,8 @@ TEST_F(UDFileTest, AnOpenFinishesAReplaceThatWasCutShort) {
   struct Case {
     const char* fixture;
     std::u16string translation;
-  } cases[] = {{"ud_replace_linked.hex", u"犬"}, {"ud_replace_unlinked.hex", u"猫"}};
+    uint64_t size;  // the old entry's blocks freed; the unlinked new entry's blocks cut off
+  } cases[] = {{"ud_replace_linked.hex", u"犬", 64 * 7}, {"ud_replace_unlinked.hex", u"猫", 64 * 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
     { UDFile_EX_50 file(FromFixture(c.fixture), false); }
@@ -312,6 +313,7 @@ TEST_F(UDFileTest, AnOpenFinishesAReplaceThatWasCutShort) {
       std::ifstream in(path_, std::ios::binary);
       bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    EXPECT_EQ(bytes.size(), c.size);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 8, bytes.begin() + 20), std::vector<uint8_t>(12, 0));
     UDFile_EX_50 file(path_, false);
     std::vector<UDEntryInOSS_EX> cats = file.LookupEntries(u"cat");
@@ -319,6 +321,17 @@ TEST_F(UDFileTest, AnOpenFinishesAReplaceThatWasCutShort) {
     EXPECT_EQ(cats[0].Translation(), c.translation);
     EXPECT_TRUE(file.SkippedStreams().empty());
   }
+}
+
+TEST_F(UDFileTest, BlocksOutsideEveryStreamAreTakenBack) {
+  UDFile_EX_50 file(FromFixture("ud_lost_blocks.hex"), false);
+  EXPECT_EQ(Headwords(file.BeginEntries()), (std::vector<std::u16string>{u"cat", u"dog"}));
+  const uint64_t size = file.FileSize();
+  EXPECT_EQ(size, 64u * 9);
+  file.AddEntry(Noun(u"eel"));  // two blocks, both taken from the free list
+  EXPECT_EQ(file.FileSize(), size);
+  UDFile_EX_50 reopened(path_, false);
+  EXPECT_EQ(Headwords(reopened.BeginEntries()), (std::vector<std::u16string>{u"cat", u"dog", u"eel"}));
 }
 
 TEST_F(UDFileTest, AForeignContainerIsCorrupt) {
