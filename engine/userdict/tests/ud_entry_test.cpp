@@ -350,6 +350,24 @@ TEST(UDEntryNormalize, CleansTextsAndDropsWhatTheCodesDoNotAllow) {
   EXPECT_TRUE(entry.Validate(nullptr));
 }
 
+TEST(UDEntryFillInPattern, GivesAnAmbiguousTranslationItsFirstFormAndClearsAStrayOne) {
+  UDEntryInOSS_EX eat = Verb(5, u"eat");
+  eat.SetTranslation(u"食べる");  // more than one way to inflect it
+  EXPECT_FALSE(eat.Validate(nullptr));
+  eat.FillInPattern();
+  EXPECT_FALSE(eat.TranslationPattern().empty());
+  EXPECT_TRUE(eat.Validate(nullptr));
+
+  UDEntryInOSS_EX run = Verb(5, u"run");
+  run.SetTranslationPattern(u"Unknown");
+  run.FillInPattern();
+  EXPECT_EQ(run.TranslationPattern(), u"");
+  run.SetTranslationPattern(u"走れ");
+  run.FillInPattern();  // a translation with one form takes no pattern
+  EXPECT_EQ(run.TranslationPattern(), u"");
+  EXPECT_TRUE(run.Validate(nullptr));
+}
+
 TEST(UDEntryKeyText, DropsTheTrailingWordsOfTheSubtype) {
   EXPECT_EQ(Verb(8, u"get on with").KeyText(0), u"get");
   EXPECT_EQ(Verb(3, u"give").KeyText(0), u"give");
