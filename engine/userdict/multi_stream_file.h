@@ -117,16 +117,19 @@ class MultiStreamFile {
   void LoadIntoMemory();
   void DropMemoryCopy();
 
-  // Holds a memory copy for its lifetime.
+  // Holds a memory copy for its lifetime; inside another scope it leaves the outer one's copy.
   class InMemoryScope {
    public:
-    explicit InMemoryScope(MultiStreamFile& file) : file_(file) { file_.LoadIntoMemory(); }
-    ~InMemoryScope() { file_.DropMemoryCopy(); }
+    explicit InMemoryScope(MultiStreamFile& file) : file_(file), outer_(file.inMemory_) { file_.LoadIntoMemory(); }
+    ~InMemoryScope() {
+      if (!outer_) file_.DropMemoryCopy();
+    }
     InMemoryScope(const InMemoryScope&) = delete;
     InMemoryScope& operator=(const InMemoryScope&) = delete;
 
    private:
     MultiStreamFile& file_;
+    bool outer_;
   };
 
  private:

@@ -147,9 +147,9 @@ void UDFile_EX_50::BuildIndexes() {
         skipped_.push_back({s, "damaged block chain"});
       }
     }
+    ReclaimLostBlocks();  // reads from the same memory copy
   }
   for (StreamId s : duplicates) DeleteStream(s);
-  ReclaimLostBlocks();
 }
 
 UDFile_EX_50::StreamId UDFile_EX_50::WriteEntry(const UDEntryInOSS_EX& record, StreamId replacing) {
