@@ -24,7 +24,8 @@
 // block's header (the link that makes the stream exist) and flushes again. Blocks taken from
 // the free list are unlinked from it on disk before they are overwritten; DeleteStream first
 // unlinks the stream's first block. A process killed at any point therefore leaves every
-// stream whole or absent; at worst some blocks are neither in a stream nor on the free list.
+// stream whole or absent; at worst some blocks are neither in a stream nor on the free list
+// (ReclaimLostBlocks takes them back).
 // A stream that replaces another is linked and the old one freed under a record of the
 // replace in the container header, which the next open completes, so either the old or the
 // new stream is found, never both.

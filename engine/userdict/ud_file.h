@@ -8,7 +8,7 @@
 //   FileVersion=5.2
 //   LanguagePair=English to Japanese
 //
-// Every change is written to the file (and flushed to disk) before its call returns; a new
+// Every change is written to the file (and flushed to disk) before its call returns; a
 // replace links the new entry and frees the old one as one step of the container, so a process
 // killed at any point loses no entry whose call returned and leaves no half-done replace. At
 // open, a stream that cannot be read is skipped and listed in SkippedStreams(); of two equal
