@@ -11,4 +11,10 @@ std::string WCharsToSJISString(std::u16string_view text) {
   return bytes;
 }
 
+std::u16string SJISToWString(std::string_view text) {
+  std::u16string wide = ToUtf16(text, 932);
+  if (wide.empty() && !text.empty()) wide = ToUtf16(text, CP_ACP);
+  return wide;
+}
+
 }  // namespace zr

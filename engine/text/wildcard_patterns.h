@@ -32,6 +32,13 @@ bool WildcardMatchCapture(std::vector<WildcardCapture>& captures, const char* pa
 // and "\c" by the character c; otherwise out becomes text. Returns out.
 std::string& WildcardReplace(std::string& out, const char* pattern, const char* replacement, const char* text);
 
+// The names the transfer and the parse scoring use: the match, and the substitution as a value.
+inline bool JapaneseWildcardMatch(const char* pattern, const char* text) { return WildcardMatch(pattern, text); }
+inline std::string JapanesePatternSubstitute(const char* pattern, const char* replacement, const char* text) {
+  std::string out;
+  return WildcardReplace(out, pattern, replacement, text);
+}
+
 // Replaces the buffer by a copy of text with its terminator; returns the length of text plus 1.
 size_t AssignCString(std::unique_ptr<char[]>& buffer, const char* text);
 

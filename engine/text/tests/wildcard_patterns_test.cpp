@@ -20,15 +20,26 @@ TEST(WildcardMatch, MatchesWholeTextsCharacterByCharacter) {
     std::string pattern, text;
     bool matches;
   } cases[] = {
-      {"a*c", "abbc", true},   {"a*c", "abbd", false},     {"a*c", "ac", true},   {"*", "", true},
-      {"**", "", true},        {"?", "", false},           {"?x", a + "x", true},  // a two-byte character is one unit
-                                                                                   // for '?'
-      {"??x", a + "x", false}, {"*" + i, a + a + i, true}, {"*A", ka, false},  // '*' never splits a two-byte character
-      {"a\\*c", "a*c", true},                                                  // an escaped asterisk is literal
-      {"a\\*c", "abc", false}, {"a\\?", "a?", true},       {"ab\\", "ab", true},  // a backslash at the end matches only
-                                                                                  // the end
-      {"ab\\", "abc", false},  {"abc", "ABC", false},                             // case matters
-      {"ab", "abc", false},    {"abc", "ab", false},
+      {"a*c", "abbc", true},
+      {"a*c", "abbd", false},
+      {"a*c", "ac", true},
+      {"*", "", true},
+      {"**", "", true},
+      {"?", "", false},
+      {"?x", a + "x", true},  // a two-byte character is one unit
+                              // for '?'
+      {"??x", a + "x", false},
+      {"*" + i, a + a + i, true},
+      {"*A", ka, false},       // '*' never splits a two-byte character
+      {"a\\*c", "a*c", true},  // an escaped asterisk is literal
+      {"a\\*c", "abc", false},
+      {"a\\?", "a?", true},
+      {"ab\\", "ab", true},  // a backslash at the end matches only
+                             // the end
+      {"ab\\", "abc", false},
+      {"abc", "ABC", false},  // case matters
+      {"ab", "abc", false},
+      {"abc", "ab", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WildcardMatch(c.pattern.c_str(), c.text.c_str()), c.matches) << c.pattern << " / " << c.text;
@@ -73,9 +84,9 @@ TEST(WildcardReplace, FillsTheTemplateFromTheCaptures) {
     std::string out = "old";
     EXPECT_EQ(WildcardReplace(out, c.pattern, c.replacement, c.text), c.expected) << c.pattern << " " << c.text;
   }
-  std::string out;
   const std::string text = std::string(kA) + "ru";
-  EXPECT_EQ(WildcardReplace(out, "?ru", "\\1ta", text.c_str()), std::string(kA) + "ta");
+  EXPECT_EQ(JapanesePatternSubstitute("?ru", "\\1ta", text.c_str()), std::string(kA) + "ta");
+  EXPECT_TRUE(JapaneseWildcardMatch("*ru", text.c_str()));
 }
 
 TEST(AssignCString, CopiesTheWholeText) {
