@@ -67,21 +67,19 @@ struct CaptureMatcher {
   bool Match(std::vector<WildcardCapture>& captures, const char* p, const char* t) const {
     while (true) {
       if (*p == '*') {
+        // The star takes ever longer runs [start, end) until the rest of the pattern matches; the
+        // loop keeps the stack depth to one frame per star (worker threads have small stacks).
         size_t position = static_cast<size_t>(p - pattern);
-        size_t here = static_cast<size_t>(t - text);
-        std::vector<WildcardCapture> copy = captures;
-        Record(copy, position, here, here);
-        if (Match(copy, p + 1, t)) {
-          captures = std::move(copy);
-          return true;
+        size_t start = static_cast<size_t>(t - text);
+        for (const char* end = t;; end += SJISCharLength(end)) {
+          std::vector<WildcardCapture> copy = captures;
+          Record(copy, position, start, static_cast<size_t>(end - text));
+          if (Match(copy, p + 1, end)) {
+            captures = std::move(copy);
+            return true;
+          }
+          if (*end == '\0') return OnlyStarsFrom(p);
         }
-        if (*t == '\0') return OnlyStarsFrom(p);
-        size_t length = SJISCharLength(t);
-        copy = captures;
-        Record(copy, position, here, here + length);
-        if (!Match(copy, p, t + length)) return false;
-        captures = std::move(copy);
-        return true;
       }
       if (*p == '?') {
         if (*t == '\0') return false;

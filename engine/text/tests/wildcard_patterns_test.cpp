@@ -63,6 +63,12 @@ TEST(WildcardMatchCapture, RecordsEachWildcardInPatternOrder) {
   ASSERT_EQ(captures.size(), 1u);
   EXPECT_EQ(captures[0].start, captures[0].end) << "a '*' that takes nothing";
 
+  // A star over a long text takes its run without a stack frame per character.
+  const std::string longText = std::string(200000, 'a') + "x";
+  captures.clear();
+  ASSERT_TRUE(WildcardMatchCapture(captures, "*x", longText.c_str()));
+  EXPECT_EQ(captures[0].end, 200000u);
+
   std::vector<WildcardCapture> kept = {{9, 1, 2}};
   EXPECT_FALSE(WildcardMatchCapture(kept, "a?", "abc"));
   EXPECT_EQ(kept.size(), 1u) << "a failed match leaves the list";
