@@ -20,6 +20,8 @@ inline size_t SJISCharLength(const char* p) {
 
 // Bytes of the first n characters of text (stops at NUL).
 size_t SJISByteLength(const char* text, size_t n);
+// Bytes of the whole text, counted character by character (a lead byte before the NUL counts 1).
+inline size_t SJISByteLengthOf(const char* text) { return SJISByteLength(text, static_cast<size_t>(-1)); }
 
 // Counts the characters in the first byteLength bytes; false when a NUL comes first or a
 // two-byte character straddles the end (count then holds the characters before it).

@@ -4,16 +4,22 @@
 
 #include <string>
 
+#include "engine/dictionary/spelling_suggestions.h"
 #include "engine/server/background_translation.h"
+#include "engine/server/character_stream_sources.h"
 #include "engine/server/com_boundary.h"
 #include "engine/server/dictionary_loading.h"
 #include "engine/server/engine_data_folder.h"
 #include "engine/server/engine_specification.h"
+#include "engine/server/in_process_preferences.h"
 #include "engine/server/memory_source_sink.h"
 #include "engine/server/preference_decoding.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/server_module.h"
 #include "engine/server/translation_preferences.h"
+#include "engine/server/undefined_word_detector.h"
+#include "engine/text/sjis_strings.h"
+#include "engine/text/variant_arrays.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/synchronization.h"
 
@@ -203,6 +209,57 @@ HRESULT TranslationEngine::GetPreferences(IDispatch** preferences) { return get_
 HRESULT TranslationEngine::SetPreferences(IUnknown* preferences) {
   Replace(preferences_, zr::QueryAs<IDispatch>(preferences));
   return S_OK;
+}
+
+HRESULT TranslationEngine::GetNextUndefinedWord(IDispatch* translationSrc, LONG* wordOffset, LONG* wordLen,
+                                                IDispatch* errorInterface) {
+  if (!translationSrc) return E_INVALIDARG;
+  if (!wordOffset || !wordLen) return E_POINTER;
+  *wordOffset = 0;
+  *wordLen = 0;
+  try {
+    zr::ComPtr<IDispatch> preferences = EnsurePreferences();
+    zr::ComPtr<IDispatch> errors = zr::QueryAs<IDispatch>(errorInterface);
+    CorePrefs prefs = InProcessPreferences(preferences.Get(), errors.Get(), false, loader_).GetDecorePrefs();
+    zr::ComPtr<ITranslationSource> source = zr::QueryAs<ITranslationSource>(translationSrc);
+    MyStreamSrc stream(source.Get());
+    UndefinedWordDetector detector(&stream, prefs);
+    LONG offset = 0;
+    LONG length = 0;
+    if (detector.FindFirstUndefinedWord(offset, length)) {
+      *wordOffset = offset;
+      *wordLen = length;
+    }
+    return S_OK;
+  } catch (...) {
+    return CaughtComResult();
+  }
+}
+
+HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR srcWord, VARIANT* suggestions) {
+  if (!suggestions) return E_POINTER;
+  VariantInit(suggestions);
+  constexpr size_t kMostGuesses = 50;
+  try {
+    zr::ComPtr<IDispatch> preferences = EnsurePreferences();
+    CorePrefs prefs = InProcessPreferences(preferences.Get(), nullptr, false, loader_).GetDecorePrefs();
+    Dictionary_EX composite;
+    if (!prefs.dictionaries.empty()) composite.CreateRewritingComposite(prefs.dictionaries);
+
+    std::string word =
+        zr::WCharsToSJISString(srcWord ? std::u16string_view(srcWord, SysStringLen(srcWord)) : std::u16string_view());
+    std::vector<std::string> candidates;
+    std::vector<std::u16string> kept;
+    if (!composite.IsNull() && SuggestSpellings(word.data(), word.size(), candidates)) {
+      for (const std::string& candidate : candidates) {
+        if (kept.size() == kMostGuesses) break;
+        if (!composite.Lookup(candidate).AtEnd()) kept.push_back(zr::ToUtf16(candidate, CP_ACP));
+      }
+    }
+    return MakeBstrArray(kept, suggestions);
+  } catch (...) {
+    return CaughtComResult();
+  }
 }
 
 HRESULT TranslationEngine::InterfaceSupportsErrorInfo(REFIID riid) {

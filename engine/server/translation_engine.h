@@ -10,10 +10,11 @@
 #include "platform/com/error_info.h"
 
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
-// ITranslationEngine2, ITranslationEngine and ISupportErrorInfo: preferences, the engine
-// specification, translations in the background (BackgroundTranslation) and the synchronous
-// Translate family, which runs a background translation over an in-memory source and sink and
-// waits for it. The engine's other services are not answered yet.
+// ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords and ISupportErrorInfo:
+// preferences, the engine specification, translations in the background (BackgroundTranslation),
+// the synchronous Translate family, which runs a background translation over an in-memory source
+// and sink and waits for it, and the undefined-word scan with misspelling guesses. The engine's
+// other services are not answered yet.
 //
 // Multi-threaded apartment object: calls come from any thread at once. The preferences and error
 // interface members are swapped under a lock; a translation started meanwhile gets one value or
@@ -48,7 +49,8 @@ class OlderEngine : public zr::DualImpl<I> {
 }  // namespace engine_detail
 
 class TranslationEngine : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
-                                               engine_detail::OlderEngine<ITranslationEngine>, ISupportErrorInfo> {
+                                               engine_detail::OlderEngine<ITranslationEngine>,
+                                               zr::DualImpl<IScanForUndefinedWords>, ISupportErrorInfo> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -90,6 +92,18 @@ class TranslationEngine : public zr::ComObject<engine_detail::Engine3, engine_de
   // ITranslationEngine. SetPreferences keeps the object's IDispatch (none when it has none).
   HRESULT GetPreferences(IDispatch** preferences) override;
   HRESULT SetPreferences(IUnknown* preferences) override;
+
+  // IScanForUndefinedWords. GetNextUndefinedWord reads translationSrc (an ITranslationSource;
+  // E_INVALIDARG when null, E_FAIL without that interface) up to the first sentence holding a
+  // word that none of the dictionaries of the engine's preferences knows, and answers its offset
+  // and length in UTF-16 units from where the source stood; both 0 when there is none. Loading
+  // failures go to errorInterface (may be null).
+  HRESULT GetNextUndefinedWord(IDispatch* translationSrc, LONG* wordOffset, LONG* wordLen,
+                               IDispatch* errorInterface) override;
+  // The spellings (at most 50, in the spelling component's order) that srcWord may have been
+  // meant as and that a dictionary of the engine's preferences holds (inflected forms count), as
+  // a VARIANT of VT_ARRAY | VT_BSTR; an empty array when there are none.
+  HRESULT GuessPossibleMisspellings(BSTR srcWord, VARIANT* suggestions) override;
 
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;

@@ -12,6 +12,7 @@
 #include "engine/server/preference_failures.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/server_module.h"
+#include "engine/text/variant_arrays.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/threads.h"
 
@@ -22,36 +23,6 @@ std::u16string TextOf(BSTR text) { return text ? std::u16string(text, SysStringL
 constexpr ULONG kSizeEstimate = 10240;
 constexpr DWORD kContentsCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr OLECHAR kContentsStream[] = u"CONTENTS";
-
-// A VT_ARRAY | VT_BSTR variant of the texts, lower bound 0.
-template <class Texts>
-HRESULT MakeStringArray(const Texts& texts, VARIANT* out) {
-  if (!out) return E_POINTER;
-  VariantInit(out);
-  SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(texts.size()));
-  if (!array) return E_OUTOFMEMORY;
-  void* data = nullptr;
-  HRESULT hr = SafeArrayAccessData(array, &data);
-  if (FAILED(hr)) {
-    SafeArrayDestroy(array);
-    return hr;
-  }
-  BSTR* slots = static_cast<BSTR*>(data);
-  size_t i = 0;
-  for (const auto& text : texts) {
-    std::u16string_view view(text);
-    slots[i] = SysAllocStringLen(view.data(), static_cast<UINT>(view.size()));
-    if (!slots[i++]) hr = E_OUTOFMEMORY;
-  }
-  SafeArrayUnaccessData(array);
-  if (FAILED(hr)) {
-    SafeArrayDestroy(array);
-    return hr;
-  }
-  V_VT(out) = VT_ARRAY | VT_BSTR;
-  V_ARRAY(out) = array;
-  return S_OK;
-}
 
 // The names of another preferences object, through PreferenceTags or else GetIthPreferenceTag.
 // Throws a failure.
@@ -194,7 +165,7 @@ HRESULT TranslationPreferences::get_PreferenceTags(VARIANT* tags) {
   try {
     std::vector<std::u16string> names;
     for (const auto& entry : Snapshot()) names.push_back(entry.first);
-    return MakeStringArray(names, tags);
+    return MakeBstrArray(names, tags);
   } catch (...) {
     return CaughtResult(E_OUTOFMEMORY);
   }
@@ -305,7 +276,7 @@ HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IUnknown
 }
 
 HRESULT TranslationPreferences::get_DictionarySuffixes(VARIANT* suffixes) {
-  return MakeStringArray(kDictionarySuffixes, suffixes);
+  return MakeBstrArray(kDictionarySuffixes, suffixes);
 }
 
 HRESULT TranslationPreferences::IsSystemDictionaryName(BSTR dictNameOrSuffix, LONG* valid) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/oleauto.h"
@@ -16,3 +18,35 @@ HRESULT ReadUInt32Array(const VARIANT& v, std::vector<uint32_t>& out);
 // The strings of a VARIANT holding VT_ARRAY | VT_BSTR over a one-dimensional array of BSTRs (a
 // null BSTR is an empty string); errors as above.
 HRESULT ReadBstrArray(const VARIANT& v, std::vector<std::u16string>& out);
+
+// A VARIANT of VT_ARRAY | VT_BSTR over the texts (any range of things a u16string_view is made
+// from), lower bound 0. E_POINTER for a null out, E_OUTOFMEMORY when an allocation fails (out is
+// then left empty).
+template <class Texts>
+HRESULT MakeBstrArray(const Texts& texts, VARIANT* out) {
+  if (!out) return E_POINTER;
+  VariantInit(out);
+  SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(std::size(texts)));
+  if (!array) return E_OUTOFMEMORY;
+  void* data = nullptr;
+  HRESULT hr = SafeArrayAccessData(array, &data);
+  if (FAILED(hr)) {
+    SafeArrayDestroy(array);
+    return hr;
+  }
+  BSTR* slots = static_cast<BSTR*>(data);
+  size_t i = 0;
+  for (const auto& text : texts) {
+    std::u16string_view view(text);
+    slots[i] = SysAllocStringLen(view.data(), static_cast<UINT>(view.size()));
+    if (!slots[i++]) hr = E_OUTOFMEMORY;
+  }
+  SafeArrayUnaccessData(array);
+  if (FAILED(hr)) {
+    SafeArrayDestroy(array);
+    return hr;
+  }
+  V_VT(out) = VT_ARRAY | VT_BSTR;
+  V_ARRAY(out) = array;
+  return S_OK;
+}
