@@ -242,6 +242,18 @@ const char* FeatureSetName(int number) {
 
 int FeatureSetWords(int number) { return number >= 0 && number < 16 ? Tables().sets[number].words : 0; }
 
+std::vector<FeatureSetFeature> FeatureSetFeatures(int number) {
+  std::vector<FeatureSetFeature> features;
+  for (const FeatureSetSpec& spec : kFeatureSets) {
+    if (spec.number != number) continue;
+    for (const FeatureSpec& feature : spec.features) {
+      if (!feature.codes) break;
+      features.push_back({feature.width, feature.start, feature.codes});
+    }
+  }
+  return features;
+}
+
 void EncodeGrammarStrings(int grammarCode, const char* strings, uint16_t* output) {
   GrammarFeatureSets sets = FeatureSetsOfGrammarCode(grammarCode);
   int position = 1;

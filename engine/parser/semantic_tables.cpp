@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/generation/semantic_features.h"
+#include "engine/common/semantic_features.h"
 #include "engine/parser/table_file.h"
 
 namespace zr {
