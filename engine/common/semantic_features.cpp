@@ -14,29 +14,6 @@ constexpr int16_t kDoSpeak = 151;
 // Installs the table at start-up, before any translation thread runs.
 [[maybe_unused]] const NameTable& kInstalledAtStartup = ActiveSemanticAtoms();
 
-int AtomCount(const FeatureRecord& record) {
-  int n = 0;
-  while (n < FeatureRecord::kMaxAtoms && record.atoms[n] != 0) ++n;
-  return n;
-}
-
-void ClearRecord(FeatureRecord& record) {
-  uint8_t kept = record.flags & 0xF0;
-  record = FeatureRecord{};
-  record.flags = kept;
-}
-
-void CopyRecord(FeatureRecord& to, const FeatureRecord& from) {
-  uint8_t kept = to.flags & 0xF0;
-  ClearRecord(to);
-  to.flags = static_cast<uint8_t>(kept | (from.flags & 0x0F));
-  for (int i = 0; i < AtomCount(from); ++i) to.atoms[i] = from.atoms[i];
-  for (int n = 0; n < 2; ++n) {
-    std::memcpy(to.names[n], from.names[n], FeatureRecord::kNameBytes);
-    to.names[n][FeatureRecord::kNameBytes - 1] = '\0';
-  }
-}
-
 void AddName(FeatureRecord& record, const std::string& token) {
   int slot = record.names[0][0] == '\0' ? 0 : (record.names[1][0] == '\0' ? 1 : 2);
   if (slot == 2) return;
@@ -55,7 +32,7 @@ void AddAtom(FeatureRecord& record, std::string token) {
     negated = true;
   }
   int code = SemanticAtomCode(token.c_str());
-  int count = AtomCount(record);
+  int count = record.AtomCount();
   if (code == 0 || count == FeatureRecord::kMaxAtoms) return;
   record.atoms[count] = static_cast<int16_t>(negated ? -code : code);
 }
@@ -63,6 +40,30 @@ void AddAtom(FeatureRecord& record, std::string token) {
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
+
+FeatureRecord& FeatureRecord::operator=(const FeatureRecord& other) {
+  if (this == &other) return *this;
+  Clear();
+  flags = static_cast<uint8_t>(flags | (other.flags & 0x0F));
+  for (int i = 0; i < other.AtomCount(); ++i) atoms[i] = other.atoms[i];
+  for (int n = 0; n < 2; ++n) {
+    std::memcpy(names[n], other.names[n], kNameBytes);
+    names[n][kNameBytes - 1] = '\0';
+  }
+  return *this;
+}
+
+void FeatureRecord::Clear() {
+  flags &= 0xF0;
+  std::memset(atoms, 0, sizeof atoms);
+  std::memset(names, 0, sizeof names);
+}
+
+int FeatureRecord::AtomCount() const {
+  int n = 0;
+  while (n < kMaxAtoms && atoms[n] != 0) ++n;
+  return n;
+}
 
 const NameTable& ActiveSemanticAtoms() {
   static const NameTable table = NameTable::Of(SemanticAtomNameTable);
@@ -75,7 +76,7 @@ int SemanticAtomCode(const char* name) {
 }
 
 FeatureRecords& ParseFeatureSpec(FeatureRecords& records, const char* text) {
-  for (FeatureRecord& record : records) ClearRecord(record);
+  for (FeatureRecord& record : records) record.Clear();
   FeatureRecord* current = &records[0];
   bool subject = false;
   const char* p = text;
@@ -103,7 +104,7 @@ FeatureRecords& ParseFeatureSpec(FeatureRecords& records, const char* text) {
   }
   if (subject) {
     FeatureRecord& word = records[0];
-    int count = AtomCount(word);
+    int count = word.AtomCount();
     for (int i = 0; i < count; ++i) {
       if (word.atoms[i] == kHuman) {
         word.atoms[i] = kDoSpeak;
@@ -141,11 +142,11 @@ bool AreFeaturesEmpty(const FeatureRecords& records) {
 
 void CopyFeatureRecords(FeatureRecords& destination, const FeatureRecords& source) {
   if (source[0].flags & 0x01) {
-    CopyRecord(destination[0], source[0]);
-    ClearRecord(destination[1]);
-    ClearRecord(destination[2]);
+    destination[0] = source[0];
+    destination[1].Clear();
+    destination[2].Clear();
   } else {
-    for (int i = 0; i < 3; ++i) CopyRecord(destination[i], source[i]);
+    for (int i = 0; i < 3; ++i) destination[i] = source[i];
   }
 }
 

@@ -26,6 +26,17 @@ struct FeatureRecord {
   static constexpr int kMaxAtoms = 8;
   static constexpr int kNameBytes = 12;
 
+  FeatureRecord() = default;
+  FeatureRecord(const FeatureRecord&) = default;
+  // Takes flag bits 0-3, the atoms up to the terminating 0 and the names of other; this
+  // record's flag bits 4-7 stay as they were.
+  FeatureRecord& operator=(const FeatureRecord& other);
+
+  // Clears flag bits 0-3, the atoms and the names; flag bits 4-7 stay as they were.
+  void Clear();
+  // The number of atoms before the terminating 0.
+  int AtomCount() const;
+
   // Bits 0 and 1: the record describes the word itself ("N"); bit 2: a role slot ("SUBJ",
   // "OBJ1", "OBJ2"); bit 3: kept by copies; bits 4-7 are left untouched by copies and clears.
   uint8_t flags = 0;

@@ -175,6 +175,10 @@ void Paraphrase_EX::SetTranslationKey(uint32_t key) { entry_->SetTranslationKey(
 SemanticSlots Paraphrase_EX::GetSemanticSlots() const { return entry_->GetSemanticSlots(record_); }
 void Paraphrase_EX::SetSemanticSlots(const SemanticSlots& slots) { entry_->SetSemanticSlots(record_, slots); }
 const SemanticSlots* Paraphrase_EX::PeekSemanticSlots() const { return entry_->PeekSemanticSlots(record_); }
+zr::FeatureRecords Paraphrase_EX::GetFeatures() const { return zr::FeatureRecordsFromSlots(GetSemanticSlots()); }
+void Paraphrase_EX::SetFeatures(const zr::FeatureRecords& records) {
+  SetSemanticSlots(zr::SlotsFromFeatureRecords(records));
+}
 Bits96 Paraphrase_EX::GetParaphraseFeatureSet() const { return entry_->GetParaphraseFeatureSet(record_); }
 void Paraphrase_EX::SetParaphraseFeatureSet(const Bits96& features) {
   entry_->SetParaphraseFeatureSet(record_, features);

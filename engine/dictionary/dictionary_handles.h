@@ -9,6 +9,7 @@
 #include "engine/dictionary/de_shared_rep.h"
 #include "engine/dictionary/dictionary_iterators.h"
 #include "engine/dictionary/dictionary_types.h"
+#include "engine/dictionary/feature_slots.h"
 #include "engine/dictionary/semantic_slots.h"
 
 class Entry_EX;
@@ -210,6 +211,9 @@ class Paraphrase_EX {
   SemanticSlots GetSemanticSlots() const;
   void SetSemanticSlots(const SemanticSlots& slots);
   const SemanticSlots* PeekSemanticSlots() const;
+  // The semantic slots as the three feature records of parsing and generation (record 3 empty).
+  zr::FeatureRecords GetFeatures() const;
+  void SetFeatures(const zr::FeatureRecords& records);
   Bits96 GetParaphraseFeatureSet() const;
   void SetParaphraseFeatureSet(const Bits96& features);
   const Bits96* PeekParaphraseFeatureSet() const;

@@ -254,6 +254,27 @@ std::vector<FeatureSetFeature> FeatureSetFeatures(int number) {
   return features;
 }
 
+int FeatureCount(int number) {
+  return number >= 1 && number <= kFeatureSetCount ? static_cast<int>(Tables().sets[number].features.size()) : 0;
+}
+
+bool FeatureBitsOf(int number, int index, int* start, int* width) {
+  if (index < 0 || index >= FeatureCount(number)) return false;
+  const CompiledFeature& feature = Tables().sets[number].features[index];
+  *start = feature.start;
+  *width = feature.width;
+  return true;
+}
+
+char FeatureValueLetter(int number, int index, int value) {
+  if (index < 0 || index >= FeatureCount(number)) return '\0';
+  const CompiledFeature& feature = Tables().sets[number].features[index];
+  for (int c = 0; c < 128; ++c) {
+    if (feature.codes[c] == value) return static_cast<char>(c);
+  }
+  return '\0';
+}
+
 void EncodeGrammarStrings(int grammarCode, const char* strings, uint16_t* output) {
   GrammarFeatureSets sets = FeatureSetsOfGrammarCode(grammarCode);
   int position = 1;

@@ -8,20 +8,12 @@
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/common/common_words.h"
 #include "engine/stream/token_id_allocator.h"
+#include "engine/text/sjis_strings.h"
 #include "engine/text/wide_space.h"
 #include "platform/kernel/char_types.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
-
-constexpr UINT kListCodePage = 932;
-
-// A token text as the word lists take it: Shift-JIS, or the ANSI code page should 932 fail.
-std::string ListBytes(std::u16string_view text) {
-  std::string bytes = zr::FromUtf16(text, kListCodePage);
-  if (bytes.empty() && !text.empty()) bytes = zr::FromUtf16(text, CP_ACP);
-  return bytes;
-}
 
 bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
 bool IsAsciiLetter(char16_t c) { return IsAsciiUpper(c) || (c >= u'a' && c <= u'z'); }
@@ -122,7 +114,7 @@ void EnglishSentenceEndFinder::LoadIdioms() {
   for (int slot = 0; slot < 8; ++slot) {
     for (const IdiomListItem& item : idioms_->GetIdiomList(slot)) {
       if (idiomTexts_.size() >= kMaxIdioms) return;
-      std::u16string text = NormalisedIdiomText(zr::ToUtf16(item.first, kListCodePage));
+      std::u16string text = NormalisedIdiomText(zr::ToUtf16(item.first, 932));
       if (text.empty() || text.size() > kMaxIdiomLength) continue;
       bool punctuated = false;
       for (size_t k = 0; k < text.size() && idiomPlaces_.size() < kMaxIdiomPlaces; ++k) {
@@ -154,7 +146,7 @@ bool EnglishSentenceEndFinder::InList(WordListInterface_* list, int builtin, std
 bool EnglishSentenceEndFinder::InListAt(size_t i, WordListInterface_* list, int builtin, bool withPeriod) {
   std::optional<std::u16string_view> text = TokenText(i);
   if (!text) return false;
-  std::string bytes = ListBytes(*text);
+  std::string bytes = zr::WCharsToSJISString(*text);
   if (InList(list, builtin, bytes)) return true;
   return withPeriod && InList(list, builtin, bytes + ".");
 }
@@ -432,7 +424,7 @@ bool EnglishSentenceEndFinder::IsReferenceWordAt(size_t i) {
 bool EnglishSentenceEndFinder::IsDayOrMonthAt(size_t i) {
   std::optional<std::u16string_view> text = TokenText(i);
   if (!text) return false;
-  std::string bytes = ListBytes(*text);
+  std::string bytes = zr::WCharsToSJISString(*text);
   return IsDayOrMonthName(bytes.data(), bytes.size());
 }
 
@@ -462,7 +454,7 @@ bool EnglishSentenceEndFinder::IsUpperAlnumWord(size_t i) {
 bool EnglishSentenceEndFinder::CanUseUpPeriodAfter(size_t i) {
   std::optional<std::u16string_view> text = TokenText(i);
   if (!text) return false;
-  return InList(canUseUpPeriod_, zr::kCanUseUpPeriodList, ListBytes(*text) + ".");
+  return InList(canUseUpPeriod_, zr::kCanUseUpPeriodList, zr::WCharsToSJISString(*text) + ".");
 }
 
 bool EnglishSentenceEndFinder::CannotEndAfter(size_t i) {
@@ -506,7 +498,7 @@ bool EnglishSentenceEndFinder::NextStartsSentence(size_t a) {
     if (!flag || !CanBeginSentenceAt(*n)) return false;
   }
   std::optional<std::u16string> sentence = JoinText(0, a + 1);
-  return !sentence || !InList(cannotBeginAndEnd_, zr::kCannotBeginAndEndList, ListBytes(*sentence));
+  return !sentence || !InList(cannotBeginAndEnd_, zr::kCannotBeginAndEndList, zr::WCharsToSJISString(*sentence));
 }
 
 bool EnglishSentenceEndFinder::IsWideBlankAt(size_t i) {
@@ -695,7 +687,8 @@ bool EnglishSentenceEndFinder::BracketedAbbreviationRule(size_t i) {
   for (size_t k = i; k-- > 0;) {
     if (KindAt(k) != opening) continue;
     std::optional<std::u16string> inside = JoinText(k + 1, i);
-    return inside && !inside->empty() && InList(canUseUpPeriod_, zr::kCanUseUpPeriodList, ListBytes(*inside));
+    return inside && !inside->empty() &&
+           InList(canUseUpPeriod_, zr::kCanUseUpPeriodList, zr::WCharsToSJISString(*inside));
   }
   return false;
 }

@@ -136,5 +136,31 @@ TEST(FeatureRecords, EmptinessAndCopies) {
   EXPECT_EQ(destination[0].atoms[0], 151);
 }
 
+TEST(FeatureRecords, AssignmentKeepsTheUpperFlagsAndEndsTheAtoms) {
+  FeatureRecord destination;
+  destination.flags = 0x5C;
+  for (int16_t i = 0; i < FeatureRecord::kMaxAtoms; ++i) destination.atoms[i] = static_cast<int16_t>(i + 1);
+  std::memcpy(destination.names[1], "old", 4);
+
+  FeatureRecord source;
+  source.flags = 0xA3;
+  source.atoms[0] = -49;
+  source.atoms[2] = 7;  // behind the terminating 0: not part of the record
+  std::memcpy(source.names[0], "new", 4);
+
+  destination = source;
+  EXPECT_EQ(destination.flags, 0x53);
+  EXPECT_EQ(destination.atoms[0], -49);
+  EXPECT_EQ(destination.AtomCount(), 1);
+  for (int i = 1; i < FeatureRecord::kMaxAtoms; ++i) EXPECT_EQ(destination.atoms[i], 0) << i;
+  EXPECT_STREQ(destination.names[0], "new");
+  EXPECT_STREQ(destination.names[1], "");
+
+  destination.Clear();
+  EXPECT_EQ(destination.flags, 0x50);
+  EXPECT_EQ(destination.AtomCount(), 0);
+  EXPECT_STREQ(destination.names[0], "");
+}
+
 }  // namespace
 }  // namespace zr

@@ -1,0 +1,259 @@
+// Tests of token preparation: records, pseudo-words, time suffixes, attached periods, quoted
+// final punctuation, capitalisation marks and sequences, compounds and colon insertions.
+#include "engine/text/token_preparer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/dictionary/compiled_dictionary.h"
+#include "engine/text/tests/text_chain_fixture.h"
+
+namespace {
+
+class TokenPreparation : public ::testing::Test {
+ protected:
+  // Prepares a sentence given as tokens (kind, text); an EndOfSentence is appended.
+  void PrepareTokens(const std::vector<std::pair<BYTE, std::u16string>>& sentence) {
+    tokens.clear();
+    for (const auto& [kind, text] : sentence) {
+      tokens.push_back(chain.allocator.NewTokenId(kind));
+      chain.texts.SetText(tokens.back(), text);
+    }
+    tokens.push_back(chain.allocator.NewTokenId(kEndOfSentence));
+    Run();
+  }
+  // Tokenizes text as one sentence (its EOF replaced by an EndOfSentence) and prepares it.
+  void Prepare(const std::u16string& text) {
+    ScriptedProducer source(WordPieces({text}));
+    LexTokenizer tokenizer;
+    tokens = chain.Pull(source, tokenizer);
+    tokens.back() = chain.allocator.NewTokenId(kEndOfSentence);
+    Run();
+  }
+  void Run() {
+    TokenPreparer preparer(&chain.allocator, &chain.texts, &unjoinable);
+    preparer.SetWordListSource(wordLists);
+    records.clear();
+    ranges.clear();
+    insertions.clear();
+    preparer.NormalizePunctuationTokens(records, ranges, insertions, tokens);
+  }
+  // The record texts joined by "|".
+  std::string Texts() const {
+    std::string joined;
+    for (const TokenRecord& record : records) joined += (joined.empty() ? "" : "|") + record.text;
+    return joined;
+  }
+  const TokenRecord& Record(const std::string& text) const {
+    for (const TokenRecord& record : records)
+      if (record.text == text) return record;
+    ADD_FAILURE() << "no record " << text << " in " << Texts();
+    return records.front();
+  }
+  TextChain chain;
+  Dictionary_EX wordLists;
+  std::set<uint32_t> unjoinable;
+  std::vector<TokenValue> tokens;
+  std::vector<TokenRecord> records;
+  std::vector<TokenRange> ranges;
+  std::vector<TokenInsertion> insertions;
+};
+
+TEST_F(TokenPreparation, PseudoWordsStandForPunctuationAndLayout) {
+  const std::pair<std::u16string, std::string> cases[] = {
+      {u"Wait...", "Wait|zxjDOTDOT"},    {u"Wait . . .", "Wait|zxjDOTDOT"}, {u"It rained\n", "It|rained|zxjCR"},
+      {u"It rained", "It|rained|zxjCR"}, {u"It rained.", "It|rained|."},    {u"It rained\t", "It|rained|zxjCR"},
+      {u"a\tb.", "a|zxjTAB|b|."},
+  };
+  for (const auto& [text, expected] : cases) {
+    Prepare(text);
+    EXPECT_EQ(Texts(), expected) << std::string(text.begin(), text.end());
+  }
+}
+
+TEST_F(TokenPreparation, FinalPunctuationInsideClosingQuotesIsDoubledOut) {
+  const std::pair<BYTE, std::string> marks[] = {{kQuestionMark, "zxjQMARKor0|zxjCLOSEQ|zxjQMARKorPRD"},
+                                                {kExclamationMark, "zxjEXMRKor0|zxjCLOSEQ|zxjEXMRKorPRD"},
+                                                {kPeriod, "zxjPRDor0|zxjCLOSEQ|."}};
+  for (const auto& [kind, expected] : marks) {
+    PrepareTokens({{kWord, u"He"},
+                   {kSpace, u" "},
+                   {kWord, u"said"},
+                   {kSpace, u" "},
+                   {kOpenQuote, u"\""},
+                   {kWord, u"Why"},
+                   {kind, u"?"},
+                   {kCloseQuote, u"\""}});
+    EXPECT_EQ(Texts(), "He|said|zxjOPENQ|Why|" + expected);
+    EXPECT_EQ(records[4].flags2, 0x22);
+    EXPECT_EQ(records[6].flags2, 0x22);
+    EXPECT_EQ(records[6].start, records[5].end);
+    EXPECT_EQ(records[6].end, records[5].end);
+  }
+
+  // A comma before a closing quote changes places with it; each place keeps its positions.
+  PrepareTokens({{kOpenQuote, u"\""},
+                 {kWord, u"Yes"},
+                 {kWord, u","},
+                 {kCloseQuote, u"\""},
+                 {kSpace, u" "},
+                 {kWord, u"he"},
+                 {kSpace, u" "},
+                 {kWord, u"said"},
+                 {kPeriod, u"."}});
+  EXPECT_EQ(Texts(), "zxjOPENQ|Yes|zxjCLOSEQ|,|he|said|.");
+  EXPECT_EQ(records[2].start, 4);
+  EXPECT_FALSE(records[2].FollowedBySpace());
+  EXPECT_EQ(records[3].start, 5);
+  EXPECT_TRUE(records[3].FollowedBySpace());
+}
+
+TEST_F(TokenPreparation, PositionsCountTheShiftJisBytesOfEveryToken) {
+  Prepare(u"Wait . . . now");
+  ASSERT_EQ(Texts(), "Wait|zxjDOTDOT|now|zxjCR");
+  EXPECT_EQ(records[0].start, 0);
+  EXPECT_EQ(records[0].end, 4);
+  EXPECT_TRUE(records[0].FollowedBySpace());
+  EXPECT_EQ(records[1].start, 5);
+  EXPECT_EQ(records[1].end, 10) << "a run of periods spans the blanks between them";
+  EXPECT_EQ(TokenKindOf(records[1].token), 32);
+  EXPECT_EQ(records[2].start, 11);
+  EXPECT_EQ(records[3].start, 14) << "the added line break has no length";
+  EXPECT_EQ(records[3].end, 14);
+  EXPECT_EQ(TokenKindOf(records[3].token), kNewline);
+
+  Prepare(u"日本 is far.");
+  EXPECT_EQ(records[0].end, 4) << "two double-byte characters";
+  EXPECT_EQ(records[1].start, 5);
+}
+
+TEST_F(TokenPreparation, TimeSuffixesAreSplitFromNumbers) {
+  Prepare(u"Meet at 5pm.");
+  EXPECT_EQ(Texts(), "Meet|at|5|p.m|.");
+  EXPECT_EQ(Record("5").flags2, 0xC0);
+  EXPECT_EQ(Record("p.m").start, Record("5").end);
+  EXPECT_EQ(Record("p.m").end, Record("5").end);
+
+  Prepare(u"Meet at 25pm.");
+  EXPECT_EQ(Record("25").flags2, 0x40) << "a number above 24 is no hour";
+  Prepare(u"Meet at 7AM.");
+  EXPECT_EQ(Texts(), "Meet|at|7|a.m|.");
+  Prepare(u"I am here.");
+  EXPECT_EQ(Texts(), "I|am|here|.") << "no digit before the suffix";
+}
+
+TEST_F(TokenPreparation, PeriodsWrittenAgainstAWordJoinIt) {
+  const std::vector<std::pair<BYTE, std::u16string>> sentence = {{kWord, u"Ask"}, {kSpace, u" "},    {kWord, u"Dr"},
+                                                                 {kPeriod, u"."}, {kWord, u"Smith"}, {kSpace, u" "},
+                                                                 {kWord, u"now"}, {kPeriod, u"."}};
+  PrepareTokens(sentence);
+  EXPECT_EQ(Texts(), "Ask|Dr.|Smith|now|.") << "nothing follows the final period";
+  EXPECT_EQ(Record("Dr.").end, 7);
+
+  unjoinable = {TokenSerialOf(tokens[3])};
+  Run();
+  EXPECT_EQ(Texts(), "Ask|Dr|.|Smith|now|.") << "a period the translator keeps apart";
+
+  unjoinable.clear();
+  PrepareTokens({{kWord, u"Ask"},
+                 {kSpace, u" "},
+                 {kWord, u"Dr"},
+                 {kPeriod, u"."},
+                 {kOpenParen, u"("},
+                 {kWord, u"x"},
+                 {kCloseParen, u")"}});
+  EXPECT_EQ(Texts(), "Ask|Dr|.|(|x|)|zxjCR") << "no joining before a parenthesis";
+}
+
+TEST_F(TokenPreparation, ColonsWithoutSpacesGetAnInsertion) {
+  Prepare(u"The ratio 3:2 holds.");
+  ASSERT_EQ(insertions.size(), 1u) << Texts();
+  EXPECT_EQ(insertions[0].pseudoWord, "zxjCOLON_NOSPACE");
+  EXPECT_EQ(records[insertions[0].first].text, ":");
+  EXPECT_EQ(insertions[0].second, insertions[0].first);
+
+  Prepare(u"Note: this holds.");
+  EXPECT_TRUE(insertions.empty());
+}
+
+TEST_F(TokenPreparation, CapitalisedSequencesBecomeRanges) {
+  Prepare(u"We like Bank of America Corp today.");
+  ASSERT_EQ(ranges.size(), 1u) << Texts();
+  EXPECT_EQ(ranges[0].type, 3);
+  EXPECT_EQ(records[ranges[0].first].text, "Bank");
+  EXPECT_EQ(records[ranges[0].last].text, "Corp");
+
+  Prepare(u"We like Bank of today.");
+  ASSERT_EQ(ranges.size(), 0u) << "a trailing connector is dropped, leaving one word";
+  Prepare(u"We like Bank Street of today.");
+  ASSERT_EQ(ranges.size(), 1u);
+  EXPECT_EQ(records[ranges[0].last].text, "Street");
+  Prepare(u"We met on Monday June first.");
+  EXPECT_TRUE(ranges.empty()) << "day and month names end a run";
+}
+
+TEST_F(TokenPreparation, CapitalsAreMarked) {
+  Prepare(u"The NASA team met Smith.");
+  EXPECT_EQ(Record("NASA").flags & 0x08, 0x08u);
+  EXPECT_EQ(Record("The").flags, 0u) << "the first word of the sentence";
+  EXPECT_EQ(Record("Smith").flags & 0x04, 0x04u) << "a capital among small words";
+  EXPECT_EQ(Record("NASA").flags & 0x04, 0x04u);
+
+  Prepare(u"ALL CAPS HERE.");
+  EXPECT_EQ(Record("CAPS").flags, 0x08u) << "no small words at that depth";
+}
+
+TEST_F(TokenPreparation, HyphenatedCompoundsAreCounted) {
+  auto marks = [this]() {
+    std::string joined;
+    for (const TokenRecord& record : records)
+      joined += record.text + ":" + std::to_string(record.compoundStarts) + std::to_string(record.compoundEnds) + " ";
+    return joined;
+  };
+  PrepareTokens({{kWord, u"a"},
+                 {kSpace, u" "},
+                 {kWord, u"well"},
+                 {kWord, u"-"},
+                 {kWord, u"known"},
+                 {kSpace, u" "},
+                 {kWord, u"state"},
+                 {kWord, u"-"},
+                 {kWord, u"of"},
+                 {kWord, u"-"},
+                 {kWord, u"art"},
+                 {kSpace, u" "},
+                 {kWord, u"idea"},
+                 {kPeriod, u"."}});
+  EXPECT_EQ(marks(), "a:00 well:10 -:00 known:01 state:10 -:00 of:00 -:00 art:01 idea:00 .:00 ");
+
+  PrepareTokens({{kWord, u"a"},
+                 {kSpace, u" "},
+                 {kWord, u"well"},
+                 {kSpace, u" "},
+                 {kWord, u"-"},
+                 {kSpace, u" "},
+                 {kWord, u"known"},
+                 {kPeriod, u"."}});
+  EXPECT_EQ(Record("well").compoundStarts, 0) << "spaces around the hyphen";
+  PrepareTokens({{kWord, u"well"}, {kWord, u"-"}, {kNewline, u"\n"}, {kWord, u"known"}, {kPeriod, u"."}});
+  EXPECT_EQ(Record("well").compoundStarts, 1) << "a line break after the hyphen still joins";
+}
+
+TEST_F(TokenPreparation, TheSystemWordListsKeepOrdinaryCapitalsOutOfSequences) {
+  const char* path = ZR_SYSTEM_DICTIONARY;
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "the build did not make " << path;
+  int fd = open(path, O_RDONLY);
+  ASSERT_GE(fd, 0);
+  wordLists = Dictionary_EX(new DictionaryRep_EX_50Compiled(fd));
+  Prepare(u"The Bank of America Corp opened.");
+  ASSERT_EQ(ranges.size(), 1u) << Texts();
+  EXPECT_EQ(records[ranges[0].first].text, "Bank");
+  EXPECT_EQ(records[ranges[0].last].text, "Corp");
+}
+
+}  // namespace
