@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/dictionary/grammar_codes.h"
+#include "engine/dictionary/grammar_feature_sets.h"
+#include "engine/parser/feature_vectors.h"
 #include "tools/gramc/grammar_compiler.h"
 
 namespace zr::lingc {
@@ -138,6 +140,49 @@ TEST(GramcTest, ReportsEveryMistakeOfTheGoldenFile) {
   std::string got;
   for (const std::string& message : diagnostics.Messages()) got += message + "\n";
   EXPECT_EQ(got, ReadText(std::string(ZR_GRAMC_TEST_DATA) + "/mistakes.expected"));
+}
+
+}  // namespace
+}  // namespace zr::lingc
+
+namespace zr::lingc {
+namespace {
+
+// A lexical vector as the dictionary makes it from a reading's grammar strings.
+std::vector<uint16_t> Vector(int code, const std::string& s1, const std::string& s2 = "", const std::string& s3 = "") {
+  std::string strings = s1 + '\0' + s2 + '\0' + s3 + '\0';
+  std::vector<uint16_t> words(kEncodedGrammarWords, 0);
+  EncodeGrammarStrings(code, strings.c_str(), words.data());
+  return words;
+}
+
+// The compiled agreement and conditions do what the engine's feature operations make of them.
+TEST(GramcFeatureTest, CompiledAgreementAndConditionsWorkOnDictionaryVectors) {
+  const FeatureNames features = ShippedFeatures();
+  Diagnostics diagnostics;
+  const GrammarTableData g = Compile(
+      "NP -> ART N\n"
+      "   need N: XNP1 acc=yes\n"
+      "   agree ART.XART.num = N.XNP1.num\n"
+      "   up XNP1<-N XNP2<-N XNP3<-N\n",
+      features, diagnostics);
+  ASSERT_FALSE(diagnostics.HasErrors()) << diagnostics.Messages()[0];
+  const GrammarRule* rule = FindRule(g, Tag("NP"), Tag("ART"), Tag("N"));
+  ASSERT_NE(rule, nullptr);
+  const uint16_t* ops = &g.operations[rule->opPlace * 4];
+  const std::vector<uint16_t> a = Vector(Tag("ART"), "1S000"), the = Vector(Tag("ART"), "0C000");
+  const std::vector<uint16_t> apple = Vector(Tag("N"), "SSSC1101110M00_", "000000000000000");
+  const std::vector<uint16_t> apples = Vector(Tag("N"), "PPPC1101110M00_", "000000000000000");
+  const std::vector<uint16_t> nominative = Vector(Tag("N"), "SSSC1001110M00_", "000000000000000");
+  uint16_t out[kMaxFeatureVectorWords] = {};
+  EXPECT_TRUE(BuildDerivedFeatures(ops, rule->opCount, a.data(), apple.data(), out));
+  EXPECT_EQ(out[0], apple[0]);  // the noun phrase carries the noun's three groups
+  EXPECT_FALSE(BuildDerivedFeatures(ops, rule->opCount, a.data(), apples.data(), out));
+  EXPECT_TRUE(BuildDerivedFeatures(ops, rule->opCount, the.data(), apples.data(), out));
+
+  const uint16_t* condition[3] = {&g.constraints[rule->rightCondition[0]], nullptr, nullptr};
+  EXPECT_TRUE(FeaturesMatch(condition, apple.data()));
+  EXPECT_FALSE(FeaturesMatch(condition, nominative.data()));
 }
 
 }  // namespace
