@@ -414,6 +414,18 @@ std::span<const uint16_t> GrammarTables::OperationsOf(uint16_t rule) const {
   return {data_.operations.data() + size_t{r.opPlace} * 4, r.opCount};
 }
 
+std::string GrammarTables::OperationText(uint16_t place) const {
+  std::string text;
+  for (size_t i = size_t{place} * 4; i < data_.operations.size(); ++i) {
+    const char lo = static_cast<char>(data_.operations[i] & 0xFF), hi = static_cast<char>(data_.operations[i] >> 8);
+    if (!lo) break;
+    text += lo;
+    if (!hi) break;
+    text += hi;
+  }
+  return text;
+}
+
 std::span<const uint16_t> GrammarTables::ConstraintAt(uint16_t offset) const {
   return {data_.constraints.data() + offset, data_.constraints.size() - offset};
 }

@@ -162,6 +162,8 @@ class GrammarTables {
   // The right-daughter list starting at a pair, up to its end marker.
   std::span<const RightPair> RightPairs(uint16_t first) const;
   std::span<const uint16_t> OperationsOf(uint16_t rule) const;
+  // The NUL-terminated feature text of a kind-11 operation at a place (8-byte units).
+  std::string OperationText(uint16_t place) const;
   // The constraint entry at a word offset: its words from the flags word on.
   std::span<const uint16_t> ConstraintAt(uint16_t offset) const;
   bool IsBoundaryChecked(uint16_t rule) const { return data_.boundary[rule] != 0; }

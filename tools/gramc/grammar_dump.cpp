@@ -195,7 +195,7 @@ class Dumper {
         } else if (sub == 12) {
           sem += sem.empty() ? " nonagent" : " ; nonagent";
         } else if (sub == 11) {
-          sem += std::string(sem.empty() ? " " : " ; ") + "text \"" + TextAt(ops[i + 1]) + "\"";
+          sem += std::string(sem.empty() ? " " : " ; ") + "text \"" + t_.OperationText(ops[i + 1]) + "\"";
           i += 1;
         }
         ++i;
@@ -224,19 +224,6 @@ class Dumper {
       if (f_.Feature(set, k).start == start) return f_.FeatureText(set, k);
     }
     return "?";
-  }
-
-  std::string TextAt(uint16_t place) const {
-    std::string text;
-    const std::vector<uint16_t>& words = t_.Data().operations;
-    for (size_t i = size_t{place} * 4; i < words.size(); ++i) {
-      const char a = static_cast<char>(words[i] & 0xFF), b = static_cast<char>(words[i] >> 8);
-      if (!a) break;
-      text += a;
-      if (!b) break;
-      text += b;
-    }
-    return text;
   }
 
   void Generation(const GrammarRow& row, const std::vector<std::pair<int, bool>>& daughters) {

@@ -187,3 +187,21 @@ TEST(GramcFeatureTest, CompiledAgreementAndConditionsWorkOnDictionaryVectors) {
 
 }  // namespace
 }  // namespace zr::lingc
+
+namespace zr::lingc {
+namespace {
+
+TEST(GramcTest, FeatureTextsAndRecordOperationsSurviveTheRoundTrip) {
+  const FeatureNames features = ShippedFeatures();
+  Diagnostics diagnostics;
+  const std::string source =
+      "VP -> VI01 w -0.25 capseq dialog -1.5 boundary\n"
+      "   up XVP<-VI01\n"
+      "   sem text \"SUBJ human\" ; place ; nonagent\n";
+  const GrammarTables tables = GrammarTables::Load(SerializeGrammarTables(Compile(source, features, diagnostics)));
+  ASSERT_FALSE(diagnostics.HasErrors()) << diagnostics.Messages()[0];
+  EXPECT_EQ(DumpGrammar(tables, features), source);
+}
+
+}  // namespace
+}  // namespace zr::lingc
