@@ -1,6 +1,8 @@
 // Selectional-restriction scoring over a small hierarchy with the fixed rows.
 #include "engine/parser/selectional_scoring.h"
 
+#include "engine/parser/feature_spec_tests.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -155,6 +157,26 @@ TEST_F(SelresTest, RuleOperationsCheckCopyAndPenalise) {
   // A rule without semantic operations leaves the sums at 0.
   evaluator.ApplyRuleFeatureOps(grammar, 2, {&mother, nullptr}, {&verb, nullptr}, {});
   EXPECT_FLOAT_EQ(evaluator.selres, 0.0f);
+}
+
+TEST_F(SelresTest, FeatureSpecificationsTestTheNodesRecords) {
+  ParseGraphNode node;
+  node.features[0] = Record(kWord, {kPlace});
+  node.features[1] = Record(kRole, {kHuman});
+  const struct {
+    int record;
+    const char* spec;
+    bool holds;
+  } cases[] = {
+      {0, "", true},         {0, "place", true},          {0, "inanimate", true},
+      {0, "-animate", true}, {0, "place -entity", false}, {0, "human", false},
+      {1, "animate", true},  {1, "-human", false},        {4, "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FeatureSpecHoldsForNode(tables, node, c.record, c.spec), c.holds) << c.record << " " << c.spec;
+  }
+  EXPECT_TRUE(FeatureSpecAllTrue(tables, node, "entity"));
+  EXPECT_FALSE(FeatureSpecAllTrue(tables, node, "animate"));
 }
 
 }  // namespace
