@@ -308,8 +308,9 @@ class Generator {
       if (listing) {
         listing->push_back("rule " + std::to_string(k + 1) + ": line " + std::to_string(p.spec->line->globalLine) +
                            " (" + p.spec->line->file + ":" + std::to_string(p.spec->line->line) + ") piece " +
-                           std::to_string(p.pieceNumber) + " " + TagText(p.rule.mother) + " -> " +
-                           TagText(p.rule.left) + (p.rightKey >= 0 ? " " + TagText(p.rule.right) : ""));
+                           std::to_string(p.pieceNumber) + " " + TagText(p.rule.mother) +
+                           (p.rule.flags & GrammarRule::kMarkedMother ? "'" : "") + " -> " + TagText(p.rule.left) +
+                           (p.rightKey >= 0 ? " " + TagText(p.rule.right) : ""));
       }
     }
     for (const auto& [at, text] : textFixups_) {
