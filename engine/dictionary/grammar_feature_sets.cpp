@@ -242,6 +242,39 @@ const char* FeatureSetName(int number) {
 
 int FeatureSetWords(int number) { return number >= 0 && number < 16 ? Tables().sets[number].words : 0; }
 
+std::vector<FeatureSetFeature> FeatureSetFeatures(int number) {
+  std::vector<FeatureSetFeature> features;
+  for (const FeatureSetSpec& spec : kFeatureSets) {
+    if (spec.number != number) continue;
+    for (const FeatureSpec& feature : spec.features) {
+      if (!feature.codes) break;
+      features.push_back({feature.width, feature.start, feature.codes});
+    }
+  }
+  return features;
+}
+
+int FeatureCount(int number) {
+  return number >= 1 && number <= kFeatureSetCount ? static_cast<int>(Tables().sets[number].features.size()) : 0;
+}
+
+bool FeatureBitsOf(int number, int index, int* start, int* width) {
+  if (index < 0 || index >= FeatureCount(number)) return false;
+  const CompiledFeature& feature = Tables().sets[number].features[index];
+  *start = feature.start;
+  *width = feature.width;
+  return true;
+}
+
+char FeatureValueLetter(int number, int index, int value) {
+  if (index < 0 || index >= FeatureCount(number)) return '\0';
+  const CompiledFeature& feature = Tables().sets[number].features[index];
+  for (int c = 0; c < 128; ++c) {
+    if (feature.codes[c] == value) return static_cast<char>(c);
+  }
+  return '\0';
+}
+
 void EncodeGrammarStrings(int grammarCode, const char* strings, uint16_t* output) {
   GrammarFeatureSets sets = FeatureSetsOfGrammarCode(grammarCode);
   int position = 1;

@@ -29,6 +29,24 @@ GrammarFeatureSets FeatureSetsOfGrammarCode(int grammarCode);
 const char* FeatureSetName(int number);
 int FeatureSetWords(int number);
 
+// One feature of a named set: `width` bits from bit `start` of the set's words (bit 0 the most
+// significant of the first word), its legal characters as "c=n" pairs separated by spaces.
+struct FeatureSetFeature {
+  int width;
+  int start;
+  const char* codes;
+};
+// The features of set `number` (1-11) in order; empty for any other number.
+std::vector<FeatureSetFeature> FeatureSetFeatures(int number);
+
+// Decoding the encoded form back to letters: the number of features of set `number` (1-11),
+// and for feature `index` of it the letter of the feature value `value` ('\0' when no letter
+// has that value; when several share it, the one of lowest character code). The feature's bits are
+// given by FeatureBitsOf (first bit from the most significant bit of the set's first word).
+int FeatureCount(int number);
+bool FeatureBitsOf(int number, int index, int* start, int* width);
+char FeatureValueLetter(int number, int index, int value);
+
 // Encodes the three strings, given one after another in `strings`, each NUL-terminated, for the
 // sets of `grammarCode` into `output` (kEncodedGrammarWords words, zeroed by the caller). Word 0
 // is the header (set numbers of the non-empty strings in bits 15-12, 11-8 and 7-4); the areas of

@@ -130,7 +130,9 @@ bool NameRule(int klass, std::string_view name) {
 bool IsTagInClass(int klass, int code, bool checkFlag, bool wantFlag) {
   if (code < 0 || code >= zr::kFirstNonTableGrammarCode || klass < 0 || klass >= kGrammarCodeClassCount) return false;
   const std::vector<int>& members = Classes()[klass];
-  if (std::binary_search(members.begin(), members.end(), code)) return !(checkFlag && wantFlag);
+  // Every listed entry has flag 0: a search that wants a set flag finds no entry and ends, as a
+  // failed search does, with the name rule.
+  if (std::binary_search(members.begin(), members.end(), code) && !(checkFlag && wantFlag)) return true;
   return NameRule(klass, zr::GrammarCodeName(code));
 }
 

@@ -166,7 +166,7 @@ TEST_F(PlainChain, TheTranslatorGetsTheOptionsAndAReplacedOneIsLinkedOnTheNextRu
   const PassThroughSentenceTranslator* first = chain.Translator();
   EXPECT_FALSE(first->UndefinedWordMode());
   EXPECT_NE(first->UndefinedTokenSet(), nullptr);
-  EXPECT_EQ(first->Settings().speed, 24);
+  EXPECT_EQ(first->Settings().translationSpeed, 24);
   EXPECT_EQ(first->TechnicalDomain(), options.textDomain == 1);
   EXPECT_EQ(sink->All(), u"One.");
 
@@ -174,7 +174,7 @@ TEST_F(PlainChain, TheTranslatorGetsTheOptionsAndAReplacedOneIsLinkedOnTheNextRu
   chain.SetTranslator(&replacement);
   chain.Run();  // the source is at its end: the replacement is linked and sees only EOF
   EXPECT_EQ(replacement.GetSource() != nullptr, true);
-  EXPECT_EQ(replacement.Settings().speed, 24);
+  EXPECT_EQ(replacement.Settings().translationSpeed, 24);
   EXPECT_FALSE(replacement.UndefinedWordMode());
 }
 

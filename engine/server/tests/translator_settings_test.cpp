@@ -15,23 +15,23 @@ Dictionary_EX WithID(int16_t id) {
 TEST(DictionaryPriorities, NoDictionariesGiveAnEmptyMapAndANegativeRange) {
   TranslatorSettings settings;
   ComputeDictionaryPriorities({}, settings);
-  EXPECT_TRUE(settings.priorities.empty());
-  EXPECT_TRUE(settings.prioritiesValid);
-  EXPECT_DOUBLE_EQ(settings.priorityRange, -65535.0);
-  EXPECT_DOUBLE_EQ(settings.PriorityOf(30001), -65534.0);
-  EXPECT_DOUBLE_EQ(settings.PriorityOf(32767), -65534.0);
+  EXPECT_TRUE(settings.dictionaryPriorities.empty());
+  EXPECT_TRUE(settings.priorityFlag);
+  EXPECT_DOUBLE_EQ(settings.basePriority, -65535.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(30001), -65534.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(32767), -65534.0);
 }
 
 TEST(DictionaryPriorities, UserDictionariesRankBelowSystemBelowTechnical) {
   TranslatorSettings settings;
   ComputeDictionaryPriorities({WithID(1), WithID(10001), WithID(10002), WithID(120), WithID(10001)}, settings);
-  EXPECT_DOUBLE_EQ(settings.PriorityOf(10001), 0.0);
-  EXPECT_NEAR(settings.PriorityOf(10002), 0.01, 1e-12);
-  EXPECT_DOUBLE_EQ(settings.PriorityOf(1), 1.0);
-  EXPECT_DOUBLE_EQ(settings.PriorityOf(120), 2.0);
-  EXPECT_DOUBLE_EQ(settings.priorityRange, 2.0);
-  EXPECT_DOUBLE_EQ(settings.PriorityOf(30002), 3.0);
-  EXPECT_EQ(settings.priorities.size(), 4u);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(10001), 0.0);
+  EXPECT_NEAR(settings.WeightOfDictionary(10002), 0.01, 1e-12);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(1), 1.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(120), 2.0);
+  EXPECT_DOUBLE_EQ(settings.basePriority, 2.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(30002), 3.0);
+  EXPECT_EQ(settings.dictionaryPriorities.size(), 4u);
 }
 
 TEST(TranslatorSettings, SpeedIsTruncatedThroughSinglePrecisionFactors) {
@@ -44,7 +44,7 @@ TEST(TranslatorSettings, SpeedIsTruncatedThroughSinglePrecisionFactors) {
     prefs.speed = c.speed;
     TranslatorSettings settings;
     DeriveTranslatorSettings(prefs, settings);
-    EXPECT_EQ(settings.speed, c.derived) << c.speed;
+    EXPECT_EQ(settings.translationSpeed, c.derived) << c.speed;
   }
 }
 
@@ -59,19 +59,19 @@ TEST(TranslatorSettings, ChoicesBecomeTheTranslatorsCodes) {
   prefs.auxVerbs[27] = 2;
   TranslatorSettings settings;
   DeriveTranslatorSettings(prefs, settings);
-  EXPECT_EQ(settings.reserved, 50);
-  EXPECT_EQ(settings.properNouns, 13);
-  EXPECT_EQ(settings.they, 44);
-  EXPECT_EQ(settings.politeness, 21);
-  EXPECT_EQ(settings.digitMode, 2);  // "DBCS": full width
-  EXPECT_EQ(settings.you, 1);
-  EXPECT_EQ(settings.auxVerbs[27], 2);
+  EXPECT_EQ(settings.learningInfluence.percent, 50u);
+  EXPECT_EQ(settings.properNounMode, 13u);
+  EXPECT_EQ(settings.theyTranslation.code, 44u);
+  EXPECT_EQ(settings.politenessCode, 21u);
+  EXPECT_EQ(settings.digitMode, 2u);  // "DBCS": full width
+  EXPECT_EQ(settings.removeYou, 1u);
+  EXPECT_EQ(settings.translationOptions[27], 2u);
 
   prefs.digits = 1;
   prefs.you = 7;
   DeriveTranslatorSettings(prefs, settings);
-  EXPECT_EQ(settings.digitMode, 1);
-  EXPECT_EQ(settings.you, 1);  // an unknown value leaves it
+  EXPECT_EQ(settings.digitMode, 1u);
+  EXPECT_EQ(settings.removeYou, 1u);  // an unknown value leaves it
 }
 
 }  // namespace

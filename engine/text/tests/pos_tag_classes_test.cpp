@@ -56,6 +56,9 @@ TEST(GrammarCodeClasses, FlagsAndOutOfRangeCodes) {
   const int n = Code("N");
   EXPECT_TRUE(IsTagInClass(18, n, true, false));  // every listed flag is zero
   EXPECT_FALSE(IsTagInClass(18, n, true, true));
+  // A flagged search that finds no flagged entry still reaches the name rule: the fault was that
+  // it stopped at the listed entry and answered false.
+  EXPECT_TRUE(IsTagInClass(14, Code("VT01"), true, true));
   EXPECT_FALSE(IsTagInClass(18, 15000, false, false));
   EXPECT_FALSE(IsTagInClass(42, n, false, false));
 }

@@ -1,0 +1,41 @@
+#include "engine/parser/translator_settings.h"
+
+#include <gtest/gtest.h>
+
+TEST(TranslatorSettingsTest, TheyCodesAdmitTheirClasses) {
+  const struct {
+    uint32_t code;
+    uint8_t human, nonHuman, combined;
+  } cases[] = {{41, 1, 1, 1}, {42, 1, 0, 0}, {43, 0, 1, 0}, {44, 0, 0, 1}};
+  for (const auto& c : cases) {
+    TranslatorSettings settings;
+    settings.SetTheyTranslation(44);
+    settings.SetTheyTranslation(c.code);
+    EXPECT_EQ(settings.theyTranslation.human, c.human) << c.code;
+    EXPECT_EQ(settings.theyTranslation.nonHuman, c.nonHuman) << c.code;
+    EXPECT_EQ(settings.theyTranslation.combined, c.combined) << c.code;
+  }
+  TranslatorSettings other;
+  other.SetTheyTranslation(42);
+  other.SetTheyTranslation(7);  // an unknown code changes only the code
+  EXPECT_EQ(other.theyTranslation.code, 7u);
+  EXPECT_EQ(other.theyTranslation.human, 1);
+  EXPECT_EQ(other.theyTranslation.nonHuman, 0);
+}
+
+TEST(TranslatorSettingsTest, SentenceDictionariesWeighOneAboveTheBase) {
+  TranslatorSettings settings;
+  settings.basePriority = 2.0;
+  settings.dictionaryPriorities = {{1, 1.0}, {10001, 0.0}};
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(30002), 3.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(32767), 3.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(1), 1.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(500), 0.0);
+}
+
+TEST(TranslatorSettingsTest, LearningPercentScalesTheBaseWeight) {
+  TranslatorSettings settings;
+  settings.SetLearningPercent(50);
+  EXPECT_EQ(settings.learningInfluence.percent, 50u);
+  EXPECT_FLOAT_EQ(settings.learningInfluence.weight, 50 * 0.11f * 0.01f);
+}
