@@ -17,8 +17,8 @@ void TranslatorSettings::SetLearningPercent(uint32_t percent) {
   learningInfluence.weight = static_cast<float>(percent) * kBaseLearningWeight * 0.01f;
 }
 
-double TranslatorSettings::WeightOfDictionary(uint16_t id) const {
+double WeightOfDictionary(double basePriority, const std::map<uint16_t, double>& priorities, uint16_t id) {
   if (id >= 30001 && id <= 32767) return basePriority + 1.0;
-  auto found = dictionaryPriorities.find(id);
-  return found == dictionaryPriorities.end() ? 0.0 : found->second;
+  auto found = priorities.find(id);
+  return found == priorities.end() ? 0.0 : found->second;
 }

@@ -22,6 +22,11 @@ struct LearningInfluence {
 
 constexpr int kTranslationOptionCount = 28;
 
+// The weight of a dictionary for a sentence (smaller preferred): basePriority + 1.0 for the
+// sentence's own dictionaries (IDs 30001 to 32767), else the weight stored for the ID (0 when none
+// is).
+double WeightOfDictionary(double basePriority, const std::map<uint16_t, double>& priorities, uint16_t id);
+
 // Defaults are those before the chain decodes a translation's preferences into it.
 struct TranslatorSettings {
   // The engine-wide base weight of learning, scaled by the percent.
@@ -50,8 +55,5 @@ struct TranslatorSettings {
   // Stores the percent and the weight percent x 0.11 x 0.01.
   void SetLearningPercent(uint32_t percent);
 
-  // The weight of a dictionary for a sentence (smaller preferred): basePriority + 1.0 for the
-  // sentence's own dictionaries (IDs 30001 to 32767), else the weight stored for the ID (0 when
-  // none is).
-  double WeightOfDictionary(uint16_t id) const;
+  double WeightOfDictionary(uint16_t id) const { return ::WeightOfDictionary(basePriority, dictionaryPriorities, id); }
 };

@@ -1,0 +1,120 @@
+// Lexical look-up: fills the chart of a sentence with a lexical entry for every admitted
+// dictionary reading of every span of tokens, gives readings to tokens that no dictionary knows
+// (numbers, identifiers, addresses, capitalised and unknown words, token sequences, part-of-speech
+// settings), filters and completes the chart, and sets the sentence's parse budget.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/common/semantic_features.h"
+#include "engine/dictionary/dictionary.h"
+#include "engine/parser/sentence_context.h"
+
+// Tells the look-up that a dictionary may hold entries longer than the text looked up.
+class ReasonForFurtherLookupsHelper : public MaybeAnyLongerCallback {
+ public:
+  void NoteLongerEntries() override { longerEntriesMayExist = 1; }
+  uint8_t longerEntriesMayExist = 0;
+};
+
+// Works on one context, whose chart must be empty; the chart it makes belongs to the context.
+// Takes no locks; dictionary and allocation failures leave as exceptions.
+class LexicalLookup {
+ public:
+  explicit LexicalLookup(SentenceContext& context) : context_(context) {}
+
+  // Fills the chart from `main` (the chain's dictionaries), making recogniser readings in
+  // `recognised` (the context's sentenceDictionaryA) and initial-sequence and generic readings
+  // in `sentence` (sentenceDictionaryB). Returns the number of tokens that only generic readings
+  // cover.
+  int LookupWordsIntoChart(const Dictionary_EX& main, const Dictionary_EX& recognised, const Dictionary_EX& sentence);
+
+  // Beam width, score margin and score threshold of the parse, from the sentence's length and
+  // the translation speed.
+  void SetParseBudget();
+  // Some cell whose span holds token k has an entry.
+  bool IsTokenCovered(int k) const;
+
+  // Reading filters and priorities.
+  void FilterRequirementMarkers();
+  void FilterExcludedReadings();
+  void ChoosePreferredReadings();
+  void EnforcePrioritySpans();
+  void EnforceFixedUnits();
+  void CountSubjectFields();
+  void FilterOffFieldReadings();
+  // Positive when `candidate` is to replace `current` as a preferred reading (either may be null).
+  int ComparePreferred(const FinePOS_EX* candidate, const FinePOS_EX* current) const;
+  // Some cell that crosses a boundary of the span has a bit of mask in its flags (low byte
+  // cellFlags, high byte cellFlags2).
+  bool AnyCrossingCellFlagged(int extent, int last, uint16_t mask) const;
+  // Calls callback(extent, last, data) for the cells related to the span as asked, extents from 0
+  // up and last tokens from low to high; a non-zero result stops the walk and is returned.
+  using CellCallback = int (*)(int extent, int last, SentenceContext& context, void* data);
+  int ForEachRelatedCell(int extent, int last, bool containing, bool crossing, bool contained, bool same,
+                         CellCallback callback, void* data);
+  // Removes the entries and the preferred reading of the cells related to the span as asked.
+  void ClearRelatedCells(int extent, int last, bool containing, bool crossing, bool contained, bool same);
+
+  // Special tokens; each true when it made a reading.
+  bool RecogniseInitialSequence(int k, const TokenRecord* next, const Dictionary_EX& dictionary);
+  bool RecogniseNumber(int k, const Dictionary_EX& dictionary);
+  bool RecogniseInternetAddress(int k, const Dictionary_EX& dictionary);
+  bool RecognisePhoneNumber(int k, const Dictionary_EX& dictionary);
+  bool RecogniseIdentifier(int k, const Dictionary_EX& dictionary);
+  void AddCapitalisedWordReadings(int k, const Dictionary_EX& dictionary);
+  void AddAllCapitalWords(const Dictionary_EX& dictionary);
+  void RecordMarkedSequences();
+  void AddSequenceReadings(const Dictionary_EX& dictionary);
+  void ApplyPOSSettings(const Dictionary_EX& dictionary);
+
+  // Technical-dictionary readings.
+  void ResolveTechnicalReadings();
+
+ private:
+  Chart& TheChart() { return *context_.chartCells; }
+  const Chart& TheChart() const { return *context_.chartCells; }
+  int TokenCount() const { return context_.tokenCount; }
+  // The kind code of a reading as look-up counts it (priority codes only while honoured).
+  int MappedKindCode(const FinePOS_EX& reading) const;
+
+  void LookUpSpans(const Dictionary_EX& main);
+  void LookUpPhraseStrings(const Dictionary_EX& main);
+  int AddUncoveredTokenReadings(const Dictionary_EX& recognised, const Dictionary_EX& sentence);
+  void MarkTokenCase();
+  // Writes the text of tokens i to j into `text`; false when it would pass 255 bytes.
+  bool SpanText(int i, int j, std::string& text) const;
+  void MarkHeadwordCase(int first, int last, const std::string& headword, const std::string& spanText);
+  bool AdmitReading(const FinePOS_EX& reading) const;
+  CellEntry& AddLexicalEntry(const FinePOS_EX& reading, int start, int extent, bool mark);
+  void AddEntryReadings(const Entry_EX& entry, int start, int extent);
+  void ReportUnknownWord(int k);
+  // Makes a reading of `category` for the headword in `dictionary` and returns its translation.
+  Paraphrase_EX MakeSentenceReading(const Dictionary_EX& dictionary, const std::string& headword,
+                                    const std::string& translation, const char* category);
+  // MakeSentenceReading, then a lexical entry for token k.
+  void AddTokenReading(int k, const Dictionary_EX& dictionary, const std::string& translation, const char* category);
+  void AddHyphenReading(const TokenRange& run, const char* category, const Dictionary_EX& dictionary);
+  void MarkSequenceBoundaries();
+  void AddSetPOSReading(ChartCell& cell, const char* category, const Dictionary_EX& dictionary);
+  int TokenAtOffset(uint16_t offset, bool useEnd) const;
+  std::string BracedSourceTextSJIS(int first, int last) const;
+
+  bool EnforceFixedUnit(int extent, int last);
+  bool IsRedundantTechnicalReading(ChartCell& cell, const CellEntry& entry) const;
+  Paraphrase_EX FindSystemNounTranslation(ChartCell& cell, const CellEntry& entry) const;
+  FinePOS_EX CopyTechnicalReading(const FinePOS_EX& reading, const zr::FeatureRecords& features);
+  void BorrowNounFeatures(ChartCell& cell, int last, int extent, int entryIndex);
+  std::set<uint16_t> CollectNounFeatureAtoms(ChartCell& cell) const;
+
+  SentenceContext& context_;
+  struct SequenceBoundaryCount {
+    uint16_t sequenceStarts = 0;
+    uint16_t sequenceEnds = 0;
+  };
+  std::vector<SequenceBoundaryCount> sequenceBoundaryCounts_;
+};
