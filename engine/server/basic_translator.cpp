@@ -7,7 +7,7 @@ BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal, c
   tokenizer_.Own(std::make_unique<LexTokenizer>());
   ender_.Own(std::make_unique<EnglishSentenceEndFinder>());
   retriever_.Own(std::make_unique<SentenceRetriever>());
-  translator_.Own(std::make_unique<PassThroughSentenceTranslator>());
+  translator_.Own(std::make_unique<EtoJTranslator>());
   digits_.Own(std::make_unique<DigitConverter>(DigitConverter::kUnchanged));
   splitter_.Own(std::make_unique<MeasureUnitSplitter>());
   ComputeDictionaryPriorities(options_.dictionaries, settings_);
@@ -16,11 +16,11 @@ BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal, c
 
 BasicTranslator::~BasicTranslator() = default;
 
-void BasicTranslator::SetTranslator(PassThroughSentenceTranslator* translator) {
+void BasicTranslator::SetTranslator(EtoJTranslator* translator) {
   if (translator)
     translator_.Borrow(translator);
   else
-    translator_.Own(std::make_unique<PassThroughSentenceTranslator>());
+    translator_.Own(std::make_unique<EtoJTranslator>());
   chainBuilt_ = false;
 }
 
@@ -63,7 +63,7 @@ void BasicTranslator::EnsureTranslator() {
 void BasicTranslator::ApplyOptions() {
   EnsureTranslator();
   translator_->SetHonorPriorities(options_.honorPriority != 0, options_.honorPriority2 != 0);
-  translator_->SetTechnicalDomain(options_.textDomain == 1);
+  translator_->SetTechnicalText(options_.textDomain == 1);
   digits_->SetMode(settings_.digitMode);
 }
 
@@ -92,7 +92,7 @@ void BasicTranslator::BuildChain() {
   translator_->SetSentenceTokensDatabase(&sentences_);
   translator_->SetSentenceWordRecords(&wordRecords_);
   translator_->SetSettings(settings_);
-  translator_->SetAbbreviationPeriods(&abbreviationPeriods_);
+  translator_->SetTokenAnnotations(&abbreviationPeriods_);
   translator_->SetSentenceMatchMap(&matches_);
 
   digits_->SetTokenTextTable(&texts_);

@@ -5,10 +5,10 @@
 #include <memory>
 #include <set>
 
-#include "engine/stream/token_id_allocator.h"
+#include "engine/parser/eto_j_translator.h"
 #include "engine/server/core_prefs.h"
 #include "engine/server/digit_converter.h"
-#include "engine/server/pass_through_sentence_translator.h"
+#include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_text_table.h"
 #include "engine/server/translator_settings.h"
 #include "engine/text/english_sentence_end_finder.h"
@@ -58,7 +58,7 @@ class BasicTranslator : public ChainOptionsHook {
 
   // Each takes the given stage (not owned), or makes a default one when null; the chain is
   // linked again on the next run.
-  void SetTranslator(PassThroughSentenceTranslator* translator);
+  void SetTranslator(EtoJTranslator* translator);
   void SetDigitConverter(DigitConverter* converter);
   void SetMeasureUnitSplitter(MeasureUnitSplitter* splitter);
 
@@ -73,7 +73,7 @@ class BasicTranslator : public ChainOptionsHook {
   virtual void BuildChain();
 
   const TranslatorSettings& Settings() const { return settings_; }
-  PassThroughSentenceTranslator* Translator() const { return translator_.get(); }
+  EtoJTranslator* Translator() const { return translator_.get(); }
   DigitConverter* GetDigitConverter() const { return digits_.get(); }
   EnglishSentenceEnder* SentenceEnder() const { return ender_.get(); }
   TokenTextTable& Texts() { return texts_; }
@@ -117,7 +117,7 @@ class BasicTranslator : public ChainOptionsHook {
   ChainStage<LexTokenizer> tokenizer_;
   ChainStage<EnglishSentenceEnder> ender_;
   ChainStage<SentenceRetriever> retriever_;
-  ChainStage<PassThroughSentenceTranslator> translator_;
+  ChainStage<EtoJTranslator> translator_;
   ChainStage<DigitConverter> digits_;
   ChainStage<MeasureUnitSplitter> splitter_;
 };

@@ -29,8 +29,8 @@ void ZREJBTranslator::Cancel() {
 void ZREJBTranslator::BuildChain() {
   BasicTranslator::BuildChain();
   EnsureTranslator();
-  Translator()->SetUndefinedTokenSet(&undefinedTokens_);
-  Translator()->SetUndefinedWordMode(false);
+  Translator()->SetUnknownWordCollector(&unknownWords_);
+  Translator()->SetScanOnly(false);
 }
 
 Producer* ZREJBTranslator::InsertBeforeTerminal(Producer* stage) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/server/basic_translator.h"
+#include "engine/server/pos_retriever.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/text/producer_from_translation_source.h"
 #include "engine/text/terminal_consumer_from_sink.h"
@@ -38,6 +39,6 @@ class ZREJBTranslator : public BasicTranslator {
   std::unique_ptr<EJProducerFromITranslationSource> source_;
   std::unique_ptr<POSRetriever> retriever_;
   std::unique_ptr<TerminalConsumerFromITranslationSink> terminal_;
-  std::set<uint32_t> undefinedTokens_;
+  UnknownWordMap unknownWords_;
   EnglishSentenceEnder sentenceEnder_;
 };

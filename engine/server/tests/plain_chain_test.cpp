@@ -163,19 +163,19 @@ TEST_F(PlainChain, TheTranslatorGetsTheOptionsAndAReplacedOneIsLinkedOnTheNextRu
   options.speed = 25;
   ZREJBTranslator chain(preferences, source.Get(), sink.Get(), nullptr, options);
   chain.Run();
-  const PassThroughSentenceTranslator* first = chain.Translator();
-  EXPECT_FALSE(first->UndefinedWordMode());
-  EXPECT_NE(first->UndefinedTokenSet(), nullptr);
+  const EtoJTranslator* first = chain.Translator();
+  EXPECT_FALSE(first->ScanOnly());
+  EXPECT_NE(first->UnknownWordCollector(), nullptr);
   EXPECT_EQ(first->Settings().translationSpeed, 24);
-  EXPECT_EQ(first->TechnicalDomain(), options.textDomain == 1);
+  EXPECT_EQ(first->technicalText, options.textDomain == 1);
   EXPECT_EQ(sink->All(), u"One.");
 
-  PassThroughSentenceTranslator replacement;
+  EtoJTranslator replacement;
   chain.SetTranslator(&replacement);
   chain.Run();  // the source is at its end: the replacement is linked and sees only EOF
   EXPECT_EQ(replacement.GetSource() != nullptr, true);
   EXPECT_EQ(replacement.Settings().translationSpeed, 24);
-  EXPECT_FALSE(replacement.UndefinedWordMode());
+  EXPECT_FALSE(replacement.ScanOnly());
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The sentence translator: the chain stage that reads one English sentence at a time, analyses it
+// and hands on its translation, or the sentence itself when it cannot be translated.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/dictionary/dictionary.h"
+#include "engine/parser/sentence_context.h"
+#include "engine/parser/translator_settings.h"
+#include "engine/stream/pipeline_stages.h"
+#include "engine/text/sentence_tokens_database.h"
+#include "engine/text/sentence_word_records.h"
+#include "engine/userdict/translation_memory.h"
+
+// One word alignment of a translation: target span (in the Japanese text), source span (in the
+// English text), and the word's data.
+struct WordAlignment {
+  uint16_t targetStart = 0;
+  uint16_t targetLength = 0;
+  uint16_t sourceStart = 0;
+  uint16_t sourceLength = 0;
+  uint16_t dictionaryID = 0;
+  uint16_t symbolCode = 0;
+  uint16_t wordLength = 0;
+  uint32_t posCode = 0;
+  uint16_t flags = 0;
+};
+
+// Unknown words of a chain, by the serial of their token (-1 when no token was found for one).
+using UnknownWordMap = std::map<int64_t, std::string>;
+
+// Runs on its chain's thread only; takes no lock of its own. A sentence that cannot be translated
+// goes on as its own English tokens, followed by its end token; only LockAttemptFailed leaves
+// NextToken.
+class EtoJTranslator : public Filter {
+ public:
+  // Reasons given to NoteSentenceRejected.
+  enum RejectReason { kTooManyWords = 2, kOverlongWord = 3, kSeparatorInside = 4 };
+
+  EtoJTranslator();
+  ~EtoJTranslator() override;
+
+  TokenValue NextToken(TokenValue& token) override;
+
+  void SetDictionaries(const std::vector<Dictionary_EX>& dictionaries) { dictionaries_ = dictionaries; }
+  void SetSettings(const TranslatorSettings& settings) { settings_ = settings; }
+  void SetHonorPriorities(bool first, bool second) { honorPriorityA = first, honorPriorityB = second; }
+  void SetTechnicalText(bool on) { technicalText = on; }
+  void SetSentenceTokensDatabase(SentenceTokensDatabase* store) { sentenceTokenStore_ = store; }
+  void SetSentenceWordRecords(SentenceWordRecords* store) { wordRecordStore_ = store; }
+  void SetSentenceMatchMap(SentenceMatchMap* log) { memoryUseLog_ = log; }
+  void SetTokenAnnotations(std::set<uint32_t>* annotations) { tokenAnnotations_ = annotations; }
+  void SetUnknownWordCollector(UnknownWordMap* collector) { unknownWordCollector_ = collector; }
+  void SetScanOnly(bool on) { scanOnly_ = on; }
+  // The memory asked first for each sentence (not owned); null restores the stand-in.
+  void SetTranslationMemory(TBEDictionary* memory);
+
+  const std::vector<Dictionary_EX>& Dictionaries() const { return dictionaries_; }
+  const TranslatorSettings& Settings() const { return settings_; }
+  bool ScanOnly() const { return scanOnly_; }
+  UnknownWordMap* UnknownWordCollector() const { return unknownWordCollector_; }
+
+  // Reads the next sentence and prepares `context` with it; the sentence is not handed on, its
+  // unknown words go to the collector.
+  virtual bool AnalyzeNextSentence(SentenceContext& context, const Dictionary_EX& dictionary);
+  // The last sentence read was ended by the end of the input.
+  bool AtEndOfInput() const { return atEndOfInput_; }
+
+  uint8_t honorPriorityA = 0;
+  uint8_t honorPriorityB = 0;
+  uint8_t technicalText = 0;
+  uint16_t maxWords = 120;
+
+ protected:
+  // Token preparation, part-of-speech settings, then LookupWords; false when the sentence cannot
+  // be analysed.
+  virtual bool PrepareSentence(SentenceContext& context, const std::vector<TokenValue>& sentence,
+                               const Dictionary_EX& dictionary);
+  // Lexical look-up; false only when too many words are unknown.
+  virtual bool LookupWords(SentenceContext& context, const Dictionary_EX& dictionary);
+  virtual void NoteSentenceRejected(int reason) { (void)reason; }
+  virtual bool ParseSentence(SentenceContext& context);
+  virtual void TranslateNextSentence();
+  // Lets a subclass take a token out of sentence reading.
+  virtual bool HandleSpecialToken(TokenValue token, uint16_t offset) {
+    (void)token, (void)offset;
+    return false;
+  }
+  virtual bool TranslateSentence(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
+                                 SentenceContext& context, const std::vector<TokenValue>& sentence);
+
+  // Reads one sentence; `usable` false when it is not to be translated.
+  void ReadSentence(std::vector<TokenValue>& sentence, bool& usable);
+  bool TranslateWithRetry(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
+                          const std::vector<TokenValue>& sentence);
+  bool TranslateFromMemory(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
+                           const std::vector<TokenValue>& sentence);
+  bool TranslateOneSentence(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
+                            const std::vector<TokenValue>& sentence);
+  // Makes output words of the target text along the alignments (gaps and the rest become words of
+  // their own) and, when a word-record store is set, the sentence's word records.
+  void EmitTranslation(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
+                       const std::u16string& target, const std::vector<WordAlignment>& alignments,
+                       const std::vector<TokenValue>& sentence);
+  void FlushUnknownWords(const std::vector<TokenValue>& sentence);
+  void StoreWordAlignment(TokenValue endToken, const std::vector<SentenceWordRecord>& records);
+
+  std::vector<PosSpan> posSpans_;
+  TBEDictionary* translationMemory_;
+
+ private:
+  bool BuildMemoryKey(TokenValue endToken, std::u16string& key, uint16_t& leadingLength) const;
+  bool SelectMemoryTarget(std::string& text, const TMARecord& record) const;
+  TokenValue MakeOutputWord(const std::u16string& text, size_t start, size_t length);
+  void CollectSourceTokens(std::vector<TokenValue>& tokens, const std::vector<TokenValue>& sentence, uint16_t start,
+                           uint16_t length) const;
+  static void CollectUnknownWord(const char* text, uint16_t position, void* data);
+
+  std::deque<TokenValue> outputQueue_;
+  std::set<uint32_t>* tokenAnnotations_ = nullptr;
+  SentenceTokensDatabase* sentenceTokenStore_ = nullptr;
+  UnknownWordMap* unknownWordCollector_ = nullptr;
+  SentenceWordRecords* wordRecordStore_ = nullptr;
+  struct PendingUnknownWord {
+    std::string text;
+    uint16_t position;
+  };
+  std::vector<PendingUnknownWord> pendingUnknownWords_;
+  SentenceMatchMap* memoryUseLog_ = nullptr;
+  bool scanOnly_ = false;
+  bool atEndOfInput_ = false;
+  std::vector<Dictionary_EX> dictionaries_;
+  TranslatorSettings settings_;
+  Bits96 carriedFields_{};
+  EmptyTranslationMemory emptyMemory_;
+};
