@@ -33,10 +33,12 @@ class GeneratedEnglishSource : public zr::ComObject<zr::DualImpl<ITranslationSou
   static constexpr uint64_t kLineLength = 32768;
 
   static char16_t At(uint64_t i) {
+    // Prose without sentence ends: each line is one sentence of far more words than one
+    // translation takes, so it goes through unanalysed and the run costs only its tokens.
     static constexpr std::u16string_view kProse =
         u"The committee met on Tuesday to discuss the new budget, and several members asked whether "
-        u"the plan could be finished by March. After a long debate they agreed to publish the report "
-        u"next week! Would the chairman sign it? He said that he would. ";
+        u"the plan could be finished by March; after a long debate they agreed to publish the report "
+        u"next week, and the chairman said that he would sign it ";
     const uint64_t column = i % kLineLength;
     return column == kLineLength - 1 ? u'\n' : kProse[(i / kLineLength * 7 + column) % kProse.size()];
   }
