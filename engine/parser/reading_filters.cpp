@@ -293,12 +293,17 @@ void LexicalLookup::CountSubjectFields() {
   for (size_t c = 0; c < chart.CellCount(); ++c) {
     ChartCell& cell = chart.CellAt(c);
     std::array<uint16_t, FeatureUseRecord::kFieldCount> largest{};
+    bool any = false;
     for (uint16_t i = 0; i < cell.entryCount; ++i) {
-      for (const TokenFeature& item : GetSubjectFields(chart.ChartFinePOS(cell.entries[i]))) {
-        if (item.first >= 1 && item.first <= FeatureUseRecord::kFieldCount)
-          largest[item.first - 1] = std::max(largest[item.first - 1], item.second);
+      FinePOS_EX reading = chart.ChartFinePOS(cell.entries[i]);
+      if (reading.GetTokenFeatureCount() == 0) continue;
+      for (const TokenFeature& item : GetSubjectFields(reading)) {
+        if (item.first < 1 || item.first > FeatureUseRecord::kFieldCount) continue;
+        largest[item.first - 1] = std::max(largest[item.first - 1], item.second);
+        any = true;
       }
     }
+    if (!any) continue;
     for (int f = 1; f <= FeatureUseRecord::kFieldCount; ++f) context_.subjectFieldProfile.Counter(f) += largest[f - 1];
   }
 }
