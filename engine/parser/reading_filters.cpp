@@ -321,7 +321,7 @@ void LexicalLookup::FilterOffFieldReadings() {
       bool learned = false;
       if (auto* learning = LearningOf(reading)) {
         for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd() && !learned; it.Advance()) {
-          int32_t weight = 0;
+          float weight = 0;
           learned = learning->GetWeight(reading, it.Current(), weight);
         }
       }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/stream/token_text_table.h"
-#include "engine/text/sjis_strings.h"
 
 namespace {
 
@@ -23,24 +22,6 @@ std::u16string TextOf(const TokenTextTable* texts, TokenValue token) {
 
 }  // namespace
 
-TokenValue UndefinedWordLookup::NextToken(TokenValue& token) {
-  GetSource()->NextToken(token);
-  if (unknown_ != nullptr && TokenKindOf(token) == kWord) {
-    std::u16string word = TextOf(Texts(), token);
-    if (HasLetter(word) && !IsKnown(word)) (*unknown_)[TokenSerialOf(token)] = word;
-  }
-  return token;
-}
-
-bool UndefinedWordLookup::IsKnown(const std::u16string& word) {
-  if (!compositeBuilt_) {
-    if (!Dictionaries().empty()) composite_.CreateRewritingComposite(Dictionaries());
-    compositeBuilt_ = true;
-  }
-  if (composite_.IsNull()) return false;
-  return !composite_.Lookup(zr::WCharsToSJISString(word)).AtEnd();
-}
-
 bool UndefinedWordDetector::SentenceGrabbingConsumer::ConsumeNext() {
   LONG offset = 0;
   TokenValue token = 0;
@@ -54,7 +35,8 @@ bool UndefinedWordDetector::SentenceGrabbingConsumer::ConsumeNext() {
     for (TokenValue component : components) {
       size_t length = 0;
       if (Texts() == nullptr || !Texts()->FindTextLength(component, &length)) length = 0;
-      if (unknown_->count(TokenSerialOf(component)) != 0) {
+      if (TokenKindOf(component) == kWord && unknown_->count(TokenSerialOf(component)) != 0 &&
+          HasLetter(TextOf(Texts(), component))) {
         foundOffset_ = offset;
         foundLength_ = static_cast<LONG>(length);
         return false;
@@ -67,8 +49,9 @@ bool UndefinedWordDetector::SentenceGrabbingConsumer::ConsumeNext() {
 UndefinedWordDetector::UndefinedWordDetector(Producer* source, const CorePrefs& prefs)
     : BasicTranslator(source, nullptr, prefs), grabber_(&sentences_, &unknown_) {
   SetEnds(source, &grabber_);
-  lookup_.SetUnknownWordCollector(&unknown_);
-  SetTranslator(&lookup_);
+  translator_.SetScanOnly(true);
+  translator_.SetUnknownWordCollector(&unknown_);
+  SetTranslator(&translator_);
 }
 
 bool UndefinedWordDetector::FindFirstUndefinedWord(LONG& offset, LONG& length) {

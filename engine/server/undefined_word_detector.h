@@ -7,34 +7,15 @@
 
 #include "engine/server/basic_translator.h"
 
-// Serial of a token that no dictionary knows -> its text.
-using UnknownWordMap = std::map<uint32_t, std::u16string>;
-
-// STAND-IN for the sentence translator's undefined-word mode until lexical look-up into the chart
-// replaces it: passes every token on unchanged and records each "Word" token holding a letter
-// whose text no dictionary of the chain knows. It looks words up through a rewriting composite
-// of the chain's dictionaries, so inflected and capitalised forms count as known.
-class UndefinedWordLookup : public PassThroughSentenceTranslator {
- public:
-  // `unknown` (not owned) receives the words; null records nothing.
-  void SetUnknownWordCollector(UnknownWordMap* unknown) { unknown_ = unknown; }
-  TokenValue NextToken(TokenValue& token) override;
-
- private:
-  bool IsKnown(const std::u16string& word);
-
-  UnknownWordMap* unknown_ = nullptr;
-  Dictionary_EX composite_;
-  bool compositeBuilt_ = false;
-};
-
-// A BasicTranslator whose sentence translator only looks words up, and whose terminal stage
-// stops at the first sentence holding an unknown word. Built for one call and run once; runs on
+// A BasicTranslator whose sentence translator only looks words up (scan-only mode, collecting the
+// words no dictionary knows by token serial), and whose terminal stage stops at the first
+// sentence holding an unknown word. Built for one call and run once; runs on
 // the caller's thread.
 class UndefinedWordDetector : public BasicTranslator {
  public:
   // Walks the tokens of each finished sentence, counting their UTF-16 units, and stops at the
-  // first unknown word. ConsumeNext answers false: one call runs the whole search.
+  // first unknown word: a Word token holding a letter (punctuation the dictionaries lack does not
+  // count). ConsumeNext answers false: one call runs the whole search.
   class SentenceGrabbingConsumer : public TerminalConsumer {
    public:
     SentenceGrabbingConsumer(const SentenceTokensDatabase* sentences, const UnknownWordMap* unknown)
@@ -60,6 +41,6 @@ class UndefinedWordDetector : public BasicTranslator {
 
  private:
   UnknownWordMap unknown_;
-  UndefinedWordLookup lookup_;
+  EtoJTranslator translator_;
   SentenceGrabbingConsumer grabber_;
 };

@@ -16,7 +16,8 @@ class UndefinedWords : public ::testing::Test {
   UndefinedWords() {
     Dictionary_EX words;
     words.CreateTemporary();
-    for (const char* word : {"the", "cat", "sat", "on", "a", "mat", "dog", "ran"}) words.AddEntry(word).AddFinePOS();
+    for (const char* word : {"the", "cat", "sat", "on", "a", "mat", "dog", "ran"})
+      words.AddEntry(word).AddFinePOS().AddParaphrase().SetText("x");
     prefs.dictionaries = {words};
   }
   // Offset and length of the first unknown word of the text delivered in chunks; -1, -1 when the
@@ -40,9 +41,10 @@ TEST_F(UndefinedWords, TheFirstUnknownWordOfTheFirstSentenceHoldingOne) {
   } cases[] = {
       {{u"the cat sat on a mat."}, {-1, -1}},
       {{u""}, {-1, -1}},
-      {{u"the zorblax sat on a quimbly."}, {4, 7}},               // only the first of two
-      {{u"the cat sat. a dog ran.\nthe quimbly sat."}, {28, 7}},  // earlier sentences count
-      {{u"the cat s", u"at. the zorb", u"lax ran."}, {17, 7}},    // chunks do not matter
+      {{u"the zorblax sat on a quimbly."}, {4, 7}},  // only the first of two
+      // Capitals start the next sentences: a period before a small letter stays with its word.
+      {{u"the cat sat. A dog ran.\nThe quimbly sat."}, {28, 7}},  // earlier sentences count
+      {{u"the cat s", u"at. The zorb", u"lax ran."}, {17, 7}},    // chunks do not matter
       {{u"the cat sat on 42 zorbs, a dog ran."}, {18, 5}},        // numbers are no words
   };
   for (const auto& c : cases) {
