@@ -10,3 +10,7 @@ enum MarkupTokenKind : BYTE {
   kCommentOpen = 72,      // scanner result only, never handed out
   kCommentClose = 73,     // scanner result only, never handed out
 };
+
+// Gives the markup kinds their names in the token tag registry (StartMarkup, EndMarkup,
+// ReferenceMarkup); safe to call more than once.
+void RegisterMarkupTokenKinds();

@@ -1,0 +1,165 @@
+// SGMLTokenizer: scanner matches into chain tokens.
+#include "engine/markup/sgml_tokenizer.h"
+
+#include <algorithm>
+
+#include "engine/markup/markup_token_kinds.h"
+#include "engine/markup/token_id_allocator.h"
+#include "engine/server/token_text_table.h"
+
+namespace {
+// Raw content is gathered into one string; this much room is taken up front.
+constexpr size_t kRawReserve = 8000;
+}  // namespace
+
+SGMLTokenizer::SGMLTokenizer(Producer* source, MarkupTags* tags, TokenIdAllocator* context, TokenTextTable* texts)
+    : tags_(tags), scanner_(*this, *tags) {
+  RegisterMarkupTokenKinds();
+  SetSource(source);
+  SetContext(context);
+  SGMLTokenizer::SetTokenTextTable(texts);
+}
+
+void SGMLTokenizer::SetTokenTextTable(TokenTextTable* table) {
+  Producer::SetTokenTextTable(table);
+  tags_->SetTokenTexts(table);
+}
+
+size_t SGMLTokenizer::LexerInput(WCHAR* destination, size_t room) {
+  size_t count = 0;
+  if (!pendingText_.empty()) {
+    count = std::min(room, pendingText_.size());
+    std::copy_n(pendingText_.begin(), count, destination);
+    pendingText_.erase(0, count);
+  } else {
+    for (;;) {
+      TokenValue token = 0;
+      GetSource()->NextToken(token);
+      BYTE kind = TokenKindOf(token);
+      if (kind == kEOF) return 0;
+      if (kind != kWord) {
+        upstreamQueue_.emplace_back(inputPosition_, token);
+        continue;
+      }
+      std::u16string_view text = Texts()->TextOf(token);
+      if (text.empty()) continue;
+      count = std::min(room, text.size());
+      std::copy_n(text.begin(), count, destination);
+      pendingText_.assign(text.substr(count));
+      break;
+    }
+  }
+  inputPosition_ += static_cast<uint32_t>(count);
+  return count;
+}
+
+SGMLTokenizer::Scanned SGMLTokenizer::ScanToken() {
+  BYTE kind = scanner_.Scan();
+  Scanned scanned;
+  scanned.token = Context()->NewTokenId(kind);
+  if (kind != kEOF) scanned.text.assign(scanner_.Text());
+  return scanned;
+}
+
+void SGMLTokenizer::ReadToken(Scanned& a, Scanned& b) {
+  b = Scanned();
+  a = ScanToken();
+  BYTE kind = TokenKindOf(a.token);
+  if (kind == kCommentOpen) {
+    for (;;) {
+      Scanned next = ScanToken();
+      a.text += next.text;
+      a.token = WithTokenKind(next.token, kStartMarkup);
+      BYTE nextKind = TokenKindOf(next.token);
+      if (nextKind == kCommentClose || nextKind == kEOF) return;
+    }
+  }
+  if (kind != kStartMarkup || tags_->IsEmptyElementMarkup(a.text)) return;
+  const MarkupTagInfo* entry = tags_->FindTagEntry(a.text);
+  if (entry == nullptr || !entry->treatAsEmpty) return;
+  a.text.reserve(a.text.size() + kRawReserve);
+  for (;;) {
+    Scanned next = ScanToken();
+    BYTE nextKind = TokenKindOf(next.token);
+    if (nextKind == kEOF || (nextKind == kEndMarkup && tags_->IsMatchingEndTag(a.text, next.text))) {
+      b = std::move(next);
+      return;
+    }
+    a.text += next.text;
+  }
+}
+
+// A "<" the scanner left as a character: the text up to the next ">" becomes one tag when it
+// is all characters and references, and is at most as long as the scanner's longest match.
+void SGMLTokenizer::AssembleUnscannedTag(Scanned& a, Scanned& b) {
+  std::deque<Scanned> collected;
+  std::u16string assembled = u"<";
+  BYTE candidate = kStartMarkup;
+  collected.push_back(std::move(a));
+  ReadToken(a, b);
+  bool finished = false;
+  if (TokenKindOf(a.token) == kWord) {
+    assembled += a.text;
+    if (a.text == u"/") candidate = kEndMarkup;
+    collected.push_back(std::move(a));
+    for (;;) {
+      ReadToken(a, b);
+      BYTE kind = TokenKindOf(a.token);
+      if ((kind != kWord && kind != kReferenceMarkup) || assembled.size() + a.text.size() > SGMLScanner::kMaxMatch) {
+        break;
+      }
+      assembled += a.text;
+      collected.push_back(std::move(a));
+      if (collected.back().text == u">") {
+        finished = true;
+        break;
+      }
+    }
+  }
+  if (finished) {
+    a.token = WithTokenKind(collected.back().token, candidate);
+    a.text = std::move(assembled);
+    return;
+  }
+  for (const Scanned& scanned : collected) {
+    if (!scanned.text.empty()) Hand(scanned);
+  }
+}
+
+bool SGMLTokenizer::FlushUpstreamTokens(uint32_t position) {
+  bool moved = false;
+  while (!upstreamQueue_.empty() && upstreamQueue_.front().first <= position) {
+    outputQueue_.push_back(upstreamQueue_.front().second);
+    upstreamQueue_.pop_front();
+    moved = true;
+  }
+  return moved;
+}
+
+// Stores the token's text, counts it as handed out and queues the token (after the upstream
+// tokens that come before it).
+void SGMLTokenizer::Hand(const Scanned& scanned) {
+  FlushUpstreamTokens(outputPosition_);
+  if (!scanned.text.empty()) {
+    Texts()->SetText(scanned.token, scanned.text);
+    outputPosition_ += static_cast<uint32_t>(scanned.text.size());
+  }
+  outputQueue_.push_back(scanned.token);
+  const MarkupTagInfo* entry = nullptr;
+  if (tags_->IsMarkupToken(scanned.token) && !scanned.text.empty()) entry = tags_->FindTagEntry(scanned.text);
+  if (entry != nullptr && entry->breaking) outputQueue_.push_back(Context()->NewTokenId(kTokenBreak));
+}
+
+TokenValue SGMLTokenizer::NextToken(TokenValue& token) {
+  while (outputQueue_.empty()) {
+    if (FlushUpstreamTokens(outputPosition_)) break;
+    Scanned a, b;
+    ReadToken(a, b);
+    if (TokenKindOf(a.token) == kWord && a.text == u"<") AssembleUnscannedTag(a, b);
+    Hand(a);
+    if (TokenKindOf(b.token) != 0) Hand(b);
+  }
+  token = outputQueue_.front();
+  outputQueue_.pop_front();
+  return token;
+}

@@ -1,0 +1,100 @@
+// The SGML tokenizer over HTML documents: markup and text tokens, folding, re-assembly.
+#include "engine/markup/sgml_tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/markup/markup_token_kinds.h"
+#include "engine/markup/tests/markup_chain_support.h"
+
+namespace {
+
+class SGMLTokenizerTest : public ::testing::Test, public MarkupChainFixture {
+ protected:
+  std::string Tokens(const std::u16string& document) { return Format(PullUntilEof(Tokenizer(document))); }
+};
+
+TEST_F(SGMLTokenizerTest, RuleExamples) {
+  struct Case {
+    std::u16string document;
+    std::string tokens;
+  } cases[] = {
+      {u"<p>\n\nab", R"(StartMarkup"<p>\n" TokenBreak Word*"\nab" EOF)"},
+      {u"x\n</p>", R"(Word*"x" EndMarkup"\n</p>" TokenBreak EOF)"},
+      {u"&amp x", R"(ReferenceMarkup"&amp" Word*" x" EOF)"},
+      {u"&amp<b>", R"(Word*"&amp" StartMarkup"<b>" EOF)"},
+      {u"&amp\tx", R"(Word*"&amp\tx" EOF)"},
+      {u"&amp;x", R"(ReferenceMarkup"&amp;" Word*"x" EOF)"},
+      {u"&amp\nx", R"(ReferenceMarkup"&amp\n" Word*"x" EOF)"},
+      {u"&a_b;", R"(Word*"&a_b;" EOF)"},
+      {u"&#38;&#x26;", R"(ReferenceMarkup"&#38;" ReferenceMarkup"&#x26;" EOF)"},
+      {u"<!-- a -- b -->", R"(StartMarkup"<!-- a -- b -->" EOF)"},
+      {u"<!---->", R"(StartMarkup"<!---->" EOF)"},
+      {u"<!-->", R"(StartMarkup"<!-->" EOF)"},
+      {u"<!-- abc", R"(StartMarkup"<!-- abc" EOF)"},
+      {u"<!-- <script>x</script> --> a <!-- b --> c",
+       R"(StartMarkup"<!-- <script>x</script> --> a <!-- b -->" Word*" c" EOF)"},
+      {u"a < b and c > d", R"(Word*"a " StartMarkup"< b and c >" Word*" d" EOF)"},
+      {u"<a --x>", R"(StartMarkup"<a --x>" EOF)"},
+      {u"<a title=\"x\ny\">z", R"(StartMarkup"<a title=\"x\ny\">" Word*"z" EOF)"},
+      {u"</a --x>", R"(EndMarkup"</a --x>" EOF)"},
+      {u"<a --x <b>", R"(Word*"<a --x " StartMarkup"<b>" EOF)"},
+      {u"<!DOCTYPE x [ <!ENTITY e \"v\"> ]>t", R"(StartMarkup"<!DOCTYPE x [ <!ENTITY e \"v\"> ]>" Word*"t" EOF)"},
+      {u"<?xml a?>", R"(StartMarkup"<?xml a?>" EOF)"},
+      {u"<script>if (a<b) x='</p>';</script>",
+       R"(StartMarkup"<script>if (a<b) x='</p>';" TokenBreak EndMarkup"</script>" TokenBreak EOF)"},
+      {u"<script>abc", R"(StartMarkup"<script>abc" TokenBreak EOF)"},
+      {u"<script>\n<script>\n</script>\n</script>tail",
+       R"(StartMarkup"<script>\n<script>\n</script>" TokenBreak EndMarkup"\n</script>" TokenBreak Word*"tail" EOF)"},
+      {u"<script>document.write('<script>x</script>')</script>b",
+       R"x(StartMarkup"<script>document.write('<script>x</script>')" TokenBreak EndMarkup"</script>" TokenBreak Word*"b" EOF)x"},
+      {u"<>\nx", R"(StartMarkup"<>\n" Word*"x" EOF)"},
+      {u"<br>x<b>y</b>", R"(StartMarkup"<br>" TokenBreak Word*"x" StartMarkup"<b>" Word*"y" EndMarkup"</b>" EOF)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Tokens(c.document), c.tokens) << std::string(c.document.begin(), c.document.end());
+  }
+}
+
+TEST_F(SGMLTokenizerTest, UpstreamTokensKeepTheirPlaceInTheText) {
+  SGMLTokenizer& tokenizer = Tokenizer({{kWord, u"ab"},
+                                        {kStartSelectionRegion, u"", false},
+                                        {kWord, u"c<b"},
+                                        {kEndSelectionRegion, u"", false},
+                                        {kWord, u">d"}});
+  EXPECT_EQ(Format(PullUntilEof(tokenizer)),
+            R"(Word*"ab" StartSelectionRegion Word*"c" StartMarkup"<b>" EndSelectionRegion Word*"d" EOF)");
+}
+
+TEST_F(SGMLTokenizerTest, LongUpstreamTextsArriveWhole) {
+  std::u16string document;
+  for (int i = 0; i < 3000; ++i) document += u"ab<i>c</i>";
+  std::vector<TokenValue> tokens = PullUntilEof(Tokenizer({{kWord, document}, {kWord, u""}, {kWord, u"z"}}));
+  std::u16string rebuilt;
+  for (TokenValue token : tokens) rebuilt += texts.TextOf(token);
+  EXPECT_EQ(rebuilt, document + u"z");
+}
+
+TEST_F(SGMLTokenizerTest, ManyOpenAnglesWithoutCloseComeBackAsText) {
+  std::u16string document(70000, u'<');
+  std::vector<TokenValue> tokens = PullUntilEof(Tokenizer(document + u"x"));
+  EXPECT_EQ(tokens.size(), 70000u + 2u);
+
+  // With a ">" far behind, the longest tag the scanner may take ends there.
+  std::vector<TokenValue> closed = PullUntilEof(Tokenizer(document + u"<b>x"));
+  std::u16string rebuilt;
+  for (TokenValue token : closed) rebuilt += texts.TextOf(token);
+  EXPECT_EQ(rebuilt, document + u"<b>x");
+  ASSERT_GE(closed.size(), 3u);
+  EXPECT_EQ(TokenKindOf(closed[closed.size() - 3]), kStartMarkup);
+  EXPECT_EQ(texts.TextOf(closed[closed.size() - 3]).size(), SGMLScanner::kMaxMatch);
+}
+
+TEST_F(SGMLTokenizerTest, AfterTheEndItKeepsAnsweringEof) {
+  SGMLTokenizer& tokenizer = Tokenizer(u"a");
+  PullUntilEof(tokenizer);
+  TokenValue token = 0;
+  EXPECT_EQ(TokenKindOf(tokenizer.NextToken(token)), kEOF);
+  EXPECT_EQ(TokenKindOf(tokenizer.NextToken(token)), kEOF);
+}
+
+}  // namespace
