@@ -6,7 +6,7 @@
 
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_text_table.h"
-#include "engine/text/compound_token_database.h"
+#include "engine/stream/compound_token_database.h"
 
 namespace {
 

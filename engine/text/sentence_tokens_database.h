@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/text/compound_token_database.h"
+#include "engine/stream/compound_token_database.h"
 
 // The compound database a chain shares between its sentence retriever (which stores each
 // sentence) and the stages after it, which find a whole sentence from its end token with

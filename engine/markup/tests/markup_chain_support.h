@@ -32,6 +32,13 @@ class MarkupChainFixture {
   }
   SGMLTokenizer& Tokenizer(const std::u16string& document) { return Tokenizer(WordPieces({document})); }
 
+  // A token of the kind with its text stored.
+  TokenValue Token(BYTE kind, std::u16string_view text) {
+    TokenValue token = ids.NewTokenId(kind);
+    texts.SetText(token, text);
+    return token;
+  }
+
   // Printed tokens; a run of one-unit Word tokens prints as one Word* with their texts joined.
   std::string Format(const std::vector<TokenValue>& tokens) {
     std::string out;

@@ -1,5 +1,5 @@
 // Tests of the compound-token records and the sentence database built on them.
-#include "engine/text/compound_token_database.h"
+#include "engine/stream/compound_token_database.h"
 
 #include <gtest/gtest.h>
 

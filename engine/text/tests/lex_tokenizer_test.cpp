@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/text/compound_token_database.h"
+#include "engine/stream/compound_token_database.h"
 #include "platform/kernel/code_pages.h"
 #include "engine/text/tests/text_chain_fixture.h"
 

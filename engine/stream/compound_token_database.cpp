@@ -1,5 +1,5 @@
 // CompoundTokenDatabase: serial to component list.
-#include "engine/text/compound_token_database.h"
+#include "engine/stream/compound_token_database.h"
 
 void CompoundTokenDatabase::AddCompound(TokenValue token, const std::vector<TokenValue>& components) {
   components_.emplace(TokenSerialOf(token), components);

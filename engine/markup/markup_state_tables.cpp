@@ -1,0 +1,314 @@
+// MarkupStateTables: open elements, matched ends and preceding tags of a recorded document.
+#include "engine/markup/markup_state_tables.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/markup/markup_token_kinds.h"
+#include "engine/markup/token_id_allocator.h"
+#include "engine/server/token_text_table.h"
+#include "platform/kernel/char_types.h"
+
+MarkupStateTables::MarkupStateTables(const MarkupTags* markupTags, TokenTextTable* tokenTexts,
+                                     TokenIdAllocator* tokenIdAllocator)
+    : markupTags_(markupTags), tokenTexts_(tokenTexts), tokenIdAllocator_(tokenIdAllocator) {}
+
+bool MarkupStateTables::TextOf(TokenValue token, std::u16string_view& text) const {
+  const WCHAR* units = nullptr;
+  size_t length = 0;
+  if (tokenTexts_ == nullptr || !tokenTexts_->FindText(token, &units, &length)) return false;
+  text = std::u16string_view(units, length);
+  return true;
+}
+
+bool MarkupStateTables::ParsedMarkup(TokenValue token, MarkupKind& kind) const {
+  std::u16string_view text;
+  return IsMarkup(token) && TextOf(token, text) && markupTags_->ParseMarkup(text.data(), text.size(), nullptr, &kind);
+}
+
+bool MarkupStateTables::IsBlank(TokenValue token) const {
+  BYTE kind = TokenKindOf(token);
+  if (kind == kNewline || kind == kSpace || kind == kTab) return true;
+  std::u16string_view text;
+  if (kind != kWord || !TextOf(token, text)) return false;
+  return std::all_of(text.begin(), text.end(), [](char16_t unit) { return zr::iswspace(unit); });
+}
+
+bool MarkupStateTables::IsOpenStartTag(TokenValue token) const {
+  MarkupKind kind;
+  std::u16string_view text;
+  return ParsedMarkup(token, kind) && kind == MarkupKind::kStart && TextOf(token, text) &&
+         !markupTags_->IsEmptyElementMarkup(text);
+}
+
+bool MarkupStateTables::IsEmptyMarkup(TokenValue token) const {
+  std::u16string_view text;
+  return IsMarkup(token) && TextOf(token, text) && markupTags_->IsEmptyElementMarkup(text);
+}
+
+bool MarkupStateTables::IsEndTag(TokenValue token) const {
+  MarkupKind kind;
+  return ParsedMarkup(token, kind) && kind == MarkupKind::kEnd;
+}
+
+void MarkupStateTables::LinkPending(TokenValue token) {
+  precedingTags_.emplace(TokenSerialOf(token), pendingTag_);
+  pendingTag_ = WithTokenKind(pendingTag_, 0);
+}
+
+void MarkupStateTables::Record(TokenValue token) {
+  if (IsPending() && !IsBlank(token)) LinkPending(token);
+  MarkupKind kind;
+  if (IsOpenStartTag(token)) {
+    CloseElementsNotContaining(token);
+    if (IsPending()) LinkPending(token);
+    OpenElement(token);
+  } else if (TokenKindOf(token) == 0 || IsEmptyMarkup(token) ||
+             (ParsedMarkup(token, kind) && kind == MarkupKind::kReference)) {
+    OpenElement(token);
+  } else if (IsEndTag(token)) {
+    CloseElement(token);
+  } else {
+    AppendEntry(token);
+  }
+}
+
+MarkupStateTables::Entry* MarkupStateTables::AppendEntry(TokenValue token) {
+  Entry* parent = current_;
+  uint32_t depth = parent == nullptr ? 1 : parent->depth + 1;
+  if (depth > kMaxDepth) {
+    parent = parent->parent;
+    depth = kMaxDepth;
+  }
+  entries_.push_back({token, parent, depth, entries_.size()});
+  Entry* entry = &entries_.back();
+  bySerial_[TokenSerialOf(token)] = entry;
+  return entry;
+}
+
+void MarkupStateTables::CloseElementsNotContaining(TokenValue token) {
+  while (current_ != nullptr) {
+    if (!IsMarkup(current_->token) || !IsMarkup(token)) return;
+    std::u16string_view currentText, text;
+    if (TextOf(current_->token, currentText) && TextOf(token, text) && markupTags_->CanContain(currentText, text)) {
+      return;
+    }
+    LinkTagsWithoutText(current_);
+    current_ = current_->parent;
+  }
+}
+
+void MarkupStateTables::CloseElement(TokenValue endToken) {
+  std::u16string_view endText;
+  bool endHasText = IsMarkup(endToken) && TextOf(endToken, endText);
+  for (Entry* e = current_; e != nullptr; e = e->parent) {
+    std::u16string_view text;
+    if (!IsMarkup(e->token) || !TextOf(e->token, text)) continue;
+    if (endHasText && markupTags_->IsMatchingEndTag(text, endText)) {
+      Entry* end = AppendEntry(endToken);
+      matchedEnds_.emplace(TokenSerialOf(e->token), endToken);
+      LinkTagsWithoutText(e);
+      current_ = end;
+      ResolveClosedElements();
+      return;
+    }
+    if (endHasText && markupTags_->IsRequiredContainer(text, endText)) return;
+  }
+}
+
+void MarkupStateTables::ResolveClosedElements() {
+  std::vector<Entry*> path;
+  for (Entry* e = current_; e != nullptr; e = e->parent) path.push_back(e);
+  std::reverse(path.begin(), path.end());
+  std::vector<bool> closed(path.size(), false);
+  for (size_t n = path.size(); n-- > 0;) {
+    if (closed[n]) continue;
+    if (!IsEndTag(path[n]->token)) break;
+    std::u16string_view endText;
+    TextOf(path[n]->token, endText);
+    for (size_t i = n; i-- > 0;) {
+      std::u16string_view text;
+      bool hasText = TextOf(path[i]->token, text);
+      if (hasText && markupTags_->IsMatchingEndTag(text, endText)) {
+        closed[i] = closed[n] = true;
+        break;
+      }
+      if (!hasText || !markupTags_->CanContain(text, endText)) closed[i] = true;
+    }
+    current_ = nullptr;
+    for (size_t k = path.size(); k-- > 0;) {
+      if (!closed[k]) {
+        current_ = path[k];
+        break;
+      }
+    }
+  }
+}
+
+void MarkupStateTables::LinkTagsWithoutText(const Entry* closing) {
+  // Walking back from the last entry, nextNonBlank is the first entry after the one at hand
+  // that is not blank (entries_.size() when there is none).
+  std::unordered_map<size_t, size_t> nextNonBlankAfter;
+  size_t nextNonBlank = entries_.size();
+  for (size_t k = entries_.size(); k-- > closing->index;) {
+    const Entry& t = entries_[k];
+    BYTE kind = TokenKindOf(t.token);
+    if (kind == kEndOfSentence || (IsTextTokenKind(kind) && kind != kNewline && kind != kSpace && kind != kTab)) return;
+    nextNonBlankAfter[k] = nextNonBlank;
+    bool openStart = IsOpenStartTag(t.token);
+    if (openStart || IsEmptyMarkup(t.token) || kind == 0) {
+      if (nextNonBlank == entries_.size()) {
+        pendingTag_ = t.token;
+      } else {
+        precedingTags_.emplace(TokenSerialOf(entries_[nextNonBlank].token), t.token);
+      }
+      auto end = matchedEnds_.find(TokenSerialOf(t.token));
+      if (openStart && end != matchedEnds_.end()) {
+        auto endEntry = bySerial_.find(TokenSerialOf(end->second));
+        if (endEntry != bySerial_.end() && endEntry->second->index > k) {
+          size_t after = nextNonBlankAfter.count(endEntry->second->index) != 0
+                             ? nextNonBlankAfter[endEntry->second->index]
+                             : entries_.size();
+          if (after == entries_.size()) {
+            pendingTag_ = end->second;
+          } else {
+            precedingTags_.emplace(TokenSerialOf(entries_[after].token), end->second);
+          }
+        }
+      }
+    }
+    if (!IsBlank(t.token)) nextNonBlank = k;
+    if (&t == closing) return;
+  }
+}
+
+const MarkupStateTables::Entry* MarkupStateTables::FindEntry(TokenValue token) const {
+  auto found = bySerial_.find(TokenSerialOf(token));
+  return found == bySerial_.end() ? nullptr : found->second;
+}
+
+bool MarkupStateTables::GetElementPath(TokenValue token, std::vector<TokenValue>& path) const {
+  const Entry* entry = FindEntry(token);
+  if (entry == nullptr) return false;
+  path.clear();
+  for (const Entry* e = entry->parent; e != nullptr; e = e->parent) path.push_back(e->token);
+  std::reverse(path.begin(), path.end());
+  return true;
+}
+
+bool MarkupStateTables::FindMatchedEnd(TokenValue startToken, TokenValue& end) const {
+  auto found = matchedEnds_.find(TokenSerialOf(startToken));
+  if (found == matchedEnds_.end()) return false;
+  end = found->second;
+  return true;
+}
+
+bool MarkupStateTables::FindPrecedingTag(TokenValue token, TokenValue& tag) const {
+  auto found = precedingTags_.find(TokenSerialOf(token));
+  if (found == precedingTags_.end()) return false;
+  tag = found->second;
+  return true;
+}
+
+bool MarkupStateTables::CollectPrecedingTags(TokenValue token, std::vector<TokenValue>& out) const {
+  std::vector<TokenValue> chain;
+  std::unordered_set<uint32_t> seen{TokenSerialOf(token)};
+  TokenValue tag;
+  while (chain.size() < kMaxPrecedingTags && FindPrecedingTag(token, tag) && seen.insert(TokenSerialOf(tag)).second) {
+    chain.push_back(tag);
+    token = tag;
+  }
+  if (chain.empty()) return false;
+  out.insert(out.end(), chain.rbegin(), chain.rend());
+  return true;
+}
+
+void MarkupStateTables::RemoveClosedPairs(std::vector<TokenValue>& tokens) const {
+  std::vector<TokenValue> kept;
+  for (TokenValue token : tokens) {
+    if (!IsEndTag(token)) {
+      kept.push_back(token);
+      continue;
+    }
+    for (size_t i = kept.size(); i-- > 0;) {
+      auto end = matchedEnds_.find(TokenSerialOf(kept[i]));
+      if (end != matchedEnds_.end() && TokenSerialOf(end->second) == TokenSerialOf(token)) {
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+  }
+  tokens.swap(kept);
+}
+
+std::vector<TokenValue> MarkupStateTables::GetSentenceTokens(TokenValue endToken) const {
+  std::vector<TokenValue> tokens;
+  const Entry* end = FindEntry(endToken);
+  if (end == nullptr) return tokens;
+  for (size_t k = end->index; k-- > 0;) {
+    if (TokenKindOf(entries_[k].token) == kEndOfSentence) break;
+    tokens.push_back(entries_[k].token);
+  }
+  std::reverse(tokens.begin(), tokens.end());
+  return tokens;
+}
+
+std::vector<TokenValue> MarkupStateTables::GetOpenTags() {
+  std::vector<TokenValue> tags;
+  if (current_ == nullptr) return tags;
+  GetElementPath(current_->token, tags);
+  tags.push_back(current_->token);
+  if (!IsPending()) {
+    TokenValue marker = tokenIdAllocator_->NewTokenId(kWord);
+    if (tokenTexts_ != nullptr) tokenTexts_->SetText(marker, u"");
+    tags.push_back(marker);
+  }
+  return tags;
+}
+
+std::vector<std::u16string> MarkupStateTables::GetOpenTagTexts() {
+  std::vector<std::u16string> texts;
+  for (TokenValue token : GetOpenTags()) {
+    std::u16string_view text;
+    if (!TextOf(token, text)) continue;
+    size_t start = 0;
+    while (start < text.size() && zr::iswspace(text[start])) ++start;
+    texts.emplace_back(text.substr(start));
+  }
+  return texts;
+}
+
+void MarkupStateTables::RestoreOpenTags(const std::vector<std::u16string>& texts) {
+  entries_.clear();
+  bySerial_.clear();
+  matchedEnds_.clear();
+  precedingTags_.clear();
+  current_ = nullptr;
+  pendingTag_ = WithTokenKind(pendingTag_, 0);
+  std::vector<std::pair<TokenValue, std::u16string>> restored;
+  for (const std::u16string& text : texts) {
+    BYTE kind;
+    MarkupKind markup;
+    if (text.empty()) {
+      kind = kWord;
+    } else if (!markupTags_->ParseMarkup(text.data(), text.size(), nullptr, &markup)) {
+      continue;
+    } else {
+      kind = markup == MarkupKind::kEnd         ? kEndMarkup
+             : markup == MarkupKind::kReference ? kReferenceMarkup
+                                                : kStartMarkup;
+    }
+    TokenValue token = tokenIdAllocator_->NewTokenId(kind);
+    if (tokenTexts_ != nullptr) tokenTexts_->SetText(token, text);
+    Record(token);
+    restored.emplace_back(token, text);
+  }
+  for (size_t q = 0; q < restored.size(); ++q) {
+    for (size_t r = q + 1; r < restored.size(); ++r) {
+      if (markupTags_->IsMatchingEndTag(restored[q].second, restored[r].second)) {
+        matchedEnds_.emplace(TokenSerialOf(restored[q].first), restored[r].first);
+      }
+    }
+  }
+  Record(tokenIdAllocator_->NewTokenId(kEndOfSentence));
+}

@@ -1,0 +1,92 @@
+// The record of a document's markup while a chain translates it: open elements, matched end
+// tags and the tags that stand directly before words.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/markup/markup_tags.h"
+
+class TokenIdAllocator;
+class TokenTextTable;
+
+// One per chain, fed by the state recorder and read by the annotator on the chain's thread.
+// Every recorded token is an entry whose parent is the element that was innermost open when it
+// came; empty elements (BR, IMG, references, declarations) stay open until something closes
+// them, so the words after them carry them in their path. Entries are found by serial through an
+// index. Elements nest at most kMaxDepth deep: an element opened deeper takes the place of the
+// innermost one (which is left without linking its tags), so a page of many unclosed or empty
+// elements is recorded in linear time. A token whose text is missing counts as not markup.
+class MarkupStateTables {
+ public:
+  static constexpr uint32_t kMaxDepth = 128;
+  // CollectPrecedingTags follows at most this many links.
+  static constexpr size_t kMaxPrecedingTags = 1024;
+
+  // None of the pointers is owned; tokenTexts may be null.
+  MarkupStateTables(const MarkupTags* markupTags, TokenTextTable* tokenTexts, TokenIdAllocator* tokenIdAllocator);
+  MarkupStateTables(const MarkupStateTables&) = delete;
+  MarkupStateTables& operator=(const MarkupStateTables&) = delete;
+
+  // Adds one token of the source stream; an end tag that closes nothing is not recorded.
+  void Record(TokenValue token);
+
+  // The start tags enclosing a recorded token, outermost first; false when it is not recorded.
+  bool GetElementPath(TokenValue token, std::vector<TokenValue>& path) const;
+  bool FindMatchedEnd(TokenValue startToken, TokenValue& end) const;
+  bool FindPrecedingTag(TokenValue token, TokenValue& tag) const;
+  // The chain of tags directly before the token, farthest first; false (out unchanged) when none.
+  bool CollectPrecedingTags(TokenValue token, std::vector<TokenValue>& out) const;
+  // Drops every end tag and the start tag it closed from the list.
+  void RemoveClosedPairs(std::vector<TokenValue>& tokens) const;
+  // The recorded tokens of the sentence that ends at endToken (after the previous EndOfSentence).
+  std::vector<TokenValue> GetSentenceTokens(TokenValue endToken) const;
+
+  // The open elements, outermost first, then (when no tag waits for a word) an empty Word as a
+  // marker; as texts, the marker is an empty string. RestoreOpenTags rebuilds the state from such
+  // texts, so the state can be carried from one translation to the next.
+  std::vector<TokenValue> GetOpenTags();
+  std::vector<std::u16string> GetOpenTagTexts();
+  void RestoreOpenTags(const std::vector<std::u16string>& texts);
+
+ private:
+  struct Entry {
+    TokenValue token;
+    Entry* parent;
+    uint32_t depth;
+    size_t index;
+  };
+
+  bool TextOf(TokenValue token, std::u16string_view& text) const;
+  bool IsMarkup(TokenValue token) const { return markupTags_->IsMarkupToken(token); }
+  // Markup with a text that parses; the kind when it does.
+  bool ParsedMarkup(TokenValue token, MarkupKind& kind) const;
+  bool IsBlank(TokenValue token) const;
+  bool IsOpenStartTag(TokenValue token) const;
+  bool IsEmptyMarkup(TokenValue token) const;
+  bool IsEndTag(TokenValue token) const;
+  bool IsPending() const { return TokenKindOf(pendingTag_) != 0; }
+  void LinkPending(TokenValue token);
+
+  Entry* AppendEntry(TokenValue token);
+  void OpenElement(TokenValue token) { current_ = AppendEntry(token); }
+  void CloseElementsNotContaining(TokenValue token);
+  void CloseElement(TokenValue endToken);
+  void ResolveClosedElements();
+  void LinkTagsWithoutText(const Entry* closing);
+  const Entry* FindEntry(TokenValue token) const;
+
+  const MarkupTags* markupTags_;
+  TokenTextTable* tokenTexts_;
+  TokenIdAllocator* tokenIdAllocator_;
+  std::deque<Entry> entries_;
+  std::unordered_map<uint32_t, Entry*> bySerial_;
+  std::map<uint32_t, TokenValue> matchedEnds_;
+  std::map<uint32_t, TokenValue> precedingTags_;
+  TokenValue pendingTag_ = kEmptyTokenSlot;
+  Entry* current_ = nullptr;
+};
