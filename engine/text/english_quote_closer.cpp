@@ -1,6 +1,8 @@
 // EnglishQuoteCloser: per-token quote, dash and period rules, and sentence-wide quote pairing.
 #include "engine/text/english_quote_closer.h"
 
+#include "engine/markup/markup_tags.h"
+
 #include <algorithm>
 #include <string>
 
@@ -68,7 +70,25 @@ TokenValue EnglishQuoteCloser::Take() {
   return token;
 }
 
+bool EnglishQuoteCloser::IsMarkup(TokenValue token) const {
+  if (markupTags_ == nullptr || !markupTags_->IsMarkupToken(token)) return false;
+  std::u16string_view text;
+  return markupTags_->TokenText(token, text) && markupTags_->ParseMarkup(text);
+}
+
+void EnglishQuoteCloser::EmitMarkup(TokenValue token) {
+  if (held_.empty()) {
+    output_.push_back(token);
+  } else {
+    held_.push_back(token);
+  }
+}
+
 void EnglishQuoteCloser::Emit(TokenValue token, bool whiteSpace) {
+  if (IsMarkup(token)) {
+    EmitMarkup(token);
+    return;
+  }
   for (TokenValue held : held_) output_.push_back(held);
   held_.clear();
   held_.push_back(token);
@@ -77,6 +97,10 @@ void EnglishQuoteCloser::Emit(TokenValue token, bool whiteSpace) {
 }
 
 void EnglishQuoteCloser::EmitOther(TokenValue token) {
+  if (IsMarkup(token)) {
+    EmitMarkup(token);
+    return;
+  }
   Emit(token, false);
   afterWhiteSpaceOf_ = token;
 }

@@ -9,6 +9,8 @@
 
 #include "engine/stream/pipeline_stages.h"
 
+class MarkupTags;
+
 // A filter that the sentence enders read their input through. Token by token it looks at the
 // token before (the last one handed on) and the token after (read ahead), rewrites the kind of
 // quotes, dashes, plus signs, bullets and periods, joins an apostrophe with the word after it
@@ -38,6 +40,11 @@ class EnglishQuoteCloser : public Filter {
   // Whether the token is "Newline", "Space", "Tab", or a "Word" whose text is all white space.
   bool IsWhiteSpaceToken(TokenValue token) const;
 
+  // The chain's markup tags (not owned; null in plain-text chains). With them, markup tokens
+  // are handed on in place but not looked at: the token before a quotation mark is the last
+  // token that is not markup.
+  void SetMarkupTags(const MarkupTags* tags) { markupTags_ = tags; }
+
  private:
   TokenValue Look();
   TokenValue Take();
@@ -46,6 +53,10 @@ class EnglishQuoteCloser : public Filter {
   // space, found out only when a rule asks (AfterWhiteSpace), since most tokens are not asked.
   void EmitOther(TokenValue token);
   bool AfterWhiteSpace();
+  // A markup token of the chain's tags whose text parses as markup.
+  bool IsMarkup(TokenValue token) const;
+  // Hands a markup token on behind the held tokens, leaving the rules' state as it was.
+  void EmitMarkup(TokenValue token);
   BYTE PreviousKind() const { return held_.empty() ? BYTE{kBad} : TokenKindOf(held_.front()); }
   bool PreviousEndsClause() const;  // Period, QuestionMark, ExclamationMark, CloseQuote or ","
   bool PreviousIsStop() const;      // Period, QuestionMark or ExclamationMark
@@ -67,4 +78,5 @@ class EnglishQuoteCloser : public Filter {
   std::deque<TokenValue> output_;
   std::vector<TokenValue> held_;
   std::optional<TokenValue> lookAhead_;  // read from the source, not yet examined (Look reads one)
+  const MarkupTags* markupTags_ = nullptr;
 };

@@ -3,14 +3,29 @@
 
 #include <algorithm>
 
+#include "engine/markup/markup_tags.h"
+#include "engine/markup/markup_token_kinds.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_text_table.h"
 #include "engine/text/wide_space.h"
 #include "platform/kernel/char_types.h"
 
+namespace {
+
+// Whether the token is markup of the given kind naming the PRE element, with SGML markup tags.
+bool IsPreTag(const MarkupTags* tags, TokenValue token, BYTE kind, const TokenTextTable* texts) {
+  if (tags == nullptr || TokenKindOf(token) != kind || texts == nullptr) return false;
+  if (dynamic_cast<const SGMLMarkupTags*>(tags) == nullptr) return false;
+  const WCHAR* text = nullptr;
+  size_t length = 0;
+  return texts->FindText(token, &text, &length) && tags->TagNameIs(std::u16string_view(text, length), u"PRE");
+}
+
+}  // namespace
+
 int EnglishSentenceEnder::NewlineLikeTokenDetector::IsNewlineLike(TokenValue token, const TokenTextTable* texts) const {
   BYTE kind = TokenKindOf(token);
-  if (kind == kNewline) return 0;
+  if (kind == kNewline || IsPreTag(markupTags_, token, kStartMarkup, texts)) return 0;
   if (kind == kSpace || kind == kTab) return 2;
   if (kind == kWord && texts != nullptr) {
     const WCHAR* text = nullptr;
@@ -44,6 +59,22 @@ void EnglishSentenceEnder::AttachQuoteCloser(EnglishQuoteCloser* closer) {
   closer_->SetSource(GetSource());
   closer_->SetContext(Context());
   closer_->SetTokenTextTable(Texts());
+  closer_->SetMarkupTags(markupTags_);
+}
+
+void EnglishSentenceEnder::SetMarkupTags(const MarkupTags* tags) {
+  markupTags_ = tags;
+  detector_.SetMarkupTags(tags);
+  closer_->SetMarkupTags(tags);
+}
+
+void EnglishSentenceEnder::WatchForPre(TokenValue token) {
+  if (IsPreTag(markupTags_, token, kStartMarkup, Texts())) {
+    SetOption(true);
+    lineStart_ = true;
+  } else if (IsPreTag(markupTags_, token, kEndMarkup, Texts())) {
+    SetOption(false);
+  }
 }
 
 TokenValue EnglishSentenceEnder::NextToken(TokenValue& token) {
@@ -137,6 +168,7 @@ bool EnglishSentenceEnder::ReadUpTo(size_t i) {
     if (window_.size() >= kMaxWindow) return false;
     TokenValue token = 0;
     closer_->NextToken(token);
+    WatchForPre(token);
     window_.push_back(token);
   }
   return true;

@@ -13,6 +13,8 @@
 #include "engine/stream/pipeline_stages.h"
 #include "engine/text/english_quote_closer.h"
 
+class MarkupTags;
+
 // Reads ahead through its quote closer into a window of tokens, asks IsSentenceEndAt at each
 // window position in turn, and hands on one sentence at a time: the sentence's tokens, an
 // EndOfSentence before an EOF that follows content, the quotes of the sentence paired. A
@@ -27,8 +29,14 @@ class EnglishSentenceEnder : public Filter {
   class NewlineLikeTokenDetector {
    public:
     virtual ~NewlineLikeTokenDetector() = default;
-    // 0 for a newline, 2 for blanks (Space, Tab, a Word of white space only), 1 otherwise.
+    // The chain's markup tags, or null.
+    virtual void SetMarkupTags(const MarkupTags* tags) { markupTags_ = tags; }
+    // 0 for a newline (and, with SGML markup tags, for a PRE start tag), 2 for blanks (Space,
+    // Tab, a Word of white space only), 1 otherwise.
     virtual int IsNewlineLike(TokenValue token, const TokenTextTable* texts) const;
+
+   private:
+    const MarkupTags* markupTags_ = nullptr;
   };
 
   EnglishSentenceEnder();
@@ -45,6 +53,10 @@ class EnglishSentenceEnder : public Filter {
   virtual void SetDictionaries(const std::vector<Dictionary_EX>& dictionaries) { (void)dictionaries; }
   // Whether line breaks may end sentences; this class ends none at line breaks.
   virtual void SetOption(bool lineBreaksEndSentences) { (void)lineBreaksEndSentences; }
+  // The chain's markup tags (not owned; null in plain-text chains), handed to the quote closer
+  // and the newline detector too. With SGML markup tags, a PRE start tag switches line breaks on
+  // as sentence ends (SetOption(true)) and starts a line; its end tag switches them off.
+  void SetMarkupTags(const MarkupTags* tags);
   // The chain's set of serials of periods that belong to a label or abbreviation (not owned).
   void SetAbbreviationPeriods(std::set<uint32_t>* periods) { abbreviationPeriods_ = periods; }
 
@@ -101,6 +113,8 @@ class EnglishSentenceEnder : public Filter {
   bool IsTitleWord(size_t i);
   bool IsShortOrNumeric(size_t i);
   void RecordPeriod(size_t i);
+  // Switches line-break sentence ends at the PRE element's start and end tags.
+  void WatchForPre(TokenValue token);
 
   std::deque<TokenValue> output_;
   std::vector<TokenValue> window_;
@@ -110,4 +124,5 @@ class EnglishSentenceEnder : public Filter {
   EnglishQuoteCloser* closer_;
   EnglishQuoteCloser ownCloser_;
   NewlineLikeTokenDetector detector_;
+  const MarkupTags* markupTags_ = nullptr;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/markup/markup_scheme_reader.h"
+#include "engine/markup/markup_token_kinds.h"
 #include "engine/text/tests/text_chain_fixture.h"
 #include "platform/kernel/code_pages.h"
 
@@ -117,6 +119,36 @@ TEST_F(CloseQuotesTest, OnlyTokensUpToTheLastIndexArePaired) {
   std::vector<TokenValue> sentence = {Make(kCloseQuote, u"\""), Make(kWord, u"a"), Make(kCloseQuote, u"\"")};
   closer.CloseQuotes(sentence, 1);
   EXPECT_EQ(chain.Format(sentence), R"(CloseQuote"\"" Word"a" CloseQuote"\"")");
+}
+
+}  // namespace
+
+namespace {
+
+// Quotes in marked-up text: the tokens of an HTML document as the markup chain hands them on.
+struct MarkupQuoteChain : TextChain {
+  MarkupQuoteChain() { MarkupSchemeReader().LoadScheme(html, "builtin://HTMLMarkup", &texts, nullptr); }
+  std::string Close(std::vector<ScriptedToken> script, bool withTags) {
+    RegisterMarkupTokenKinds();
+    ScriptedProducer source(std::move(script));
+    LexTokenizer tokenizer;
+    EnglishQuoteCloser closer;
+    if (withTags) closer.SetMarkupTags(&html);
+    return Format(Pull(source, tokenizer, closer));
+  }
+  SGMLMarkupTags html;
+};
+
+TEST(EnglishQuoteCloserTest, MarkupBetweenWordsAndQuotesIsNotThePreviousToken) {
+  MarkupQuoteChain chain;
+  EXPECT_EQ(chain.Close({{kWord, u"say "}, {kStartMarkup, u"<b>"}, {kWord, u"\"hi\""}, {kEndMarkup, u"</b>"}}, true),
+            R"(Word"say" Space" " StartMarkup"<b>" OpenQuote"\"" Word"hi" CloseQuote"\"" EndMarkup"</b>" EOF)");
+  // After a word, a quote behind a tag closes; were the tag the token before it, it would open.
+  std::vector<ScriptedToken> script = {
+      {kWord, u"it"}, {kStartMarkup, u"<b>"}, {kWord, u"'"}, {kEndMarkup, u"</b>"}, {kWord, u" is"}};
+  EXPECT_EQ(chain.Close(script, true),
+            R"(Word"it" StartMarkup"<b>" CloseQuote"'" EndMarkup"</b>" Space" " Word"is" EOF)");
+  EXPECT_NE(chain.Close(script, false).find(R"(OpenQuote"'")"), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/dictionary/dictionary.h"
 #include "engine/dictionary/sentence_word_lists.h"
 #include "engine/dictionary/temporary_dictionary.h"
+#include "engine/markup/markup_scheme_reader.h"
+#include "engine/markup/markup_token_kinds.h"
 #include "engine/text/tests/text_chain_fixture.h"
 #include "platform/kernel/code_pages.h"
 
@@ -279,6 +281,39 @@ TEST(EnglishSentenceEndFinderTest, IdiomsMatchOnTokenBoundaries) {
                 {u"They met the !Kung people.", {"They met the !Kung people."}},
                 {u"They met the !Kung peoples.", {"They met the !", "Kung peoples."}}},
                {dictionary});
+}
+
+}  // namespace
+
+namespace {
+
+// Line breaks in an HTML document end sentences only inside PRE.
+TEST(EnglishSentenceEndFinderTest, LineBreaksEndSentencesOnlyInsidePre) {
+  RegisterMarkupTokenKinds();
+  FinderChain chain;
+  SGMLMarkupTags html;
+  MarkupSchemeReader().LoadScheme(html, "builtin://HTMLMarkup", &chain.texts, nullptr);
+  chain.finder.SetMarkupTags(&html);
+  chain.finder.SetOption(false);
+  EXPECT_EQ(chain.Split(u"Title\n\nBody text"), (Sentences{"Title\n\nBody text"}));
+  FinderChain pre;
+  pre.finder.SetMarkupTags(&html);
+  pre.finder.SetOption(false);
+  std::vector<TokenValue> tokens = pre.Tokens({{kWord, u"Title\n\nBody "},
+                                               {kStartMarkup, u"<PRE>"},
+                                               {kWord, u"first line\n\nsecond line\n"},
+                                               {kEndMarkup, u"</PRE>"},
+                                               {kWord, u"More\n\ntext"}});
+  std::vector<std::string> sentences(1);
+  for (TokenValue token : tokens) {
+    if (TokenKindOf(token) == kEndOfSentence) {
+      sentences.emplace_back();
+    } else if (TokenKindOf(token) != kEOF) {
+      sentences.back() += zr::Utf16ToUtf8(pre.texts.TextOf(token));
+    }
+  }
+  EXPECT_EQ(sentences,
+            (std::vector<std::string>{"Title\n\nBody <PRE>first line", "\n\nsecond line", "\n</PRE>More\n\ntext", ""}));
 }
 
 }  // namespace
