@@ -3,8 +3,8 @@
 #include "engine/markup/markup_filters.h"
 
 #include "engine/markup/markup_token_kinds.h"
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/token_text_table.h"
 #include "platform/kernel/char_types.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/markup/markup_state_tables.h"
 #include "engine/markup/markup_tags.h"
 #include "engine/stream/compound_token_database.h"
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 
 // Every filter here reads one source token per step and keeps no pointer it owns: the source,
 // the tag table, the markup state and the compound-token database belong to the chain.

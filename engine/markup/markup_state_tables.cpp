@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "engine/markup/markup_token_kinds.h"
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/token_text_table.h"
 #include "platform/kernel/char_types.h"
 
 MarkupStateTables::MarkupStateTables(const MarkupTags* markupTags, TokenTextTable* tokenTexts,

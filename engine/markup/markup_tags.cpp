@@ -2,7 +2,7 @@
 #include "engine/markup/markup_tags.h"
 
 #include "engine/markup/markup_token_kinds.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_text_table.h"
 #include "platform/kernel/char_types.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/server/token_kinds.h"
+#include "engine/stream/token_kinds.h"
 #include "platform/kernel/types.h"
 
 class TokenTextTable;

@@ -1,7 +1,7 @@
 // Names of the markup token kinds.
 #include "engine/markup/markup_token_kinds.h"
 
-#include "engine/server/token_tag_registry.h"
+#include "engine/stream/token_tag_registry.h"
 
 void RegisterMarkupTokenKinds() {
   TokenTagRegistry& registry = TokenTagRegistry::Instance();

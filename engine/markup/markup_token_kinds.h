@@ -1,7 +1,7 @@
 // The token kinds of markup in a translator chain, after the kinds the English stages use.
 #pragma once
 
-#include "engine/server/token_kinds.h"
+#include "engine/stream/token_kinds.h"
 
 enum MarkupTokenKind : BYTE {
   kStartMarkup = 69,      // start tag, declaration, comment, or raw-content element

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/markup/markup_token_kinds.h"
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/token_text_table.h"
 
 namespace {
 // Raw content is gathered into one string; this much room is taken up front.

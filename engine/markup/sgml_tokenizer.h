@@ -7,7 +7,7 @@
 
 #include "engine/markup/markup_tags.h"
 #include "engine/markup/sgml_scanner.h"
-#include "engine/server/pipeline_stages.h"
+#include "engine/stream/pipeline_stages.h"
 
 // Reads the Word texts of its source, scans them (SGMLScanner) and hands out one Word token per
 // unit of document text and StartMarkup, EndMarkup and ReferenceMarkup tokens whose full source

@@ -9,10 +9,10 @@
 #include "engine/markup/markup_scheme_reader.h"
 #include "engine/markup/markup_tags.h"
 #include "engine/markup/sgml_tokenizer.h"
-#include "engine/markup/token_id_allocator.h"
-#include "engine/server/tests/stream_test_support.h"
-#include "engine/server/token_format.h"
-#include "engine/server/token_text_table.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/tests/stream_test_support.h"
+#include "engine/stream/token_format.h"
+#include "engine/stream/token_text_table.h"
 
 class MarkupChainFixture {
  public:
