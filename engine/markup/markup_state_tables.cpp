@@ -65,7 +65,7 @@ void MarkupStateTables::Record(TokenValue token) {
     OpenElement(token);
   } else if (TokenKindOf(token) == 0 || IsEmptyMarkup(token) ||
              (ParsedMarkup(token, kind) && kind == MarkupKind::kReference)) {
-    OpenElement(token);
+    OpenEmptyElement(token);
   } else if (IsEndTag(token)) {
     CloseElement(token);
   } else {
@@ -73,17 +73,26 @@ void MarkupStateTables::Record(TokenValue token) {
   }
 }
 
-MarkupStateTables::Entry* MarkupStateTables::AppendEntry(TokenValue token) {
+MarkupStateTables::Entry* MarkupStateTables::AppendEntry(TokenValue token, bool opening) {
   Entry* parent = current_;
   uint32_t depth = parent == nullptr ? 1 : parent->depth + 1;
-  if (depth > kMaxDepth) {
+  if (opening && depth > kMaxDepth) {
     parent = parent->parent;
     depth = kMaxDepth;
   }
-  entries_.push_back({token, parent, depth, entries_.size()});
+  entries_.push_back({token, parent, depth, entries_.size(), false});
   Entry* entry = &entries_.back();
   bySerial_[TokenSerialOf(token)] = entry;
   return entry;
+}
+
+void MarkupStateTables::OpenEmptyElement(TokenValue token) {
+  if (current_ != nullptr && current_->empty) {
+    LinkTagsWithoutText(current_);
+    current_ = current_->parent;
+  }
+  OpenElement(token);
+  current_->empty = true;
 }
 
 void MarkupStateTables::CloseElementsNotContaining(TokenValue token) {

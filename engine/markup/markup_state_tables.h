@@ -16,11 +16,14 @@ class TokenTextTable;
 
 // One per chain, fed by the state recorder and read by the annotator on the chain's thread.
 // Every recorded token is an entry whose parent is the element that was innermost open when it
-// came; empty elements (BR, IMG, references, declarations) stay open until something closes
-// them, so the words after them carry them in their path. Entries are found by serial through an
-// index. Elements nest at most kMaxDepth deep: an element opened deeper takes the place of the
-// innermost one (which is left without linking its tags), so a page of many unclosed or empty
-// elements is recorded in linear time. A token whose text is missing counts as not markup.
+// came; empty elements (BR, IMG, references, declarations, comments) stay open until something
+// closes them, so the words after them carry them in their path. References, declarations and
+// comments may hold any element, so nothing closes them but the next empty element, which
+// takes the place of the one before (as an implicit close) rather than nesting in it. Elements
+// nest at most kMaxDepth deep: an element opened deeper takes the place of the innermost one
+// (which is left without linking its tags). So a page of many unclosed or empty elements is
+// recorded in linear time. Entries are found by serial through an index. A token whose text is
+// missing counts as not markup.
 class MarkupStateTables {
  public:
   static constexpr uint32_t kMaxDepth = 128;
@@ -59,6 +62,7 @@ class MarkupStateTables {
     Entry* parent;
     uint32_t depth;
     size_t index;
+    bool empty;  // opened as an empty element
   };
 
   bool TextOf(TokenValue token, std::u16string_view& text) const;
@@ -72,8 +76,11 @@ class MarkupStateTables {
   bool IsPending() const { return TokenKindOf(pendingTag_) != 0; }
   void LinkPending(TokenValue token);
 
-  Entry* AppendEntry(TokenValue token);
-  void OpenElement(TokenValue token) { current_ = AppendEntry(token); }
+  // Appends an entry under the current element; an element opened (opening) below kMaxDepth
+  // goes beside the innermost one instead.
+  Entry* AppendEntry(TokenValue token, bool opening = false);
+  void OpenElement(TokenValue token) { current_ = AppendEntry(token, true); }
+  void OpenEmptyElement(TokenValue token);
   void CloseElementsNotContaining(TokenValue token);
   void CloseElement(TokenValue endToken);
   void ResolveClosedElements();

@@ -106,10 +106,17 @@ TEST_F(MarkupStateTablesTest, ManyEmptyElementsDoNotNestWithoutBound) {
   std::u16string document = u"<DIV>";
   for (int i = 0; i < 20000; ++i) document += u"<BR>";
   std::vector<TokenValue> tokens = Record(document + u"x<P>y");
+  EXPECT_EQ(Path(WordOf(tokens, u'x')), R"(StartMarkup"<DIV>" StartMarkup"<BR>")");
+  EXPECT_EQ(Path(WordOf(tokens, u'y')), R"(StartMarkup"<DIV>" StartMarkup"<P>")");
+}
+
+TEST_F(MarkupStateTablesTest, ElementsNestAtMostToTheDepthBound) {
+  std::u16string document;
+  for (int i = 0; i < 1000; ++i) document += u"<I>";
+  std::vector<TokenValue> tokens = Record(document + u"x");
   std::vector<TokenValue> path;
   ASSERT_TRUE(state.GetElementPath(WordOf(tokens, u'x'), path));
-  EXPECT_LE(path.size(), MarkupStateTables::kMaxDepth);
-  EXPECT_EQ(Path(WordOf(tokens, u'y')), R"(StartMarkup"<DIV>" StartMarkup"<P>")");
+  EXPECT_EQ(path.size(), MarkupStateTables::kMaxDepth);
 }
 
 TEST_F(MarkupStateTablesTest, PrecedingTagChainsAreCollectedWithoutRecursion) {

@@ -148,17 +148,17 @@ TEST_F(SamplePageTest, StateKnowsWhereEachWordStands) {
     }
     return names;
   };
-  // Declarations, comments and references are empty elements that nothing closes (any element
-  // may stand in them), so they stay in the paths of everything after them.
+  // Declarations, comments and references are empty elements that only the next empty element
+  // closes (any element may stand in them), so they stay in the paths of what follows.
   EXPECT_EQ(path(FirstWordAfter(u"<h1>")), "!DOCTYPE HTML BODY !-- H1");
-  EXPECT_EQ(path(FirstWordAfter(u"<td>")), "!DOCTYPE HTML BODY !-- P &NBSP; TABLE TR TD");
+  EXPECT_EQ(path(FirstWordAfter(u"<td>")), "!DOCTYPE HTML BODY !-- TABLE TR TD");
   // The second list item closed the first one.
   TokenValue secondItem = 0;
   int items = 0;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (texts.TextOf(tokens[i]) == u"<li>" && ++items == 2) secondItem = tokens[i + 1];
   }
-  EXPECT_EQ(path(secondItem), "!DOCTYPE HTML BODY !-- P &NBSP; UL LI");
+  EXPECT_EQ(path(secondItem), "!DOCTYPE HTML BODY !-- UL LI");
   // The empty anchor stands before the words that follow it.
   std::vector<TokenValue> before;
   ASSERT_TRUE(state.CollectPrecedingTags(FirstWordAfter(u"</a>"), before));
