@@ -9,6 +9,13 @@
 
 namespace {
 
+// Gives a filter its source, the chain's allocator and (when given) the chain's text table.
+void Link(Filter& filter, Producer* source, TokenIdAllocator* context, TokenTextTable* texts = nullptr) {
+  filter.SetSource(source);
+  filter.SetContext(context);
+  if (texts != nullptr) filter.SetTokenTextTable(texts);
+}
+
 TokenValue Pull(Producer* source) {
   TokenValue token = 0;
   source->NextToken(token);
@@ -36,9 +43,7 @@ bool ContainsNoCase(std::u16string_view text, std::u16string_view word) {
 HTMLStateRecorder::HTMLStateRecorder(Producer* source, const MarkupTags* markupTags, TokenIdAllocator* context,
                                      TokenTextTable* texts, MarkupStateTables* markupState)
     : markupTags_(markupTags), markupState_(markupState) {
-  SetSource(source);
-  SetContext(context);
-  SetTokenTextTable(texts);
+  Link(*this, source, context, texts);
 }
 
 TokenValue HTMLStateRecorder::NextToken(TokenValue& token) {
@@ -62,8 +67,7 @@ bool HTMLStateRecorder::ShouldRecord(TokenValue token) {
 
 HTMLSentenceEnder::HTMLSentenceEnder(Producer* source, const MarkupTags* markupTags, TokenIdAllocator* context)
     : markupTags_(markupTags) {
-  SetSource(source);
-  SetContext(context);
+  Link(*this, source, context);
 }
 
 TokenValue HTMLSentenceEnder::NextToken(TokenValue& token) {
@@ -87,8 +91,7 @@ TokenValue HTMLSentenceEnder::NextToken(TokenValue& token) {
 
 NoTranslateFilter::NoTranslateFilter(Producer* source, TokenIdAllocator* context, CompoundTokenDatabase* compoundTokens)
     : compoundTokens_(compoundTokens) {
-  SetSource(source);
-  SetContext(context);
+  Link(*this, source, context);
 }
 
 TokenValue NoTranslateFilter::NextToken(TokenValue& token) {
@@ -133,9 +136,7 @@ bool NoTranslateFilter::MakeNoTranslateToken(TokenValue& out) {
 HTMLRefSubstituter::HTMLRefSubstituter(Producer* source, const MarkupTags* tags, TokenIdAllocator* context,
                                        TokenTextTable* texts, CompoundTokenDatabase* compounds, bool substituteNamed)
     : tags_(tags), compounds_(compounds), substituteNamed_(substituteNamed) {
-  SetSource(source);
-  SetContext(context);
-  SetTokenTextTable(texts);
+  Link(*this, source, context, texts);
 }
 
 TokenValue HTMLRefSubstituter::NextToken(TokenValue& token) {
@@ -215,9 +216,7 @@ bool NumericRef(std::u16string_view text, WCHAR& unit, BYTE& kind) {
 HTMLNoTranslateFilter::HTMLNoTranslateFilter(Producer* source, const MarkupTags* tags, TokenIdAllocator* context,
                                              TokenTextTable* texts)
     : tags_(tags) {
-  SetSource(source);
-  SetContext(context);
-  SetTokenTextTable(texts);
+  Link(*this, source, context, texts);
 }
 
 TokenValue HTMLNoTranslateFilter::NextToken(TokenValue& token) {
@@ -260,8 +259,7 @@ TokenValue HTMLNoTranslateFilter::NextToken(TokenValue& token) {
 NoTranslateExpander::NoTranslateExpander(Producer* source, TokenIdAllocator* context,
                                          const CompoundTokenDatabase* compounds)
     : compounds_(compounds) {
-  SetSource(source);
-  SetContext(context);
+  Link(*this, source, context);
 }
 
 TokenValue NoTranslateExpander::NextToken(TokenValue& token) {
@@ -281,9 +279,7 @@ TokenValue NoTranslateExpander::NextToken(TokenValue& token) {
 HTMLCharSetFilter::HTMLCharSetFilter(Producer* source, const MarkupTags* tags, TokenIdAllocator* context,
                                      TokenTextTable* texts)
     : tags_(tags) {
-  SetSource(source);
-  SetContext(context);
-  SetTokenTextTable(texts);
+  Link(*this, source, context, texts);
 }
 
 TokenValue HTMLCharSetFilter::NextToken(TokenValue& token) {
