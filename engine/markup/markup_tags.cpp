@@ -210,6 +210,8 @@ const std::u16string* MarkupTags::FindCharRefByCode(WCHAR code) const {
   return found == charRefs_.end() ? nullptr : &found->second;
 }
 
+SGMLMarkupTags::SGMLMarkupTags() { RegisterMarkupTokenKinds(); }
+
 std::unique_ptr<MarkupTags> SGMLMarkupTags::Clone() const { return std::make_unique<SGMLMarkupTags>(*this); }
 
 bool SGMLMarkupTags::ParseMarkup(const WCHAR* text, size_t length, std::u16string* name, MarkupKind* kind) const {

@@ -125,10 +125,10 @@ class MarkupTags {
 };
 
 // Markup as SGML and HTML write it. Markup tokens are the kinds StartMarkup, EndMarkup and
-// ReferenceMarkup.
+// ReferenceMarkup, whose names a table registers when it is made.
 class SGMLMarkupTags : public MarkupTags {
  public:
-  SGMLMarkupTags() = default;
+  SGMLMarkupTags();
   SGMLMarkupTags(const SGMLMarkupTags& other) = default;
 
   std::unique_ptr<MarkupTags> Clone() const override;

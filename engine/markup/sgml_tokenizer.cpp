@@ -14,7 +14,6 @@ constexpr size_t kRawReserve = 8000;
 
 SGMLTokenizer::SGMLTokenizer(Producer* source, MarkupTags* tags, TokenIdAllocator* context, TokenTextTable* texts)
     : tags_(tags), scanner_(*this, *tags) {
-  RegisterMarkupTokenKinds();
   SetSource(source);
   SetContext(context);
   SGMLTokenizer::SetTokenTextTable(texts);

@@ -129,7 +129,6 @@ namespace {
 struct MarkupQuoteChain : TextChain {
   MarkupQuoteChain() { MarkupSchemeReader().LoadScheme(html, "builtin://HTMLMarkup", &texts, nullptr); }
   std::string Close(std::vector<ScriptedToken> script, bool withTags) {
-    RegisterMarkupTokenKinds();
     ScriptedProducer source(std::move(script));
     LexTokenizer tokenizer;
     EnglishQuoteCloser closer;

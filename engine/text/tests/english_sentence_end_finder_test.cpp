@@ -289,7 +289,6 @@ namespace {
 
 // Line breaks in an HTML document end sentences only inside PRE.
 TEST(EnglishSentenceEndFinderTest, LineBreaksEndSentencesOnlyInsidePre) {
-  RegisterMarkupTokenKinds();
   FinderChain chain;
   SGMLMarkupTags html;
   MarkupSchemeReader().LoadScheme(html, "builtin://HTMLMarkup", &chain.texts, nullptr);
