@@ -187,7 +187,7 @@ UINT DetectTextCodePage(const unsigned char* bytes, size_t length, const std::st
   if (page == 932 || languageName.empty()) {
     int type = DetectJapaneseCodeType(bytes, length);
     if (type == kCodeTypeEuc) page = 51932;
-    if (type == kCodeTypeJisAt) page = 50220;
+    if (type == kCodeTypeJisAt || type == kCodeTypeJisB) page = 50220;
   }
   if (!IsCodePageInstalled(page)) throw CodePageNotInstalledException(page);
   return page;

@@ -50,7 +50,8 @@ int DetectJapaneseCodeType(const unsigned char* bytes, size_t length);
 
 // The code page of a text: a byte-order mark decides (1200, 1201, 65001); otherwise the
 // language's code page ("English" and no language the ANSI code page), and for code page 932 or
-// no language the Japanese scan: EUC gives 51932, JIS with ESC $ @ gives 50220. Throws
+// no language the Japanese scan: EUC gives 51932, JIS announced by ESC $ @ or ESC $ B gives
+// 50220 (NEC JIS stays with the language's page). Throws
 // CodePageNotInstalledException when the result is not installed.
 UINT DetectTextCodePage(const unsigned char* bytes, size_t length, const std::string& languageName);
 std::string DetectTextCodePageName(const unsigned char* bytes, size_t length, const std::string& languageName);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "platform/kernel/code_pages.h"
+
 int UILanguageFromLCID(LCID lcid) {
   switch (lcid & 0x3FF) {
     case 17: return kUILanguageJapanese;
@@ -25,6 +27,10 @@ std::string UILanguageName(int index) {
     case kUILanguageSpanish: return "Spanish";
     default: return "";
   }
+}
+
+std::string PickUIText(int index, const char* english, const char* japanese, const char* spanish) {
+  return zr::FromUtf16(zr::Utf8ToUtf16(PickByUILanguage(index, english, japanese, spanish)), CP_ACP);
 }
 
 UILanguageState& UILanguageState::Instance() {

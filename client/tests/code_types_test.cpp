@@ -123,7 +123,9 @@ TEST(CodeTypeTest, CodePagesFollowLanguagesCharacterSetsAndMarks) {
   EXPECT_EQ(detect(Bytes({0xFE, 0xFF, 0, 'a'}), ""), 1201u);
   EXPECT_EQ(detect(Bytes({0xEF, 0xBB, 0xBF, 'a'}), ""), 65001u);
   EXPECT_EQ(detect(Bytes({0x1B, '$', '@', 0x30, 0x21}), ""), 50220u);
+  EXPECT_EQ(detect(Bytes({0x1B, '$', 'B', 0x30, 0x21}), ""), 50220u);
   EXPECT_EQ(detect(Bytes({0xB0, 0xF1}), ""), 51932u);
+  EXPECT_EQ(detect(Bytes({0xB0, 0xA1}), ""), 932u);  // undecided: the language's page
   EXPECT_EQ(detect(Bytes({0x88, 0x9F}), "Japanese"), 932u);
   EXPECT_EQ(detect("plain", "Russian"), 1251u);
 }

@@ -1,0 +1,82 @@
+// The zrtranslatefile program end to end: it finds the engine through the engine locator, starts
+// it, translates files in each Japanese encoding, and stores the preferences it changes under the
+// engine's full name, where the next run finds them.
+#include <fstream>
+
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "platform/registry/registry.h"
+
+namespace {
+
+class TranslateFileTest : public VerbatrixServerTest {
+ protected:
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    std::string path = runtime_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  int Run(std::vector<std::string> args, std::string* output) {
+    args.insert(args.begin(), ZR_TRANSLATE_FILE);
+    return RunProgram(std::move(args), output);
+  }
+};
+
+TEST_F(TranslateFileTest, TranslatesFilesInEveryJapaneseEncodingThroughTheLocator) {
+  // "亜" (U+4E9C) is 88 9F in Shift-JIS and 30 21 in 7-bit JIS; "日本" is C6 FC CB DC in EUC-JP.
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"plain.txt", "The cat sat on the mat.\n"},
+      {"sjis.txt", "Kanji \x88\x9f here.\n"},
+      {"euc.txt", "Kanji \xc6\xfc\xcb\xdc here.\n"},
+      {"jis.txt", "Kanji \x1b$B0!\x1b(B here.\n"},
+  };
+  const char* expected[] = {"The cat sat on the mat.\n", "Kanji \xe4\xba\x9c here.\n",
+                            "Kanji \xe6\x97\xa5\xe6\x9c\xac here.\n", "Kanji \xe4\xba\x9c here.\n"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string output;
+    EXPECT_EQ(Run({WriteFile(cases[i].name, cases[i].bytes)}, &output), 0) << output;
+    EXPECT_EQ(output, expected[i]) << cases[i].name;
+  }
+}
+
+TEST_F(TranslateFileTest, ChangedPreferencesAreStoredUnderTheEngineNameAndComeBack) {
+  std::string output;
+  ASSERT_EQ(Run({"--get", "TranslationSpeed"}, &output), 0) << output;
+  const std::string defaults = output;
+  ASSERT_EQ(Run({"--set", "TranslationSpeed=0"}, &output), 0) << output;
+
+  HKEY key = nullptr;
+  ASSERT_EQ(
+      RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zorvander\\CommonPreferences\\Translation Engine", 0, KEY_READ, &key),
+      ERROR_SUCCESS);
+  DWORD type = 0, size = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "Verbatrix 4.2", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_GT(size, 0u);
+  RegCloseKey(key);
+
+  ASSERT_EQ(Run({"--get", "TranslationSpeed"}, &output), 0) << output;
+  EXPECT_EQ(output, "TranslationSpeed=0\n");
+  EXPECT_NE(defaults, output);
+  // The first run chose the first engine of the first pair and remembered the pair.
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zorvander\\TranslateFile\\TranslateFile Preferences", 0,
+                          KEY_READ, &key),
+            ERROR_SUCCESS);
+  char pair[64] = {};
+  size = sizeof pair;
+  EXPECT_EQ(RegQueryValueExA(key, "CurrentLanguagePair", nullptr, &type, reinterpret_cast<BYTE*>(pair), &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(pair, "English to Japanese");
+  RegCloseKey(key);
+}
+
+TEST_F(TranslateFileTest, NoRegisteredEngineIsReportedAsAnError) {
+  ASSERT_EQ(RunProgram({ZR_VERBATRIX, "-UnregServer"}), 0);
+  std::string output;
+  EXPECT_EQ(Run({WriteFile("a.txt", "Text.")}, &output), 1);
+  EXPECT_NE(output.find("zrtranslatefile: error:"), std::string::npos) << output;
+}
+
+}  // namespace
