@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "client/ui_language.h"
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/error_args.h"
@@ -277,21 +277,6 @@ std::string MiscDataOf(const VARIANT* arg) {
   return Ansi(misc.Get(), SysStringLen(misc.Get()));
 }
 
-// Fills the "%s" of a format with up to two texts, taking the texts as they are.
-std::string Fill(std::string_view format, const std::string& first, const std::string& second = {}) {
-  std::string out;
-  int used = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-      out += used++ == 0 ? first : second;
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
-}
-
 std::string Unknown(int language, LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3,
                     const VARIANT* arg4, BSTR summary) {
   std::string format = PickUIText(language, "Unknown error message (#%d,%s,%s,%s,%s)- [%s]",
@@ -332,8 +317,8 @@ std::string DescribeUDValidationErrorDetails(int language, const VARIANT* arg) {
   std::string text = UDValidationFieldLabel(language, field);
   const UINT length = SysStringLen(inflection.Get());
   if (length > 0 && length < 256)
-    text += Fill(PickUIText(language, "Inflection = '%s'. ", "活用形 = '%s'. ", "Flexión = '%s'. "),
-                 Ansi(inflection.Get(), length));
+    text += zr::FillMessage(PickUIText(language, "Inflection = '%s'. ", "活用形 = '%s'. ", "Flexión = '%s'. "),
+                            Ansi(inflection.Get(), length));
   return text + Ansi(misc.Get(), SysStringLen(misc.Get()));
 }
 
@@ -344,12 +329,12 @@ std::string FormatEngineErrorIn(int language, LONG code, const VARIANT* arg1, co
     const std::string format = PickUIText(language, row.english, row.japanese, row.spanish);
     switch (row.filler) {
       case Filler::None: return format;
-      case Filler::Arg1: return Fill(format, zr::ErrorArgText(arg1));
-      case Filler::Arg1HResult: return Fill(format, zr::ErrorArgHResultText(arg1));
-      case Filler::Details: return Fill(format, DescribeUDValidationErrorDetails(language, arg1));
-      case Filler::Field: return Fill(format, FieldLabelOf(language, arg1));
-      case Filler::FieldThenMisc: return Fill(format, FieldLabelOf(language, arg1), MiscDataOf(arg1));
-      case Filler::Misc: return Fill(format, MiscDataOf(arg1));
+      case Filler::Arg1: return zr::FillMessage(format, zr::ErrorArgText(arg1));
+      case Filler::Arg1HResult: return zr::FillMessage(format, zr::ErrorArgHResultText(arg1));
+      case Filler::Details: return zr::FillMessage(format, DescribeUDValidationErrorDetails(language, arg1));
+      case Filler::Field: return zr::FillMessage(format, FieldLabelOf(language, arg1));
+      case Filler::FieldThenMisc: return zr::FillMessage(format, FieldLabelOf(language, arg1), MiscDataOf(arg1));
+      case Filler::Misc: return zr::FillMessage(format, MiscDataOf(arg1));
     }
   }
   return Unknown(language, code, arg1, arg2, arg3, arg4, summary);

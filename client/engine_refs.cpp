@@ -3,9 +3,10 @@
 
 #include <cstring>
 
+#include "client/engine_config.h"
 #include "client/pref_files.h"
 #include "client/text_utils.h"
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "platform/com/activation.h"
 #include "platform/com/memory.h"
 #include "platform/com/memory_stream.h"
@@ -364,7 +365,7 @@ void TranslationEngineObjectSuite::Adopt(const TranslationEngineObjectSuite& oth
   further2_ = other.further2_;
 }
 
-void SaveObjectToRegistryValue(IUnknown* object, HKEY key, const std::string& valueName) {
+std::vector<BYTE> SaveObjectToBytes(IUnknown* object) {
   if (!object) throw static_cast<int32_t>(E_POINTER);
   zr::ComPtr<IPersistStream> persist;
   CheckHResult(object->QueryInterface(IID_IPersistStream, persist.ReleaseAndGetVoidAddress()));
@@ -380,6 +381,49 @@ void SaveObjectToRegistryValue(IUnknown* object, HKEY key, const std::string& va
   if (!data && end.QuadPart) throw static_cast<int32_t>(E_OUTOFMEMORY);
   std::vector<BYTE> bytes(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + end.QuadPart);
   GlobalUnlock(block);
+  return bytes;
+}
+
+void WriteAll(IStream* stream, const void* data, size_t size) {
+  ULONG written = 0;
+  CheckHResult(stream->Write(data, static_cast<ULONG>(size), &written));
+  if (written != size) throw static_cast<int32_t>(CONVERT10_E_STG_FMT);
+}
+
+namespace {
+
+// A UTF-16 little-endian text followed by a 16-bit zero.
+void WriteTextRecord(IStream* stream, const std::u16string& text) {
+  std::vector<BYTE> bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<BYTE>(c & 0xFF));
+    bytes.push_back(static_cast<BYTE>(c >> 8));
+  }
+  bytes.push_back(0);
+  bytes.push_back(0);
+  WriteAll(stream, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+void WriteTranslationEngineInfo(IStream* stream, TranslationEngineObjectSuite& suite) {
+  WriteTextRecord(stream, WideFromMultiByte(suite.Specification().GetFullName()));
+  std::vector<BYTE> bytes = SaveObjectToBytes(suite.GetPreferences().Get());
+  WriteAll(stream, bytes.data(), bytes.size());
+}
+
+void WriteTranslationEngineInfo3(IStream* stream, const std::string& languagePair, IUnknown* preferences) {
+  WriteTextRecord(stream, WideFromMultiByte(languagePair));
+  EngineSpecificationRef spec = CreateConfiguredEngine(languagePair);
+  if (spec.Empty()) throw static_cast<int32_t>(E_NOINTERFACE);
+  WriteTextRecord(stream, spec.GetVersionIndependentFullNameW());
+  if (!preferences) return;
+  std::vector<BYTE> bytes = SaveObjectToBytes(preferences);
+  WriteAll(stream, bytes.data(), bytes.size());
+}
+
+void SaveObjectToRegistryValue(IUnknown* object, HKEY key, const std::string& valueName) {
+  std::vector<BYTE> bytes = SaveObjectToBytes(object);
   LONG written = RegSetValueExA(key, valueName.c_str(), 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
   if (written != ERROR_SUCCESS) throw static_cast<int32_t>(HRESULT_FROM_WIN32(written));
 }

@@ -15,6 +15,7 @@
 #include "idl/engine_locator.idl.h"
 #include "idl/preferences.idl.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/storage.h"
 #include "platform/registry/registry.h"
 
 // Throws a failing HRESULT.
@@ -168,6 +169,19 @@ class TranslationEngineObjectSuite {
   zr::ComPtr<IUnknown> editor_;
   zr::ComPtr<IUnknown> further1_, further2_;
 };
+
+// The bytes of the object's IPersistStream save (exactly as many as were written). Failures throw.
+std::vector<BYTE> SaveObjectToBytes(IUnknown* object);
+// Writes all the bytes into the stream: a failed write throws its HRESULT, a short one
+// CONVERT10_E_STG_FMT.
+void WriteAll(IStream* stream, const void* data, size_t size);
+// The workspace record "TranslationEngineInfo": the engine's full name in UTF-16 with a 16-bit
+// zero, then the saved bytes of the suite's preferences (the engine starts when needed).
+void WriteTranslationEngineInfo(IStream* stream, TranslationEngineObjectSuite& suite);
+// The workspace record "TranslationEngineInfo3": the language pair and the version-independent
+// name of the pair's configured engine, each in UTF-16 with a 16-bit zero, then the saved bytes of
+// the preferences when given. E_NOINTERFACE when the pair has no engine.
+void WriteTranslationEngineInfo3(IStream* stream, const std::string& languagePair, IUnknown* preferences);
 
 // Saves the object through IPersistStream into a REG_BINARY value of the open key (the stream's
 // bytes, exactly as many as were written). Every failure throws.

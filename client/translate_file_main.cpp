@@ -17,6 +17,7 @@
 #include "client/alerts.h"
 #include "client/code_types.h"
 #include "client/engine_suite_owner.h"
+#include "client/error_loggers.h"
 #include "client/message_wait.h"
 #include "client/translation_callbacks.h"
 #include "platform/com/activation.h"
@@ -76,6 +77,9 @@ std::u16string Translate(TranslateFileOwner& owner, std::u16string text) {
   zr::ComPtr<IDispatch> engine = owner.GetCurrentEngine();
   TranslationEngineRef ref(engine.Get());
   if (!ref.Engine3()) throw static_cast<int32_t>(E_NOINTERFACE);
+  // The engine's reports reach standard error through the alert hook as they come.
+  auto errors = zr::MakeObject<SimpleErrorLoggingAlerter>(false);
+  CheckHResult(ref.Engine3()->put_errorInterface(errors.Get()));
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   auto source = zr::MakeObject<SrcHelper_String>(std::move(text));
   auto sink = zr::MakeObject<SinkHelper_String>();

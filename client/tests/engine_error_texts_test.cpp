@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/kernel/code_pages.h"

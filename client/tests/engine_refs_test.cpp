@@ -6,8 +6,9 @@
 
 #include <map>
 
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "platform/com/com_object.h"
+#include "platform/com/memory_stream.h"
 #include "platform/com/persist.h"
 #include "platform/com/storage.h"
 #include "platform/com/string_array.h"
@@ -218,6 +219,26 @@ TEST(EngineRefsTest, TheSuiteStartsAnOldEngineOnceAndGivesItsPreferencesBack) {
   EXPECT_EQ(again.GetPreferences().Get(), prefs.Get());
   EXPECT_EQ(old->sets, sets + 1);
   EXPECT_EQ(spec->started, 1);
+}
+
+// The bytes written into a memory stream so far.
+std::string StreamBytes(IStream* stream) {
+  ULARGE_INTEGER end = {};
+  stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_END, &end);
+  stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+  std::string bytes(end.QuadPart, '\0');
+  ULONG read = 0;
+  stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+  return bytes;
+}
+
+TEST(EngineRefsTest, TheWorkspaceRecordHoldsTheEngineNameAndItsPreferences) {
+  auto spec = MakeObject<FakeSpecification>();
+  TranslationEngineObjectSuite suite{EngineSpecificationRef(static_cast<IDispatch*>(spec.Get()))};
+  ComPtr<IStream> stream;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.GetAddressOf()), S_OK);
+  WriteTranslationEngineInfo(stream.Get(), suite);
+  EXPECT_EQ(StreamBytes(stream.Get()), std::string("F\0a\0k\0e\0 \0001\0.\0000\0\0\0P:", 20));
 }
 
 TEST(EngineRefsTest, ObjectsPersistIntoRegistryValuesAndBadBytesKeepTheDefaults) {

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/server/com_boundary.h"
-#include "engine/server/com_values.h"
+#include "platform/com/com_values.h"
 #include "engine/server/engine_specification.h"
 #include "engine/server/server_module.h"
 #include "platform/com/activation.h"

@@ -50,21 +50,6 @@ std::string DetailsText(const VARIANT* arg) {
   return text + Ansi(misc);
 }
 
-// printf-style "%s" substitution of up to two texts, without printf's handling of the texts.
-std::string Fill(std::string_view message, std::string_view first, std::string_view second = {}) {
-  std::string out;
-  int used = 0;
-  for (size_t i = 0; i < message.size(); ++i) {
-    if (message[i] == '%' && i + 1 < message.size() && message[i + 1] == 's') {
-      out += used++ == 0 ? first : second;
-      ++i;
-    } else {
-      out += message[i];
-    }
-  }
-  return out;
-}
-
 // What fills a message's "%s".
 enum class Filler { None, Arg1, Arg1HResult, Details, Field, FieldThenMisc, Misc };
 
@@ -211,13 +196,13 @@ std::string ErrorText(LONG code, const VARIANT* arg1, const VARIANT* arg2, const
     if (row.code != code) continue;
     switch (row.filler) {
       case Filler::None: return row.message;
-      case Filler::Arg1: return Fill(row.message, ErrorArgText(arg1));
-      case Filler::Arg1HResult: return Fill(row.message, ErrorArgHResultText(arg1));
-      case Filler::Details: return Fill(row.message, DetailsText(arg1));
-      case Filler::Field: return Fill(row.message, DescribeErrorDetailsField(arg1));
+      case Filler::Arg1: return zr::FillMessage(row.message, ErrorArgText(arg1));
+      case Filler::Arg1HResult: return zr::FillMessage(row.message, ErrorArgHResultText(arg1));
+      case Filler::Details: return zr::FillMessage(row.message, DetailsText(arg1));
+      case Filler::Field: return zr::FillMessage(row.message, DescribeErrorDetailsField(arg1));
       case Filler::FieldThenMisc:
-        return Fill(row.message, DescribeErrorDetailsField(arg1), ErrorDetailsMiscDataText(arg1));
-      case Filler::Misc: return Fill(row.message, ErrorDetailsMiscDataText(arg1));
+        return zr::FillMessage(row.message, DescribeErrorDetailsField(arg1), ErrorDetailsMiscDataText(arg1));
+      case Filler::Misc: return zr::FillMessage(row.message, ErrorDetailsMiscDataText(arg1));
     }
   }
   std::string summaryText = summary ? Ansi(summary, std::char_traits<char16_t>::length(summary)) : std::string();

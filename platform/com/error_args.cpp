@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 
 namespace zr {
@@ -14,15 +15,6 @@ std::string Hex(uint32_t value) {
   std::snprintf(text, sizeof text, "0x%" PRIx32, value);
   return text;
 }
-
-// A VARIANT cleared when it goes.
-struct ScopedVariant {
-  ScopedVariant() { VariantInit(&value); }
-  ~ScopedVariant() { VariantClear(&value); }
-  ScopedVariant(const ScopedVariant&) = delete;
-  ScopedVariant& operator=(const ScopedVariant&) = delete;
-  VARIANT value;
-};
 
 struct HResultRow {
   uint32_t hr;
@@ -77,9 +69,9 @@ std::string ErrorArgText(const VARIANT* arg) {
   if (!arg) return {};
   if (V_VT(arg) == VT_I4) return Hex(static_cast<uint32_t>(V_I4(arg)));
   if (V_VT(arg) == VT_ERROR) return Hex(static_cast<uint32_t>(V_ERROR(arg)));
-  ScopedVariant text;
-  if (FAILED(VariantChangeType(&text.value, arg, 0, VT_BSTR))) return {};
-  BSTR value = V_BSTR(&text.value);
+  Variant text;
+  if (FAILED(VariantChangeType(text.Get(), arg, 0, VT_BSTR))) return {};
+  BSTR value = V_BSTR(text.Get());
   return FromUtf16(std::u16string_view(value, SysStringLen(value)), CP_ACP);
 }
 
@@ -87,6 +79,21 @@ std::string ErrorArgHResultText(const VARIANT* arg) {
   if (arg && V_VT(arg) == VT_I4) return HResultName(V_I4(arg));
   if (arg && V_VT(arg) == VT_ERROR) return HResultName(V_ERROR(arg));
   return ErrorArgText(arg);
+}
+
+std::string FillMessage(std::string_view message, std::string_view first, std::string_view second) {
+  std::string out;
+  int used = 0;
+  for (size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '%' && i + 1 < message.size() && message[i + 1] == 's') {
+      out += used == 0 ? first : used == 1 ? second : std::string_view();
+      ++used;
+      ++i;
+    } else {
+      out += message[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace zr

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/com/oleauto.h"
 
@@ -14,5 +15,8 @@ std::string HResultName(HRESULT hr);
 std::string ErrorArgText(const VARIANT* arg);
 // VT_I4 or VT_ERROR: HResultName of the value; otherwise ErrorArgText.
 std::string ErrorArgHResultText(const VARIANT* arg);
+// The message with its first "%s" replaced by `first` and its second by `second` (later ones by
+// nothing); the texts go in as they are, without printf's handling of them.
+std::string FillMessage(std::string_view message, std::string_view first, std::string_view second = {});
 
 }  // namespace zr
