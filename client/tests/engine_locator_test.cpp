@@ -56,6 +56,8 @@ TEST_F(ClientEngineTest, TheConfigurationListChoosesTheEngineOfAPair) {
   EXPECT_EQ(config.engineName, "Verbatrix");
   EXPECT_TRUE(config.latest);
 
+  // Each call creates a locator and lets it go, so the engine program often stops while the next
+  // call activates it: activation failed with CO_E_SERVER_STOPPING instead of retrying.
   EXPECT_EQ(CreateConfiguredEngine("English to Japanese").GetFullName(), "Verbatrix 4.2");  // no list
   EXPECT_TRUE(CreateConfiguredEngine("English to Spanish").Empty());
   SetEntries(

@@ -1,7 +1,10 @@
 // The zrtranslatefile program end to end: it finds the engine through the engine locator, starts
 // it, translates files in each Japanese encoding, and stores the preferences it changes under the
 // engine's full name, where the next run finds them.
+#include <fcntl.h>
+
 #include <fstream>
+#include <iterator>
 
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "platform/registry/registry.h"
@@ -15,9 +18,35 @@ class TranslateFileTest : public VerbatrixServerTest {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  int Run(std::vector<std::string> args, std::string* output) {
+  // Runs zrtranslatefile: its exit status, its standard output in *output and its standard error
+  // in *errors (the engine's notices, which may come with any run, go there).
+  int Run(std::vector<std::string> args, std::string* output, std::string* errors = nullptr) {
     args.insert(args.begin(), ZR_TRANSLATE_FILE);
-    return RunProgram(std::move(args), output);
+    const std::string errorFile = runtime_ + "/stderr.txt";
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(pipeFds[0]);
+    if (spawned != 0) return -1;
+    *output = text;
+    int status = ExitStatus(pid);
+    std::ifstream in(errorFile);
+    if (errors) errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return status;
   }
 };
 
@@ -74,9 +103,10 @@ TEST_F(TranslateFileTest, ChangedPreferencesAreStoredUnderTheEngineNameAndComeBa
 
 TEST_F(TranslateFileTest, NoRegisteredEngineIsReportedAsAnError) {
   ASSERT_EQ(RunProgram({ZR_VERBATRIX, "-UnregServer"}), 0);
-  std::string output;
-  EXPECT_EQ(Run({WriteFile("a.txt", "Text.")}, &output), 1);
-  EXPECT_NE(output.find("zrtranslatefile: error:"), std::string::npos) << output;
+  std::string output, errors;
+  EXPECT_EQ(Run({WriteFile("a.txt", "Text.")}, &output, &errors), 1);
+  EXPECT_EQ(output, "");
+  EXPECT_NE(errors.find("zrtranslatefile: error:"), std::string::npos) << errors;
 }
 
 }  // namespace
