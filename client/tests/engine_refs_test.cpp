@@ -11,7 +11,7 @@
 #include "platform/com/memory_stream.h"
 #include "platform/com/persist.h"
 #include "platform/com/storage.h"
-#include "platform/com/string_array.h"
+#include "engine/text/variant_arrays.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {
@@ -124,10 +124,10 @@ class FakeSpecification : public zr::ComObject<zr::DualImpl<ITranslationEngineSp
 class OldLocator : public zr::ComObject<zr::DualImpl<ITranslationEngineLocator>> {
  public:
   HRESULT GetLanguagePairs(VARIANT* pairs) override {
-    return zr::MakeStringArray(std::vector<std::u16string>{u"English to Japanese", u"English to Spanish"}, pairs);
+    return MakeBstrArray(std::vector<std::u16string>{u"English to Japanese", u"English to Spanish"}, pairs);
   }
   HRESULT GetEngineNames(BSTR pair, VARIANT* names) override {
-    return zr::MakeStringArray(std::vector<std::u16string>{u"Fake for " + TextOf(pair)}, names);
+    return MakeBstrArray(std::vector<std::u16string>{u"Fake for " + TextOf(pair)}, names);
   }
   HRESULT GetEngineSpecifications(BSTR, VARIANT* specs) override {
     SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
@@ -164,7 +164,7 @@ TEST(EngineRefsTest, ALocatorWithOnlyItsOldestInterfaceServesAllFourOperations) 
 
 TEST(EngineRefsTest, ArraysOfStringsOrVariantsUnpackAndOthersAreRefused) {
   zr::Variant strings;
-  ASSERT_EQ(zr::MakeStringArray(std::vector<std::u16string>{u"a", u"b"}, strings.Get()), S_OK);
+  ASSERT_EQ(MakeBstrArray(std::vector<std::u16string>{u"a", u"b"}, strings.Get()), S_OK);
   EXPECT_EQ(VariantToWideStringVector(*strings.Get()), (std::vector<std::u16string>{u"a", u"b"}));
 
   zr::Variant variants;
