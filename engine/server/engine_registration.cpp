@@ -95,6 +95,27 @@ HKCR
 }
 )";
 
+// The class of the engine locator that this program serves in place of the platform's own
+// component (front ends create it by its CLSID).
+constexpr std::string_view kLocatorClassScript = R"(
+HKCR
+{
+  Zorvander.TranslationEngineLocator = s 'Translation Engine Locator (platform stand-in)'
+  {
+    CLSID = s '{FB8E0121-6853-11D2-B610-00104B2FD67C}'
+  }
+  NoRemove CLSID
+  {
+    ForceRemove {FB8E0121-6853-11D2-B610-00104B2FD67C} = s 'Translation Engine Locator (platform stand-in)'
+    {
+      ProgID = s 'Zorvander.TranslationEngineLocator'
+      val AppID = s '{21D3AF69-CA99-11d2-8CAB-00104B88629E}'
+      LocalServer32 = s '%SERVER%'
+    }
+  }
+}
+)";
+
 // The keys that name the type library; its type information is compiled into the program.
 constexpr std::string_view kTypeLibraryScript = R"(
 HKCR
@@ -145,6 +166,7 @@ HRESULT RegisterServer(const std::string& programPath) {
   std::string error;
   registrar.Register(ServerScript(), &error);
   HRESULT result = ResultOf(registrar.Register(kClassScript, &error));
+  if (SUCCEEDED(result)) result = ResultOf(registrar.Register(kLocatorClassScript, &error));
   if (SUCCEEDED(result)) result = ResultOf(registrar.Register(kTypeLibraryScript, &error));
   RegisterDictionaryFileTypes(kEngineName);
   return result;
@@ -155,6 +177,7 @@ HRESULT UnregisterServer(const std::string& programPath) {
   std::string error;
   registrar.Unregister(ServerScript(), &error);
   HRESULT result = ResultOf(registrar.Unregister(kClassScript, &error));
+  if (SUCCEEDED(result)) result = ResultOf(registrar.Unregister(kLocatorClassScript, &error));
   if (SUCCEEDED(result)) result = ResultOf(registrar.Unregister(kTypeLibraryScript, &error));
   return result;
 }

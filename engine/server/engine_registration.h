@@ -10,7 +10,8 @@
 inline constexpr const char* kEngineName = "Verbatrix";
 
 // Writes the server's keys (AppID, the engine's TranslationEngines entries), the class keys
-// (ProgIDs and the CLSID with LocalServer32 = programPath), the type library key and then the
+// (ProgIDs and the CLSID with LocalServer32 = programPath), the same for the engine locator
+// class this program serves, the type library key and then the
 // dictionary file types. The engine's TranslationEngines entries and its CLSID key are replaced
 // whole. Returns the result of the class and type-library registration; the server keys and the
 // file types do not change it.

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "engine/server/com_boundary.h"
 #include "engine/server/server_module.h"
+#include "engine/server/translation_engine.h"
 #include "platform/kernel/code_pages.h"
 
 HRESULT AnsiToBstr(std::string_view text, BSTR* out) {
@@ -19,7 +21,10 @@ HRESULT AnsiToBstr(std::string_view text, BSTR* out) {
   return S_OK;
 }
 
-TranslationEngineSpecification::TranslationEngineSpecification(IDispatch* engine) : engine_(engine) {
+TranslationEngineSpecification::TranslationEngineSpecification() { ServerModule::Instance().Lock(); }
+
+TranslationEngineSpecification::TranslationEngineSpecification(std::shared_ptr<const DictionaryLoader> loader)
+    : loader_(std::move(loader)) {
   ServerModule::Instance().Lock();
 }
 
@@ -74,5 +79,12 @@ HRESULT TranslationEngineSpecification::get_FuzzyMatchEditorProgID(BSTR* value) 
 
 HRESULT TranslationEngineSpecification::GetRemoteTranslationEngine(IDispatch** engine) {
   if (!engine) return E_POINTER;
-  return engine_.CopyTo(engine);
+  *engine = nullptr;
+  try {
+    auto made = loader_ ? zr::MakeObject<TranslationEngine>(loader_) : zr::MakeObject<TranslationEngine>();
+    *engine = zr::ComPtr<IDispatch>(static_cast<ITranslationEngine3*>(made.Get())).Detach();
+    return S_OK;
+  } catch (...) {
+    return CaughtComResult();
+  }
 }

@@ -2,11 +2,14 @@
 // that a front end already holds.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "idl/engine.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
+
+class DictionaryLoader;
 
 // The engine's version text.
 inline constexpr char kEngineVersion[] = "8.0.6.1208";
@@ -15,12 +18,15 @@ inline constexpr char kEngineVersion[] = "8.0.6.1208";
 // for a null out pointer, E_OUTOFMEMORY when the string cannot be made.
 HRESULT AnsiToBstr(std::string_view text, BSTR* out);
 
-// Made by the engine object for itself; not creatable from outside. Holds the engine (as
-// IDispatch) and one server-module lock for its life, so the engine program stays up while a
-// front end holds only a specification. Every text getter answers a new BSTR and S_OK.
+// Made by the engine object for itself and by the engine locator; not creatable from outside.
+// Holds one server-module lock for its life, so the engine program stays up while a front end
+// holds only a specification. Every text getter answers a new BSTR and S_OK.
 class TranslationEngineSpecification : public zr::ComObject<zr::DualImpl<ITranslationEngineSpecification>> {
  public:
-  explicit TranslationEngineSpecification(IDispatch* engine);
+  // The engines it starts open their dictionaries with the engine program's loader.
+  TranslationEngineSpecification();
+  // The engines it starts open their dictionaries with `loader` (that of the engine that made it).
+  explicit TranslationEngineSpecification(std::shared_ptr<const DictionaryLoader> loader);
 
   HRESULT get_FullName(BSTR* value) override;
   HRESULT get_VersionIndependentFullName(BSTR* value) override;
@@ -37,12 +43,12 @@ class TranslationEngineSpecification : public zr::ComObject<zr::DualImpl<ITransl
   HRESULT get_UserDictionaryEditorProgID(BSTR* value) override;
   HRESULT get_TMAEditorProgID(BSTR* value) override;
   HRESULT get_FuzzyMatchEditorProgID(BSTR* value) override;
-  // The engine that made this object, with a reference added.
+  // A new engine object on every call.
   HRESULT GetRemoteTranslationEngine(IDispatch** engine) override;
 
  protected:
   ~TranslationEngineSpecification() override;
 
  private:
-  zr::ComPtr<IDispatch> engine_;
+  std::shared_ptr<const DictionaryLoader> loader_;  // null: the program's loader
 };

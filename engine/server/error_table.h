@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/com/error_args.h"
 #include "platform/com/oleauto.h"
 
 // The engine's own result for a failure that has already been reported through the caller's
@@ -22,12 +23,10 @@ constexpr LONG kSeverityError = 3;
 std::string ErrorText(LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3, const VARIANT* arg4,
                       const OLECHAR* summary);
 
-// VT_I4 or VT_ERROR: "0x%lx" of the value; anything else the value as text, empty when it has none.
-std::string ErrorArgText(const VARIANT* arg);
-// VT_I4 or VT_ERROR: HResultName of the value; otherwise ErrorArgText.
-std::string ErrorArgHResultText(const VARIANT* arg);
-// The symbolic name (with its explanation for some) of a well-known HRESULT, else "0x%lx".
-std::string HResultName(HRESULT hr);
+// The argument and HRESULT texts the engine shares with its callers.
+using zr::ErrorArgHResultText;
+using zr::ErrorArgText;
+using zr::HResultName;
 
 // The description of a user-dictionary entry field, empty for an unknown code.
 std::string UDFieldDescription(LONG fieldCode);

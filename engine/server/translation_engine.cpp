@@ -89,7 +89,7 @@ HRESULT TranslationEngine::get_TranslationEngineSpecification(ITranslationEngine
   if (!spec) return E_POINTER;
   *spec = nullptr;
   try {
-    *spec = zr::MakeObject<TranslationEngineSpecification>(Self()).Detach();
+    *spec = zr::MakeObject<TranslationEngineSpecification>(loader_).Detach();
     return S_OK;
   } catch (...) {
     return CaughtComResult();

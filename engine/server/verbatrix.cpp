@@ -1,6 +1,7 @@
 // The engine program's three modes.
 #include "engine/server/verbatrix.h"
 
+#include "engine/server/engine_locator.h"
 #include "engine/server/engine_registration.h"
 #include "engine/server/server_module.h"
 #include "engine/server/server_switches.h"
@@ -16,13 +17,16 @@ namespace {
 HRESULT RunServer() {
   HRESULT hr = zr::InitializeLocalServers();
   if (FAILED(hr)) return hr;
-  DWORD cookie = 0;
-  bool registered = false;
+  DWORD cookie = 0, locatorCookie = 0;
+  bool registered = false, locatorRegistered = false;
   {
     // The registration holds the class object; a failure leaves the server without activations.
     auto factory = zr::MakeObject<ServerClassFactory<TranslationEngine>>();
     registered = SUCCEEDED(CoRegisterClassObject(CLSID_TranslationEngine, factory->Identity(), CLSCTX_LOCAL_SERVER,
                                                  REGCLS_MULTIPLEUSE, &cookie));
+    auto locator = zr::MakeObject<ServerClassFactory<PlatformEngineLocator>>();
+    locatorRegistered = SUCCEEDED(CoRegisterClassObject(CLSID_TranslationEngineLocator, locator->Identity(),
+                                                        CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &locatorCookie));
   }
   // A quit whose objects came back to life before it was read does not end the run.
   ServerModule& module = ServerModule::Instance();
@@ -37,6 +41,7 @@ HRESULT RunServer() {
     if (got < 0 || module.EndRun()) break;
   }
   if (registered) CoRevokeClassObject(cookie);
+  if (locatorRegistered) CoRevokeClassObject(locatorCookie);
   zr::ShutdownLocalServers();
   return S_OK;
 }

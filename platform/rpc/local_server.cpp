@@ -72,8 +72,9 @@ class RemoteClassFactory final : public ComObject<IClassFactory> {
       : clsid_(clsid), channel_(std::move(channel)) {}
 
   // A server whose last object has just gone may quit between handing out its class object and
-  // this call; as COM retries a stopping server, the class is then activated again (a new
-  // server is started when none is left) and asked once more.
+  // this call (the call then fails as disconnected, or the server answers that it is stopping);
+  // as COM retries a stopping server, the class is then activated again (a new server is started
+  // when none is left) and asked once more.
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
@@ -86,7 +87,7 @@ class RemoteClassFactory final : public ComObject<IClassFactory> {
         channel = channel_;
       }
       hr = CreateOn(*channel, riid, ppv);
-      if (hr != RPC_E_DISCONNECTED && hr != RPC_E_SERVER_DIED) return hr;
+      if (hr != RPC_E_DISCONNECTED && hr != RPC_E_SERVER_DIED && hr != CO_E_SERVER_STOPPING) return hr;
       ComPtr<IUnknown> fresh;
       if (FAILED(ActivateLocalServer(clsid_, CLSCTX_LOCAL_SERVER, IID_IUnknown, fresh.ReleaseAndGetVoidAddress())))
         return hr;

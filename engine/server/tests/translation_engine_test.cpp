@@ -373,13 +373,25 @@ TEST_F(EngineTranslationTest, TheSpecificationDescribesTheEngineAndKeepsTheProgr
   EXPECT_EQ(info.rfind(u"Verbatrix [8.0.6.1208] [", 0), 0u);
   EXPECT_EQ(info.size(), std::u16string(u"Verbatrix [8.0.6.1208] [Feb 24 2003]").size());
 
-  IDispatch* engine = nullptr;
-  ASSERT_EQ(first->GetRemoteTranslationEngine(&engine), S_OK);
-  zr::ComPtr<IUnknown> identity;
+  // Every call starts a new engine, which translates with the same dictionaries.
+  zr::ComPtr<IDispatch> engine, another;
+  ASSERT_EQ(first->GetRemoteTranslationEngine(engine.GetAddressOf()), S_OK);
+  ASSERT_EQ(first->GetRemoteTranslationEngine(another.GetAddressOf()), S_OK);
+  zr::ComPtr<IUnknown> identity, otherIdentity;
   ASSERT_EQ(engine->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.GetAddressOf())), S_OK);
-  EXPECT_EQ(identity.Get(), engine_->Identity());
-  engine->Release();
+  ASSERT_EQ(another->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(otherIdentity.GetAddressOf())), S_OK);
+  EXPECT_NE(identity.Get(), engine_->Identity());
+  EXPECT_NE(identity.Get(), otherIdentity.Get());
+  zr::ComPtr<ITranslationEngine3> started;
+  ASSERT_EQ(engine.As(&started), S_OK);
+  zr::Bstr source{std::u16string_view(u"A new engine translates.")}, translated;
+  ASSERT_EQ(started->Translate(source.Get(), translated.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(translated.Text(), u"A new engine translates.");
+  started = nullptr;
+  engine = nullptr;
+  another = nullptr;
   identity = nullptr;
+  otherIdentity = nullptr;
 
   // A specification alone holds a module lock.
   second = nullptr;

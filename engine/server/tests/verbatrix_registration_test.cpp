@@ -91,6 +91,11 @@ const std::vector<Entry>& EngineValues() {
         {HKEY_CLASSES_ROOT, "CLSID\\{04A87F3E-7C95-4D60-9E56-27EC673175FF}", "AppID",
          "{21D3AF69-CA99-11d2-8CAB-00104B88629E}"},
         {HKEY_CLASSES_ROOT, "CLSID\\{04A87F3E-7C95-4D60-9E56-27EC673175FF}\\LocalServer32", nullptr, nullptr},
+        {HKEY_CLASSES_ROOT, "Zorvander.TranslationEngineLocator\\CLSID", nullptr,
+         "{FB8E0121-6853-11D2-B610-00104B2FD67C}"},
+        {HKEY_CLASSES_ROOT, "CLSID\\{FB8E0121-6853-11D2-B610-00104B2FD67C}\\ProgID", nullptr,
+         "Zorvander.TranslationEngineLocator"},
+        {HKEY_CLASSES_ROOT, "CLSID\\{FB8E0121-6853-11D2-B610-00104B2FD67C}\\LocalServer32", nullptr, nullptr},
         {HKEY_CLASSES_ROOT, "TypeLib\\{5E88C1F6-2CC8-4176-A6AD-B3C023D5EF98}\\1.0", nullptr, "Verbatrix Type Library"},
         {HKEY_CLASSES_ROOT, "TypeLib\\{5E88C1F6-2CC8-4176-A6AD-B3C023D5EF98}\\1.0\\0\\win32", nullptr, nullptr},
     };
@@ -192,6 +197,7 @@ TEST(VerbatrixRegistrationTest, UnregServerRemovesOnlyTheEnginesOwnKeys) {
   for (const char* gone :
        {"AppID\\Verbatrix.exe", "AppID\\{21D3AF69-CA99-11D2-8CAB-00104B88629E}", "TranslationEngines\\Verbatrix 4.2",
         "Verbatrix.TranslationEngine.8", "CLSID\\{04A87F3E-7C95-4D60-9E56-27EC673175FF}",
+        "Zorvander.TranslationEngineLocator", "CLSID\\{FB8E0121-6853-11D2-B610-00104B2FD67C}",
         "TypeLib\\{5E88C1F6-2CC8-4176-A6AD-B3C023D5EF98}"}) {
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, gone)) << gone;
   }

@@ -1,0 +1,130 @@
+// The file layer of the front ends.
+#include "client/file_utils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+constexpr size_t kMaxFileName = 260;
+constexpr int kMaxLinkHops = 8;
+
+// Follows at most kMaxLinkHops symbolic links; the path of the last link's target, or the path
+// itself when it is no link. Empty when the chain is longer.
+std::string ResolveLinks(std::string path) {
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char target[PATH_MAX];
+    ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+    if (length < 0) return path;
+    std::string next(target, static_cast<size_t>(length));
+    if (next.empty() || next[0] != '/') next = std::filesystem::path(path).parent_path() / next;
+    path = next;
+  }
+  errno = ELOOP;
+  return {};
+}
+
+// The stdio mode's open flags and whether it writes.
+bool ModeWrites(const char* mode) { return std::strpbrk(mode, "+wa") != nullptr; }
+
+}  // namespace
+
+FileSpec::FileSpec(const std::string& path) {
+  size_t length = std::min(path.size(), kMaxPath);
+  std::memcpy(path_, path.data(), length);
+  path_[length] = '\0';
+}
+
+FileException::FileException(const std::string& fileName, int errnoValue, int systemError)
+    : fileName_(fileName.size() > kMaxFileName ? fileName.substr(0, kMaxFileName - 3) + "..." : fileName),
+      errno_(errnoValue),
+      systemError_(systemError) {}
+
+void ThrowFileErrorFromErrno(const std::string& path) {
+  switch (errno) {
+    case EACCES: throw FileAccessDenied(path);
+    case EMFILE: throw TooManyFilesOpened(path);
+    case ENOSPC: throw FileNoSpaceError(path);
+    default: throw FileException(path, errno, errno);
+  }
+}
+
+FILE* OpenFileResolvingShortcut(const std::string& path, const char* mode) {
+  std::string name = path;
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  if (!name.empty() && name[0] != '/') name = std::filesystem::absolute(name).string();
+  if (name.size() > kMaxFileName) {
+    errno = ENAMETOOLONG;
+    ThrowFileErrorFromErrno(name);
+  }
+  for (const std::string& candidate : {name, name + ".lnk"}) {
+    std::string target = ResolveLinks(candidate);
+    if (target.empty()) continue;
+    if (FILE* file = std::fopen(target.c_str(), mode)) {
+      // Others may not write while this reads, nor read while this writes (advisory locks).
+      struct flock lock = {};
+      lock.l_type = ModeWrites(mode) ? F_WRLCK : F_RDLCK;
+      lock.l_whence = SEEK_SET;
+      if (fcntl(fileno(file), F_OFD_SETLK, &lock) != 0) {
+        std::fclose(file);
+        errno = EACCES;
+        ThrowFileErrorFromErrno(name);
+      }
+      return file;
+    }
+    if (errno != ENOENT) break;
+  }
+  if (errno == 0) throw TooManyFilesOpened(name);
+  ThrowFileErrorFromErrno(name);
+}
+
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+  size_t slash = path.rfind('/');
+  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  std::string joined = folder;
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  joined += name;
+  if (joined.size() > FileSpec::kMaxPath) joined.resize(FileSpec::kMaxPath);
+  return joined;
+}
+
+void CreateUniqueFile(FileSpec& spec, FILE*& stream, const std::string& folder, const std::string& base,
+                      const std::string& suffix, size_t maxNameLength, const char* mode) {
+  std::string path;
+  for (long number = -1; number < INT_MAX; ++number) {
+    std::string digits = number < 0 ? std::string() : std::to_string(number);
+    std::string stem = base;
+    if (stem.size() + digits.size() + suffix.size() > maxNameLength)
+      stem.resize(maxNameLength > digits.size() + suffix.size() ? maxNameLength - digits.size() - suffix.size() : 0);
+    path = JoinPath(folder, stem + digits + suffix);
+    int fd = open(path.c_str(), O_CREAT | O_EXCL | (ModeWrites(mode) ? O_RDWR : O_RDONLY), 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      ThrowFileErrorFromErrno(path);
+    }
+    stream = fdopen(fd, mode[0] == 'w' ? (std::strchr(mode, 'b') ? "r+b" : "r+") : mode);
+    if (!stream) {
+      int error = errno;
+      close(fd);
+      errno = error;
+      ThrowFileErrorFromErrno(path);
+    }
+    spec = FileSpec(path);
+    return;
+  }
+  throw FileNoSpaceError(path);
+}
+
+bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }

@@ -1,0 +1,79 @@
+// The file layer of the front ends: fixed file specifications, file exceptions, opening files
+// through shortcuts (symbolic links here), and unique output names.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// A path of at most 512 bytes and a flag byte. A longer path is cut at 512 bytes.
+class FileSpec {
+ public:
+  static constexpr size_t kMaxPath = 512;
+  FileSpec() = default;
+  explicit FileSpec(const std::string& path);
+  const char* Path() const { return path_; }
+  bool Empty() const { return path_[0] == '\0'; }
+  unsigned char flag = 0;
+
+ private:
+  char path_[kMaxPath + 1] = {};
+};
+
+// A failed file operation: the standard library's error number, the system's error code and the
+// file name (a name longer than 260 characters keeps its first 257 followed by "...").
+class FileException {
+ public:
+  FileException(const std::string& fileName, int errnoValue, int systemError);
+  virtual ~FileException() = default;
+  const std::string& FileName() const { return fileName_; }
+  int Errno() const { return errno_; }
+  int SystemError() const { return systemError_; }
+
+ private:
+  std::string fileName_;
+  int errno_;
+  int systemError_;
+};
+class TooManyFilesOpened : public FileException {
+ public:
+  explicit TooManyFilesOpened(const std::string& name) : FileException(name, 24, 4) {}
+};
+class FileAccessDenied : public FileException {
+ public:
+  explicit FileAccessDenied(const std::string& name) : FileException(name, 13, 5) {}
+};
+class FileNoSpaceError : public FileException {
+ public:
+  explicit FileNoSpaceError(const std::string& name) : FileException(name, 28, 112) {}
+};
+class FileWriteError : public FileException {
+ public:
+  explicit FileWriteError(const std::string& name) : FileException(name, 0, 0) {}
+};
+
+// Throws the exception of the current errno for the path: 13 FileAccessDenied, 24
+// TooManyFilesOpened, 28 FileNoSpaceError, any other a FileException with that number.
+[[noreturn]] void ThrowFileErrorFromErrno(const std::string& path);
+
+// Opens a file with a standard-library mode after dropping one pair of surrounding double quotes
+// and following symbolic links (at most 8 in a row, the way shortcut files are followed). When
+// the name does not open, the name with ".lnk" appended is tried the same way. Failures throw the
+// errno's file exception. The caller closes the stream.
+FILE* OpenFileResolvingShortcut(const std::string& path, const char* mode);
+
+// The folder (up to and including the last '/', "" without one) and the name.
+void SplitPath(const std::string& path, std::string& folder, std::string& name);
+// The folder, a '/' when the folder is not empty and does not end with one, and the name, cut to
+// 512 bytes.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// Creates the first free name of folder/base+suffix, folder/base0+suffix, base1+suffix ...
+// (never replacing a file), shortening the base so the name stays within maxNameLength. Sets
+// spec and stream (opened with mode, which must create: "w", "wb" …). A failure other than "the
+// name exists" throws its file exception at once; when every number is taken it throws
+// FileNoSpaceError.
+void CreateUniqueFile(FileSpec& spec, FILE*& stream, const std::string& folder, const std::string& base,
+                      const std::string& suffix, size_t maxNameLength, const char* mode);
+
+// Deletes the file; false when it could not.
+bool RemoveFile(const std::string& path);

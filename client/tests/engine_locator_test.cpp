@@ -1,0 +1,123 @@
+// The client library against the engine program: the engine locator it serves, the engine
+// configuration list, and the current engine of a program with its stored preferences.
+#include "client/engine_config.h"
+#include "client/engine_suite_owner.h"
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "platform/com/memory_stream.h"
+
+namespace {
+
+class ClientEngineTest : public VerbatrixServerTest {
+ protected:
+  void SetEntries(const std::vector<std::string>& entries) {
+    ZRPrefsFile_TranslationEnginePrefs file;
+    WriteIndexedStrings(file, "EngineConfig_", entries);
+  }
+};
+
+class TestOwner : public TranslationEngineSuiteOwner {
+ public:
+  std::unique_ptr<PrefFile> CreateAppPrefFile() override {
+    auto file = std::make_unique<PrefFile>();
+    file->SetKeyNames("Zorvander", "Tester", "Tester Preferences");
+    return file;
+  }
+  void NoteCurrentEngineChanged(const EngineSpecificationRef&) override { ++changes; }
+  int changes = 0;
+};
+
+TEST_F(ClientEngineTest, TheLocatorListsTheRegisteredEngineAndItsSpecificationStartsNewEngines) {
+  TranslationEngineLocatorRef locator;
+  EXPECT_EQ(locator.GetLanguagePairs(true), std::vector<std::string>{"English to Japanese"});
+  EXPECT_EQ(locator.GetEngineNames("English to Japanese", true), std::vector<std::string>{"Verbatrix"});
+  EXPECT_TRUE(locator.GetEngineNames("English to Spanish", true).empty());
+  EngineSpecificationRef spec = locator.GetEngineSpecification("Verbatrix");
+  EXPECT_EQ(spec.GetFullName(), "Verbatrix 4.2");
+  EXPECT_EQ(spec.GetLanguagePair(), "English to Japanese");
+  ASSERT_EQ(locator.GetEngineSpecifications("Verbatrix 4.2").size(), 1u);
+  EXPECT_EQ(GetFirstInstalledEngine().GetFullName(), "Verbatrix 4.2");
+
+  zr::ComPtr<IDispatch> first = spec.GetRemoteTranslationEngine(), second = spec.GetRemoteTranslationEngine();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first.Get(), second.Get());
+  // Each instance keeps its own preferences.
+  TranslationEngineRef one(first.Get()), two(second.Get());
+  zr::ComPtr<IDispatch> mine = one.GetDefaultPreferences();
+  TranslationPreferencesRef(mine.Get()).SetPreferenceW(u"TranslationSpeed", u"0");
+  one.SetPreferences(mine.Get());
+  EXPECT_EQ(TranslationPreferencesRef(one.GetPreferences().Get()).GetPreferenceW(u"TranslationSpeed"), u"0");
+  EXPECT_NE(TranslationPreferencesRef(two.GetPreferences().Get()).GetPreferenceW(u"TranslationSpeed"), u"0");
+}
+
+TEST_F(ClientEngineTest, TheConfigurationListChoosesTheEngineOfAPair) {
+  EngineConfig config;
+  EXPECT_FALSE(ParseEngineConfig("English to Japanese->Verbatrix", config));
+  ASSERT_TRUE(ParseEngineConfig("English to Japanese->Verbatrix::**LATEST**", config));
+  EXPECT_EQ(config.engineName, "Verbatrix");
+  EXPECT_TRUE(config.latest);
+
+  // Each call creates a locator and lets it go, so the engine program often stops while the next
+  // call activates it: activation failed with CO_E_SERVER_STOPPING instead of retrying.
+  EXPECT_EQ(CreateConfiguredEngine("English to Japanese").GetFullName(), "Verbatrix 4.2");  // no list
+  EXPECT_TRUE(CreateConfiguredEngine("English to Spanish").Empty());
+  SetEntries(
+      {"English to Japanese->Verbatrix", "English to Japanese->Verbatrix::9.9", "English to Japanese->Verbatrix::4.2"});
+  EXPECT_TRUE(CreateConfiguredEngine("English to Japanese").Empty());  // the first entry that parses wins
+  SetEntries({"English to Japanese->Verbatrix::4.2"});
+  EXPECT_EQ(CreateConfiguredEngine("English to Japanese").GetMajorVersionName(), "4.2");
+  SetEntries({"English to Japanese->Verbatrix::**LATEST**"});
+  EXPECT_EQ(CreateConfiguredEngine("English to Japanese").GetFullName(), "Verbatrix 4.2");
+
+  // The workspace record names the pair and the configured engine without its version.
+  zr::ComPtr<IStream> stream;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.GetAddressOf()), S_OK);
+  WriteTranslationEngineInfo3(stream.Get(), "English to Japanese", nullptr);
+  ULARGE_INTEGER size = {};
+  stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &size);
+  EXPECT_EQ(size.QuadPart, 2 * (std::string("English to Japanese").size() + 1 + std::string("Verbatrix").size() + 1));
+  EXPECT_EQ(static_cast<int32_t>(E_NOINTERFACE), [&] {
+    try {
+      WriteTranslationEngineInfo3(stream.Get(), "English to Spanish", nullptr);
+    } catch (int32_t hr) {
+      return hr;
+    }
+    return static_cast<int32_t>(S_OK);
+  }());
+}
+
+TEST_F(ClientEngineTest, StoredPreferencesFollowTheStoreChoice) {
+  TestOwner owner;
+  EXPECT_FALSE(owner.GetStoreEngineConfigurationLocally());  // written as false on first query
+  bool stored = true;
+  EXPECT_TRUE(owner.GetAppPrefFile().GetBoolValue("StoreEngineConfigurationLocally", stored));
+  EXPECT_FALSE(stored);
+
+  zr::ComPtr<IDispatch> live = owner.GetCurrentEnginePreferences();
+  EXPECT_EQ(owner.GetCurrentLanguagePair(), "English to Japanese");
+  EXPECT_EQ(owner.GetCurrentEngineFullName(), "Verbatrix 4.2");
+  const int changes = owner.changes;
+  owner.SetCurrentLanguagePair("English to Japanese");
+  EXPECT_EQ(owner.changes, changes);  // the same pair changes nothing
+
+  // Saving into the shared store refreshes the live preferences of the current engine.
+  const EngineSpecificationRef& spec = owner.GetCurrentEngineSpecification();
+  zr::ComPtr<IDispatch> edited = owner.GetEnginePreferences(spec);
+  TranslationPreferencesRef(edited.Get()).SetPreferenceW(u"TranslationSpeed", u"0");
+  owner.PutEnginePreferences(spec, edited.Get());
+  EXPECT_EQ(TranslationPreferencesRef(live.Get()).GetPreferenceW(u"TranslationSpeed"), u"0");
+
+  // Switching to the program's own store, which holds nothing yet, stores the engine's defaults
+  // there and makes them live; the shared value stays for other programs.
+  owner.SetStoreEngineConfigurationLocally(true);
+  std::vector<BYTE> bytes;
+  EXPECT_TRUE(owner.GetAppPrefFile().GetBinaryValue("Verbatrix 4.2", bytes));
+  EXPECT_NE(
+      TranslationPreferencesRef(owner.LoadEnginePreferences(true, spec).Get()).GetPreferenceW(u"TranslationSpeed"),
+      u"0");
+  EXPECT_NE(TranslationPreferencesRef(live.Get()).GetPreferenceW(u"TranslationSpeed"), u"0");
+  EXPECT_EQ(
+      TranslationPreferencesRef(owner.LoadEnginePreferences(false, spec).Get()).GetPreferenceW(u"TranslationSpeed"),
+      u"0");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Tests of the text helpers and the file layer.
+#include "client/text_utils.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "client/file_utils.h"
+
+namespace {
+
+struct Recorder : TextOffsetAdjuster {
+  std::vector<std::pair<uint32_t, int32_t>> calls;
+  void AdjustOffsets(uint32_t position, int32_t delta, bool) override { calls.emplace_back(position, delta); }
+};
+
+TEST(TextUtilsTest, LineBreaksConvertBothWays) {
+  EXPECT_EQ(ToLF("a\r\r\nb"), "a\n\nb");
+  EXPECT_EQ(ToCRLF("a\r\nb\nc\rd"), "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(ToCRLF("a\r\nb\r\n"), "a\r\nb\r\n");
+  EXPECT_EQ(ToCRLFW(u"\n\r"), u"\r\n\r\n");
+
+  Recorder inserted;
+  EXPECT_EQ(InsertCRBeforeLF(u"a\nb\r\n", &inserted), u"a\r\nb\r\r\n");
+  EXPECT_EQ(inserted.calls, (std::vector<std::pair<uint32_t, int32_t>>{{1, 1}, {5, 1}}));
+
+  Recorder removed;
+  EXPECT_EQ(NormalizeNewlines(u"A\r\nB\rC", &removed), u"A\nB\nC");
+  EXPECT_EQ(removed.calls, (std::vector<std::pair<uint32_t, int32_t>>{{2, -1}}));
+}
+
+TEST(TextUtilsTest, SmallHelpersAnswerAsDocumented) {
+  EXPECT_EQ(FindSubstring("abcabc", "bc"), 1u);
+  EXPECT_EQ(FindLastSubstring("abcabc", "bc"), 4u);
+  EXPECT_EQ(FindSubstring("abc", ""), 0u);
+  EXPECT_EQ(FindSubstring("abc", "x"), std::string::npos);
+  EXPECT_EQ(RightString("abcdef", 2), "ef");
+  EXPECT_EQ(RightString("ab", 5), "ab");
+  char text[] = {'a', 0, 'b', 0};
+  ReplaceZeroBytes(text, text + 3);
+  EXPECT_EQ(std::string(text), "a#b");
+  EXPECT_EQ(StringToInt("42x"), 42);
+  EXPECT_EQ(StringToInt("x"), 0);
+  SettingsMap map = {{"on", "yes"}, {"off", "no"}, {"odd", "Yes"}};
+  EXPECT_TRUE(GetMapBool(map, "on", false));
+  EXPECT_FALSE(GetMapBool(map, "off", true));
+  EXPECT_TRUE(GetMapBool(map, "odd", true));
+  EXPECT_FALSE(GetMapBool(map, "missing", false));
+  EXPECT_EQ(GetMapString(map, "missing", "d"), "d");
+  EXPECT_EQ(WideFromMultiByte("\x88\x9f", 932), u"\u4E9C");
+}
+
+class FileUtilsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zr-client-files-XXXXXX";
+    folder_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ + "/" + name) << text; }
+  std::string folder_;
+};
+
+TEST_F(FileUtilsTest, FileSpecsCutLongPathsAt512Bytes) {
+  FileSpec spec(std::string(600, 'x'));
+  EXPECT_EQ(std::string(spec.Path()).size(), 512u);
+  EXPECT_TRUE(FileSpec().Empty());
+  std::string folder, name;
+  SplitPath("/a/b/c.txt", folder, name);
+  EXPECT_EQ(folder, "/a/b/");
+  EXPECT_EQ(name, "c.txt");
+  EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
+  EXPECT_EQ(JoinPath("", "b"), "b");
+}
+
+TEST_F(FileUtilsTest, UniqueFilesTakeTheFirstFreeNumber) {
+  Write("out.txt", "taken");
+  Write("out0.txt", "taken");
+  FileSpec spec;
+  FILE* stream = nullptr;
+  CreateUniqueFile(spec, stream, folder_, "out", ".txt", 255, "w");
+  ASSERT_TRUE(stream);
+  std::fputs("new", stream);
+  std::fclose(stream);
+  EXPECT_EQ(std::string(spec.Path()), folder_ + "/out1.txt");
+  std::ifstream kept(folder_ + "/out.txt");
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "taken");
+
+  // A folder that cannot hold files stops at once with its error.
+  EXPECT_THROW(CreateUniqueFile(spec, stream, folder_ + "/missing", "out", ".txt", 255, "w"), FileException);
+}
+
+TEST_F(FileUtilsTest, OpeningFollowsQuotesAndShortcuts) {
+  Write("real.txt", "content");
+  std::filesystem::create_symlink(folder_ + "/real.txt", folder_ + "/alias.lnk");
+  for (const std::string& name : {"\"" + folder_ + "/real.txt\"", folder_ + "/alias"}) {
+    FILE* file = OpenFileResolvingShortcut(name, "r");
+    ASSERT_TRUE(file) << name;
+    char buffer[16] = {};
+    std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    EXPECT_STREQ(buffer, "content");
+  }
+  // A loop of links ends with an error instead of running on.
+  std::filesystem::create_symlink(folder_ + "/loop2", folder_ + "/loop1");
+  std::filesystem::create_symlink(folder_ + "/loop1", folder_ + "/loop2");
+  EXPECT_THROW(OpenFileResolvingShortcut(folder_ + "/loop1", "r"), FileException);
+  EXPECT_THROW(OpenFileResolvingShortcut(folder_ + "/none", "r"), FileException);
+}
+
+}  // namespace

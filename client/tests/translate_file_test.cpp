@@ -1,0 +1,112 @@
+// The zrtranslatefile program end to end: it finds the engine through the engine locator, starts
+// it, translates files in each Japanese encoding, and stores the preferences it changes under the
+// engine's full name, where the next run finds them.
+#include <fcntl.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "platform/registry/registry.h"
+
+namespace {
+
+class TranslateFileTest : public VerbatrixServerTest {
+ protected:
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    std::string path = runtime_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  // Runs zrtranslatefile: its exit status, its standard output in *output and its standard error
+  // in *errors (the engine's notices, which may come with any run, go there).
+  int Run(std::vector<std::string> args, std::string* output, std::string* errors = nullptr) {
+    args.insert(args.begin(), ZR_TRANSLATE_FILE);
+    const std::string errorFile = runtime_ + "/stderr.txt";
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(pipeFds[0]);
+    if (spawned != 0) return -1;
+    *output = text;
+    int status = ExitStatus(pid);
+    std::ifstream in(errorFile);
+    if (errors) errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return status;
+  }
+};
+
+TEST_F(TranslateFileTest, TranslatesFilesInEveryJapaneseEncodingThroughTheLocator) {
+  // "亜" (U+4E9C) is 88 9F in Shift-JIS and 30 21 in 7-bit JIS; "日本" is C6 FC CB DC in EUC-JP.
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"plain.txt", "The cat sat on the mat.\n"},
+      {"sjis.txt", "Kanji \x88\x9f here.\n"},
+      {"euc.txt", "Kanji \xc6\xfc\xcb\xdc here.\n"},
+      {"jis.txt", "Kanji \x1b$B0!\x1b(B here.\n"},
+  };
+  const char* expected[] = {"The cat sat on the mat.\n", "Kanji \xe4\xba\x9c here.\n",
+                            "Kanji \xe6\x97\xa5\xe6\x9c\xac here.\n", "Kanji \xe4\xba\x9c here.\n"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string output;
+    EXPECT_EQ(Run({WriteFile(cases[i].name, cases[i].bytes)}, &output), 0) << output;
+    EXPECT_EQ(output, expected[i]) << cases[i].name;
+  }
+}
+
+TEST_F(TranslateFileTest, ChangedPreferencesAreStoredUnderTheEngineNameAndComeBack) {
+  std::string output;
+  ASSERT_EQ(Run({"--get", "TranslationSpeed"}, &output), 0) << output;
+  const std::string defaults = output;
+  ASSERT_EQ(Run({"--set", "TranslationSpeed=0"}, &output), 0) << output;
+
+  HKEY key = nullptr;
+  ASSERT_EQ(
+      RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zorvander\\CommonPreferences\\Translation Engine", 0, KEY_READ, &key),
+      ERROR_SUCCESS);
+  DWORD type = 0, size = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "Verbatrix 4.2", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_GT(size, 0u);
+  RegCloseKey(key);
+
+  ASSERT_EQ(Run({"--get", "TranslationSpeed"}, &output), 0) << output;
+  EXPECT_EQ(output, "TranslationSpeed=0\n");
+  EXPECT_NE(defaults, output);
+  // The first run chose the first engine of the first pair and remembered the pair.
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Zorvander\\TranslateFile\\TranslateFile Preferences", 0,
+                          KEY_READ, &key),
+            ERROR_SUCCESS);
+  char pair[64] = {};
+  size = sizeof pair;
+  EXPECT_EQ(RegQueryValueExA(key, "CurrentLanguagePair", nullptr, &type, reinterpret_cast<BYTE*>(pair), &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(pair, "English to Japanese");
+  RegCloseKey(key);
+}
+
+TEST_F(TranslateFileTest, NoRegisteredEngineIsReportedAsAnError) {
+  ASSERT_EQ(RunProgram({ZR_VERBATRIX, "-UnregServer"}), 0);
+  std::string output, errors;
+  EXPECT_EQ(Run({WriteFile("a.txt", "Text.")}, &output, &errors), 1);
+  EXPECT_EQ(output, "");
+  EXPECT_NE(errors.find("zrtranslatefile: error:"), std::string::npos) << errors;
+}
+
+}  // namespace
