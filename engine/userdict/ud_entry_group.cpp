@@ -106,7 +106,7 @@ HRESULT COM_UDEntryGroup_EJ::IsEqualTo(IUnknown* other) {
 HRESULT COM_UDEntryGroup_EJ::CompareWith(IUDEntryGroup& other) {
   const LONG codes[] = {record_.PartOfSpeech(), record_.VerbSubtype(), record_.PrepositionSubtype(),
                         record_.AdjectiveSubtype(), record_.PreferredPOS()};
-  HRESULT (IUDEntryGroup::*const codeGets[])
+  HRESULT(IUDEntryGroup::*const codeGets[])
   (LONG*) = {&IUDEntryGroup::get_GrossPOS, &IUDEntryGroup::get_VerbSubtype, &IUDEntryGroup::get_PrepositionSubtype,
              &IUDEntryGroup::get_AdjectiveSubtype, &IUDEntryGroup::get_AlwaysUse};
   for (int i = 0; i < 5; ++i)
