@@ -9,6 +9,7 @@
 #include "engine/userdict/ud_entry_group.h"
 #include "engine/userdict/ud_file_table.h"
 #include "platform/com/memory.h"
+#include "platform/kernel/files.h"
 
 namespace {
 
@@ -236,17 +237,41 @@ HRESULT UDFile::IsDirty() {
   return file_->IsWriting() ? S_OK : S_FALSE;
 }
 
+void UDFile::WriterLockCloser::operator()(void* handle) const { CloseHandle(handle); }
+
+bool UDFile::LockAgainstOtherWriters() {
+  HANDLE handle = CreateFileW(fileName_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return true;  // the open itself reports what is wrong
+  writerLock_.reset(handle);
+  if (LockFile(handle, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF)) return true;
+  writerLock_.reset();
+  return false;
+}
+
 HRESULT UDFile::Load(LPCOLESTR fileName, DWORD mode) {
   EditAccess hold(*this);
   if (file_) return CO_E_ALREADYINITIALIZED;
   fileName_ = fileName ? std::u16string(fileName) : std::u16string();
+  const bool create = (mode & kUDFileCreate) != 0;
   try {
-    file_ = std::make_unique<UDFile_EX_50>(fileName_, (mode & kUDFileCreate) != 0);
+    // An existing file is locked before it is opened, as opening may already write to it.
+    if (!create && !LockAgainstOtherWriters()) {
+      fileName_.clear();
+      return STG_E_LOCKVIOLATION;
+    }
+    file_ = std::make_unique<UDFile_EX_50>(fileName_, create);
+    if (create && !LockAgainstOtherWriters()) {
+      file_.reset();
+      fileName_.clear();
+      return STG_E_LOCKVIOLATION;
+    }
     UDFileObjectTable::Process().Register(fileName_, this);
     return S_OK;
   } catch (...) {
     HRESULT hr = FailureResult();
     file_.reset();
+    writerLock_.reset();
     fileName_.clear();
     return hr == E_INVALIDARG || hr == UD_E_ENTRY_EXISTS ? E_FAIL : hr;
   }

@@ -93,7 +93,18 @@ class UDFile
   template <class Edit>
   HRESULT RunEdit(IUDEntryBidirectionalIterator** iterator, Edit edit);
 
+  // Closes the handle that holds the file's writer lock.
+  struct WriterLockCloser {
+    void operator()(void* handle) const;
+  };
+  // Takes the whole-file lock that keeps writers of other processes out; false when another
+  // holds it.
+  bool LockAgainstOtherWriters();
+
   std::atomic<ULONG> references_{1};
+  // A lock on the whole file through a handle of its own, held while the file is open: two
+  // processes never change one dictionary at once.
+  std::unique_ptr<void, WriterLockCloser> writerLock_;
   std::unique_ptr<UDFile_EX_50> file_;
   std::u16string fileName_;
   std::mutex turnstile_;

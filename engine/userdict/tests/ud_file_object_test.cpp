@@ -208,6 +208,20 @@ TEST_F(UDFileObjectTest, LoadAndSaveGiveTheirResults) {
   EXPECT_THROW(OpenUserDictionaryThroughROT(folder_.WidePath("absent.zruej"), 1), HRESULT);
 }
 
+TEST_F(UDFileObjectTest, ASecondWriterOfTheFileIsLockedOut) {
+  zr::ComPtr<IUDFile> file = Create({u"cat"});
+  // A second object of the same file stands for another process: its lock is its own.
+  std::u16string path = folder_.WidePath("user.zruej");
+  zr::ComPtr<UDFile> other;
+  other.Attach(new UDFile);
+  EXPECT_EQ(other->Load(path.c_str(), 0), STG_E_LOCKVIOLATION);
+  LPOLESTR name = nullptr;
+  EXPECT_EQ(other->GetCurFile(&name), E_FAIL);
+  // Once the first lets go, the file opens.
+  file.Reset();
+  EXPECT_EQ(other->Load(path.c_str(), 0), S_OK);
+}
+
 TEST_F(UDFileObjectTest, TheTableGivesOneObjectPerFileWhileItLives) {
   zr::ComPtr<IUDFile> file = Create({u"cat"});
   std::filesystem::create_symlink(folder_.Path("user.zruej"), folder_.Path("link.zruej"));
