@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/userdict/ud_file_object.h"
+#include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 
 std::string NormaliseFilePath(std::u16string_view path) {
@@ -55,10 +56,19 @@ bool UDFileObjectTable::Unregister(std::u16string_view path) {
   return objects_.erase(NormaliseFilePath(path)) == 1;
 }
 
+HRESULT UDFileEJROT::GetFileObject(BSTR path, LONG mode, IUnknown** object) {
+  std::u16string_view name = path ? std::u16string_view(path, SysStringLen(path)) : std::u16string_view();
+  return UDFileObjectTable::Process().GetFileObject(name, static_cast<DWORD>(mode), IID_IUnknown,
+                                                    reinterpret_cast<void**>(object));
+}
+
 zr::ComPtr<IDispatch> OpenUserDictionaryThroughROT(std::u16string_view path, int openFlag) {
   DWORD mode = openFlag == 0 ? kUDFileCreate : openFlag == 1 ? 0 : static_cast<DWORD>(openFlag);
+  zr::ComPtr<IFileROT> table;
+  table.Attach(new UDFileEJROT);
+  zr::Bstr name(path);
   zr::ComPtr<IUnknown> object;
-  HRESULT hr = UDFileObjectTable::Process().GetFileObject(path, mode, IID_IUnknown, object.ReleaseAndGetVoidAddress());
+  HRESULT hr = table->GetFileObject(name.Get(), static_cast<LONG>(mode), object.ReleaseAndGetAddressOf());
   if (FAILED(hr)) throw hr;
   zr::ComPtr<IDispatch> dispatch;
   object.As(&dispatch);

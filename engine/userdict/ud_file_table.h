@@ -9,7 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/userdict/userdict.idl.h"
+#include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/dispatch.h"
 #include "platform/com/unknown.h"
 
 class UDFile;
@@ -38,6 +41,12 @@ class UDFileObjectTable {
   std::map<std::string, UDFile*> objects_;
 };
 
-// The shared file object of a user dictionary: open flag 1 opens an existing file, 0 creates a
+// The COM face of the table (IFileROT): GetFileObject gives the shared object of a path.
+class UDFileEJROT : public zr::ComObject<zr::DualImpl<IFileROT>> {
+ public:
+  HRESULT GetFileObject(BSTR path, LONG mode, IUnknown** object) override;
+};
+
+// The shared file object of a user dictionary, asked of a UDFileEJROT: open flag 1 opens an existing file, 0 creates a
 // new one, any other value is the Load mode itself. Throws the HRESULT of a failure.
 zr::ComPtr<IDispatch> OpenUserDictionaryThroughROT(std::u16string_view path, int openFlag);
