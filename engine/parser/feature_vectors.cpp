@@ -248,8 +248,3 @@ std::string FeatureGroupText(const uint16_t* vector, int i) {
   }
   return text;
 }
-
-float RaiseLearningWeight(float w) {
-  float raised = w + (1.0f - w) * 0.0025f;
-  return raised > 1.0f ? 1.0f : raised;
-}

@@ -35,6 +35,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/dictionary/learning_weight.h"
+
 // Largest vector: the header and three groups of at most four words.
 constexpr int kMaxFeatureVectorWords = 13;
 constexpr int kFeatureCodeGroup = 15;
@@ -92,7 +94,3 @@ bool BuildDerivedFeatures(const uint16_t* operations, size_t count, const uint16
 // Group i as text: a code group gives the free-feature registry's name of its code (empty when
 // it has none); another group one letter per feature, "_" where the value has no letter.
 std::string FeatureGroupText(const uint16_t* vector, int i);
-
-// A learning weight raised after the user confirmed a choice: w + (1 - w) x 0.0025 in single
-// precision, at most 1.
-float RaiseLearningWeight(float w);

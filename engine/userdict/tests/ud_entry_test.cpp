@@ -10,17 +10,10 @@
 
 #include "engine/common/file_errors.h"
 #include "engine/userdict/multi_stream_file.h"
+#include "engine/userdict/tests/entry_fixtures.h"
 #include "platform/kernel/tests/temp_folder.h"
 
 namespace {
-
-UDEntryInOSS_EX Noun(std::u16string word = u"cat", std::u16string translation = u"猫") {
-  UDEntryInOSS_EX entry;
-  entry.SetPartOfSpeech(3);
-  entry.SetSourceInflection(0, word);
-  entry.SetTranslation(translation);
-  return entry;
-}
 
 UDEntryInOSS_EX Verb(int subtype, std::u16string form0) {
   UDEntryInOSS_EX entry;
