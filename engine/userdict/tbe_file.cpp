@@ -588,15 +588,20 @@ uint32_t TBE_File::TakeFreeBlock(uint32_t size) {
   }
   if (current == 0) return 0;
   if (!IsFreeBlock(current)) Bad();
+  RemoveFromFreeList(previous, current);
+  return current;
+}
+
+// Unlinks `block` from the free-block list, where it follows `previous` (0: it is the head).
+void TBE_File::RemoveFromFreeList(uint32_t previous, uint32_t block) {
   UpdateScope update(*this);
-  uint32_t next = BlockNode(current, TrieDirection::kForward);
+  uint32_t next = BlockNode(block, TrieDirection::kForward);
   if (previous == 0) {
     SetFreeBlockHead(next);
   } else {
     SetBlockNode(previous, TrieDirection::kForward, next);
   }
   update.End();
-  return current;
 }
 
 uint32_t TBE_File::AppendBlock(uint32_t size) {
@@ -619,15 +624,7 @@ void TBE_File::UnlinkFreeBlock(uint32_t offset) {
     previous = current;
     current = BlockNode(current, TrieDirection::kForward);
   }
-  if (current == 0) return;
-  UpdateScope update(*this);
-  uint32_t next = BlockNode(current, TrieDirection::kForward);
-  if (previous == 0) {
-    SetFreeBlockHead(next);
-  } else {
-    SetBlockNode(previous, TrieDirection::kForward, next);
-  }
-  update.End();
+  if (current != 0) RemoveFromFreeList(previous, current);
 }
 
 // Reads never write: a damaged block is reported and the archive marked for repair.

@@ -223,6 +223,7 @@ class TBE_File : public virtual SimpleFileLock_ {
   uint32_t TakeFreeBlock(uint32_t size);
   uint32_t AppendBlock(uint32_t size);
   void UnlinkFreeBlock(uint32_t offset);
+  void RemoveFromFreeList(uint32_t previous, uint32_t block);
   void ReadRecord(uint32_t offset, TMARecord& record);
   uint32_t MaxBlockWalk();
 
