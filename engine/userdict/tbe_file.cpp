@@ -344,7 +344,10 @@ bool TBE_File::CheckFile(bool& needsAttention) {
       return true;
     }
     uint64_t length = Length();
-    if (length <= kHeaderSize || length > 0xFFFFFFF0u || header_.recordAreaEnd != length) return false;
+    if (length <= kHeaderSize || length > 0xFFFFFFF0u) return false;
+    // An interrupted append leaves the file longer than the header says; the rebuild mends it.
+    bool cutAppend = header_.updateFlag != 0 && header_.recordAreaEnd < length;
+    if (header_.recordAreaEnd != length && !cutAppend) return false;
     uint32_t s = header_.nodeAreaStart, e = header_.nodeAreaEnd;
     // The node area always starts right after the header.
     if (s != kHeaderSize) return false;
