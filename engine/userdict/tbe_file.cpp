@@ -565,13 +565,7 @@ void TBE_File::FreeBlock(uint32_t offset) {
   uint32_t size = BlockSize(offset);
   UpdateScope update(*this);
   WriteU16(static_cast<uint64_t>(offset) + 2, 0);
-  uint32_t previous = 0, current = header_.freeBlockHead;
-  for (uint32_t steps = 0; current != 0; ++steps) {
-    if (steps > MaxBlockWalk()) Bad();
-    if (BlockSize(current) >= size) break;
-    previous = current;
-    current = BlockNode(current, TrieDirection::kForward);
-  }
+  uint32_t previous = 0, current = FindFreeFit(size, previous);
   SetBlockNode(offset, TrieDirection::kForward, current);
   if (previous == 0) {
     SetFreeBlockHead(offset);
@@ -581,14 +575,22 @@ void TBE_File::FreeBlock(uint32_t offset) {
   update.End();
 }
 
-uint32_t TBE_File::TakeFreeBlock(uint32_t size) {
-  uint32_t previous = 0, current = header_.freeBlockHead;
+// The first free block of at least `size` bytes (0 when none), and the block before it in the
+// list (0 when it is the head).
+uint32_t TBE_File::FindFreeFit(uint32_t size, uint32_t& previous) {
+  previous = 0;
+  uint32_t current = header_.freeBlockHead;
   for (uint32_t steps = 0; current != 0; ++steps) {
     if (steps > MaxBlockWalk()) Bad();
     if (BlockSize(current) >= size) break;
     previous = current;
     current = BlockNode(current, TrieDirection::kForward);
   }
+  return current;
+}
+
+uint32_t TBE_File::TakeFreeBlock(uint32_t size) {
+  uint32_t previous = 0, current = FindFreeFit(size, previous);
   if (current == 0) return 0;
   if (!IsFreeBlock(current)) Bad();
   RemoveFromFreeList(previous, current);

@@ -146,6 +146,13 @@ class TBE_File : public virtual SimpleFileLock_ {
   // file; the archive is first copied beside itself (path + ".bak"). A damaged tail is cut off
   // after the helper agrees (AskUser 5); a damaged block of plausible size is freed.
   bool Rebuild();
+  // Convert an archive of an older format (versions 0 to 3) whose name ends in ".tma": the new
+  // archive is written to a private temporary file beside it, committed and renamed over it,
+  // and the archive is reopened. UpgradeWithBackup first copies the archive to the same name
+  // with "35" before ".tma". False when the old archive's blocks are damaged (the old file is
+  // then left as it was).
+  bool UpgradeInPlace();
+  bool UpgradeWithBackup();
 
   // Header and node access, for checks and dumps. HeaderNow reads the header from the file.
   Header HeaderNow();
@@ -220,11 +227,14 @@ class TBE_File : public virtual SimpleFileLock_ {
   uint32_t WriteNewRecord(const TMARecord& record);
   void RewriteRecord(const TMARecord& record, uint32_t offset, uint32_t size);
   void FreeBlock(uint32_t offset);
+  uint32_t FindFreeFit(uint32_t size, uint32_t& previous);
   uint32_t TakeFreeBlock(uint32_t size);
   uint32_t AppendBlock(uint32_t size);
   void UnlinkFreeBlock(uint32_t offset);
   void RemoveFromFreeList(uint32_t previous, uint32_t block);
   void ReadRecord(uint32_t offset, TMARecord& record);
+  void ReadOldRecord(uint32_t offset, uint32_t size, TMARecord& record);
+  std::vector<uint32_t> OldFreeBlocks();
   uint32_t MaxBlockWalk();
 
   // Tries.

@@ -1,23 +1,128 @@
-// Repair of translation-memory archives: rebuilding both tries and free lists from the record
-// blocks.
+// Repair and upgrade of translation-memory archives: rebuilding both tries and free lists from
+// the record blocks, and converting archives of the older format.
 #include "engine/userdict/tbe_file.h"
 
+#include <stdlib.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/common/byte_order.h"
 
 bool TBE_File::CheckFormat(int mode) {
   RequireOpen();
   uint16_t version = ReadU16(4);
   if (version > 3) return Rebuild();
-  (void)mode;
-  // Older archives are not converted by this build.
-  throw TBEOldArchiveFormatErrorException();
+  if (mode == 1) throw TBEOldArchiveFormatErrorException();
+  return mode == 2 ? UpgradeInPlace() : UpgradeWithBackup();
+}
+
+namespace {
+
+bool EndsWithTma(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".tma") == 0; }
+
+constexpr uint32_t kOldRecordHeaderSize = 20;
+
+}  // namespace
+
+bool TBE_File::UpgradeWithBackup() {
+  RequireOpen();
+  if (!EndsWithTma(pathText_)) return false;
+  {
+    SharedFileLock lock(*this);
+    CopyArchiveTo(pathText_.substr(0, pathText_.size() - 4) + "35.tma");
+  }
+  return UpgradeInPlace();
+}
+
+// The old free list, walked a bounded number of steps.
+std::vector<uint32_t> TBE_File::OldFreeBlocks() {
+  std::vector<uint32_t> blocks;
+  uint64_t length = Length();
+  uint32_t block = ReadU32(32);
+  while (block != 0 && block + static_cast<uint64_t>(kOldRecordHeaderSize) <= length &&
+         blocks.size() <= length / kOldRecordHeaderSize) {
+    blocks.push_back(block);
+    block = ReadU32(static_cast<uint64_t>(block) + 4);
+  }
+  return blocks;
+}
+
+void TBE_File::ReadOldRecord(uint32_t offset, uint32_t size, TMARecord& record) {
+  std::vector<char> block(size);
+  ReadAt(offset, block.data(), size);
+  auto field = [&](uint32_t at) { return zr::ReadU16BE(reinterpret_cast<const uint8_t*>(block.data() + at)); };
+  uint16_t sourceOffset = field(12);
+  std::string* texts[4] = {&record.sourceText, &record.translation23, &record.translation22, &record.translation21};
+  for (int k = 0; k < 4; ++k) {
+    uint16_t textOffset = field(12 + 2 * k);
+    if (textOffset < sourceOffset) throw TBEBadFileErrorException();
+    size_t start = kOldRecordHeaderSize + (textOffset - sourceOffset);
+    if (start >= size) throw TBEBadFileErrorException();
+    size_t length = strnlen(block.data() + start, size - start);
+    if (length == size - start) throw TBEBadFileErrorException();
+    texts[k]->assign(block.data() + start, length);
+  }
+}
+
+bool TBE_File::UpgradeInPlace() {
+  RequireOpen();
+  std::string path = pathText_;
+  if (!EndsWithTma(path)) return false;
+  size_t slash = path.find_last_of('/');
+  std::string temporary =
+      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".tma-upgrade-XXXXXX";
+  {
+    ExclusiveFileLock lock(*this);
+    if (ReadU16(4) > 3) return true;                 // another process has upgraded it
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);  // created 0600 and exclusively
+    if (fd < 0) ThrowFileErrorFromErrno(temporary.c_str());
+    close(fd);
+    uint32_t token = busyIndicator_->BeginBusy();
+    bool complete = true;
+    try {
+      TBE_File upgraded(busyIndicator_, fileHelper_);
+      upgraded.Open(temporary, true, 1);
+      std::vector<uint32_t> freeBlocks = OldFreeBlocks();
+      uint64_t length = Length();
+      uint64_t position = ReadU32(16);
+      while (position + kOldRecordHeaderSize <= length) {
+        busyIndicator_->StepBusy();
+        uint16_t size = ReadU16(position);
+        if (size < kOldRecordHeaderSize || position + size > length) {
+          complete = false;
+          break;
+        }
+        bool free =
+            ReadU16(position + 2) == 0 || std::find(freeBlocks.begin(), freeBlocks.end(), position) != freeBlocks.end();
+        if (!free) {
+          TMARecord record;
+          ReadOldRecord(static_cast<uint32_t>(position), size, record);
+          upgraded.AddRecord(record.sourceText, record);
+        }
+        position += size;
+      }
+      upgraded.Close();
+      if (complete && rename(temporary.c_str(), path.c_str()) != 0) ThrowFileErrorFromErrno(path.c_str());
+    } catch (...) {
+      busyIndicator_->EndBusy(token);
+      unlink(temporary.c_str());
+      return false;
+    }
+    busyIndicator_->EndBusy(token);
+    if (!complete) {
+      unlink(temporary.c_str());
+      return false;
+    }
+  }
+  Open(path, writable_, 1);
+  return true;
 }
 
 bool TBE_File::Rebuild() {

@@ -380,3 +380,93 @@ TEST_F(ArchiveTest, DamagedBytesNeverCrashOrHang) {
 }
 
 }  // namespace
+
+namespace {
+
+// An archive of format 3: no nodes, two records and a free block between them.
+std::string OldArchive() {
+  std::string bytes(48, '\0');
+  Put16(bytes, 4, 3);
+  Put16(bytes, 6, 2);
+  Put32(bytes, 12, 48);
+  Put32(bytes, 16, 48);
+  auto block = [](const std::string& source, const std::string& translation, bool live) {
+    std::string texts = source + '\0' + translation + '\0' + '\0' + '\0';
+    std::string b(20, '\0');
+    b += texts;
+    Put16(b, 0, static_cast<uint16_t>(b.size()));
+    Put16(b, 2, live ? 1 : 0);
+    uint16_t at = 100;  // offsets are relative: only their differences matter
+    Put16(b, 12, at);
+    Put16(b, 14, static_cast<uint16_t>(at + source.size() + 1));
+    Put16(b, 16, static_cast<uint16_t>(at + source.size() + translation.size() + 2));
+    Put16(b, 18, static_cast<uint16_t>(at + source.size() + translation.size() + 3));
+    return b;
+  };
+  bytes += block("Old first.", "\x8c\xc3", true);
+  bytes += block("Freed one.", "x", false);
+  bytes += block("Old second.", "\x8c\xc3\x82\xa2", true);
+  Put32(bytes, 40, static_cast<uint32_t>(bytes.size()));
+  return bytes;
+}
+
+class RecordingHelper : public TBEFile_Helper {
+ public:
+  void ArchiveNeedsAttention(TBE_File&, const char* path, int mode) override {
+    reported = path;
+    reportedMode = mode;
+  }
+  std::string reported;
+  int reportedMode = -1;
+};
+
+TEST_F(ArchiveTest, AnOlderArchiveIsReportedAndUpgradedBesideItself) {
+  std::string path = folder_->Path("old.tma");
+  std::string old = OldArchive();
+  WriteFile(path, old);
+  RecordingHelper helper;
+  TBE_File archive(nullptr, &helper);
+  archive.Open(path, true, 1);
+  EXPECT_EQ(helper.reported, path);
+  EXPECT_EQ(helper.reportedMode, 1);
+  EXPECT_THROW(archive.CheckFormat(1), TBE_File::TBEOldArchiveFormatErrorException);
+  EXPECT_EQ(ReadFile(path), old);
+
+  ASSERT_TRUE(archive.CheckFormat(0));
+  EXPECT_EQ(ReadFile(folder_->Path("old35.tma")), old);
+  EXPECT_EQ(archive.HeaderNow().formatVersion, 4);
+  EXPECT_EQ(archive.CountRecords(), 2u);
+  std::string key = "old second.";
+  TMARecord record;
+  ASSERT_TRUE(archive.FindExact(key, record, TrieDirection::kBackward));
+  EXPECT_EQ(record.translation23, "\x8c\xc3\x82\xa2");
+  key = "Freed one.";
+  EXPECT_FALSE(archive.FindExact(key, record, TrieDirection::kForward));
+  // Nothing is left beside the archive but its backups.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_->path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"old.tma", "old35.tma"}));
+}
+
+TEST_F(ArchiveTest, ADamagedOlderArchiveIsNotReplaced) {
+  std::string path = folder_->Path("broken.tma");
+  std::string old = OldArchive();
+  Put16(old, 48, 0);  // the first block has size 0
+  WriteFile(path, old);
+  TBE_File archive;
+  archive.Open(path, true, 1);
+  EXPECT_FALSE(archive.CheckFormat(2));
+  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_->path()), {}), 1);
+  // Only archives named ".tma" are upgraded.
+  std::string other = folder_->Path("archive.dat");
+  WriteFile(other, OldArchive());
+  TBE_File named;
+  named.Open(other, true, 1);
+  EXPECT_FALSE(named.CheckFormat(2));
+}
+
+}  // namespace
