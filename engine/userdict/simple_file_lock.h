@@ -4,16 +4,19 @@
 
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
 
 #include "platform/kernel/types.h"
 
 class SimpleFileLock_;
 
 // A lock that could not be taken: no reader slot was free, or a writer could not obtain the
-// other slots within its wait.
-class LockAttemptFailed {
+// other slots within its wait. Carries the lock concerned (null when none was named). The
+// sentence translator lets it through, so the translation stops.
+class LockAttemptFailed : public std::runtime_error {
  public:
-  explicit LockAttemptFailed(SimpleFileLock_* lock) : lock(lock) {}
+  explicit LockAttemptFailed(SimpleFileLock_* lock = nullptr)
+      : std::runtime_error("a dictionary lock could not be taken"), lock(lock) {}
   SimpleFileLock_* lock;
 };
 

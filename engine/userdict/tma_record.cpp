@@ -4,19 +4,6 @@
 #include <algorithm>
 #include <bit>
 
-const std::string* TMARecord::TranslationForStyle(int style) const {
-  switch (style) {
-    case 23: return &translation23;
-    case 22: return &translation22;
-    case 21: return &translation21;
-    default: return nullptr;
-  }
-}
-
-std::string* TMARecord::MutableTranslationForStyle(int style) {
-  return const_cast<std::string*>(static_cast<const TMARecord&>(*this).TranslationForStyle(style));
-}
-
 bool IsShiftJisLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 namespace {

@@ -10,10 +10,11 @@ class TBEDictionary;
 
 // An English source sentence with up to three Japanese translations (Shift-JIS), one per
 // politeness style code (23, 22, 21). A stored record carries the offsets of its two trie nodes;
-// a detached one has both 0.
-class TMARecord {
- public:
+// a detached one has both 0. `dictionaryID` is the value the sentence translator takes as the
+// dictionary ID of the sentence's word alignment.
+struct TMARecord {
   TBEDictionary* dictionary = nullptr;
+  uint16_t dictionaryID = 0;
   uint32_t forwardNode = 0;
   uint32_t backwardNode = 0;
   std::string sourceText;
@@ -24,9 +25,16 @@ class TMARecord {
   const std::string& TranslationForStyle23() const { return translation23; }
   const std::string& TranslationForStyle22() const { return translation22; }
   const std::string& TranslationForStyle21() const { return translation21; }
-  // The translation of a style code; null for a code other than 21, 22 and 23.
-  const std::string* TranslationForStyle(int style) const;
-  std::string* MutableTranslationForStyle(int style);
+  // The translation for code 21, 22 or 23; empty for any other code.
+  const std::string& TranslationForStyle(uint32_t code) const {
+    static const std::string kNone;
+    switch (code) {
+      case 21: return translation21;
+      case 22: return translation22;
+      case 23: return translation23;
+      default: return kNone;
+    }
+  }
 };
 
 // The two orders of the archive's tries: the forward trie reads a key from its start, most
