@@ -130,9 +130,10 @@ bool TBE_File::Rebuild() {
   return RebuildLocked();
 }
 
-// Copies the archive to `target` (created private, replaced when present) and commits it.
+// Copies the archive to `target` (created private, replaced when present, never through a
+// symbolic link) and commits it.
 void TBE_File::CopyArchiveTo(const std::string& target) {
-  int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (out < 0) ThrowFileErrorFromErrno(target.c_str());
   try {
     uint64_t length = Length();
