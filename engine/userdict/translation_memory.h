@@ -3,36 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-// Thrown when a lock on a translation memory or a user dictionary cannot be taken (another
-// process holds it). The sentence translator lets it through, so the translation stops.
-class LockAttemptFailed : public std::runtime_error {
- public:
-  LockAttemptFailed() : std::runtime_error("a dictionary lock could not be taken") {}
-};
-
-// One stored sentence: its translations for the politeness codes 23, 22 and 21 (Shift-JIS), and
-// the 16-bit value the translator takes as the dictionary ID of the sentence's word alignment.
-struct TMARecord {
-  std::string translation23;
-  std::string translation22;
-  std::string translation21;
-  uint16_t dictionaryID = 0;
-
-  // The translation for code 21, 22 or 23; empty for any other code.
-  const std::string& TranslationForStyle(uint32_t code) const {
-    static const std::string kNone;
-    switch (code) {
-      case 21: return translation21;
-      case 22: return translation22;
-      case 23: return translation23;
-      default: return kNone;
-    }
-  }
-};
+#include "engine/userdict/simple_file_lock.h"
+#include "engine/userdict/tma_record.h"
 
 // Match kind left by a look-up that found nothing.
 constexpr int kNoMemoryMatch = 4;
