@@ -1,0 +1,237 @@
+#include "engine/generation/transfer_rule_table.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/generation/transfer_options.h"
+#include "engine/parser/corrupt_linguistic_data.h"
+#include "engine/parser/table_file.h"
+
+namespace zr {
+namespace {
+
+constexpr char kSignature[] = "ZRXFER01";
+constexpr uint16_t kVersion = 1;
+enum Section : uint32_t { kRows = 1, kEntries = 2, kItems = 3, kTexts = 4, kTrieNodes = 5, kTries = 6, kHeader = 7 };
+constexpr uint32_t kRowSize = 44, kEntrySize = 6, kItemSize = 12, kTrieNodeSize = 12, kTrieSize = 8;
+
+[[noreturn]] void Fail(const std::string& what) { ThrowCorruptLinguisticData("transfer rules: " + what); }
+
+}  // namespace
+
+uint32_t TriggerBankRoom(uint32_t bank) {
+  uint32_t next = kTriggerCodeLimit / 32;
+  for (int d = 0; d < kTriggerDictionaryCount; ++d) {
+    for (uint32_t other : {kForwardBank[d], kReverseBank[d]}) {
+      if (other > bank && other < next) next = other;
+    }
+  }
+  return (next - bank) * 32;
+}
+
+bool IsTransferTestKind(int kind) {
+  return kind == 1 || kind == 2 || (kind >= 11 && kind <= 15) || kind == 17 || kind == 18 ||
+         (kind >= 20 && kind <= 24) || kind == 53;
+}
+
+bool IsTransferActionKind(int kind) {
+  return kind == 1 || kind == 2 || kind == 11 || kind == 12 || kind == 13 || kind == 14 || kind == 15 || kind == 17 ||
+         kind == 18 || kind == 19 || kind == 20 || kind == 21 || kind == 24 || kind == 25 || kind == 26 || kind == 53;
+}
+
+TransferRuleTable TransferRuleTable::Load(std::span<const uint8_t> bytes) {
+  TableFileReader reader(bytes, kSignature, kVersion, "transfer rules");
+  TransferRuleData data;
+  const TableSection header = reader.Section(kHeader, 4);
+  if (header.count != 1) Fail("header section must hold one record");
+  data.generalRows = ReadU32(header.Record(0));
+
+  const TableSection rows = reader.Section(kRows, kRowSize);
+  for (uint32_t i = 0; i < rows.count; ++i) {
+    const uint8_t* p = rows.Record(i);
+    TransferRow row{};
+    row.firstEntry = ReadU32(p);
+    row.ruleId = ReadU16(p + 4);
+    row.entryCount = p[6];
+    row.gates = p[7];
+    for (int m = 0; m < kOptionMaskCount; ++m) row.masks[m] = ReadU16(p + 8 + 2 * m);
+    for (int t = 0; t < kTriggerSlots; ++t) row.triggers[t] = ReadU16(p + 24 + 2 * t);
+    data.rows.push_back(row);
+  }
+  const TableSection entries = reader.Section(kEntries, kEntrySize);
+  for (uint32_t i = 0; i < entries.count; ++i) {
+    const uint8_t* p = entries.Record(i);
+    data.entries.push_back(PatternEntry{ReadU32(p), p[4], p[5]});
+  }
+  const TableSection items = reader.Section(kItems, kItemSize);
+  for (uint32_t i = 0; i < items.count; ++i) {
+    const uint8_t* p = items.Record(i);
+    data.items.push_back(TransferItem{ReadU32(p), ReadU32(p + 4), p[8], p[9], ReadU16(p + 10)});
+  }
+  const TableSection texts = reader.Section(kTexts, 1);
+  data.texts.assign(reinterpret_cast<const char*>(texts.data), texts.count);
+  const TableSection nodes = reader.Section(kTrieNodes, kTrieNodeSize);
+  for (uint32_t i = 0; i < nodes.count; ++i) {
+    const uint8_t* p = nodes.Record(i);
+    data.trieNodes.push_back(TrieNode{p[0], ReadU16(p + 2), ReadU16(p + 4), ReadU16(p + 6), ReadU32(p + 8)});
+  }
+  const TableSection tries = reader.Section(kTries, kTrieSize);
+  if (tries.count != 2 * kTriggerDictionaryCount) Fail("the trie section must hold 12 records");
+  for (uint32_t i = 0; i < tries.count; ++i) {
+    data.tries[i] = {ReadU32(tries.Record(i)), ReadU32(tries.Record(i) + 4)};
+  }
+  return FromData(std::move(data));
+}
+
+TransferRuleTable TransferRuleTable::LoadFile(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadTableFile(path, "transfer rules");
+  return Load(bytes);
+}
+
+TransferRuleTable TransferRuleTable::FromData(TransferRuleData data) {
+  TransferRuleTable table;
+  table.data_ = std::move(data);
+  table.Check();
+  return table;
+}
+
+void TransferRuleTable::Check() const {
+  const TransferRuleData& d = data_;
+  if (d.generalRows > d.rows.size()) Fail("more general rows than rows");
+  const auto textOk = [&](uint32_t offset) {
+    return offset < d.texts.size() && d.texts.find('\0', offset) != std::string::npos;
+  };
+  for (size_t r = 0; r < d.rows.size(); ++r) {
+    const TransferRow& row = d.rows[r];
+    const std::string where = "row " + std::to_string(r);
+    if (row.entryCount < 1 || row.entryCount > kMaxPatternEntries) Fail(where + ": entry count out of range");
+    if (row.firstEntry > d.entries.size() || d.entries.size() - row.firstEntry < row.entryCount) {
+      Fail(where + ": entries outside the entry table");
+    }
+    if (row.gates & ~(kGateDesu | kGateDa | kGateDearu | kGateIncludeYou | kGateRemoveYou)) {
+      Fail(where + ": unsupported gate flags");
+    }
+    for (int m = 0; m < kOptionMaskCount; ++m) {
+      for (int b = 0; b < 16; ++b) {
+        if ((row.masks[m] >> b & 1) && OptionMaskCondition(m, b).option < 0)
+          Fail(where + ": undefined option-mask bit");
+      }
+    }
+    if (row.triggers[0] == 0) Fail(where + ": no trigger code");
+    for (uint16_t code : row.triggers) {
+      if (code >= kTriggerCodeLimit) Fail(where + ": trigger code out of range");
+    }
+    bool captured[6] = {};
+    for (uint32_t e = row.firstEntry; e < row.firstEntry + row.entryCount; ++e) {
+      const PatternEntry& entry = d.entries[e];
+      if (entry.itemCount < 1) Fail(where + ": empty pattern entry");
+      if (entry.flags & ~0x0F || entry.Repetition() == 3 || entry.Adjacency() == 3) {
+        Fail(where + ": bad entry flags");
+      }
+      if (entry.firstItem > d.items.size() || d.items.size() - entry.firstItem < entry.itemCount) {
+        Fail(where + ": items outside the item table");
+      }
+      for (uint32_t i = entry.firstItem; i < entry.firstItem + entry.itemCount; ++i) {
+        const TransferItem& item = d.items[i];
+        const bool action = item.flags & kItemAction;
+        if (item.flags & ~(kItemAction | kItemInsertAfter | kItemInsertBefore)) Fail(where + ": bad item flags");
+        if (action ? !IsTransferActionKind(item.kind) : !IsTransferTestKind(item.kind)) {
+          Fail(where + ": unknown item kind " + std::to_string(item.kind));
+        }
+        if (item.target != 0) Fail(where + ": item target must be 0");
+        if (!textOk(item.text)) Fail(where + ": item text outside the text pool");
+        if (HasSecondText(item.kind) && action) {
+          if (!textOk(item.operand)) Fail(where + ": second text outside the text pool");
+        } else if (item.kind == 2) {
+          if (item.operand > 2) Fail(where + ": feature-text operand above 2");
+        } else if (item.operand != 0) {
+          Fail(where + ": unexpected operand");
+        }
+        const int n = std::atoi(d.texts.c_str() + item.text);
+        if (item.kind == 20 && !action && n >= 1 && n <= 5) captured[n] = true;
+        if (item.kind == 21 && action && (item.flags & (kItemInsertAfter | kItemInsertBefore)) &&
+            (n < 1 || n > 5 || !captured[n])) {
+          Fail(where + ": paste of register " + std::to_string(n) + " without an earlier capture");
+        }
+      }
+    }
+  }
+  // Tries: every node reachable once from its top level, children inside the node table, codes
+  // inside their bank.
+  std::vector<uint8_t> seen(d.trieNodes.size(), 0);
+  for (int t = 0; t < 2 * kTriggerDictionaryCount; ++t) {
+    const auto range = d.tries[t];
+    const uint32_t bank = (t % 2 == 0) ? kForwardBank[t / 2] : kReverseBank[t / 2];
+    if (range.count == 0) continue;
+    if (bank == 0) Fail("trie " + std::to_string(t) + " has no bank");
+    const uint32_t room = TriggerBankRoom(bank);
+    std::vector<std::pair<uint32_t, uint32_t>> pending{{range.first, range.count}};
+    while (!pending.empty()) {
+      const auto [first, count] = pending.back();
+      pending.pop_back();
+      if (first > d.trieNodes.size() || d.trieNodes.size() - first < count)
+        Fail("trie children outside the node table");
+      for (uint32_t n = first; n < first + count; ++n) {
+        if (seen[n]++) Fail("trie node " + std::to_string(n) + " reached twice");
+        const TrieNode& node = d.trieNodes[n];
+        if (node.whole >= room || node.prefix >= room)
+          Fail("trie node " + std::to_string(n) + ": code outside its bank");
+        if (n > first && node.byte >= d.trieNodes[n - 1].byte) Fail("trie children not in descending byte order");
+        if (node.childCount) pending.push_back({node.firstChild, node.childCount});
+      }
+    }
+  }
+}
+
+std::vector<uint8_t> WriteTransferRuleTable(const TransferRuleData& data) {
+  TableFileWriter writer(kSignature, kVersion);
+  std::vector<uint8_t> body;
+  for (const TransferRow& row : data.rows) {
+    WriteU32(body, row.firstEntry);
+    WriteU16(body, row.ruleId);
+    body.push_back(row.entryCount);
+    body.push_back(row.gates);
+    for (uint16_t m : row.masks) WriteU16(body, m);
+    for (uint16_t t : row.triggers) WriteU16(body, t);
+  }
+  writer.AddSection(kRows, kRowSize, body);
+  body.clear();
+  for (const PatternEntry& e : data.entries) {
+    WriteU32(body, e.firstItem);
+    body.push_back(e.itemCount);
+    body.push_back(e.flags);
+  }
+  writer.AddSection(kEntries, kEntrySize, body);
+  body.clear();
+  for (const TransferItem& item : data.items) {
+    WriteU32(body, item.text);
+    WriteU32(body, item.operand);
+    body.push_back(item.flags);
+    body.push_back(item.kind);
+    WriteU16(body, item.target);
+  }
+  writer.AddSection(kItems, kItemSize, body);
+  writer.AddSection(kTexts, 1, std::vector<uint8_t>(data.texts.begin(), data.texts.end()));
+  body.clear();
+  for (const TrieNode& node : data.trieNodes) {
+    body.push_back(node.byte);
+    body.push_back(0);
+    WriteU16(body, node.whole);
+    WriteU16(body, node.prefix);
+    WriteU16(body, node.childCount);
+    WriteU32(body, node.firstChild);
+  }
+  writer.AddSection(kTrieNodes, kTrieNodeSize, body);
+  body.clear();
+  for (const auto& range : data.tries) {
+    WriteU32(body, range.first);
+    WriteU32(body, range.count);
+  }
+  writer.AddSection(kTries, kTrieSize, body);
+  body.clear();
+  WriteU32(body, data.generalRows);
+  writer.AddSection(kHeader, 4, body);
+  return writer.Finish();
+}
+
+}  // namespace zr

@@ -1,0 +1,512 @@
+#include "engine/generation/transfer_rules.h"
+
+#include <bitset>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/common/japanese_symbols.h"
+#include "engine/dictionary/grammar_codes.h"
+#include "engine/parser/hit_limit_exception.h"
+
+namespace zr {
+namespace {
+
+constexpr int kTag5Skip = 1, kTagCloseQ = 13, kTagGlom = 19, kTagGone = 21, kTagOpenQ = 28;
+constexpr char kGlomMark[] = "\x81\x61";  // "∥" in Shift-JIS
+constexpr int kRegisterCount = 5;
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Byte offsets of the Shift-JIS character starts of a text, with its end.
+size_t CharCount(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++n) i += (IsLeadByte(s[i]) && i + 1 < s.size()) ? 2 : 1;
+  return n;
+}
+size_t BytesOfChars(std::string_view s, size_t chars) {
+  size_t i = 0;
+  for (; i < s.size() && chars > 0; --chars) i += (IsLeadByte(s[i]) && i + 1 < s.size()) ? 2 : 1;
+  return i;
+}
+bool IsCharBoundary(std::string_view s, size_t at) {
+  size_t i = 0;
+  while (i < at) i += (IsLeadByte(s[i]) && i + 1 < s.size()) ? 2 : 1;
+  return i == at;
+}
+
+// Pattern matching of an item text against a string: "*X" is a suffix test on a character
+// boundary, a "*" elsewhere matches the rest, otherwise equality.
+bool PatternMatch(std::string_view pattern, std::string_view text) {
+  if (!pattern.empty() && pattern[0] == '*') {
+    const std::string_view rest = pattern.substr(1);
+    if (rest.size() > text.size() || text.substr(text.size() - rest.size()) != rest) return false;
+    return IsCharBoundary(text, text.size() - rest.size());
+  }
+  for (size_t i = 0;; ++i) {
+    if (i < pattern.size() && pattern[i] == '*') return true;
+    if (i == pattern.size() || i == text.size()) return i == pattern.size() && i == text.size();
+    if (pattern[i] != text[i]) return false;
+  }
+}
+
+bool CodeCharMatches(char t, char s) {
+  if (t == '&' || t == '*' || t == '@' || (t >= 'X' && t <= 'Z')) return true;
+  if (t == 'C') return s == 'S' || s == 'P' || s == 'C';
+  if (t == 'P') return s == 'P' || s == 'C';
+  if (t == 'S') return s == 'S' || s == 'C';
+  return t == s;
+}
+
+bool FeatureTextMatch(std::string_view pattern, std::string_view text) {
+  const auto lower = [](std::string_view s) { return !s.empty() && s[0] >= 'a' && s[0] <= 'z'; };
+  if (lower(pattern) || lower(text)) return pattern == text;
+  size_t i = 0;
+  for (; i < pattern.size() && i < text.size(); ++i) {
+    if (!CodeCharMatches(pattern[i], text[i])) return false;
+  }
+  return i == pattern.size();
+}
+
+const char* TagName(const ParseGraphNode* node) {
+  return node->tag >= kFirstNonTableGrammarCode ? "" : ActiveGrammarCodeNames().At(node->tag);
+}
+
+// A tag name of an edge or label test: trailing "'" requires the prime mark, trailing "*" is a
+// prefix.
+bool EdgeNameMatch(std::string_view name, const ParseGraphNode* node) {
+  bool primed = false;
+  if (!name.empty() && name.back() == '\'') {
+    primed = true;
+    name.remove_suffix(1);
+  }
+  if (primed != ((node->flags & 1) != 0)) return false;
+  const std::string_view tag = TagName(node);
+  if (!name.empty() && name.back() == '*') return tag.starts_with(name.substr(0, name.size() - 1));
+  return tag == name;
+}
+
+ParseGraphNode* Parent(ParseGraphNode* node) {
+  while (node->holder && node->holder->firstChild != node) node = node->holder;
+  return node->holder;
+}
+
+std::string EntryHeadword(const ParseGraphNode* node, bool base) {
+  if (!node->entryPair || node->entryPair->finePOS.IsNull()) return {};
+  FinePOS_EX finePOS = node->entryPair->finePOS;
+  if (base && !finePOS.GetBaseFinePOS().IsNull()) finePOS = finePOS.GetBaseFinePOS();
+  return finePOS.GetEntry().GetHeadword();
+}
+
+bool Present(const ParseGraphNode* node) {
+  if (!node->firstChild) return node->tag != kTagGone;
+  for (const ParseGraphNode* c = node->firstChild; c; c = c->nextSibling) {
+    if (Present(c)) return true;
+  }
+  return false;
+}
+
+// Trigger set of one call, raised by walking strings through the tries.
+class TriggerSet {
+ public:
+  explicit TriggerSet(const TransferRuleData& data) : data_(data) {}
+
+  void Raise(TriggerDictionary dictionary, std::string_view text) {
+    if (text.empty()) return;
+    const int d = static_cast<int>(dictionary);
+    Walk(2 * d, kForwardBank[d], text, false);
+    if (kReverseBank[d]) Walk(2 * d + 1, kReverseBank[d], text, true);
+  }
+  bool Has(uint16_t code) const { return bits_.test(code); }
+
+ private:
+  void Walk(int trie, uint32_t bank, std::string_view text, bool reverse) {
+    uint32_t first = data_.tries[trie].first, count = data_.tries[trie].count;
+    const TrieNode* last = nullptr;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<uint8_t>(reverse ? text[text.size() - 1 - i] : text[i]);
+      last = nullptr;
+      for (uint32_t n = first; n < first + count; ++n) {
+        if (data_.trieNodes[n].byte == byte) {
+          last = &data_.trieNodes[n];
+          break;
+        }
+      }
+      if (!last) return;
+      if (last->prefix) bits_.set(bank * 32 + last->prefix);
+      first = last->firstChild;
+      count = last->childCount;
+    }
+    if (last && last->whole) bits_.set(bank * 32 + last->whole);
+  }
+
+  const TransferRuleData& data_;
+  std::bitset<kTriggerCodeLimit> bits_;
+};
+
+// One row applied over one tree.
+class RuleMatch {
+ public:
+  RuleMatch(const TransferRuleTable& table, const TransferRow& row, ParseGraphNode* root,
+            const TransferOptions& options, TriggerSet& triggers, const TransferBudget& budget)
+      : table_(table), row_(row), root_(root), options_(options), triggers_(triggers), budget_(budget) {}
+
+  void ApplyOverTree() {
+    int applications = 0;
+    for (ParseGraphNode* p = root_; p; p = NextInPreOrder(p)) {
+      for (auto& b : bound_) b = nullptr;
+      transparent5Skip_ = true;
+      if (!TestEntry(Entry(0), p) || !Search(1, p, Entry(0).Adjacency())) continue;
+      bound_[0] = p;
+      if (++applications > budget_.applicationsPerRow) throw HitLimitException("transfer rule applications");
+      Act();
+    }
+  }
+
+ private:
+  const PatternEntry& Entry(int k) const { return table_.Data().entries[row_.firstEntry + k]; }
+
+  ParseGraphNode* NextInPreOrder(ParseGraphNode* node) const {
+    if (node->firstChild) return node->firstChild;
+    return NextAfter(node);
+  }
+  // The next sibling, else the next sibling of the nearest ancestor below the root that has one.
+  ParseGraphNode* NextAfter(ParseGraphNode* node) const {
+    while (node && node != root_) {
+      if (node->nextSibling) return node->nextSibling;
+      node = Parent(node);
+    }
+    return nullptr;
+  }
+
+  bool Transparent(const ParseGraphNode* node) const {
+    return node->tag == kTagCloseQ || node->tag == kTagGone || node->tag == kTagOpenQ ||
+           (node->tag == kTag5Skip && transparent5Skip_);
+  }
+
+  void Step() {
+    if (++steps_ > budget_.stepsPerRow) throw HitLimitException("transfer rule pattern steps");
+  }
+
+  bool Search(int k, ParseGraphNode* s, int adjacency) {
+    Step();
+    if (k == row_.entryCount) return true;
+    const PatternEntry& entry = Entry(k);
+    const bool here = adjacency == 2 || entry.Adjacency() == 1;
+    if (!here && (s == root_ || !Parent(s))) return false;
+    const int repetition = entry.Repetition();
+    if (repetition == 2 && Search(k + 1, s, adjacency)) return true;
+    const int following = repetition == 2 ? k : k + 1;
+    if (here) {
+      transparent5Skip_ = true;
+      if (TestEntry(entry, s) && Search(following, s, entry.Adjacency())) {
+        if (repetition != 2) bound_[k] = s;
+        return true;
+      }
+      if (repetition != 1 && !Transparent(s)) return false;
+    }
+    ParseGraphNode* c = NextAfter(s);
+    while (c) {
+      Step();
+      transparent5Skip_ = true;
+      if (TestEntry(entry, c) && Search(following, c, entry.Adjacency())) {
+        if (repetition != 2) bound_[k] = c;
+        return true;
+      }
+      if (Transparent(c)) {
+        c = NextAfter(c);
+      } else if (c->firstChild) {
+        c = c->firstChild;
+      } else if (repetition == 1) {
+        c = NextAfter(c);
+      } else {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  bool TestEntry(const PatternEntry& entry, ParseGraphNode* node) {
+    const auto& items = table_.Data().items;
+    for (uint32_t i = entry.firstItem; i < entry.firstItem + entry.itemCount; ++i) {
+      if (items[i].flags & kItemAction) continue;
+      Step();
+      if (!TestItem(items[i], node)) return false;
+    }
+    return true;
+  }
+
+  bool TestItem(const TransferItem& item, ParseGraphNode* node) {
+    const std::string_view t = table_.Text(item.text);
+    switch (item.kind) {
+      case 1: return PatternMatch(t, TagName(node));
+      case 2: return FeatureTextMatch(t, node->featureText[item.operand]);
+      case 11: return PatternMatch(t, JapaneseSymbolName(node->textKind));
+      case 12:
+      case 18: return AncestorPath(t, node);
+      case 13: return node->text.empty() ? t == "*" : PatternMatch(t, node->text);
+      case 14:
+      case 15: {
+        const std::string headword = EntryHeadword(node, item.kind == 15);
+        return !headword.empty() && PatternMatch(t, headword);
+      }
+      case 17:
+      case 24: return Edge(t, node, item.kind == 24);
+      case 22: return ChildCount(t, node);
+      case 23: transparent5Skip_ = false; return true;
+      default:  // 20, 21, 53
+        return true;
+    }
+  }
+
+  static bool AncestorPath(std::string_view path, ParseGraphNode* node) {
+    ParseGraphNode* current = node;
+    size_t at = 0;
+    while (true) {
+      while (at < path.size() && path[at] == ' ') ++at;
+      if (at == path.size()) return true;
+      size_t end = path.find(' ', at);
+      if (end == std::string_view::npos) end = path.size();
+      const std::string_view name = path.substr(at, end - at);
+      at = end;
+      while (true) {
+        ParseGraphNode* parent = Parent(current);
+        if (!parent) return false;
+        const std::string_view tag = TagName(parent);
+        const bool match = name.ends_with('*') ? tag.starts_with(name.substr(0, name.size() - 1)) : tag == name;
+        const bool primeRepeat = !match && parent->tag == current->tag && (parent->flags & 1);
+        current = parent;
+        if (match) break;
+        if (!primeRepeat) return false;
+      }
+    }
+  }
+
+  static bool Edge(std::string_view name, ParseGraphNode* node, bool right) {
+    for (ParseGraphNode* n = node;;) {
+      ParseGraphNode* parent = Parent(n);
+      if (right) {
+        if (n->nextSibling) return false;
+      } else if (parent) {
+        for (ParseGraphNode* s = parent->firstChild; s && s != n; s = s->nextSibling) {
+          if (s->tag != kTagGone) return false;
+        }
+      }
+      if (!parent) return name.empty();
+      if (name == "*" || (!name.empty() && EdgeNameMatch(name, parent))) return true;
+      n = parent;
+    }
+  }
+
+  static bool ChildCount(std::string_view t, const ParseGraphNode* node) {
+    const int n = std::atoi(std::string(t).c_str());
+    int count = 0;
+    for (const ParseGraphNode* c = node->firstChild; c; c = c->nextSibling) count += Present(c) ? 1 : 0;
+    if (t.ends_with('+')) return count >= n;
+    if (t.ends_with('-')) return count <= n;
+    return count == n;
+  }
+
+  void Act() {
+    std::unique_ptr<ParseGraphNode, void (*)(ParseGraphNode*)> registers[kRegisterCount] = {
+        {nullptr, ParseGraphNode::DeleteSubtree},
+        {nullptr, ParseGraphNode::DeleteSubtree},
+        {nullptr, ParseGraphNode::DeleteSubtree},
+        {nullptr, ParseGraphNode::DeleteSubtree},
+        {nullptr, ParseGraphNode::DeleteSubtree}};
+    const auto& items = table_.Data().items;
+    for (int k = 0; k < row_.entryCount; ++k) {
+      const PatternEntry& entry = Entry(k);
+      if (!bound_[k]) continue;
+      for (uint32_t i = entry.firstItem; i < entry.firstItem + entry.itemCount; ++i) {
+        const int n = std::atoi(table_.Text(items[i].text));
+        if (items[i].kind == 20 && !(items[i].flags & kItemAction) && n >= 1 && n <= kRegisterCount) {
+          ParseGraphNode* copy = ParseGraphNode::CloneNode(*bound_[k]);
+          copy->SetFirstChild(ParseGraphNode::CloneTree(bound_[k]->firstChild));
+          registers[n - 1].reset(copy);
+        }
+      }
+    }
+    for (int k = 0; k < row_.entryCount; ++k) {
+      const PatternEntry& entry = Entry(k);
+      ParseGraphNode* b = bound_[k];
+      if (!b) continue;
+      for (uint32_t i = entry.firstItem; i < entry.firstItem + entry.itemCount; ++i) {
+        const TransferItem& item = items[i];
+        if (!(item.flags & kItemAction)) continue;
+        if (item.flags & (kItemInsertAfter | kItemInsertBefore)) {
+          const bool before = item.flags & kItemInsertBefore;
+          if (before && !b->holder) continue;  // the root has no place to take
+          const int n = std::atoi(table_.Text(item.text));
+          ParseGraphNode* x = (item.kind == 21 && n >= 1 && n <= kRegisterCount && registers[n - 1])
+                                  ? registers[n - 1].release()
+                                  : new ParseGraphNode;
+          if (before) {
+            b->InsertBefore(x);
+          } else {
+            ParseGraphNode* rest = b->DetachNextSibling();
+            b->SetNextSibling(x);
+            x->SetNextSibling(rest);
+          }
+          b = x;
+        }
+        Perform(item, b);
+      }
+    }
+  }
+
+  void Perform(const TransferItem& item, ParseGraphNode* b) {
+    const char* t = table_.Text(item.text);
+    switch (item.kind) {
+      case 1:
+        if (std::strcmp(t, "GONE") == 0) {
+          Clear(b);
+        } else {
+          triggers_.Raise(TriggerDictionary::kTag, t);
+          b->tag = std::max(0, ActiveGrammarCodeNames().Find(t));
+        }
+        break;
+      case 2: {
+        char* target = b->featureText[item.operand];
+        for (size_t i = 0; t[i] && target[i]; ++i) {
+          if (!(t[i] == '&' || t[i] == '*' || t[i] == '@' || (t[i] >= 'X' && t[i] <= 'Z'))) target[i] = t[i];
+        }
+        break;
+      }
+      case 11:
+        triggers_.Raise(TriggerDictionary::kCategory, t);
+        b->textKind = JapaneseSymbolIndex(t);
+        break;
+      case 12:
+        ReplaceEnding(b->text, t, table_.SecondText(item));
+        triggers_.Raise(TriggerDictionary::kJapanese, b->text);
+        break;
+      case 13:
+        if (options_[kOptionShowGlom] == 0 && std::strcmp(t, kGlomMark) == 0) break;
+        triggers_.Raise(TriggerDictionary::kJapanese, t);
+        b->text = t;
+        break;
+      case 19:
+        if (std::string_view(b->text).starts_with(t)) b->text.replace(0, std::strlen(t), table_.SecondText(item));
+        triggers_.Raise(TriggerDictionary::kJapanese, b->text);
+        break;
+      case 14:
+      case 15:
+      case 17:
+      case 18:
+      case 24:
+      case 25:
+      case 26:
+      case 53: {
+        const int n = std::atoi(t);
+        if (n >= 1 && n <= 6) b->roleMarks |= static_cast<uint16_t>(1u << (16 - n));
+        break;
+      }
+      default:  // 20, 21: nothing beyond the insertion
+        break;
+    }
+  }
+
+  // Replaces the ending `ending` of text by `replacement`; a text without that ending is kept
+  // and gets only the part of the replacement beyond the ending's length in characters.
+  static void ReplaceEnding(std::string& text, std::string_view ending, std::string_view replacement) {
+    if (text.ends_with(ending) && IsCharBoundary(text, text.size() - ending.size())) {
+      text.replace(text.size() - ending.size(), ending.size(), replacement);
+    } else {
+      text.append(replacement.substr(BytesOfChars(replacement, CharCount(ending))));
+    }
+  }
+
+  static void Clear(ParseGraphNode* b) {
+    ParseGraphNode::DeleteSubtree(b->firstChild);
+    std::memset(b->featureText, 0, sizeof b->featureText);
+    b->flags = b->roleMarks = b->ruleId = b->spanExtent = b->spanEnd = 0;
+    b->outputStart = b->outputEnd = b->sourceStart = b->sourceEnd = ParseGraphNode::kNoPosition;
+    b->text.clear();
+    b->text2.clear();
+    b->textKind = b->readingKind = 0;
+    b->entryPair.reset();
+    b->features = FeatureRecords{};
+    b->tag = kTagGone;
+  }
+
+  const TransferRuleTable& table_;
+  const TransferRow& row_;
+  ParseGraphNode* root_;
+  const TransferOptions& options_;
+  TriggerSet& triggers_;
+  const TransferBudget& budget_;
+  ParseGraphNode* bound_[kMaxPatternEntries] = {};
+  bool transparent5Skip_ = true;
+  long steps_ = 0;
+};
+
+bool OptionsAllow(const TransferRow& row, const TransferOptions& options) {
+  const int politeness = options[kOptionPoliteness], removeYou = options[kOptionRemoveYou];
+  if ((row.gates & kGateDesu) && politeness != kPolitenessDesu) return false;
+  if ((row.gates & kGateDa) && politeness != kPolitenessDa) return false;
+  if ((row.gates & kGateDearu) && politeness != kPolitenessDearu) return false;
+  if ((row.gates & kGateIncludeYou) && removeYou != 0) return false;
+  if ((row.gates & kGateRemoveYou) && removeYou != 1) return false;
+  for (int m = 0; m < kOptionMaskCount; ++m) {
+    for (int b = 0; row.masks[m] >> b; ++b) {
+      if (!(row.masks[m] >> b & 1)) continue;
+      const MaskCondition c = OptionMaskCondition(m, b);
+      if (c.option < 0 || options[c.option] != c.value) return false;
+    }
+  }
+  return true;
+}
+
+template <typename Visit>
+void ForEachNode(ParseGraphNode* root, Visit visit) {
+  for (ParseGraphNode* n = root; n;) {
+    visit(n);
+    if (n->firstChild) {
+      n = n->firstChild;
+      continue;
+    }
+    while (n && n != root && !n->nextSibling) n = Parent(n);
+    n = (n && n != root) ? n->nextSibling : nullptr;
+  }
+}
+
+}  // namespace
+
+int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, bool singleNodeOnly,
+                       const TransferRuleTable& table, const TransferBudget& budget) {
+  const TransferRuleData& data = table.Data();
+  bool hasNumber = false;
+  TriggerSet triggers(data);
+  ForEachNode(root, [&](ParseGraphNode* n) {
+    const char* tag = TagName(n);
+    if (std::strstr(tag, "NUMBER")) hasNumber = true;
+    triggers.Raise(TriggerDictionary::kTag, tag);
+    triggers.Raise(TriggerDictionary::kHeadword, EntryHeadword(n, false));
+    triggers.Raise(TriggerDictionary::kLemma, EntryHeadword(n, true));
+    triggers.Raise(TriggerDictionary::kCategory, JapaneseSymbolName(n->textKind));
+    triggers.Raise(TriggerDictionary::kJapanese, n->text);
+  });
+  const size_t rowCount = hasNumber ? data.rows.size() : data.generalRows;
+  int examined = 0;
+  for (size_t r = 0; r < rowCount; ++r, ++examined) {
+    const TransferRow& row = data.rows[r];
+    if (singleNodeOnly && row.entryCount > 1) continue;
+    bool raised = true;
+    for (int t = 0; t < kTriggerSlots && row.triggers[t]; ++t) raised = raised && triggers.Has(row.triggers[t]);
+    if (!raised || !OptionsAllow(row, options)) continue;
+    RuleMatch(table, row, root, options, triggers, budget).ApplyOverTree();
+  }
+  return examined;
+}
+
+void MarkGlomNodes(ParseGraphNode* root, int showGlom) {
+  if (showGlom == 0) return;
+  ForEachNode(root, [](ParseGraphNode* n) {
+    if (n->tag == kTagGlom) n->text = kGlomMark;
+  });
+}
+
+}  // namespace zr

@@ -1,0 +1,31 @@
+// The transfer-rule interpreter: applies the compiled rule table over a parse tree in place,
+// rows in table order, each row at every node of a pre-order walk; and the GLOM marking of
+// fragment parses.
+#pragma once
+
+#include "engine/generation/transfer_options.h"
+#include "engine/generation/transfer_rule_table.h"
+#include "engine/parser/parse_graph_node.h"
+
+namespace zr {
+
+// Limits of one row over one sentence: pattern steps (item tests and candidate moves, which
+// gap and zero-or-more entries multiply through backtracking) and applications (a row that
+// inserts after its match may match the inserted node again). Reaching either raises
+// HitLimitException.
+struct TransferBudget {
+  long stepsPerRow = 200000;
+  int applicationsPerRow = 2000;
+};
+
+// Applies the table once over the tree under `root`; with singleNodeOnly only rows of one
+// pattern entry take part. Number rows take part only when some tag name contains "NUMBER".
+// Returns the number of rows examined.
+int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, bool singleNodeOnly,
+                       const TransferRuleTable& table, const TransferBudget& budget = {});
+
+// With showGlom 1, every node tagged GLOM gets the text "∥" (Shift-JIS); with 0, nothing: the
+// mark shows only when the user asked for it, as the kind-13 action that sets it also decides.
+void MarkGlomNodes(ParseGraphNode* root, int showGlom);
+
+}  // namespace zr

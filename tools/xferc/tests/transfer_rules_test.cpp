@@ -1,0 +1,222 @@
+// The transfer-rule interpreter over small trees: rules compiled from source text, applied to a
+// tree written as text, the result rendered back. Also the shipped core rules in the three
+// politeness settings, the option gates and masks, the trigger prefilter and the budget.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/generation/transfer_rules.h"
+#include "engine/parser/hit_limit_exception.h"
+#include "tools/xferc/tests/tree_text.h"
+#include "tools/xferc/transfer_compiler.h"
+
+namespace {
+
+using namespace zr;
+
+TransferOptions Options(int politeness = kPolitenessDa, int removeYou = 0, int showGlom = 0) {
+  TransferOptions options{};
+  options[kOptionPoliteness] = politeness;
+  options[kOptionRemoveYou] = removeYou;
+  options[kOptionShowGlom] = showGlom;
+  return options;
+}
+
+TransferRuleTable Compile(const std::string& source) {
+  const xferc::CompileResult result = xferc::CompileTransferRules({{"t.xfr", source}});
+  EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+  return TransferRuleTable::Load(WriteTransferRuleTable(result.data));
+}
+
+TransferRuleTable CoreRules() {
+  std::ifstream in(std::string(ZR_TRANSFER_SOURCE_DIR) + "/10-core.xfr");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Compile(text.str());
+}
+
+std::string Apply(const TransferRuleTable& table, const std::string& tree, const TransferOptions& options,
+                  bool singleNodeOnly = false) {
+  fixture::TreeReader reader(tree);
+  fixture::Tree root = reader.Read();
+  ApplyTransferRules(root.get(), options, singleNodeOnly, table);
+  return fixture::Render(root.get());
+}
+
+struct Case {
+  const char* name;
+  const char* rules;
+  const char* in;
+  const char* out;
+};
+
+class PatternCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PatternCases, RewritesTheTree) {
+  const Case& c = GetParam();
+  EXPECT_EQ(Apply(Compile(c.rules), c.in, Options()), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfer, PatternCases,
+    ::testing::Values(
+        Case{"exact_next_leaf", "rule r match [tag=N] ; [tag=PRD] do 2: text:=\"。\"", "S(NP(N) PRD)",
+             "S(NP(N) PRD=。)"},
+        Case{"exact_stops_at_other_leaf", "rule r match [tag=N] ; [tag=PRD] do 2: text:=\"。\"", "S(NP(N ADJ) PRD)",
+             "S(NP(N ADJ) PRD)"},
+        Case{"gone_is_transparent", "rule r match [tag=N] ; [tag=PRD] do 2: text:=\"。\"", "S(NP(N GONE) PRD)",
+             "S(NP(N GONE) PRD=。)"},
+        Case{"gap_passes_over_nodes", "rule r match [tag=N] ; ...[tag=PRD] do 2: text:=\"。\"", "S(NP(N ADJ) ADV PRD)",
+             "S(NP(N ADJ) ADV PRD=。)"},
+        Case{"zero_or_more_with_none", "rule r match [tag=N] ; *[tag=ADJ] ; [tag=PRD] do 3: text:=\"x\"", "S(N PRD)",
+             "S(N PRD=x)"},
+        Case{"zero_or_more_with_two", "rule r match [tag=N] ; *[tag=ADJ] ; [tag=PRD] do 3: text:=\"x\"",
+             "S(N ADJ ADJ PRD)", "S(N ADJ ADJ PRD=x)"},
+        Case{"search_never_climbs_above_root", "rule r match [tag=N] ; [tag=S] do 1: text:=\"x\"", "S(N)", "S(N)"},
+        Case{"adjacent_entry_tries_the_same_node", "rule r match [tag=N] ; ^[ja=\"猫\"] do 2: cat:=N", "S(N=猫)",
+             "S(N=猫/N)"},
+        Case{"japanese_suffix_pattern", "rule r match [ja=\"*k-\"] do 1: end:\"k-\"->\"ki-\"", "S(VT01=書k-)",
+             "S(VT01=書ki-)"},
+        Case{"ending_that_does_not_fit_appends_the_rest", "rule r match [ja=\"*-\"] do 1: end:\"u-\"->\"ita\"",
+             "S(VT01=見-)", "S(VT01=見-a)"},
+        Case{"beginning_replaced", "rule r match [tag=N] do 1: begin:\"o\"->\"go\"", "S(N=oyasumi)", "S(N=goyasumi)"},
+        Case{"capture_and_paste", "rule r match [tag=N cap=1] ; [tag=PRD] do 2: paste 1", "S(NP(N=猫) PRD)",
+             "S(NP(N=猫) PRD N=猫)"},
+        Case{"insert_before", "rule r match [tag=N] do 1: +before{ tag:=ADJ text:=\"x\" }", "S(N)", "S(ADJ=x N)"},
+        Case{"insert_after_is_visited_but_not_rematched", "rule r match [tag=N ja=\"猫\"] do 1: +after{ tag:=N }",
+             "S(N=猫)", "S(N=猫 N)"},
+        Case{"gone_clears_children_and_text", "rule r match [tag=NP] do 1: tag:=GONE", "S(NP=x/N(N=猫))", "S(GONE)"},
+        Case{"child_count_ignores_gone_leaves", "rule r match [tag=NP kids=1] do 1: text:=\"one\"",
+             "S(NP(N GONE) NP(N N))", "S(NP=one(N GONE) NP(N N))"},
+        Case{"child_count_at_least", "rule r match [tag=NP kids=2+] do 1: text:=\"many\"", "S(NP(N GONE) NP(N N))",
+             "S(NP(N GONE) NP=many(N N))"},
+        Case{"ancestor_path_through_primed_parent", "rule r match [tag=N anc=\"NP S\"] do 1: text:=\"x\"",
+             "S(NP!(NP(N)))", "S(NP!(NP(N=x)))"},
+        Case{"left_edge_of_sentence", "rule r match [tag=N left=\"\"] do 1: text:=\"first\"", "S(GONE NP(N N))",
+             "S(GONE NP(N=first N))"},
+        Case{"right_edge_of_np", "rule r match [tag=N right=NP] do 1: text:=\"last\"", "S(NP(N N) VT01)",
+             "S(NP(N N=last) VT01)"},
+        Case{"headword_and_lemma", "rule r match [hw=did lemma=do] do 1: tag:=GONE", "S(AUX@did>do AUX@does)",
+             "S(GONE AUX)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TransferRules, FeatureTextCodeLettersMatchTheirClasses) {
+  const TransferRuleTable table = Compile("rule r match [tag=N ft0=\"C1\"] do 1: text:=\"x\"");
+  fixture::TreeReader reader("S(N N N)");
+  fixture::Tree root = reader.Read();
+  std::strcpy(root->firstChild->featureText[0], "S1__");
+  std::strcpy(root->firstChild->nextSibling->featureText[0], "P2__");
+  ApplyTransferRules(root.get(), Options(), false, table);
+  EXPECT_EQ(fixture::Render(root.get()), "S(N=x N N)");
+}
+
+// The core rules in the three politeness settings.
+struct PolitenessCase {
+  const char* in;
+  int politeness;
+  const char* out;
+};
+
+class CoreRuleCases : public ::testing::TestWithParam<PolitenessCase> {};
+
+TEST_P(CoreRuleCases, RewriteAsTheSettingAsks) {
+  static const TransferRuleTable table = CoreRules();
+  const PolitenessCase& c = GetParam();
+  EXPECT_EQ(Apply(table, c.in, Options(c.politeness)), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfer, CoreRuleCases,
+    ::testing::Values(
+        PolitenessCase{"S(NP(ART@a N=りんご) NP(ART@the N))", kPolitenessDa, "S(NP(GONE N=りんご) NP(ART N))"},
+        PolitenessCase{"Q0(NP(PRN=あなた) VP(VT01=見-) AUX@did>do Tns(Past) QMARK=？)", kPolitenessDesu,
+                       "Q0(NP(PRN=あなた) VP(VT01=見-) GONE Tns(Past) QMARK=ka。)"},
+        PolitenessCase{"Q0(NP(PRN) VP(VT01) AUX@did>do Tns(Past) QMARK)", kPolitenessDearu,
+                       "Q0(NP(PRN) VP(VT01) GONE Tns(Past) QMARK=ka。)"},
+        PolitenessCase{"Q0(NP(PRN) VP(VT01) AUX@did>do Tns(Past) QMARK)", kPolitenessDa,
+                       "Q0(NP(PRN) VP(VT01) GONE Tns(Past) QMARK=？)"},
+        PolitenessCase{"S(NP(N) VP(BE@is>be Tns(Present)))", kPolitenessDa, "S(NP(N) VP(BE=da Tns(GONE)))"},
+        PolitenessCase{"S(NP(N) VP(BE@is>be Tns(Present)))", kPolitenessDesu, "S(NP(N) VP(BE=desu Tns(GONE)))"},
+        PolitenessCase{"S(NP(N) VP(BE@is>be Tns(Present)))", kPolitenessDearu, "S(NP(N) VP(BE=dearu Tns(GONE)))"},
+        PolitenessCase{"S(NP(N) VP(BE@was>be Tns(Past)))", kPolitenessDesu, "S(NP(N) VP(BE=desita Tns(GONE)))"},
+        PolitenessCase{"NP(NPPOS1=私 N=猫)", kPolitenessDa, "NP(NPPOS1=私 5Gen=no/Gen N=猫)"}));
+
+TEST(TransferRules, YouIsDroppedOnlyWhenRemoveIsChosen) {
+  const TransferRuleTable table = CoreRules();
+  const char* tree = "S(NP(NP(PRN@you=あなた) Nom=ha/Nom) VP(VT01=見-))";
+  EXPECT_EQ(Apply(table, tree, Options(kPolitenessDa, 1)), "S(NP(NP(GONE) GONE) VP(VT01=見-))");
+  EXPECT_EQ(Apply(table, tree, Options(kPolitenessDa, 0)), "S(NP(NP(PRN=あなた) Nom=ha/Nom) VP(VT01=見-))");
+}
+
+TEST(TransferRules, GlomMarkShowsOnlyWhenAskedFor) {
+  const TransferRuleTable table = Compile("rule r match [tag=GLOM] do 1: text:=\"∥\"");
+  EXPECT_EQ(Apply(table, "S(N GLOM N)", Options(kPolitenessDa, 0, 1)), "S(N GLOM=∥ N)");
+  EXPECT_EQ(Apply(table, "S(N GLOM N)", Options(kPolitenessDa, 0, 0)), "S(N GLOM N)");
+  for (int show : {0, 1}) {
+    fixture::TreeReader reader("S(N GLOM(GLOM))");
+    fixture::Tree root = reader.Read();
+    MarkGlomNodes(root.get(), show);
+    EXPECT_EQ(fixture::Render(root.get()), show ? "S(N GLOM=∥(GLOM=∥))" : "S(N GLOM(GLOM))");
+  }
+}
+
+TEST(TransferRules, AuxiliaryChoiceMasksSelectRows) {
+  const TransferRuleTable table = Compile(
+      "rule a when AuxVerbMightnot=1 match [tag=AUX] do 1: text:=\"naikamo\"\n"
+      "rule b when AuxVerbMightnot=2 match [tag=AUX] do 1: text:=\"naidemoyoi\"\n");
+  TransferOptions options = Options();
+  options[14] = 3;  // AuxVerbMight does not affect the negated rows
+  options[16] = 2;
+  EXPECT_EQ(Apply(table, "S(AUX)", options), "S(AUX=naidemoyoi)");
+  options[16] = 0;
+  EXPECT_EQ(Apply(table, "S(AUX)", options), "S(AUX)");
+}
+
+TEST(TransferRules, SingleNodeOnlySkipsLongerPatterns) {
+  const TransferRuleTable table = Compile(
+      "rule two match [tag=N] ; [tag=PRD] do 2: text:=\"two\"\n"
+      "rule one match [tag=PRD] do 1: cat:=N\n");
+  EXPECT_EQ(Apply(table, "S(N PRD)", Options(), true), "S(N PRD/N)");
+  EXPECT_EQ(Apply(table, "S(N PRD)", Options(), false), "S(N PRD=two/N)");
+}
+
+TEST(TransferRules, NumberRowsNeedANumberInTheSentence) {
+  const TransferRuleTable table = Compile("rule r number match [tag=N] do 1: text:=\"x\"");
+  EXPECT_EQ(Apply(table, "S(N)", Options()), "S(N)");
+  EXPECT_EQ(Apply(table, "S(N DECINUMBER)", Options()), "S(N=x DECINUMBER)");
+}
+
+TEST(TransferRules, RowsWhoseTriggersAreNotRaisedAreSkipped) {
+  xferc::CompileResult result = xferc::CompileTransferRules({{"t.xfr", "rule r match [tag=N] do 1: text:=\"x\""}});
+  ASSERT_TRUE(result.errors.empty());
+  EXPECT_EQ(Apply(TransferRuleTable::FromData(result.data), "S(N)", Options()), "S(N=x)");
+  result.data.rows[0].triggers[1] = 16000;  // a code no string raises
+  EXPECT_EQ(Apply(TransferRuleTable::FromData(result.data), "S(N)", Options()), "S(N)");
+}
+
+TEST(TransferRules, LaterRowsSeeCodesRaisedByEarlierActions) {
+  const TransferRuleTable table = Compile(
+      "rule a match [tag=N] do 1: text:=\"猫\"\n"
+      "rule b match [ja=\"猫\"] do 1: cat:=N\n");
+  EXPECT_EQ(Apply(table, "S(N)", Options()), "S(N=猫/N)");
+}
+
+TEST(TransferRules, RunawayRowsHitTheBudget) {
+  const TransferRuleTable growing = Compile("rule r match [tag=N] do 1: +after{ tag:=N }");
+  fixture::TreeReader reader("S(N)");
+  fixture::Tree root = reader.Read();
+  EXPECT_THROW(ApplyTransferRules(root.get(), Options(), false, growing), HitLimitException);
+
+  const TransferRuleTable gaps =
+      Compile("rule r match [tag=N] ; ...[tag=N] ; ...[tag=N] ; ...[tag=PRD] do 1: text:=\"x\"");
+  std::string wide = "S(PRD ";
+  for (int i = 0; i < 60; ++i) wide += "N ";
+  wide += ")";
+  fixture::TreeReader wideReader(wide);
+  fixture::Tree wideRoot = wideReader.Read();
+  EXPECT_THROW(ApplyTransferRules(wideRoot.get(), Options(), false, gaps, TransferBudget{20000, 100}),
+               HitLimitException);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The compiled table's loader refusals, the compiler's diagnostics and the shipped table.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/generation/transfer_rule_table.h"
+#include "engine/parser/corrupt_linguistic_data.h"
+#include "tools/xferc/transfer_compiler.h"
+
+namespace {
+
+using namespace zr;
+
+TransferRuleData Sample() {
+  const xferc::CompileResult result = xferc::CompileTransferRules({{"t.xfr",
+                                                                    "rule r match [tag=N cap=1] ; [tag=PRD ja=\"。\"]\n"
+                                                                    "  do 1: ft0:=\"P\" 2: paste 1\n"}});
+  EXPECT_TRUE(result.errors.empty());
+  return result.data;
+}
+
+struct Refusal {
+  const char* name;
+  std::function<void(TransferRuleData&)> damage;
+};
+
+class LoaderRefusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(LoaderRefusals, RaiseCorruptLinguisticData) {
+  TransferRuleData data = Sample();
+  ASSERT_NO_THROW(TransferRuleTable::Load(WriteTransferRuleTable(data)));
+  GetParam().damage(data);
+  EXPECT_THROW(TransferRuleTable::Load(WriteTransferRuleTable(data)), CorruptLinguisticData);
+}
+
+TransferItem& ItemOfKind(TransferRuleData& d, int kind) {
+  for (TransferItem& item : d.items) {
+    if (item.kind == kind) return item;
+  }
+  throw std::logic_error("no such item");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfer, LoaderRefusals,
+    ::testing::Values(Refusal{"trigger_code_too_large", [](TransferRuleData& d) { d.rows[0].triggers[1] = 16384; }},
+                      Refusal{"row_without_trigger",
+                              [](TransferRuleData& d) { std::fill_n(d.rows[0].triggers, 10, 0); }},
+                      Refusal{"feature_operand_above_two", [](TransferRuleData& d) { ItemOfKind(d, 2).operand = 3; }},
+                      Refusal{"non_zero_target", [](TransferRuleData& d) { d.items[0].target = 4; }},
+                      Refusal{"paste_without_capture", [](TransferRuleData& d) { ItemOfKind(d, 20).kind = 53; }},
+                      Refusal{"second_order_gate", [](TransferRuleData& d) { d.rows[0].gates = kGateSecondOrder; }},
+                      Refusal{"undefined_mask_bit", [](TransferRuleData& d) { d.rows[0].masks[3] = 1u << 5; }},
+                      Refusal{"entry_count_zero", [](TransferRuleData& d) { d.rows[0].entryCount = 0; }},
+                      Refusal{"entries_out_of_range", [](TransferRuleData& d) { d.rows[0].firstEntry = 1; }},
+                      Refusal{"items_out_of_range", [](TransferRuleData& d) { d.entries[1].itemCount = 9; }},
+                      Refusal{"text_out_of_range", [](TransferRuleData& d) { d.items[0].text = 100000; }},
+                      Refusal{"text_without_end", [](TransferRuleData& d) { d.texts.pop_back(); }},
+                      Refusal{"unknown_kind", [](TransferRuleData& d) { d.items[0].kind = 99; }},
+                      Refusal{"unevaluated_semantic_test", [](TransferRuleData& d) { d.items[0].kind = 16; }},
+                      Refusal{"general_rows_beyond_rows", [](TransferRuleData& d) { d.generalRows = 5; }},
+                      Refusal{"trie_child_loops_back",
+                              [](TransferRuleData& d) {
+                                d.trieNodes[d.tries[0].first].childCount = 1;
+                                d.trieNodes[d.tries[0].first].firstChild = d.tries[0].first;
+                              }},
+                      Refusal{"trie_code_outside_bank", [](TransferRuleData& d) { d.trieNodes[0].whole = 60000; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TransferRuleTable, TruncatedOrForeignFilesAreRefused) {
+  const std::vector<uint8_t> bytes = WriteTransferRuleTable(Sample());
+  for (size_t size : {size_t{0}, size_t{7}, size_t{20}, bytes.size() / 2, bytes.size() - 1}) {
+    EXPECT_THROW(TransferRuleTable::Load(std::span(bytes.data(), size)), CorruptLinguisticData) << size;
+  }
+  std::vector<uint8_t> foreign = bytes;
+  foreign[0] = 'X';
+  EXPECT_THROW(TransferRuleTable::Load(foreign), CorruptLinguisticData);
+}
+
+TEST(Xferc, DiagnosticsNameFileLineAndColumn) {
+  const struct {
+    const char* source;
+    const char* message;
+  } cases[] = {
+      {"rule r\n  match [tag=NOSUCH]\n  do 1: tag:=GONE\n", "t.xfr:2:10: error: unknown tag 'NOSUCH'"},
+      {"rule r match [tag=N] do 2: tag:=GONE\n", "t.xfr:1:25: error: no entry 2"},
+      {"rule r match [tag=N] do 1: paste 1\n", "t.xfr:1:28: error: paste of a register no cap= test fills"},
+      {"rule r when politeness=polite match [tag=N] do 1: tag:=GONE\n",
+       "t.xfr:1:13: error: politeness is da, desu or dearu"},
+      {"rule r match [tag=N] do 1: cat:=Nope\n", "t.xfr:1:28: error: unknown generation category 'Nope'"},
+      {"  match [tag=N]\n", "t.xfr:1:3: error: expected 'rule'"},
+  };
+  for (const auto& c : cases) {
+    const xferc::CompileResult result = xferc::CompileTransferRules({{"t.xfr", c.source}});
+    ASSERT_FALSE(result.errors.empty()) << c.source;
+    EXPECT_EQ(result.errors.front(), c.message);
+  }
+}
+
+TEST(Xferc, AlternationsExpandIntoRowsAndGatesIntoFlags) {
+  const xferc::CompileResult result = xferc::CompileTransferRules(
+      {{"t.xfr", "rule q when politeness=desu|dearu match [tag=Past|Present] ; ...[tag=QMARK] do 2: text:=\"ka\"\n"}});
+  ASSERT_TRUE(result.errors.empty());
+  ASSERT_EQ(result.data.rows.size(), 4u);
+  EXPECT_EQ(result.data.rows[0].gates, kGateDesu);
+  EXPECT_EQ(result.data.rows[3].gates, kGateDearu);
+  const std::string dump = xferc::DumpTransferRules(TransferRuleTable::FromData(result.data));
+  EXPECT_NE(dump.find("row 3 id 4 gates dearu triggers"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("test kind 1 \"Present\""), std::string::npos) << dump;
+}
+
+TEST(Xferc, ShippedTableLoadsAndLists) {
+  const TransferRuleTable table = TransferRuleTable::LoadFile(ZR_TRANSFER_BIN);
+  EXPECT_GT(table.Data().rows.size(), 10u);
+  EXPECT_NE(xferc::DumpTransferRules(table).find("do kind 13 \"ka。\""), std::string::npos);
+}
+
+}  // namespace

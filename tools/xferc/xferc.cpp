@@ -1,0 +1,62 @@
+// xferc: compiles transfer-rule sources into share/transfer.bin, or lists a compiled table.
+//   xferc --out transfer.bin a.xfr b.xfr ...
+//   xferc --dump transfer.bin
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/parser/corrupt_linguistic_data.h"
+#include "tools/xferc/transfer_compiler.h"
+
+int main(int argc, char** argv) {
+  using namespace zr;
+  const std::string usage = "usage: xferc --out FILE SOURCE... | xferc --dump FILE\n";
+  if (argc == 3 && std::string(argv[1]) == "--dump") {
+    try {
+      std::cout << xferc::DumpTransferRules(TransferRuleTable::LoadFile(argv[2]));
+      return 0;
+    } catch (const CorruptLinguisticData& e) {
+      std::cerr << "xferc: " << e.what() << "\n";
+      return 1;
+    }
+  }
+  if (argc < 4 || std::string(argv[1]) != "--out") {
+    std::cerr << usage;
+    return 2;
+  }
+  std::vector<xferc::SourceFile> files;
+  for (int i = 3; i < argc; ++i) {
+    std::ifstream in(argv[i], std::ios::binary);
+    if (!in) {
+      std::cerr << argv[i] << ":0:0: error: cannot read the file\n";
+      return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    files.push_back({argv[i], text.str()});
+  }
+  xferc::CompileResult result = xferc::CompileTransferRules(files);
+  for (const std::string& w : result.warnings) std::cerr << w << "\n";
+  for (const std::string& e : result.errors) std::cerr << e << "\n";
+  if (!result.errors.empty()) return 1;
+  std::vector<uint8_t> bytes;
+  try {
+    // Checked through the engine's own loader before anything is written.
+    TransferRuleTable::FromData(result.data);
+    bytes = WriteTransferRuleTable(result.data);
+    TransferRuleTable::Load(bytes);
+  } catch (const CorruptLinguisticData& e) {
+    std::cerr << "xferc: " << e.what() << "\n";
+    return 1;
+  }
+  const std::string temporary = std::string(argv[2]) + ".tmp";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out || std::rename(temporary.c_str(), argv[2]) != 0) {
+    std::cerr << "xferc: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
+}
