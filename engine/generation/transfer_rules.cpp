@@ -9,6 +9,7 @@
 
 #include "engine/common/japanese_symbols.h"
 #include "engine/dictionary/grammar_codes.h"
+#include "engine/generation/tree_walk.h"
 #include "engine/parser/hit_limit_exception.h"
 
 namespace zr {
@@ -86,11 +87,6 @@ bool EdgeNameMatch(std::string_view name, const ParseGraphNode* node) {
   const std::string_view tag = TagName(node);
   if (!name.empty() && name.back() == '*') return tag.starts_with(name.substr(0, name.size() - 1));
   return tag == name;
-}
-
-ParseGraphNode* Parent(ParseGraphNode* node) {
-  while (node->holder && node->holder->firstChild != node) node = node->holder;
-  return node->holder;
 }
 
 std::string EntryHeadword(const ParseGraphNode* node, bool base) {
@@ -173,13 +169,7 @@ class RuleMatch {
     return NextAfter(node);
   }
   // The next sibling, else the next sibling of the nearest ancestor below the root that has one.
-  ParseGraphNode* NextAfter(ParseGraphNode* node) const {
-    while (node && node != root_) {
-      if (node->nextSibling) return node->nextSibling;
-      node = Parent(node);
-    }
-    return nullptr;
-  }
+  ParseGraphNode* NextAfter(ParseGraphNode* node) const { return NextOutside(node, root_); }
 
   bool Transparent(const ParseGraphNode* node) const {
     return node->tag == kTagCloseQ || node->tag == kTagGone || node->tag == kTagOpenQ ||
@@ -195,7 +185,7 @@ class RuleMatch {
     if (k == row_.entryCount) return true;
     const PatternEntry& entry = Entry(k);
     const bool here = adjacency == 2 || entry.Adjacency() == 1;
-    if (!here && (s == root_ || !Parent(s))) return false;
+    if (!here && (s == root_ || !ParentOf(s))) return false;
     const int repetition = entry.Repetition();
     if (repetition == 2 && Search(k + 1, s, adjacency)) return true;
     const int following = repetition == 2 ? k : k + 1;
@@ -272,7 +262,7 @@ class RuleMatch {
       const std::string_view name = path.substr(at, end - at);
       at = end;
       while (true) {
-        ParseGraphNode* parent = Parent(current);
+        ParseGraphNode* parent = ParentOf(current);
         if (!parent) return false;
         const std::string_view tag = TagName(parent);
         const bool match = name.ends_with('*') ? tag.starts_with(name.substr(0, name.size() - 1)) : tag == name;
@@ -286,7 +276,7 @@ class RuleMatch {
 
   static bool Edge(std::string_view name, ParseGraphNode* node, bool right) {
     for (ParseGraphNode* n = node;;) {
-      ParseGraphNode* parent = Parent(n);
+      ParseGraphNode* parent = ParentOf(n);
       if (right) {
         if (n->nextSibling) return false;
       } else if (parent) {
@@ -468,7 +458,7 @@ void ForEachNode(ParseGraphNode* root, Visit visit) {
       n = n->firstChild;
       continue;
     }
-    while (n && n != root && !n->nextSibling) n = Parent(n);
+    while (n && n != root && !n->nextSibling) n = ParentOf(n);
     n = (n && n != root) ? n->nextSibling : nullptr;
   }
 }

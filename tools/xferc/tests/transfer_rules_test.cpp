@@ -8,7 +8,7 @@
 
 #include "engine/generation/transfer_rules.h"
 #include "engine/parser/hit_limit_exception.h"
-#include "tools/xferc/tests/tree_text.h"
+#include "engine/generation/tests/tree_text.h"
 #include "tools/xferc/transfer_compiler.h"
 
 namespace {
