@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/parser/parse_graph_node.h"
+#include "engine/parser/semantic_tables.h"
 
 namespace zr {
 
@@ -25,5 +26,27 @@ bool AddClauseTense(ParseGraphNode* root);
 
 // A noun complement loses a first child that is the preposition "for" with nothing after it.
 bool DropForInNounComplements(ParseGraphNode* root);
+
+// Tense in coordination: a primed coordination (class 5) of two clauses of its tag joined by
+// "but" gets the first clause's tense node between them.
+bool AddCoordinationTense(ParseGraphNode* root);
+
+// Existence verbs: "BE" after a clause's subject becomes "i-" (animate subject) or "ar-",
+// "BE-Neg" "ina-" or "na-".
+bool SetExistenceVerbs(ParseGraphNode* root, const SemanticTables& tables);
+
+// Negation: a coordination with a negative word whose rightmost path holds a verb gets a NEG
+// node after it; a clause with one gets a NEG node before its final predicate word.
+bool AddNegationAfterCoordination(ParseGraphNode* root);
+bool AddNegationInClause(ParseGraphNode* root);
+
+// A clause with "only" gets "dakede-aru" after its tense node.
+bool AddOnlyPhrase(ParseGraphNode* root);
+
+// Subject particles: "ga" or "ha" on the empty Nom particle of subjects.
+bool ChooseSubjectParticles(ParseGraphNode* root);
+
+// The nine passes in order; true when any changed the tree.
+bool RestructureSequence(ParseGraphNode* root, const SemanticTables& tables);
 
 }  // namespace zr

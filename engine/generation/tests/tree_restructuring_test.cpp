@@ -64,6 +64,34 @@ INSTANTIATE_TEST_SUITE_P(
              {"", "", "S1____", ""}},
         Case{"no_tense_code_no_node", AddClauseTense, "S0(NP VT01)", "S0(NP VT01)", false},
         Case{"for_dropped", DropForInNounComplements, "NP(N NCOMP(PREP))", "NP(N NCOMP)", true, {"", "", "", "for"}},
+        Case{"tense_between_coordinated_clauses",
+             AddCoordinationTense,
+             "VP!(VP BUT VP)",
+             "VP!(VP Tns(Past) BUT VP)",
+             true,
+             {"", "C2____"}},
+        Case{"no_coordination_tense_without_but",
+             AddCoordinationTense,
+             "VP!(VP ADV VP)",
+             "VP!(VP ADV VP)",
+             false,
+             {"", "C2____"}},
+        Case{"negation_after_a_negated_verb_phrase", AddNegationAfterCoordination, "S(VP(NEG-ADV VT01))",
+             "S(VP(NEG-ADV VT01) NEG)", true},
+        Case{"negation_before_the_final_tense", AddNegationInClause, "S0(NEG-ADV NP Present)",
+             "S0(NEG-ADV NP NEG Present)", true},
+        Case{"negation_inside_a_verb_phrase_is_not_the_clauses", AddNegationInClause, "S0(VP(NEG-ADV) Present)",
+             "S0(VP(NEG-ADV) Present)", false},
+        Case{"only_phrase_after_the_tense", AddOnlyPhrase, "S0(ADVONLY VP(VT01 Tns(Past)))",
+             "S0(ADVONLY VP(VT01 Tns(Past) <<BAD>>=dakede-aru))", true},
+        Case{"ga_for_a_noun_subject", ChooseSubjectParticles, "S(NP(N) Nom VP)", "S(NP(N) Nom=ga VP)", true},
+        Case{"ha_for_a_pronoun_subject", ChooseSubjectParticles, "S(NP(PRN) Nom VP)", "S(NP(PRN) Nom=ha VP)", true},
+        Case{"a_particle_with_text_is_kept", ChooseSubjectParticles, "S(NP(N) Nom=ha VP)", "S(NP(N) Nom=ha VP)", false},
+        Case{"ga_inside_a_subordinate_clause", ChooseSubjectParticles, "Q1(NP!(N Nom))", "Q1(NP!(N Nom))", false},
+        Case{"ga_for_a_primed_subject_inside_a_clause", ChooseSubjectParticles, "S1(NP!(N Nom))", "S1(NP!(N Nom=ga))",
+             true},
+        Case{"ha_for_the_topic_of_a_copula_pattern", ChooseSubjectParticles, "S(NP!(N Nom) NP! BE)",
+             "S(NP!(N Nom=ha) NP! BE)", true},
         Case{"for_kept_with_a_following_sibling",
              DropForInNounComplements,
              "NP(N NCOMP(PREP NP))",
@@ -71,6 +99,41 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              {"", "", "", "for"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Restructuring, ExistenceVerbFollowsTheSubjectsAnimacy) {
+  constexpr uint16_t kAll = 44, kAnimate = 49, kHuman = 198;
+  SemanticTableData data;
+  data.atoms.resize(494);
+  data.depths.resize(494);
+  for (uint16_t a = 1; a < 494; ++a) data.atoms[a].depthIndex = data.depths[a].atom = a;
+  const auto add = [&](uint16_t atom, std::vector<AncestorEntry> list) {
+    data.atoms[atom].firstAncestor = static_cast<uint16_t>(data.ancestors.size());
+    data.atoms[atom].ancestorCount = static_cast<uint16_t>(list.size());
+    data.ancestors.insert(data.ancestors.end(), list.begin(), list.end());
+  };
+  add(kAll, {{kAll, 0, 0}});
+  add(kAnimate, {{kAll, 0, 0}, {kAnimate, 0, 20}});
+  add(kHuman, {{kAll, 0, 0}, {kAnimate, 0, 20}, {kHuman, 0, 90}});
+  const SemanticTables tables = SemanticTables::Load(SerializeSemanticTables(data));
+  const struct {
+    const char* in;
+    bool human;
+    const char* out;
+  } cases[] = {
+      {"S0(NP VPI(BE=BE))", true, "S0(NP VPI(BE=i-/VV))"},
+      {"S0(NP VPI(BE=BE))", false, "S0(NP VPI(BE=ar-/VCr))"},
+      {"S0(NP VPI(BE=BE-Neg))", true, "S0(NP VPI(BE=ina-/ADJ))"},
+      {"S0(NP VPI(BE=BE-Neg))", false, "S0(NP VPI(BE=na-/ADJ))"},
+      {"S0(NP VPI(BE=desu))", true, "S0(NP VPI(BE=desu))"},
+  };
+  for (const auto& c : cases) {
+    fixture::TreeReader reader(c.in);
+    fixture::Tree root = reader.Read();
+    if (c.human) root->firstChild->features[0].atoms[0] = kHuman;
+    SetExistenceVerbs(root.get(), tables);
+    EXPECT_EQ(fixture::Render(root.get()), c.out) << c.in << (c.human ? " human" : "");
+  }
+}
 
 TEST(Restructuring, CollapseReplacesIntermediateNodesByTheirChildren) {
   fixture::TreeReader reader("S(NP(NP) PRD)");
