@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+
+#include "engine/generation/tests/tree_text.h"
+#include "engine/generation/transfer_rules.h"
+#include "engine/parser/hit_limit_exception.h"
 
 #include "engine/generation/transfer_rule_table.h"
 #include "engine/parser/corrupt_linguistic_data.h"
+#include "engine/parser/table_file.h"
 #include "tools/xferc/transfer_compiler.h"
 
 namespace {
@@ -74,6 +80,32 @@ TEST(TransferRuleTable, TruncatedOrForeignFilesAreRefused) {
   std::vector<uint8_t> foreign = bytes;
   foreign[0] = 'X';
   EXPECT_THROW(TransferRuleTable::Load(foreign), CorruptLinguisticData);
+}
+
+// Damaged copies of the shipped table either load and run over a tree, or are refused; never a
+// crash (ASan and UBSan watch the run).
+TEST(TransferRuleTable, DamagedBytesAreRefusedOrRunSafely) {
+  std::vector<uint8_t> bytes = ReadTableFile(ZR_TRANSFER_BIN, "transfer rules");
+  std::mt19937 random(22);
+  int loaded = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::vector<uint8_t> damaged = bytes;
+    for (int flips = 1 + round % 3; flips > 0; --flips) {
+      damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+    }
+    try {
+      const TransferRuleTable table = TransferRuleTable::Load(damaged);
+      ++loaded;
+      fixture::TreeReader reader("Q0(NP(PRN=あなた) VP(VT01=見-) AUX Tns(Past) QMARK)");
+      fixture::Tree root = reader.Read();
+      TransferOptions options{};
+      options[0] = 22;
+      ApplyTransferRules(root.get(), options, false, table, TransferBudget{20000, 50});
+    } catch (const CorruptLinguisticData&) {
+    } catch (const HitLimitException&) {
+    }
+  }
+  EXPECT_GT(loaded, 0);
 }
 
 TEST(Xferc, DiagnosticsNameFileLineAndColumn) {
