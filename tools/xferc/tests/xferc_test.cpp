@@ -1,6 +1,7 @@
 // The compiled table's loader refusals, the compiler's diagnostics and the shipped table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 
@@ -106,6 +107,48 @@ TEST(TransferRuleTable, DamagedBytesAreRefusedOrRunSafely) {
     }
   }
   EXPECT_GT(loaded, 0);
+}
+
+std::string Hex(const TableSection& section) {
+  std::string out;
+  char byte[3];
+  for (uint32_t i = 0; i < section.count * section.recordSize; ++i) {
+    std::snprintf(byte, sizeof byte, "%02x", section.data[i]);
+    out += byte;
+  }
+  return out;
+}
+
+// The bytes of a row, its entry and its two items, as the file layout fixes them.
+TEST(TransferRuleTable, RecordBytesArePinned) {
+  const xferc::CompileResult result =
+      xferc::CompileTransferRules({{"t.xfr", "rule r when politeness=desu match [tag=N] do 1: text:=\"x\"\n"}});
+  ASSERT_TRUE(result.errors.empty());
+  const std::vector<uint8_t> bytes = WriteTransferRuleTable(result.data);
+  const TableFileReader reader(bytes, "ZRXFER01", 1, "transfer rules");
+  // entry 0, id 1, one entry, gate "desu"; no masks; one trigger: tag bank 1, local code 2 ("N")
+  EXPECT_EQ(Hex(reader.Section(1, 44)),
+            "00000000"
+            "0100"
+            "01"
+            "01" +
+                std::string(32, '0') + "2200" + std::string(36, '0'));
+  EXPECT_EQ(Hex(reader.Section(2, 6)),
+            "00000000"
+            "02"
+            "00");
+  EXPECT_EQ(Hex(reader.Section(3, 12)),
+            "00000000"
+            "00000000"
+            "00"
+            "01"
+            "0000"  // test: tag "N" at text 0
+            "02000000"
+            "00000000"
+            "01"
+            "0d"
+            "0000");  // action: text "x" at text 2
+  EXPECT_EQ(Hex(reader.Section(4, 1)), "4e007800");
 }
 
 TEST(Xferc, DiagnosticsNameFileLineAndColumn) {
