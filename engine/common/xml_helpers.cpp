@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/com/com_values.h"
 #include "platform/kernel/char_types.h"
 
 namespace {
@@ -87,12 +88,6 @@ void ThrowIfFailed(HRESULT hr) {
   if (FAILED(hr)) throw hr;
 }
 
-std::u16string TakeBstr(BSTR text) {
-  std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-  SysFreeString(text);
-  return result;
-}
-
 }  // namespace
 
 // ---- Writer -------------------------------------------------------------------------------------
@@ -159,12 +154,10 @@ void XMLReaderHelper::LoadFromText(std::u16string text) {
   ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE));
   size_t end = text.find(u'\0');
   if (end != std::u16string::npos) text.resize(end);
-  BSTR input = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  if (!input) throw E_OUTOFMEMORY;
+  zr::Bstr input(text);
+  if (!input.Get()) throw E_OUTOFMEMORY;
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  HRESULT hr = document->loadXML(input, &loaded);
-  SysFreeString(input);
-  ThrowIfFailed(hr);
+  ThrowIfFailed(document->loadXML(input.Get(), &loaded));
   zr::ComPtr<IXMLDOMElement> root;
   ThrowIfFailed(document->get_documentElement(root.ReleaseAndGetAddressOf()));
   if (!root) throw XML_E_NOT_WELL_FORMED;
@@ -183,15 +176,15 @@ bool XMLReaderHelper::NodeNameIs(const std::u16string& nodeName, const std::u16s
 }
 
 std::u16string XMLReaderHelper::NameOf(IXMLDOMNode* node) {
-  BSTR name = nullptr;
-  ThrowIfFailed(node->get_nodeName(&name));
-  return TakeBstr(name);
+  zr::Bstr name;
+  ThrowIfFailed(node->get_nodeName(name.ReleaseAndGetAddressOf()));
+  return name.Text();
 }
 
 std::u16string XMLReaderHelper::TextOf(IXMLDOMNode* node) {
-  BSTR text = nullptr;
-  ThrowIfFailed(node->get_text(&text));
-  return TakeBstr(text);
+  zr::Bstr text;
+  ThrowIfFailed(node->get_text(text.ReleaseAndGetAddressOf()));
+  return text.Text();
 }
 
 zr::ComPtr<IXMLDOMNode> XMLReaderHelper::FirstChildOf(IXMLDOMNode* node) {

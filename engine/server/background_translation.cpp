@@ -15,6 +15,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/marshal.h"
 #include "platform/kernel/threads.h"
+#include "platform/kernel/unique_handle.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ class BackgroundTranslation::Job {
 
   // Waits for the worker, then gives back whatever it did not take.
   ~Job() {
-    if (thread_) {
-      WaitForSingleObject(thread_, INFINITE);
-      CloseHandle(thread_);
-    }
+    if (thread_) WaitForSingleObject(thread_.Get(), INFINITE);
     for (IStream*& stream : streams_) DiscardStream(stream);
   }
   Job(const Job&) = delete;
@@ -64,8 +62,8 @@ class BackgroundTranslation::Job {
 
   // Starts the worker; false when it cannot be created.
   bool Launch() {
-    thread_ = CreateThread(nullptr, kWorkerStackSize, &Job::Worker, this, 0, nullptr);
-    return thread_ != nullptr;
+    thread_.Reset(CreateThread(nullptr, kWorkerStackSize, &Job::Worker, this, 0, nullptr));
+    return static_cast<bool>(thread_);
   }
 
   void Cancel() {
@@ -83,7 +81,7 @@ class BackgroundTranslation::Job {
 
   bool Running() const {
     DWORD code = 0;
-    return GetExitCodeThread(thread_, &code) && code == STILL_ACTIVE;
+    return GetExitCodeThread(thread_.Get(), &code) && code == STILL_ACTIVE;
   }
 
  private:
@@ -142,7 +140,7 @@ class BackgroundTranslation::Job {
 
   const std::shared_ptr<const DictionaryLoader> loader_;
   std::array<IStream*, kCallerObjectCount> streams_{};
-  HANDLE thread_ = nullptr;
+  zr::UniqueHandle thread_;
   std::mutex chainLock_;
   ZREJBTranslator* chain_ = nullptr;
   bool canceled_ = false;

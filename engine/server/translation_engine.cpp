@@ -22,6 +22,7 @@
 #include "engine/text/variant_arrays.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/synchronization.h"
+#include "platform/kernel/unique_handle.h"
 
 namespace {
 
@@ -30,21 +31,6 @@ std::shared_ptr<const DictionaryLoader> ProgramLoader() {
   static const auto loader = std::make_shared<EngineDictionaryLoader>(zr::Utf16ToUtf8(EngineDataFolder()));
   return loader;
 }
-
-// Closes an event handle when it goes.
-class EventHandle {
- public:
-  EventHandle() : event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
-  ~EventHandle() {
-    if (event_) CloseHandle(event_);
-  }
-  EventHandle(const EventHandle&) = delete;
-  EventHandle& operator=(const EventHandle&) = delete;
-  HANDLE Get() const { return event_; }
-
- private:
-  HANDLE event_;
-};
 
 }  // namespace
 
@@ -174,8 +160,8 @@ HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface
     auto source = zr::MakeObject<MemoryTranslationSource>(
         sourceText ? std::u16string_view(sourceText, SysStringLen(sourceText)) : std::u16string_view());
     auto sink = zr::MakeObject<MemoryTranslationSink>();
-    EventHandle done;
-    if (!done.Get()) return E_FAIL;
+    zr::UniqueHandle done(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!done) return E_FAIL;
     auto progress = zr::MakeObject<TranslationEngineProgress>(done.Get());
     zr::ComPtr<IDispatch> background;
     HRESULT hr = StartWithErrorInterface(source.Get(), sink.Get(), progress.Get(), errorInterface,
