@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/char_types.h"
 
@@ -84,10 +85,6 @@ std::u16string Escape(const std::u16string& text, EscapeMode mode) {
   return out;
 }
 
-void ThrowIfFailed(HRESULT hr) {
-  if (FAILED(hr)) throw hr;
-}
-
 }  // namespace
 
 // ---- Writer -------------------------------------------------------------------------------------
@@ -150,17 +147,17 @@ std::u16string XMLCreatorHelper::TextElement(std::u16string name, std::u16string
 
 void XMLReaderHelper::LoadFromText(std::u16string text) {
   zr::ComPtr<IXMLDOMDocument> document;
-  ThrowIfFailed(zr::CreateDOMDocument(document.ReleaseAndGetAddressOf()));
-  ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE));
+  zr::ThrowIfFailed(zr::CreateDOMDocument(document.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE));
   size_t end = text.find(u'\0');
   if (end != std::u16string::npos) text.resize(end);
   zr::Bstr input(text);
-  if (!input.Get()) throw E_OUTOFMEMORY;
+  if (!input.Get()) throw zr::ComError(E_OUTOFMEMORY);
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  ThrowIfFailed(document->loadXML(input.Get(), &loaded));
+  zr::ThrowIfFailed(document->loadXML(input.Get(), &loaded));
   zr::ComPtr<IXMLDOMElement> root;
-  ThrowIfFailed(document->get_documentElement(root.ReleaseAndGetAddressOf()));
-  if (!root) throw XML_E_NOT_WELL_FORMED;
+  zr::ThrowIfFailed(document->get_documentElement(root.ReleaseAndGetAddressOf()));
+  if (!root) throw zr::ComError(XML_E_NOT_WELL_FORMED);
   HandleDocumentElement(root.Get());
 }
 
@@ -177,24 +174,24 @@ bool XMLReaderHelper::NodeNameIs(const std::u16string& nodeName, const std::u16s
 
 std::u16string XMLReaderHelper::NameOf(IXMLDOMNode* node) {
   zr::Bstr name;
-  ThrowIfFailed(node->get_nodeName(name.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(node->get_nodeName(name.ReleaseAndGetAddressOf()));
   return name.Text();
 }
 
 std::u16string XMLReaderHelper::TextOf(IXMLDOMNode* node) {
   zr::Bstr text;
-  ThrowIfFailed(node->get_text(text.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(node->get_text(text.ReleaseAndGetAddressOf()));
   return text.Text();
 }
 
 zr::ComPtr<IXMLDOMNode> XMLReaderHelper::FirstChildOf(IXMLDOMNode* node) {
   zr::ComPtr<IXMLDOMNode> child;
-  ThrowIfFailed(node->get_firstChild(child.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(node->get_firstChild(child.ReleaseAndGetAddressOf()));
   return child;
 }
 
 zr::ComPtr<IXMLDOMNode> XMLReaderHelper::NextSiblingOf(IXMLDOMNode* node) {
   zr::ComPtr<IXMLDOMNode> sibling;
-  ThrowIfFailed(node->get_nextSibling(sibling.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(node->get_nextSibling(sibling.ReleaseAndGetAddressOf()));
   return sibling;
 }

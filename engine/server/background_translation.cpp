@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "engine/server/com_boundary.h"
+#include "platform/com/com_error.h"
 #include "engine/server/dictionary_use_gate.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/preference_failures.h"
@@ -99,9 +99,9 @@ class BackgroundTranslation::Job {
         if (!streams_[i]) continue;
         HRESULT hr = CoGetInterfaceAndReleaseStream(std::exchange(streams_[i], nullptr), IID_IDispatch,
                                                     objects[i].ReleaseAndGetVoidAddress());
-        if (FAILED(hr)) throw hr;
+        zr::ThrowIfFailed(hr);
       }
-      if (!objects[kPreferences] || !objects[kSource] || !objects[kSink]) throw E_INVALIDARG;
+      if (!objects[kPreferences] || !objects[kSource] || !objects[kSink]) throw zr::ComError(E_INVALIDARG);
       Translate(objects);
     } catch (...) {
       for (IStream*& stream : streams_) DiscardStream(stream);
@@ -119,7 +119,7 @@ class BackgroundTranslation::Job {
     // alone.
     DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
     // The markup-aware chains are not part of this engine yet.
-    if (preferences.IsHTML() || preferences.IsSGML()) throw E_NOTIMPL;
+    if (preferences.IsHTML() || preferences.IsSGML()) throw zr::ComError(E_NOTIMPL);
     ZREJBTranslator chain(preferences, objects[kSource].Get(), objects[kSink].Get(), objects[kProgress].Get(), options);
     SetChain(&chain);
     try {
@@ -249,6 +249,6 @@ HRESULT BackgroundTranslation::StartJob(IDispatch* preferences, IDispatch* sourc
       earlier->Cancel();
     }
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }

@@ -7,7 +7,6 @@
 #include "engine/dictionary/spelling_suggestions.h"
 #include "engine/server/background_translation.h"
 #include "engine/server/character_stream_sources.h"
-#include "engine/server/com_boundary.h"
 #include "engine/server/dictionary_loading.h"
 #include "engine/server/engine_data_folder.h"
 #include "engine/server/engine_specification.h"
@@ -20,6 +19,7 @@
 #include "engine/server/undefined_word_detector.h"
 #include "engine/text/sjis_strings.h"
 #include "engine/text/variant_arrays.h"
+#include "platform/com/com_error.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/synchronization.h"
 #include "platform/kernel/unique_handle.h"
@@ -78,7 +78,7 @@ HRESULT TranslationEngine::get_TranslationEngineSpecification(ITranslationEngine
     *spec = zr::MakeObject<TranslationEngineSpecification>(Self()).Detach();
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -122,7 +122,7 @@ HRESULT TranslationEngine::GetDefaultPreferences(IDispatch** preferences) {
     *preferences = zr::ComPtr<IDispatch>(dispatch).Detach();
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -173,10 +173,8 @@ HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface
     if (!result) return E_OUTOFMEMORY;
     *translatedText = result;
     return S_OK;
-  } catch (HRESULT hr) {
-    return hr;
   } catch (...) {
-    return E_FAIL;
+    return zr::CaughtComResult();
   }
 }
 
@@ -262,10 +260,10 @@ HRESULT TranslationEngine::StartBackground(IDispatch* source, IDispatch* sink, I
     auto background = zr::MakeObject<BackgroundTranslation>(loader_);
     zr::ComPtr<IBackgroundTranslation2> started(static_cast<IBackgroundTranslation2*>(background.Get()));
     HRESULT hr = started->Start(preferences.Get(), source, sink, progress, errorInterface, startContext);
-    if (FAILED(hr)) throw hr;
+    zr::ThrowIfFailed(hr);
     *backgroundTranslation = zr::ComPtr<IDispatch>(started.Get()).Detach();
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 
+#include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_values.h"
 
@@ -255,9 +256,12 @@ void StoreOut(const ParamInfo& p, VARIANT& slot, SlotState& state) {
 HRESULT CallThunk(const MethodInfo& m, IUnknown* self, VARIANT* slots) {
   try {
     return m.call(self, slots);
+  } catch (const ComError&) {
+    return CaughtComResult();
   } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+    return CaughtComResult();
   } catch (const std::exception& e) {
+    // Anything else that escapes a method is our own bug.
     std::fprintf(stderr, "zr: unexpected exception from a COM method: %s\n", e.what());
     return E_UNEXPECTED;
   } catch (...) {

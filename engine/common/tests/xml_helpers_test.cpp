@@ -2,6 +2,8 @@
 // trip of every special character through the document loader.
 #include "engine/common/xml_helpers.h"
 
+#include "platform/com/com_error.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,7 +129,8 @@ TEST(XMLReaderHelperTest, RefusedOrBrokenTextsThrowWithoutCallingTheHandler) {
     try {
       reader.LoadFromText(text);
       ADD_FAILURE() << "loaded " << Narrow(text);
-    } catch (HRESULT hr) {
+    } catch (const zr::ComError& error) {
+      HRESULT hr = error.Result();
       EXPECT_EQ(hr, XML_E_NOT_WELL_FORMED);
     }
     EXPECT_TRUE(reader.rootName.empty());
@@ -136,12 +139,13 @@ TEST(XMLReaderHelperTest, RefusedOrBrokenTextsThrowWithoutCallingTheHandler) {
 
 TEST(XMLReaderHelperTest, WhatTheHandlerThrowsPassesThrough) {
   struct Throwing : XMLReaderHelper {
-    void HandleDocumentElement(IXMLDOMElement*) override { throw E_NOINTERFACE; }
+    void HandleDocumentElement(IXMLDOMElement*) override { throw zr::ComError(E_NOINTERFACE); }
   } reader;
   try {
     reader.LoadFromText(u"<a/>");
     FAIL();
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     EXPECT_EQ(hr, E_NOINTERFACE);
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/text/tests/caller_objects.h"
 #include "engine/text/user_canceled_exception.h"
+#include "platform/com/com_error.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {
@@ -100,7 +101,8 @@ TEST_F(PlainChain, AFailingReadEndsTheRunWithItsResult) {
   try {
     Translate(source.Get(), sink.Get());
     FAIL() << "no failure";
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     EXPECT_EQ(hr, STG_E_READFAULT);
   }
 }

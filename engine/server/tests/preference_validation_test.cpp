@@ -11,6 +11,7 @@
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/text/user_canceled_exception.h"
 #include "engine/common/file_errors.h"
+#include "platform/com/com_error.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
        "The defined Learning directory doesn't exist, or isn't accessible."},
       {"relative learning directory", [] { throw LearningDirectoryNotFullPath{u"Learn"}; }, 3, 26,
        "The Learning Directory 'Learn' must be a full path name."},
-      {"raised HRESULT", [] { throw STG_E_ACCESSDENIED; }, 3, 13, "Unknown error message (HRESULT = 0x80030005)."},
+      {"raised HRESULT", [] { throw zr::ComError(STG_E_ACCESSDENIED); }, 3, 13,
+       "Unknown error message (HRESULT = 0x80030005)."},
       {"corrupt dictionary", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
        "The dictionary 'corrupt dictionary: bad header' is in an unrecognized format (wrong type?)."},
       {"user cancel", [] { throw UserCanceledException{}; }, 2, 7, "Translation canceled (by user)."},
@@ -189,7 +191,7 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
 }
 
 TEST_F(Validation, AlreadyReportedFailureIsNotReportedAgain) {
-  FailLoadingWith([] { throw E_ALREADY_REPORTED; });
+  FailLoadingWith([] { throw FailureAlreadyReported(); });
   EXPECT_EQ(Validate(), E_FAIL);
   EXPECT_TRUE(logger_->errors.empty());
 }
