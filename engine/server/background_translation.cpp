@@ -5,7 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "platform/com/com_error.h"
 #include "engine/server/dictionary_use_gate.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/preference_failures.h"
@@ -13,6 +12,7 @@
 #include "engine/server/translation_error_helper.h"
 #include "engine/server/zrejb_translator.h"
 #include "platform/com/activation.h"
+#include "platform/com/com_error.h"
 #include "platform/com/marshal.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/unique_handle.h"

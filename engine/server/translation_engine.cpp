@@ -20,6 +20,7 @@
 #include "engine/text/sjis_strings.h"
 #include "engine/text/variant_arrays.h"
 #include "platform/com/com_error.h"
+#include "platform/com/marshal.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/synchronization.h"
 #include "platform/kernel/unique_handle.h"
@@ -160,15 +161,20 @@ HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface
     auto source = zr::MakeObject<MemoryTranslationSource>(
         sourceText ? std::u16string_view(sourceText, SysStringLen(sourceText)) : std::u16string_view());
     auto sink = zr::MakeObject<MemoryTranslationSink>();
-    zr::UniqueHandle done(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    zr::UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!done) return E_FAIL;
     auto progress = zr::MakeObject<TranslationEngineProgress>(done.Get());
     zr::ComPtr<IDispatch> background;
     HRESULT hr = StartWithErrorInterface(source.Get(), sink.Get(), progress.Get(), errorInterface,
                                          background.ReleaseAndGetAddressOf());
     if (FAILED(hr)) return hr;
-    // Done is the only end of the wait: the background translation calls it however it ends.
-    WaitForSingleObject(done.Get(), INFINITE);
+    // Done is the only end of the wait: the background translation calls it however it ends. A
+    // single-threaded caller meanwhile serves its apartment, where the source and sink live.
+    zr::WaitServingApartment(done.Get());
+    // Ending the job waits for its worker, which has let go of the source, sink and progress by
+    // then; for a single-threaded caller those releases wait in its queue, served before it returns.
+    background = nullptr;
+    zr::WaitServingApartment(done.Get());
     BSTR result = sink->NewBstr();
     if (!result) return E_OUTOFMEMORY;
     *translatedText = result;

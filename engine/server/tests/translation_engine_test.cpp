@@ -226,6 +226,19 @@ TEST_F(EngineTranslationTest, EveryTranslateGivesTheTextBack) {
   EXPECT_EQ(Engine3()->Translate(nullptr, nullptr), E_POINTER);
 }
 
+// On a thread of a single-threaded apartment, the source and sink that Translate makes belong to
+// that apartment and the background translation calls them through it: the caller must serve its
+// apartment while it waits, or the two wait for each other for ever.
+class SingleThreadedEngineTranslationTest : public EngineTranslationTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+};
+
+TEST_F(SingleThreadedEngineTranslationTest, TranslateServesTheCallersApartmentWhileItWaits) {
+  EXPECT_EQ(Run(&ITranslationEngine3::Translate, Engine3(), u"The cat sat on the mat."), u"The cat sat on the mat.");
+  EXPECT_EQ(Run(&ITranslationEngine::Translate, Engine1(), u"Two. Sentences."), u"Two. Sentences.");
+}
+
 TEST_F(EngineTranslationTest, TranslateThroughDispatchRefusesATextOfTheWrongType) {
   zr::ComPtr<IDispatch> dispatch;
   ASSERT_EQ(engine_.As(&dispatch), S_OK);
