@@ -222,7 +222,7 @@ HRESULT TranslationEngine::GetNextUndefinedWord(IDispatch* translationSrc, LONG*
     }
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -248,7 +248,7 @@ HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR srcWord, VARIANT* sugg
     }
     return MakeBstrArray(kept, suggestions);
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 

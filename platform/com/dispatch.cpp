@@ -257,9 +257,9 @@ HRESULT CallThunk(const MethodInfo& m, IUnknown* self, VARIANT* slots) {
   try {
     return m.call(self, slots);
   } catch (const ComError&) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   } catch (const std::bad_alloc&) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   } catch (const std::exception& e) {
     // Anything else that escapes a method is our own bug.
     std::fprintf(stderr, "zr: unexpected exception from a COM method: %s\n", e.what());
