@@ -3,6 +3,7 @@
 #include "engine/common/xml_helpers.h"
 
 #include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,10 @@ class CollectingReader : public XMLReaderHelper {
   void HandleDocumentElement(IXMLDOMElement* root) override {
     rootName = NameOf(root);
     VARIANT value;
-    BSTR name = SysAllocString(u"k");
-    if (root->getAttribute(name, &value) == S_OK)
+    zr::Bstr name(u"k");
+    if (root->getAttribute(name.Get(), &value) == S_OK)
       attribute = std::u16string(value.bstrVal, SysStringLen(value.bstrVal));
     VariantClear(&value);
-    SysFreeString(name);
     for (auto child = FirstChildOf(root); child; child = NextSiblingOf(child.Get()))
       texts.push_back(TextOf(child.Get()));
   }

@@ -12,6 +12,7 @@
 #include "engine/text/user_canceled_exception.h"
 #include "engine/common/file_errors.h"
 #include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
 
 namespace {
 
@@ -68,10 +69,9 @@ TEST(DictionaryNaming, SuffixListInItsPublishedOrder) {
   ASSERT_EQ(V_VT(suffixes.Get()), VT_ARRAY | VT_BSTR);
   std::vector<std::u16string> listed;
   for (LONG i = 0; i < 5; ++i) {
-    BSTR text = nullptr;
-    ASSERT_EQ(SafeArrayGetElement(V_ARRAY(suffixes.Get()), &i, &text), S_OK);
-    listed.emplace_back(text, SysStringLen(text));
-    SysFreeString(text);
+    zr::Bstr text;
+    ASSERT_EQ(SafeArrayGetElement(V_ARRAY(suffixes.Get()), &i, text.ReleaseAndGetAddressOf()), S_OK);
+    listed.push_back(text.Text());
   }
   EXPECT_EQ(listed, (std::vector<std::u16string>{u".zruej", u".sdej", u".tdej", u".TD", u".TMA"}));
   LONG upper = 0;
