@@ -1,5 +1,6 @@
 // The engine error catalogue in English, Japanese and Spanish.
 #include "client/engine_error_texts.h"
+#include "platform/com/com_error.h"
 
 #include <string_view>
 
@@ -245,7 +246,7 @@ std::string Ansi(const OLECHAR* text, size_t length) {
 }
 
 void Check(HRESULT hr) {
-  if (FAILED(hr)) throw static_cast<int32_t>(hr);
+  if (FAILED(hr)) throw zr::ComError(hr);
 }
 
 // The details object behind a VT_DISPATCH argument, or a VT_UNKNOWN one that answers IDispatch.

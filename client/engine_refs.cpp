@@ -1,5 +1,6 @@
 // References to the engine's objects, the engine suite and persistence into registry values.
 #include "client/engine_refs.h"
+#include "platform/com/com_error.h"
 
 #include <cstring>
 
@@ -19,7 +20,7 @@ constexpr DWORD kAnyContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLS
 
 template <class T>
 T* Need(const zr::ComPtr<T>& p) {
-  if (!p) throw static_cast<int32_t>(E_NOINTERFACE);
+  if (!p) throw zr::ComError(E_NOINTERFACE);
   return p.Get();
 }
 
@@ -29,9 +30,9 @@ zr::Bstr BstrOf(const std::string& text) { return zr::Bstr(WideFromMultiByte(tex
 
 // A one-dimensional array's element count; the three checks of both unpackers.
 SAFEARRAY* CheckedArray(const VARIANT& value, LONG& lower, LONG& count) {
-  if (!(V_VT(&value) & VT_ARRAY)) throw static_cast<int32_t>(E_INVALIDARG);
+  if (!(V_VT(&value) & VT_ARRAY)) throw zr::ComError(E_INVALIDARG);
   SAFEARRAY* array = V_ISBYREF(&value) ? *value.pparray : V_ARRAY(&value);
-  if (!array || SafeArrayGetDim(array) != 1) throw static_cast<int32_t>(E_INVALIDARG);
+  if (!array || SafeArrayGetDim(array) != 1) throw zr::ComError(E_INVALIDARG);
   LONG upper = 0;
   CheckHResult(SafeArrayGetLBound(array, 1, &lower));
   CheckHResult(SafeArrayGetUBound(array, 1, &upper));
@@ -42,7 +43,7 @@ SAFEARRAY* CheckedArray(const VARIANT& value, LONG& lower, LONG& count) {
 }  // namespace
 
 void CheckHResult(HRESULT hr) {
-  if (FAILED(hr)) throw static_cast<int32_t>(hr);
+  if (FAILED(hr)) throw zr::ComError(hr);
 }
 
 EngineSpecificationRef::EngineSpecificationRef(IDispatch* specification) : dispatch_(specification) {
@@ -157,7 +158,7 @@ EngineSpecificationRef GetFirstInstalledEngine() {
     std::vector<std::string> names = locator.GetEngineNames(pairs.front(), true);
     if (!names.empty()) return locator.GetEngineSpecification(names.front());
   }
-  throw static_cast<int32_t>(E_NOINTERFACE);
+  throw zr::ComError(E_NOINTERFACE);
 }
 
 std::vector<std::u16string> VariantToWideStringVector(const VARIANT& value) {
@@ -165,7 +166,7 @@ std::vector<std::u16string> VariantToWideStringVector(const VARIANT& value) {
   SAFEARRAY* array = CheckedArray(value, lower, count);
   VARTYPE type = VT_EMPTY;
   CheckHResult(SafeArrayGetVartype(array, &type));
-  if (type != VT_BSTR && type != VT_VARIANT) throw static_cast<int32_t>(DISP_E_BADVARTYPE);
+  if (type != VT_BSTR && type != VT_VARIANT) throw zr::ComError(DISP_E_BADVARTYPE);
   std::vector<std::u16string> texts;
   for (LONG i = lower; i < lower + count; ++i) {
     if (type == VT_BSTR) {
@@ -187,7 +188,7 @@ std::vector<zr::ComPtr<IDispatch>> VariantToDispatchVector(const VARIANT& value)
   SAFEARRAY* array = CheckedArray(value, lower, count);
   VARTYPE type = VT_EMPTY;
   CheckHResult(SafeArrayGetVartype(array, &type));
-  if (type != VT_DISPATCH && type != VT_UNKNOWN) throw static_cast<int32_t>(DISP_E_BADVARTYPE);
+  if (type != VT_DISPATCH && type != VT_UNKNOWN) throw zr::ComError(DISP_E_BADVARTYPE);
   std::vector<zr::ComPtr<IDispatch>> objects;
   for (LONG i = lower; i < lower + count; ++i) {
     IUnknown* element = nullptr;
@@ -366,7 +367,7 @@ void TranslationEngineObjectSuite::Adopt(const TranslationEngineObjectSuite& oth
 }
 
 std::vector<BYTE> SaveObjectToBytes(IUnknown* object) {
-  if (!object) throw static_cast<int32_t>(E_POINTER);
+  if (!object) throw zr::ComError(E_POINTER);
   zr::ComPtr<IPersistStream> persist;
   CheckHResult(object->QueryInterface(IID_IPersistStream, persist.ReleaseAndGetVoidAddress()));
   zr::ComPtr<IStream> stream;
@@ -378,7 +379,7 @@ std::vector<BYTE> SaveObjectToBytes(IUnknown* object) {
   HGLOBAL block = nullptr;
   CheckHResult(GetHGlobalFromStream(stream.Get(), &block));
   const void* data = GlobalLock(block);
-  if (!data && end.QuadPart) throw static_cast<int32_t>(E_OUTOFMEMORY);
+  if (!data && end.QuadPart) throw zr::ComError(E_OUTOFMEMORY);
   std::vector<BYTE> bytes(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + end.QuadPart);
   GlobalUnlock(block);
   return bytes;
@@ -387,7 +388,7 @@ std::vector<BYTE> SaveObjectToBytes(IUnknown* object) {
 void WriteAll(IStream* stream, const void* data, size_t size) {
   ULONG written = 0;
   CheckHResult(stream->Write(data, static_cast<ULONG>(size), &written));
-  if (written != size) throw static_cast<int32_t>(CONVERT10_E_STG_FMT);
+  if (written != size) throw zr::ComError(CONVERT10_E_STG_FMT);
 }
 
 namespace {
@@ -415,7 +416,7 @@ void WriteTranslationEngineInfo(IStream* stream, TranslationEngineObjectSuite& s
 void WriteTranslationEngineInfo3(IStream* stream, const std::string& languagePair, IUnknown* preferences) {
   WriteTextRecord(stream, WideFromMultiByte(languagePair));
   EngineSpecificationRef spec = CreateConfiguredEngine(languagePair);
-  if (spec.Empty()) throw static_cast<int32_t>(E_NOINTERFACE);
+  if (spec.Empty()) throw zr::ComError(E_NOINTERFACE);
   WriteTextRecord(stream, spec.GetVersionIndependentFullNameW());
   if (!preferences) return;
   std::vector<BYTE> bytes = SaveObjectToBytes(preferences);
@@ -425,7 +426,7 @@ void WriteTranslationEngineInfo3(IStream* stream, const std::string& languagePai
 void SaveObjectToRegistryValue(IUnknown* object, HKEY key, const std::string& valueName) {
   std::vector<BYTE> bytes = SaveObjectToBytes(object);
   LONG written = RegSetValueExA(key, valueName.c_str(), 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
-  if (written != ERROR_SUCCESS) throw static_cast<int32_t>(HRESULT_FROM_WIN32(written));
+  if (written != ERROR_SUCCESS) throw zr::ComError(HRESULT_FROM_WIN32(written));
 }
 
 void LoadObjectFromRegistryValue(IUnknown* object, HKEY key, const std::string& valueName) {

@@ -1,5 +1,6 @@
 // The owner of a program's current engine and its stored preferences.
 #include "client/engine_suite_owner.h"
+#include "platform/com/com_error.h"
 
 #include "client/alerts.h"
 #include "client/engine_config.h"
@@ -45,7 +46,7 @@ void TranslationEngineSuiteOwner::WithStoreKey(bool local, Use use) {
     file = shared.get();
   }
   HKEY key = file->AcquireKey();
-  if (!key) throw static_cast<int32_t>(E_FAIL);
+  if (!key) throw zr::ComError(E_FAIL);
   try {
     use(key);
   } catch (...) {

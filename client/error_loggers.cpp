@@ -1,5 +1,6 @@
 // The error loggers.
 #include "client/error_loggers.h"
+#include "platform/com/com_error.h"
 
 #include "client/alerts.h"
 #include "client/engine_error_texts.h"
@@ -28,7 +29,8 @@ HRESULT SimpleErrorLoggingAlerter::LogError(LONG severity, LONG code, VARIANT ar
     if (!queue.empty()) queue += "\r\n";
     queue += text;
     return S_OK;
-  } catch (int32_t hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     return hr;
   } catch (...) {
     return E_FAIL;

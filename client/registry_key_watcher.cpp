@@ -1,5 +1,6 @@
 // The registry key watcher and its thread.
 #include "client/registry_key_watcher.h"
+#include "platform/com/com_error.h"
 
 #include "platform/com/hresult.h"
 #include "platform/kernel/message_queue.h"
@@ -25,7 +26,7 @@ struct RegistryKeyWatcher::WatchState {
 RegistryKeyWatcher::RegistryKeyWatcher(Notifier* notifier, HKEY root, const std::string& subkey, bool subtree,
                                        DWORD filter) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) throw static_cast<int32_t>(E_FAIL);
+  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) throw zr::ComError(E_FAIL);
   Start(notifier, key, subtree, filter);
 }
 
@@ -38,7 +39,7 @@ RegistryKeyWatcher& RegistryKeyWatcher::operator=(const RegistryKeyWatcher& othe
   Stop();
   if (!other.state_) return *this;
   HKEY key = nullptr;
-  if (RegOpenKeyExA(other.state_->key, nullptr, 0, KEY_READ, &key) != ERROR_SUCCESS) throw static_cast<int32_t>(E_FAIL);
+  if (RegOpenKeyExA(other.state_->key, nullptr, 0, KEY_READ, &key) != ERROR_SUCCESS) throw zr::ComError(E_FAIL);
   Start(other.state_->notifier, key, other.state_->subtree, other.state_->filter);
   return *this;
 }
@@ -56,7 +57,7 @@ void RegistryKeyWatcher::Start(Notifier* notifier, HKEY key, bool subtree, DWORD
   if (state->changed && state->stop &&
       RegNotifyChangeKeyValue(key, subtree ? TRUE : FALSE, filter, state->changed, TRUE) == ERROR_SUCCESS)
     state->thread = CreateThread(nullptr, 0, &RegistryKeyWatcher::WatchThread, state.get(), 0, nullptr);
-  if (!state->thread) throw static_cast<int32_t>(E_FAIL);
+  if (!state->thread) throw zr::ComError(E_FAIL);
   state_ = std::move(state);
 }
 

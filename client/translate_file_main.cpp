@@ -8,6 +8,7 @@
 // name in the shared "Translation Engine" key); --get prints a preference as "NAME=VALUE". Errors
 // go to standard error; the exit status is 0 on success, 1 on failure, 2 for a bad command line.
 #include <cstdio>
+#include "platform/com/com_error.h"
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -76,7 +77,7 @@ std::u16string ReadText(const std::string& path) {
 std::u16string Translate(TranslateFileOwner& owner, std::u16string text) {
   zr::ComPtr<IDispatch> engine = owner.GetCurrentEngine();
   TranslationEngineRef ref(engine.Get());
-  if (!ref.Engine3()) throw static_cast<int32_t>(E_NOINTERFACE);
+  if (!ref.Engine3()) throw zr::ComError(E_NOINTERFACE);
   // The engine's reports reach standard error through the alert hook as they come.
   auto errors = zr::MakeObject<SimpleErrorLoggingAlerter>(false);
   CheckHResult(ref.Engine3()->put_errorInterface(errors.Get()));
@@ -135,7 +136,8 @@ int main(int argc, char** argv) {
   } catch (const TranslationEngineLocatorCreationError& e) {
     std::fprintf(stderr, "zrtranslatefile: error: the engine locator cannot be created (0x%08x)\n",
                  static_cast<unsigned>(e.hr));
-  } catch (int32_t hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     std::fprintf(stderr, "zrtranslatefile: error: 0x%08x\n", static_cast<unsigned>(hr));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zrtranslatefile: error: %s\n", e.what());

@@ -1,6 +1,7 @@
 // The client library against the engine program: the engine locator it serves, the engine
 // configuration list, and the current engine of a program with its stored preferences.
 #include "client/engine_config.h"
+#include "platform/com/com_error.h"
 #include "client/engine_suite_owner.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "platform/com/memory_stream.h"
@@ -78,7 +79,8 @@ TEST_F(ClientEngineTest, TheConfigurationListChoosesTheEngineOfAPair) {
   EXPECT_EQ(static_cast<int32_t>(E_NOINTERFACE), [&] {
     try {
       WriteTranslationEngineInfo3(stream.Get(), "English to Spanish", nullptr);
-    } catch (int32_t hr) {
+    } catch (const zr::ComError& error) {
+      HRESULT hr = error.Result();
       return hr;
     }
     return static_cast<int32_t>(S_OK);

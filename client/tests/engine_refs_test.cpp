@@ -1,6 +1,7 @@
 // Tests of the references to the locator, specifications, engines and preferences, the engine
 // suite and persistence into registry values, with small in-process stand-ins for the objects.
 #include "client/engine_refs.h"
+#include "platform/com/com_error.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ std::u16string TextOf(BSTR text) { return text ? std::u16string(text, SysStringL
 int32_t Thrown(auto call) {
   try {
     call();
-  } catch (int32_t hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     return hr;
   }
   return S_OK;

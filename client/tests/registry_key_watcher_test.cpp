@@ -1,6 +1,7 @@
 // Tests of the registry key watcher: changes of this process and of another one reach the
 // notifier, and the watch ends cleanly even when its key was deleted.
 #include "client/registry_key_watcher.h"
+#include "platform/com/com_error.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -97,7 +98,8 @@ TEST_F(RegistryKeyWatcherTest, AWatcherEndsWhenItsKeyWasDeletedAndRefusesAMissin
   try {
     RegistryKeyWatcher missing(&notifier, HKEY_CURRENT_USER, kKey, false, REG_NOTIFY_CHANGE_LAST_SET);
     ADD_FAILURE() << "a missing key was watched";
-  } catch (int32_t hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     EXPECT_EQ(hr, E_FAIL);
   }
 }

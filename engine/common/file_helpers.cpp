@@ -12,6 +12,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/unique_handle.h"
 
 // ---- FixedPath ----------------------------------------------------------------------------------
 
@@ -95,8 +96,9 @@ bool ParseMode(const char* mode, StdioMode& parsed) {
   return true;
 }
 
-FILE* FailWith(HANDLE handle, int error) {
-  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+// Closes the handle first, so that errno is the one given.
+FILE* FailWith(zr::UniqueHandle& handle, int error) {
+  handle.Reset();
   errno = error;
   return nullptr;
 }
@@ -106,23 +108,27 @@ FILE* FailWith(HANDLE handle, int error) {
 // to a stdio stream, which then owns the lock. Null with errno set on failure.
 FILE* OpenShared(const char* name, const char* mode, int sharing, DWORD disposition) {
   StdioMode parsed;
-  if (!name || !ParseMode(mode, parsed) || (sharing != _SH_DENYRW && sharing != _SH_DENYNO))
-    return FailWith(INVALID_HANDLE_VALUE, EINVAL);
+  if (!name || !ParseMode(mode, parsed) || (sharing != _SH_DENYRW && sharing != _SH_DENYNO)) {
+    errno = EINVAL;
+    return nullptr;
+  }
   DWORD access = parsed.kind == 'r' ? GENERIC_READ : GENERIC_WRITE;
   if (parsed.update) access = GENERIC_READ | GENERIC_WRITE;
   if (disposition == 0) disposition = parsed.kind == 'r' ? OPEN_EXISTING : OPEN_ALWAYS;
-  HANDLE handle = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return FailWith(handle, ErrnoFromError(GetLastError()));
+  // The handle goes when this returns; the stream's own descriptor keeps the open file
+  // description and its lock.
+  zr::UniqueHandle handle(CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) return FailWith(handle, ErrnoFromError(GetLastError()));
 
   OVERLAPPED position{};
   position.Offset = static_cast<DWORD>(kSharingLockOffset);
   position.OffsetHigh = static_cast<DWORD>(kSharingLockOffset >> 32);
   DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (sharing == _SH_DENYRW ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-  if (!LockFileEx(handle, flags, 0, 1, 0, &position)) return FailWith(handle, ErrnoFromError(GetLastError()));
-  if (parsed.kind == 'w' && !SetEndOfFile(handle)) return FailWith(handle, ErrnoFromError(GetLastError()));
+  if (!LockFileEx(handle.Get(), flags, 0, 1, 0, &position)) return FailWith(handle, ErrnoFromError(GetLastError()));
+  if (parsed.kind == 'w' && !SetEndOfFile(handle.Get())) return FailWith(handle, ErrnoFromError(GetLastError()));
 
-  int descriptor = fcntl(zr::FileDescriptorFromHandle(handle), F_DUPFD_CLOEXEC, 0);
+  int descriptor = fcntl(zr::FileDescriptorFromHandle(handle.Get()), F_DUPFD_CLOEXEC, 0);
   if (descriptor < 0) return FailWith(handle, errno);
   FILE* stream = fdopen(descriptor, mode);
   if (!stream) {
@@ -130,7 +136,6 @@ FILE* OpenShared(const char* name, const char* mode, int sharing, DWORD disposit
     close(descriptor);
     return FailWith(handle, error);
   }
-  CloseHandle(handle);  // the stream's descriptor keeps the open file description and its lock
   return stream;
 }
 

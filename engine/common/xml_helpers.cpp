@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
 #include "platform/kernel/char_types.h"
 
 namespace {
@@ -83,16 +85,6 @@ std::u16string Escape(const std::u16string& text, EscapeMode mode) {
   return out;
 }
 
-void ThrowIfFailed(HRESULT hr) {
-  if (FAILED(hr)) throw hr;
-}
-
-std::u16string TakeBstr(BSTR text) {
-  std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-  SysFreeString(text);
-  return result;
-}
-
 }  // namespace
 
 // ---- Writer -------------------------------------------------------------------------------------
@@ -155,19 +147,17 @@ std::u16string XMLCreatorHelper::TextElement(std::u16string name, std::u16string
 
 void XMLReaderHelper::LoadFromText(std::u16string text) {
   zr::ComPtr<IXMLDOMDocument> document;
-  ThrowIfFailed(zr::CreateDOMDocument(document.ReleaseAndGetAddressOf()));
-  ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE));
+  zr::ThrowIfFailed(zr::CreateDOMDocument(document.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE));
   size_t end = text.find(u'\0');
   if (end != std::u16string::npos) text.resize(end);
-  BSTR input = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  if (!input) throw E_OUTOFMEMORY;
+  zr::Bstr input(text);
+  if (!input.Get()) throw zr::ComError(E_OUTOFMEMORY);
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  HRESULT hr = document->loadXML(input, &loaded);
-  SysFreeString(input);
-  ThrowIfFailed(hr);
+  zr::ThrowIfFailed(document->loadXML(input.Get(), &loaded));
   zr::ComPtr<IXMLDOMElement> root;
-  ThrowIfFailed(document->get_documentElement(root.ReleaseAndGetAddressOf()));
-  if (!root) throw XML_E_NOT_WELL_FORMED;
+  zr::ThrowIfFailed(document->get_documentElement(root.ReleaseAndGetAddressOf()));
+  if (!root) throw zr::ComError(XML_E_NOT_WELL_FORMED);
   HandleDocumentElement(root.Get());
 }
 
@@ -183,25 +173,25 @@ bool XMLReaderHelper::NodeNameIs(const std::u16string& nodeName, const std::u16s
 }
 
 std::u16string XMLReaderHelper::NameOf(IXMLDOMNode* node) {
-  BSTR name = nullptr;
-  ThrowIfFailed(node->get_nodeName(&name));
-  return TakeBstr(name);
+  zr::Bstr name;
+  zr::ThrowIfFailed(node->get_nodeName(name.ReleaseAndGetAddressOf()));
+  return name.Text();
 }
 
 std::u16string XMLReaderHelper::TextOf(IXMLDOMNode* node) {
-  BSTR text = nullptr;
-  ThrowIfFailed(node->get_text(&text));
-  return TakeBstr(text);
+  zr::Bstr text;
+  zr::ThrowIfFailed(node->get_text(text.ReleaseAndGetAddressOf()));
+  return text.Text();
 }
 
 zr::ComPtr<IXMLDOMNode> XMLReaderHelper::FirstChildOf(IXMLDOMNode* node) {
   zr::ComPtr<IXMLDOMNode> child;
-  ThrowIfFailed(node->get_firstChild(child.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(node->get_firstChild(child.ReleaseAndGetAddressOf()));
   return child;
 }
 
 zr::ComPtr<IXMLDOMNode> XMLReaderHelper::NextSiblingOf(IXMLDOMNode* node) {
   zr::ComPtr<IXMLDOMNode> sibling;
-  ThrowIfFailed(node->get_nextSibling(sibling.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(node->get_nextSibling(sibling.ReleaseAndGetAddressOf()));
   return sibling;
 }

@@ -1,8 +1,6 @@
 // Compiled dictionaries over a read-only mapping: look-up, iteration, entries and capabilities.
 #include "engine/dictionary/compiled_dictionary.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -255,19 +253,14 @@ CompiledDictionaryRep::CompiledDictionaryRep(int fd, zr::CompiledDictVersion ver
   std::memcpy(signature, zr::CompiledSignature(version), std::strlen(zr::CompiledSignature(version)));
   if (std::memcmp(header.data(), signature, sizeof signature) != 0)
     fail(std::string("signature is not \"") + zr::CompiledSignature(version) + "\"");
-  struct stat info {};
-  if (fstat(fd, &info) != 0) fail("the file cannot be measured");
-  size_ = static_cast<size_t>(info.st_size);
-  void* view = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-  if (view == MAP_FAILED) {
+  if (mapping_.OpenDescriptor(fd) != ERROR_SUCCESS) {
     close(fd);
     throw std::bad_alloc();
   }
-  base_ = static_cast<const uint8_t*>(view);
   try {
-    image_.emplace(base_, size_, version);  // the magic, the array offsets and their sizes
+    image_.emplace(mapping_.Data(), mapping_.Size(), version);  // the magic, the array offsets and their sizes
   } catch (...) {
-    munmap(const_cast<uint8_t*>(base_), size_);
+    mapping_.Close();
     close(fd);
     throw;
   }
@@ -281,7 +274,6 @@ CompiledDictionaryRep::~CompiledDictionaryRep() {
   info_.reset();
   idioms_.reset();
   forms_.reset();
-  munmap(const_cast<uint8_t*>(base_), size_);
   close(fd_);
 }
 

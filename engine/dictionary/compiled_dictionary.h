@@ -13,6 +13,8 @@
 #include "engine/dictionary/compiled_format.h"
 #include "engine/dictionary/dictionary_interfaces.h"
 #include "engine/dictionary/dictionary_rep.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/mapped_file.h"
 
 class CompiledEntryRep;
 
@@ -39,7 +41,7 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
 
   const zr::CompiledDictImage& Image() const { return *image_; }
   zr::CompiledDictVersion Version() const { return image_->Version(); }
-  size_t FileSize() const { return size_; }
+  size_t FileSize() const { return mapping_.Size(); }
 
   int16_t GetDictionaryID() const override;
   void SetDictionaryID(int16_t id) override;
@@ -78,8 +80,7 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
   uint32_t FindPosition(const char* text, size_t n);
 
   int fd_ = -1;
-  const uint8_t* base_ = nullptr;
-  size_t size_ = 0;
+  zr::MappedFile mapping_;
   std::optional<zr::CompiledDictImage> image_;
 
   std::mutex cacheLock_;

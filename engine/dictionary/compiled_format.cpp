@@ -436,17 +436,13 @@ void CheckSetWidth(const Bits96& s, CompiledDictVersion v, const std::string& wh
   }
 }
 
-}  // namespace
-
-std::vector<uint8_t> WriteCompiledDict(const CompiledDictModel& m, CompiledDictVersion version) {
-  const FinePOSBits bits = BitsOf(version);
+// The checks a model must pass before anything is laid out; gives the CF family of each base
+// FinePOS (its CFs in index order; empty for a CF).
+std::vector<std::vector<uint32_t>> CheckModel(const CompiledDictModel& m, CompiledDictVersion version) {
   const auto& entries = m.entries;
   const auto& fps = m.finePOSes;
   CheckSetWidth(m.fieldSet, version, "field set");
-
-  // Check the model and work out each CF family before laying anything out.
-  std::vector<std::vector<uint32_t>> familyOf(fps.size());  // CFs of each base, in index order
-  std::vector<uint32_t> entryOfFinePOS(fps.size(), UINT32_MAX);
+  std::vector<std::vector<uint32_t>> familyOf(fps.size());
   for (size_t e = 0; e < entries.size(); ++e) {
     if (entries[e].finePOSes.size() > static_cast<size_t>(kMaxFinePOSesPerEntry))
       Fail("entry '" + entries[e].headword + "' has more than 254 fine parts of speech");
@@ -483,190 +479,251 @@ std::vector<uint8_t> WriteCompiledDict(const CompiledDictModel& m, CompiledDictV
   }
   for (const auto& row : m.indexRows)
     if (row.second >= entries.size()) Fail("index key '" + row.first + "' names a missing entry");
+  return familyOf;
+}
 
-  ByteSink out;
-  const size_t headerSize = CompiledHeaderSize(version);
-  out.Reserve(headerSize);
+// Lays a checked model out, one stage per area in file order (see compiled_format.h for the
+// layout): record areas, entries, paraphrase blocks, FinePOS records, the arrays the header
+// names, paraphrase records, header. Each stage writes what the later ones refer to.
+class CompiledDictLayout {
+ public:
+  CompiledDictLayout(const CompiledDictModel& m, CompiledDictVersion version,
+                     std::vector<std::vector<uint32_t>> familyOf)
+      : m_(m), version_(version), bits_(BitsOf(version)), familyOf_(std::move(familyOf)) {}
 
+  std::vector<uint8_t> Write() {
+    out_.Reserve(CompiledHeaderSize(version_));
+    ReserveRecords();
+    WriteEntries();
+    LayOutParaphraseBlocks();
+    WriteFinePOSes();
+    WriteEntryArray();
+    WriteIndex();
+    WriteGrammaticalFormWords();
+    WriteIdioms();
+    WriteParaphrases();
+    WriteHeader();
+    return out_.Take();
+  }
+
+ private:
   // Record areas first so that every 25-bit reference to them stays low.
-  std::vector<uint32_t> entryAt(entries.size()), fpAt(fps.size());
-  for (size_t e = 0; e < entries.size(); ++e) entryAt[e] = static_cast<uint32_t>(out.Reserve(kEntryRecordSize));
-  for (size_t i = 0; i < fps.size(); ++i) fpAt[i] = static_cast<uint32_t>(out.Reserve(kFinePOSRecordSize));
+  void ReserveRecords() {
+    entryAt_.resize(m_.entries.size());
+    fpAt_.resize(m_.finePOSes.size());
+    for (auto& at : entryAt_) at = static_cast<uint32_t>(out_.Reserve(kEntryRecordSize));
+    for (auto& at : fpAt_) at = static_cast<uint32_t>(out_.Reserve(kFinePOSRecordSize));
+  }
 
   // Entry records and their FinePOS arrays.
-  for (size_t e = 0; e < entries.size(); ++e) {
-    const CompiledEntry& entry = entries[e];
-    std::vector<uint32_t> arr;
-    for (uint32_t f : entry.finePOSes) arr.push_back(fpAt[f]);
-    uint32_t arrayAt = arr.empty() ? 0 : out.Shared(WordsBlock(arr.data(), static_cast<int>(arr.size())));
-    uint32_t head = Off25(out.String(entry.headword), "headword '" + entry.headword + "'");
-    const int count = static_cast<int>(arr.size());
-    const bool extended = count > 127;
-    out.PutU32(entryAt[e], head | (extended ? 1u << 25 : 0));
-    out.PutU32(entryAt[e] + 4, Off25(arrayAt, "FinePOS array") | static_cast<uint32_t>(extended ? count - 127 : count)
-                                                                     << 25);
+  void WriteEntries() {
+    for (size_t e = 0; e < m_.entries.size(); ++e) {
+      const CompiledEntry& entry = m_.entries[e];
+      std::vector<uint32_t> arr;
+      for (uint32_t f : entry.finePOSes) arr.push_back(fpAt_[f]);
+      uint32_t arrayAt = arr.empty() ? 0 : out_.Shared(WordsBlock(arr.data(), static_cast<int>(arr.size())));
+      uint32_t head = Off25(out_.String(entry.headword), "headword '" + entry.headword + "'");
+      const int count = static_cast<int>(arr.size());
+      const bool extended = count > 127;
+      out_.PutU32(entryAt_[e], head | (extended ? 1u << 25 : 0));
+      out_.PutU32(entryAt_[e] + 4,
+                  Off25(arrayAt, "FinePOS array") | static_cast<uint32_t>(extended ? count - 127 : count) << 25);
+    }
   }
 
   // Paraphrase records go last (only array elements, whole u32, refer to them); their blocks
-  // and texts are laid out now and the records filled in below.
+  // and texts are laid out now and the records filled in by WriteParaphrases.
+  void LayOutParaphraseBlocks() {
+    const auto& fps = m_.finePOSes;
+    paraphrasesOf_.resize(fps.size());
+    for (size_t i = 0; i < fps.size(); ++i) {
+      for (const CompiledParaphrase& p : fps[i].paraphrases) {
+        PendingParaphrase pp{static_cast<uint32_t>(i), &p, 0, 0, 0, 0};
+        pp.text = Off25(out_.String(p.text), "translation text");
+        if (p.hasSemanticSlots) pp.slots = out_.Shared(SemanticBlock(p.semanticSlots));
+        if (!p.extraText.empty()) pp.extra = out_.String(p.extraText);
+        if (!IsZero(p.featureSet))
+          pp.features = out_.Shared(WordsBlock(p.featureSet.data(), version_ == CompiledDictVersion::k50 ? 3 : 2));
+        paraphrasesOf_[i].push_back(pending_.size());
+        pending_.push_back(pp);
+      }
+    }
+  }
+
+  // FinePOS records: grammar strings, token features and CF links.
+  void WriteFinePOSes() {
+    const auto& fps = m_.finePOSes;
+    paraArraySlot_.assign(fps.size(), 0);
+    for (size_t i = 0; i < fps.size(); ++i)
+      if (!fps[i].paraphrases.empty()) paraArraySlot_[i] = out_.Reserve(fps[i].paraphrases.size() * 4);
+    for (size_t i = 0; i < fps.size(); ++i) {
+      const CompiledFinePOS& f = fps[i];
+      const std::string where = "FinePOS " + std::to_string(i);
+      std::string gblock = GrammarBlock(f, where);
+      uint32_t grammar = gblock.empty() ? 0 : Off25(out_.Shared(gblock), "grammar-string block");
+      const CompiledFinePOS& holder = f.cfBase >= 0 ? fps[f.cfBase] : f;
+      const bool tokens = f.cfBase < 0 && !f.tokenFeatures.empty();
+      uint32_t tokenList = 0;
+      if (tokens) {
+        std::string list(1, static_cast<char>(f.tokenFeatures.size()));
+        for (const TokenFeature& t : f.tokenFeatures) {
+          list += WordsBlock(&t.first, 1);
+          list += static_cast<char>(t.second & 0xFF);
+          list += static_cast<char>(t.second >> 8);
+        }
+        tokenList = out_.Shared(list);
+      }
+      const uint32_t next = NextOfFamily(i);
+      uint32_t w[7] = {};
+      w[0] = Off25(entryAt_[f.owner], "owner entry") | static_cast<uint32_t>(f.subclass) << 25 |
+             (f.flags[0] ? 1u << 28 : 0) | (f.flags[1] ? 1u << 29 : 0) | (f.flags[3] ? 1u << 30 : 0) |
+             (f.flags[2] ? 1u << 31 : 0);
+      w[1] = static_cast<uint16_t>(f.pValue);
+      w[2] = grammar | (f.flags[4] ? 1u << 25 : 0) | (f.flags[5] ? 1u << 26 : 0) | (f.flags[6] ? 1u << 27 : 0) |
+             (next ? 1u << bits_.hasNextCF : 0) | (f.cfBase >= 0 ? 1u << bits_.isCF : 0) |
+             (tokens ? 1u << bits_.hasTokenFeatures : 0);
+      w[3] = static_cast<uint32_t>(f.grammarCode) | static_cast<uint32_t>(f.cfBase >= 0 ? 0 : holder.paraphrases.size())
+                                                        << 15;
+      w[4] = f.cfBase >= 0 ? fpAt_[f.cfBase] : static_cast<uint32_t>(paraArraySlot_[i]);
+      if (tokens) {
+        w[5] = tokenList;
+        w[6] = next;
+      } else {
+        w[5] = next;
+      }
+      for (int k = 0; k < 7; ++k) out_.PutU32(fpAt_[i] + k * 4, w[k]);
+    }
+  }
+
+  // The next record of FinePOS i's family: for a base its first CF, for a CF the one after it;
+  // 0 when there is none.
+  uint32_t NextOfFamily(size_t i) const {
+    const CompiledFinePOS& f = m_.finePOSes[i];
+    const size_t base = f.cfBase >= 0 ? static_cast<size_t>(f.cfBase) : i;
+    const auto& family = familyOf_[base];
+    if (f.cfBase < 0) return family.empty() ? 0 : fpAt_[family.front()];
+    auto it = std::find(family.begin(), family.end(), static_cast<uint32_t>(i));
+    return it + 1 != family.end() ? fpAt_[*(it + 1)] : 0;
+  }
+
+  void WriteEntryArray() {
+    allEntriesAt_ = Off25(out_.Reserve((m_.entries.size() + 1) * 4), "all-entries array");
+    for (size_t e = 0; e < m_.entries.size(); ++e) out_.PutU32(allEntriesAt_ + e * 4, entryAt_[e]);
+  }
+
+  void WriteIndex() {
+    std::vector<std::pair<std::string, uint32_t>> rows = m_.indexRows;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return CompareKeys(a.first.c_str(), b.first.c_str()) < 0; });
+    // At least one element each, so that neither offset is 0 even for an empty index.
+    keysAt_ = Off25(out_.Reserve(std::max<size_t>(rows.size(), 1) * 4), "index keys");
+    indexEntriesAt_ = Off25(out_.Reserve(std::max<size_t>(rows.size(), 1) * 4), "index entries");
+    for (size_t r = 0; r < rows.size(); ++r) {
+      out_.PutU32(keysAt_ + r * 4, out_.String(rows[r].first));
+      out_.PutU32(indexEntriesAt_ + r * 4, entryAt_[rows[r].second]);
+    }
+    indexRows_ = static_cast<uint32_t>(rows.size());
+  }
+
+  void WriteGrammaticalFormWords() {
+    std::vector<std::string> words = m_.grammaticalFormWords;
+    std::stable_sort(words.begin(), words.end(),
+                     [](const std::string& a, const std::string& b) { return CompareKeys(a.c_str(), b.c_str()) < 0; });
+    wordCount_ = static_cast<uint32_t>(words.size());
+    if (words.empty()) return;
+    wordsAt_ = Off25(out_.Reserve(words.size() * 4), "grammatical-form words");
+    for (size_t i = 0; i < words.size(); ++i) out_.PutU32(wordsAt_ + i * 4, out_.String(words[i]));
+  }
+
+  void WriteIdioms() {
+    if (!m_.hasIdiomTable) return;
+    idiomAt_ = Off25(out_.Reserve(kIdiomSlots * 8), "idiom table");
+    for (int s = 0; s < kIdiomSlots; ++s) {
+      const auto& list = m_.idioms[s];
+      if (list.empty()) continue;
+      size_t pairsAt = out_.Reserve(list.size() * 8);
+      for (size_t i = 0; i < list.size(); ++i) {
+        out_.PutU32(pairsAt + i * 8, out_.String(list[i].first));
+        out_.PutU32(pairsAt + i * 8 + 4, list[i].second);
+      }
+      out_.PutU32(idiomAt_ + s * 8, static_cast<uint32_t>(pairsAt));
+      out_.PutU32(idiomAt_ + s * 8 + 4, static_cast<uint32_t>(list.size()));
+    }
+  }
+
+  // Paraphrase records, then the paraphrase arrays that name them.
+  void WriteParaphrases() {
+    const auto& fps = m_.finePOSes;
+    std::vector<uint32_t> paraAt(pending_.size());
+    for (size_t k = 0; k < pending_.size(); ++k) {
+      const PendingParaphrase& pp = pending_[k];
+      const CompiledParaphrase& p = *pp.p;
+      const size_t at = out_.Reserve(kParaphraseRecordSize);
+      if (at > UINT32_MAX - kParaphraseRecordSize) Fail("dictionary larger than 4 GiB");
+      paraAt[k] = static_cast<uint32_t>(at);
+      uint32_t w[7] = {};
+      w[0] = p.translationKey;
+      w[1] = Off25(fpAt_[pp.finePOS], "FinePOS of paraphrase");
+      w[2] = pp.text | (pp.slots ? 1u << 25 : 0) | (pp.extra ? 1u << 26 : 0) | (pp.features ? 1u << 27 : 0);
+      w[3] = p.value | static_cast<uint32_t>(p.targetPOS) << 16 | static_cast<uint32_t>(p.subclass) << 25 |
+             (p.flag ? 1u << 27 : 0);
+      int next = 4;
+      if (pp.slots) w[next++] = Off25(pp.slots, "semantic-slot block");
+      if (pp.extra) w[next++] = Off25(pp.extra, "extra text");
+      if (pp.features) w[next++] = Off25(pp.features, "feature-set block");
+      for (int i = 0; i < 7; ++i) out_.PutU32(at + i * 4, w[i]);
+    }
+    for (size_t i = 0; i < fps.size(); ++i)
+      for (size_t j = 0; j < paraphrasesOf_[i].size(); ++j)
+        out_.PutU32(paraArraySlot_[i] + j * 4, paraAt[paraphrasesOf_[i][j]]);
+    for (size_t i = 0; i < fps.size(); ++i)
+      if (!fps[i].paraphrases.empty()) Off25(paraArraySlot_[i], "paraphrase array");
+  }
+
+  void WriteHeader() {
+    const char* signature = CompiledSignature(version_);
+    out_.PutBytes(0, signature, std::strlen(signature));
+    out_.PutU32(64, CompiledMagic(version_));
+    out_.PutU16(68, m_.dictionaryID);
+    out_.PutU32(70, allEntriesAt_);
+    out_.PutU32(74, static_cast<uint32_t>(m_.entries.size()));
+    out_.PutU32(78, indexEntriesAt_);
+    out_.PutU32(82, indexRows_);
+    out_.PutU32(86, idiomAt_);
+    out_.PutU32(90, keysAt_);
+    out_.PutU32(102, wordsAt_);
+    out_.PutU32(106, wordCount_);
+    out_.PutU32(110, m_.fieldSet[0]);
+    out_.PutU32(114, m_.fieldSet[1]);
+    if (version_ == CompiledDictVersion::k50) {
+      out_.PutU32(118, m_.fieldSet[2]);
+      out_.PutU32(122, m_.trailingWord);
+    }
+  }
+
   struct PendingParaphrase {
     uint32_t finePOS;
     const CompiledParaphrase* p;
     uint32_t text, slots, extra, features;
   };
-  std::vector<PendingParaphrase> pending;
-  std::vector<std::vector<size_t>> paraphrasesOf(fps.size());
-  for (size_t i = 0; i < fps.size(); ++i) {
-    for (const CompiledParaphrase& p : fps[i].paraphrases) {
-      PendingParaphrase pp{static_cast<uint32_t>(i), &p, 0, 0, 0, 0};
-      pp.text = Off25(out.String(p.text), "translation text");
-      if (p.hasSemanticSlots) pp.slots = out.Shared(SemanticBlock(p.semanticSlots));
-      if (!p.extraText.empty()) pp.extra = out.String(p.extraText);
-      if (!IsZero(p.featureSet))
-        pp.features = out.Shared(WordsBlock(p.featureSet.data(), version == CompiledDictVersion::k50 ? 3 : 2));
-      paraphrasesOf[i].push_back(pending.size());
-      pending.push_back(pp);
-    }
-  }
 
-  // FinePOS records: grammar strings, token features and CF links.
-  std::vector<uint32_t> paraphraseArrayAt(fps.size(), 0);
-  std::vector<size_t> paraArraySlot(fps.size(), 0);
-  for (size_t i = 0; i < fps.size(); ++i)
-    if (!fps[i].paraphrases.empty()) paraArraySlot[i] = out.Reserve(fps[i].paraphrases.size() * 4);
-  for (size_t i = 0; i < fps.size(); ++i) {
-    const CompiledFinePOS& f = fps[i];
-    const std::string where = "FinePOS " + std::to_string(i);
-    std::string gblock = GrammarBlock(f, where);
-    uint32_t grammar = gblock.empty() ? 0 : Off25(out.Shared(gblock), "grammar-string block");
-    const CompiledFinePOS& holder = f.cfBase >= 0 ? fps[f.cfBase] : f;
-    const bool tokens = f.cfBase < 0 && !f.tokenFeatures.empty();
-    uint32_t tokenList = 0;
-    if (tokens) {
-      std::string list(1, static_cast<char>(f.tokenFeatures.size()));
-      for (const TokenFeature& t : f.tokenFeatures) {
-        list += WordsBlock(&t.first, 1);
-        list += static_cast<char>(t.second & 0xFF);
-        list += static_cast<char>(t.second >> 8);
-      }
-      tokenList = out.Shared(list);
-    }
-    // Next record of the family: for the base its first CF, for a CF the one after it.
-    uint32_t next = 0;
-    const size_t base = f.cfBase >= 0 ? static_cast<size_t>(f.cfBase) : i;
-    const auto& family = familyOf[base];
-    if (f.cfBase < 0) {
-      if (!family.empty()) next = fpAt[family.front()];
-    } else {
-      auto it = std::find(family.begin(), family.end(), static_cast<uint32_t>(i));
-      if (it + 1 != family.end()) next = fpAt[*(it + 1)];
-    }
-    uint32_t w[7] = {};
-    w[0] = Off25(entryAt[f.owner], "owner entry") | static_cast<uint32_t>(f.subclass) << 25 |
-           (f.flags[0] ? 1u << 28 : 0) | (f.flags[1] ? 1u << 29 : 0) | (f.flags[3] ? 1u << 30 : 0) |
-           (f.flags[2] ? 1u << 31 : 0);
-    w[1] = static_cast<uint16_t>(f.pValue);
-    w[2] = grammar | (f.flags[4] ? 1u << 25 : 0) | (f.flags[5] ? 1u << 26 : 0) | (f.flags[6] ? 1u << 27 : 0) |
-           (next ? 1u << bits.hasNextCF : 0) | (f.cfBase >= 0 ? 1u << bits.isCF : 0) |
-           (tokens ? 1u << bits.hasTokenFeatures : 0);
-    w[3] = static_cast<uint32_t>(f.grammarCode) | static_cast<uint32_t>(f.cfBase >= 0 ? 0 : holder.paraphrases.size())
-                                                      << 15;
-    w[4] = f.cfBase >= 0 ? fpAt[f.cfBase] : static_cast<uint32_t>(paraArraySlot[i]);
-    if (tokens) {
-      w[5] = tokenList;
-      w[6] = next;
-    } else {
-      w[5] = next;
-    }
-    for (int k = 0; k < 7; ++k) out.PutU32(fpAt[i] + k * 4, w[k]);
-  }
+  const CompiledDictModel& m_;
+  const CompiledDictVersion version_;
+  const FinePOSBits bits_;
+  const std::vector<std::vector<uint32_t>> familyOf_;
+  ByteSink out_;
+  std::vector<uint32_t> entryAt_, fpAt_;
+  std::vector<PendingParaphrase> pending_;
+  std::vector<std::vector<size_t>> paraphrasesOf_;  // indexes into pending_, per FinePOS
+  std::vector<size_t> paraArraySlot_;               // each FinePOS's paraphrase array
+  uint32_t allEntriesAt_ = 0, keysAt_ = 0, indexEntriesAt_ = 0, indexRows_ = 0;
+  uint32_t wordsAt_ = 0, wordCount_ = 0, idiomAt_ = 0;
+};
 
-  // Arrays named by the header.
-  const uint32_t allEntriesAt = Off25(out.Reserve((entries.size() + 1) * 4), "all-entries array");
-  for (size_t e = 0; e < entries.size(); ++e) out.PutU32(allEntriesAt + e * 4, entryAt[e]);
+}  // namespace
 
-  std::vector<std::pair<std::string, uint32_t>> rows = m.indexRows;
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const auto& a, const auto& b) { return CompareKeys(a.first.c_str(), b.first.c_str()) < 0; });
-  // At least one element each, so that neither offset is 0 even for an empty index.
-  const uint32_t keysAt = Off25(out.Reserve(std::max<size_t>(rows.size(), 1) * 4), "index keys");
-  const uint32_t indexEntriesAt = Off25(out.Reserve(std::max<size_t>(rows.size(), 1) * 4), "index entries");
-  for (size_t r = 0; r < rows.size(); ++r) {
-    out.PutU32(keysAt + r * 4, out.String(rows[r].first));
-    out.PutU32(indexEntriesAt + r * 4, entryAt[rows[r].second]);
-  }
-
-  std::vector<std::string> words = m.grammaticalFormWords;
-  std::stable_sort(words.begin(), words.end(),
-                   [](const std::string& a, const std::string& b) { return CompareKeys(a.c_str(), b.c_str()) < 0; });
-  uint32_t wordsAt = 0;
-  if (!words.empty()) {
-    wordsAt = Off25(out.Reserve(words.size() * 4), "grammatical-form words");
-    for (size_t i = 0; i < words.size(); ++i) out.PutU32(wordsAt + i * 4, out.String(words[i]));
-  }
-
-  uint32_t idiomAt = 0;
-  if (m.hasIdiomTable) {
-    idiomAt = Off25(out.Reserve(kIdiomSlots * 8), "idiom table");
-    for (int s = 0; s < kIdiomSlots; ++s) {
-      const auto& list = m.idioms[s];
-      if (list.empty()) continue;
-      size_t pairsAt = out.Reserve(list.size() * 8);
-      for (size_t i = 0; i < list.size(); ++i) {
-        out.PutU32(pairsAt + i * 8, out.String(list[i].first));
-        out.PutU32(pairsAt + i * 8 + 4, list[i].second);
-      }
-      out.PutU32(idiomAt + s * 8, static_cast<uint32_t>(pairsAt));
-      out.PutU32(idiomAt + s * 8 + 4, static_cast<uint32_t>(list.size()));
-    }
-  }
-
-  // Paraphrase records, then the paraphrase arrays that name them.
-  std::vector<uint32_t> paraAt(pending.size());
-  for (size_t k = 0; k < pending.size(); ++k) {
-    const PendingParaphrase& pp = pending[k];
-    const CompiledParaphrase& p = *pp.p;
-    const size_t at = out.Reserve(kParaphraseRecordSize);
-    if (at > UINT32_MAX - kParaphraseRecordSize) Fail("dictionary larger than 4 GiB");
-    paraAt[k] = static_cast<uint32_t>(at);
-    uint32_t w[7] = {};
-    w[0] = p.translationKey;
-    w[1] = Off25(fpAt[pp.finePOS], "FinePOS of paraphrase");
-    w[2] = pp.text | (pp.slots ? 1u << 25 : 0) | (pp.extra ? 1u << 26 : 0) | (pp.features ? 1u << 27 : 0);
-    w[3] = p.value | static_cast<uint32_t>(p.targetPOS) << 16 | static_cast<uint32_t>(p.subclass) << 25 |
-           (p.flag ? 1u << 27 : 0);
-    int next = 4;
-    if (pp.slots) w[next++] = Off25(pp.slots, "semantic-slot block");
-    if (pp.extra) w[next++] = Off25(pp.extra, "extra text");
-    if (pp.features) w[next++] = Off25(pp.features, "feature-set block");
-    for (int i = 0; i < 7; ++i) out.PutU32(at + i * 4, w[i]);
-  }
-  for (size_t i = 0; i < fps.size(); ++i)
-    for (size_t j = 0; j < paraphrasesOf[i].size(); ++j)
-      out.PutU32(paraArraySlot[i] + j * 4, paraAt[paraphrasesOf[i][j]]);
-  for (size_t i = 0; i < fps.size(); ++i)
-    if (!fps[i].paraphrases.empty()) Off25(paraArraySlot[i], "paraphrase array");
-
-  // Header.
-  const char* signature = CompiledSignature(version);
-  out.PutBytes(0, signature, std::strlen(signature));
-  out.PutU32(64, CompiledMagic(version));
-  out.PutU16(68, m.dictionaryID);
-  out.PutU32(70, allEntriesAt);
-  out.PutU32(74, static_cast<uint32_t>(entries.size()));
-  out.PutU32(78, indexEntriesAt);
-  out.PutU32(82, static_cast<uint32_t>(rows.size()));
-  out.PutU32(86, idiomAt);
-  out.PutU32(90, keysAt);
-  out.PutU32(102, wordsAt);
-  out.PutU32(106, static_cast<uint32_t>(words.size()));
-  out.PutU32(110, m.fieldSet[0]);
-  out.PutU32(114, m.fieldSet[1]);
-  if (version == CompiledDictVersion::k50) {
-    out.PutU32(118, m.fieldSet[2]);
-    out.PutU32(122, m.trailingWord);
-  }
-  return out.Take();
+std::vector<uint8_t> WriteCompiledDict(const CompiledDictModel& m, CompiledDictVersion version) {
+  return CompiledDictLayout(m, version, CheckModel(m, version)).Write();
 }
 
 }  // namespace zr

@@ -16,6 +16,7 @@
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/common/file_helpers.h"
+#include "platform/com/com_error.h"
 #include "platform/kernel/char_types.h"
 #include "platform/kernel/code_pages.h"
 
@@ -274,7 +275,7 @@ void StatsFile::Read() {
   for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
   try {
     LoadFromText(std::move(text));
-  } catch (HRESULT) {
+  } catch (const zr::ComError&) {
     ReportDamage("the file is not well-formed XML");
   }
 }

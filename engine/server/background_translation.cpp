@@ -5,7 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "engine/server/com_boundary.h"
 #include "engine/server/dictionary_use_gate.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/preference_failures.h"
@@ -13,8 +12,10 @@
 #include "engine/server/translation_error_helper.h"
 #include "engine/server/zrejb_translator.h"
 #include "platform/com/activation.h"
+#include "platform/com/com_error.h"
 #include "platform/com/marshal.h"
 #include "platform/kernel/threads.h"
+#include "platform/kernel/unique_handle.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ class BackgroundTranslation::Job {
 
   // Waits for the worker, then gives back whatever it did not take.
   ~Job() {
-    if (thread_) {
-      WaitForSingleObject(thread_, INFINITE);
-      CloseHandle(thread_);
-    }
+    if (thread_) WaitForSingleObject(thread_.Get(), INFINITE);
     for (IStream*& stream : streams_) DiscardStream(stream);
   }
   Job(const Job&) = delete;
@@ -64,8 +62,8 @@ class BackgroundTranslation::Job {
 
   // Starts the worker; false when it cannot be created.
   bool Launch() {
-    thread_ = CreateThread(nullptr, kWorkerStackSize, &Job::Worker, this, 0, nullptr);
-    return thread_ != nullptr;
+    thread_.Reset(CreateThread(nullptr, kWorkerStackSize, &Job::Worker, this, 0, nullptr));
+    return static_cast<bool>(thread_);
   }
 
   void Cancel() {
@@ -83,7 +81,7 @@ class BackgroundTranslation::Job {
 
   bool Running() const {
     DWORD code = 0;
-    return GetExitCodeThread(thread_, &code) && code == STILL_ACTIVE;
+    return GetExitCodeThread(thread_.Get(), &code) && code == STILL_ACTIVE;
   }
 
  private:
@@ -101,9 +99,9 @@ class BackgroundTranslation::Job {
         if (!streams_[i]) continue;
         HRESULT hr = CoGetInterfaceAndReleaseStream(std::exchange(streams_[i], nullptr), IID_IDispatch,
                                                     objects[i].ReleaseAndGetVoidAddress());
-        if (FAILED(hr)) throw hr;
+        zr::ThrowIfFailed(hr);
       }
-      if (!objects[kPreferences] || !objects[kSource] || !objects[kSink]) throw E_INVALIDARG;
+      if (!objects[kPreferences] || !objects[kSource] || !objects[kSink]) throw zr::ComError(E_INVALIDARG);
       Translate(objects);
     } catch (...) {
       for (IStream*& stream : streams_) DiscardStream(stream);
@@ -121,7 +119,7 @@ class BackgroundTranslation::Job {
     // alone.
     DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
     // The markup-aware chains are not part of this engine yet.
-    if (preferences.IsHTML() || preferences.IsSGML()) throw E_NOTIMPL;
+    if (preferences.IsHTML() || preferences.IsSGML()) throw zr::ComError(E_NOTIMPL);
     ZREJBTranslator chain(preferences, objects[kSource].Get(), objects[kSink].Get(), objects[kProgress].Get(), options);
     SetChain(&chain);
     try {
@@ -142,7 +140,7 @@ class BackgroundTranslation::Job {
 
   const std::shared_ptr<const DictionaryLoader> loader_;
   std::array<IStream*, kCallerObjectCount> streams_{};
-  HANDLE thread_ = nullptr;
+  zr::UniqueHandle thread_;
   std::mutex chainLock_;
   ZREJBTranslator* chain_ = nullptr;
   bool canceled_ = false;
@@ -251,6 +249,6 @@ HRESULT BackgroundTranslation::StartJob(IDispatch* preferences, IDispatch* sourc
       earlier->Cancel();
     }
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }

@@ -4,13 +4,14 @@
 #include <algorithm>
 
 #include "engine/stream/token_id_allocator.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "engine/stream/token_text_table.h"
 #include "engine/text/line_ends.h"
 
 MyStreamSrc::MyStreamSrc(ITranslationSource* source, TokenIdAllocator* context, TokenTextTable* texts)
     : source_(source) {
-  if (!source) throw E_FAIL;
+  if (!source) throw zr::ComError(E_FAIL);
   SetContext(context);
   SetTokenTextTable(texts);
 }
@@ -29,7 +30,7 @@ std::u16string MyStreamSrc::ReadChunk() {
   do {
     zr::Bstr data;
     const HRESULT hr = source_->ReadCharacters(data.ReleaseAndGetAddressOf());
-    if (FAILED(hr)) throw hr;
+    zr::ThrowIfFailed(hr);
     chunk = data.Text();
     if (chunk.empty()) return chunk;
     // A NUL inside the text must not end the input early: it is dropped.

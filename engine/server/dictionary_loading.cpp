@@ -77,7 +77,7 @@ auto ReportingFileFailures(ITranslationErrorHelper& errors, Open open) {
     } catch (...) {
       // The caller still learns of the failure from the result.
     }
-    throw E_ALREADY_REPORTED;
+    throw FailureAlreadyReported();
   }
 }
 

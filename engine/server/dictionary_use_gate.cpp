@@ -8,10 +8,7 @@ DictionaryUseGate::DictionaryUseGate() : idle_(CreateEventW(nullptr, TRUE, TRUE,
   InitializeCriticalSection(&lock_);
 }
 
-DictionaryUseGate::~DictionaryUseGate() {
-  DeleteCriticalSection(&lock_);
-  CloseHandle(idle_);
-}
+DictionaryUseGate::~DictionaryUseGate() { DeleteCriticalSection(&lock_); }
 
 DictionaryUseGate& DictionaryUseGate::Process() {
   static DictionaryUseGate gate;
@@ -20,20 +17,20 @@ DictionaryUseGate& DictionaryUseGate::Process() {
 
 void DictionaryUseGate::EnterShared() {
   EnterCriticalSection(&lock_);
-  if (sharedHolders_ == 0) ResetEvent(idle_);
+  if (sharedHolders_ == 0) ResetEvent(idle_.Get());
   ++sharedHolders_;
   LeaveCriticalSection(&lock_);
 }
 
 void DictionaryUseGate::LeaveShared() {
   EnterCriticalSection(&lock_);
-  if (--sharedHolders_ == 0) SetEvent(idle_);
+  if (--sharedHolders_ == 0) SetEvent(idle_.Get());
   LeaveCriticalSection(&lock_);
 }
 
 void DictionaryUseGate::EnterExclusive() {
   for (;;) {
-    WaitForSingleObject(idle_, INFINITE);
+    WaitForSingleObject(idle_.Get(), INFINITE);
     EnterCriticalSection(&lock_);
     if (sharedHolders_ == 0) return;
     LeaveCriticalSection(&lock_);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/kernel/synchronization.h"
+#include "platform/kernel/unique_handle.h"
 
 // Any number of shared holders, or one exclusive holder. An exclusive entrant waits until no
 // shared holder is left and then keeps the lock for its whole run, so no shared entrant gets in
@@ -26,7 +27,7 @@ class DictionaryUseGate {
  private:
   CRITICAL_SECTION lock_;
   LONG sharedHolders_ = 0;
-  HANDLE idle_;  // manual reset; signalled exactly when sharedHolders_ is 0
+  zr::UniqueHandle idle_;  // manual reset; signalled exactly when sharedHolders_ is 0
 };
 
 // Holds a gate for one translation: exclusively when `exclusive`, else shared.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/server/com_boundary.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "engine/server/engine_specification.h"
 #include "engine/server/server_module.h"
@@ -102,7 +102,7 @@ HRESULT ListOf(VARIANT_BOOL installedOnly, VARIANT* out, Select select) {
       if (!installedOnly || engine.installed) select(engine, texts);
     return MakeBstrArray(texts, out);
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -214,7 +214,7 @@ HRESULT PlatformEngineLocator::GetEngineUIName(BSTR engineName, BSTR uiLanguage,
     std::u16string text = names.Get() ? StringValue(names.Get(), Text(uiLanguage).c_str()) : std::u16string();
     return CopyText(text.empty() ? engines.front().fullName : text, name);
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -225,7 +225,7 @@ HRESULT PlatformEngineLocator::GetEngineProgID(BSTR engineName, BSTR* progID) {
     std::vector<RegisteredEngine> engines = EnginesNamed(engineName);
     return engines.empty() ? E_INVALIDARG : CopyText(engines.front().progID, progID);
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -247,7 +247,7 @@ HRESULT PlatformEngineLocator::GetEngineSpecifications(BSTR engineName, VARIANT*
     V_ARRAY(specifications) = array;
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -258,7 +258,7 @@ HRESULT PlatformEngineLocator::GetEngineSpecification(BSTR engineName, IDispatch
     std::vector<RegisteredEngine> engines = EnginesNamed(engineName);
     return engines.empty() ? E_INVALIDARG : SpecificationOf(engines.front(), specification);
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -271,6 +271,6 @@ HRESULT PlatformEngineLocator::GetDefaultEngineName(BSTR languagePair, BSTR* nam
       if (engine.installed && engine.pair == pair) return CopyText(engine.name, name);
     return CopyText(u"", name);
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/server/com_boundary.h"
+#include "platform/com/com_error.h"
 #include "engine/server/server_module.h"
 #include "engine/server/translation_engine.h"
 #include "platform/kernel/code_pages.h"
@@ -85,6 +85,6 @@ HRESULT TranslationEngineSpecification::GetRemoteTranslationEngine(IDispatch** e
     *engine = zr::ComPtr<IDispatch>(static_cast<ITranslationEngine3*>(made.Get())).Detach();
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_ptr.h"
@@ -16,9 +17,7 @@ std::string Ansi(const OLECHAR* text, size_t length) {
 std::string Ansi(const zr::Bstr& text) { return Ansi(text.Get(), SysStringLen(text.Get())); }
 
 // Raises a failing HRESULT of a call on a details object.
-void Check(HRESULT hr) {
-  if (FAILED(hr)) throw hr;
-}
+void Check(HRESULT hr) { zr::ThrowIfFailed(hr); }
 
 // The details object behind a VT_DISPATCH argument, or a VT_UNKNOWN one that answers IDispatch.
 zr::ComPtr<IUDValidationErrorDetails> DetailsOf(const VARIANT* arg) {

@@ -3,12 +3,20 @@
 
 #include <string>
 
+#include "platform/com/com_error.h"
 #include "platform/com/error_args.h"
 #include "platform/com/oleauto.h"
 
 // The engine's own result for a failure that has already been reported through the caller's
 // error interface; code that logs failures never logs it again.
 constexpr HRESULT E_ALREADY_REPORTED = static_cast<HRESULT>(0x80040265);
+
+// Raised for a failure that has already been reported through the caller's error interface: a
+// COM entry point answers E_FAIL for it, and code that logs failures does not log it again.
+class FailureAlreadyReported : public zr::ComError {
+ public:
+  FailureAlreadyReported() : ComError(E_FAIL, "the failure has been reported to the error interface") {}
+};
 
 // Severities of reported errors.
 constexpr LONG kSeverityInformation = 1;

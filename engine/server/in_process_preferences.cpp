@@ -5,14 +5,16 @@
 
 #include "engine/server/preference_decoding.h"
 #include "engine/server/preferences_accessor.h"
+#include "engine/server/error_table.h"
 #include "engine/server/translation_preferences.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "platform/kernel/code_pages.h"
 
 InProcessPreferences::InProcessPreferences(IDispatch* preferences, IDispatch* errorInterface,
                                            bool allowNoSystemDictionary, std::shared_ptr<const DictionaryLoader> loader)
     : errors_(errorInterface), allowNoSystemDictionary_(allowNoSystemDictionary) {
-  if (!preferences) throw E_NOINTERFACE;
+  if (!preferences) throw zr::ComError(E_NOINTERFACE);
   if (auto identity = zr::QueryAs<IInternalObjectIdentification>(preferences)) {
     LONG pid = 0, address = 0;
     if (SUCCEEDED(identity->GetInternalObjectID(&pid, &address)) && pid == static_cast<LONG>(getpid()) &&
@@ -25,17 +27,18 @@ InProcessPreferences::InProcessPreferences(IDispatch* preferences, IDispatch* er
   HRESULT hr = E_NOINTERFACE;
   if (zr::QueryAs<ITranslationPreferences2>(preferences) || zr::QueryAs<ITranslationPreferences>(preferences))
     hr = static_cast<ITranslationPreferences2*>(copy.Get())->MergeInPreferences(preferences);
-  if (FAILED(hr)) throw hr;
+  zr::ThrowIfFailed(hr);
   object_ = zr::ComPtr<IDispatch>(static_cast<ITranslationPreferences2*>(copy.Get()));
 }
 
 std::shared_ptr<const DecorePrefs> InProcessPreferences::GetDecoded() const {
   auto cached = zr::QueryAs<ICachedDecorePrefs>(object_.Get());
-  if (!cached) throw E_NOINTERFACE;
+  if (!cached) throw zr::ComError(E_NOINTERFACE);
   std::shared_ptr<const DecorePrefs> record;
   const HRESULT hr = cached->GetCachedDecorePrefs(errors_.Get(), &record, allowNoSystemDictionary_ ? TRUE : FALSE);
-  if (FAILED(hr)) throw hr;
-  if (!record) throw E_UNEXPECTED;
+  if (hr == E_ALREADY_REPORTED) throw FailureAlreadyReported();
+  zr::ThrowIfFailed(hr);
+  if (!record) throw zr::ComError(E_UNEXPECTED);
   return record;
 }
 

@@ -15,14 +15,14 @@ class InProcessPreferences {
   // `preferences`: the caller's object. When it is an engine preferences object of this process
   // it is used directly; otherwise a new one is made here (opening dictionaries through `loader`)
   // and the caller's settings are merged into it, so later changes of the caller's object do not
-  // reach it. `errorInterface` (may be null) receives loading failures. Throws the HRESULT of a
-  // failed merge, E_NOINTERFACE for an object that is no preferences object.
+  // reach it. `errorInterface` (may be null) receives loading failures. Throws a zr::ComError of the
+  // failed merge's result, E_NOINTERFACE for an object that is no preferences object.
   InProcessPreferences(IDispatch* preferences, IDispatch* errorInterface, bool allowNoSystemDictionary,
                        std::shared_ptr<const DictionaryLoader> loader);
 
   // The decoded record, built first (opening the dictionaries) when the object has none. A
-  // failure has been reported to the error interface and is thrown as E_ALREADY_REPORTED, any
-  // other as its HRESULT.
+  // failure has been reported to the error interface and is thrown as FailureAlreadyReported, any
+  // other as a zr::ComError of its result.
   std::shared_ptr<const DecorePrefs> GetDecoded() const;
   CorePrefs GetDecorePrefs() const { return GetDecoded()->core; }
   // The set's "Dictionary_" list with the IDs of the dictionaries opened for it.

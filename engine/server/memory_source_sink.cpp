@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/server/com_boundary.h"
+#include "platform/com/com_error.h"
 #include "platform/kernel/synchronization.h"
 
 HRESULT MemoryTranslationSource::ReadCharacters(BSTR* data) {
@@ -24,7 +24,7 @@ HRESULT MemoryTranslationSink::WriteCharacters(BSTR data) {
     text_.append(data, static_cast<size_t>(end - data));
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/dictionary/corrupt_dictionary.h"
 #include "engine/stream/token_id_allocator.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "engine/server/error_table.h"
 #include "engine/text/user_canceled_exception.h"
@@ -26,11 +27,12 @@ void ReportCurrent(ITranslationErrorHelper& errors) {
     throw;
   } catch (const UserCanceledException&) {
     errors.LogError(kSeverityWarning, 7);
-  } catch (HRESULT hr) {
-    if (hr == E_ALREADY_REPORTED) return;
+  } catch (const FailureAlreadyReported&) {
+    return;
+  } catch (const zr::ComError& error) {
     zr::Variant arg;
     V_VT(arg.Get()) = VT_ERROR;
-    V_ERROR(arg.Get()) = hr;
+    V_ERROR(arg.Get()) = error.Result();
     errors.LogError(kSeverityError, 13, arg.Get());
   } catch (const CorruptDictionary& failure) {
     // The compiled readers carry what they found in the message, not a file name.

@@ -1,6 +1,7 @@
 // Reading and writing named preferences through either preferences interface.
 #include "engine/server/preferences_accessor.h"
 
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 
@@ -18,9 +19,9 @@ std::u16string PreferencesAccessor::GetPreference(std::u16string_view name) cons
   else if (prefs_)
     hr = prefs_->GetPreference(bstrName.Get(), value.ReleaseAndGetAddressOf());
   else
-    throw E_NOINTERFACE;
+    throw zr::ComError(E_NOINTERFACE);
   if (hr == E_INVALIDARG) return {};
-  if (FAILED(hr)) throw hr;
+  zr::ThrowIfFailed(hr);
   return value.Text();
 }
 
@@ -41,8 +42,8 @@ void PreferencesAccessor::SetPreference(std::u16string_view name, std::u16string
   else if (prefs_)
     hr = prefs_->SetPreference(bstrName.Get(), bstrValue.Get());
   else
-    throw E_NOINTERFACE;
-  if (FAILED(hr)) throw hr;
+    throw zr::ComError(E_NOINTERFACE);
+  zr::ThrowIfFailed(hr);
 }
 
 void PreferencesAccessor::SetPreference(std::string_view name, std::string_view value) const {
@@ -57,7 +58,7 @@ std::vector<std::u16string> PreferencesAccessor::GetDictionaryNames() const {
       if (value.empty()) break;
       names.push_back(std::move(value));
     }
-  } catch (HRESULT) {
+  } catch (const zr::ComError&) {
     // A failing read ends the list.
   }
   return names;

@@ -7,7 +7,6 @@
 #include "engine/dictionary/spelling_suggestions.h"
 #include "engine/server/background_translation.h"
 #include "engine/server/character_stream_sources.h"
-#include "engine/server/com_boundary.h"
 #include "engine/server/dictionary_loading.h"
 #include "engine/server/engine_data_folder.h"
 #include "engine/server/engine_specification.h"
@@ -20,8 +19,11 @@
 #include "engine/server/undefined_word_detector.h"
 #include "engine/text/sjis_strings.h"
 #include "engine/text/variant_arrays.h"
+#include "platform/com/com_error.h"
+#include "platform/com/marshal.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/synchronization.h"
+#include "platform/kernel/unique_handle.h"
 
 namespace {
 
@@ -30,21 +32,6 @@ std::shared_ptr<const DictionaryLoader> ProgramLoader() {
   static const auto loader = std::make_shared<EngineDictionaryLoader>(zr::Utf16ToUtf8(EngineDataFolder()));
   return loader;
 }
-
-// Closes an event handle when it goes.
-class EventHandle {
- public:
-  EventHandle() : event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
-  ~EventHandle() {
-    if (event_) CloseHandle(event_);
-  }
-  EventHandle(const EventHandle&) = delete;
-  EventHandle& operator=(const EventHandle&) = delete;
-  HANDLE Get() const { return event_; }
-
- private:
-  HANDLE event_;
-};
 
 }  // namespace
 
@@ -92,7 +79,7 @@ HRESULT TranslationEngine::get_TranslationEngineSpecification(ITranslationEngine
     *spec = zr::MakeObject<TranslationEngineSpecification>(loader_).Detach();
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -136,7 +123,7 @@ HRESULT TranslationEngine::GetDefaultPreferences(IDispatch** preferences) {
     *preferences = zr::ComPtr<IDispatch>(dispatch).Detach();
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -174,23 +161,26 @@ HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface
     auto source = zr::MakeObject<MemoryTranslationSource>(
         sourceText ? std::u16string_view(sourceText, SysStringLen(sourceText)) : std::u16string_view());
     auto sink = zr::MakeObject<MemoryTranslationSink>();
-    EventHandle done;
-    if (!done.Get()) return E_FAIL;
+    zr::UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!done) return E_FAIL;
     auto progress = zr::MakeObject<TranslationEngineProgress>(done.Get());
     zr::ComPtr<IDispatch> background;
     HRESULT hr = StartWithErrorInterface(source.Get(), sink.Get(), progress.Get(), errorInterface,
                                          background.ReleaseAndGetAddressOf());
     if (FAILED(hr)) return hr;
-    // Done is the only end of the wait: the background translation calls it however it ends.
-    WaitForSingleObject(done.Get(), INFINITE);
+    // Done is the only end of the wait: the background translation calls it however it ends. A
+    // single-threaded caller meanwhile serves its apartment, where the source and sink live.
+    zr::WaitServingApartment(done.Get());
+    // Ending the job waits for its worker, which has let go of the source, sink and progress by
+    // then; for a single-threaded caller those releases wait in its queue, served before it returns.
+    background = nullptr;
+    zr::WaitServingApartment(done.Get());
     BSTR result = sink->NewBstr();
     if (!result) return E_OUTOFMEMORY;
     *translatedText = result;
     return S_OK;
-  } catch (HRESULT hr) {
-    return hr;
   } catch (...) {
-    return E_FAIL;
+    return zr::CaughtComResult();
   }
 }
 
@@ -232,7 +222,7 @@ HRESULT TranslationEngine::GetNextUndefinedWord(IDispatch* translationSrc, LONG*
     }
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -258,7 +248,7 @@ HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR srcWord, VARIANT* sugg
     }
     return MakeBstrArray(kept, suggestions);
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }
 
@@ -276,10 +266,10 @@ HRESULT TranslationEngine::StartBackground(IDispatch* source, IDispatch* sink, I
     auto background = zr::MakeObject<BackgroundTranslation>(loader_);
     zr::ComPtr<IBackgroundTranslation2> started(static_cast<IBackgroundTranslation2*>(background.Get()));
     HRESULT hr = started->Start(preferences.Get(), source, sink, progress, errorInterface, startContext);
-    if (FAILED(hr)) throw hr;
+    zr::ThrowIfFailed(hr);
     *backgroundTranslation = zr::ComPtr<IDispatch>(started.Get()).Detach();
     return S_OK;
   } catch (...) {
-    return CaughtComResult();
+    return zr::CaughtComResult();
   }
 }

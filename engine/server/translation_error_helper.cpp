@@ -1,6 +1,7 @@
 // Reporting of engine failures to a caller's ITranslationError.
 #include "engine/server/translation_error_helper.h"
 
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "engine/server/error_table.h"
 #include "platform/com/error_info.h"
@@ -33,7 +34,7 @@ HRESULT ITranslationErrorHelper::LogError(LONG severity, LONG code, const VARIAN
   }
   HRESULT hr =
       error_->LogError(severity, code, *args[0].Get(), *args[1].Get(), *args[2].Get(), *args[3].Get(), text.Get());
-  if (FAILED(hr)) throw hr;
+  zr::ThrowIfFailed(hr);
 
   zr::ComPtr<ICreateErrorInfo> create;
   if (SUCCEEDED(CreateErrorInfo(create.GetAddressOf()))) {

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
@@ -31,18 +32,19 @@ std::vector<std::u16string> PreferenceNamesOf(const PreferencesAccessor& other) 
   if (other.HasNewInterface()) {
     zr::Variant tags;
     HRESULT hr = other.NewInterface()->get_PreferenceTags(tags.Get());
-    if (FAILED(hr)) throw hr;
+    zr::ThrowIfFailed(hr);
     // The list comes from outside: accept only a one-dimensional array of strings.
     if (V_VT(tags.Get()) != (VT_ARRAY | VT_BSTR) || !V_ARRAY(tags.Get()) || SafeArrayGetDim(V_ARRAY(tags.Get())) != 1)
-      throw E_FAIL;
+      throw zr::ComError(E_FAIL);
     SAFEARRAY* array = V_ARRAY(tags.Get());
     LONG lower = 0, upper = -1;
-    if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper))) throw E_FAIL;
+    if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)))
+      throw zr::ComError(E_FAIL);
     for (int64_t i = lower; i <= upper; ++i) {
       LONG index = static_cast<LONG>(i);
       BSTR name = nullptr;
       hr = SafeArrayGetElement(array, &index, &name);
-      if (FAILED(hr)) throw hr;
+      zr::ThrowIfFailed(hr);
       zr::Bstr owned;
       *owned.ReleaseAndGetAddressOf() = name;
       names.push_back(owned.Text());
@@ -53,7 +55,7 @@ std::vector<std::u16string> PreferenceNamesOf(const PreferencesAccessor& other) 
     zr::Bstr name;
     HRESULT hr = other.OldInterface()->GetIthPreferenceTag(index, name.ReleaseAndGetAddressOf());
     if (hr == E_INVALIDARG) return names;
-    if (FAILED(hr)) throw hr;
+    zr::ThrowIfFailed(hr);
     names.push_back(name.Text());
     if (index == std::numeric_limits<LONG>::max()) return names;
   }
@@ -63,19 +65,6 @@ zr::ComPtr<IDispatch> DispatchOf(IUnknown* object) {
   zr::ComPtr<IDispatch> dispatch;
   if (object) object->QueryInterface(IID_IDispatch, dispatch.ReleaseAndGetVoidAddress());
   return dispatch;
-}
-
-// The result of a failure caught at the boundary: a raised HRESULT as it is, otherwise `other`.
-HRESULT CaughtResult(HRESULT other) {
-  try {
-    throw;
-  } catch (HRESULT hr) {
-    return hr;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return other;
-  }
 }
 
 HRESULT NameHasKind(BSTR name, DictionaryFileKind kind, LONG* valid) {
@@ -123,7 +112,7 @@ HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
     *prefValue = copy;
     return S_OK;
   } catch (...) {
-    return CaughtResult(E_FAIL);
+    return zr::CaughtComResult(E_FAIL);
   }
 }
 
@@ -138,7 +127,7 @@ HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR value) {
     CountChangeLocked();
     return S_OK;
   } catch (...) {
-    return CaughtResult(E_FAIL);
+    return zr::CaughtComResult(E_FAIL);
   }
 }
 
@@ -149,7 +138,7 @@ HRESULT TranslationPreferences::ClearPreference(BSTR prefName) {
     CountChangeLocked();
     return S_OK;
   } catch (...) {
-    return CaughtResult(E_FAIL);
+    return zr::CaughtComResult(E_FAIL);
   }
 }
 
@@ -167,7 +156,7 @@ HRESULT TranslationPreferences::get_PreferenceTags(VARIANT* tags) {
     for (const auto& entry : Snapshot()) names.push_back(entry.first);
     return MakeBstrArray(names, tags);
   } catch (...) {
-    return CaughtResult(E_OUTOFMEMORY);
+    return zr::CaughtComResult(E_OUTOFMEMORY);
   }
 }
 
@@ -199,7 +188,7 @@ HRESULT TranslationPreferences::Clone(IDispatch** copiedPreferenceObject) {
     }
     return S_OK;
   } catch (...) {
-    return CaughtResult(E_FAIL);
+    return zr::CaughtComResult(E_FAIL);
   }
 }
 
@@ -217,7 +206,7 @@ HRESULT TranslationPreferences::MergeInPreferences(IDispatch* copyFromPreference
     }
     return S_OK;
   } catch (...) {
-    return CaughtResult(E_FAIL);
+    return zr::CaughtComResult(E_FAIL);
   }
 }
 
@@ -304,7 +293,7 @@ HRESULT TranslationPreferences::GetIthPreferenceTag(LONG index, BSTR* name) {
     *name = SysAllocStringLen(entry->first.data(), static_cast<UINT>(entry->first.size()));
     return *name ? S_OK : E_OUTOFMEMORY;
   } catch (...) {
-    return CaughtResult(E_FAIL);
+    return zr::CaughtComResult(E_FAIL);
   }
 }
 

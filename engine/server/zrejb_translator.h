@@ -19,7 +19,7 @@
 class ZREJBTranslator : public BasicTranslator {
  public:
   // `preferences` is not owned and must outlive the chain; `progress` may be null. Throws what
-  // the preferences accessors throw (E_ALREADY_REPORTED after a reported loading failure).
+  // the preferences accessors throw (FailureAlreadyReported after a reported loading failure).
   ZREJBTranslator(const InProcessPreferences& preferences, IUnknown* source, IUnknown* sink, IUnknown* progress,
                   const CorePrefs& prefs);
   ~ZREJBTranslator() override;

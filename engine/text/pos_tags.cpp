@@ -1,8 +1,6 @@
 // Registration and classification of the part-of-speech annotation tags.
 #include "engine/text/pos_tags.h"
 
-#include <atomic>
-
 #include "engine/stream/token_tag_registry.h"
 
 namespace {
@@ -31,21 +29,19 @@ constexpr TagRow kTags[] = {
     {"POSAdverbPhrase", "EndPOSAdverbPhrase", kPOSAdverbPhrase, 0x0045},
 };
 
-// Instances alive in the process; static initialisers of several translation units share it.
-std::atomic<int> instances{0};
-
 }  // namespace
 
-POSTagsInit::POSTagsInit() {
-  if (instances.fetch_add(1) != 0) return;
-  TokenTagRegistry& registry = TokenTagRegistry::Instance();
-  for (const TagRow& row : kTags) {
-    registry.Register(row.startName, row.startKind);
-    registry.Register(row.endName, row.startKind + 1);
-  }
+void RegisterPOSTags() {
+  static const bool registered = [] {
+    TokenTagRegistry& registry = TokenTagRegistry::Instance();
+    for (const TagRow& row : kTags) {
+      registry.Register(row.startName, row.startKind);
+      registry.Register(row.endName, row.startKind + 1);
+    }
+    return true;
+  }();
+  (void)registered;
 }
-
-POSTagsInit::~POSTagsInit() { instances.fetch_sub(1); }
 
 bool IsPOSStartTag(int kind) { return kind >= kPOSNoun && kind <= kPOSAdverbPhrase && kind % 2 == 1; }
 

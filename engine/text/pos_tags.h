@@ -43,18 +43,10 @@ constexpr WORD kPOSCategoryNone = 0x0082;
 constexpr WORD kPOSCategoryGroup = 0x0081;
 constexpr WORD kPOSCategoryLiteral = 0x8000;
 
-// Registers the 26 tag names with their ids in the process-wide token-tag registry. Every
-// translation unit that includes this header holds one instance; the first constructed in the
-// process registers, the others only count. Registration happens at static initialisation,
-// before any translation, so the registry is then only read.
-class POSTagsInit {
- public:
-  POSTagsInit();
-  ~POSTagsInit();
-  POSTagsInit(const POSTagsInit&) = delete;
-  POSTagsInit& operator=(const POSTagsInit&) = delete;
-};
-static POSTagsInit posTagsInit;
+// Registers the 26 tag names with their ids in the process-wide token-tag registry, once per
+// process however often and from however many threads it is called; the look-up of a settable
+// part of speech (the way these tags enter a chain) calls it first.
+void RegisterPOSTags();
 
 // True for the start tags 43, 45, ..., 67.
 bool IsPOSStartTag(int kind);

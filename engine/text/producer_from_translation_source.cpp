@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/stream/token_id_allocator.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "engine/text/settable_pos_table.h"
 #include "engine/stream/token_text_table.h"
@@ -13,7 +14,7 @@
 ProducerFromITranslationSource::ProducerFromITranslationSource(IUnknown* source, TokenIdAllocator* context,
                                                                bool sentenceMode)
     : source_(source), sentenceMode_(sentenceMode) {
-  if (!source) throw E_INVALIDARG;
+  if (!source) throw zr::ComError(E_INVALIDARG);
   SetContext(context);
 }
 
@@ -83,13 +84,13 @@ bool ProducerFromITranslationSource::ReadOnce(std::u16string& text) {
   if (auto sentences = zr::QueryAs<IPOSSettingTranslationSource>(source_.Get())) {
     zr::Variant starts, lengths, names;
     HRESULT hr = sentences->ReadSentence(data.ReleaseAndGetAddressOf(), starts.Get(), lengths.Get(), names.Get());
-    if (FAILED(hr)) throw hr;
+    zr::ThrowIfFailed(hr);
     if (V_VT(starts.Get()) != VT_EMPTY) ReadSettings(*starts.Get(), *lengths.Get(), *names.Get());
   } else if (auto plain = zr::QueryAs<ITranslationSource>(source_.Get())) {
     HRESULT hr = plain->ReadCharacters(data.ReleaseAndGetAddressOf());
-    if (FAILED(hr)) throw hr;
+    zr::ThrowIfFailed(hr);
   } else {
-    throw E_NOINTERFACE;
+    throw zr::ComError(E_NOINTERFACE);
   }
   text = data.Text();
   return !text.empty();

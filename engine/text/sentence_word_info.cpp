@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/text/variant_arrays.h"
+#include "platform/com/com_error.h"
 
 SharedWordEntryData& SharedWordEntry::Writable() {
   if (!data_)
@@ -84,7 +85,7 @@ void PackColumn(const std::vector<Item>& items, Column<Item> column, VARIANT& ou
 std::vector<DWORD> ReadColumn(const VARIANT& v) {
   std::vector<DWORD> values;
   const HRESULT hr = ReadUInt32Array(v, values);
-  if (FAILED(hr)) throw hr;
+  zr::ThrowIfFailed(hr);
   return values;
 }
 
@@ -94,7 +95,7 @@ std::vector<Item> ReadGroup(const VARIANT* arrays, const Column<Item> (&columns)
   std::vector<DWORD> values[N];
   for (size_t c = 0; c < N; ++c) {
     values[c] = ReadColumn(arrays[c]);
-    if (values[c].size() != values[0].size()) throw E_INVALIDARG;
+    if (values[c].size() != values[0].size()) throw zr::ComError(E_INVALIDARG);
   }
   std::vector<Item> items(values[0].size());
   for (size_t c = 0; c < N; ++c)

@@ -20,6 +20,7 @@ const std::array<SettablePOS, 13> kSettablePOSTable = {{
 }};
 
 const SettablePOS& FindSettablePOS(std::u16string_view name) {
+  RegisterPOSTags();  // the tags found here enter a chain, whose printing names them
   for (const SettablePOS& row : kSettablePOSTable)
     if (name == row.name) return row;
   return kSettablePOSTable[6];

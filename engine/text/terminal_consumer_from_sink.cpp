@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "engine/stream/token_text_table.h"
 #include "engine/stream/compound_token_database.h"
@@ -117,11 +118,11 @@ void TerminalConsumerFromITranslationSink::WriteUnended(const std::vector<TokenV
 }
 
 void TerminalConsumerFromITranslationSink::WritePlain(const std::u16string& text) {
-  if (!plainSink_) throw E_NOINTERFACE;
+  if (!plainSink_) throw zr::ComError(E_NOINTERFACE);
   zr::Bstr data(text);
-  if (!data.Get() && !text.empty()) throw E_OUTOFMEMORY;
+  if (!data.Get() && !text.empty()) throw zr::ComError(E_OUTOFMEMORY);
   const HRESULT hr = plainSink_->WriteCharacters(data.Get());
-  if (FAILED(hr)) throw hr;
+  zr::ThrowIfFailed(hr);
 }
 
 void TerminalConsumerFromITranslationSink::WriteFancy(const std::vector<TokenValue>& tokens) {
@@ -198,11 +199,11 @@ void TerminalConsumerFromITranslationSink::CallWriteSentence(const SentenceWordI
   SentenceWordArrays arrays;
   PackSentenceWordInfo(info, arrays);
   zr::Bstr output(target);
-  if (!output.Get() && !target.empty()) throw E_OUTOFMEMORY;
+  if (!output.Get() && !target.empty()) throw zr::ComError(E_OUTOFMEMORY);
   const HRESULT hr =
       fancySink_->WriteSentence(arrays[0], arrays[1], arrays[2], arrays[3], arrays[4], arrays[5], arrays[6], arrays[7],
                                 arrays[8], arrays[9], static_cast<LONG>(source.size()), output.Get());
-  if (FAILED(hr)) throw hr;
+  zr::ThrowIfFailed(hr);
 }
 
 void TerminalConsumerFromITranslationSink::NoteProgress() {

@@ -1,6 +1,7 @@
 // Text and string-list conversions between Shift-JIS, UTF-16 and COM values.
 #include "engine/userdict/text_conversions.h"
 
+#include "platform/com/com_error.h"
 #include "platform/com/hresult.h"
 #include "platform/kernel/code_pages.h"
 
@@ -81,11 +82,11 @@ std::u16string StringToWString(const std::string& text) { return StringToWString
 void WStringVectorToVariant(const std::u16string* strings, size_t count, VARIANT* out) {
   SAFEARRAYBOUND bound{static_cast<ULONG>(count), 0};
   SAFEARRAY* array = SafeArrayCreate(VT_BSTR, 1, &bound);
-  if (array == nullptr) throw E_OUTOFMEMORY;
+  if (array == nullptr) throw zr::ComError(E_OUTOFMEMORY);
   void* data = nullptr;
   if (HRESULT hr = SafeArrayAccessData(array, &data); FAILED(hr)) {
     SafeArrayDestroy(array);
-    throw hr;
+    throw zr::ComError(hr);
   }
   auto* elements = static_cast<BSTR*>(data);
   for (size_t i = 0; i < count; ++i)
@@ -97,17 +98,18 @@ void WStringVectorToVariant(const std::u16string* strings, size_t count, VARIANT
 }
 
 std::vector<std::u16string> VariantToWStringVector(const VARIANT& list) {
-  if ((list.vt & VT_ARRAY) == 0 || (list.vt & VT_BYREF) != 0 || list.parray == nullptr) throw E_INVALIDARG;
+  if ((list.vt & VT_ARRAY) == 0 || (list.vt & VT_BYREF) != 0 || list.parray == nullptr)
+    throw zr::ComError(E_INVALIDARG);
   SAFEARRAY* array = list.parray;
-  if (SafeArrayGetDim(array) != 1) throw E_INVALIDARG;
+  if (SafeArrayGetDim(array) != 1) throw zr::ComError(E_INVALIDARG);
   LONG lower = 0, upper = 0;
-  if (HRESULT hr = SafeArrayGetLBound(array, 1, &lower); FAILED(hr)) throw hr;
-  if (HRESULT hr = SafeArrayGetUBound(array, 1, &upper); FAILED(hr)) throw hr;
+  zr::ThrowIfFailed(SafeArrayGetLBound(array, 1, &lower));
+  zr::ThrowIfFailed(SafeArrayGetUBound(array, 1, &upper));
   VARTYPE type = VT_EMPTY;
-  if (HRESULT hr = SafeArrayGetVartype(array, &type); FAILED(hr)) throw hr;
-  if (type != VT_BSTR && type != VT_VARIANT) throw DISP_E_BADVARTYPE;
+  zr::ThrowIfFailed(SafeArrayGetVartype(array, &type));
+  if (type != VT_BSTR && type != VT_VARIANT) throw zr::ComError(DISP_E_BADVARTYPE);
   void* data = nullptr;
-  if (HRESULT hr = SafeArrayAccessData(array, &data); FAILED(hr)) throw hr;
+  zr::ThrowIfFailed(SafeArrayAccessData(array, &data));
   struct Unaccess {
     SAFEARRAY* array;
     ~Unaccess() { SafeArrayUnaccessData(array); }
@@ -120,7 +122,7 @@ std::vector<std::u16string> VariantToWStringVector(const VARIANT& list) {
       text = static_cast<BSTR*>(data)[i];
     } else {
       const VARIANT& element = static_cast<VARIANT*>(data)[i];
-      if (element.vt != VT_BSTR) throw DISP_E_BADVARTYPE;
+      if (element.vt != VT_BSTR) throw zr::ComError(DISP_E_BADVARTYPE);
       text = element.bstrVal;
     }
     strings.emplace_back(text ? std::u16string(text, SysStringLen(text)) : std::u16string());

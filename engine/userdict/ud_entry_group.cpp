@@ -1,5 +1,6 @@
 // User-dictionary entries as COM values.
 #include "engine/userdict/ud_entry_group.h"
+#include "platform/com/com_error.h"
 
 #include <cmath>
 #include <string>
@@ -34,25 +35,25 @@ HRESULT GiveNumber(LONG value, LONG* out) {
 // Reads one text or number of another group, throwing a failure.
 std::u16string ReadText(IUDEntryGroup& group, HRESULT (IUDEntryGroup::*get)(BSTR*)) {
   zr::Bstr text;
-  if (HRESULT hr = (group.*get)(text.ReleaseAndGetAddressOf()); FAILED(hr)) throw hr;
+  if (HRESULT hr = (group.*get)(text.ReleaseAndGetAddressOf()); FAILED(hr)) throw zr::ComError(hr);
   return text.Text();
 }
 
 std::u16string ReadText(IUDEntryGroup& group, HRESULT (IUDEntryGroup::*get)(LONG, BSTR*), LONG index) {
   zr::Bstr text;
-  if (HRESULT hr = (group.*get)(index, text.ReleaseAndGetAddressOf()); FAILED(hr)) throw hr;
+  if (HRESULT hr = (group.*get)(index, text.ReleaseAndGetAddressOf()); FAILED(hr)) throw zr::ComError(hr);
   return text.Text();
 }
 
 LONG ReadNumber(IUDEntryGroup& group, HRESULT (IUDEntryGroup::*get)(LONG*)) {
   LONG value = 0;
-  if (HRESULT hr = (group.*get)(&value); FAILED(hr)) throw hr;
+  if (HRESULT hr = (group.*get)(&value); FAILED(hr)) throw zr::ComError(hr);
   return value;
 }
 
 LONG ReadNumber(IUDEntryGroup& group, HRESULT (IUDEntryGroup::*get)(LONG, LONG*), LONG index) {
   LONG value = 0;
-  if (HRESULT hr = (group.*get)(index, &value); FAILED(hr)) throw hr;
+  if (HRESULT hr = (group.*get)(index, &value); FAILED(hr)) throw zr::ComError(hr);
   return value;
 }
 
@@ -96,7 +97,8 @@ HRESULT COM_UDEntryGroup_EJ::IsEqualTo(IUnknown* other) {
   if (FAILED(other->QueryInterface(IID_IUDEntryGroup, group.ReleaseAndGetVoidAddress())) || !group) return S_FALSE;
   try {
     return CompareWith(*group.Get());
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     return hr;
   } catch (...) {
     return E_FAIL;

@@ -3,6 +3,7 @@
 
 #include "engine/dictionary/key_value_text.h"
 #include "engine/userdict/ud_file_iterators.h"
+#include "platform/com/com_error.h"
 #include "platform/com/hresult.h"
 #include "platform/kernel/code_pages.h"
 
@@ -207,7 +208,7 @@ RandomAccessIterator<UDEntryInOSS_EX> UDFile_EX_50::AddEntry(const UDEntryInOSS_
 
 RandomAccessIterator<UDEntryInOSS_EX> UDFile_EX_50::DeleteEntry(const UDEntryInOSS_EX& record) {
   auto at = groupLeaders_.Find({0, &record});
-  if (at.AtEnd()) throw E_INVALIDARG;
+  if (at.AtEnd()) throw zr::ComError(E_INVALIDARG);
   const StreamId s = at->streamId;
   const UDEntryInOSS_EX stored = LoadEntry(s);
   auto following = groupLeaders_.Erase(at);
@@ -223,7 +224,7 @@ RandomAccessIterator<UDEntryInOSS_EX> UDFile_EX_50::ReplaceEntry(const UDEntryIn
   copy.Normalize();
   if (!copy.Validate(nullptr)) throw InvalidEntry();
   auto oldAt = groupLeaders_.Find({0, &oldRecord});
-  if (oldAt.AtEnd()) throw E_INVALIDARG;
+  if (oldAt.AtEnd()) throw zr::ComError(E_INVALIDARG);
   const StreamId oldStream = oldAt->streamId;
   const UDEntryInOSS_EX old = LoadEntry(oldStream);
   const bool sameContent = CompareEntries(old, copy) == 0;

@@ -1,5 +1,6 @@
 // The COM object of one open user dictionary and its iterators.
 #include "engine/userdict/ud_file_object.h"
+#include "platform/com/com_error.h"
 
 #include <cstring>
 #include <mutex>
@@ -23,7 +24,8 @@ std::u16string LookupKey(BSTR text) { return UpperCaseAsciiLetters(TextOf(text))
 HRESULT FailureResult() {
   try {
     throw;
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     return hr;
   } catch (const InvalidEntry&) {
     return E_INVALIDARG;

@@ -1,5 +1,6 @@
 // The process's table of open user dictionaries.
 #include "engine/userdict/ud_file_table.h"
+#include "platform/com/com_error.h"
 
 #include <filesystem>
 #include <system_error>
@@ -69,7 +70,7 @@ zr::ComPtr<IDispatch> OpenUserDictionaryThroughROT(std::u16string_view path, int
   zr::Bstr name(path);
   zr::ComPtr<IUnknown> object;
   HRESULT hr = table->GetFileObject(name.Get(), static_cast<LONG>(mode), object.ReleaseAndGetAddressOf());
-  if (FAILED(hr)) throw hr;
+  if (FAILED(hr)) throw zr::ComError(hr);
   zr::ComPtr<IDispatch> dispatch;
   object.As(&dispatch);
   return dispatch;

@@ -1,5 +1,6 @@
 // Reports of user-dictionary entry problems.
 #include "engine/userdict/ud_validation_reports.h"
+#include "platform/com/com_error.h"
 
 #include <iterator>
 
@@ -135,7 +136,7 @@ void UDValidationErrorReporter::LogValidationError(LONG severity, LONG engineCod
   zr::Bstr message(FillMessage(MessageOf(engineCode), detail));
   HRESULT hr =
       error_->LogError(severity, engineCode, *first.Get(), *empty2.Get(), *empty3.Get(), *empty4.Get(), message.Get());
-  if (FAILED(hr)) throw hr;
+  if (FAILED(hr)) throw zr::ComError(hr);
 
   zr::ComPtr<ICreateErrorInfo> create;
   if (SUCCEEDED(CreateErrorInfo(create.GetAddressOf()))) {

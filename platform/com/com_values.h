@@ -1,4 +1,4 @@
-// Owning holders for BSTR and VARIANT values: freed or cleared when they go out of scope.
+// Owning holders for BSTR, VARIANT and EXCEPINFO values: freed or cleared when they go out of scope.
 #pragma once
 
 #include <string>
@@ -14,6 +14,12 @@ class Bstr {
  public:
   Bstr() = default;
   explicit Bstr(std::u16string_view text) : value_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+  // Takes over a BSTR someone else allocated.
+  static Bstr Adopt(BSTR text) {
+    Bstr owner;
+    owner.value_ = text;
+    return owner;
+  }
   Bstr(const Bstr&) = delete;
   Bstr& operator=(const Bstr&) = delete;
   Bstr(Bstr&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
@@ -45,9 +51,45 @@ class Variant {
 
   VARIANT* Get() { return &value_; }
   const VARIANT* Get() const { return &value_; }
+  // Clears the value and gives its address, for a call that fills it in.
+  VARIANT* ReleaseAndGetAddressOf() {
+    VariantClear(&value_);
+    return &value_;
+  }
+  // Hands the value to the caller, who then clears it, and leaves this one empty.
+  VARIANT Detach() {
+    VARIANT out = value_;
+    VariantInit(&value_);
+    return out;
+  }
 
  private:
   VARIANT value_;
+};
+
+// One EXCEPINFO whose three strings are freed on destruction.
+class ExcepInfo {
+ public:
+  ExcepInfo() = default;
+  ExcepInfo(const ExcepInfo&) = delete;
+  ExcepInfo& operator=(const ExcepInfo&) = delete;
+  ~ExcepInfo() { Clear(); }
+
+  EXCEPINFO* Get() { return &value_; }
+  const EXCEPINFO& operator*() const { return value_; }
+  const EXCEPINFO* operator->() const { return &value_; }
+  // Frees the strings and zeroes every field.
+  void Clear() {
+    SysFreeString(value_.bstrSource);
+    SysFreeString(value_.bstrDescription);
+    SysFreeString(value_.bstrHelpFile);
+    value_ = EXCEPINFO{};
+  }
+  // Hands the value to the caller, who then frees its strings, and leaves this one empty.
+  EXCEPINFO Detach() { return std::exchange(value_, EXCEPINFO{}); }
+
+ private:
+  EXCEPINFO value_{};
 };
 
 }  // namespace zr

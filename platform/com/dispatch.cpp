@@ -6,7 +6,9 @@
 #include <exception>
 #include <new>
 
+#include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
+#include "platform/com/com_values.h"
 
 namespace zr {
 
@@ -105,18 +107,16 @@ struct SlotState {
 VARTYPE EmptyOf(VARTYPE vt) { return vt == VT_VARIANT ? static_cast<VARTYPE>(VT_EMPTY) : vt; }
 
 HRESULT MakeDefault(const ParamInfo& p, VARIANT& slot) {
-  VARIANT text;
-  text.vt = VT_BSTR;
-  text.bstrVal = SysAllocString(p.defaultText);
-  if (!text.bstrVal) return E_OUTOFMEMORY;
+  Variant text;
+  text.Get()->vt = VT_BSTR;
+  text.Get()->bstrVal = SysAllocString(p.defaultText);
+  if (!text.Get()->bstrVal) return E_OUTOFMEMORY;
   VARTYPE want = p.vt == VT_VARIANT ? p.defaultVt : p.vt;
   if (want == VT_BSTR) {
-    slot = text;
+    slot = text.Detach();
     return S_OK;
   }
-  HRESULT hr = VariantChangeType(&slot, &text, 0, want);
-  SysFreeString(text.bstrVal);
-  return hr;
+  return VariantChangeType(&slot, text.Get(), 0, want);
 }
 
 // The interface pointer an argument holds (VT_UNKNOWN, VT_DISPATCH, by reference or not; VT_EMPTY
@@ -256,9 +256,12 @@ void StoreOut(const ParamInfo& p, VARIANT& slot, SlotState& state) {
 HRESULT CallThunk(const MethodInfo& m, IUnknown* self, VARIANT* slots) {
   try {
     return m.call(self, slots);
+  } catch (const ComError&) {
+    return zr::CaughtComResult();
   } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+    return zr::CaughtComResult();
   } catch (const std::exception& e) {
+    // Anything else that escapes a method is our own bug.
     std::fprintf(stderr, "zr: unexpected exception from a COM method: %s\n", e.what());
     return E_UNEXPECTED;
   } catch (...) {
@@ -608,16 +611,11 @@ HRESULT ProxyBase::CallMethod(REFIID iid, const MethodInfo& method, void* const*
                     put && visible ? 1u : 0u};
   VARIANT result;
   VariantInit(&result);
-  EXCEPINFO excep{};
+  ExcepInfo excep;
   UINT argErr = 0;
   HRESULT hr = manager_->Channel().Invoke(iid, method.dispid, method.kind, &params, hasRetval ? &result : nullptr,
-                                          &excep, &argErr);
-  if (hr == DISP_E_EXCEPTION) {
-    hr = FAILED(excep.scode) ? excep.scode : E_FAIL;
-    SysFreeString(excep.bstrSource);
-    SysFreeString(excep.bstrDescription);
-    SysFreeString(excep.bstrHelpFile);
-  }
+                                          excep.Get(), &argErr);
+  if (hr == DISP_E_EXCEPTION) hr = FAILED(excep->scode) ? excep->scode : E_FAIL;
   auto queryResult = [](const ParamInfo& p, VARIANT& from, void* to) -> HRESULT {
     IUnknown* unk = nullptr;
     HRESULT qhr = S_OK;

@@ -4,37 +4,32 @@
 #include <mutex>
 
 #include "platform/com/com_object.h"
+#include "platform/com/com_values.h"
 
 namespace {
 
 // Holds one BSTR field; null means never set.
 class OwnedText {
  public:
-  OwnedText() = default;
-  OwnedText(const OwnedText&) = delete;
-  OwnedText& operator=(const OwnedText&) = delete;
-  ~OwnedText() { SysFreeString(text_); }
-
   HRESULT Set(LPOLESTR text) {
-    BSTR fresh = nullptr;
+    zr::Bstr fresh;
     if (text) {
-      fresh = SysAllocString(text);
-      if (!fresh) return E_OUTOFMEMORY;
+      fresh = zr::Bstr::Adopt(SysAllocString(text));
+      if (!fresh.Get()) return E_OUTOFMEMORY;
     }
-    SysFreeString(text_);
-    text_ = fresh;
+    text_ = std::move(fresh);
     return S_OK;
   }
   HRESULT CopyTo(BSTR* out) const {
     if (!out) return E_INVALIDARG;
     *out = nullptr;
-    if (!text_) return S_OK;
-    *out = SysAllocStringLen(text_, SysStringLen(text_));
+    if (!text_.Get()) return S_OK;
+    *out = SysAllocStringLen(text_.Get(), SysStringLen(text_.Get()));
     return *out ? S_OK : E_OUTOFMEMORY;
   }
 
  private:
-  BSTR text_ = nullptr;
+  zr::Bstr text_;
 };
 
 // The error object: written through ICreateErrorInfo, read through IErrorInfo. A mutex guards

@@ -13,6 +13,7 @@
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/synchronization.h"
 #include "platform/kernel/threads.h"
+#include "platform/kernel/unique_handle.h"
 
 namespace zr {
 
@@ -118,23 +119,6 @@ void Serve(ApartmentCall& call) {
   }
 }
 
-// Waits for the event; a single-threaded caller meanwhile runs the calls into its own apartment.
-void WaitServing(HANDLE done) {
-  if (CurrentApartmentKind() != ApartmentKind::kSingleThreaded) {
-    WaitForSingleObject(done, INFINITE);
-    return;
-  }
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_REMOVE)) {
-      DispatchApartmentMessage(msg);
-    }
-    if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return;
-    DWORD woke = MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_POSTMESSAGE);
-    if (woke == WAIT_OBJECT_0) return;
-  }
-}
-
 // Runs a call on the owner thread: directly when that is the calling thread, else posted there
 // and waited for. RPC_E_DISCONNECTED when the owner thread has no message queue any more.
 HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
@@ -142,8 +126,9 @@ HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
     Serve(call);
     return call.hr;
   }
-  call.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!call.done) return E_OUTOFMEMORY;
+  UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!done) return E_OUTOFMEMORY;
+  call.done = done.Get();
   {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
     PendingCalls().insert(&call);
@@ -151,11 +136,9 @@ HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
   if (!PostThreadMessageW(owner, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(&call))) {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
     PendingCalls().erase(&call);
-    CloseHandle(call.done);
     return RPC_E_DISCONNECTED;
   }
-  WaitServing(call.done);
-  CloseHandle(call.done);
+  WaitServingApartment(call.done);
   return call.hr;
 }
 
@@ -271,6 +254,22 @@ HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work) {
   ApartmentCall call{ApartmentCall::Kind::Run, nullptr};
   call.work = &work;
   return RunOnOwner(owner, call);
+}
+
+void WaitServingApartment(HANDLE done) {
+  if (CurrentApartmentKind() != ApartmentKind::kSingleThreaded) {
+    WaitForSingleObject(done, INFINITE);
+    return;
+  }
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_REMOVE)) {
+      DispatchApartmentMessage(msg);
+    }
+    if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return;
+    DWORD woke = MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_POSTMESSAGE);
+    if (woke == WAIT_OBJECT_0) return;
+  }
 }
 
 }  // namespace zr

@@ -42,4 +42,9 @@ bool DispatchApartmentMessage(const MSG& msg);
 // ended). work must not throw.
 HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work);
 
+// Waits until `done` is signaled. A single-threaded caller meanwhile runs the calls into its own
+// apartment, so that objects it lent to the thread it waits for (sources, sinks, callbacks) can
+// still be called; any other caller simply waits.
+void WaitServingApartment(HANDLE done);
+
 }  // namespace zr

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/memory_stream.h"
 #include "platform/com/oleauto.h"
@@ -155,11 +156,10 @@ class PersistStreamProxy final : public UnknownProxy<IPersistStream> {
 
   HRESULT GetClassID(CLSID* classId) override {
     if (!classId) return E_POINTER;
-    BSTR text = nullptr;
-    void* argv[] = {&text};
+    Bstr text;
+    void* argv[] = {text.ReleaseAndGetAddressOf()};
     HRESULT hr = Call(kMethods[kGetClassID], argv);
-    if (SUCCEEDED(hr) && FAILED(CLSIDFromString(text, classId))) hr = RPC_E_INVALID_DATA;
-    SysFreeString(text);
+    if (SUCCEEDED(hr) && FAILED(CLSIDFromString(text.Get(), classId))) hr = RPC_E_INVALID_DATA;
     return hr;
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/com/com_object.h"
+#include "platform/com/com_values.h"
 #include "platform/com/persist.h"
 #include "platform/com/persist_stream_marshal.h"
 
@@ -102,15 +103,12 @@ class TableTypeInfo final : public ComObject<ITypeInfo> {
     std::vector<const char16_t*> all{m->name};
     for (WORD i = 0; i < m->paramCount; ++i)
       if (!(m->params[i].flags & kParamRetval)) all.push_back(m->params[i].name);
-    UINT n = 0;
-    for (; n < all.size() && n < maxNames; ++n) {
-      names[n] = SysAllocString(all[n]);
-      if (!names[n]) {
-        for (UINT k = 0; k < n; ++k) SysFreeString(names[k]);
-        return E_OUTOFMEMORY;
-      }
+    std::vector<Bstr> made;
+    for (size_t n = 0; n < all.size() && n < maxNames; ++n) {
+      made.push_back(Bstr::Adopt(SysAllocString(all[n])));
+      if (!made.back().Get()) return E_OUTOFMEMORY;
     }
-    *count = n;
+    for (Bstr& name : made) names[(*count)++] = name.Detach();
     return S_OK;
   }
 

@@ -54,12 +54,22 @@ DWORD MappedFile::Open(std::string_view path) {
   Close();
   std::string native(path);
   std::replace(native.begin(), native.end(), '\\', '/');
-  DWORD error = ERROR_SUCCESS;
   int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat status;
   if (fd < 0) {
-    error = ErrorFromPathErrno(errno, native);
-  } else if (fstat(fd, &status) != 0) {
+    DWORD error = ErrorFromPathErrno(errno, native);
+    SetLastError(error);
+    return error;
+  }
+  DWORD error = OpenDescriptor(fd);
+  close(fd);
+  return error;
+}
+
+DWORD MappedFile::OpenDescriptor(int fd) {
+  Close();
+  DWORD error = ERROR_SUCCESS;
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
     error = ErrorFromErrno(errno);
   } else if (!S_ISREG(status.st_mode)) {
     error = ERROR_ACCESS_DENIED;
@@ -75,7 +85,6 @@ DWORD MappedFile::Open(std::string_view path) {
       mapped_ = true;
     }
   }
-  if (fd >= 0) close(fd);
   SetLastError(error);
   return error;
 }

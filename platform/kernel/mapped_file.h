@@ -26,6 +26,9 @@ class MappedFile {
   // An empty file opens with Size() 0 and a non-null Data().
   DWORD Open(std::string_view path);
   DWORD Open(std::u16string_view path);
+  // Maps the whole file that the open descriptor fd names; fd stays the caller's, and the
+  // mapping outlives it. The same errors as Open.
+  DWORD OpenDescriptor(int fd);
   void Close();
 
   bool IsOpen() const { return data_ != nullptr; }

@@ -11,8 +11,10 @@
 
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 #include "platform/com/error_info.h"
 #include "platform/com/marshal.h"
+#include "platform/kernel/unique_handle.h"
 #include "platform/rpc/call_pool.h"
 #include "platform/rpc/running_object_table.h"
 
@@ -86,20 +88,15 @@ bool ReadText(WireReader& in, BSTR* out) {
   return *out != nullptr;
 }
 
-bool ReadException(WireReader& in, EXCEPINFO* e) {
-  *e = EXCEPINFO{};
+// Reads an exception into e; on failure e holds whatever was read, which it frees.
+bool ReadException(WireReader& in, ExcepInfo& e) {
+  e.Clear();
   uint8_t present = 0;
   if (!in.U8(&present) || present > 1) return false;
   if (!present) return true;
-  bool ok = in.U16(&e->wCode) && ReadText(in, &e->bstrSource) && ReadText(in, &e->bstrDescription) &&
-            ReadText(in, &e->bstrHelpFile) && in.U32(&e->dwHelpContext) && in.I32(&e->scode);
-  if (!ok) {
-    SysFreeString(e->bstrSource);
-    SysFreeString(e->bstrDescription);
-    SysFreeString(e->bstrHelpFile);
-    *e = EXCEPINFO{};
-  }
-  return ok;
+  EXCEPINFO* v = e.Get();
+  return in.U16(&v->wCode) && ReadText(in, &v->bstrSource) && ReadText(in, &v->bstrDescription) &&
+         ReadText(in, &v->bstrHelpFile) && in.U32(&v->dwHelpContext) && in.I32(&v->scode);
 }
 
 void WriteErrorInfo(WireWriter& out, IErrorInfo* info) {
@@ -108,22 +105,18 @@ void WriteErrorInfo(WireWriter& out, IErrorInfo* info) {
     return;
   }
   GUID guid{};
-  BSTR source = nullptr, description = nullptr, help = nullptr;
+  Bstr source, description, help;
   DWORD context = 0;
   info->GetGUID(&guid);
-  info->GetSource(&source);
-  info->GetDescription(&description);
-  info->GetHelpFile(&help);
+  info->GetSource(source.ReleaseAndGetAddressOf());
+  info->GetDescription(description.ReleaseAndGetAddressOf());
+  info->GetHelpFile(help.ReleaseAndGetAddressOf());
   info->GetHelpContext(&context);
   out.U8(1);
   out.Guid(guid);
-  out.String(source, SysStringByteLen(source), source == nullptr);
-  out.String(description, SysStringByteLen(description), description == nullptr);
-  out.String(help, SysStringByteLen(help), help == nullptr);
+  for (const Bstr* text : {&source, &description, &help})
+    out.String(text->Get(), SysStringByteLen(text->Get()), text->Get() == nullptr);
   out.U32(context);
-  SysFreeString(source);
-  SysFreeString(description);
-  SysFreeString(help);
 }
 
 // Reads an error object into *out (null when none was sent).
@@ -132,22 +125,20 @@ bool ReadErrorInfo(WireReader& in, ComPtr<IErrorInfo>* out) {
   if (!in.U8(&present) || present > 1) return false;
   if (!present) return true;
   GUID guid{};
-  BSTR source = nullptr, description = nullptr, help = nullptr;
+  Bstr source, description, help;
   DWORD context = 0;
-  bool ok =
-      in.Guid(&guid) && ReadText(in, &source) && ReadText(in, &description) && ReadText(in, &help) && in.U32(&context);
+  bool ok = in.Guid(&guid) && ReadText(in, source.ReleaseAndGetAddressOf()) &&
+            ReadText(in, description.ReleaseAndGetAddressOf()) && ReadText(in, help.ReleaseAndGetAddressOf()) &&
+            in.U32(&context);
   ComPtr<ICreateErrorInfo> made;
   if (ok && SUCCEEDED(CreateErrorInfo(made.ReleaseAndGetAddressOf()))) {
     made->SetGUID(guid);
-    made->SetSource(source);
-    made->SetDescription(description);
-    made->SetHelpFile(help);
+    made->SetSource(source.Get());
+    made->SetDescription(description.Get());
+    made->SetHelpFile(help.Get());
     made->SetHelpContext(context);
     made.As(out);
   }
-  SysFreeString(source);
-  SysFreeString(description);
-  SysFreeString(help);
   return ok;
 }
 
@@ -217,9 +208,11 @@ HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode)
   if (t_reading == this) return RPC_E_CANTCALLOUT_INEXTERNALCALL;
   PendingCall call;
   call.decode = &decode;
+  UniqueHandle event;
   if (CurrentApartmentKind() == ApartmentKind::kSingleThreaded) {
-    call.event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!call.event) return E_OUTOFMEMORY;
+    event.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event) return E_OUTOFMEMORY;
+    call.event = event.Get();
   }
   uint64_t id = 0;
   HRESULT early = S_OK;
@@ -235,24 +228,14 @@ HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode)
         early = RPC_E_CLIENT_CANTMARSHAL_DATA;
     }
   }
-  if (FAILED(early)) {
-    if (call.event) CloseHandle(call.event);
-    return early;
-  }
+  if (FAILED(early)) return early;
   if (!SendFrame(request.Bytes())) Close();  // the reader then fails the call
-  if (call.event) {
-    for (;;) {
-      MSG msg;
-      while (PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_REMOVE))
-        DispatchApartmentMessage(msg);
-      if (call.done.load(std::memory_order_acquire)) break;
-      MsgWaitForMultipleObjects(1, &call.event, FALSE, INFINITE, QS_POSTMESSAGE);
-    }
+  if (event) {
+    WaitServingApartment(event.Get());
   } else {
     while (!call.done.load(std::memory_order_acquire)) call.done.wait(0);
   }
   { std::lock_guard lock(mutex_); }  // the signalling thread has let go of `call`
-  if (call.event) CloseHandle(call.event);
   return call.result;
 }
 
@@ -577,55 +560,44 @@ HRESULT Connection::RemoteInvoke(uint64_t id, REFIID iid, DISPID dispid, WORD fl
   request.U8(result ? 1 : 0);
 
   ComPtr<IErrorInfo> errorInfo;
+  // The whole reply is read into owners before any output is given to the caller, so that a
+  // malformed reply leaves the caller's result, exception and by-reference arguments untouched.
   ReplyDecoder decode = [&](HRESULT hr, WireReader& in) -> HRESULT {
     uint32_t failedArg = 0;
-    EXCEPINFO excep{};
+    ExcepInfo excep;
     uint8_t hasResult = 0;
     uint32_t outputs = 0;
-    if (!in.U32(&failedArg) || !ReadException(in, &excep) || !ReadErrorInfo(in, &errorInfo) || !in.U8(&hasResult) ||
+    if (!in.U32(&failedArg) || !ReadException(in, excep) || !ReadErrorInfo(in, &errorInfo) || !in.U8(&hasResult) ||
         hasResult > 1) {
       return RPC_E_INVALID_DATA;
     }
-    auto dropException = [&] {
-      SysFreeString(excep.bstrSource);
-      SysFreeString(excep.bstrDescription);
-      SysFreeString(excep.bstrHelpFile);
-    };
-    VARIANT value;
-    VariantInit(&value);
-    if (hasResult && !ReadVariant(in, &value, *this)) {
-      dropException();
-      return RPC_E_INVALID_DATA;
+    Variant value;
+    if (hasResult && !ReadVariant(in, value.Get(), *this)) return RPC_E_INVALID_DATA;
+    if (!in.U32(&outputs) || outputs != byrefCount) return RPC_E_INVALID_DATA;
+    std::vector<Variant> received(count);
+    for (UINT k = 0; k < count; ++k) {
+      const VARIANT& arg = params->rgvarg[k];
+      if (!(arg.vt & VT_BYREF)) continue;
+      const VARIANT* out = received[k].Get();
+      if (!ReadVariant(in, received[k].Get(), *this)) return RPC_E_INVALID_DATA;
+      VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
+      bool interfaceTarget = base == VT_UNKNOWN || base == VT_DISPATCH;
+      if (base != VT_VARIANT && out->vt != base && !(interfaceTarget && out->vt == VT_EMPTY)) return RPC_E_INVALID_DATA;
     }
-    if (!in.U32(&outputs) || outputs != byrefCount) {
-      VariantClear(&value);
-      dropException();
-      return RPC_E_INVALID_DATA;
-    }
-    if (result && hasResult)
-      *result = value;
-    else
-      VariantClear(&value);
-    if (excepInfo)
-      *excepInfo = excep;
-    else
-      dropException();
+    if (!in.AtEnd()) return RPC_E_INVALID_DATA;
+
+    if (result && hasResult) *result = value.Detach();
+    if (excepInfo) *excepInfo = excep.Detach();
     if (argErr) *argErr = failedArg;
     for (UINT k = 0; k < count; ++k) {
       VARIANT& arg = params->rgvarg[k];
       if (!(arg.vt & VT_BYREF)) continue;
-      VARIANT out;
-      if (!ReadVariant(in, &out, *this)) return RPC_E_INVALID_DATA;
+      VARIANT out = received[k].Detach();
       VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
       if (base == VT_VARIANT) {
         VariantClear(arg.pvarVal);
         *arg.pvarVal = out;
         continue;
-      }
-      bool interfaceTarget = base == VT_UNKNOWN || base == VT_DISPATCH;
-      if (out.vt != base && !(interfaceTarget && out.vt == VT_EMPTY)) {
-        VariantClear(&out);
-        return RPC_E_INVALID_DATA;
       }
       if (!outOnly[k]) {
         VARIANT old;
@@ -636,7 +608,7 @@ HRESULT Connection::RemoteInvoke(uint64_t id, REFIID iid, DISPID dispid, WORD fl
       }
       std::memcpy(arg.byref, &out.llVal, TargetSize(base));
     }
-    return in.AtEnd() ? hr : RPC_E_INVALID_DATA;
+    return hr;
   };
   HRESULT hr = Call(Op::kInvoke, request, decode);
   if (errorInfo) SetErrorInfo(0, errorInfo.Get());
@@ -767,10 +739,10 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out) {
   DISPPARAMS params{count ? args.data() : nullptr, named ? namedIds.data() : nullptr, count, named};
   VARIANT result;
   VariantInit(&result);
-  EXCEPINFO excep{};
+  ExcepInfo excep;
   UINT argErr = 0;
   HRESULT hr =
-      InvokeInterface(object.Get(), iid, dispid, flags, &params, wantResult ? &result : nullptr, &excep, &argErr);
+      InvokeInterface(object.Get(), iid, dispid, flags, &params, wantResult ? &result : nullptr, excep.Get(), &argErr);
   ComPtr<IErrorInfo> errorInfo;
   if (FAILED(hr)) GetErrorInfo(0, errorInfo.ReleaseAndGetAddressOf());
 
@@ -778,12 +750,9 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out) {
   out.U8(1);
   out.U32(argErr);
   if (hr == DISP_E_EXCEPTION)
-    WriteException(out, excep);
+    WriteException(out, *excep);
   else
     out.U8(0);
-  SysFreeString(excep.bstrSource);
-  SysFreeString(excep.bstrDescription);
-  SysFreeString(excep.bstrHelpFile);
   WriteErrorInfo(out, errorInfo.Get());
   HRESULT written = S_OK;
   if (wantResult && SUCCEEDED(hr)) {

@@ -7,6 +7,7 @@
 
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/kernel/code_pages.h"
@@ -99,18 +100,14 @@ void PrintValue(const VARIANT& v, std::ostream& out) {
 }
 
 // The description of a failure: the exception's, else the thread's error object's.
-std::string Describe(EXCEPINFO& excep) {
-  std::string said = Narrow(excep.bstrDescription);
-  SysFreeString(excep.bstrSource);
-  SysFreeString(excep.bstrDescription);
-  SysFreeString(excep.bstrHelpFile);
+std::string Describe(const ExcepInfo& excep) {
+  std::string said = Narrow(excep->bstrDescription);
   if (!said.empty()) return said;
   ComPtr<IErrorInfo> info;
   if (GetErrorInfo(0, info.ReleaseAndGetAddressOf()) == S_OK) {
-    BSTR description = nullptr;
-    info->GetDescription(&description);
-    said = Narrow(description);
-    SysFreeString(description);
+    Bstr description;
+    info->GetDescription(description.ReleaseAndGetAddressOf());
+    said = Narrow(description.Get());
   }
   return said;
 }
@@ -181,20 +178,19 @@ int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
                     static_cast<UINT>(values.size()), flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
   VARIANT result;
   VariantInit(&result);
-  EXCEPINFO excep{};
+  ExcepInfo excep;
   UINT argErr = 0;
   SetErrorInfo(0, nullptr);
   hr = InvokeInterface(object.Get(), iid, member, flags, &params, flags == DISPATCH_PROPERTYPUT ? nullptr : &result,
-                       &excep, &argErr);
+                       excep.Get(), &argErr);
   for (VARIANT& v : values) VariantClear(&v);
-  if (hr == DISP_E_EXCEPTION && FAILED(excep.scode)) hr = excep.scode;
+  if (hr == DISP_E_EXCEPTION && FAILED(excep->scode)) hr = excep->scode;
   if (FAILED(hr)) {
     std::string what = args[2] + " failed";
     if (hr == DISP_E_TYPEMISMATCH && argErr < values.size())
       what += " (argument " + std::to_string(values.size() - argErr) + ")";
     return Fail(err, what, hr, Describe(excep));
   }
-  Describe(excep);  // frees what an answer that did not fail may have filled in
   PrintValue(result, out);
   VariantClear(&result);
   return 0;

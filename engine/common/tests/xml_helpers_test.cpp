@@ -2,6 +2,9 @@
 // trip of every special character through the document loader.
 #include "engine/common/xml_helpers.h"
 
+#include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,11 +82,10 @@ class CollectingReader : public XMLReaderHelper {
   void HandleDocumentElement(IXMLDOMElement* root) override {
     rootName = NameOf(root);
     VARIANT value;
-    BSTR name = SysAllocString(u"k");
-    if (root->getAttribute(name, &value) == S_OK)
+    zr::Bstr name(u"k");
+    if (root->getAttribute(name.Get(), &value) == S_OK)
       attribute = std::u16string(value.bstrVal, SysStringLen(value.bstrVal));
     VariantClear(&value);
-    SysFreeString(name);
     for (auto child = FirstChildOf(root); child; child = NextSiblingOf(child.Get()))
       texts.push_back(TextOf(child.Get()));
   }
@@ -127,7 +129,8 @@ TEST(XMLReaderHelperTest, RefusedOrBrokenTextsThrowWithoutCallingTheHandler) {
     try {
       reader.LoadFromText(text);
       ADD_FAILURE() << "loaded " << Narrow(text);
-    } catch (HRESULT hr) {
+    } catch (const zr::ComError& error) {
+      HRESULT hr = error.Result();
       EXPECT_EQ(hr, XML_E_NOT_WELL_FORMED);
     }
     EXPECT_TRUE(reader.rootName.empty());
@@ -136,12 +139,13 @@ TEST(XMLReaderHelperTest, RefusedOrBrokenTextsThrowWithoutCallingTheHandler) {
 
 TEST(XMLReaderHelperTest, WhatTheHandlerThrowsPassesThrough) {
   struct Throwing : XMLReaderHelper {
-    void HandleDocumentElement(IXMLDOMElement*) override { throw E_NOINTERFACE; }
+    void HandleDocumentElement(IXMLDOMElement*) override { throw zr::ComError(E_NOINTERFACE); }
   } reader;
   try {
     reader.LoadFromText(u"<a/>");
     FAIL();
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     EXPECT_EQ(hr, E_NOINTERFACE);
   }
 }

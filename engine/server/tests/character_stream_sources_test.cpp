@@ -6,6 +6,7 @@
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_text_table.h"
 #include "engine/text/tests/caller_objects.h"
+#include "platform/com/com_error.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(CharacterStreamSources, AnEmptyFirstReadIsTheEndAtOnce) {
 }
 
 TEST(CharacterStreamSources, FailuresAreThrownAsTheirResults) {
-  EXPECT_THROW(MyStreamSrc(nullptr), HRESULT);
+  EXPECT_THROW(MyStreamSrc(nullptr), zr::ComError);
   Chain chain;
   auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{u"ab"});
   source->failAt = 1;
@@ -76,7 +77,8 @@ TEST(CharacterStreamSources, FailuresAreThrownAsTheirResults) {
   try {
     producer.NextToken(token);
     FAIL() << "no failure";
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     EXPECT_EQ(hr, STG_E_READFAULT);
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/server/error_table.h"
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/server/translation_error_helper.h"
+#include "platform/com/com_error.h"
 #include "platform/com/error_info.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST(ErrorTable, FailingDetailsObjectIsRaised) {
   auto object = zr::MakeObject<Details>(13, u"", u"");
   object->failure_ = E_ACCESSDENIED;
   auto details = DetailsArg(object);
-  EXPECT_THROW(ErrorText(110, details->value.Get(), nullptr, nullptr, nullptr, nullptr), HRESULT);
+  EXPECT_THROW(ErrorText(110, details->value.Get(), nullptr, nullptr, nullptr, nullptr), zr::ComError);
 }
 
 TEST(TranslationErrorHelper, BuildsTheSummaryAndLeavesItAsErrorInfo) {
@@ -197,7 +198,8 @@ TEST(TranslationErrorHelper, FailingCallerIsRaised) {
   try {
     helper.LogError(3, 11);
     FAIL() << "no exception";
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     EXPECT_EQ(hr, RPC_E_DISCONNECTED);
   }
 }

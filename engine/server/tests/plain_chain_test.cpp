@@ -9,6 +9,7 @@
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/text/tests/caller_objects.h"
 #include "engine/text/user_canceled_exception.h"
+#include "platform/com/com_error.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {
@@ -100,7 +101,8 @@ TEST_F(PlainChain, AFailingReadEndsTheRunWithItsResult) {
   try {
     Translate(source.Get(), sink.Get());
     FAIL() << "no failure";
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     EXPECT_EQ(hr, STG_E_READFAULT);
   }
 }
@@ -154,8 +156,11 @@ TEST_F(PlainChain, CancelEndsTheRun) {
   EXPECT_TRUE(sink->pieces.empty());
 }
 
+// The translator gets settings derived from the chain's options, not the options themselves:
+// speed 25 arrives as 24 (the derivation truncates a single-precision factor; its own test has
+// the full table), and the non-default Technical domain arrives switched on.
 TEST_F(PlainChain, TheTranslatorGetsTheOptionsAndAReplacedOneIsLinkedOnTheNextRun) {
-  Set(u"InputTextDomainType", u"General");
+  Set(u"InputTextDomainType", u"Technical");
   auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{u"One."});
   auto sink = MakeObject<PlainSink>();
   InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
@@ -167,13 +172,13 @@ TEST_F(PlainChain, TheTranslatorGetsTheOptionsAndAReplacedOneIsLinkedOnTheNextRu
   EXPECT_FALSE(first->ScanOnly());
   EXPECT_NE(first->UnknownWordCollector(), nullptr);
   EXPECT_EQ(first->Settings().translationSpeed, 24);
-  EXPECT_EQ(first->technicalText, options.textDomain == 1);
+  EXPECT_TRUE(first->technicalText);
   EXPECT_EQ(sink->All(), u"One.");
 
   EtoJTranslator replacement;
   chain.SetTranslator(&replacement);
   chain.Run();  // the source is at its end: the replacement is linked and sees only EOF
-  EXPECT_EQ(replacement.GetSource() != nullptr, true);
+  EXPECT_NE(replacement.GetSource(), nullptr);
   EXPECT_EQ(replacement.Settings().translationSpeed, 24);
   EXPECT_FALSE(replacement.ScanOnly());
 }

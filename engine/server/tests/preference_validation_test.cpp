@@ -11,6 +11,8 @@
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/text/user_canceled_exception.h"
 #include "engine/common/file_errors.h"
+#include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
 
 namespace {
 
@@ -67,10 +69,9 @@ TEST(DictionaryNaming, SuffixListInItsPublishedOrder) {
   ASSERT_EQ(V_VT(suffixes.Get()), VT_ARRAY | VT_BSTR);
   std::vector<std::u16string> listed;
   for (LONG i = 0; i < 5; ++i) {
-    BSTR text = nullptr;
-    ASSERT_EQ(SafeArrayGetElement(V_ARRAY(suffixes.Get()), &i, &text), S_OK);
-    listed.emplace_back(text, SysStringLen(text));
-    SysFreeString(text);
+    zr::Bstr text;
+    ASSERT_EQ(SafeArrayGetElement(V_ARRAY(suffixes.Get()), &i, text.ReleaseAndGetAddressOf()), S_OK);
+    listed.push_back(text.Text());
   }
   EXPECT_EQ(listed, (std::vector<std::u16string>{u".zruej", u".sdej", u".tdej", u".TD", u".TMA"}));
   LONG upper = 0;
@@ -162,7 +163,8 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
        "The defined Learning directory doesn't exist, or isn't accessible."},
       {"relative learning directory", [] { throw LearningDirectoryNotFullPath{u"Learn"}; }, 3, 26,
        "The Learning Directory 'Learn' must be a full path name."},
-      {"raised HRESULT", [] { throw STG_E_ACCESSDENIED; }, 3, 13, "Unknown error message (HRESULT = 0x80030005)."},
+      {"raised HRESULT", [] { throw zr::ComError(STG_E_ACCESSDENIED); }, 3, 13,
+       "Unknown error message (HRESULT = 0x80030005)."},
       {"corrupt dictionary", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
        "The dictionary 'corrupt dictionary: bad header' is in an unrecognized format (wrong type?)."},
       {"user cancel", [] { throw UserCanceledException{}; }, 2, 7, "Translation canceled (by user)."},
@@ -189,7 +191,7 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
 }
 
 TEST_F(Validation, AlreadyReportedFailureIsNotReportedAgain) {
-  FailLoadingWith([] { throw E_ALREADY_REPORTED; });
+  FailLoadingWith([] { throw FailureAlreadyReported(); });
   EXPECT_EQ(Validate(), E_FAIL);
   EXPECT_TRUE(logger_->errors.empty());
 }

@@ -18,6 +18,7 @@
 #include "engine/text/tests/caller_objects.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {
@@ -99,14 +100,11 @@ class EngineTranslationTest : public ::testing::Test {
   // Translate through `method` of the engine; the text, or the failure in *hr.
   template <class I>
   std::u16string Run(HRESULT (I::*method)(BSTR, BSTR*), I* itf, const char16_t* text, HRESULT* hr = nullptr) {
-    BSTR source = text ? SysAllocString(text) : nullptr;
-    BSTR result = nullptr;
-    HRESULT got = (itf->*method)(source, &result);
-    SysFreeString(source);
+    zr::Bstr source = text ? zr::Bstr(text) : zr::Bstr();
+    zr::Bstr result;
+    HRESULT got = (itf->*method)(source.Get(), result.ReleaseAndGetAddressOf());
     if (hr) *hr = got;
-    std::u16string out = Text(result);
-    SysFreeString(result);
-    return out;
+    return result.Text();
   }
 
   zr::TemporaryRegistry registry_;
@@ -128,10 +126,9 @@ TEST_F(TranslationEngineTest, GivesItsVersionAndLanguageNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.expected, c.expected + std::char_traits<char16_t>::length(c.expected)));
-    BSTR value = nullptr;
-    ASSERT_EQ((engine2.Get()->*c.get)(&value), S_OK);
-    EXPECT_EQ(Text(value), c.expected);
-    SysFreeString(value);
+    zr::Bstr value;
+    ASSERT_EQ((engine2.Get()->*c.get)(value.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(value.Text(), c.expected);
     EXPECT_EQ((engine2.Get()->*c.get)(nullptr), E_POINTER);
   }
 }
@@ -208,10 +205,9 @@ TEST_F(TranslationEngineTest, IsCreatedThroughTheServerClassFactory) {
   zr::ComPtr<ITranslationEngine2> made;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITranslationEngine2, reinterpret_cast<void**>(made.GetAddressOf())),
             S_OK);
-  BSTR name = nullptr;
-  ASSERT_EQ(made->get_SourceLanguageName(&name), S_OK);
-  EXPECT_EQ(Text(name), u"English");
-  SysFreeString(name);
+  zr::Bstr name;
+  ASSERT_EQ(made->get_SourceLanguageName(name.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(name.Text(), u"English");
   void* refused = nullptr;
   EXPECT_EQ(factory->CreateInstance(engine_->Identity(), IID_IUnknown, &refused), CLASS_E_NOAGGREGATION);
 }
@@ -230,26 +226,39 @@ TEST_F(EngineTranslationTest, EveryTranslateGivesTheTextBack) {
   EXPECT_EQ(Engine3()->Translate(nullptr, nullptr), E_POINTER);
 }
 
+// On a thread of a single-threaded apartment, the source and sink that Translate makes belong to
+// that apartment and the background translation calls them through it: the caller must serve its
+// apartment while it waits, or the two wait for each other for ever.
+class SingleThreadedEngineTranslationTest : public EngineTranslationTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+};
+
+TEST_F(SingleThreadedEngineTranslationTest, TranslateServesTheCallersApartmentWhileItWaits) {
+  EXPECT_EQ(Run(&ITranslationEngine3::Translate, Engine3(), u"The cat sat on the mat."), u"The cat sat on the mat.");
+  EXPECT_EQ(Run(&ITranslationEngine::Translate, Engine1(), u"Two. Sentences."), u"Two. Sentences.");
+}
+
 TEST_F(EngineTranslationTest, TranslateThroughDispatchRefusesATextOfTheWrongType) {
   zr::ComPtr<IDispatch> dispatch;
   ASSERT_EQ(engine_.As(&dispatch), S_OK);
-  VARIANT arg;
-  VariantInit(&arg);
-  V_VT(&arg) = VT_DISPATCH;
-  V_DISPATCH(&arg) = dispatch.Get();
-  DISPPARAMS params{&arg, nullptr, 1, 0};
-  VARIANT result;
-  VariantInit(&result);
-  EXPECT_TRUE(FAILED(dispatch->Invoke(141, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr)));
-  VariantClear(&result);
+  zr::Variant object;
+  V_VT(object.Get()) = VT_DISPATCH;
+  V_DISPATCH(object.Get()) = dispatch.Get();
+  dispatch->AddRef();
+  DISPPARAMS params{object.Get(), nullptr, 1, 0};
+  zr::Variant result;
+  EXPECT_TRUE(FAILED(dispatch->Invoke(141, IID_NULL, 0, DISPATCH_METHOD, &params, result.Get(), nullptr, nullptr)));
 
-  V_VT(&arg) = VT_BSTR;
-  V_BSTR(&arg) = SysAllocString(u"Through dispatch.");
-  ASSERT_EQ(dispatch->Invoke(141, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
-  ASSERT_EQ(V_VT(&result), VT_BSTR);
-  EXPECT_EQ(Text(V_BSTR(&result)), u"Through dispatch.");
-  VariantClear(&result);
-  VariantClear(&arg);
+  zr::Variant text;
+  V_VT(text.Get()) = VT_BSTR;
+  V_BSTR(text.Get()) = zr::Bstr(u"Through dispatch.").Detach();
+  params.rgvarg = text.Get();
+  ASSERT_EQ(
+      dispatch->Invoke(141, IID_NULL, 0, DISPATCH_METHOD, &params, result.ReleaseAndGetAddressOf(), nullptr, nullptr),
+      S_OK);
+  ASSERT_EQ(V_VT(result.Get()), VT_BSTR);
+  EXPECT_EQ(Text(V_BSTR(result.Get())), u"Through dispatch.");
 }
 
 TEST_F(EngineTranslationTest, Translate1ReportsToTheGivenErrorInterfaceAndTranslateToNone) {
@@ -259,12 +268,10 @@ TEST_F(EngineTranslationTest, Translate1ReportsToTheGivenErrorInterfaceAndTransl
   EXPECT_EQ(Run(&ITranslationEngine3::Translate, Engine3(), u"Lost."), u"");
   EXPECT_TRUE(errors->errors.empty());
 
-  BSTR source = SysAllocString(u"Lost.");
-  BSTR result = nullptr;
-  EXPECT_EQ(Engine2()->Translate1(source, errors->AsDispatch(), &result), S_OK);
-  EXPECT_EQ(Text(result), u"");
-  SysFreeString(result);
-  SysFreeString(source);
+  zr::Bstr source(u"Lost.");
+  zr::Bstr result;
+  EXPECT_EQ(Engine2()->Translate1(source.Get(), errors->AsDispatch(), result.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(result.Text(), u"");
   ASSERT_EQ(errors->errors.size(), 1u);
   EXPECT_EQ(errors->errors[0].code, 11);
 }
@@ -360,16 +367,14 @@ TEST_F(EngineTranslationTest, TheSpecificationDescribesTheEngineAndKeepsTheProgr
   };
   for (const Case& c : cases) {
     for (auto& spec : {first, second}) {
-      BSTR value = nullptr;
-      ASSERT_EQ((spec.Get()->*c.get)(&value), S_OK);
-      EXPECT_EQ(Text(value), c.expected);
-      SysFreeString(value);
+      zr::Bstr value;
+      ASSERT_EQ((spec.Get()->*c.get)(value.ReleaseAndGetAddressOf()), S_OK);
+      EXPECT_EQ(value.Text(), c.expected);
     }
   }
-  BSTR detailed = nullptr;
-  ASSERT_EQ(first->get_DetailedVersionInfo(&detailed), S_OK);
-  std::u16string info = Text(detailed);
-  SysFreeString(detailed);
+  zr::Bstr detailed;
+  ASSERT_EQ(first->get_DetailedVersionInfo(detailed.ReleaseAndGetAddressOf()), S_OK);
+  std::u16string info = detailed.Text();
   EXPECT_EQ(info.rfind(u"Verbatrix [8.0.6.1208] [", 0), 0u);
   EXPECT_EQ(info.size(), std::u16string(u"Verbatrix [8.0.6.1208] [Feb 24 2003]").size());
 
@@ -432,24 +437,18 @@ TEST_F(EngineTranslationTest, AHundredMegabyteSourceEndsWithATooLongErrorAndTheE
 
 TEST(MemorySourceSink, HandOutTheTextOnceAndCollectUpToANul) {
   auto source = zr::MakeObject<MemoryTranslationSource>(u"Whole text.");
-  BSTR piece = nullptr;
-  ASSERT_EQ(source->ReadCharacters(&piece), S_OK);
-  EXPECT_EQ(Text(piece), u"Whole text.");
-  SysFreeString(piece);
-  ASSERT_EQ(source->ReadCharacters(&piece), S_OK);
-  EXPECT_EQ(Text(piece), u"");
-  SysFreeString(piece);
+  zr::Bstr piece;
+  ASSERT_EQ(source->ReadCharacters(piece.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(piece.Text(), u"Whole text.");
+  ASSERT_EQ(source->ReadCharacters(piece.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(piece.Text(), u"");
   EXPECT_EQ(source->ReadCharacters(nullptr), STG_E_INVALIDPOINTER);
 
   auto sink = zr::MakeObject<MemoryTranslationSink>();
   const char16_t withNul[] = u"ab\0cd";
-  BSTR data = SysAllocStringLen(withNul, 5);
-  EXPECT_EQ(sink->WriteCharacters(data), S_OK);
-  SysFreeString(data);
+  EXPECT_EQ(sink->WriteCharacters(zr::Bstr(std::u16string_view(withNul, 5)).Get()), S_OK);
   EXPECT_EQ(sink->WriteCharacters(nullptr), S_OK);
-  data = SysAllocString(u"ef");
-  EXPECT_EQ(sink->WriteCharacters(data), S_OK);
-  SysFreeString(data);
+  EXPECT_EQ(sink->WriteCharacters(zr::Bstr(u"ef").Get()), S_OK);
   EXPECT_EQ(sink->Text(), u"abef");
 
   auto none = zr::MakeObject<TranslationEngineProgress>(nullptr);

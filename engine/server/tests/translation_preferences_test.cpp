@@ -7,6 +7,7 @@
 #include "engine/server/preference_failures.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/tests/preferences_test_support.h"
+#include "platform/com/com_error.h"
 #include "platform/kernel/threads.h"
 
 namespace {
@@ -298,11 +299,11 @@ TEST(PreferencesAccessor, ReadsAndWritesThroughEitherInterface) {
   EXPECT_FALSE(oldAccessor.HasNewInterface());
   EXPECT_EQ(oldAccessor.GetPreference(std::u16string_view(u"A")), u"1");
   // The old-style double offers no SetPreference: its failure is thrown.
-  EXPECT_THROW(oldAccessor.SetPreference(std::u16string_view(u"A"), u"2"), HRESULT);
+  EXPECT_THROW(oldAccessor.SetPreference(std::u16string_view(u"A"), u"2"), zr::ComError);
 
   PreferencesAccessor none(nullptr);
   EXPECT_FALSE(none.IsUsable());
-  EXPECT_THROW(none.GetPreference(std::u16string_view(u"A")), HRESULT);
+  EXPECT_THROW(none.GetPreference(std::u16string_view(u"A")), zr::ComError);
   EXPECT_EQ(none.GetPreference(std::string_view("A")), "");
 }
 

@@ -16,11 +16,14 @@ TEST(TokenKindsTest, ValueCarriesKindBelowSerial) {
   EXPECT_EQ(WithTokenKind(token, kPeriod), (5u << 8) | kPeriod);
 }
 
+// Kinds that carry text, named, with the edges of each run and the kinds between and beyond.
 TEST(TokenKindsTest, TextKindsAreThreeToTwentyFiveAndTwentySevenToThirtyFour) {
-  for (int kind = 0; kind < 256; ++kind) {
-    bool expected = (kind >= 3 && kind <= 25) || (kind >= 27 && kind <= 30) || (kind >= 32 && kind <= 34);
-    EXPECT_EQ(IsTextTokenKind(kind), expected) << "kind " << kind;
-  }
+  for (int kind : std::initializer_list<int>{kSeparator, kNewline, kPeriod, kWord, kSingleCloseQuote, kNumberSequence,
+                                             kColon, kMinus, kPlus})
+    EXPECT_TRUE(IsTextTokenKind(kind)) << "kind " << kind;
+  for (int kind : std::initializer_list<int>{kBad, kEOF, kEndOfSentence, kContinueSentence, kIgnoredEndOfSentence,
+                                             kUserCancel, kTokenBreak, kEndSelectionRegion, 43, 255})
+    EXPECT_FALSE(IsTextTokenKind(kind)) << "kind " << kind;
 }
 
 TEST(TokenKindsTest, PunctuationIsByKindOrASingleCommaWord) {

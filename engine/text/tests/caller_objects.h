@@ -9,6 +9,7 @@
 #include "platform/com/com_values.h"
 #include "engine/text/sentence_word_info.h"
 #include "idl/translation_io.idl.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 
 namespace zr::testing {
@@ -114,7 +115,8 @@ class FancySink : public ComObject<DualImpl<IFancyTranslationSink>, DualImpl<ITr
     for (const VARIANT& v : arrays) s.arrayTypes.push_back(V_VT(&v));
     try {
       s.words = UnpackSentenceWordInfo(arrays);
-    } catch (HRESULT hr) {
+    } catch (const zr::ComError& error) {
+      HRESULT hr = error.Result();
       return hr;
     }
     s.inputTextConsumed = inputTextConsumed;

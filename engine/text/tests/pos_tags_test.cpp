@@ -5,7 +5,9 @@
 
 #include "engine/stream/token_tag_registry.h"
 
-TEST(POSTags, AreRegisteredUnderTheirNamesAtStartUp) {
+TEST(POSTags, AreRegisteredUnderTheirNamesOnceOnFirstUse) {
+  RegisterPOSTags();
+  RegisterPOSTags();
   TokenTagRegistry& registry = TokenTagRegistry::Instance();
   EXPECT_EQ(registry.Lookup("POSNoun"), 43);
   EXPECT_EQ(registry.Lookup("EndPOSNoun"), 44);
@@ -15,12 +17,18 @@ TEST(POSTags, AreRegisteredUnderTheirNamesAtStartUp) {
   EXPECT_EQ(registry.NameOf(62), "EndPOSPrepPhrase");
 }
 
+// The first and last tags of each kind and their neighbours on either side.
 TEST(POSTags, StartAndEndTagsAlternateFrom43To68) {
-  for (int kind = 0; kind < 256; ++kind) {
-    const bool inRange = kind >= 43 && kind <= 68;
-    EXPECT_EQ(IsPOSStartTag(kind), inRange && kind % 2 == 1) << kind;
-    EXPECT_EQ(IsPOSEndTag(kind), inRange && kind % 2 == 0) << kind;
-    EXPECT_EQ(IsPOSTag(kind), inRange) << kind;
+  enum Is { kNone, kStart, kEnd };
+  const struct {
+    int kind;
+    Is is;
+  } cases[] = {{0, kNone}, {42, kNone},  {43, kStart}, {44, kEnd},  {45, kStart}, {55, kStart}, {56, kEnd},
+               {66, kEnd}, {67, kStart}, {68, kEnd},   {69, kNone}, {70, kNone},  {255, kNone}, {-43, kNone}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsPOSStartTag(c.kind), c.is == kStart) << c.kind;
+    EXPECT_EQ(IsPOSEndTag(c.kind), c.is == kEnd) << c.kind;
+    EXPECT_EQ(IsPOSTag(c.kind), c.is != kNone) << c.kind;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/text/pos_tags.h"
 #include "engine/text/tests/caller_objects.h"
 #include "engine/text/user_canceled_exception.h"
+#include "platform/com/com_error.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ TEST(ProducerFromITranslationSource, AFailingReadEndsTheRunWithItsResult) {
   try {
     chain.producer->NextToken(token);
     FAIL() << "no failure";
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     EXPECT_EQ(hr, STG_E_READFAULT);
   }
 }
@@ -184,7 +186,7 @@ TEST(ProducerFromITranslationSource, ASourceWithoutEitherInterfaceIsRefused) {
   auto sink = MakeObject<zr::testing::PlainSink>();
   Chain chain(sink.Get());
   TokenValue token = 0;
-  EXPECT_THROW(chain.producer->NextToken(token), HRESULT);
+  EXPECT_THROW(chain.producer->NextToken(token), zr::ComError);
 }
 
 }  // namespace

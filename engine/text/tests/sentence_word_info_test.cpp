@@ -1,6 +1,8 @@
 // Tests of the sentence word-information lists and the ten arrays that carry them across COM.
 #include "engine/text/sentence_word_info.h"
 
+#include "platform/com/com_error.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -136,7 +138,8 @@ TEST(SentenceWordInfo, MalformedArraysAreInvalidArguments) {
     try {
       UnpackSentenceWordInfo(caller.arrays.Data());
       ADD_FAILURE() << c.what << ": accepted";
-    } catch (HRESULT hr) {
+    } catch (const zr::ComError& error) {
+      HRESULT hr = error.Result();
       EXPECT_EQ(hr, E_INVALIDARG) << c.what;
     }
   }
@@ -148,7 +151,7 @@ TEST(SentenceWordInfo, TwoDimensionalArraysAreRefused) {
   SAFEARRAYBOUND bounds[2] = {{1, 0}, {2, 0}};
   V_VT(&caller.arrays[0]) = VT_ARRAY | VT_UI4;
   V_ARRAY(&caller.arrays[0]) = SafeArrayCreate(VT_UI4, 2, bounds);
-  EXPECT_THROW(UnpackSentenceWordInfo(caller.arrays.Data()), HRESULT);
+  EXPECT_THROW(UnpackSentenceWordInfo(caller.arrays.Data()), zr::ComError);
 }
 
 TEST(SentenceWordInfo, CopiesShareTheirPayloadUntilOneChanges) {

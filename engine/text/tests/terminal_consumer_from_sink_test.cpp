@@ -9,6 +9,7 @@
 #include "engine/text/sentence_tokens_database.h"
 #include "engine/text/tests/caller_objects.h"
 #include "engine/text/user_canceled_exception.h"
+#include "platform/com/com_error.h"
 
 namespace {
 
@@ -152,12 +153,13 @@ TEST(TerminalConsumer, FailuresOfTheSinkEndTheRun) {
   try {
     f.Consumer(sink.Get())->ConsumeNext();
     FAIL() << "no failure";
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     EXPECT_EQ(hr, STG_E_MEDIUMFULL);
   }
   Fixture g(kTwoSentences);
   auto progress = MakeObject<RecordingProgress>(0);  // no sink interface at all
-  EXPECT_THROW(g.Consumer(progress.Get())->ConsumeNext(), HRESULT);
+  EXPECT_THROW(g.Consumer(progress.Get())->ConsumeNext(), zr::ComError);
 }
 
 TEST(TerminalConsumer, CancelEndsTheRunBeforeTheNextToken) {

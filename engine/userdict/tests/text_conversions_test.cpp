@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/com_error.h"
 #include "platform/com/hresult.h"
 
 namespace {
@@ -46,7 +47,8 @@ TEST(TextConversions, StringListsCrossAsBstrArrays) {
 HRESULT Refusal(const VARIANT& list) {
   try {
     VariantToWStringVector(list);
-  } catch (HRESULT hr) {
+  } catch (const zr::ComError& error) {
+    HRESULT hr = error.Result();
     return hr;
   }
   return S_OK;

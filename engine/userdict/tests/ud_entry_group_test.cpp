@@ -1,6 +1,7 @@
 // Entry groups: field access with its range checks, copies, comparison by learned weight, the
 // reading back into records, and validation reports on a caller's error interface.
 #include "engine/userdict/ud_entry_group.h"
+#include "platform/com/com_error.h"
 
 #include <gtest/gtest.h>
 
@@ -273,12 +274,13 @@ TEST(UDEntryGroupRecords, AFailingReadRaisesItsResult) {
       {
         try {
           RecordFromEntryGroup(*failing.Get());
-        } catch (HRESULT hr) {
+        } catch (const zr::ComError& error) {
+          HRESULT hr = error.Result();
           EXPECT_EQ(hr, E_ACCESSDENIED);
           throw;
         }
       },
-      HRESULT);
+      zr::ComError);
   EXPECT_EQ(MakeEntryGroup(Noun())->IsEqualTo(static_cast<IUDEntryGroup*>(failing.Get())), E_ACCESSDENIED);
 }
 

@@ -1,6 +1,7 @@
 // The shared file object of a user dictionary: its iterators, look-ups and edits, its Load and
 // Save results, the table that keeps one object per file, and readers beside a writer.
 #include "engine/userdict/ud_file_object.h"
+#include "platform/com/com_error.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +206,7 @@ TEST_F(UDFileObjectTest, LoadAndSaveGiveTheirResults) {
       UDFileObjectTable::Process().GetFileObject(missing, kUDFileCreate, IID_IUnknown, none.ReleaseAndGetVoidAddress()),
       STG_E_FILEALREADYEXISTS);
   EXPECT_FALSE(UDFileObjectTable::Process().Unregister(missing));
-  EXPECT_THROW(OpenUserDictionaryThroughROT(folder_.WidePath("absent.zruej"), 1), HRESULT);
+  EXPECT_THROW(OpenUserDictionaryThroughROT(folder_.WidePath("absent.zruej"), 1), zr::ComError);
 }
 
 TEST_F(UDFileObjectTest, ASecondWriterOfTheFileIsLockedOut) {

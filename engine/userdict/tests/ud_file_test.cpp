@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/dictionary/tests/hex_fixture.h"
+#include "platform/com/com_error.h"
 #include "platform/kernel/tests/temp_folder.h"
 #include "platform/com/hresult.h"
 
@@ -116,8 +117,8 @@ TEST_F(UDFileTest, DuplicatesAreRefusedAndAWeightChangeIsAReplace) {
   auto it = file.ReplaceEntry(cat, weighted);
   EXPECT_EQ(it.Current().InflectionWeight(0), 42);
   EXPECT_EQ(file.EntryCount(), 1u);
-  EXPECT_THROW(file.ReplaceEntry(Noun(u"dog"), cat), HRESULT);
-  EXPECT_THROW(file.DeleteEntry(Noun(u"dog")), HRESULT);
+  EXPECT_THROW(file.ReplaceEntry(Noun(u"dog"), cat), zr::ComError);
+  EXPECT_THROW(file.DeleteEntry(Noun(u"dog")), zr::ComError);
   file.AddEntry(Noun(u"dog"));
   EXPECT_THROW(file.ReplaceEntry(Noun(u"dog"), cat), NonUniqueEntry);
   EXPECT_THROW(file.ReplaceEntry(Noun(u"dog"), Noun(u"")), InvalidEntry);

@@ -1,7 +1,9 @@
 // Tests of read-only whole-file mappings.
 #include "platform/kernel/mapped_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -36,6 +38,18 @@ TEST(MappedFile, StaysValidAfterTheFileIsRemovedAndWhenMoved) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.Data()), moved.Size()), "payload");
   moved.Close();
   EXPECT_FALSE(moved.IsOpen());
+}
+
+TEST(MappedFile, DescriptorStaysTheCallersAndTheMappingOutlivesIt) {
+  TempFolder folder;
+  std::ofstream(folder.Path("f"), std::ios::binary) << "payload";
+  int fd = open(folder.Path("f").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  zr::MappedFile file;
+  ASSERT_EQ(file.OpenDescriptor(fd), ERROR_SUCCESS);
+  EXPECT_EQ(fcntl(fd, F_GETFD), FD_CLOEXEC);  // still open
+  close(fd);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), file.Size()), "payload");
 }
 
 TEST(MappedFile, EmptyFileOpensWithSizeZero) {

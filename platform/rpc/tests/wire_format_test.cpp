@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/com/com_values.h"
 #include "platform/rpc/variant_codec.h"
 
 namespace zr::rpc {
@@ -66,9 +67,7 @@ TEST(VariantCodec, RoundTripsScalarsStringsAndNestedArrays) {
   values[4].vt = VT_ARRAY | VT_BSTR;
   values[4].parray = SafeArrayCreateVector(VT_BSTR, 1, 2);
   LONG index = 2;
-  BSTR b = SysAllocString(u"second");
-  SafeArrayPutElement(values[4].parray, &index, b);
-  SysFreeString(b);
+  SafeArrayPutElement(values[4].parray, &index, Bstr(u"second").Get());
   values[5].vt = VT_ARRAY | VT_VARIANT;
   values[5].parray = SafeArrayCreateVector(VT_VARIANT, 0, 1);
   index = 0;
@@ -90,11 +89,10 @@ TEST(VariantCodec, RoundTripsScalarsStringsAndNestedArrays) {
       LONG lower = 0;
       SafeArrayGetLBound(back.parray, 1, &lower);
       EXPECT_EQ(lower, 1);
-      BSTR element = nullptr;
+      Bstr element;
       index = 2;
-      SafeArrayGetElement(back.parray, &index, &element);
-      EXPECT_EQ(std::u16string(element), u"second");
-      SysFreeString(element);
+      SafeArrayGetElement(back.parray, &index, element.ReleaseAndGetAddressOf());
+      EXPECT_EQ(element.Text(), u"second");
     }
     if (v.vt == VT_I4) {
       EXPECT_EQ(back.lVal, -42);

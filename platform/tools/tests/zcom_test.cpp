@@ -8,6 +8,7 @@
 
 #include "platform/com/activation.h"
 #include "platform/com/class_factory.h"
+#include "platform/com/com_values.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/temporary_registry.h"
 
@@ -81,9 +82,7 @@ class Calculator final : public ComObject<IDispatch> {
         result->parray = SafeArrayCreateVector(VT_BSTR, 0, 2);
         const char16_t* words[] = {u"alpha", u"beta"};
         for (LONG i = 0; i < 2; ++i) {
-          BSTR w = SysAllocString(words[i]);
-          SafeArrayPutElement(result->parray, &i, w);
-          SysFreeString(w);
+          SafeArrayPutElement(result->parray, &i, zr::Bstr(words[i]).Get());
         }
         return S_OK;
       }

@@ -1,0 +1,122 @@
+// A call whose reply is malformed fails without handing the caller anything to free.
+#include "platform/rpc/connection.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/com/com_values.h"
+#include "platform/rpc/call_pool.h"
+
+namespace zr::rpc {
+namespace {
+
+bool ReadAll(int fd, void* buffer, size_t size) {
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (size > 0) {
+    ssize_t n = ::recv(fd, p, size, 0);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void WriteText(WireWriter& out, std::u16string_view text) {
+  out.String(text.data(), static_cast<uint32_t>(text.size() * 2), false);
+}
+
+// The start of an Invoke reply that carries an exception, a string result and `outputs`
+// by-reference values: everything the caller would have to free had it been handed over.
+WireWriter ReplyHead(uint32_t outputs) {
+  WireWriter reply;
+  reply.I32(DISP_E_EXCEPTION);
+  reply.U8(1);  // fields follow
+  reply.U32(0);
+  reply.U8(1);  // exception
+  reply.U16(0);
+  WriteText(reply, u"source");
+  WriteText(reply, u"description");
+  WriteText(reply, u"help");
+  reply.U32(0);
+  reply.I32(E_FAIL);
+  reply.U8(0);  // no error object
+  reply.U8(1);  // result: VT_BSTR
+  reply.U16(VT_BSTR);
+  WriteText(reply, u"result");
+  reply.U32(outputs);
+  return reply;
+}
+
+struct MalformedReply {
+  const char* fault;
+  WireWriter (*make)();
+};
+
+// Each reply is malformed only after the result and the exception, which the caller used to
+// receive before the fault was found and then never freed.
+const MalformedReply kReplies[] = {
+    {"by-reference value of the wrong type",
+     [] {
+       WireWriter reply = ReplyHead(1);
+       reply.U16(VT_BSTR);
+       WriteText(reply, u"not a number");
+       return reply;
+     }},
+    {"by-reference value missing", [] { return ReplyHead(1); }},
+    {"wrong count of by-reference values", [] { return ReplyHead(2); }},
+    {"bytes after the last value",
+     [] {
+       WireWriter reply = ReplyHead(1);
+       reply.U16(VT_I4);
+       reply.I32(7);
+       reply.U8(0);
+       return reply;
+     }},
+};
+
+TEST(ConnectionRemoteInvoke, MalformedReplyLeavesTheCallersOutputsUntouched) {
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  for (const MalformedReply& malformed : kReplies) {
+    SCOPED_TRACE(malformed.fault);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> connection = Connection::Start(fds[0], *pool);
+    std::thread peer([&] {
+      uint8_t raw[kFrameHeaderSize];
+      FrameHeader header;
+      if (!ReadAll(fds[1], raw, sizeof raw) || !DecodeHeader(raw, &header)) return;
+      std::vector<uint8_t> body(header.bodyLength);
+      if (!ReadAll(fds[1], body.data(), body.size())) return;
+      WireWriter reply = malformed.make();
+      reply.Finish(FrameKind::kReply, Op::kInvoke, header.callId);
+      ::send(fds[1], reply.Bytes().data(), reply.Bytes().size(), MSG_NOSIGNAL);
+    });
+
+    LONG number = 42;
+    VARIANT arg;
+    arg.vt = VT_I4 | VT_BYREF;
+    arg.plVal = &number;
+    DISPPARAMS params{&arg, nullptr, 1, 0};
+    Variant result;
+    EXCEPINFO excep{};
+    UINT argErr = 99;
+    EXPECT_EQ(connection->RemoteInvoke(1, IID_IDispatch, 1, DISPATCH_METHOD, &params, result.Get(), &excep, &argErr),
+              RPC_E_INVALID_DATA);
+    EXPECT_EQ(result.Get()->vt, VT_EMPTY);
+    EXPECT_EQ(excep.bstrSource, nullptr);
+    EXPECT_EQ(excep.bstrDescription, nullptr);
+    EXPECT_EQ(excep.bstrHelpFile, nullptr);
+    EXPECT_EQ(number, 42);
+    EXPECT_EQ(argErr, 99u);
+    peer.join();
+    connection->Close();
+    ::close(fds[1]);
+  }
+}
+
+}  // namespace
+}  // namespace zr::rpc
