@@ -1,5 +1,7 @@
-// Lexical look-up of the development sentences into their charts: the sentences are tokenised and
-// prepared once; each iteration looks one sentence up into a fresh context. Items are sentences.
+// Lexical look-up of the development sentences into their charts, and look-up followed by the chart
+// parse with the build's grammar (the parse's own cost is the difference): the sentences are
+// tokenised and prepared once; each iteration looks one sentence up into a fresh context (and
+// parses it). Items are sentences.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "engine/dictionary/compiled_dictionary.h"
+#include "engine/parser/chart_parser.h"
+#include "engine/parser/linguistic_tables.h"
 #include "engine/parser/sentence_analysis_chain.h"
 #include "engine/stream/tests/stream_test_support.h"
 #include "platform/kernel/code_pages.h"
@@ -41,11 +45,18 @@ struct Corpus {
     SentenceAnalysisChain chain(&source, dictionaries);
     while (std::unique_ptr<SentenceContext> context = chain.Next())
       sentences.push_back({context->tokenRecords, context->tokenRuns, context->phraseStrings});
+    try {
+      tables = std::make_unique<LinguisticTables>(LinguisticTables{zr::GrammarTables::LoadFile(ZR_GRAMMAR_BIN),
+                                                                   zr::SemanticTables::LoadFile(ZR_SEMANTICS_BIN)});
+    } catch (const std::exception&) {
+      tables.reset();
+    }
   }
 
   std::vector<Dictionary_EX> dictionaries;
   Dictionary_EX composite;
   std::vector<PreparedSentence> sentences;
+  std::unique_ptr<LinguisticTables> tables;
 };
 
 const Corpus& TheCorpus() {
@@ -72,5 +83,34 @@ void BM_LookupDevSentenceIntoChart(benchmark::State& state) {
   state.counters["sentences"] = static_cast<double>(corpus.sentences.size());
 }
 BENCHMARK(BM_LookupDevSentenceIntoChart);
+
+void BM_LookupAndParseDevSentence(benchmark::State& state) {
+  const Corpus& corpus = TheCorpus();
+  if (corpus.sentences.empty() || !corpus.tables) {
+    state.SkipWithError("no system dictionary, grammar or development sentences");
+    return;
+  }
+  TranslatorSettings settings;
+  settings.allowFragmentParse = 1;
+  size_t next = 0;
+  int64_t parsed = 0, fragments = 0;
+  for (auto _ : state) {
+    const PreparedSentence& sentence = corpus.sentences[next];
+    next = (next + 1) % corpus.sentences.size();
+    SentenceContext context(settings);
+    context.SetUp(sentence.tokens, sentence.runs, sentence.strings);
+    context.flags |= kContextSingleTranslation;
+    context.grammar = &corpus.tables->grammar;
+    context.semantics = &corpus.tables->semantics;
+    ScanSentence(context, nullptr, nullptr, corpus.composite);
+    uint16_t result = ChartParser(context).ParseSentence();
+    parsed += result == ChartParser::kParsed;
+    fragments += result == ChartParser::kFragments;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["parsed"] = benchmark::Counter(static_cast<double>(parsed), benchmark::Counter::kAvgIterations);
+  state.counters["fragments"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LookupAndParseDevSentence);
 
 }  // namespace

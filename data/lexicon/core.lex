@@ -25,6 +25,11 @@
 # "@cannot-end" lines list headwords after whose period the sentence goes on ("Mr. Smith"); every
 #   reading of them carries fine-POS flag 6. They must have readings from this file or WordNet.
 
+# Final punctuation: the sentence rules end a clause with one of them.
+.          | PRD   |  | 。/exp
+?          | QMARK |  | ？/exp
+!          | EXMRK |  | ！/exp
+
 # Articles and determiners
 the        | ART   | 1C | その/adj-pn
 a          | ART   | 0S | ある/adj-pn
@@ -227,9 +232,9 @@ does       | VT01  | verb.3sg | <do
 did        | VT01  | verb.pastppl | <do
 done       | VT01  | verb.ppl | <do
 doing      | VT01  | verb.ger | <do
-do         | AUX   |  | する/vs-i
-does       | AUX   |  | する/vs-i
-did        | AUX   |  | する/vs-i
+do         | AUX   | P1 | する/vs-i
+does       | AUX   | S1 | する/vs-i
+did        | AUX   | C2 | する/vs-i
 will       | AUX   |  | だろう/exp
 would      | AUX   |  | だろう/exp
 shall      | AUX   |  | しよう/exp

@@ -29,6 +29,18 @@ struct CellEntry {
   float score = 0;
 };
 
+// Flags of CellEntry::entryFlags.
+enum : uint8_t {
+  kEntryNotFirst = 0x01,          // stored: not the first entry of its edge (or dropped)
+  kEntryFollowed = 0x02,          // stored: another entry of the same edge follows
+  kEntryMarked = 0x04,            // the marked variant of its category
+  kEntryLexicalCondition = 0x08,  // the lexical condition flag
+  kEntryPreferred = 0x10,         // a preferred reading
+  kEntryNodesBuilt = 0x20,        // scoring: the edge's chart nodes exist
+  kEntryNodesInProgress = 0x40,   // scoring: the edge's chart nodes are being built
+  kEntryCarried = 0x80,           // inherited from any daughter that has it
+};
+
 // Flags of ChartCell::cellFlags.
 enum : uint8_t {
   kCellStartsCapital = 0x01,      // single token: it starts with an ASCII capital

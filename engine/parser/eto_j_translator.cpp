@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "engine/stream/token_id_allocator.h"
+#include "engine/parser/chart_parser.h"
 #include "engine/parser/hit_limit_exception.h"
+#include "engine/parser/parse_tree_builder.h"
 #include "engine/parser/pos_ranges.h"
 #include "engine/stream/token_text_table.h"
 #include "engine/text/pos_tags.h"
@@ -338,18 +340,27 @@ void EtoJTranslator::CollectUnknownWord(const char* text, uint16_t position, voi
   static_cast<std::vector<PendingUnknownWord>*>(data)->push_back({text, position});
 }
 
-// STAND-IN until the chart parse exists: no sentence has a finished analysis yet, so each one is
-// reported as having no usable parse and goes on in English with its own end token.
+// Parses the looked-up sentence with the translator's tables (or the installed ones); false when
+// there are none or no usable parse head.
 bool EtoJTranslator::ParseSentence(SentenceContext& context) {
-  (void)context;
-  return false;
+  if (!context.grammar) {
+    const LinguisticTables* tables = tables_ ? tables_ : InstalledLinguisticTables();
+    if (!tables) return false;
+    context.grammar = &tables->grammar;
+    context.semantics = &tables->semantics;
+  }
+  return ChartParser(context).ParseSentence() != ChartParser::kNoParseHead;
 }
 
 bool EtoJTranslator::TranslateSentence(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
                                        SentenceContext& context, const std::vector<TokenValue>& sentence) {
   (void)outTokens, (void)wordRecords, (void)sentence;
   try {
-    return ParseSentence(context);
+    if (!ParseSentence(context)) return false;
+    // STAND-IN until transfer and generation exist: the parse tree is built and let go, and the
+    // sentence goes on in English with its own end token.
+    zr::ParseGraphNode::DeleteSubtree(BuildParseTree(context));
+    return false;
   } catch (const HitLimitException&) {
     throw;
   } catch (const LockAttemptFailed&) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/dictionary/dictionary.h"
+#include "engine/parser/linguistic_tables.h"
 #include "engine/parser/sentence_context.h"
 #include "engine/parser/translator_settings.h"
 #include "engine/stream/pipeline_stages.h"
@@ -60,6 +61,8 @@ class EtoJTranslator : public Filter {
   void SetScanOnly(bool on) { scanOnly_ = on; }
   // The memory asked first for each sentence (not owned); null restores the stand-in.
   void SetTranslationMemory(TBEDictionary* memory);
+  // The grammar and semantic tables of the parse (not owned); null uses the installed ones.
+  void SetLinguisticTables(const LinguisticTables* tables) { tables_ = tables; }
 
   const std::vector<Dictionary_EX>& Dictionaries() const { return dictionaries_; }
   const TranslatorSettings& Settings() const { return settings_; }
@@ -134,6 +137,7 @@ class EtoJTranslator : public Filter {
   std::vector<PendingUnknownWord> pendingUnknownWords_;
   SentenceMatchMap* memoryUseLog_ = nullptr;
   bool scanOnly_ = false;
+  const LinguisticTables* tables_ = nullptr;
   bool atEndOfInput_ = false;
   std::vector<Dictionary_EX> dictionaries_;
   TranslatorSettings settings_;

@@ -14,6 +14,11 @@
 #include "engine/dictionary/dictionary.h"
 #include "engine/parser/sentence_context.h"
 
+// Switched off by the user's learning, or of a class of "they" translations the context does not
+// admit.
+bool TranslationExcluded(const FinePOS_EX& reading, const Paraphrase_EX& translation, const SentenceContext& context,
+                         DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* learning);
+
 // Tells the look-up that a dictionary may hold entries longer than the text looked up.
 class ReasonForFurtherLookupsHelper : public MaybeAnyLongerCallback {
  public:

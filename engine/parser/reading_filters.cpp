@@ -70,8 +70,8 @@ bool Crosses(Span a, Span b) {
          (b.first < a.first && a.first < b.last && b.last < a.last);
 }
 
-// Switched off by the user's learning, or of a class of "they" translations the context does not
-// admit.
+}  // namespace
+
 bool TranslationExcluded(const FinePOS_EX& reading, const Paraphrase_EX& translation, const SentenceContext& context,
                          DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* learning) {
   if (learning && learning->HasNoLearnedWeight(reading, translation)) return true;
@@ -82,8 +82,6 @@ bool TranslationExcluded(const FinePOS_EX& reading, const Paraphrase_EX& transla
     default: return false;
   }
 }
-
-}  // namespace
 
 void LexicalLookup::FilterRequirementMarkers() {
   Chart& chart = TheChart();

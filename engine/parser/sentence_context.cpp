@@ -35,6 +35,7 @@ void SentenceContext::SetUp(std::vector<TokenRecord> tokens, std::vector<TokenRa
   tokenRecords = std::move(tokens);
   tokenRuns = std::move(runs);
   phraseStrings = std::move(strings);
+  forest.Clear();
   chartCells.reset();
   if (technicalText) subjectFieldProfile.SetMode(FeatureUseRecord::kTechnicalMode);
   status = 0;
@@ -73,6 +74,7 @@ void SentenceContext::ReleaseTokens() {
 }
 
 void SentenceContext::ReleaseAnalysis() {
+  forest.Clear();
   chartCells.reset();
   ReleaseTokens();
   posSettings.clear();

@@ -11,12 +11,17 @@
 
 #include "engine/dictionary/dictionary.h"
 #include "engine/parser/chart.h"
+#include "engine/parser/chart_node.h"
 #include "engine/parser/translator_settings.h"
 #include "engine/stream/token_kinds.h"
 #include "engine/text/feature_use_record.h"
 #include "engine/text/token_record.h"
 
 class TokenTextTable;
+namespace zr {
+class GrammarTables;
+class SemanticTables;
+}  // namespace zr
 
 // Bits of TokenRecord::flags: 0x04 and 0x08 come from token preparation, the others from look-up.
 enum : uint32_t {
@@ -103,6 +108,16 @@ class SentenceContext {
   float scoreMargin = 1.0f;
   float scoreThreshold = 3.0e38f;
   uint32_t derivationCount = 0;
+  // The grammar the parse uses (not owned; the parse is skipped without one) and the atom
+  // hierarchy of the selectional-restriction terms (may be null).
+  const zr::GrammarTables* grammar = nullptr;
+  const zr::SemanticTables* semantics = nullptr;
+  // Marks of the token positions set before the parse: a boundary token at i (one more entry,
+  // always set, for the end), a comma at i.
+  std::vector<uint8_t> boundaryFlags;
+  std::vector<uint8_t> code14Flags;
+  // The scored forest and its parse heads, from the parse until the sentence is released.
+  ChartForest forest;
   uint16_t translationSpeed;
 
   // The sentence.

@@ -1,8 +1,10 @@
 // zrchart: the developer's view of the chart. For each English sentence given (as arguments, or
 // one per line of standard input) it prints the token records and every chart cell with its
-// readings, looked up in the system dictionary of the build (build/share).
+// readings, looked up in the system dictionary of the build (build/share). With --trace it also
+// parses each sentence with the grammar of the build and prints the parse result, the best tree
+// with its score, and the tree after the conversion steps.
 //
-//   zrchart [--dictionary FILE] [SENTENCE ...]
+//   zrchart [--dictionary FILE] [--trace] [SENTENCE ...]
 #include <fcntl.h>
 
 #include <filesystem>
@@ -11,7 +13,11 @@
 #include <vector>
 
 #include "engine/dictionary/compiled_dictionary.h"
+#include "engine/parser/chart_parser.h"
 #include "engine/parser/chart_text.h"
+#include "engine/parser/conversion_code_pass.h"
+#include "engine/parser/linguistic_tables.h"
+#include "engine/parser/parse_tree_builder.h"
 #include "engine/parser/sentence_analysis_chain.h"
 #include "engine/stream/tests/stream_test_support.h"
 #include "platform/kernel/code_pages.h"
@@ -26,9 +32,34 @@ std::string DefaultDictionaryPath() {
   return (program.parent_path().parent_path() / "share" / kSystemDictionaryName).string();
 }
 
-// Runs the English stages over the text and prints the chart of each sentence in it, then the
-// words no dictionary knows.
-void ShowText(const std::string& text, const std::vector<Dictionary_EX>& dictionaries) {
+// Parses the sentence and prints the result, the best tree and its score, and the tree after the
+// conversion steps of both passes.
+void TraceParse(SentenceContext& context, const LinguisticTables& tables) {
+  context.grammar = &tables.grammar;
+  context.semantics = &tables.semantics;
+  context.flags |= kContextSingleTranslation;
+  uint16_t result = ChartParser(context).ParseSentence();
+  std::cout << "parse " << result << (context.fragmentParse ? " (fragments)" : "") << " analyses "
+            << context.analysisCount << '\n';
+  if (context.forest.parseHeads.empty()) return;
+  const ChartNode& head = *context.forest.parseHeads.front();
+  std::cout << "head tag " << head.tag << " score " << head.BestScore() << '\n';
+  zr::ParseGraphNode* tree = BuildParseTree(context);
+  std::cout << "tree " << ParseTreeText(tree) << '\n';
+  zr::ConversionCodePass pass(tables.grammar, [&context](int first, int count) {
+    std::string text;
+    for (int i = first; i < first + count && i < context.tokenCount; ++i) text += context.tokenRecords[i].text;
+    return text;
+  });
+  pass.ApplyConversionCodes(tree, false);
+  pass.ApplyConversionCodes(tree, true);
+  std::cout << "converted " << ParseTreeText(tree) << '\n';
+  zr::ParseGraphNode::DeleteSubtree(tree);
+}
+
+// Runs the English stages over the text and prints the chart of each sentence in it (and its
+// parse when tracing), then the words no dictionary knows.
+void ShowText(const std::string& text, const std::vector<Dictionary_EX>& dictionaries, const LinguisticTables* trace) {
   ScriptedProducer source(WordPieces({zr::Utf8ToUtf16(text)}));
   SentenceAnalysisChain chain(&source, dictionaries);
   while (std::unique_ptr<SentenceContext> context = chain.Next()) {
@@ -37,6 +68,7 @@ void ShowText(const std::string& text, const std::vector<Dictionary_EX>& diction
       std::cout << ' ' << zr::Utf16ToUtf8(zr::ToUtf16(token.text, 932));
     std::cout << '\n';
     PrintChart(*context, std::cout);
+    if (trace) TraceParse(*context, *trace);
     std::cout << '\n';
   }
   std::cout << "unknown words:";
@@ -49,12 +81,15 @@ void ShowText(const std::string& text, const std::vector<Dictionary_EX>& diction
 int main(int argc, char** argv) {
   std::string dictionaryPath = DefaultDictionaryPath();
   std::vector<std::string> sentences;
+  bool trace = false;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
     if (argument == "--dictionary" && i + 1 < argc) {
       dictionaryPath = argv[++i];
+    } else if (argument == "--trace") {
+      trace = true;
     } else if (argument == "--help" || argument == "-h") {
-      std::cout << "usage: zrchart [--dictionary FILE] [SENTENCE ...]\n";
+      std::cout << "usage: zrchart [--dictionary FILE] [--trace] [SENTENCE ...]\n";
       return 0;
     } else {
       sentences.push_back(argument);
@@ -72,11 +107,16 @@ int main(int argc, char** argv) {
     std::cerr << "zrchart: error: " << dictionaryPath << ": " << failure.what() << '\n';
     return 1;
   }
+  const LinguisticTables* tables = nullptr;
+  if (trace && !(tables = InstalledLinguisticTables())) {
+    std::cerr << "zrchart: error: cannot load share/grammar.bin and share/semantics.bin\n";
+    return 1;
+  }
   try {
     if (sentences.empty()) {
-      for (std::string line; std::getline(std::cin, line);) ShowText(line, dictionaries);
+      for (std::string line; std::getline(std::cin, line);) ShowText(line, dictionaries, tables);
     } else {
-      for (const std::string& sentence : sentences) ShowText(sentence, dictionaries);
+      for (const std::string& sentence : sentences) ShowText(sentence, dictionaries, tables);
     }
   } catch (const std::exception& failure) {
     std::cerr << "zrchart: error: " << failure.what() << '\n';

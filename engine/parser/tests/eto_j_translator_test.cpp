@@ -41,7 +41,10 @@ class WatchedTranslator : public EtoJTranslator {
   }
   bool TranslateSentence(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
                          SentenceContext& context, const std::vector<TokenValue>& sentence) override {
-    if (!EtoJTranslator::TranslateSentence(outTokens, wordRecords, context, sentence)) return false;
+    // A parsed sentence is translated into one made word (the base hands parsed sentences on in
+    // English until generation exists).
+    (void)wordRecords, (void)sentence;
+    if (!ParseSentence(context)) return false;
     outTokens.push_back(MadeWord());
     return true;
   }

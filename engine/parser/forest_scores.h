@@ -1,0 +1,46 @@
+// K-best scoring of the chart forest: every node and alternative gets a row of its K best scores
+// with choice codes that say how each was reached, and the parse heads' rows are merged into the
+// sentence's top list, from which the tree of any of the K best analyses can be built.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/parser/sentence_context.h"
+
+struct ScoreRow {
+  enum : uint16_t { kPending = 0x01, kLeftOut = 0x02 };
+  std::vector<float> scores;    // descending, at most K
+  std::vector<uint16_t> codes;  // one per score
+  uint16_t flags = kPending;
+};
+
+class ForestScores {
+ public:
+  static constexpr int kMaxK = 20;
+  static constexpr int kMaxDepth = 400;
+  static constexpr int kMaxContributors = 2047;
+
+  // K is clamped to 1..20.
+  ForestScores(const SentenceContext& context, int k);
+  // Scores every node and alternative below the parse heads and fills the top list.
+  void ScoreParseGraph();
+  int K() const { return k_; }
+  const ScoreRow& TopList() const { return top_; }
+  const ScoreRow& Row(int32_t serial) const { return rows_[static_cast<size_t>(serial)]; }
+  // The K best sums of two rows with codes left position | right position << 8.
+  static ScoreRow CrossMergeRows(const ScoreRow& left, const ScoreRow& right, int k);
+
+ private:
+  ScoreRow& RowOf(int32_t serial);
+  void ScoreAlternative(const ChartAlternative& alternative);
+  // Merges the rows of the alternatives (or heads) into `into`, marking rows left out.
+  template <class Items, class RowOfItem>
+  void MergeRows(const Items& items, RowOfItem rowOf, ScoreRow& into);
+  void Walk(ChartNode* head);
+
+  const SentenceContext& context_;
+  int k_;
+  std::vector<ScoreRow> rows_;
+  ScoreRow top_;
+};

@@ -1,0 +1,209 @@
+// The parse tree of the chosen analysis.
+#include "engine/parser/parse_tree_builder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/dictionary/grammar_codes.h"
+#include "engine/parser/grammar_tables.h"
+#include "engine/text/pos_tag_classes.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+using zr::ParseGraphNode;
+
+constexpr char kSurfaceFormMarker[] = "zxqUSE_SURFACE_FORM";
+constexpr int kNounKind = 134;
+constexpr int kAdjectiveNounKind = 136;
+constexpr int kAdverbKind = 49;
+constexpr int kVerbSuruKind = 194;
+constexpr int kNounTag = 22;
+
+std::string TagName(int tag) {
+  if (tag >= zr::kFirstIntermediateTag || tag <= 0) return {};
+  const char* name = zr::GrammarCodeName(tag);
+  return name ? name : "";
+}
+
+// The node without its children, from a chart node.
+ParseGraphNode* MakeNode(const SentenceContext& context, const ChartNode& chartNode) {
+  auto* node = new ParseGraphNode;
+  node->tag = chartNode.tag;
+  if (const uint16_t* vector = chartNode.Vector()) {
+    for (int i = 0; i < 3; ++i) {
+      std::string text = FeatureGroupText(vector, i);
+      std::strncpy(node->featureText[i], text.c_str(), ParseGraphNode::kFeatureTextBytes - 1);
+    }
+  }
+  if (chartNode.flags & kNodeEntryFlag04) node->flags |= ParseGraphNode::kChartFlag1;
+  if (chartNode.flags & kNodeEntryFlag08) node->flags |= ParseGraphNode::kChartFlag2;
+  if (chartNode.flags & kNodeBoundarySplit) node->flags |= ParseGraphNode::kChartBuilt;
+  node->spanExtent = static_cast<uint16_t>(chartNode.spanEnd - chartNode.spanStart);
+  node->spanEnd = chartNode.spanEnd;
+  auto setSourceRange = [&] {
+    if (chartNode.spanEnd >= context.tokenRecords.size()) return;
+    node->sourceStart = context.tokenRecords[chartNode.spanStart].start;
+    node->sourceEnd = context.tokenRecords[chartNode.spanEnd].end;
+  };
+  if (chartNode.flags & kNodeHasReading) {
+    node->flags |= ParseGraphNode::kHasReading;
+    node->entryPair = std::make_unique<zr::NodeReading>(zr::NodeReading{chartNode.reading, chartNode.paraphrase});
+    SetNodeText(context, *node, chartNode.paraphrase);
+    setSourceRange();
+  } else if ((chartNode.flags & kNodeSourceWords) && chartNode.spanEnd < context.tokenRecords.size()) {
+    std::u16string braced = context.BracedSourceText(context.tokenRecords[chartNode.spanStart].token,
+                                                     context.tokenRecords[chartNode.spanEnd].token);
+    node->text = zr::FromUtf16(braced, 932);
+    node->textKind = kNounKind;
+    setSourceRange();
+  }
+  node->features = chartNode.records;
+  return node;
+}
+
+}  // namespace
+
+void SetNodeText(const SentenceContext& context, ParseGraphNode& node, const Paraphrase_EX& paraphrase) {
+  std::string text = paraphrase.IsNull() ? std::string() : paraphrase.GetText();
+  if (!text.empty()) {
+    if (text.rfind(kSurfaceFormMarker, 0) == 0) {
+      std::string rest = text.substr(std::strlen(kSurfaceFormMarker));
+      std::string source = node.spanEnd < context.tokenRecords.size() ? context.tokenRecords[node.spanEnd].text : "";
+      bool ascii =
+          std::none_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+      node.text = "{" + source + (ascii && !rest.empty() ? " " : "") + "}" + rest;
+    } else {
+      node.text = text;
+    }
+    node.textKind = node.readingKind = paraphrase.GetTargetPOS();
+    std::string extra = paraphrase.GetParaphraseExtraText();
+    if (!extra.empty()) node.text2 = extra;
+    return;
+  }
+  if (!node.entryPair) return;
+  std::string name = TagName(node.tag);
+  FinePOS_EX reading = node.entryPair->finePOS;
+  if (!name.empty() && name[0] == 'V') {
+    FinePOS_EX base = reading.GetBaseFinePOS();
+    if (!base.IsNull()) reading = base;
+  }
+  node.text = "{ " + reading.GetEntry().GetHeadword() + " }";
+  if (node.tag == kNounTag) {
+    node.textKind = kNounKind;
+  } else if (!name.empty() && name[0] == 'V') {
+    node.text += "su-";
+    node.textKind = kVerbSuruKind;
+  } else if (name == "ADJ") {
+    node.textKind = kAdjectiveNounKind;
+  } else if (name == "ADV") {
+    node.text += "-ni";
+    node.textKind = kAdverbKind;
+  }
+}
+
+namespace {
+
+// The `number`-th item (from 0) among those whose score rows are not left out.
+template <class Item>
+const Item* Contributor(const std::vector<Item*>& items, const ForestScores& scores, int number) {
+  for (const Item* item : items) {
+    if (scores.Row(item->serial).flags & ScoreRow::kLeftOut) continue;
+    if (number-- == 0) return item;
+  }
+  return nullptr;
+}
+
+// The alternative of a node at a position of its row, and the position within the alternative.
+std::pair<const ChartAlternative*, int> SelectAlternative(const ChartNode& node, const ForestScores* scores,
+                                                          int position) {
+  if (node.alternatives.empty()) return {nullptr, 0};
+  if (!scores) return {node.alternatives.front(), 0};
+  const ScoreRow& row = scores->Row(node.serial);
+  if (position < 0 || static_cast<size_t>(position) >= row.codes.size()) return {nullptr, 0};
+  uint16_t code = row.codes[static_cast<size_t>(position)];
+  return {Contributor(node.alternatives, *scores, code >> 5), code & 0x1F};
+}
+
+}  // namespace
+
+ParseGraphNode* BuildParseTree(const SentenceContext& context, const ForestScores* scores, int place) {
+  const std::vector<ChartNode*>& heads = context.forest.parseHeads;
+  if (heads.empty()) return nullptr;
+  const ChartNode* head = heads.front();
+  int position = 0;
+  if (scores) {
+    const ScoreRow& top = scores->TopList();
+    if (place < 0 || static_cast<size_t>(place) >= top.codes.size()) return nullptr;
+    uint16_t code = top.codes[static_cast<size_t>(place)];
+    head = Contributor(heads, *scores, code >> 5);
+    position = code & 0x1F;
+    if (!head) return nullptr;
+  }
+  const zr::GrammarTables* grammar = context.grammar;
+  struct Pending {
+    const ChartNode* chartNode;
+    ParseGraphNode* node;
+    int position;
+  };
+  ParseGraphNode* root = MakeNode(context, *head);
+  // Iterative, so a tree as deep as a long sentence does not deepen the stack.
+  std::vector<Pending> pending{{head, root, position}};
+  while (!pending.empty()) {
+    Pending item = pending.back();
+    pending.pop_back();
+    auto [alternative, at] = SelectAlternative(*item.chartNode, scores, item.position);
+    if (!alternative) continue;
+    uint16_t rule = alternative->rule & 0x7FFF;
+    if (grammar && rule != 0 && rule != zr::kNoRule && rule < grammar->RuleCount())
+      item.node->ruleId = grammar->Rule(rule).row;
+    if (!alternative->left) continue;
+    int leftPosition = at, rightPosition = 0;
+    if (scores && alternative->right) {
+      const ScoreRow& row = scores->Row(alternative->serial);
+      uint16_t code = static_cast<size_t>(at) < row.codes.size() ? row.codes[static_cast<size_t>(at)] : 0;
+      leftPosition = code & 0xFF;
+      rightPosition = code >> 8;
+    }
+    ParseGraphNode* left = item.node->SetFirstChild(MakeNode(context, *alternative->left));
+    if (alternative->right) {
+      ParseGraphNode* right = left->SetNextSibling(MakeNode(context, *alternative->right));
+      pending.push_back({alternative->right, right, rightPosition});
+    }
+    pending.push_back({alternative->left, left, leftPosition});
+  }
+  return root;
+}
+
+std::string ParseTreeText(const ParseGraphNode* root) {
+  std::string out;
+  struct Step {
+    const ParseGraphNode* node;
+    bool close;
+  };
+  std::vector<Step> steps{{root, false}};
+  while (!steps.empty()) {
+    Step step = steps.back();
+    steps.pop_back();
+    if (step.close) {
+      out += ')';
+      continue;
+    }
+    const ParseGraphNode* node = step.node;
+    if (!node) continue;
+    if (!out.empty() && out.back() != '(') out += ' ';
+    std::string name = TagName(node->tag);
+    if (name.empty()) name = std::to_string(node->tag);
+    if (node->nextSibling) steps.push_back({node->nextSibling, false});
+    if (node->firstChild) {
+      out += '(' + name;
+      steps.push_back({nullptr, true});
+      steps.push_back({node->firstChild, false});
+    } else {
+      out += name;
+      if (!node->text.empty()) out += ':' + zr::Utf16ToUtf8(zr::ToUtf16(node->text, 932));
+    }
+  }
+  return out;
+}

@@ -1,0 +1,189 @@
+// The chart parse over small in-memory grammars: packing and counting of analyses, unary cycles,
+// the parse results 0, 61 and 62, the derivation limit and the fragment cover.
+#include "engine/parser/chart_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/dictionary/grammar_codes.h"
+#include "engine/parser/forest_scores.h"
+#include "engine/parser/grammar_tables.h"
+#include "engine/parser/hit_limit_exception.h"
+#include "engine/parser/parse_tree_builder.h"
+#include "engine/parser/tests/lookup_fixture.h"
+
+namespace {
+
+constexpr uint16_t kN = 22, kNP = 26, kS = 42;
+
+struct TestRule {
+  uint16_t mother, left, right;  // right 0: unary
+};
+
+// A grammar of the given plain rules, weight 0, no conditions or operations, laid out as the
+// loader wants it (a tag's unary rules, then its binary rules by right key).
+zr::GrammarTables MakeGrammar(std::vector<TestRule> rules) {
+  std::stable_sort(rules.begin(), rules.end(), [](const TestRule& a, const TestRule& b) {
+    if (a.left != b.left) return a.left < b.left;
+    if ((a.right != 0) != (b.right != 0)) return a.right == 0;
+    return a.right < b.right;
+  });
+  zr::GrammarTableData g;
+  g.rules.resize(1);
+  g.rows.resize(1);
+  g.pairs.resize(1);
+  g.index.resize(1870);
+  g.operations = {0, 0, 0, 0};
+  for (const TestRule& rule : rules) {
+    zr::GrammarRule r;
+    r.mother = rule.mother;
+    r.left = rule.left;
+    r.right = rule.right;
+    r.row = static_cast<uint16_t>(g.rows.size());
+    g.rows.emplace_back().fields[1] = static_cast<uint16_t>(g.rules.size());
+    zr::TagIndexRow& row = g.index[rule.left];
+    if (row.firstRule == 0) row.firstRule = static_cast<uint16_t>(g.rules.size());
+    ++(rule.right ? row.plainBinary : row.plainUnary);
+    g.rules.push_back(r);
+  }
+  for (uint16_t tag = 0; tag < g.index.size(); ++tag) {
+    zr::TagIndexRow& row = g.index[tag];
+    if (row.plainBinary == 0) continue;
+    row.plainPairs = static_cast<uint16_t>(g.pairs.size());
+    std::map<uint16_t, uint16_t> counts;
+    for (size_t r = 1; r < g.rules.size(); ++r) {
+      if (g.rules[r].left == tag && g.rules[r].right) ++counts[static_cast<uint16_t>(g.rules[r].right * 2)];
+    }
+    for (auto [key, count] : counts) g.pairs.push_back({key, count});
+    g.pairs.push_back({});
+  }
+  g.boundary.assign(g.rules.size(), 0);
+  g.constraints.assign(54369, 0);
+  g.constraints[54365] = 0x108;
+  g.constraints[54368] = 0x8000;
+  return zr::GrammarTables::Load(zr::SerializeGrammarTables(g));
+}
+
+// A sentence of `words` tokens, each read as a noun.
+class ParseFixture {
+ public:
+  explicit ParseFixture(int words, const zr::GrammarTables& grammar) : context(TranslatorSettings()) {
+    zr::InstallGrammarCodeNames();
+    std::string text;
+    for (int i = 0; i < words; ++i) text += i ? " w" : "w";
+    context.SetUp(lookup_test::Tokens(text), {}, {});
+    context.chartCells = std::make_unique<Chart>(context.tokenCount);
+    FinePOS_EX reading = lookup_test::AddWord(context.sentenceDictionaryA, "w", "N", "x");
+    for (int i = 0; i < words; ++i) {
+      CellEntry& entry = context.chartCells->Cell(i, 0).AppendEntry();
+      entry.kind = kLexicalEntryKind;
+      context.chartCells->AddChartFinePOS(entry, reading);
+    }
+    context.grammar = &grammar;
+    context.allowFragmentParse = 0;
+    context.beamWidth = 0;
+  }
+  SentenceContext context;
+};
+
+TEST(ChartParser, PacksBinaryAnalysesAndCountsThem) {
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  // Three nouns join in two ways, four in five: the head counts every bracketing.
+  for (auto [words, analyses] : {std::pair{1, 1}, {3, 2}, {4, 5}}) {
+    ParseFixture fixture(words, grammar);
+    EXPECT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed) << words;
+    ASSERT_EQ(fixture.context.forest.parseHeads.size(), 1u);
+    EXPECT_EQ(fixture.context.forest.parseHeads[0]->tag, kS);
+    EXPECT_FLOAT_EQ(fixture.context.analysisCount, static_cast<float>(analyses)) << words;
+    EXPECT_EQ(fixture.context.fragmentParse, 0);
+  }
+}
+
+TEST(ChartParser, BuildsTheTreeOfTheBestAnalysis) {
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  ParseFixture fixture(2, grammar);
+  fixture.context.flags |= kContextSingleTranslation;
+  ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+  zr::ParseGraphNode* tree = BuildParseTree(fixture.context);
+  EXPECT_EQ(ParseTreeText(tree), "(S (NP (NP N:x) (NP N:x)))");
+  ASSERT_TRUE(tree && tree->firstChild);
+  EXPECT_EQ(tree->spanExtent, 1);
+  EXPECT_EQ(tree->spanEnd, 1);
+  EXPECT_NE(tree->firstChild->ruleId, 0);
+  zr::ParseGraphNode::DeleteSubtree(tree);
+}
+
+TEST(ChartParser, UnaryCycleEndsInTheParseAndInTheForest) {
+  // N -> NP and NP -> N feed each other; both the closure and the node building must stop.
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kN, kNP, 0}, {kS, kNP, 0}});
+  ParseFixture fixture(1, grammar);
+  fixture.context.beamWidth = 3;
+  EXPECT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+  EXPECT_EQ(fixture.context.forest.parseHeads.size(), 1u);
+}
+
+TEST(ChartParser, WithoutAWholeAnalysisGives61OrFragments) {
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}});
+  ParseFixture refused(2, grammar);
+  EXPECT_EQ(ChartParser(refused.context).ParseSentence(), ChartParser::kNoParseHead);
+  EXPECT_TRUE(refused.context.forest.parseHeads.empty());
+
+  ParseFixture covered(3, grammar);
+  covered.context.allowFragmentParse = 1;
+  covered.context.flags |= kContextSingleTranslation;
+  EXPECT_EQ(ChartParser(covered.context).ParseSentence(), ChartParser::kFragments);
+  EXPECT_EQ(covered.context.fragmentParse, 1);
+  zr::ParseGraphNode* tree = BuildParseTree(covered.context);
+  // Every word a fragment, joined right-branching under the fragment top.
+  EXPECT_EQ(ParseTreeText(tree), "(GLOMTOP (GLOM (NP N:x)) (15000 (GLOM (NP N:x)) (GLOM (NP N:x))))");
+  zr::ParseGraphNode::DeleteSubtree(tree);
+}
+
+TEST(ChartParser, DerivationLimitFallsBackToFragmentsOrThrows) {
+  // Twenty interchangeable binary rules over 60 nouns make more than 600,000 derivations.
+  std::vector<TestRule> rules{{kNP, kN, 0}, {kS, kNP, 0}};
+  for (int i = 0; i < 20; ++i) rules.push_back({kNP, kNP, kNP});
+  zr::GrammarTables grammar = MakeGrammar(rules);
+  ParseFixture covered(60, grammar);
+  covered.context.allowFragmentParse = 1;
+  EXPECT_EQ(ChartParser(covered.context).ParseSentence(), ChartParser::kFragments);
+  EXPECT_GT(covered.context.derivationCount, ChartParser::kMaxDerivations);
+  EXPECT_EQ(covered.context.fragmentParse, 1);
+  EXPECT_EQ(covered.context.forest.parseHeads.size(), 1u);
+
+  ParseFixture refused(60, grammar);
+  EXPECT_THROW(ChartParser(refused.context).ParseSentence(), HitLimitException);
+}
+
+TEST(ForestScores, CrossMergeKeepsTheKBestSums) {
+  ScoreRow left, right;
+  left.scores = {5, 3};
+  right.scores = {4, 1};
+  ScoreRow merged = ForestScores::CrossMergeRows(left, right, 2);
+  EXPECT_EQ(merged.scores, (std::vector<float>{9, 7}));
+  EXPECT_EQ(merged.codes, (std::vector<uint16_t>{0x0000, 0x0001}));
+}
+
+TEST(ForestScores, EveryPlaceOfTheTopListGivesItsOwnTree) {
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  ParseFixture fixture(3, grammar);
+  ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+  ForestScores scores(fixture.context, 50);  // clamped to 20
+  EXPECT_EQ(scores.K(), 20);
+  scores.ScoreParseGraph();
+  ASSERT_EQ(scores.TopList().scores.size(), 2u);
+  std::set<std::string> trees;
+  for (int place = 0; place < 2; ++place) {
+    zr::ParseGraphNode* tree = BuildParseTree(fixture.context, &scores, place);
+    trees.insert(ParseTreeText(tree));
+    zr::ParseGraphNode::DeleteSubtree(tree);
+  }
+  EXPECT_EQ(trees, (std::set<std::string>{"(S (NP (NP (NP N:x) (NP N:x)) (NP N:x)))",
+                                          "(S (NP (NP N:x) (NP (NP N:x) (NP N:x))))"}));
+  EXPECT_EQ(BuildParseTree(fixture.context, &scores, 2), nullptr);
+}
+
+}  // namespace

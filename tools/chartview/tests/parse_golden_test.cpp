@@ -1,0 +1,100 @@
+// Parse trees of short sentences of the minimum grammar, with the build's system dictionary,
+// grammar and semantic tables: a whole analysis under a plain S, its shape and the readings.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/dictionary/compiled_dictionary.h"
+#include "engine/parser/chart_parser.h"
+#include "engine/parser/linguistic_tables.h"
+#include "engine/parser/parse_tree_builder.h"
+#include "engine/parser/sentence_analysis_chain.h"
+#include "engine/stream/tests/stream_test_support.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+class ParseGolden : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    int fd = open(ZR_SYSTEM_DICTIONARY, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    dictionaries_ = new std::vector<Dictionary_EX>{Dictionary_EX(new DictionaryRep_EX_50Compiled(fd))};
+    tables_ = new LinguisticTables{zr::GrammarTables::LoadFile(ZR_GRAMMAR_BIN),
+                                   zr::SemanticTables::LoadFile(ZR_SEMANTICS_BIN)};
+  }
+  static void TearDownTestSuite() {
+    delete dictionaries_;
+    delete tables_;
+  }
+
+  // The parse result and the tree of the best analysis of one sentence.
+  static std::pair<int, std::string> Parse(const std::string& sentence) {
+    ScriptedProducer source(WordPieces({zr::Utf8ToUtf16(sentence)}));
+    SentenceAnalysisChain chain(&source, *dictionaries_);
+    std::unique_ptr<SentenceContext> context = chain.Next();
+    if (!context) return {-1, ""};
+    context->grammar = &tables_->grammar;
+    context->semantics = &tables_->semantics;
+    context->flags |= kContextSingleTranslation;
+    int result = ChartParser(*context).ParseSentence();
+    zr::ParseGraphNode* tree = BuildParseTree(*context);
+    std::string text = ParseTreeText(tree);
+    zr::ParseGraphNode::DeleteSubtree(tree);
+    return {result, text};
+  }
+
+  static std::vector<Dictionary_EX>* dictionaries_;
+  static LinguisticTables* tables_;
+};
+
+std::vector<Dictionary_EX>* ParseGolden::dictionaries_ = nullptr;
+LinguisticTables* ParseGolden::tables_ = nullptr;
+
+// The tree without the readings' texts: its shape and categories, which do not move when the
+// dictionary's translations change.
+std::string Shape(const std::string& tree) {
+  std::string out;
+  bool skipping = false;
+  for (char c : tree) {
+    if (c == ':') skipping = true;
+    if (c == ' ' || c == ')') skipping = false;
+    if (!skipping) out += c;
+  }
+  return out;
+}
+
+TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
+  struct Case {
+    const char* sentence;
+    int result;
+    const char* shape;
+  };
+  const Case cases[] = {
+      {"I ate an apple.", 0, "(S (S0 (NP PRN) (VP VT01 (NP ART N))) PRD)"},
+      {"Did you see the cat?", 0, "(S (Q0 (15001 AUX (NP PRN)) (VP VT01 (NP ART N))) QMARK)"},
+      {"The cat is small.", 0, "(S (S0 (NP ART N) (VP BE (ADJP ADJ))) PRD)"},
+      {"She is a teacher.", 0, "(S (S0 (NP PRN) (VP BE (NP ART N))) PRD)"},
+      {"He runs.", 0, "(S (S0 (NP PRN) (VP VI01)) PRD)"},
+      {"Is the cat small?", 0, "(S (Q0 (15003 BE (NP ART N)) (ADJP ADJ)) QMARK)"},
+      {"Is he a doctor?", 0, "(S (Q0 (15002 BE (NP PRN)) (NP ART N)) QMARK)"},
+      {"They will come.", 0, "(S (S0 (NP PRN) (VP AUX (VP VI01))) PRD)"},
+      {"The big dog barked!", 0, "(S (S0 (NP (15004 ART (ADJP ADJ)) N) (VP VI01)) EXMRK)"},
+      {"You read a good book.", 0, "(S (S0 (NP PRN) (VP VT01 (NP (15004 ART (ADJP ADJ)) N))) PRD)"},
+      {"Birds fly.", 0, "(S (S0 (NP N) (VP VI01)) PRD)"},
+      {"Does she like tea?", 0, "(S (Q0 (15001 AUX (NP PRN)) (VP VT01 (NP N))) QMARK)"},
+      // "my" is read as a pronoun, which the grammar does not join to a noun: fragments, the
+      // clause among them whole.
+      {"My dog eats the bread.", 62,
+       "(GLOMTOP (GLOM PRN) (15000 (GLOM (S0 (S0 (NP N) (VP VT01 (NP ART N))))) (GLOM PRD)))"},
+  };
+  for (const Case& c : cases) {
+    auto [result, tree] = Parse(c.sentence);
+    EXPECT_EQ(result, c.result) << c.sentence;
+    EXPECT_EQ(Shape(tree), c.shape) << c.sentence << ": " << tree;
+  }
+}
+
+}  // namespace
