@@ -60,8 +60,15 @@ struct ConjugationTableData {
   const int32_t* rowCodes;  // symbol code of each row's Japanese symbol; 0 never matches
   const char* const* rowNames;
   const ConjugationCell* cells;  // rowCount x formCount, row by row
+  // Set B, same shape: another romanisation of some cells; null texts where a cell has none.
+  const ConjugationCell* setB;
 
   const ConjugationCell& Cell(int row, int form) const { return cells[row * formCount + form]; }
+  // The set-B cell of a place, or null when it has none.
+  const ConjugationCell* SetBCell(int row, int form) const {
+    const ConjugationCell& c = setB[row * formCount + form];
+    return c.ending == nullptr ? nullptr : &c;
+  }
 };
 // Table 0 verbs (17 rows, 13 forms), table 1 adjectives (67 rows, 42 forms).
 extern const ConjugationTableData ConjugationTables[2];

@@ -1,6 +1,7 @@
 // Generators of C++ table definitions from lexical table sources.
 #include "tools/tablegen/emitters.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -165,8 +166,32 @@ std::string EmitConjugation(const TableSource& source) {
     std::vector<std::string> forms;
     std::ostringstream codes, names, cells;
     long rows = 0;
+    // Set B: other romanisations of some cells, keyed by row * formCount + form.
+    std::map<long, std::string> setB;
   };
   std::vector<Table> tables;
+  // One cell STEM+ENDING[/FLAGS] as a C++ initializer.
+  auto cell = [&source](const SourceLine& line, const Token& token) {
+    const std::string& t = token.text;
+    size_t plus = t.find('+');
+    size_t slash = t.find('/');
+    if (plus == std::string::npos || t.find('+', plus + 1) != std::string::npos ||
+        (slash != std::string::npos && slash < plus)) {
+      source.Fail(line, &token, "a cell is STEM+ENDING[/FLAGS]");
+    }
+    std::string stem = t.substr(0, plus);
+    std::string ending = t.substr(plus + 1, slash == std::string::npos ? std::string::npos : slash - plus - 1);
+    long flags = 1;
+    if (slash != std::string::npos) {
+      Token flagToken{t.substr(slash + 1), false, token.column + static_cast<int>(slash) + 1};
+      flags = source.Integer(line, flagToken);
+      if (flags < 0 || flags > 0xFFFF) source.Fail(line, &token, "flags are 16-bit");
+    }
+    for (char c : stem + ending) {
+      if (static_cast<unsigned char>(c) >= 0x80) source.Fail(line, &token, "cells are romanised (ASCII)");
+    }
+    return "{" + CppStringLiteral(stem) + ", " + CppStringLiteral(ending) + ", " + std::to_string(flags) + "}";
+  };
   for (const SourceLine& line : source.lines()) {
     const std::string& head = line.tokens[0].text;
     if (head == "table") {
@@ -192,32 +217,23 @@ std::string EmitConjugation(const TableSource& source) {
       table.codes << source.Integer(line, line.tokens[2]) << ", ";
       table.names << Literal(source, line, line.tokens[3]) << ", ";
       table.cells << "    ";
-      for (size_t i = 4; i < line.tokens.size(); ++i) {
-        const Token& token = line.tokens[i];
-        const std::string& t = token.text;
-        size_t plus = t.find('+');
-        size_t slash = t.find('/');
-        if (plus == std::string::npos || t.find('+', plus + 1) != std::string::npos ||
-            (slash != std::string::npos && slash < plus)) {
-          source.Fail(line, &token, "a cell is STEM+ENDING[/FLAGS]");
-        }
-        std::string stem = t.substr(0, plus);
-        std::string ending = t.substr(plus + 1, slash == std::string::npos ? std::string::npos : slash - plus - 1);
-        long flags = 1;
-        if (slash != std::string::npos) {
-          Token flagToken{t.substr(slash + 1), false, token.column + static_cast<int>(slash) + 1};
-          flags = source.Integer(line, flagToken);
-          if (flags < 0 || flags > 0xFFFF) source.Fail(line, &token, "flags are 16-bit");
-        }
-        for (char c : stem + ending) {
-          if (static_cast<unsigned char>(c) >= 0x80) source.Fail(line, &token, "cells are romanised (ASCII)");
-        }
-        table.cells << "{" << CppStringLiteral(stem) << ", " << CppStringLiteral(ending) << ", " << flags << "}, ";
-      }
+      for (size_t i = 4; i < line.tokens.size(); ++i) table.cells << cell(line, line.tokens[i]) << ", ";
       table.cells << "\n";
       ++table.rows;
+    } else if (head == "setb") {
+      if (tables.empty() || tables.back().forms.empty()) source.Fail(line, nullptr, "a set-B cell before the forms");
+      Table& table = tables.back();
+      ExpectTokens(source, line, 4);
+      long row = source.Integer(line, line.tokens[1]);
+      if (row < 0 || row >= table.rows) source.Fail(line, &line.tokens[1], "a set-B cell of an unknown row");
+      auto form = std::find(table.forms.begin(), table.forms.end(), line.tokens[2].text);
+      if (form == table.forms.end()) source.Fail(line, &line.tokens[2], "a set-B cell of an unknown form");
+      long key = row * static_cast<long>(table.forms.size()) + (form - table.forms.begin());
+      if (!table.setB.emplace(key, cell(line, line.tokens[3])).second) {
+        source.Fail(line, &line.tokens[2], "a second set-B cell for this place");
+      }
     } else {
-      source.Fail(line, &line.tokens[0], "expected 'table', 'forms' or 'row'");
+      source.Fail(line, &line.tokens[0], "expected 'table', 'forms', 'row' or 'setb'");
     }
   }
   if (tables.size() != 2) throw TableError(source.path() + ": error: expected tables 0 and 1");
@@ -230,11 +246,17 @@ std::string EmitConjugation(const TableSource& source) {
     out << "};\nconst int32_t kRowCodes" << n << "[] = {" << t.codes.str() << "};\n";
     out << "const char* const kRowNames" << n << "[] = {" << t.names.str() << "};\n";
     out << "const ConjugationCell kCells" << n << "[] = {\n" << t.cells.str() << "};\n";
+    out << "const ConjugationCell kSetB" << n << "[] = {\n";
+    for (long i = 0; i < t.rows * static_cast<long>(t.forms.size()); ++i) {
+      auto found = t.setB.find(i);
+      out << (found == t.setB.end() ? "{nullptr, nullptr, 0}" : found->second) << ",\n";
+    }
+    out << "};\n";
   }
   out << "}  // namespace\n\nextern const ConjugationTableData ConjugationTables[2] = {\n";
   for (size_t n = 0; n < tables.size(); ++n) {
     out << "    {" << tables[n].forms.size() << ", kForms" << n << ", " << tables[n].rows << ", kRowCodes" << n
-        << ", kRowNames" << n << ", kCells" << n << "},\n";
+        << ", kRowNames" << n << ", kCells" << n << ", kSetB" << n << "},\n";
   }
   out << "};\n";
   return out.str();

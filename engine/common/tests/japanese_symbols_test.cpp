@@ -14,9 +14,9 @@ TEST(JapaneseSymbolNames, HoldTheFixedIndexes) {
   const NameTable& table = ActiveJapaneseSymbols();
   ASSERT_EQ(table.count, kJapaneseSymbolCount);
   EXPECT_EQ(table.names[245], nullptr);
-  const std::pair<int, const char*> fixed[] = {{0, "<<BAD>>"}, {1, "<<UNKNOWN>>"}, {2, "ADJ"},    {3, "ADJDAcb"},
-                                               {49, "ADV"},    {134, "N"},         {136, "NAna"}, {151, "PostP"},
-                                               {186, "VCr"},   {192, "VV"},        {194, "Vsu"}};
+  const std::pair<int, const char*> fixed[] = {
+      {0, "<<BAD>>"}, {1, "<<UNKNOWN>>"}, {2, "ADJ"},  {3, "ADJDAcb"}, {49, "ADV"},  {134, "N"},    {136, "NAna"},
+      {151, "PostP"}, {186, "VCr"},       {192, "VV"}, {194, "Vsu"},   {73, "CONJ"}, {138, "NAno"}, {244, "Sentence"}};
   for (const auto& [index, name] : fixed) EXPECT_STREQ(JapaneseSymbolName(index), name) << index;
   std::set<std::string> unique(table.names, table.names + table.count);
   EXPECT_EQ(unique.size(), 245u);

@@ -1,0 +1,25 @@
+// Number-word merging: an English number followed by "thousand", "million" or "billion"
+// becomes one Japanese number with the units 千, 万, 億 and 兆 (1,500 thousand -> １５０万), and
+// the multiplier word loses its text.
+#pragma once
+
+#include <string>
+
+namespace zr {
+
+// The ASCII digits of an English number shifted by `places` decimal places (1.5, 2 -> 150;
+// 2.25, 1 -> 22.5), leading zeros removed, as full-width digits with an ASCII point.
+std::string ShiftDecimalDigits(const std::string& english, int places);
+
+// Puts a Shift-JIS unit before the last `digits` characters of the text's integer part (at its
+// end for 0), unless that many characters are not there. The digit group the unit would close
+// loses its leading "０"; a group of only "０" is dropped instead, without the unit.
+void InsertJapaneseUnit(std::string& text, int digits, const char* unit);
+
+// Merges a number with its multiplier word: `numberText` is the number node's Shift-JIS text,
+// `english` the number as written in English and `multiplier` the multiplier's base headword.
+// Returns true when merged (the caller then empties the multiplier's text); a number longer
+// than 20 characters, "trillion" or another word leaves both as they are.
+bool MergeNumberTexts(std::string& numberText, const std::string& english, const std::string& multiplier);
+
+}  // namespace zr

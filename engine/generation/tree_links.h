@@ -1,0 +1,23 @@
+// Link helpers over parse trees shared by the generation passes.
+#pragma once
+
+#include "engine/parser/parse_graph_node.h"
+
+namespace zr {
+
+// The node whose child chain holds `node`; null for the root.
+inline ParseGraphNode* ParentOf(const ParseGraphNode* node) {
+  while (node->holder && !node->IsFirstChild()) node = node->holder;
+  return node->holder;
+}
+
+// Makes `replacement` (or null) the node `holder` links where it linked `old`.
+inline void Relink(ParseGraphNode* holder, const ParseGraphNode* old, ParseGraphNode* replacement) {
+  if (holder->firstChild == old) {
+    holder->SetFirstChild(replacement);
+  } else {
+    holder->SetNextSibling(replacement);
+  }
+}
+
+}  // namespace zr
