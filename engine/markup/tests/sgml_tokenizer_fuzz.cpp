@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as an HTML document (each byte one UTF-16 unit, with the bytes
-// 0x80-0xFF and NUL, which token texts cannot hold, standing for units above ASCII) through the tokenizer and the markup filters. The
-// tokens must give back the document exactly, and nothing may crash or hang.
+// 0x80-0xFF and NUL, which token texts cannot hold, standing for units above ASCII) through the tokenizer and the
+// markup filters. The tokens must give back the document exactly, and nothing may crash or hang.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return tags;
   }();
   std::u16string document;
-  for (size_t i = 0; i < size; ++i) document += data[i] != 0 && data[i] < 0x80 ? char16_t{data[i]} : char16_t(0x3000 + data[i]);
+  for (size_t i = 0; i < size; ++i)
+    document += data[i] != 0 && data[i] < 0x80 ? char16_t{data[i]} : char16_t(0x3000 + data[i]);
   TokenIdAllocator ids;
   TokenTextTable texts;
   SGMLMarkupTags tags;
