@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "idl/tests/test_objects.h"
+#include "platform/com/com_values.h"
 #include "platform/com/tests/loopback_channel.h"
 
 namespace zr::testing {
@@ -253,16 +254,18 @@ TEST_F(DispatchTest, ByReferenceArgumentsAreReadAndWritten) {
   BSTR s = SysAllocString(u"abc");
   Call swap;
   swap.Arg(Ref(VT_I4, &x)).Arg(Ref(VT_BSTR, &s));
-  ASSERT_EQ(swap.Run(disp_.Get(), 4), S_OK);
+  HRESULT swapResult = swap.Run(disp_.Get(), 4);
+  Bstr swapped = Bstr::Adopt(s);
+  ASSERT_EQ(swapResult, S_OK);
   EXPECT_EQ(x, -5);
-  EXPECT_EQ(Text(s), u"cba");
-  SysFreeString(s);
+  EXPECT_EQ(swapped.Text(), u"cba");
 
   // [in, out] through VARIANT references, with coercion of the value in.
   VARIANT vx = I4(0);
   vx.vt = VT_BSTR;
   vx.bstrVal = SysAllocString(u"8");
-  VARIANT vs{};
+  Variant vsOwner;
+  VARIANT& vs = *vsOwner.Get();
   vs.vt = VT_BSTR;
   vs.bstrVal = SysAllocString(u"xy");
   Call swapVariants;
@@ -271,20 +274,20 @@ TEST_F(DispatchTest, ByReferenceArgumentsAreReadAndWritten) {
   EXPECT_EQ(vx.vt, VT_I4);
   EXPECT_EQ(vx.lVal, -8);
   EXPECT_EQ(Text(vs.bstrVal), u"yx");
-  VariantClear(&vs);
 
   // [out] into a typed reference and into a VARIANT that held something before.
-  BSTR first = nullptr;
+  Bstr first;
   VARIANT rest{};
   rest.vt = VT_BSTR;
   rest.bstrVal = SysAllocString(u"old");
   Call split;
-  split.Arg(Str(split, u"hello big world")).Arg(Ref(VT_BSTR, &first)).Arg(Ref(VT_VARIANT, &rest));
+  split.Arg(Str(split, u"hello big world"))
+      .Arg(Ref(VT_BSTR, first.ReleaseAndGetAddressOf()))
+      .Arg(Ref(VT_VARIANT, &rest));
   ASSERT_EQ(split.Run(disp_.Get(), 5), S_OK);
-  EXPECT_EQ(Text(first), u"hello");
+  EXPECT_EQ(first.Text(), u"hello");
   EXPECT_EQ(rest.vt, VT_I4);
   EXPECT_EQ(rest.lVal, 9);
-  SysFreeString(first);
 }
 
 TEST_F(DispatchTest, ArraysVariantsEnumsAndSmallTypes) {
@@ -293,11 +296,8 @@ TEST_F(DispatchTest, ArraysVariantsEnumsAndSmallTypes) {
   names.vt = VT_ARRAY | VT_BSTR;
   names.parray = SafeArrayCreateVector(VT_BSTR, 0, 2);
   LONG i0 = 0, i1 = 1;
-  BSTR n0 = SysAllocString(u"one"), n1 = SysAllocString(u"three");
-  SafeArrayPutElement(names.parray, &i0, n0);
-  SafeArrayPutElement(names.parray, &i1, n1);
-  SysFreeString(n0);
-  SysFreeString(n1);
+  SafeArrayPutElement(names.parray, &i0, Bstr(u"one").Get());
+  SafeArrayPutElement(names.parray, &i1, Bstr(u"three").Get());
   lengths.Arg(lengths.Keep(names));
   ASSERT_EQ(lengths.Run(disp_.Get(), 7), S_OK);
   ASSERT_EQ(lengths.result.vt, VT_ARRAY | VT_I4);
@@ -382,29 +382,23 @@ TEST_F(ProxyTest, EveryKindOfMethodTravelsAsOneInvoke) {
   LONG sum = 0;
   EXPECT_EQ(proxy_->Add(2, 40, &sum), S_OK);
   EXPECT_EQ(sum, 42);
-  BSTR name = SysAllocString(u"proxied");
-  EXPECT_EQ(proxy_->put_Name(name), S_OK);
-  SysFreeString(name);
-  name = nullptr;
-  EXPECT_EQ(proxy_->get_Name(&name), S_OK);
-  EXPECT_EQ(Text(name), u"proxied");
-  SysFreeString(name);
+  EXPECT_EQ(proxy_->put_Name(Bstr(u"proxied").Get()), S_OK);
+  Bstr name;
+  EXPECT_EQ(proxy_->get_Name(name.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(name.Text(), u"proxied");
 
   LONG x = 3;
   BSTR s = SysAllocString(u"ab");
   EXPECT_EQ(proxy_->Swap(&x, &s), S_OK);
+  Bstr swapped = Bstr::Adopt(s);
   EXPECT_EQ(x, -3);
-  EXPECT_EQ(Text(s), u"ba");
-  SysFreeString(s);
+  EXPECT_EQ(swapped.Text(), u"ba");
 
-  BSTR text = SysAllocString(u"one two");
-  BSTR first = nullptr;
+  Bstr text(u"one two"), first;
   LONG rest = 0;
-  EXPECT_EQ(proxy_->Split(text, &first, &rest), S_OK);
-  EXPECT_EQ(Text(first), u"one");
+  EXPECT_EQ(proxy_->Split(text.Get(), first.ReleaseAndGetAddressOf(), &rest), S_OK);
+  EXPECT_EQ(first.Text(), u"one");
   EXPECT_EQ(rest, 3);
-  SysFreeString(first);
-  SysFreeString(text);
 
   TestMode previous = ModeOn;
   EXPECT_EQ(proxy_->SwapMode(ModeAuto, &previous), S_OK);
@@ -428,12 +422,9 @@ TEST_F(ProxyTest, EveryKindOfMethodTravelsAsOneInvoke) {
   EXPECT_EQ(proxy_->get_Child(back.ReleaseAndGetAddressOf()), S_OK);
   EXPECT_EQ(back.Get(), child.Get());
 
-  BSTR more = nullptr;
-  BSTR arg = SysAllocString(u"x");
-  EXPECT_EQ(proxy_->More(arg, &more), S_OK);
-  EXPECT_EQ(Text(more), u"more:x");
-  SysFreeString(more);
-  SysFreeString(arg);
+  Bstr more, arg(u"x");
+  EXPECT_EQ(proxy_->More(arg.Get(), more.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(more.Text(), u"more:x");
 
   EXPECT_EQ(proxy_->NotImplementedHere(), E_NOTIMPL);
   EXPECT_EQ(proxy_->Fail(E_ACCESSDENIED), E_ACCESSDENIED);
