@@ -3,6 +3,7 @@
 // call before the implementation runs) and the generated proxies over a loopback channel.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -16,10 +17,6 @@ namespace {
 // Builds DISPPARAMS from arguments in their natural order and frees what the test allocated.
 class Call {
  public:
-  ~Call() {
-    for (VARIANT& v : owned_) VariantClear(&v);
-    VariantClear(&result);
-  }
   Call& Arg(VARIANT v) {
     positional_.push_back(v);
     return *this;
@@ -37,17 +34,17 @@ class Call {
     }
     for (auto it = positional_.rbegin(); it != positional_.rend(); ++it) args_.push_back(*it);
     DISPPARAMS params{args_.data(), ids_.data(), static_cast<UINT>(args_.size()), static_cast<UINT>(ids_.size())};
-    VariantClear(&result);
     argErr = 12345;
-    return d->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, &argErr);
+    return d->Invoke(id, IID_NULL, 0, flags, &params, result_.ReleaseAndGetAddressOf(), nullptr, &argErr);
   }
   // A VARIANT that the call frees at the end of the test.
   VARIANT Keep(VARIANT v) {
-    owned_.push_back(v);
+    *owned_.emplace_back().Get() = v;
     return v;
   }
+  // The value the last call returned.
+  const VARIANT& result() const { return *result_.Get(); }
 
-  VARIANT result{};
   UINT argErr = 0;
 
  private:
@@ -55,7 +52,8 @@ class Call {
   std::vector<std::pair<DISPID, VARIANT>> named_;
   std::vector<VARIANT> args_;
   std::vector<DISPID> ids_;
-  std::vector<VARIANT> owned_;
+  std::deque<Variant> owned_;  // a deque, as a Variant cannot move
+  Variant result_;
 };
 
 VARIANT I4(LONG v) {
@@ -149,8 +147,8 @@ TEST_F(DispatchTest, ArgumentsArriveByPositionNameDefaultAndCoercion) {
     Call c;
     k.args(c);
     ASSERT_EQ(c.Run(disp_.Get(), 2), S_OK) << k.what;
-    EXPECT_EQ(c.result.vt, VT_I4) << k.what;
-    EXPECT_EQ(c.result.lVal, k.sum) << k.what;
+    EXPECT_EQ(c.result().vt, VT_I4) << k.what;
+    EXPECT_EQ(c.result().lVal, k.sum) << k.what;
   }
 }
 
@@ -214,8 +212,8 @@ TEST_F(DispatchTest, PropertiesGetAndPut) {
   ASSERT_EQ(put.Run(disp_.Get(), 1, DISPATCH_PROPERTYPUT), S_OK);
   Call get;
   ASSERT_EQ(get.Run(disp_.Get(), 1, DISPATCH_PROPERTYGET | DISPATCH_METHOD), S_OK);
-  ASSERT_EQ(get.result.vt, VT_BSTR);
-  EXPECT_EQ(Text(get.result.bstrVal), u"renamed");
+  ASSERT_EQ(get.result().vt, VT_BSTR);
+  EXPECT_EQ(Text(get.result().bstrVal), u"renamed");
 
   // putref of an object, then get: the same object comes back as VT_DISPATCH.
   ComPtr<TestTarget> child = MakeObject<TestTarget>();
@@ -226,10 +224,10 @@ TEST_F(DispatchTest, PropertiesGetAndPut) {
   EXPECT_EQ(putref.Run(disp_.Get(), 6, DISPATCH_PROPERTYPUTREF), S_OK);
   Call getChild;
   ASSERT_EQ(getChild.Run(disp_.Get(), 6, DISPATCH_PROPERTYGET), S_OK);
-  ASSERT_EQ(getChild.result.vt, VT_DISPATCH);
+  ASSERT_EQ(getChild.result().vt, VT_DISPATCH);
   IUnknown* a = nullptr;
   IUnknown* b = nullptr;
-  getChild.result.pdispVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a));
+  getChild.result().pdispVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a));
   child->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
   EXPECT_EQ(a, b);
   a->Release();
@@ -241,11 +239,11 @@ TEST_F(DispatchTest, OptionalVariantWithoutDefaultArrivesAsParamNotFound) {
   Call without;
   without.Arg(R8(3.0)).Arg(I4(1));
   ASSERT_EQ(without.Run(disp_.Get(), 3), S_OK);
-  EXPECT_EQ(Text(without.result.bstrVal), u"d=3 flag=-1 extra=missing");
+  EXPECT_EQ(Text(without.result().bstrVal), u"d=3 flag=-1 extra=missing");
   Call with;
   with.Arg(I4(4)).Arg(I4(0)).Arg(I4(9));
   ASSERT_EQ(with.Run(disp_.Get(), 3), S_OK);
-  EXPECT_EQ(Text(with.result.bstrVal), u"d=4 flag=0 extra=9");
+  EXPECT_EQ(Text(with.result().bstrVal), u"d=4 flag=0 extra=9");
 }
 
 TEST_F(DispatchTest, ByReferenceArgumentsAreReadAndWritten) {
@@ -300,16 +298,16 @@ TEST_F(DispatchTest, ArraysVariantsEnumsAndSmallTypes) {
   SafeArrayPutElement(names.parray, &i1, Bstr(u"three").Get());
   lengths.Arg(lengths.Keep(names));
   ASSERT_EQ(lengths.Run(disp_.Get(), 7), S_OK);
-  ASSERT_EQ(lengths.result.vt, VT_ARRAY | VT_I4);
+  ASSERT_EQ(lengths.result().vt, VT_ARRAY | VT_I4);
   LONG second = 0;
-  SafeArrayGetElement(lengths.result.parray, &i1, &second);
+  SafeArrayGetElement(lengths.result().parray, &i1, &second);
   EXPECT_EQ(second, 5);
 
   Call echo;
   echo.Arg(Str(echo, u"round trip"));
   ASSERT_EQ(echo.Run(disp_.Get(), 10), S_OK);
-  ASSERT_EQ(echo.result.vt, VT_BSTR);
-  EXPECT_EQ(Text(echo.result.bstrVal), u"round trip");
+  ASSERT_EQ(echo.result().vt, VT_BSTR);
+  EXPECT_EQ(Text(echo.result().bstrVal), u"round trip");
 
   Call mode;
   mode.Arg(I4(ModeAuto));
@@ -317,13 +315,13 @@ TEST_F(DispatchTest, ArraysVariantsEnumsAndSmallTypes) {
   Call mode2;
   mode2.Arg(I4(ModeOn));
   ASSERT_EQ(mode2.Run(disp_.Get(), 11), S_OK);
-  EXPECT_EQ(mode2.result.lVal, ModeAuto);
+  EXPECT_EQ(mode2.result().lVal, ModeAuto);
 
   Call small;
   small.Arg(I4(1)).Arg(I4(2)).Arg(I4(-3)).Arg(R8(0.5)).Arg(I4(4)).Arg(Str(small, u"5"));
   ASSERT_EQ(small.Run(disp_.Get(), 12), S_OK);
-  EXPECT_EQ(small.result.vt, VT_R8);
-  EXPECT_DOUBLE_EQ(small.result.dblVal, 9.5);
+  EXPECT_EQ(small.result().vt, VT_R8);
+  EXPECT_DOUBLE_EQ(small.result().dblVal, 9.5);
   Call overflow;
   overflow.Arg(I4(256)).Arg(I4(0)).Arg(I4(0)).Arg(I4(0)).Arg(I4(0)).Arg(I4(0));
   EXPECT_EQ(overflow.Run(disp_.Get(), 12), DISP_E_TYPEMISMATCH);
@@ -343,7 +341,7 @@ TEST_F(DispatchTest, ImplementationResultsPassThroughAndFaultsAreContained) {
   EXPECT_EQ(thrown.Run(disp_.Get(), 13), E_UNEXPECTED);
   Call more;
   ASSERT_EQ(more.Run(disp_.Get(), 100), S_OK);
-  EXPECT_EQ(Text(more.result.bstrVal), u"more:more");
+  EXPECT_EQ(Text(more.result().bstrVal), u"more:more");
 }
 
 TEST_F(DispatchTest, TypeInfoDescribesTheDualInterface) {
@@ -464,7 +462,7 @@ TEST_F(ProxyTest, ProxyAnswersIDispatchFromItsTable) {
   Call c;
   c.Arg(I4(1)).Arg(I4(1));
   EXPECT_EQ(c.Run(proxy_.Get(), 2), S_OK);
-  EXPECT_EQ(c.result.lVal, 2);
+  EXPECT_EQ(c.result().lVal, 2);
 }
 
 }  // namespace
