@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 #include "platform/com/compound_file.h"
 #include "platform/com/memory_stream.h"
 #include "platform/com/oleauto.h"
@@ -29,32 +30,29 @@ void BM_MemoryStreamWrite(benchmark::State& state) {
 BENCHMARK(BM_MemoryStreamWrite)->Arg(64)->Arg(4096);
 
 void BM_VariantChangeTypeRealToText(benchmark::State& state) {
-  VARIANT src, dest;
+  VARIANT src;
   VariantInit(&src);
-  VariantInit(&dest);
+  zr::Variant dest;
   src.vt = VT_R8;
   src.dblVal = 1234.5678;
   for (auto _ : state) {
-    VariantChangeType(&dest, &src, 0, VT_BSTR);
-    benchmark::DoNotOptimize(dest.bstrVal);
+    VariantChangeType(dest.Get(), &src, 0, VT_BSTR);
+    benchmark::DoNotOptimize(dest.Get()->bstrVal);
   }
-  VariantClear(&dest);
 }
 BENCHMARK(BM_VariantChangeTypeRealToText);
 
 void BM_SafeArrayBstrPutGet(benchmark::State& state) {
   SAFEARRAY* psa = SafeArrayCreateVector(VT_BSTR, 0, 1024);
-  BSTR text = SysAllocString(u"dictionary entry");
+  zr::Bstr text(u"dictionary entry");
   for (auto _ : state) {
     for (LONG i = 0; i < 1024; ++i) {
-      SafeArrayPutElement(psa, &i, text);
-      BSTR out = nullptr;
-      SafeArrayGetElement(psa, &i, &out);
-      SysFreeString(out);
+      SafeArrayPutElement(psa, &i, text.Get());
+      zr::Bstr out;
+      SafeArrayGetElement(psa, &i, out.ReleaseAndGetAddressOf());
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1024));
-  SysFreeString(text);
   SafeArrayDestroy(psa);
 }
 BENCHMARK(BM_SafeArrayBstrPutGet);

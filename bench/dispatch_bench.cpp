@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "idl/tests/test_objects.h"
+#include "platform/com/com_values.h"
 
 namespace {
 
@@ -41,16 +42,16 @@ BENCHMARK(BM_InvokeAdd);
 void BM_InvokeAddCoercedWithDefault(benchmark::State& state) {
   zr::ComPtr<TestTarget> object = zr::MakeObject<TestTarget>();
   zr::ComPtr<IDispatch> disp = zr::QueryAs<IDispatch>(object->Identity());
+  zr::Bstr text(u"41");
   VARIANT arg{};
   arg.vt = VT_BSTR;
-  arg.bstrVal = SysAllocString(u"41");
+  arg.bstrVal = text.Get();
   DISPPARAMS params{&arg, nullptr, 1, 0};
   VARIANT result{};
   for (auto _ : state) {
     disp->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
     benchmark::DoNotOptimize(result.lVal);
   }
-  SysFreeString(arg.bstrVal);
 }
 BENCHMARK(BM_InvokeAddCoercedWithDefault);
 
@@ -59,10 +60,9 @@ void BM_DirectGetName(benchmark::State& state) {
   ITestTarget* target = object.Get();
   benchmark::DoNotOptimize(target);
   for (auto _ : state) {
-    BSTR name = nullptr;
-    target->get_Name(&name);
-    benchmark::DoNotOptimize(name);
-    SysFreeString(name);
+    zr::Bstr name;
+    target->get_Name(name.ReleaseAndGetAddressOf());
+    benchmark::DoNotOptimize(name.Get());
   }
 }
 BENCHMARK(BM_DirectGetName);
@@ -72,10 +72,9 @@ void BM_InvokeGetName(benchmark::State& state) {
   zr::ComPtr<IDispatch> disp = zr::QueryAs<IDispatch>(object->Identity());
   DISPPARAMS params{nullptr, nullptr, 0, 0};
   for (auto _ : state) {
-    VARIANT result{};
-    disp->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, &params, &result, nullptr, nullptr);
-    benchmark::DoNotOptimize(result.bstrVal);
-    VariantClear(&result);
+    zr::Variant result;
+    disp->Invoke(1, IID_NULL, 0, DISPATCH_PROPERTYGET, &params, result.Get(), nullptr, nullptr);
+    benchmark::DoNotOptimize(result.Get()->bstrVal);
   }
 }
 BENCHMARK(BM_InvokeGetName);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/temporary_registry.h"
@@ -66,13 +67,11 @@ ServerUnderTest& Server() {
 void BM_RoundTripShortString(benchmark::State& state) {
   IRpcTestServer* server = Server().get();
   if (!server) return state.SkipWithError("no server");
-  BSTR text = SysAllocString(u"hello");
+  zr::Bstr text(u"hello");
   for (auto _ : state) {
-    BSTR answer = nullptr;
-    server->Echo(text, &answer);
-    SysFreeString(answer);
+    zr::Bstr answer;
+    server->Echo(text.Get(), answer.ReleaseAndGetAddressOf());
   }
-  SysFreeString(text);
 }
 BENCHMARK(BM_RoundTripShortString)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
@@ -80,14 +79,13 @@ BENCHMARK(BM_RoundTripShortString)->Repetitions(5)->ReportAggregatesOnly(true)->
 void BM_TransferMegabyteString(benchmark::State& state) {
   IRpcTestServer* server = Server().get();
   if (!server) return state.SkipWithError("no server");
-  BSTR text = SysAllocStringLen(nullptr, 512 * 1024);
+  zr::Bstr text = zr::Bstr::Adopt(SysAllocStringLen(nullptr, 512 * 1024));
   for (auto _ : state) {
     LONG length = 0;
-    server->Length(text, &length);
+    server->Length(text.Get(), &length);
     benchmark::DoNotOptimize(length);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SysStringByteLen(text));
-  SysFreeString(text);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SysStringByteLen(text.Get()));
 }
 BENCHMARK(BM_TransferMegabyteString)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 

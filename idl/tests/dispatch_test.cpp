@@ -3,10 +3,12 @@
 // call before the implementation runs) and the generated proxies over a loopback channel.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
 #include "idl/tests/test_objects.h"
+#include "platform/com/com_values.h"
 #include "platform/com/tests/loopback_channel.h"
 
 namespace zr::testing {
@@ -15,10 +17,6 @@ namespace {
 // Builds DISPPARAMS from arguments in their natural order and frees what the test allocated.
 class Call {
  public:
-  ~Call() {
-    for (VARIANT& v : owned_) VariantClear(&v);
-    VariantClear(&result);
-  }
   Call& Arg(VARIANT v) {
     positional_.push_back(v);
     return *this;
@@ -36,17 +34,17 @@ class Call {
     }
     for (auto it = positional_.rbegin(); it != positional_.rend(); ++it) args_.push_back(*it);
     DISPPARAMS params{args_.data(), ids_.data(), static_cast<UINT>(args_.size()), static_cast<UINT>(ids_.size())};
-    VariantClear(&result);
     argErr = 12345;
-    return d->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, &argErr);
+    return d->Invoke(id, IID_NULL, 0, flags, &params, result_.ReleaseAndGetAddressOf(), nullptr, &argErr);
   }
   // A VARIANT that the call frees at the end of the test.
   VARIANT Keep(VARIANT v) {
-    owned_.push_back(v);
+    *owned_.emplace_back().Get() = v;
     return v;
   }
+  // The value the last call returned.
+  const VARIANT& result() const { return *result_.Get(); }
 
-  VARIANT result{};
   UINT argErr = 0;
 
  private:
@@ -54,7 +52,8 @@ class Call {
   std::vector<std::pair<DISPID, VARIANT>> named_;
   std::vector<VARIANT> args_;
   std::vector<DISPID> ids_;
-  std::vector<VARIANT> owned_;
+  std::deque<Variant> owned_;  // a deque, as a Variant cannot move
+  Variant result_;
 };
 
 VARIANT I4(LONG v) {
@@ -148,8 +147,8 @@ TEST_F(DispatchTest, ArgumentsArriveByPositionNameDefaultAndCoercion) {
     Call c;
     k.args(c);
     ASSERT_EQ(c.Run(disp_.Get(), 2), S_OK) << k.what;
-    EXPECT_EQ(c.result.vt, VT_I4) << k.what;
-    EXPECT_EQ(c.result.lVal, k.sum) << k.what;
+    EXPECT_EQ(c.result().vt, VT_I4) << k.what;
+    EXPECT_EQ(c.result().lVal, k.sum) << k.what;
   }
 }
 
@@ -213,8 +212,8 @@ TEST_F(DispatchTest, PropertiesGetAndPut) {
   ASSERT_EQ(put.Run(disp_.Get(), 1, DISPATCH_PROPERTYPUT), S_OK);
   Call get;
   ASSERT_EQ(get.Run(disp_.Get(), 1, DISPATCH_PROPERTYGET | DISPATCH_METHOD), S_OK);
-  ASSERT_EQ(get.result.vt, VT_BSTR);
-  EXPECT_EQ(Text(get.result.bstrVal), u"renamed");
+  ASSERT_EQ(get.result().vt, VT_BSTR);
+  EXPECT_EQ(Text(get.result().bstrVal), u"renamed");
 
   // putref of an object, then get: the same object comes back as VT_DISPATCH.
   ComPtr<TestTarget> child = MakeObject<TestTarget>();
@@ -225,10 +224,10 @@ TEST_F(DispatchTest, PropertiesGetAndPut) {
   EXPECT_EQ(putref.Run(disp_.Get(), 6, DISPATCH_PROPERTYPUTREF), S_OK);
   Call getChild;
   ASSERT_EQ(getChild.Run(disp_.Get(), 6, DISPATCH_PROPERTYGET), S_OK);
-  ASSERT_EQ(getChild.result.vt, VT_DISPATCH);
+  ASSERT_EQ(getChild.result().vt, VT_DISPATCH);
   IUnknown* a = nullptr;
   IUnknown* b = nullptr;
-  getChild.result.pdispVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a));
+  getChild.result().pdispVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a));
   child->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
   EXPECT_EQ(a, b);
   a->Release();
@@ -240,11 +239,11 @@ TEST_F(DispatchTest, OptionalVariantWithoutDefaultArrivesAsParamNotFound) {
   Call without;
   without.Arg(R8(3.0)).Arg(I4(1));
   ASSERT_EQ(without.Run(disp_.Get(), 3), S_OK);
-  EXPECT_EQ(Text(without.result.bstrVal), u"d=3 flag=-1 extra=missing");
+  EXPECT_EQ(Text(without.result().bstrVal), u"d=3 flag=-1 extra=missing");
   Call with;
   with.Arg(I4(4)).Arg(I4(0)).Arg(I4(9));
   ASSERT_EQ(with.Run(disp_.Get(), 3), S_OK);
-  EXPECT_EQ(Text(with.result.bstrVal), u"d=4 flag=0 extra=9");
+  EXPECT_EQ(Text(with.result().bstrVal), u"d=4 flag=0 extra=9");
 }
 
 TEST_F(DispatchTest, ByReferenceArgumentsAreReadAndWritten) {
@@ -253,16 +252,18 @@ TEST_F(DispatchTest, ByReferenceArgumentsAreReadAndWritten) {
   BSTR s = SysAllocString(u"abc");
   Call swap;
   swap.Arg(Ref(VT_I4, &x)).Arg(Ref(VT_BSTR, &s));
-  ASSERT_EQ(swap.Run(disp_.Get(), 4), S_OK);
+  HRESULT swapResult = swap.Run(disp_.Get(), 4);
+  Bstr swapped = Bstr::Adopt(s);
+  ASSERT_EQ(swapResult, S_OK);
   EXPECT_EQ(x, -5);
-  EXPECT_EQ(Text(s), u"cba");
-  SysFreeString(s);
+  EXPECT_EQ(swapped.Text(), u"cba");
 
   // [in, out] through VARIANT references, with coercion of the value in.
   VARIANT vx = I4(0);
   vx.vt = VT_BSTR;
   vx.bstrVal = SysAllocString(u"8");
-  VARIANT vs{};
+  Variant vsOwner;
+  VARIANT& vs = *vsOwner.Get();
   vs.vt = VT_BSTR;
   vs.bstrVal = SysAllocString(u"xy");
   Call swapVariants;
@@ -271,20 +272,20 @@ TEST_F(DispatchTest, ByReferenceArgumentsAreReadAndWritten) {
   EXPECT_EQ(vx.vt, VT_I4);
   EXPECT_EQ(vx.lVal, -8);
   EXPECT_EQ(Text(vs.bstrVal), u"yx");
-  VariantClear(&vs);
 
   // [out] into a typed reference and into a VARIANT that held something before.
-  BSTR first = nullptr;
+  Bstr first;
   VARIANT rest{};
   rest.vt = VT_BSTR;
   rest.bstrVal = SysAllocString(u"old");
   Call split;
-  split.Arg(Str(split, u"hello big world")).Arg(Ref(VT_BSTR, &first)).Arg(Ref(VT_VARIANT, &rest));
+  split.Arg(Str(split, u"hello big world"))
+      .Arg(Ref(VT_BSTR, first.ReleaseAndGetAddressOf()))
+      .Arg(Ref(VT_VARIANT, &rest));
   ASSERT_EQ(split.Run(disp_.Get(), 5), S_OK);
-  EXPECT_EQ(Text(first), u"hello");
+  EXPECT_EQ(first.Text(), u"hello");
   EXPECT_EQ(rest.vt, VT_I4);
   EXPECT_EQ(rest.lVal, 9);
-  SysFreeString(first);
 }
 
 TEST_F(DispatchTest, ArraysVariantsEnumsAndSmallTypes) {
@@ -293,23 +294,20 @@ TEST_F(DispatchTest, ArraysVariantsEnumsAndSmallTypes) {
   names.vt = VT_ARRAY | VT_BSTR;
   names.parray = SafeArrayCreateVector(VT_BSTR, 0, 2);
   LONG i0 = 0, i1 = 1;
-  BSTR n0 = SysAllocString(u"one"), n1 = SysAllocString(u"three");
-  SafeArrayPutElement(names.parray, &i0, n0);
-  SafeArrayPutElement(names.parray, &i1, n1);
-  SysFreeString(n0);
-  SysFreeString(n1);
+  SafeArrayPutElement(names.parray, &i0, Bstr(u"one").Get());
+  SafeArrayPutElement(names.parray, &i1, Bstr(u"three").Get());
   lengths.Arg(lengths.Keep(names));
   ASSERT_EQ(lengths.Run(disp_.Get(), 7), S_OK);
-  ASSERT_EQ(lengths.result.vt, VT_ARRAY | VT_I4);
+  ASSERT_EQ(lengths.result().vt, VT_ARRAY | VT_I4);
   LONG second = 0;
-  SafeArrayGetElement(lengths.result.parray, &i1, &second);
+  SafeArrayGetElement(lengths.result().parray, &i1, &second);
   EXPECT_EQ(second, 5);
 
   Call echo;
   echo.Arg(Str(echo, u"round trip"));
   ASSERT_EQ(echo.Run(disp_.Get(), 10), S_OK);
-  ASSERT_EQ(echo.result.vt, VT_BSTR);
-  EXPECT_EQ(Text(echo.result.bstrVal), u"round trip");
+  ASSERT_EQ(echo.result().vt, VT_BSTR);
+  EXPECT_EQ(Text(echo.result().bstrVal), u"round trip");
 
   Call mode;
   mode.Arg(I4(ModeAuto));
@@ -317,13 +315,13 @@ TEST_F(DispatchTest, ArraysVariantsEnumsAndSmallTypes) {
   Call mode2;
   mode2.Arg(I4(ModeOn));
   ASSERT_EQ(mode2.Run(disp_.Get(), 11), S_OK);
-  EXPECT_EQ(mode2.result.lVal, ModeAuto);
+  EXPECT_EQ(mode2.result().lVal, ModeAuto);
 
   Call small;
   small.Arg(I4(1)).Arg(I4(2)).Arg(I4(-3)).Arg(R8(0.5)).Arg(I4(4)).Arg(Str(small, u"5"));
   ASSERT_EQ(small.Run(disp_.Get(), 12), S_OK);
-  EXPECT_EQ(small.result.vt, VT_R8);
-  EXPECT_DOUBLE_EQ(small.result.dblVal, 9.5);
+  EXPECT_EQ(small.result().vt, VT_R8);
+  EXPECT_DOUBLE_EQ(small.result().dblVal, 9.5);
   Call overflow;
   overflow.Arg(I4(256)).Arg(I4(0)).Arg(I4(0)).Arg(I4(0)).Arg(I4(0)).Arg(I4(0));
   EXPECT_EQ(overflow.Run(disp_.Get(), 12), DISP_E_TYPEMISMATCH);
@@ -343,7 +341,7 @@ TEST_F(DispatchTest, ImplementationResultsPassThroughAndFaultsAreContained) {
   EXPECT_EQ(thrown.Run(disp_.Get(), 13), E_UNEXPECTED);
   Call more;
   ASSERT_EQ(more.Run(disp_.Get(), 100), S_OK);
-  EXPECT_EQ(Text(more.result.bstrVal), u"more:more");
+  EXPECT_EQ(Text(more.result().bstrVal), u"more:more");
 }
 
 TEST_F(DispatchTest, TypeInfoDescribesTheDualInterface) {
@@ -382,29 +380,23 @@ TEST_F(ProxyTest, EveryKindOfMethodTravelsAsOneInvoke) {
   LONG sum = 0;
   EXPECT_EQ(proxy_->Add(2, 40, &sum), S_OK);
   EXPECT_EQ(sum, 42);
-  BSTR name = SysAllocString(u"proxied");
-  EXPECT_EQ(proxy_->put_Name(name), S_OK);
-  SysFreeString(name);
-  name = nullptr;
-  EXPECT_EQ(proxy_->get_Name(&name), S_OK);
-  EXPECT_EQ(Text(name), u"proxied");
-  SysFreeString(name);
+  EXPECT_EQ(proxy_->put_Name(Bstr(u"proxied").Get()), S_OK);
+  Bstr name;
+  EXPECT_EQ(proxy_->get_Name(name.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(name.Text(), u"proxied");
 
   LONG x = 3;
   BSTR s = SysAllocString(u"ab");
   EXPECT_EQ(proxy_->Swap(&x, &s), S_OK);
+  Bstr swapped = Bstr::Adopt(s);
   EXPECT_EQ(x, -3);
-  EXPECT_EQ(Text(s), u"ba");
-  SysFreeString(s);
+  EXPECT_EQ(swapped.Text(), u"ba");
 
-  BSTR text = SysAllocString(u"one two");
-  BSTR first = nullptr;
+  Bstr text(u"one two"), first;
   LONG rest = 0;
-  EXPECT_EQ(proxy_->Split(text, &first, &rest), S_OK);
-  EXPECT_EQ(Text(first), u"one");
+  EXPECT_EQ(proxy_->Split(text.Get(), first.ReleaseAndGetAddressOf(), &rest), S_OK);
+  EXPECT_EQ(first.Text(), u"one");
   EXPECT_EQ(rest, 3);
-  SysFreeString(first);
-  SysFreeString(text);
 
   TestMode previous = ModeOn;
   EXPECT_EQ(proxy_->SwapMode(ModeAuto, &previous), S_OK);
@@ -428,12 +420,9 @@ TEST_F(ProxyTest, EveryKindOfMethodTravelsAsOneInvoke) {
   EXPECT_EQ(proxy_->get_Child(back.ReleaseAndGetAddressOf()), S_OK);
   EXPECT_EQ(back.Get(), child.Get());
 
-  BSTR more = nullptr;
-  BSTR arg = SysAllocString(u"x");
-  EXPECT_EQ(proxy_->More(arg, &more), S_OK);
-  EXPECT_EQ(Text(more), u"more:x");
-  SysFreeString(more);
-  SysFreeString(arg);
+  Bstr more, arg(u"x");
+  EXPECT_EQ(proxy_->More(arg.Get(), more.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(more.Text(), u"more:x");
 
   EXPECT_EQ(proxy_->NotImplementedHere(), E_NOTIMPL);
   EXPECT_EQ(proxy_->Fail(E_ACCESSDENIED), E_ACCESSDENIED);
@@ -473,7 +462,7 @@ TEST_F(ProxyTest, ProxyAnswersIDispatchFromItsTable) {
   Call c;
   c.Arg(I4(1)).Arg(I4(1));
   EXPECT_EQ(c.Run(proxy_.Get(), 2), S_OK);
-  EXPECT_EQ(c.result.lVal, 2);
+  EXPECT_EQ(c.result().lVal, 2);
 }
 
 }  // namespace

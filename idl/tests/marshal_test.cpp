@@ -11,6 +11,7 @@
 
 #include "idl/tests/test_objects.h"
 #include "platform/com/activation.h"
+#include "platform/com/com_values.h"
 #include "platform/com/memory_stream.h"
 
 namespace zr::testing {
@@ -128,11 +129,10 @@ TEST(Marshal, ASingleThreadedCallerServesCallbacksWhileItWaits) {
     ASSERT_EQ(CoGetInterfaceAndReleaseStream(owner.TakeStream(), IID_ITestTarget2, target.ReleaseAndGetVoidAddress()),
               S_OK);
     ComPtr<TestSink> sink = MakeObject<TestSink>();
-    BSTR text = SysAllocString(u"called back");
+    zr::Bstr text(u"called back");
     // The owner calls the sink, an object of this thread's apartment: the call comes back here
     // and runs while this thread waits for CallSink to finish.
-    EXPECT_EQ(target->CallSink(sink.Get(), text), S_OK);
-    SysFreeString(text);
+    EXPECT_EQ(target->CallSink(sink.Get(), text.Get()), S_OK);
     EXPECT_EQ(sink->written, u"called back");
     EXPECT_EQ(static_cast<DWORD>(sink->writerThread), GetCurrentThreadId());
   });

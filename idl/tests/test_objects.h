@@ -8,6 +8,7 @@
 
 #include "idl/tests/dispatch_test.idl.h"
 #include "platform/com/com_object.h"
+#include "platform/com/com_values.h"
 #include "platform/kernel/threads.h"
 
 namespace zr::testing {
@@ -59,9 +60,9 @@ class TestTarget final : public ComObject<DualImpl<ITestTarget2>, ITestCounter> 
   }
   HRESULT Swap(LONG* x, BSTR* s) override {
     *x = -*x;
-    std::u16string old = Text(*s);
+    zr::Bstr owned = zr::Bstr::Adopt(*s);
+    std::u16string old = owned.Text();
     std::u16string reversed(old.rbegin(), old.rend());
-    SysFreeString(*s);
     *s = SysAllocString(reversed.c_str());
     return S_OK;
   }
@@ -86,10 +87,9 @@ class TestTarget final : public ComObject<DualImpl<ITestTarget2>, ITestCounter> 
     SafeArrayGetUBound(names, 1, &upper);
     *lengths = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(upper - lower + 1));
     for (LONG i = lower; i <= upper; ++i) {
-      BSTR name = nullptr;
-      SafeArrayGetElement(names, &i, &name);
-      LONG length = static_cast<LONG>(SysStringLen(name));
-      SysFreeString(name);
+      zr::Bstr name;
+      SafeArrayGetElement(names, &i, name.ReleaseAndGetAddressOf());
+      LONG length = static_cast<LONG>(SysStringLen(name.Get()));
       LONG at = i - lower;
       SafeArrayPutElement(*lengths, &at, &length);
     }

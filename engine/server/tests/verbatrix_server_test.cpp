@@ -1,10 +1,9 @@
 // Tests of the verbatrix program as the engine's local server: activation from another process,
 // calls through the engine's interfaces, and the server's exit once nothing holds it.
 #include "engine/server/tests/verbatrix_server_fixture.h"
+#include "platform/com/com_values.h"
 
 namespace {
-
-std::u16string Text(BSTR value) { return value ? std::u16string(value, SysStringLen(value)) : std::u16string(); }
 
 TEST_F(VerbatrixServerTest, ServesTheEngineAndExitsAfterTheLastRelease) {
   zr::ComPtr<ITranslationEngine2> engine = CreateEngine();
@@ -12,10 +11,9 @@ TEST_F(VerbatrixServerTest, ServesTheEngineAndExitsAfterTheLastRelease) {
   std::vector<pid_t> servers = ServerPids();
   ASSERT_EQ(servers.size(), 1u);
 
-  BSTR version = nullptr;
-  ASSERT_EQ(engine->get_LongVersionString(&version), S_OK);
-  EXPECT_EQ(Text(version), u"Verbatrix [8.0.6.1208]");
-  SysFreeString(version);
+  zr::Bstr version;
+  ASSERT_EQ(engine->get_LongVersionString(version.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(version.Text(), u"Verbatrix [8.0.6.1208]");
   zr::ComPtr<ITranslationEngine3> engine3;
   ASSERT_EQ(engine.As(&engine3), S_OK);
   IDispatch* clone = nullptr;
@@ -36,10 +34,9 @@ TEST_F(VerbatrixServerTest, OneServerServesEveryEngineAndStaysWhileAnyIsHeld) {
   first = nullptr;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(zr::rpc::ProcessExists(servers[0]));
-  BSTR name = nullptr;
-  ASSERT_EQ(second->get_TargetLanguageName(&name), S_OK);
-  EXPECT_EQ(Text(name), u"Japanese");
-  SysFreeString(name);
+  zr::Bstr name;
+  ASSERT_EQ(second->get_TargetLanguageName(name.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(name.Text(), u"Japanese");
 
   second = nullptr;
   EXPECT_TRUE(Within(5, [&] { return !zr::rpc::ProcessExists(servers[0]); }));

@@ -14,16 +14,13 @@
 #include <string>
 
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 
 namespace {
 
 using zr::ComPtr;
 
-std::u16string Take(BSTR text) {
-  std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-  SysFreeString(text);
-  return result;
-}
+std::u16string Take(BSTR text) { return zr::Bstr::Adopt(text).Text(); }
 
 ComPtr<IXMLDOMDocument> NewDocument() {
   ComPtr<IXMLDOMDocument> document;
@@ -33,10 +30,9 @@ ComPtr<IXMLDOMDocument> NewDocument() {
 
 // Loads `text`; true when the document took it.
 bool Load(IXMLDOMDocument* document, const std::u16string& text) {
-  BSTR input = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  zr::Bstr input(text);
   VARIANT_BOOL success = VARIANT_TRUE;
-  HRESULT hr = document->loadXML(input, &success);
-  SysFreeString(input);
+  HRESULT hr = document->loadXML(input.Get(), &success);
   EXPECT_EQ(hr == S_OK, success == VARIANT_TRUE);
   return hr == S_OK;
 }
@@ -136,25 +132,23 @@ TEST(DomDocumentTest, AttributesByName) {
   EXPECT_EQ(attributes->get_length(&count), S_OK);
   EXPECT_EQ(count, 2);
 
-  BSTR name = SysAllocString(u"Name");
+  zr::Bstr name(u"Name");
   ComPtr<IXMLDOMNode> item;
-  EXPECT_EQ(attributes->getNamedItem(name, item.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(attributes->getNamedItem(name.Get(), item.ReleaseAndGetAddressOf()), S_OK);
   ASSERT_TRUE(item);
   EXPECT_EQ(Name(item.Get()), u"Name");
   EXPECT_EQ(Text(item.Get()), u"x & y");
-  VARIANT value;
-  EXPECT_EQ(root->getAttribute(name, &value), S_OK);
-  EXPECT_EQ(value.vt, VT_BSTR);
-  EXPECT_EQ(std::u16string(value.bstrVal), u"x & y");
-  VariantClear(&value);
-  SysFreeString(name);
+  zr::Variant value;
+  EXPECT_EQ(root->getAttribute(name.Get(), value.Get()), S_OK);
+  EXPECT_EQ(value.Get()->vt, VT_BSTR);
+  EXPECT_EQ(std::u16string(value.Get()->bstrVal), u"x & y");
 
-  BSTR missing = SysAllocString(u"name");
-  EXPECT_EQ(attributes->getNamedItem(missing, item.ReleaseAndGetAddressOf()), S_FALSE) << "names are case-sensitive";
+  zr::Bstr missing(u"name");
+  EXPECT_EQ(attributes->getNamedItem(missing.Get(), item.ReleaseAndGetAddressOf()), S_FALSE)
+      << "names are case-sensitive";
   EXPECT_FALSE(item);
-  EXPECT_EQ(root->getAttribute(missing, &value), S_FALSE);
-  EXPECT_EQ(value.vt, VT_NULL);
-  SysFreeString(missing);
+  EXPECT_EQ(root->getAttribute(missing.Get(), value.ReleaseAndGetAddressOf()), S_FALSE);
+  EXPECT_EQ(value.Get()->vt, VT_NULL);
 
   auto text = FirstChild(root.Get());
   EXPECT_FALSE(text);

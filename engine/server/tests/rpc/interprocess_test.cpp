@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "platform/com/com_values.h"
 #include "platform/com/error_info.h"
 #include "platform/com/marshal.h"
 #include "platform/rpc/connection.h"
@@ -14,16 +15,11 @@
 namespace zr::testing {
 namespace {
 
-BSTR B(const char16_t* text) { return SysAllocString(text); }
-
 std::u16string Echo(IRpcTestServer* server, const char16_t* text, HRESULT* hr = nullptr) {
-  BSTR in = B(text), out = nullptr;
-  HRESULT result = server->Echo(in, &out);
+  zr::Bstr in(text), out;
+  HRESULT result = server->Echo(in.Get(), out.ReleaseAndGetAddressOf());
   if (hr) *hr = result;
-  std::u16string answer = Text(out);
-  SysFreeString(in);
-  SysFreeString(out);
-  return answer;
+  return out.Text();
 }
 
 VARIANT_BOOL OnServerThread(IRpcTestServer* server) {
@@ -92,23 +88,22 @@ TEST_F(LocalServerCalls, ArgumentsResultsAndFailuresCrossTheProcessBoundary) {
   ComPtr<IRpcTestServer> server = CreateServer();
   ASSERT_TRUE(server);
   // [out] parameters.
-  BSTR text = B(u"first rest of it"), first = nullptr;
+  zr::Bstr text(u"first rest of it"), first;
   LONG rest = 0;
-  ASSERT_EQ(server->Split(text, &first, &rest), S_OK);
-  EXPECT_EQ(Text(first), u"first");
+  ASSERT_EQ(server->Split(text.Get(), first.ReleaseAndGetAddressOf(), &rest), S_OK);
+  EXPECT_EQ(first.Text(), u"first");
   EXPECT_EQ(rest, 10);
-  SysFreeString(first);
   // A SAFEARRAY of BSTR as the result.
   SAFEARRAY* words = nullptr;
-  ASSERT_EQ(server->Words(text, &words), S_OK);
+  ASSERT_EQ(server->Words(text.Get(), &words), S_OK);
   LONG upper = -1;
   SafeArrayGetUBound(words, 1, &upper);
   EXPECT_EQ(upper, 3);
   SafeArrayDestroy(words);
-  SysFreeString(text);
   // A SAFEARRAY of VARIANT holding a number, a double and text.
   SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, 3);
-  VARIANT v;
+  zr::Variant owned;
+  VARIANT& v = *owned.Get();
   v.vt = VT_I4;
   v.lVal = 2;
   LONG i = 0;
@@ -118,36 +113,30 @@ TEST_F(LocalServerCalls, ArgumentsResultsAndFailuresCrossTheProcessBoundary) {
   i = 1;
   SafeArrayPutElement(values, &i, &v);
   v.vt = VT_BSTR;
-  v.bstrVal = B(u"1.5");
+  v.bstrVal = zr::Bstr(u"1.5").Detach();
   i = 2;
   SafeArrayPutElement(values, &i, &v);
-  VariantClear(&v);
   double sum = 0;
   ASSERT_EQ(server->Sum(values, &sum), S_OK);
   EXPECT_EQ(sum, 3.75);
   SafeArrayDestroy(values);
   // [in, out] strings, and properties.
-  BSTR reversed = B(u"abc");
-  ASSERT_EQ(server->Reverse(&reversed), S_OK);
-  EXPECT_EQ(Text(reversed), u"cba");
-  SysFreeString(reversed);
-  BSTR name = B(u"renamed");
-  EXPECT_EQ(server->put_Name(name), S_OK);
-  SysFreeString(name);
-  name = nullptr;
-  EXPECT_EQ(server->get_Name(&name), S_OK);
-  EXPECT_EQ(Text(name), u"renamed");
-  SysFreeString(name);
+  BSTR reversed = SysAllocString(u"abc");
+  HRESULT reverseResult = server->Reverse(&reversed);
+  zr::Bstr reversedOwner = zr::Bstr::Adopt(reversed);
+  ASSERT_EQ(reverseResult, S_OK);
+  EXPECT_EQ(reversedOwner.Text(), u"cba");
+  EXPECT_EQ(server->put_Name(zr::Bstr(u"renamed").Get()), S_OK);
+  zr::Bstr name;
+  EXPECT_EQ(server->get_Name(name.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(name.Text(), u"renamed");
   // A failure keeps its HRESULT and its error information.
-  BSTR description = B(u"no such dictionary");
-  EXPECT_EQ(server->Fail(STG_E_FILENOTFOUND, description), STG_E_FILENOTFOUND);
-  SysFreeString(description);
+  EXPECT_EQ(server->Fail(STG_E_FILENOTFOUND, zr::Bstr(u"no such dictionary").Get()), STG_E_FILENOTFOUND);
   ComPtr<IErrorInfo> info;
   ASSERT_EQ(GetErrorInfo(0, info.ReleaseAndGetAddressOf()), S_OK);
-  BSTR said = nullptr;
-  info->GetDescription(&said);
-  EXPECT_EQ(Text(said), u"no such dictionary");
-  SysFreeString(said);
+  zr::Bstr said;
+  info->GetDescription(said.ReleaseAndGetAddressOf());
+  EXPECT_EQ(said.Text(), u"no such dictionary");
   // QueryInterface goes to the object for interfaces the proxy was not told about.
   EXPECT_FALSE(QueryAs<IRpcTestCallback>(server.Get()));
   EXPECT_TRUE(QueryAs<IDispatch>(server.Get()));
@@ -158,17 +147,17 @@ TEST_F(LocalServerCalls, ArgumentsResultsAndFailuresCrossTheProcessBoundary) {
   DISPID id = 0;
   ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, const_cast<LPOLESTR*>(&member), 1, 0, &id), S_OK);
   EXPECT_EQ(id, 1);
-  VARIANT arg, result;
+  VARIANT arg;
   arg.vt = VT_I4;
   arg.lVal = 77;  // converted to text by the server's Invoke
-  VariantInit(&result);
+  zr::Variant result;
   DISPPARAMS params{&arg, nullptr, 1, 0};
-  ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
-  ASSERT_EQ(result.vt, VT_BSTR);
-  EXPECT_EQ(Text(result.bstrVal), u"77");
-  VariantClear(&result);
-  EXPECT_EQ(dispatch->Invoke(999, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
-            DISP_E_MEMBERNOTFOUND);
+  ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result.Get(), nullptr, nullptr), S_OK);
+  ASSERT_EQ(result.Get()->vt, VT_BSTR);
+  EXPECT_EQ(Text(result.Get()->bstrVal), u"77");
+  EXPECT_EQ(
+      dispatch->Invoke(999, IID_NULL, 0, DISPATCH_METHOD, &params, result.ReleaseAndGetAddressOf(), nullptr, nullptr),
+      DISP_E_MEMBERNOTFOUND);
 }
 
 TEST_F(LocalServerCalls, CallbackObjectsStayInTheirProcessAndComeBackAsThemselves) {
@@ -180,10 +169,9 @@ TEST_F(LocalServerCalls, CallbackObjectsStayInTheirProcessAndComeBackAsThemselve
   ASSERT_EQ(server->get_Kept(back.ReleaseAndGetAddressOf()), S_OK);
   EXPECT_EQ(static_cast<IRpcTestCallback*>(callback.Get()), back.Get());  // the object itself, no proxy
   // A multi-threaded caller is called back on the pool's threads while it waits.
-  BSTR text = B(u"tick");
+  zr::Bstr text(u"tick");
   LONG total = 0;
-  ASSERT_EQ(server->CallBack(callback.Get(), text, 3, &total), S_OK);
-  SysFreeString(text);
+  ASSERT_EQ(server->CallBack(callback.Get(), text.Get(), 3, &total), S_OK);
   EXPECT_EQ(total, 12);
   EXPECT_EQ(callback->texts.size(), 3u);
   ASSERT_EQ(server->Keep(nullptr), S_OK);
@@ -201,10 +189,9 @@ TEST_F(LocalServerCalls, SingleThreadedClientIsCalledBackOnItsOwnThreadWhileItWa
       ComPtr<IRpcTestServer> mine;
       CoGetInterfaceAndReleaseStream(stream, IRpcTestServer::iid, mine.ReleaseAndGetVoidAddress());
       ComPtr<TestCallback> callback = MakeObject<TestCallback>();
-      BSTR text = B(u"sentence");
+      zr::Bstr text(u"sentence");
       LONG total = 0;
-      HRESULT hr = mine->CallBack(callback.Get(), text, 4, &total);
-      SysFreeString(text);
+      HRESULT hr = mine->CallBack(callback.Get(), text.Get(), 4, &total);
       bool onThisThread = callback->threads.size() == 4;
       for (DWORD t : callback->threads) onThisThread = onThisThread && t == GetCurrentThreadId();
       ok = hr == S_OK && total == 32 && onThisThread;
@@ -267,10 +254,9 @@ TEST_F(SingleThreadedLocalServer, ObjectsAreMadeAndCalledOnTheRegisteringThread)
   EXPECT_EQ(OnServerThread(server.Get()), VARIANT_TRUE);
   // The server's thread calls back into this process while it waits for the answers.
   ComPtr<TestCallback> callback = MakeObject<TestCallback>();
-  BSTR text = B(u"tick");
+  zr::Bstr text(u"tick");
   LONG total = 0;
-  EXPECT_EQ(server->CallBack(callback.Get(), text, 3, &total), S_OK);
-  SysFreeString(text);
+  EXPECT_EQ(server->CallBack(callback.Get(), text.Get(), 3, &total), S_OK);
   EXPECT_EQ(total, 12);
   // Clients calling from many threads at once are all served, one call at a time.
   std::vector<pid_t> clients;

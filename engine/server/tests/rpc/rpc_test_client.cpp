@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/com/activation.h"
+#include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/rpc/local_server.h"
 #include "platform/rpc/running_object_table.h"
@@ -37,13 +38,9 @@ zr::ComPtr<IRpcTestServer> Create() {
 }
 
 bool EchoMatches(IRpcTestServer* server, const std::u16string& text) {
-  BSTR in = SysAllocString(text.c_str());
-  BSTR out = nullptr;
-  HRESULT hr = server->Echo(in, &out);
-  bool ok = Check(hr, "Echo") && Text(out) == text;
-  SysFreeString(in);
-  SysFreeString(out);
-  return ok;
+  zr::Bstr in(text), out;
+  HRESULT hr = server->Echo(in.Get(), out.ReleaseAndGetAddressOf());
+  return Check(hr, "Echo") && out.Text() == text;
 }
 
 bool EchoFound(IUnknown* found) {

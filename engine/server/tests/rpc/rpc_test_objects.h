@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/com/class_factory.h"
+#include "platform/com/com_values.h"
 #include "platform/com/error_info.h"
 #include "platform/kernel/threads.h"
 #include "engine/server/tests/rpc/rpc_test.idl.h"
@@ -69,12 +70,11 @@ class TestServerObject final : public ComObject<DualImpl<IRpcTestServer>, DualIm
     if (!values || FAILED(SafeArrayGetLBound(values, 1, &lower)) || FAILED(SafeArrayGetUBound(values, 1, &upper)))
       return E_INVALIDARG;
     for (LONG i = lower; i <= upper; ++i) {
-      VARIANT v, d;
-      VariantInit(&v);
+      zr::Variant v;
+      VARIANT d;
       VariantInit(&d);
-      SafeArrayGetElement(values, &i, &v);
-      HRESULT hr = VariantChangeType(&d, &v, 0, VT_R8);
-      VariantClear(&v);
+      SafeArrayGetElement(values, &i, v.Get());
+      HRESULT hr = VariantChangeType(&d, v.Get(), 0, VT_R8);
       if (FAILED(hr)) return hr;
       *sum += d.dblVal;
     }
@@ -108,9 +108,8 @@ class TestServerObject final : public ComObject<DualImpl<IRpcTestServer>, DualIm
     }
     *words = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(parts.size()));
     for (LONG i = 0; i < static_cast<LONG>(parts.size()); ++i) {
-      BSTR b = SysAllocString(parts[i].c_str());
-      SafeArrayPutElement(*words, &i, b);
-      SysFreeString(b);
+      zr::Bstr b(parts[i]);
+      SafeArrayPutElement(*words, &i, b.Get());
     }
     return S_OK;
   }
@@ -119,8 +118,8 @@ class TestServerObject final : public ComObject<DualImpl<IRpcTestServer>, DualIm
     return S_OK;
   }
   HRESULT Reverse(BSTR* text) override {
-    std::u16string old = Text(*text);
-    SysFreeString(*text);
+    zr::Bstr owned = zr::Bstr::Adopt(*text);
+    std::u16string old = owned.Text();
     *text = SysAllocString(std::u16string(old.rbegin(), old.rend()).c_str());
     return S_OK;
   }
