@@ -29,7 +29,7 @@ class EngineConfigList {
   std::vector<std::string> entries_;
 };
 
-// The specification of the engine that serves the pair: the first entry of the list for the
+// The description of the engine that serves the pair: the first entry of the list for the
 // pair decides the engine and version; without one, the first engine the locator lists for the
 // pair. Empty when no installed engine fits. Locator failures pass to the caller.
 EngineSpecificationRef CreateConfiguredEngine(const std::string& languagePair);

@@ -314,7 +314,7 @@ TranslationEngineObjectSuite::TranslationEngineObjectSuite(IDispatch* engine, ID
     try {
       spec_ = TranslationEngineRef(engine_.Get()).GetSpecification();
     } catch (...) {
-      // An engine that cannot name its specification leaves the suite without one.
+      // An engine that cannot name its description leaves the suite without one.
     }
   }
 }

@@ -1,4 +1,4 @@
-// References to the engine locator, an engine's specification, an engine and a preferences
+// References to the engine locator, an engine's description, an engine and a preferences
 // object, each over the newest interface the object answers; the suite that holds one engine
 // with its preferences; the failures of that road; and COM objects persisted into registry values.
 //
@@ -32,7 +32,7 @@ struct TranslationPreferencesCreationError_NotSupported : TranslationPreferences
 struct TranslationPreferencesCreationError_CannotBeFound : TranslationPreferencesCreationError {};
 struct TranslationPreferencesCreationError_CannotBeStarted : TranslationPreferencesCreationError {};
 
-// One installed engine's specification; the empty specification holds nothing.
+// One installed engine's description; the empty description holds nothing.
 class EngineSpecificationRef {
  public:
   EngineSpecificationRef() = default;
@@ -87,7 +87,7 @@ class TranslationEngineLocatorRef {
   zr::ComPtr<ITranslationEngineLocator> oldest_;
 };
 
-// The specification of the first engine of the first language pair; E_NOINTERFACE when there is
+// The description of the first engine of the first language pair; E_NOINTERFACE when there is
 // no pair or no engine.
 EngineSpecificationRef GetFirstInstalledEngine();
 
@@ -135,18 +135,18 @@ class TranslationPreferencesRef {
 // The "Dictionary_" preferences of a preferences object, in ANSI.
 std::vector<std::string> GetDictionaryNames(IUnknown* preferences);
 
-// One engine with its objects: the specification, the engine and its preferences object (both
+// One engine with its objects: the description, the engine and its preferences object (both
 // made on first use), the options editor and two further references the library only carries.
 class TranslationEngineObjectSuite {
  public:
   TranslationEngineObjectSuite() = default;
   explicit TranslationEngineObjectSuite(EngineSpecificationRef spec) : spec_(std::move(spec)) {}
-  // A missing specification is asked of the engine (a failure leaves it empty).
+  // A missing description is asked of the engine (a failure leaves it empty).
   TranslationEngineObjectSuite(IDispatch* engine, IDispatch* preferences, EngineSpecificationRef spec);
   virtual ~TranslationEngineObjectSuite() = default;
 
   // Starts the engine when none is held (TranslationEngineCreationError_CannotBeStarted when the
-  // specification gives none), gives it the held preferences or takes its own (its current ones,
+  // description gives none), gives it the held preferences or takes its own (its current ones,
   // else its defaults; TranslationPreferencesCreationError_CannotBeStarted when neither comes),
   // and answers it. A failure leaves the suite without engine and preferences.
   virtual zr::ComPtr<IDispatch> GetEngine();

@@ -172,7 +172,7 @@ const EngineSpecificationRef& TranslationEngineSuiteOwner::GetCurrentEngineSpeci
   EngineSpecificationRef spec = firstEnginePath ? GetFirstInstalledEngine() : CreateConfiguredEngine(pair);
   try {
     TranslationEngineObjectSuite found(spec);
-    std::string foundPair = spec.GetLanguagePair();  // fails for an object that is no specification
+    std::string foundPair = spec.GetLanguagePair();  // fails for an object that is no description
     suite_.Adopt(found);
     SetCurrentLanguagePair(foundPair);
   } catch (...) {

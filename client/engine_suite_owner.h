@@ -47,7 +47,7 @@ class TranslationEngineSuiteOwner {
   virtual zr::ComPtr<IDispatch> GetCurrentEngine();
   virtual zr::ComPtr<IDispatch> GetCurrentEnginePreferences();
   virtual zr::ComPtr<IDispatch> GetCurrentEngineSpecificationObject();
-  // Makes the specification's engine current (started on first use).
+  // Makes the description's engine current (started on first use).
   virtual void SwitchToEngine(const EngineSpecificationRef& spec);
   // Takes given objects as the current engine; given preferences are not overlaid by stored ones.
   virtual void SetEngineObjects(IDispatch* engine, IDispatch* preferences, IDispatch* spec);
@@ -55,16 +55,16 @@ class TranslationEngineSuiteOwner {
   virtual void SetCurrentEngineFullName(const std::string& name);
   virtual zr::ComPtr<IDispatch> GetSuiteEngine();
 
-  // The current specification, resolved from "CurrentLanguagePair" (or the first installed
-  // engine) when none is held. An object that is no specification gives an alert (unless
+  // The current description, resolved from "CurrentLanguagePair" (or the first installed
+  // engine) when none is held. An object that is no description gives an alert (unless
   // silent) and SilentErrorException; locator failures pass unchanged.
   const EngineSpecificationRef& GetCurrentEngineSpecification();
   // Starts the current engine when none runs, with its stored preferences.
   void EnsureCurrentEngine();
-  // Drops the engine and its objects, keeping the specification.
+  // Drops the engine and its objects, keeping the description.
   void ReleaseCurrentEngineObjects();
   void AdoptSuite(const TranslationEngineObjectSuite& suite);
-  // "" when there is no specification or it fails.
+  // "" when there is no description or it fails.
   std::string GetCurrentEngineName();
   void GetCurrentLanguageNames(std::string& source, std::string& target);
   PrefFile& GetAppPrefFile();

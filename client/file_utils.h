@@ -1,4 +1,4 @@
-// The file layer of the front ends: fixed file specifications, file exceptions, opening files
+// The file layer of the front ends: fixed-size file names, file exceptions, opening files
 // through shortcuts (symbolic links here), and unique output names.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Tests of the references to the locator, specifications, engines and preferences, the engine
+// Tests of the references to the locator, descriptions, engines and preferences, the engine
 // suite and persistence into registry values, with small in-process stand-ins for the objects.
 #include "client/engine_refs.h"
 #include "platform/com/com_error.h"
@@ -157,7 +157,7 @@ TEST(EngineRefsTest, ALocatorWithOnlyItsOldestInterfaceServesAllFourOperations) 
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].GetMajorVersionName(), "1.0");
 
-  // The empty specification and an object that is no specification answer E_NOINTERFACE.
+  // The empty description and an object that is no description answer E_NOINTERFACE.
   EXPECT_EQ(Thrown([] { EngineSpecificationRef().GetFullName(); }), E_NOINTERFACE);
   auto notASpec = MakeObject<OldEngine>();
   EXPECT_EQ(Thrown([&] { EngineSpecificationRef(static_cast<IDispatch*>(notASpec.Get())).GetFullName(); }),

@@ -1,4 +1,4 @@
-// Feature-specification tests over parse-tree nodes.
+// Feature-pattern tests over parse-tree nodes.
 #include "engine/parser/feature_spec_tests.h"
 
 #include "engine/parser/selectional_scoring.h"

@@ -112,8 +112,8 @@ HRESULT CopyText(const std::u16string& text, BSTR* out) {
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-// The specification of one entry: the engine of this program answers with its own object; any
-// other engine class is started and asked for its specification.
+// The description of one entry: the engine of this program answers with its own object; any
+// other engine class is started and asked for its description.
 HRESULT SpecificationOf(const RegisteredEngine& engine, IDispatch** out) {
   CLSID clsid;
   if (FAILED(CLSIDFromProgID(engine.progID.c_str(), &clsid))) return CO_E_CLASSSTRING;

@@ -1,7 +1,7 @@
 // The stand-in for the platform's engine locator component: lists the translation engines
 // registered under the classes root's "TranslationEngines" key and hands out their
-// specification objects. The engine program serves it as a class of its own, so front ends reach
-// it, the specifications and the engines it starts only through COM.
+// engine-description objects. The engine program serves it as a class of its own, so front ends reach
+// it, the descriptions and the engines it starts only through COM.
 #pragma once
 
 #include <string>
@@ -27,7 +27,7 @@ struct RegisteredEngine {
 std::vector<RegisteredEngine> ReadRegisteredEngines();
 
 // Every method answers S_OK with its result, E_POINTER for a null out pointer, E_INVALIDARG for an
-// engine name that names no entry, and CO_E_CLASSSTRING for a specification whose engine class is
+// engine name that names no entry, and CO_E_CLASSSTRING for a description whose engine class is
 // not registered. Holds a server-module lock for its life.
 class PlatformEngineLocator
     : public zr::ComObject<zr::DualImpl<ITranslationEngineLocator3>, zr::DualImpl<ITranslationEngineLocator2>,

@@ -1,4 +1,4 @@
-// The engine specification object's constant answers.
+// The engine-description object's constant answers.
 #include "engine/server/engine_specification.h"
 
 #include <string>

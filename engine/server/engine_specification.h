@@ -1,4 +1,4 @@
-// The engine specification object: the names, version and helper-program ProgIDs of the engine
+// The engine-description object: the names, version and helper-program ProgIDs of the engine
 // that a front end already holds.
 #pragma once
 
@@ -20,7 +20,7 @@ HRESULT AnsiToBstr(std::string_view text, BSTR* out);
 
 // Made by the engine object for itself and by the engine locator; not creatable from outside.
 // Holds one server-module lock for its life, so the engine program stays up while a front end
-// holds only a specification. Every text getter answers a new BSTR and S_OK.
+// holds only a description. Every text getter answers a new BSTR and S_OK.
 class TranslationEngineSpecification : public zr::ComObject<zr::DualImpl<ITranslationEngineSpecification>> {
  public:
   // The engines it starts open their dictionaries with the engine program's loader.

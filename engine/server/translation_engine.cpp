@@ -1,5 +1,5 @@
 // The translation engine object: preferences, background and synchronous translations, its
-// specification, version and language names, and its module lock.
+// description, version and language names, and its module lock.
 #include "engine/server/translation_engine.h"
 
 #include <string>

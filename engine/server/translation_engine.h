@@ -11,7 +11,7 @@
 
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
 // ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords and ISupportErrorInfo:
-// preferences, the engine specification, translations in the background (BackgroundTranslation),
+// preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
 // and sink and waits for it, and the undefined-word scan with misspelling guesses. The engine's
 // other services are not answered yet.

@@ -1,5 +1,5 @@
 // Tests of the translation engine object: its interfaces, its version and language names, its
-// error-info support and module lock, its preferences, its specification, and its translations
+// error-info support and module lock, its preferences, its description, and its translations
 // (synchronous and in the background) in one process.
 #include "engine/server/translation_engine.h"
 
@@ -398,7 +398,7 @@ TEST_F(EngineTranslationTest, TheSpecificationDescribesTheEngineAndKeepsTheProgr
   identity = nullptr;
   otherIdentity = nullptr;
 
-  // A specification alone holds a module lock.
+  // A description alone holds a module lock.
   second = nullptr;
   LONG withSpecification = ServerModule::Instance().LockCount();
   first = nullptr;
