@@ -10,6 +10,7 @@
 
 #include "engine/parser/corrupt_linguistic_data.h"
 #include "engine/parser/grammar_tables.h"
+#include "tools/gramc/compiled_output.h"
 #include "tools/gramc/grammar_compiler.h"
 
 namespace {
@@ -55,18 +56,12 @@ int main(int argc, char** argv) {
       zr::lingc::CompileGrammar(zr::lingc::ReadSourceLines(sources, diagnostics), features, diagnostics, &listing);
   for (const std::string& message : diagnostics.Messages()) std::fprintf(stderr, "%s\n", message.c_str());
   if (diagnostics.HasErrors()) return 1;
-  const std::vector<uint8_t> bytes = zr::SerializeGrammarTables(data);
-  try {
-    zr::GrammarTables::Load(bytes);  // the compiler's output must pass the engine's checks
-  } catch (const zr::CorruptLinguisticData& e) {
-    std::fprintf(stderr, "gramc: internal error, the output fails its own check: %s\n", e.what());
-    return 1;
-  }
-  std::ofstream file(out, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::fprintf(stderr, "gramc: cannot write %s\n", out.c_str());
-    return 1;
+  // The compiler's output must pass the engine's checks before it is written.
+  if (const int status =
+          zr::lingc::WriteCheckedOutput("gramc", out, zr::SerializeGrammarTables(data),
+                                        [](const std::vector<uint8_t>& b) { zr::GrammarTables::Load(b); });
+      status != 0) {
+    return status;
   }
   if (!listingFile.empty()) {
     std::ofstream lst(listingFile);

@@ -7,7 +7,9 @@
 
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/dictionary/grammar_feature_sets.h"
+#include "engine/parser/corrupt_linguistic_data.h"
 #include "engine/parser/feature_vectors.h"
+#include "tools/gramc/compiled_output.h"
 #include "tools/gramc/grammar_compiler.h"
 
 namespace zr::lingc {
@@ -201,6 +203,29 @@ TEST(GramcTest, FeatureTextsAndRecordOperationsSurviveTheRoundTrip) {
   const GrammarTables tables = GrammarTables::Load(SerializeGrammarTables(Compile(source, features, diagnostics)));
   ASSERT_FALSE(diagnostics.HasErrors()) << diagnostics.Messages()[0];
   EXPECT_EQ(DumpGrammar(tables, features), source);
+}
+
+// The output step writes only tables its check accepts, and a write that fails is a failure.
+TEST(GramcTest, OutputIsWrittenOnlyWhenCheckedAndWritable) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("gramc_output_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  const std::vector<uint8_t> bytes = {'Z', 'R', 0, 1, 2};
+  const auto accept = [](const std::vector<uint8_t>&) {};
+  const auto refuse = [](const std::vector<uint8_t>&) { throw CorruptLinguisticData("bad section"); };
+
+  const std::string refused = (dir / "refused.bin").string();
+  EXPECT_EQ(WriteCheckedOutput("gramc", refused, bytes, refuse), 1);
+  EXPECT_FALSE(std::filesystem::exists(refused));
+
+  EXPECT_EQ(WriteCheckedOutput("gramc", (dir / "missing" / "out.bin").string(), bytes, accept), 1);
+
+  const std::string written = (dir / "out.bin").string();
+  EXPECT_EQ(WriteCheckedOutput("gramc", written, bytes, accept), 0);
+  std::ifstream in(written, std::ios::binary);
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
