@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
   if (!listingFile.empty()) {
     std::ofstream lst(listingFile);
     for (const std::string& line : listing) lst << line << "\n";
+    if (!lst.flush()) {
+      std::fprintf(stderr, "gramc: cannot write %s\n", listingFile.c_str());
+      return 1;
+    }
   }
   return 0;
 }
