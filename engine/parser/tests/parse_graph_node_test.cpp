@@ -99,6 +99,12 @@ TEST(ParseGraphNodeTest, DeepAndLongTreesAreWalkedWithoutRecursion) {
   at = root->firstChild;
   for (int i = 0; i < 100000; ++i) at = at->SetNextSibling(Node(3));
   ParseGraphNode* copy = ParseGraphNode::CloneTree(root);
+  int depth = 0;
+  for (const ParseGraphNode* n = copy->firstChild; n; n = n->firstChild) ++depth;
+  int siblings = 0;
+  for (const ParseGraphNode* n = copy->firstChild->nextSibling; n; n = n->nextSibling) ++siblings;
+  EXPECT_EQ(depth, 100000);
+  EXPECT_EQ(siblings, 100000);
   ParseGraphNode::DeleteSubtree(copy);
   ParseGraphNode::DeleteSubtree(root);
 }
