@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
+#include <span>
 
 #include "engine/dictionary/grammar_feature_sets.h"
 #include "engine/parser/chart_scorer.h"
@@ -452,8 +453,8 @@ void ChartParser::CloseEdge(int depth) {
 
 void ChartParser::StoreCell() {
   // Number each stored edge's first entry, then write the surviving derivations.
-  auto derivationsOf = [](const Edge& edge) -> std::vector<CellEntry> {
-    return edge.single ? std::vector<CellEntry>{edge.head} : edge.derivations;
+  auto derivationsOf = [](const Edge& edge) -> std::span<const CellEntry> {
+    return edge.single ? std::span<const CellEntry>(&edge.head, 1) : std::span<const CellEntry>(edge.derivations);
   };
   uint32_t count = 0;
   for (Category& category : categories_) {
