@@ -412,31 +412,37 @@ void ChartParser::CloseEdge(int depth) {
   const zr::GrammarTables& grammar = *context_.grammar;
   Cursor at = cursorStack_[depth];
   const Category& category = categories_[at.category];
-  const Edge edge = category.edges[at.edge];
   uint16_t key = category.key;
-  if (cell_->posSetting == 0 && (edge.flags & kEdgePruned)) return;
+  const Edge& current = category.edges[at.edge];
+  if (cell_->posSetting == 0 && (current.flags & kEdgePruned)) return;
+  // New derivations may move the edges: keep what the rules read, not the edge's derivation list.
+  const CellEntry head = current.head;
+  const int16_t serial = current.serial;
+  uint16_t vectorCopy[kMaxFeatureVectorWords] = {};
+  std::copy_n(current.vector, kMaxFeatureVectorWords, vectorCopy);
+  const uint16_t* edgeVector = current.hasVector ? vectorCopy : nullptr;
   const zr::TagIndexRow& index = grammar.IndexRow(key / 2);
   bool marked = key & 1;
   uint16_t first = marked ? index.firstRule + index.plainUnary + index.plainBinary : index.firstRule;
   uint16_t count = marked ? index.markedUnary : index.plainUnary;
   for (uint16_t r = first; r < first + count; ++r) {
     const zr::GrammarRule& rule = grammar.Rule(r);
-    if ((rule.flags & 0x08) != (edge.head.entryFlags & 0x08)) continue;
+    if ((rule.flags & 0x08) != (head.entryFlags & 0x08)) continue;
     if ((rule.flags & zr::GrammarRule::kCapSeq) && !(cell_->cellFlags & kCellCapitalSequence)) continue;
     Constraints condition(grammar, rule.leftCondition);
-    if (!FeaturesMatch(condition.groups, edge.Vector())) continue;
+    if (!FeaturesMatch(condition.groups, edgeVector)) continue;
     uint16_t vector[kMaxFeatureVectorWords] = {};
     bool hasVector = false;
-    if (!BuildMotherVector(grammar, r, edge.Vector(), nullptr, vector, hasVector)) continue;
+    if (!BuildMotherVector(grammar, r, edgeVector, nullptr, vector, hasVector)) continue;
     CellEntry derivation;
     derivation.tag = rule.mother;
     derivation.entryFlags = static_cast<uint8_t>((rule.flags & zr::GrammarRule::kMarkedMother ? kEntryMarked : 0) |
-                                                 (edge.head.entryFlags & (kEntryPreferred | kEntryCarried)));
+                                                 (head.entryFlags & (kEntryPreferred | kEntryCarried)));
     derivation.kind = kUnaryEntryKind;
     derivation.daughterA = key;
-    derivation.daughterB = static_cast<uint16_t>(edge.serial);
+    derivation.daughterB = static_cast<uint16_t>(serial);
     derivation.rule = r;
-    if (context_.beamWidth != 0) derivation.score = RuleScore(context_, rule.mother, r) + edge.head.score;
+    if (context_.beamWidth != 0) derivation.score = RuleScore(context_, rule.mother, r) + head.score;
     Cursor landed{};
     bool changed = AddDerivation(static_cast<uint16_t>(rule.mother * 2 + (rule.flags & zr::GrammarRule::kMarkedMother)),
                                  derivation, hasVector ? vector : nullptr, landed);
