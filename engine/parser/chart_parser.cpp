@@ -2,7 +2,6 @@
 #include "engine/parser/chart_parser.h"
 
 #include <algorithm>
-#include <mutex>
 #include <new>
 #include <span>
 
@@ -16,12 +15,6 @@ namespace {
 constexpr uint8_t kCellFrozen = 0x40;
 constexpr uint16_t kIntermediateKey = 30000;
 constexpr uint16_t kEdgePruned = 0x01;
-
-// Cells are built one at a time in the whole process, as the parse's scratch space is shared.
-std::recursive_mutex& CellBuildLock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
 
 // Orders vectors: a missing one first, then by header word, then word by word.
 int CompareVectors(const uint16_t* a, const uint16_t* b) {
@@ -129,7 +122,6 @@ void ChartParser::ParseSpan(uint16_t extent, uint16_t last) {
 }
 
 void ChartParser::BuildCell(uint16_t extent, uint16_t last) {
-  std::lock_guard<std::recursive_mutex> hold(CellBuildLock());
   extent_ = extent;
   last_ = last;
   cell_ = &context_.chartCells->Cell(last, extent);

@@ -24,6 +24,8 @@ struct CategoryDirectory {
   std::vector<Row> rows;
 };
 
+// The working space of a parse is the parser's own, so parsers on different threads run side by
+// side.
 class ChartParser {
  public:
   // Parse results.
