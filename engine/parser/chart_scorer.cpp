@@ -328,7 +328,7 @@ bool ChartScorer::IsBoundaryCheckedSplit(const CellEntry& entry, uint16_t last, 
   return FeaturesMatch(constraints, fCell->featureStore.At(f->features));
 }
 
-ChartNode* ChartScorer::Intern(std::vector<std::vector<ChartNode*>>& buckets, const ChartNode& candidate) {
+ChartNode* ChartScorer::Intern(NodeBuckets& buckets, const ChartNode& candidate) {
   std::vector<ChartNode*>& bucket = buckets[NodeHash(candidate)];
   for (ChartNode* node : bucket) {
     if (SameNode(*node, candidate)) return node;
@@ -375,7 +375,7 @@ const std::vector<ChartNode*>& ChartScorer::BuildNodes(uint16_t last, uint16_t e
   // An edge whose nodes are being built is reached again only through a unary cycle: skip it.
   if (cell.entries[index].entryFlags & kEntryNodesInProgress) return kNoNodes;
   cell.entries[index].entryFlags |= kEntryNodesInProgress;
-  std::vector<std::vector<ChartNode*>> buckets(kHashBuckets);
+  NodeBuckets buckets;
   // The edge's derivations: its first entry and those that follow it.
   for (uint16_t i = index; i < cell.entryCount; ++i) {
     const CellEntry entry = cell.entries[i];
@@ -424,7 +424,7 @@ const std::vector<ChartNode*>& ChartScorer::BuildNodes(uint16_t last, uint16_t e
     if (!(cell.entries[i].entryFlags & kEntryFollowed)) break;
   }
   std::vector<ChartNode*>& nodes = listOf(index);
-  for (const auto& bucket : buckets) nodes.insert(nodes.end(), bucket.begin(), bucket.end());
+  for (const auto& [hash, bucket] : buckets) nodes.insert(nodes.end(), bucket.begin(), bucket.end());
   if (ContextSingle(context_)) Prune(nodes, extent);
   cell.entries[index].entryFlags &= static_cast<uint8_t>(~kEntryNodesInProgress);
   cell.entries[index].entryFlags |= kEntryNodesBuilt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/parser/chart_node.h"
@@ -54,7 +55,10 @@ class ChartScorer {
   const std::vector<ChartNode*>& BuildNodes(uint16_t last, uint16_t extent, uint16_t index);
 
  private:
-  ChartNode* Intern(std::vector<std::vector<ChartNode*>>& buckets, const ChartNode& candidate);
+  // The nodes of one edge under construction, by hash bucket; only the buckets in use exist, and
+  // they are read in bucket order.
+  using NodeBuckets = std::map<int, std::vector<ChartNode*>>;
+  ChartNode* Intern(NodeBuckets& buckets, const ChartNode& candidate);
   void AddAlternative(ChartNode* node, const ChartNode& candidate, ChartNode* left, ChartNode* right, uint16_t rule);
   ChartNode MakeCandidate(const CellEntry& entry, uint16_t last, uint16_t extent) const;
   void Prune(std::vector<ChartNode*>& nodes, uint16_t extent);
