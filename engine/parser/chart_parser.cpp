@@ -185,13 +185,7 @@ void ChartParser::CombineCells(uint16_t split) {
   if (!left.entryCount || !right.entryCount || !left.categoryDirectory || !right.categoryDirectory) return;
   const zr::GrammarTables& grammar = *context_.grammar;
   const auto& rightRows = right.categoryDirectory->rows;
-  std::vector<uint16_t> rightFirst(rightRows.size());
-  for (size_t r = 0, index = 0; r < rightRows.size(); index += rightRows[r++].count)
-    rightFirst[r] = static_cast<uint16_t>(index);
-  uint16_t leftIndex = 0;
   for (const CategoryDirectory::Row& row : left.categoryDirectory->rows) {
-    uint16_t first = leftIndex;
-    leftIndex = static_cast<uint16_t>(leftIndex + row.count);
     if (!row.usable) continue;
     const zr::TagIndexRow& index = grammar.IndexRow(row.key / 2);
     bool marked = row.key & 1;
@@ -203,7 +197,7 @@ void ChartParser::CombineCells(uint16_t split) {
     for (const zr::RightPair& pair : grammar.RightPairs(marked ? index.markedPairs : index.plainPairs)) {
       while (r < rightRows.size() && rightRows[r].key < pair.key) ++r;
       if (r < rightRows.size() && rightRows[r].key == pair.key && rightRows[r].usable)
-        ApplyBinaryRules(rule, pair.count, split, first, row.count, rightFirst[r], rightRows[r].count, row,
+        ApplyBinaryRules(rule, pair.count, split, row.first, row.count, rightRows[r].first, rightRows[r].count, row,
                          rightRows[r]);
       rule = static_cast<uint16_t>(rule + pair.count);
     }
@@ -555,6 +549,7 @@ void ChartParser::BuildCategoryDirectory() {
     if (directory.rows.empty() || directory.rows.back().key != key) {
       CategoryDirectory::Row row;
       row.key = key;
+      row.first = i;
       auto category = std::lower_bound(categories_.begin(), categories_.end(), key,
                                        [](const Category& c, uint16_t k) { return c.key < k; });
       if (category != categories_.end() && category->key == key && category->hasUnion) {

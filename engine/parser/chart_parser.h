@@ -11,11 +11,12 @@
 
 #include "engine/parser/sentence_context.h"
 
-// The categories of a stored cell in key order: one row per key with its number of entries, the
-// union of its feature vectors and whether it may serve as a daughter.
+// The categories of a stored cell in key order: one row per key with its first entry and number of
+// entries, the union of its feature vectors and whether it may serve as a daughter.
 struct CategoryDirectory {
   struct Row {
     uint16_t key = 0;
+    uint16_t first = 0;
     uint16_t count = 0;
     uint16_t unionVector[13] = {};
     bool hasUnion = false;
