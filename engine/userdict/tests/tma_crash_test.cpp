@@ -20,7 +20,7 @@ namespace {
 // the sources of the records whose calls returned.
 std::vector<std::string> RunAndKill(const std::string& path, const std::string& prefix, int acknowledged,
                                     std::chrono::microseconds delay) {
-  std::string output = zr::testing::RunAndKill(ZR_TMA_CRASH_WRITER, {path, prefix}, '\n', acknowledged, delay);
+  std::string output = zr::testing::RunAndKill(ZR_CRASH_WRITER, {path, prefix}, '\n', acknowledged, delay);
   std::vector<std::string> sources;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
