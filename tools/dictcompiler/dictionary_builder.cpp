@@ -18,12 +18,6 @@ namespace {
 constexpr char kKinds[][5] = {"noun", "verb", "adj", "adv"};
 constexpr char kWordNetPos[] = {'n', 'v', 'a', 'r'};
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // The gloss reduced to a plain English word or phrase: remarks in parentheses removed, blanks
 // collapsed, trailing punctuation dropped. Empty when anything but letters, blanks, hyphens,
 // apostrophes and full stops remains. `hadRemark` tells whether a remark was removed.
