@@ -11,11 +11,16 @@ namespace {
 
 constexpr size_t kCacheStep = 10000;
 
+// The header values this file writes and accepts.
+constexpr char kFileType[] = "Zorvander User Dictionary";
+constexpr char kFileVersion[] = "5.2";
+constexpr char kLanguagePair[] = "English to Japanese";
+
 const KeyValueMap& NewFileHeader() {
   static const KeyValueMap header = {
-      {"FileType", "Zorvander User Dictionary"},
-      {"FileVersion", "5.2"},
-      {"LanguagePair", "English to Japanese"},
+      {"FileType", kFileType},
+      {"FileVersion", kFileVersion},
+      {"LanguagePair", kLanguagePair},
   };
   return header;
 }
@@ -66,9 +71,9 @@ void UDFile_EX_50::AccessHeader() {
     text.push_back(c);
   }
   KeyValueMap header = ParseKeyValueText(text, '\n');
-  if (Value(header, "FileType") != "Zorvander User Dictionary") throw CorruptUDFile();
-  if (Value(header, "FileVersion") != "5.2") throw WrongFileVersion();
-  if (Value(header, "LanguagePair") != "English to Japanese") throw WrongLanguagePair();
+  if (Value(header, "FileType") != kFileType) throw CorruptUDFile();
+  if (Value(header, "FileVersion") != kFileVersion) throw WrongFileVersion();
+  if (Value(header, "LanguagePair") != kLanguagePair) throw WrongLanguagePair();
 }
 
 UDEntryInOSS_EX& UDFile_EX_50::LoadEntry(StreamId s) {
