@@ -81,9 +81,12 @@ UDEntryInOSS_EX& UDFile_EX_50::LoadEntry(StreamId s) {
   SelectStream(s);
   auto record = std::make_unique<UDEntryInOSS_EX>();
   record->Read(*this);
+  return *(CacheSlot(s) = std::move(record));
+}
+
+std::unique_ptr<UDEntryInOSS_EX>& UDFile_EX_50::CacheSlot(StreamId s) {
   if (s >= cache_.size()) cache_.resize((s / kCacheStep + 1) * kCacheStep);
-  cache_[s] = std::move(record);
-  return *cache_[s];
+  return cache_[s];
 }
 
 void UDFile_EX_50::DropCached(StreamId s) {
@@ -166,8 +169,7 @@ UDFile_EX_50::StreamId UDFile_EX_50::WriteEntry(const UDEntryInOSS_EX& record, S
       CloseStreamReplacing(replacing);
     else
       CloseStream();
-    if (s >= cache_.size()) cache_.resize((s / kCacheStep + 1) * kCacheStep);
-    cache_[s] = std::make_unique<UDEntryInOSS_EX>(record);
+    CacheSlot(s) = std::make_unique<UDEntryInOSS_EX>(record);
   } catch (...) {
     try {
       DeleteStream(s);  // a stream that never got written out is not there to delete
@@ -267,7 +269,7 @@ std::vector<UDEntryInOSS_EX> UDFile_EX_50::LookupEntries(std::u16string_view wor
   std::vector<UDEntryInOSS_EX> entries;
   auto at = FirstKeyNotBelow(word);
   for (; !at.AtEnd() && at->keyText == upper; at.Next()) entries.push_back(CurrentEntryOf(*this, at->streamId));
-  if (longerKey) *longerKey = !at.AtEnd() && at->keyText.compare(0, upper.size(), upper) == 0;
+  if (longerKey) *longerKey = HasLongerKey(word, at);
   return entries;
 }
 
