@@ -39,6 +39,8 @@ bool Narrow(const std::u16string& text, UINT codePage, std::string& out) {
 
 }  // namespace
 
+std::u16string TextOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
+
 BSTR SJISToBSTR(BSTR* out, const char* text) {
   std::u16string wide = WidenSJIS(text, std::char_traits<char>::length(text));
   *out = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
@@ -125,7 +127,7 @@ std::vector<std::u16string> VariantToWStringVector(const VARIANT& list) {
       if (element.vt != VT_BSTR) throw zr::ComError(DISP_E_BADVARTYPE);
       text = element.bstrVal;
     }
-    strings.emplace_back(text ? std::u16string(text, SysStringLen(text)) : std::u16string());
+    strings.push_back(TextOf(text));
   }
   return strings;
 }

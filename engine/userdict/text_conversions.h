@@ -11,6 +11,9 @@
 #include "platform/com/com_values.h"
 #include "platform/com/oleauto.h"
 
+// The text of a BSTR; null counts as empty.
+std::u16string TextOf(BSTR text);
+
 // Shift-JIS (code page 932; the ANSI code page when that conversion fails) to a new BSTR, stored
 // in `out` and returned. `text` must not be null.
 BSTR SJISToBSTR(BSTR* out, const char* text);

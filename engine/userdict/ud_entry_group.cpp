@@ -16,8 +16,6 @@ constexpr int kMaxCountedChoices = 100;
 
 bool InRange(LONG value, LONG low, LONG high) { return value >= low && value <= high; }
 
-std::u16string TextOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
-
 HRESULT GiveText(std::u16string_view text, BSTR* out) {
   if (!out) return E_POINTER;
   BSTR copy = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));

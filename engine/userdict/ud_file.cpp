@@ -11,11 +11,16 @@ namespace {
 
 constexpr size_t kCacheStep = 10000;
 
+// The header values this file writes and accepts.
+constexpr char kFileType[] = "Zorvander User Dictionary";
+constexpr char kFileVersion[] = "5.2";
+constexpr char kLanguagePair[] = "English to Japanese";
+
 const KeyValueMap& NewFileHeader() {
   static const KeyValueMap header = {
-      {"FileType", "Zorvander User Dictionary"},
-      {"FileVersion", "5.2"},
-      {"LanguagePair", "English to Japanese"},
+      {"FileType", kFileType},
+      {"FileVersion", kFileVersion},
+      {"LanguagePair", kLanguagePair},
   };
   return header;
 }
@@ -66,9 +71,9 @@ void UDFile_EX_50::AccessHeader() {
     text.push_back(c);
   }
   KeyValueMap header = ParseKeyValueText(text, '\n');
-  if (Value(header, "FileType") != "Zorvander User Dictionary") throw CorruptUDFile();
-  if (Value(header, "FileVersion") != "5.2") throw WrongFileVersion();
-  if (Value(header, "LanguagePair") != "English to Japanese") throw WrongLanguagePair();
+  if (Value(header, "FileType") != kFileType) throw CorruptUDFile();
+  if (Value(header, "FileVersion") != kFileVersion) throw WrongFileVersion();
+  if (Value(header, "LanguagePair") != kLanguagePair) throw WrongLanguagePair();
 }
 
 UDEntryInOSS_EX& UDFile_EX_50::LoadEntry(StreamId s) {
@@ -76,9 +81,12 @@ UDEntryInOSS_EX& UDFile_EX_50::LoadEntry(StreamId s) {
   SelectStream(s);
   auto record = std::make_unique<UDEntryInOSS_EX>();
   record->Read(*this);
+  return *(CacheSlot(s) = std::move(record));
+}
+
+std::unique_ptr<UDEntryInOSS_EX>& UDFile_EX_50::CacheSlot(StreamId s) {
   if (s >= cache_.size()) cache_.resize((s / kCacheStep + 1) * kCacheStep);
-  cache_[s] = std::move(record);
-  return *cache_[s];
+  return cache_[s];
 }
 
 void UDFile_EX_50::DropCached(StreamId s) {
@@ -161,8 +169,7 @@ UDFile_EX_50::StreamId UDFile_EX_50::WriteEntry(const UDEntryInOSS_EX& record, S
       CloseStreamReplacing(replacing);
     else
       CloseStream();
-    if (s >= cache_.size()) cache_.resize((s / kCacheStep + 1) * kCacheStep);
-    cache_[s] = std::make_unique<UDEntryInOSS_EX>(record);
+    CacheSlot(s) = std::make_unique<UDEntryInOSS_EX>(record);
   } catch (...) {
     try {
       DeleteStream(s);  // a stream that never got written out is not there to delete
@@ -262,7 +269,7 @@ std::vector<UDEntryInOSS_EX> UDFile_EX_50::LookupEntries(std::u16string_view wor
   std::vector<UDEntryInOSS_EX> entries;
   auto at = FirstKeyNotBelow(word);
   for (; !at.AtEnd() && at->keyText == upper; at.Next()) entries.push_back(CurrentEntryOf(*this, at->streamId));
-  if (longerKey) *longerKey = !at.AtEnd() && at->keyText.compare(0, upper.size(), upper) == 0;
+  if (longerKey) *longerKey = HasLongerKey(word, at);
   return entries;
 }
 

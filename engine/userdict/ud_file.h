@@ -125,6 +125,8 @@ class UDFile_EX_50 : public MultiStreamFile {
   void InsertInflectionKeys(const UDEntryInOSS_EX& record, StreamId s);
   void EraseInflectionKeys(const UDEntryInOSS_EX& record, StreamId s);
   void DropCached(StreamId s);
+  // The cache slot of stream `s`, growing the cache in steps to reach it.
+  std::unique_ptr<UDEntryInOSS_EX>& CacheSlot(StreamId s);
   InflectionIndex::SmartIterator FirstKeyNotBelow(std::u16string_view word);
   bool HasLongerKey(std::u16string_view word, InflectionIndex::SmartIterator position);
   RandomAccessIterator<UDEntryInOSS_EX> GroupLeaderIterator(const GroupLeaderIndex::SmartIterator& at);

@@ -28,8 +28,6 @@ class UDFile_EX_50_RandomAccessIteratorRep : public RandomAccessIteratorRep_<UDE
   void MoveTo(size_t n) override { position_.MoveTo(n); }
   size_t Count() const override { return position_.Set()->Size(); }
   size_t Index() const override { return position_.Index(); }
-  // The stream id at the position (0 at the end).
-  uint32_t StreamAt() const { return position_.AtEnd() ? 0 : position_->streamId; }
 
  private:
   typename IndexSet::SmartIterator position_;

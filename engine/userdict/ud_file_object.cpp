@@ -8,13 +8,12 @@
 
 #include "engine/common/file_errors.h"
 #include "engine/userdict/ud_entry_group.h"
+#include "engine/userdict/text_conversions.h"
 #include "engine/userdict/ud_file_table.h"
 #include "platform/com/memory.h"
 #include "platform/kernel/files.h"
 
 namespace {
-
-std::u16string TextOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
 // Look-up texts meet the inflection index upper-cased (a to z only, as the index keys are).
 std::u16string LookupKey(BSTR text) { return UpperCaseAsciiLetters(TextOf(text)); }

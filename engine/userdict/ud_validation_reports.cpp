@@ -4,14 +4,13 @@
 
 #include <iterator>
 
+#include "engine/userdict/text_conversions.h"
 #include "platform/com/com_values.h"
 #include "platform/com/error_info.h"
 
 namespace {
 
 BSTR CopyText(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
-
-std::u16string TextOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
 struct RecordErrorRow {
   int recordError;

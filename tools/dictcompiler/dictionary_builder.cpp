@@ -18,12 +18,6 @@ namespace {
 constexpr char kKinds[][5] = {"noun", "verb", "adj", "adv"};
 constexpr char kWordNetPos[] = {'n', 'v', 'a', 'r'};
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // The gloss reduced to a plain English word or phrase: remarks in parentheses removed, blanks
 // collapsed, trailing punctuation dropped. Empty when anything but letters, blanks, hyphens,
 // apostrophes and full stops remains. `hadRemark` tells whether a remark was removed.
@@ -105,10 +99,7 @@ std::string KindOfCode(const std::string& name) {
 // Plurals of words ending in 'se', 'xe' or 'che' ('houses') are reached by no class.
 char NounPluralClass(const std::string& noun) {
   const std::string last = noun.substr(noun.rfind(' ') == std::string::npos ? 0 : noun.rfind(' ') + 1);
-  auto ends = [&](const char* s) {
-    const size_t n = std::strlen(s);
-    return last.size() > n && last.compare(last.size() - n, n, s) == 0;
-  };
+  auto ends = [&](const char* s) { return last.size() > std::strlen(s) && last.ends_with(s); };
   if (ends("s") || ends("z")) return '6';
   if (ends("ie")) return '8';
   return 'M';
@@ -119,8 +110,7 @@ char NounPluralClass(const std::string& noun) {
 // compiler lists such plurals as forms of their nouns.
 bool PluralNeedsItsOwnEntry(const std::string& noun) {
   for (const char* ending : {"se", "xe", "che", "she", "lve"}) {
-    const size_t n = std::strlen(ending);
-    if (noun.size() > n && noun.compare(noun.size() - n, n, ending) == 0) return true;
+    if (noun.size() > std::strlen(ending) && noun.ends_with(ending)) return true;
   }
   return false;
 }
@@ -286,7 +276,7 @@ DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptio
     if (PluralNeedsItsOwnEntry(noun)) nounForms_.emplace_back(noun + "s", noun);
     // "man" compounds make their plurals in "men" ("women", "policemen"), which WordNet leaves
     // to its rules: a word ending in "man" after a noun of its own, a blank or "wo".
-    if (noun.size() < 3 || noun.compare(noun.size() - 3, 3, "man") != 0) continue;
+    if (!noun.ends_with("man")) continue;
     const std::string head = noun.substr(0, noun.size() - 3);
     if (head.empty() || head == "wo" || head.back() == ' ' || head.back() == '-' || nouns->second.count(head))
       nounForms_.emplace_back(head + "men", noun);

@@ -9,11 +9,6 @@ namespace {
 
 bool IsVowel(char c) { return std::strchr("aeiou", c) != nullptr; }
 
-bool EndsWith(const std::string& w, const char* s) {
-  const size_t n = std::strlen(s);
-  return w.size() >= n && w.compare(w.size() - n, n, s) == 0;
-}
-
 // Vowel groups, counting a final silent "e" out: "stop" 1, "make" 1, "visit" 2.
 int Syllables(const std::string& w) {
   int groups = 0;
@@ -23,7 +18,7 @@ int Syllables(const std::string& w) {
     if (vowel && !inVowel) ++groups;
     inVowel = vowel;
   }
-  if (groups > 1 && EndsWith(w, "e") && !EndsWith(w, "le") && !EndsWith(w, "ee")) --groups;
+  if (groups > 1 && w.ends_with("e") && !w.ends_with("le") && !w.ends_with("ee")) --groups;
   return groups;
 }
 
@@ -39,7 +34,7 @@ bool ConsonantY(const std::string& w) { return w.size() > 1 && w.back() == 'y' &
 
 // Adds a vowel ending ("ed", "er", "est") by the shared rules.
 std::string AddVowelEnding(const std::string& w, const std::string& ending) {
-  if (EndsWith(w, "e")) return w + ending.substr(1);
+  if (w.ends_with("e")) return w + ending.substr(1);
   if (ConsonantY(w)) return w.substr(0, w.size() - 1) + "i" + ending;
   if (DoublesLastLetter(w)) return w + w.back() + ending;
   return w + ending;
@@ -64,7 +59,7 @@ std::vector<WordForm> WithRest(std::vector<WordForm> forms, const std::string& r
 
 std::string ThirdSingular(const std::string& verb) {
   for (const char* e : {"s", "sh", "ch", "x", "z", "o"})
-    if (EndsWith(verb, e) && verb.size() > 1) return verb + "es";
+    if (verb.ends_with(e) && verb.size() > 1) return verb + "es";
   if (ConsonantY(verb)) return verb.substr(0, verb.size() - 1) + "ies";
   return verb + "s";
 }
@@ -72,8 +67,8 @@ std::string ThirdSingular(const std::string& verb) {
 std::string RegularPast(const std::string& verb) { return AddVowelEnding(verb, "ed"); }
 
 std::string Gerund(const std::string& verb) {
-  if (EndsWith(verb, "ie")) return verb.substr(0, verb.size() - 2) + "ying";
-  if (EndsWith(verb, "e") && !EndsWith(verb, "ee") && !EndsWith(verb, "ye") && !EndsWith(verb, "oe") && verb.size() > 2)
+  if (verb.ends_with("ie")) return verb.substr(0, verb.size() - 2) + "ying";
+  if (verb.ends_with("e") && !verb.ends_with("ee") && !verb.ends_with("ye") && !verb.ends_with("oe") && verb.size() > 2)
     return verb.substr(0, verb.size() - 1) + "ing";
   if (DoublesLastLetter(verb)) return verb + verb.back() + "ing";
   return verb + "ing";
@@ -102,10 +97,10 @@ std::vector<WordForm> VerbForms(const std::string& verb, const IrregularForms& i
   if (const std::vector<std::string>* listed = irregular.Of(verb)) {
     for (const std::string& f : *listed) {
       if (f == "wrought") continue;  // archaic: "work" has "worked"
-      if (EndsWith(f, "ing")) {
+      if (f.ends_with("ing")) {
         forms.push_back({f, FormKind::kGerund});
         gerund = true;
-      } else if (EndsWith(f, "s") && !EndsWith(f, "ss") && f.size() >= verb.size() &&
+      } else if (f.ends_with("s") && !f.ends_with("ss") && f.size() >= verb.size() &&
                  f.compare(0, 2, verb, 0, 2) == 0) {
         forms.push_back({f, FormKind::kThirdSingular});
         third = true;
@@ -116,7 +111,7 @@ std::vector<WordForm> VerbForms(const std::string& verb, const IrregularForms& i
   }
   // Of two or more listed past forms, those ending in "n" or "ne" are participles ("given",
   // "gone"), the others simple pasts ("gave", "went"); a single one serves as both ("made").
-  auto participle = [](const std::string& p) { return EndsWith(p, "n") || EndsWith(p, "ne"); };
+  auto participle = [](const std::string& p) { return p.ends_with("n") || p.ends_with("ne"); };
   bool someN = false, someOther = false;
   for (const std::string& p : pasts) (participle(p) ? someN : someOther) = true;
   for (const std::string& p : pasts) {
@@ -128,11 +123,11 @@ std::vector<WordForm> VerbForms(const std::string& verb, const IrregularForms& i
   // The regular past stands beside listed forms that only alter the ending ("learnt" and
   // "learned", "shown" and "showed"); a strong past ("gave", "bought") replaces it.
   const std::string regular = PastIsBase(verb) ? verb : RegularPast(verb);
-  const std::string stem = EndsWith(verb, "e") ? verb.substr(0, verb.size() - 1) : verb;
+  const std::string stem = verb.ends_with("e") ? verb.substr(0, verb.size() - 1) : verb;
   bool weakOnly = true, listedRegular = false;
   for (const std::string& p : pasts) {
-    listedRegular = listedRegular || EndsWith(p, "ed");
-    weakOnly = weakOnly && p.compare(0, stem.size(), stem) == 0 && (EndsWith(p, "t") || EndsWith(p, "n"));
+    listedRegular = listedRegular || p.ends_with("ed");
+    weakOnly = weakOnly && p.starts_with(stem) && (p.ends_with("t") || p.ends_with("n"));
   }
   if (pasts.empty() || (weakOnly && !listedRegular)) forms.push_back({regular, FormKind::kPastParticiple});
   if (!gerund) forms.push_back({Gerund(verb), FormKind::kGerund});
@@ -145,7 +140,7 @@ std::vector<WordForm> AdjectiveForms(const std::string& adjective, const Irregul
   bool comparative = false, superlative = false;
   if (const std::vector<std::string>* listed = irregular.Of(adjective)) {
     for (const std::string& f : *listed) {
-      const bool most = EndsWith(f, "st");
+      const bool most = f.ends_with("st");
       forms.push_back({f, most ? FormKind::kSuperlative : FormKind::kComparative});
       (most ? superlative : comparative) = true;
     }

@@ -34,11 +34,6 @@ std::vector<std::string> Split(const std::string& s, char sep) {
   return parts;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::vector<std::string> Words(const std::string& s) {
   std::istringstream in(s);
   std::vector<std::string> out;
@@ -438,6 +433,12 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
     }
   }
   return wn;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
 }
 
 }  // namespace zr::dictc

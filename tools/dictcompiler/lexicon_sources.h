@@ -11,6 +11,9 @@
 
 namespace zr::dictc {
 
+// The text with its ASCII capitals made small; other bytes stay as they are.
+std::string Lower(std::string s);
+
 // Problems found in the inputs, as "file:line:col: error: text" lines. Reading goes on after an
 // error so that one run reports as many as it can.
 class Diagnostics {

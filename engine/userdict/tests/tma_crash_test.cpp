@@ -2,21 +2,16 @@
 // 200 times: each reopen repairs the archive by itself, and every record whose call had
 // returned is found.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/userdict/tbe_file.h"
+#include "engine/userdict/tests/run_and_kill.h"
 #include "platform/kernel/tests/temp_folder.h"
 
 namespace {
@@ -25,43 +20,7 @@ namespace {
 // the sources of the records whose calls returned.
 std::vector<std::string> RunAndKill(const std::string& path, const std::string& prefix, int acknowledged,
                                     std::chrono::microseconds delay) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addclose(&actions, fds[1]);
-  std::string prefixText = prefix;
-  char* arguments[] = {const_cast<char*>(ZR_TMA_CRASH_WRITER), const_cast<char*>(path.c_str()), prefixText.data(),
-                       nullptr};
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, ZR_TMA_CRASH_WRITER, &actions, nullptr, arguments, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start the helper: " << spawned;
-    close(fds[0]);
-    return {};
-  }
-  std::string output;
-  int done = 0;
-  char buffer[4096];
-  while (done < acknowledged) {
-    pollfd ready{fds[0], POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0) break;
-    ssize_t got = read(fds[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    for (ssize_t i = 0; i < got; ++i) done += buffer[i] == '\n';
-    output.append(buffer, static_cast<size_t>(got));
-  }
-  std::this_thread::sleep_for(delay);
-  kill(pid, SIGKILL);
-  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the helper ended on its own: " << status;
+  std::string output = zr::testing::RunAndKill(ZR_CRASH_WRITER, {path, prefix}, '\n', acknowledged, delay);
   std::vector<std::string> sources;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {

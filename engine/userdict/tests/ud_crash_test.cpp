@@ -1,13 +1,7 @@
 // A helper process adds and replaces entries and is killed with SIGKILL at random points, 200
 // times over one dictionary: after each kill the file opens whole, every change whose call had
 // returned is there, and a change cut short left either the old or the new state.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -15,10 +9,10 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "engine/userdict/tests/crash_entries.h"
+#include "engine/userdict/tests/run_and_kill.h"
 #include "engine/userdict/ud_file.h"
 #include "platform/kernel/tests/temp_folder.h"
 
@@ -49,52 +43,6 @@ Change ParseChange(const std::string& line) {
   return change;
 }
 
-// Runs the helper until it has finished `acknowledged` changes, waits `delay` and kills it.
-// Returns everything it wrote.
-std::string RunAndKill(const std::string& path, unsigned seed, int run, int acknowledged,
-                       std::chrono::microseconds delay) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  // posix_spawn does not copy this (large, sanitised) process as fork would.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addclose(&actions, fds[1]);
-  std::string seedText = std::to_string(seed), prefix = "r" + std::to_string(run);
-  char* arguments[] = {const_cast<char*>(ZR_CRASH_WRITER), const_cast<char*>(path.c_str()), seedText.data(),
-                       prefix.data(), nullptr};
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, ZR_CRASH_WRITER, &actions, nullptr, arguments, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start the helper: " << spawned;
-    close(fds[0]);
-    close(fds[1]);
-    return {};
-  }
-  close(fds[1]);
-  std::string output;
-  int done = 0;
-  char buffer[4096];
-  while (done < acknowledged) {
-    pollfd ready{fds[0], POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0) break;
-    ssize_t got = read(fds[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    for (ssize_t i = 0; i < got; ++i) done += buffer[i] == 'D';
-    output.append(buffer, static_cast<size_t>(got));
-  }
-  std::this_thread::sleep_for(delay);
-  kill(pid, SIGKILL);
-  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the helper ended on its own: " << status;
-  return output;
-}
-
 Model OnDisk(const std::string& path) {
   UDFile_EX_50 file(path, false);
   EXPECT_TRUE(file.SkippedStreams().empty());
@@ -117,8 +65,10 @@ TEST(UDFileCrash, NoChangeWhoseCallReturnedIsLostWhenTheWriterIsKilled) {
   Model model;
   for (int run = 0; run < 200; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    std::string output =
-        RunAndKill(path, random(), run, static_cast<int>(random() % 6), std::chrono::microseconds(random() % 400));
+    std::string seed = std::to_string(random()), prefix = "r" + std::to_string(run);
+    int acknowledged = static_cast<int>(random() % 6);
+    std::string output = zr::testing::RunAndKill(ZR_CRASH_WRITER, {path, seed, prefix}, 'D', acknowledged,
+                                                 std::chrono::microseconds(random() % 400));
     std::optional<Change> pending;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
