@@ -12,25 +12,9 @@
 #include "platform/com/com_ptr.h"
 #include "engine/text/variant_arrays.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_key.h"
 
 namespace {
-
-// Closes a registry key when it goes.
-class OpenKey {
- public:
-  OpenKey(HKEY parent, const std::u16string& path) {
-    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
-  }
-  ~OpenKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  HKEY Get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 // A REG_SZ value, empty when it is missing or of another type.
 std::u16string StringValue(HKEY key, const char16_t* name) {
@@ -136,19 +120,19 @@ HRESULT SpecificationOf(const RegisteredEngine& engine, IDispatch** out) {
 
 std::vector<RegisteredEngine> ReadRegisteredEngines() {
   std::vector<RegisteredEngine> engines;
-  OpenKey root(HKEY_CLASSES_ROOT, u"TranslationEngines");
-  if (!root.Get()) return engines;
+  zr::RegistryKey root;
+  if (root.Open(HKEY_CLASSES_ROOT, u"TranslationEngines", KEY_READ) != ERROR_SUCCESS) return engines;
   char16_t name[256];
   for (DWORD index = 0;; ++index) {
     DWORD length = 256;
-    if (RegEnumKeyExW(root.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (RegEnumKeyExW(root.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     RegisteredEngine engine;
     engine.fullName.assign(name, length);
-    OpenKey entry(root.Get(), engine.fullName);
-    if (!entry.Get()) continue;
-    engine.sourceLanguage = StringValue(entry.Get(), u"SourceLanguage");
-    engine.targetLanguage = StringValue(entry.Get(), u"TranslationLanguage");
-    engine.progID = StringValue(entry.Get(), u"TranslationEngine");
+    zr::RegistryKey entry;
+    if (entry.Open(root.get(), engine.fullName.c_str(), KEY_READ) != ERROR_SUCCESS) continue;
+    engine.sourceLanguage = StringValue(entry.get(), u"SourceLanguage");
+    engine.targetLanguage = StringValue(entry.get(), u"TranslationLanguage");
+    engine.progID = StringValue(entry.get(), u"TranslationEngine");
     if (engine.sourceLanguage.empty() || engine.targetLanguage.empty() || engine.progID.empty()) continue;
     engine.pair = engine.sourceLanguage + u" to " + engine.targetLanguage;
     CLSID clsid;
@@ -210,8 +194,10 @@ HRESULT PlatformEngineLocator::GetEngineUIName(BSTR engineName, BSTR uiLanguage,
   try {
     std::vector<RegisteredEngine> engines = EnginesNamed(engineName);
     if (engines.empty()) return E_INVALIDARG;
-    OpenKey names(HKEY_CLASSES_ROOT, u"TranslationEngines\\" + engines.front().fullName + u"\\UINames");
-    std::u16string text = names.Get() ? StringValue(names.Get(), Text(uiLanguage).c_str()) : std::u16string();
+    zr::RegistryKey names;
+    names.Open(HKEY_CLASSES_ROOT, (u"TranslationEngines\\" + engines.front().fullName + u"\\UINames").c_str(),
+               KEY_READ);
+    std::u16string text = names.get() ? StringValue(names.get(), Text(uiLanguage).c_str()) : std::u16string();
     return CopyText(text.empty() ? engines.front().fullName : text, name);
   } catch (...) {
     return zr::CaughtComResult();
