@@ -2,6 +2,7 @@
 // for each test, a wait for a condition, and helpers to start programs and collect their status.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -49,8 +50,9 @@ bool Within(int seconds, F condition) {
 
 // Starts a program with the arguments without waiting for it: its pid, or -1 on failure. With
 // `output`, the program's standard output and error go to a pipe whose reading end goes to
-// *output (the caller closes it); without, the program shares this process's.
-inline pid_t StartProgram(std::vector<std::string> argv, int* output = nullptr) {
+// *output (the caller closes it); without, the program shares this process's. With `errorFile`,
+// its standard error goes to that file (made anew) instead.
+inline pid_t StartProgram(std::vector<std::string> argv, int* output = nullptr, const char* errorFile = nullptr) {
   int pipeFds[2] = {-1, -1};
   if (output && pipe(pipeFds) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -60,6 +62,8 @@ inline pid_t StartProgram(std::vector<std::string> argv, int* output = nullptr) 
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   }
+  if (errorFile)
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
@@ -84,10 +88,10 @@ inline int ExitStatus(pid_t pid) {
 }
 
 // Runs a program with the arguments; its exit status as ExitStatus gives it, and its standard
-// output and error in *output when given.
-inline int RunProgram(std::vector<std::string> argv, std::string* output = nullptr) {
+// output and error in *output when given (its standard error in `errorFile` instead when given).
+inline int RunProgram(std::vector<std::string> argv, std::string* output = nullptr, const char* errorFile = nullptr) {
   int pipe = -1;
-  pid_t pid = StartProgram(std::move(argv), &pipe);
+  pid_t pid = StartProgram(std::move(argv), &pipe, errorFile);
   if (pid < 0) return -1;
   std::string text;
   char buffer[256];
