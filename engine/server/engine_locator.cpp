@@ -53,8 +53,6 @@ bool NewerVersion(const std::u16string& a, const std::u16string& b) {
   return false;
 }
 
-std::u16string Text(BSTR value) { return value ? std::u16string(value, SysStringLen(value)) : std::u16string(); }
-
 bool Matches(const RegisteredEngine& engine, const std::u16string& name) {
   return engine.name == name || engine.fullName == name;
 }
@@ -62,7 +60,7 @@ bool Matches(const RegisteredEngine& engine, const std::u16string& name) {
 // The entries an engine name stands for, newest version first.
 std::vector<RegisteredEngine> EnginesNamed(BSTR engineName) {
   std::vector<RegisteredEngine> found;
-  const std::u16string name = Text(engineName);
+  const std::u16string name = zr::BstrText(engineName);
   for (RegisteredEngine& engine : ReadRegisteredEngines())
     if (Matches(engine, name)) found.push_back(std::move(engine));
   std::stable_sort(found.begin(), found.end(), [](const RegisteredEngine& a, const RegisteredEngine& b) {
@@ -167,14 +165,14 @@ HRESULT PlatformEngineLocator::GetTargetLanguages(BSTR sourceLanguage, VARIANT* 
 }
 
 HRESULT PlatformEngineLocator::GetTargetLanguages(BSTR sourceLanguage, VARIANT_BOOL installedOnly, VARIANT* languages) {
-  const std::u16string source = Text(sourceLanguage);
+  const std::u16string source = zr::BstrText(sourceLanguage);
   return ListOf(installedOnly, languages, [&](const RegisteredEngine& e, auto& texts) {
     if (e.sourceLanguage == source) AddOnce(texts, e.targetLanguage);
   });
 }
 
 HRESULT PlatformEngineLocator::GetLanguagePairName(BSTR sourceLanguage, BSTR targetLanguage, BSTR* pair) {
-  return CopyText(Text(sourceLanguage) + u" to " + Text(targetLanguage), pair);
+  return CopyText(zr::BstrText(sourceLanguage) + u" to " + zr::BstrText(targetLanguage), pair);
 }
 
 HRESULT PlatformEngineLocator::GetEngineNames(BSTR languagePair, VARIANT* names) {
@@ -182,7 +180,7 @@ HRESULT PlatformEngineLocator::GetEngineNames(BSTR languagePair, VARIANT* names)
 }
 
 HRESULT PlatformEngineLocator::GetEngineNames(BSTR languagePair, VARIANT_BOOL installedOnly, VARIANT* names) {
-  const std::u16string pair = Text(languagePair);
+  const std::u16string pair = zr::BstrText(languagePair);
   return ListOf(installedOnly, names, [&](const RegisteredEngine& e, auto& texts) {
     if (e.pair == pair) AddOnce(texts, e.name);
   });
@@ -197,7 +195,7 @@ HRESULT PlatformEngineLocator::GetEngineUIName(BSTR engineName, BSTR uiLanguage,
     zr::RegistryKey names;
     names.Open(HKEY_CLASSES_ROOT, (u"TranslationEngines\\" + engines.front().fullName + u"\\UINames").c_str(),
                KEY_READ);
-    std::u16string text = names.get() ? StringValue(names.get(), Text(uiLanguage).c_str()) : std::u16string();
+    std::u16string text = names.get() ? StringValue(names.get(), zr::BstrText(uiLanguage).c_str()) : std::u16string();
     return CopyText(text.empty() ? engines.front().fullName : text, name);
   } catch (...) {
     return zr::CaughtComResult();
@@ -252,7 +250,7 @@ HRESULT PlatformEngineLocator::GetDefaultEngineName(BSTR languagePair, BSTR* nam
   if (!name) return E_POINTER;
   *name = nullptr;
   try {
-    const std::u16string pair = Text(languagePair);
+    const std::u16string pair = zr::BstrText(languagePair);
     for (const RegisteredEngine& engine : ReadRegisteredEngines())
       if (engine.installed && engine.pair == pair) return CopyText(engine.name, name);
     return CopyText(u"", name);
