@@ -1,8 +1,6 @@
 // The zrtranslatefile program end to end: it finds the engine through the engine locator, starts
 // it, translates files in each Japanese encoding, and stores the preferences it changes under the
 // engine's full name, where the next run finds them.
-#include <fcntl.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -23,27 +21,7 @@ class TranslateFileTest : public VerbatrixServerTest {
   int Run(std::vector<std::string> args, std::string* output, std::string* errors = nullptr) {
     args.insert(args.begin(), ZR_TRANSLATE_FILE);
     const std::string errorFile = runtime_ + "/stderr.txt";
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    close(pipeFds[0]);
-    if (spawned != 0) return -1;
-    *output = text;
-    int status = ExitStatus(pid);
+    int status = RunProgram(std::move(args), output, errorFile.c_str());
     std::ifstream in(errorFile);
     if (errors) errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return status;

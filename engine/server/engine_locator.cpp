@@ -12,25 +12,9 @@
 #include "platform/com/com_ptr.h"
 #include "engine/text/variant_arrays.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_key.h"
 
 namespace {
-
-// Closes a registry key when it goes.
-class OpenKey {
- public:
-  OpenKey(HKEY parent, const std::u16string& path) {
-    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
-  }
-  ~OpenKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  HKEY Get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 // A REG_SZ value, empty when it is missing or of another type.
 std::u16string StringValue(HKEY key, const char16_t* name) {
@@ -69,8 +53,6 @@ bool NewerVersion(const std::u16string& a, const std::u16string& b) {
   return false;
 }
 
-std::u16string Text(BSTR value) { return value ? std::u16string(value, SysStringLen(value)) : std::u16string(); }
-
 bool Matches(const RegisteredEngine& engine, const std::u16string& name) {
   return engine.name == name || engine.fullName == name;
 }
@@ -78,7 +60,7 @@ bool Matches(const RegisteredEngine& engine, const std::u16string& name) {
 // The entries an engine name stands for, newest version first.
 std::vector<RegisteredEngine> EnginesNamed(BSTR engineName) {
   std::vector<RegisteredEngine> found;
-  const std::u16string name = Text(engineName);
+  const std::u16string name = zr::BstrText(engineName);
   for (RegisteredEngine& engine : ReadRegisteredEngines())
     if (Matches(engine, name)) found.push_back(std::move(engine));
   std::stable_sort(found.begin(), found.end(), [](const RegisteredEngine& a, const RegisteredEngine& b) {
@@ -136,19 +118,19 @@ HRESULT SpecificationOf(const RegisteredEngine& engine, IDispatch** out) {
 
 std::vector<RegisteredEngine> ReadRegisteredEngines() {
   std::vector<RegisteredEngine> engines;
-  OpenKey root(HKEY_CLASSES_ROOT, u"TranslationEngines");
-  if (!root.Get()) return engines;
+  zr::RegistryKey root;
+  if (root.Open(HKEY_CLASSES_ROOT, u"TranslationEngines", KEY_READ) != ERROR_SUCCESS) return engines;
   char16_t name[256];
   for (DWORD index = 0;; ++index) {
     DWORD length = 256;
-    if (RegEnumKeyExW(root.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (RegEnumKeyExW(root.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     RegisteredEngine engine;
     engine.fullName.assign(name, length);
-    OpenKey entry(root.Get(), engine.fullName);
-    if (!entry.Get()) continue;
-    engine.sourceLanguage = StringValue(entry.Get(), u"SourceLanguage");
-    engine.targetLanguage = StringValue(entry.Get(), u"TranslationLanguage");
-    engine.progID = StringValue(entry.Get(), u"TranslationEngine");
+    zr::RegistryKey entry;
+    if (entry.Open(root.get(), engine.fullName.c_str(), KEY_READ) != ERROR_SUCCESS) continue;
+    engine.sourceLanguage = StringValue(entry.get(), u"SourceLanguage");
+    engine.targetLanguage = StringValue(entry.get(), u"TranslationLanguage");
+    engine.progID = StringValue(entry.get(), u"TranslationEngine");
     if (engine.sourceLanguage.empty() || engine.targetLanguage.empty() || engine.progID.empty()) continue;
     engine.pair = engine.sourceLanguage + u" to " + engine.targetLanguage;
     CLSID clsid;
@@ -183,14 +165,14 @@ HRESULT PlatformEngineLocator::GetTargetLanguages(BSTR sourceLanguage, VARIANT* 
 }
 
 HRESULT PlatformEngineLocator::GetTargetLanguages(BSTR sourceLanguage, VARIANT_BOOL installedOnly, VARIANT* languages) {
-  const std::u16string source = Text(sourceLanguage);
+  const std::u16string source = zr::BstrText(sourceLanguage);
   return ListOf(installedOnly, languages, [&](const RegisteredEngine& e, auto& texts) {
     if (e.sourceLanguage == source) AddOnce(texts, e.targetLanguage);
   });
 }
 
 HRESULT PlatformEngineLocator::GetLanguagePairName(BSTR sourceLanguage, BSTR targetLanguage, BSTR* pair) {
-  return CopyText(Text(sourceLanguage) + u" to " + Text(targetLanguage), pair);
+  return CopyText(zr::BstrText(sourceLanguage) + u" to " + zr::BstrText(targetLanguage), pair);
 }
 
 HRESULT PlatformEngineLocator::GetEngineNames(BSTR languagePair, VARIANT* names) {
@@ -198,7 +180,7 @@ HRESULT PlatformEngineLocator::GetEngineNames(BSTR languagePair, VARIANT* names)
 }
 
 HRESULT PlatformEngineLocator::GetEngineNames(BSTR languagePair, VARIANT_BOOL installedOnly, VARIANT* names) {
-  const std::u16string pair = Text(languagePair);
+  const std::u16string pair = zr::BstrText(languagePair);
   return ListOf(installedOnly, names, [&](const RegisteredEngine& e, auto& texts) {
     if (e.pair == pair) AddOnce(texts, e.name);
   });
@@ -210,8 +192,10 @@ HRESULT PlatformEngineLocator::GetEngineUIName(BSTR engineName, BSTR uiLanguage,
   try {
     std::vector<RegisteredEngine> engines = EnginesNamed(engineName);
     if (engines.empty()) return E_INVALIDARG;
-    OpenKey names(HKEY_CLASSES_ROOT, u"TranslationEngines\\" + engines.front().fullName + u"\\UINames");
-    std::u16string text = names.Get() ? StringValue(names.Get(), Text(uiLanguage).c_str()) : std::u16string();
+    zr::RegistryKey names;
+    names.Open(HKEY_CLASSES_ROOT, (u"TranslationEngines\\" + engines.front().fullName + u"\\UINames").c_str(),
+               KEY_READ);
+    std::u16string text = names.get() ? StringValue(names.get(), zr::BstrText(uiLanguage).c_str()) : std::u16string();
     return CopyText(text.empty() ? engines.front().fullName : text, name);
   } catch (...) {
     return zr::CaughtComResult();
@@ -266,7 +250,7 @@ HRESULT PlatformEngineLocator::GetDefaultEngineName(BSTR languagePair, BSTR* nam
   if (!name) return E_POINTER;
   *name = nullptr;
   try {
-    const std::u16string pair = Text(languagePair);
+    const std::u16string pair = zr::BstrText(languagePair);
     for (const RegisteredEngine& engine : ReadRegisteredEngines())
       if (engine.installed && engine.pair == pair) return CopyText(engine.name, name);
     return CopyText(u"", name);

@@ -19,8 +19,6 @@
 
 namespace {
 
-std::u16string TextOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
-
 constexpr ULONG kSizeEstimate = 10240;
 constexpr DWORD kContentsCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr OLECHAR kContentsStream[] = u"CONTENTS";
@@ -69,7 +67,7 @@ zr::ComPtr<IDispatch> DispatchOf(IUnknown* object) {
 
 HRESULT NameHasKind(BSTR name, DictionaryFileKind kind, LONG* valid) {
   if (!valid) return E_POINTER;
-  *valid = DictionaryKindOfName(TextOf(name)) == kind ? 1 : 0;
+  *valid = DictionaryKindOfName(zr::BstrText(name)) == kind ? 1 : 0;
   return S_OK;
 }
 
@@ -105,7 +103,7 @@ HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
   if (!prefValue) return E_POINTER;
   try {
     std::lock_guard lock(mutex_);
-    auto found = store_.find(TextOf(prefName));
+    auto found = store_.find(zr::BstrText(prefName));
     if (found == store_.end()) return E_INVALIDARG;
     BSTR copy = SysAllocStringLen(found->second.data(), static_cast<UINT>(found->second.size()));
     if (!copy) return E_OUTOFMEMORY;
@@ -118,8 +116,8 @@ HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
 
 HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR value) {
   try {
-    std::u16string name = TextOf(prefName);
-    std::u16string text = TextOf(value);
+    std::u16string name = zr::BstrText(prefName);
+    std::u16string text = zr::BstrText(value);
     std::lock_guard lock(mutex_);
     auto found = store_.find(name);
     if (found != store_.end() && found->second == text) return S_OK;
@@ -134,7 +132,7 @@ HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR value) {
 HRESULT TranslationPreferences::ClearPreference(BSTR prefName) {
   try {
     std::lock_guard lock(mutex_);
-    if (store_.erase(TextOf(prefName)) == 0) return E_INVALIDARG;
+    if (store_.erase(zr::BstrText(prefName)) == 0) return E_INVALIDARG;
     CountChangeLocked();
     return S_OK;
   } catch (...) {
@@ -249,7 +247,7 @@ HRESULT TranslationPreferences::Validate(IUnknown* errorInterface) {
 HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatch* errorInterface) {
   ITranslationErrorHelper errors(errorInterface);
   try {
-    std::string name = zr::FromUtf16(TextOf(dictionaryName), CP_ACP);
+    std::string name = zr::FromUtf16(zr::BstrText(dictionaryName), CP_ACP);
     constexpr std::string_view kFilePrefix = "file:///";
     if (name.starts_with(kFilePrefix)) name.erase(0, kFilePrefix.size());
     loader_->OpenAndRelease(name, errorInterface);

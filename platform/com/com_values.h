@@ -9,6 +9,9 @@
 
 namespace zr {
 
+// The text of a BSTR this code does not own; null counts as the empty string.
+inline std::u16string BstrText(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
+
 // One BSTR, freed on destruction. Null counts as the empty string where a text is read.
 class Bstr {
  public:
@@ -35,7 +38,7 @@ class Bstr {
     return &value_;
   }
   BSTR Detach() { return std::exchange(value_, nullptr); }
-  std::u16string Text() const { return value_ ? std::u16string(value_, SysStringLen(value_)) : std::u16string(); }
+  std::u16string Text() const { return BstrText(value_); }
 
  private:
   BSTR value_ = nullptr;

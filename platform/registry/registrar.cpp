@@ -1,25 +1,11 @@
 // The registrar: writes a program's registration script into the registry, or removes it again.
 #include "platform/registry/registrar.h"
 
+#include "platform/registry/registry_key.h"
+
 namespace zr {
 
 namespace {
-
-// Closes a key handle when the scope ends.
-class OpenKey {
- public:
-  OpenKey() = default;
-  ~OpenKey() {
-    if (key_ != nullptr) RegCloseKey(key_);
-  }
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  HKEY* out() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 LPCWSTR NameOrNull(const std::u16string& name) { return name.empty() ? nullptr : name.c_str(); }
 
@@ -28,7 +14,7 @@ LONG RegisterKey(HKEY parent, const ScriptKey& key) {
     LONG result = RegDeleteTreeW(parent, key.name.c_str());
     if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) return result;
   }
-  OpenKey opened;
+  RegistryKey opened;
   LONG result = RegCreateKeyExW(parent, key.name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                                 opened.out(), nullptr);
   if (result != ERROR_SUCCESS) return result;
@@ -49,7 +35,7 @@ LONG UnregisterKey(HKEY parent, const ScriptKey& key) {
     LONG result = RegDeleteTreeW(parent, key.name.c_str());
     return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : result;
   }
-  OpenKey opened;
+  RegistryKey opened;
   LONG result = RegOpenKeyExW(parent, key.name.c_str(), 0, KEY_ALL_ACCESS, opened.out());
   if (result == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
   if (result != ERROR_SUCCESS) return result;

@@ -15,9 +15,12 @@
 
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
+
+using zr::BstrText;
 
 // Owns a parsed tree; every node object holds it, so the tree lives as long as any of them.
 struct Tree {
@@ -39,8 +42,6 @@ HRESULT HandOut(const std::u16string& text, BSTR* out) {
   *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *out ? S_OK : E_OUTOFMEMORY;
 }
-
-std::u16string BstrText(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
 // The qualified name of an element or attribute as written.
 std::u16string QualifiedName(xmlNodePtr node) {

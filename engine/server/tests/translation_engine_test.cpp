@@ -141,12 +141,10 @@ TEST_F(TranslationEngineTest, AnswersThePropertiesThroughItsDispatchInterface) {
   ASSERT_EQ(engine2->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
   EXPECT_EQ(id, 102);
   DISPPARAMS none{};
-  VARIANT result;
-  VariantInit(&result);
-  ASSERT_EQ(engine2->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
-  ASSERT_EQ(result.vt, VT_BSTR);
-  EXPECT_EQ(Text(result.bstrVal), u"Verbatrix [8.0.6.1208]");
-  VariantClear(&result);
+  zr::Variant result;
+  ASSERT_EQ(engine2->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, result.Get(), nullptr, nullptr), S_OK);
+  ASSERT_EQ(result.Get()->vt, VT_BSTR);
+  EXPECT_EQ(Text(result.Get()->bstrVal), u"Verbatrix [8.0.6.1208]");
 }
 
 TEST_F(TranslationEngineTest, AnswersTheEngineInterfacesUnderOneIdentity) {

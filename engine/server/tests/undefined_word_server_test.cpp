@@ -3,6 +3,7 @@
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "engine/text/tests/caller_objects.h"
 #include "engine/text/variant_arrays.h"
+#include "platform/com/com_values.h"
 
 namespace {
 
@@ -31,12 +32,10 @@ class UndefinedWordServerTest : public VerbatrixServerTest {
   }
   std::vector<std::u16string> Guesses(const char16_t* word) {
     zr::Bstr text{std::u16string_view(word)};
-    VARIANT result;
-    VariantInit(&result);
-    EXPECT_EQ(scan->GuessPossibleMisspellings(text.Get(), &result), S_OK);
+    zr::Variant result;
+    EXPECT_EQ(scan->GuessPossibleMisspellings(text.Get(), result.Get()), S_OK);
     std::vector<std::u16string> guesses;
-    EXPECT_EQ(ReadBstrArray(result, guesses), S_OK);
-    VariantClear(&result);
+    EXPECT_EQ(ReadBstrArray(*result.Get(), guesses), S_OK);
     return guesses;
   }
 

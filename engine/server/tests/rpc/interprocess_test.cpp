@@ -221,7 +221,7 @@ TEST_F(LocalServerCalls, ReferencesToOneRemoteObjectShareOneProxyAndAreAllGivenB
   second = nullptr;
   EXPECT_EQ(Echo(server.Get(), u"still held"), u"still held");
   server = nullptr;
-  EXPECT_TRUE(Eventually([&] { return !rpc::ProcessExists(pid); }));
+  EXPECT_TRUE(Within(20, [&] { return !rpc::ProcessExists(pid); }));
 }
 
 TEST_F(LocalServerCalls, OneMegabyteStringArrivesWhole) {
@@ -261,10 +261,10 @@ TEST_F(SingleThreadedLocalServer, ObjectsAreMadeAndCalledOnTheRegisteringThread)
   // Clients calling from many threads at once are all served, one call at a time.
   std::vector<pid_t> clients;
   for (int p = 0; p < 2; ++p) clients.push_back(StartClient({"stress", "4", "20"}));
-  for (pid_t c : clients) EXPECT_EQ(ExitCodeOf(c), 0);
+  for (pid_t c : clients) EXPECT_EQ(ExitStatus(c), 0);
   EXPECT_EQ(OnServerThread(server.Get()), VARIANT_TRUE);
   server = nullptr;
-  EXPECT_TRUE(Eventually([&] { return !rpc::ProcessExists(pid); }));
+  EXPECT_TRUE(Within(20, [&] { return !rpc::ProcessExists(pid); }));
 }
 
 using LocalServerLifetime = LocalServerTest;
@@ -277,7 +277,7 @@ TEST_F(LocalServerLifetime, ServerExitsAfterItsLastObjectIsReleased) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_TRUE(rpc::ProcessExists(pid));  // b still holds it
   b = nullptr;
-  EXPECT_TRUE(Eventually([&] { return !rpc::ProcessExists(pid); }));
+  EXPECT_TRUE(Within(20, [&] { return !rpc::ProcessExists(pid); }));
 }
 
 TEST_F(LocalServerLifetime, KilledClientsReferencesAreReleasedAndOthersStillServed) {
@@ -285,10 +285,10 @@ TEST_F(LocalServerLifetime, KilledClientsReferencesAreReleasedAndOthersStillServ
   ASSERT_TRUE(mine);
   pid_t client = StartClient({"hang"});
   LONG live = 0;
-  ASSERT_TRUE(Eventually([&] { return SUCCEEDED(mine->get_LiveObjects(&live)) && live == 2; }));
+  ASSERT_TRUE(Within(20, [&] { return SUCCEEDED(mine->get_LiveObjects(&live)) && live == 2; }));
   kill(client, SIGKILL);  // in the middle of its three-second call; the object goes when the call ends
-  EXPECT_EQ(ExitCodeOf(client), 128 + SIGKILL);
-  EXPECT_TRUE(Eventually([&] { return SUCCEEDED(mine->get_LiveObjects(&live)) && live == 1; }));
+  EXPECT_EQ(ExitStatus(client), 128 + SIGKILL);
+  EXPECT_TRUE(Within(20, [&] { return SUCCEEDED(mine->get_LiveObjects(&live)) && live == 1; }));
   EXPECT_EQ(Echo(mine.Get(), u"still here"), u"still here");
 }
 
@@ -297,7 +297,7 @@ TEST_F(LocalServerLifetime, CallToAKilledServerFailsAtOnce) {
   ASSERT_TRUE(server);
   pid_t pid = PidOf(server.Get());
   kill(pid, SIGKILL);
-  ASSERT_TRUE(Eventually([&] { return !rpc::ProcessExists(pid); }));
+  ASSERT_TRUE(Within(20, [&] { return !rpc::ProcessExists(pid); }));
   HRESULT hr = S_OK;
   Echo(server.Get(), u"anyone?", &hr);
   EXPECT_TRUE(hr == RPC_E_SERVER_DIED || hr == RPC_E_DISCONNECTED) << std::hex << hr;
@@ -312,7 +312,7 @@ TEST_F(LocalServerLifetime, SixtyFourThreadsInEightProcessesCallAtOnce) {
   ASSERT_TRUE(keeper);
   std::vector<pid_t> clients;
   for (int p = 0; p < 8; ++p) clients.push_back(StartClient({"stress", "8", "100"}));
-  for (pid_t c : clients) EXPECT_EQ(ExitCodeOf(c), 0);
+  for (pid_t c : clients) EXPECT_EQ(ExitStatus(c), 0);
   LONG live = 0;
   EXPECT_EQ(keeper->get_LiveObjects(&live), S_OK);
   EXPECT_EQ(live, 1);
@@ -323,7 +323,7 @@ TEST_F(LocalServerLifetime, ClientsArrivingTogetherWhileServersComeAndGoAreAllSe
   // arrive while one is quitting.
   std::vector<pid_t> clients;
   for (int p = 0; p < 4; ++p) clients.push_back(StartClient({"stress", "4", "20"}));
-  for (pid_t c : clients) EXPECT_EQ(ExitCodeOf(c), 0);
+  for (pid_t c : clients) EXPECT_EQ(ExitStatus(c), 0);
 }
 
 using LocalServerFaults = LocalServerTest;

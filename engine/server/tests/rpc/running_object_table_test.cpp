@@ -45,12 +45,12 @@ TEST_F(RunningObjectTableTest, AnotherProcessFindsTheRegisteredObjectUntilItIsRe
   EXPECT_EQ(found.Get(), object->Identity());  // this process gets the object itself
   EXPECT_EQ(CountRunning(table.Get()), 1u);
 
-  EXPECT_EQ(ExitCodeOf(StartClient({"rot", "/d/one.zru"})), 0);
-  EXPECT_EQ(ExitCodeOf(StartClient({"rot", "/d/two.zru"})), 1);
+  EXPECT_EQ(ExitStatus(StartClient({"rot", "/d/one.zru"})), 0);
+  EXPECT_EQ(ExitStatus(StartClient({"rot", "/d/two.zru"})), 1);
 
   EXPECT_EQ(table->Revoke(cookie), S_OK);
   EXPECT_EQ(table->Revoke(cookie), E_INVALIDARG);
-  EXPECT_EQ(ExitCodeOf(StartClient({"rot", "/d/one.zru"})), 1);
+  EXPECT_EQ(ExitStatus(StartClient({"rot", "/d/one.zru"})), 1);
   EXPECT_EQ(table->GetObject(DocumentName(u"/d/one.zru").Get(), found.ReleaseAndGetAddressOf()), MK_E_UNAVAILABLE);
 }
 
@@ -84,7 +84,7 @@ TEST_F(RunningObjectTableTest, ObjectOfASingleThreadedApartmentIsCalledOnItsOwnT
     EXPECT_EQ(waitpid(client, &status, WNOHANG), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_EQ(ExitCodeOf(client), 0);
+  EXPECT_EQ(ExitStatus(client), 0);
   quit = true;
   owner.join();
 }
@@ -93,11 +93,11 @@ TEST_F(RunningObjectTableTest, ActiveObjectOfAClassIsFoundFromAnotherProcess) {
   ComPtr<TestServerObject> object = MakeObject<TestServerObject>();
   DWORD cookie = 0;
   ASSERT_EQ(RegisterActiveObject(object->Identity(), CLSID_RpcTestServer, ACTIVEOBJECT_STRONG, &cookie), S_OK);
-  EXPECT_EQ(ExitCodeOf(StartClient({"active"})), 0);
+  EXPECT_EQ(ExitStatus(StartClient({"active"})), 0);
   ASSERT_EQ(RevokeActiveObject(cookie, nullptr), S_OK);
   ComPtr<IUnknown> found;
   EXPECT_EQ(GetActiveObject(CLSID_RpcTestServer, nullptr, found.ReleaseAndGetAddressOf()), MK_E_UNAVAILABLE);
-  EXPECT_EQ(ExitCodeOf(StartClient({"active"})), 1);
+  EXPECT_EQ(ExitStatus(StartClient({"active"})), 1);
 }
 
 TEST_F(RunningObjectTableTest, EntriesOfProcessesThatHaveGoneAreDroppedWhenFound) {
@@ -105,7 +105,7 @@ TEST_F(RunningObjectTableTest, EntriesOfProcessesThatHaveGoneAreDroppedWhenFound
   ASSERT_EQ(GetRunningObjectTable(0, table.ReleaseAndGetAddressOf()), S_OK);
   // A child that has exited stands for a process that has gone.
   pid_t gone = StartClient({});
-  ExitCodeOf(gone);
+  ExitStatus(gone);
   std::u16string key;
   ASSERT_TRUE(rpc::MonikerKey(DocumentName(u"/d/old.zru").Get(), &key));
   std::string entry = runtime_ + "/zorvander/rot/e" + std::to_string(gone) + "-1";

@@ -47,7 +47,7 @@ TEST_F(ZcomLocalServer, EngineMembersOfItsOlderInterfacesAreReached) {
   std::vector<char*> argv{const_cast<char*>(ZR_VERBATRIX), const_cast<char*>("/RegServer"), nullptr};
   pid_t pid = -1;
   ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-  ASSERT_EQ(ExitCodeOf(pid), 0);
+  ASSERT_EQ(ExitStatus(pid), 0);
   ZcomRun version = Zcom({"get", "Verbatrix.TranslationEngine.8", "ShortVersionString"});
   EXPECT_EQ(version.status, 0) << version.err;
   EXPECT_NE(version.out.find('.'), std::string::npos) << version.out;
