@@ -170,7 +170,7 @@ ParseGraphNode* FindPreOrder(ParseGraphNode* node, int tag) {
 }
 
 bool Contains(const ParseGraphNode* top, const ParseGraphNode* node) {
-  for (; node; node = ParentOf(const_cast<ParseGraphNode*>(node))) {
+  for (; node; node = ParentOf(node)) {
     if (node == top) return true;
   }
   return false;

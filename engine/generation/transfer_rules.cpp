@@ -458,8 +458,7 @@ void ForEachNode(ParseGraphNode* root, Visit visit) {
       n = n->firstChild;
       continue;
     }
-    while (n && n != root && !n->nextSibling) n = ParentOf(n);
-    n = (n && n != root) ? n->nextSibling : nullptr;
+    n = NextOutside(n, root);
   }
 }
 

@@ -1,15 +1,10 @@
 // Steps of the document-order walks over parse trees that transfer and restructuring share.
 #pragma once
 
+#include "engine/generation/tree_links.h"
 #include "engine/parser/parse_graph_node.h"
 
 namespace zr {
-
-// The parent of a node: the holder of the first node of its sibling chain; null at the top.
-inline ParseGraphNode* ParentOf(ParseGraphNode* node) {
-  while (node->holder && node->holder->firstChild != node) node = node->holder;
-  return node->holder;
-}
 
 // The next node after `node` in document order without entering it: its next sibling, else the
 // next sibling of the nearest ancestor that has one; null once the climb reaches `root`.
