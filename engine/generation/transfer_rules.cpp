@@ -151,7 +151,7 @@ class RuleMatch {
 
   void ApplyOverTree() {
     int applications = 0;
-    for (ParseGraphNode* p = root_; p; p = NextInPreOrder(p)) {
+    for (ParseGraphNode* p = root_; p; p = NextInPreOrder(p, root_)) {
       for (auto& b : bound_) b = nullptr;
       transparent5Skip_ = true;
       if (!TestEntry(Entry(0), p) || !Search(1, p, Entry(0).Adjacency())) continue;
@@ -164,10 +164,6 @@ class RuleMatch {
  private:
   const PatternEntry& Entry(int k) const { return table_.Data().entries[row_.firstEntry + k]; }
 
-  ParseGraphNode* NextInPreOrder(ParseGraphNode* node) const {
-    if (node->firstChild) return node->firstChild;
-    return NextAfter(node);
-  }
   // The next sibling, else the next sibling of the nearest ancestor below the root that has one.
   ParseGraphNode* NextAfter(ParseGraphNode* node) const { return NextOutside(node, root_); }
 
@@ -448,18 +444,6 @@ bool OptionsAllow(const TransferRow& row, const TransferOptions& options) {
     }
   }
   return true;
-}
-
-template <typename Visit>
-void ForEachNode(ParseGraphNode* root, Visit visit) {
-  for (ParseGraphNode* n = root; n;) {
-    visit(n);
-    if (n->firstChild) {
-      n = n->firstChild;
-      continue;
-    }
-    n = NextOutside(n, root);
-  }
 }
 
 }  // namespace

@@ -45,12 +45,6 @@ void InsertAfter(ParseGraphNode* node, ParseGraphNode* added) {
   added->SetNextSibling(rest);
 }
 
-// Calls visit on every node in pre-order, following the links as they are at each step.
-template <typename Visit>
-void Walk(ParseGraphNode* root, Visit visit) {
-  for (ParseGraphNode* n = root; n; n = n->firstChild ? n->firstChild : NextOutside(n, root)) visit(n);
-}
-
 // The rightmost path under a node: its last child, then the last of that node's children, ...
 template <typename Found>
 ParseGraphNode* OnRightmostPath(ParseGraphNode* node, Found found) {
@@ -122,13 +116,9 @@ bool VerbFollows(ParseGraphNode* node, const ParseGraphNode* root) {
   return FindFollowing(node, root, IsVerbNode) != nullptr;
 }
 
-bool NounHeaded(const ParseGraphNode* node) {
-  if (node->textKind == kCategoryN) return true;
-  for (const ParseGraphNode* n = node->firstChild ? node->firstChild->LastSibling() : nullptr; n;
-       n = n->firstChild ? n->firstChild->LastSibling() : nullptr) {
-    if (n->textKind == kCategoryN) return true;
-  }
-  return false;
+bool NounHeaded(ParseGraphNode* node) {
+  auto isNoun = [](const ParseGraphNode* n) { return n->textKind == kCategoryN; };
+  return isNoun(node) || OnRightmostPath(node, isNoun);
 }
 
 int TenseCode(const ParseGraphNode* node) { return node->featureText[0][0] ? node->featureText[0][1] : 0; }
@@ -204,7 +194,7 @@ bool AddClauseTense(ParseGraphNode* root) {
 
 bool DropForInNounComplements(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     ParseGraphNode* child = n->firstChild;
     if (n->tag != kTagNcomp || !child || child->tag != kTagPrep || child->nextSibling ||
         std::strcmp(child->featureText[0], "for") != 0) {
@@ -218,7 +208,7 @@ bool DropForInNounComplements(ParseGraphNode* root) {
 
 bool AddCoordinationTense(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     ParseGraphNode* p = n->firstChild;
     if (!Primed(n) || !InClass(kClassCoordination, n) || !p || Primed(p) || p->tag != n->tag) return;
     const int tense = TenseCode(p);
@@ -237,7 +227,7 @@ bool AddCoordinationTense(ParseGraphNode* root) {
 
 bool SetExistenceVerbs(ParseGraphNode* root, const SemanticTables& tables) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassClause, n)) return;
     ParseGraphNode* np = n->firstChild;
     while (np && np->tag != kTagNP) np = np->nextSibling;
@@ -269,7 +259,7 @@ static bool HoldsNegative(const ParseGraphNode* node) {
 
 bool AddNegationAfterCoordination(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassCoordination, n) || !HoldsNegative(n) || !OnRightmostPath(n, IsVerbNode)) return;
     InsertAfter(n, MakeNode(kTagNeg));
     changed = true;
@@ -279,7 +269,7 @@ bool AddNegationAfterCoordination(ParseGraphNode* root) {
 
 bool AddNegationInClause(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassClause, n) || !HoldsNegative(n)) return;
     for (ParseGraphNode* level = n; level && level->firstChild; level = level->firstChild->LastSibling()) {
       for (ParseGraphNode* c = level->firstChild; c; c = c->nextSibling) {
@@ -296,7 +286,7 @@ bool AddNegationInClause(ParseGraphNode* root) {
 
 bool AddOnlyPhrase(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassClause, n) || !SubtreeHolds(
                                          n, [](const ParseGraphNode* c) { return c->tag == kTagAdvOnly; },
                                          [](const ParseGraphNode* c) { return InClass(kClassClause, c); })) {
@@ -355,7 +345,7 @@ const char* SubjectParticle(ParseGraphNode* np) {
 
 bool ChooseSubjectParticles(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassPhrase0, n) || n->tag == kTagQ1 || n->tag == kTagS) return;
     for (ParseGraphNode* d = n->firstChild; d; d = d->firstChild ? d->firstChild : NextOutside(d, n)) {
       ParseGraphNode* last = d->firstChild ? d->firstChild->LastSibling() : nullptr;
@@ -370,7 +360,7 @@ bool ChooseSubjectParticles(ParseGraphNode* root) {
       {{{kTagNP, true}, {kTagADVP, true}, {kTagNP, true}, {kTagBE, false}}},
       {{{kTagNP, true}, {kTagADVP, true}, {kTagADJP, true}, {kTagBE, false}}}};
   for (const auto& group : kPatterns) {
-    Walk(root, [&](ParseGraphNode* n) {
+    ForEachNode(root, [&](ParseGraphNode* n) {
       for (const auto& pattern : group) {
         if (!MatchesElement(n, pattern[0])) continue;
         ParseGraphNode* at = n;
@@ -385,7 +375,7 @@ bool ChooseSubjectParticles(ParseGraphNode* root) {
       }
     });
   }
-  Walk(root, [&](ParseGraphNode* p) {
+  ForEachNode(root, [&](ParseGraphNode* p) {
     if (p->tag == kTagNP && EmptyNom(p->nextSibling)) {
       p->nextSibling->text = SubjectParticle(p);
       changed = true;

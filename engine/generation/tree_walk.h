@@ -16,4 +16,16 @@ inline ParseGraphNode* NextOutside(ParseGraphNode* node, const ParseGraphNode* r
   return nullptr;
 }
 
+// The next node after `node` in pre-order below `root`: its first child, else NextOutside.
+inline ParseGraphNode* NextInPreOrder(ParseGraphNode* node, const ParseGraphNode* root) {
+  return node->firstChild ? node->firstChild : NextOutside(node, root);
+}
+
+// Calls visit on every node of the tree in pre-order, following the links as they are after
+// each visit, so a visit may change the tree around the node it is given.
+template <typename Visit>
+void ForEachNode(ParseGraphNode* root, Visit visit) {
+  for (ParseGraphNode* n = root; n; n = NextInPreOrder(n, root)) visit(n);
+}
+
 }  // namespace zr
