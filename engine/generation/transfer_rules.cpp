@@ -83,7 +83,7 @@ bool EdgeNameMatch(std::string_view name, const ParseGraphNode* node) {
     primed = true;
     name.remove_suffix(1);
   }
-  if (primed != ((node->flags & 1) != 0)) return false;
+  if (primed != Primed(node)) return false;
   const std::string_view tag = TagName(node);
   if (!name.empty() && name.back() == '*') return tag.starts_with(name.substr(0, name.size() - 1));
   return tag == name;
@@ -262,7 +262,7 @@ class RuleMatch {
         if (!parent) return false;
         const std::string_view tag = TagName(parent);
         const bool match = name.ends_with('*') ? tag.starts_with(name.substr(0, name.size() - 1)) : tag == name;
-        const bool primeRepeat = !match && parent->tag == current->tag && (parent->flags & 1);
+        const bool primeRepeat = !match && parent->tag == current->tag && Primed(parent);
         current = parent;
         if (match) break;
         if (!primeRepeat) return false;

@@ -5,6 +5,10 @@
 
 namespace zr {
 
+// The prime mark a grammar rule puts on a phrase node ("NP'"), kept in the chart's first flag.
+constexpr uint16_t kPrimeMark = ParseGraphNode::kChartFlag1;
+inline bool Primed(const ParseGraphNode* node) { return (node->flags & kPrimeMark) != 0; }
+
 // The node whose child chain holds `node`; null for the root.
 inline ParseGraphNode* ParentOf(const ParseGraphNode* node) {
   while (node->holder && !node->IsFirstChild()) node = node->holder;

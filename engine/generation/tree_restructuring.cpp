@@ -24,7 +24,6 @@ constexpr int kTagBut = 11, kTagNP = 26, kTagNom = 25, kTagVPI = 53, kTagBE = 10
 constexpr int kCategoryVV = 192, kCategoryVCr = 186, kCategoryADJ = 2;
 
 bool InClass(int klass, const ParseGraphNode* node) { return IsTagInClass(klass, node->tag, false, false); }
-bool Primed(const ParseGraphNode* node) { return node->flags & 1; }
 
 ParseGraphNode* MakeNode(int tag, const char* text = "") {
   auto* node = new ParseGraphNode;
@@ -347,7 +346,7 @@ bool ChooseSubjectParticles(ParseGraphNode* root) {
   bool changed = false;
   ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassPhrase0, n) || n->tag == kTagQ1 || n->tag == kTagS) return;
-    for (ParseGraphNode* d = n->firstChild; d; d = d->firstChild ? d->firstChild : NextOutside(d, n)) {
+    for (ParseGraphNode* d = n->firstChild; d; d = NextInPreOrder(d, n)) {
       ParseGraphNode* last = d->firstChild ? d->firstChild->LastSibling() : nullptr;
       if (d->tag == kTagNP && Primed(d) && EmptyNom(last)) {
         last->text = "ga";
