@@ -12,8 +12,6 @@
 namespace zr {
 namespace {
 
-constexpr int kFirstIntermediateTag = 15000;
-
 bool InClass(int klass, int tag) { return tag != 0 && IsTagInClass(klass, tag, false, false); }
 
 ParseGraphNode* NewGeneratedNode(int tag, bool primed) {

@@ -7,12 +7,12 @@
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/generation/tree_walk.h"
 #include "engine/parser/feature_spec_tests.h"
+#include "engine/parser/grammar_tables.h"
 #include "engine/text/pos_tag_classes.h"
 
 namespace zr {
 namespace {
 
-constexpr int kFirstLexicalTag = 15000;
 constexpr int kTagAcc = 2, kTag5Skip = 1, kTagCloseQ = 13, kTagGone = 21, kTagOpenQ = 28, kTagNeg = 24;
 constexpr int kTagNcomp = 23, kTagPrep = 31, kTagTns = 46, kTagPresent = 32, kTagPast = 29;
 constexpr int kCategoryN = 134, kCategoryPostP = 151;
@@ -131,7 +131,7 @@ bool CollapseLexicalNodes(ParseGraphNode* root) {
     parents.pop_back();
     ParseGraphNode* previous = nullptr;
     for (ParseGraphNode* n = parent->firstChild; n;) {
-      if (n->tag < kFirstLexicalTag) {
+      if (n->tag < kFirstIntermediateTag) {
         if (n->firstChild) parents.push_back(n);
         previous = n;
         n = n->nextSibling;
