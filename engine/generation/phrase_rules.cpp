@@ -174,8 +174,6 @@ ParseGraphNode* Previous(const ParseGraphNode* node) {
   return node->holder;  // a previous sibling links this node as its next sibling
 }
 
-ParseGraphNode* LastChild(ParseGraphNode* node) { return node->firstChild ? node->firstChild->LastSibling() : nullptr; }
-
 class Matcher {
  public:
   explicit Matcher(PhraseRule& rule) : rule_(rule), levels_(rule.count + 1) {}

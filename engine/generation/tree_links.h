@@ -15,6 +15,11 @@ inline ParseGraphNode* ParentOf(const ParseGraphNode* node) {
   return node->holder;
 }
 
+// The last node of a node's child chain; null when it has no children.
+inline ParseGraphNode* LastChild(ParseGraphNode* node) {
+  return node->firstChild ? node->firstChild->LastSibling() : nullptr;
+}
+
 // Makes `replacement` (or null) the node `holder` links where it linked `old`.
 inline void Relink(ParseGraphNode* holder, const ParseGraphNode* old, ParseGraphNode* replacement) {
   if (holder->firstChild == old) {

@@ -47,8 +47,7 @@ void InsertAfter(ParseGraphNode* node, ParseGraphNode* added) {
 // The rightmost path under a node: its last child, then the last of that node's children, ...
 template <typename Found>
 ParseGraphNode* OnRightmostPath(ParseGraphNode* node, Found found) {
-  for (ParseGraphNode* n = node->firstChild ? node->firstChild->LastSibling() : nullptr; n;
-       n = n->firstChild ? n->firstChild->LastSibling() : nullptr) {
+  for (ParseGraphNode* n = LastChild(node); n; n = LastChild(n)) {
     if (found(n)) return n;
   }
   return nullptr;
@@ -316,8 +315,7 @@ bool MatchesElement(const ParseGraphNode* node, const PatternElement& e) {
 // The subject particle a plain NP subject takes, from the words under it.
 const char* SubjectParticle(ParseGraphNode* np) {
   ParseGraphNode* deepest = np;
-  for (ParseGraphNode* n = np->firstChild ? np->firstChild->LastSibling() : nullptr; n;
-       n = n->firstChild ? n->firstChild->LastSibling() : nullptr) {
+  for (ParseGraphNode* n = LastChild(np); n; n = LastChild(n)) {
     if (n->tag == kTagNP) deepest = n;
   }
   for (ParseGraphNode* d = deepest->firstChild; d; d = d->firstChild) {
@@ -347,7 +345,7 @@ bool ChooseSubjectParticles(ParseGraphNode* root) {
   ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassPhrase0, n) || n->tag == kTagQ1 || n->tag == kTagS) return;
     for (ParseGraphNode* d = n->firstChild; d; d = NextInPreOrder(d, n)) {
-      ParseGraphNode* last = d->firstChild ? d->firstChild->LastSibling() : nullptr;
+      ParseGraphNode* last = LastChild(d);
       if (d->tag == kTagNP && Primed(d) && EmptyNom(last)) {
         last->text = "ga";
         changed = true;
@@ -366,7 +364,7 @@ bool ChooseSubjectParticles(ParseGraphNode* root) {
         for (size_t k = 1; at && k < pattern.size(); ++k) {
           at = FindFollowing(at, root, [&](ParseGraphNode* c) { return MatchesElement(c, pattern[k]); });
         }
-        ParseGraphNode* last = n->firstChild ? n->firstChild->LastSibling() : nullptr;
+        ParseGraphNode* last = LastChild(n);
         if (at && EmptyNom(last)) {
           last->text = "ha";
           changed = true;
