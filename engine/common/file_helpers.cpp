@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "engine/common/file_errors.h"
 #include "platform/kernel/errors.h"
@@ -184,4 +185,16 @@ int CreateOrTruncateFile(const char* name) {
   int descriptor = OpenDescriptor(name, O_RDWR | O_CREAT | O_TRUNC);
   if (descriptor < 0) throw FileException(name, errno, 0);
   return descriptor;
+}
+
+// ---- Whole-file replacement ---------------------------------------------------------------------
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  const std::string temporary = path + ".tmp";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  std::remove(temporary.c_str());
+  return false;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 // Sharing flags of OpenOrCreateFile.
@@ -66,3 +67,8 @@ FILE* CreateNewFile(const char* name, const char* mode);
 int OpenFileForReading(const char* name);
 int OpenFileForReadWrite(const char* name);
 int CreateOrTruncateFile(const char* name);
+
+// Writes `bytes` to "<path>.tmp" and renames that over `path` (a native path, used as given), so
+// a write that fails leaves an earlier file whole and never a partial one at `path`. False when
+// the write or the rename fails; the temporary is removed then.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes);

@@ -12,9 +12,6 @@
 namespace zr {
 namespace {
 
-constexpr uint16_t kPrimeMark = 0x01;
-constexpr int kFirstIntermediateTag = 15000;
-
 bool InClass(int klass, int tag) { return tag != 0 && IsTagInClass(klass, tag, false, false); }
 
 ParseGraphNode* NewGeneratedNode(int tag, bool primed) {
@@ -170,7 +167,7 @@ ParseGraphNode* FindPreOrder(ParseGraphNode* node, int tag) {
 }
 
 bool Contains(const ParseGraphNode* top, const ParseGraphNode* node) {
-  for (; node; node = ParentOf(const_cast<ParseGraphNode*>(node))) {
+  for (; node; node = ParentOf(node)) {
     if (node == top) return true;
   }
   return false;
@@ -227,7 +224,7 @@ void FillSlot(ParseGraphNode* node, int slotTag, bool (*isFiller)(const ParseGra
   ReplaceSlot(slot, filler);
 }
 
-bool IsPrimedClass8(const ParseGraphNode& n) { return (n.flags & kPrimeMark) && InClass(8, n.tag); }
+bool IsPrimedClass8(const ParseGraphNode& n) { return Primed(&n) && InClass(8, n.tag); }
 bool IsAux(const ParseGraphNode& n) { return n.tag == kTagAux; }
 
 void FillT2T3(ParseGraphNode* node) {

@@ -15,11 +15,6 @@ constexpr char kSen[] = "\x90\xE7";    // 千
 constexpr char kZero[] = "\x82\x4F";   // ０
 constexpr char kComma[] = "\x81\x41";  // 、
 
-bool IsFullWidthDigit(const std::string& c) {
-  return c.size() == 2 && static_cast<unsigned char>(c[0]) == 0x82 && static_cast<unsigned char>(c[1]) >= 0x4F &&
-         static_cast<unsigned char>(c[1]) <= 0x58;
-}
-
 std::vector<std::string> Characters(const std::string& text) {
   std::vector<std::string> chars;
   for (size_t i = 0; i < text.size();) {
@@ -66,7 +61,8 @@ void InsertJapaneseUnit(std::string& text, int digits, const char* unit) {
   }
   // The trailing group of the head: full-width digits and "." after the last unit.
   size_t groupStart = split;
-  while (groupStart > 0 && (IsFullWidthDigit(chars[groupStart - 1]) || chars[groupStart - 1] == ".")) --groupStart;
+  while (groupStart > 0 && (IsFullWidthDigit(chars[groupStart - 1].c_str()) || chars[groupStart - 1] == "."))
+    --groupStart;
   bool allZero = true;
   for (size_t i = groupStart; i < split; ++i) allZero = allZero && chars[i] == kZero;
   std::string head = Join(chars.begin(), chars.begin() + groupStart);

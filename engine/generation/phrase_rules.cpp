@@ -6,6 +6,7 @@
 #include "engine/common/japanese_symbols.h"
 #include "engine/common/sjis_text.h"
 #include "engine/dictionary/grammar_codes.h"
+#include "engine/dictionary/lexical_strings.h"
 #include "engine/generation/tree_links.h"
 
 namespace zr {
@@ -156,21 +157,12 @@ std::string ElementSubject(const PhraseElement& e, const ParseGraphNode& node, b
   }
 }
 
-bool EndsWithSJIS(const std::string& s, const std::string& tail) {
-  if (tail.size() > s.size()) return false;
-  // The match must begin on a character boundary of s.
-  size_t pos = 0;
-  const size_t start = s.size() - tail.size();
-  while (pos < start) pos += SJISCharLength(s.c_str() + pos);
-  return pos == start && s.compare(start, tail.size(), tail) == 0;
-}
-
 bool ElementMatches(const PhraseElement& e, const ParseGraphNode& node) {
   bool ok = false;
   const std::string subject = ElementSubject(e, node, ok);
   if (!ok) return false;
   if (e.kind == PhraseElement::kNone) return e.name.empty();
-  if (e.suffix) return EndsWithSJIS(subject, e.name);
+  if (e.suffix) return FindSuffixOnCharBoundary(subject.c_str(), e.name.c_str()) != nullptr;
   if (e.prefix) return subject.compare(0, e.name.size(), e.name) == 0;
   return subject == e.name;
 }
@@ -181,8 +173,6 @@ ParseGraphNode* Previous(const ParseGraphNode* node) {
   while (node->holder && node->IsFirstChild()) node = node->holder;
   return node->holder;  // a previous sibling links this node as its next sibling
 }
-
-ParseGraphNode* LastChild(ParseGraphNode* node) { return node->firstChild ? node->firstChild->LastSibling() : nullptr; }
 
 class Matcher {
  public:

@@ -83,7 +83,7 @@ bool EdgeNameMatch(std::string_view name, const ParseGraphNode* node) {
     primed = true;
     name.remove_suffix(1);
   }
-  if (primed != ((node->flags & 1) != 0)) return false;
+  if (primed != Primed(node)) return false;
   const std::string_view tag = TagName(node);
   if (!name.empty() && name.back() == '*') return tag.starts_with(name.substr(0, name.size() - 1));
   return tag == name;
@@ -151,7 +151,7 @@ class RuleMatch {
 
   void ApplyOverTree() {
     int applications = 0;
-    for (ParseGraphNode* p = root_; p; p = NextInPreOrder(p)) {
+    for (ParseGraphNode* p = root_; p; p = NextInPreOrder(p, root_)) {
       for (auto& b : bound_) b = nullptr;
       transparent5Skip_ = true;
       if (!TestEntry(Entry(0), p) || !Search(1, p, Entry(0).Adjacency())) continue;
@@ -164,10 +164,6 @@ class RuleMatch {
  private:
   const PatternEntry& Entry(int k) const { return table_.Data().entries[row_.firstEntry + k]; }
 
-  ParseGraphNode* NextInPreOrder(ParseGraphNode* node) const {
-    if (node->firstChild) return node->firstChild;
-    return NextAfter(node);
-  }
   // The next sibling, else the next sibling of the nearest ancestor below the root that has one.
   ParseGraphNode* NextAfter(ParseGraphNode* node) const { return NextOutside(node, root_); }
 
@@ -266,7 +262,7 @@ class RuleMatch {
         if (!parent) return false;
         const std::string_view tag = TagName(parent);
         const bool match = name.ends_with('*') ? tag.starts_with(name.substr(0, name.size() - 1)) : tag == name;
-        const bool primeRepeat = !match && parent->tag == current->tag && (parent->flags & 1);
+        const bool primeRepeat = !match && parent->tag == current->tag && Primed(parent);
         current = parent;
         if (match) break;
         if (!primeRepeat) return false;
@@ -448,19 +444,6 @@ bool OptionsAllow(const TransferRow& row, const TransferOptions& options) {
     }
   }
   return true;
-}
-
-template <typename Visit>
-void ForEachNode(ParseGraphNode* root, Visit visit) {
-  for (ParseGraphNode* n = root; n;) {
-    visit(n);
-    if (n->firstChild) {
-      n = n->firstChild;
-      continue;
-    }
-    while (n && n != root && !n->nextSibling) n = ParentOf(n);
-    n = (n && n != root) ? n->nextSibling : nullptr;
-  }
 }
 
 }  // namespace

@@ -5,10 +5,19 @@
 
 namespace zr {
 
+// The prime mark a grammar rule puts on a phrase node ("NP'"), kept in the chart's first flag.
+constexpr uint16_t kPrimeMark = ParseGraphNode::kChartFlag1;
+inline bool Primed(const ParseGraphNode* node) { return (node->flags & kPrimeMark) != 0; }
+
 // The node whose child chain holds `node`; null for the root.
 inline ParseGraphNode* ParentOf(const ParseGraphNode* node) {
   while (node->holder && !node->IsFirstChild()) node = node->holder;
   return node->holder;
+}
+
+// The last node of a node's child chain; null when it has no children.
+inline ParseGraphNode* LastChild(ParseGraphNode* node) {
+  return node->firstChild ? node->firstChild->LastSibling() : nullptr;
 }
 
 // Makes `replacement` (or null) the node `holder` links where it linked `old`.

@@ -7,12 +7,12 @@
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/generation/tree_walk.h"
 #include "engine/parser/feature_spec_tests.h"
+#include "engine/parser/grammar_tables.h"
 #include "engine/text/pos_tag_classes.h"
 
 namespace zr {
 namespace {
 
-constexpr int kFirstLexicalTag = 15000;
 constexpr int kTagAcc = 2, kTag5Skip = 1, kTagCloseQ = 13, kTagGone = 21, kTagOpenQ = 28, kTagNeg = 24;
 constexpr int kTagNcomp = 23, kTagPrep = 31, kTagTns = 46, kTagPresent = 32, kTagPast = 29;
 constexpr int kCategoryN = 134, kCategoryPostP = 151;
@@ -24,7 +24,6 @@ constexpr int kTagBut = 11, kTagNP = 26, kTagNom = 25, kTagVPI = 53, kTagBE = 10
 constexpr int kCategoryVV = 192, kCategoryVCr = 186, kCategoryADJ = 2;
 
 bool InClass(int klass, const ParseGraphNode* node) { return IsTagInClass(klass, node->tag, false, false); }
-bool Primed(const ParseGraphNode* node) { return node->flags & 1; }
 
 ParseGraphNode* MakeNode(int tag, const char* text = "") {
   auto* node = new ParseGraphNode;
@@ -45,17 +44,10 @@ void InsertAfter(ParseGraphNode* node, ParseGraphNode* added) {
   added->SetNextSibling(rest);
 }
 
-// Calls visit on every node in pre-order, following the links as they are at each step.
-template <typename Visit>
-void Walk(ParseGraphNode* root, Visit visit) {
-  for (ParseGraphNode* n = root; n; n = n->firstChild ? n->firstChild : NextOutside(n, root)) visit(n);
-}
-
 // The rightmost path under a node: its last child, then the last of that node's children, ...
 template <typename Found>
 ParseGraphNode* OnRightmostPath(ParseGraphNode* node, Found found) {
-  for (ParseGraphNode* n = node->firstChild ? node->firstChild->LastSibling() : nullptr; n;
-       n = n->firstChild ? n->firstChild->LastSibling() : nullptr) {
+  for (ParseGraphNode* n = LastChild(node); n; n = LastChild(n)) {
     if (found(n)) return n;
   }
   return nullptr;
@@ -122,13 +114,9 @@ bool VerbFollows(ParseGraphNode* node, const ParseGraphNode* root) {
   return FindFollowing(node, root, IsVerbNode) != nullptr;
 }
 
-bool NounHeaded(const ParseGraphNode* node) {
-  if (node->textKind == kCategoryN) return true;
-  for (const ParseGraphNode* n = node->firstChild ? node->firstChild->LastSibling() : nullptr; n;
-       n = n->firstChild ? n->firstChild->LastSibling() : nullptr) {
-    if (n->textKind == kCategoryN) return true;
-  }
-  return false;
+bool NounHeaded(ParseGraphNode* node) {
+  auto isNoun = [](const ParseGraphNode* n) { return n->textKind == kCategoryN; };
+  return isNoun(node) || OnRightmostPath(node, isNoun);
 }
 
 int TenseCode(const ParseGraphNode* node) { return node->featureText[0][0] ? node->featureText[0][1] : 0; }
@@ -142,7 +130,7 @@ bool CollapseLexicalNodes(ParseGraphNode* root) {
     parents.pop_back();
     ParseGraphNode* previous = nullptr;
     for (ParseGraphNode* n = parent->firstChild; n;) {
-      if (n->tag < kFirstLexicalTag) {
+      if (n->tag < kFirstIntermediateTag) {
         if (n->firstChild) parents.push_back(n);
         previous = n;
         n = n->nextSibling;
@@ -204,7 +192,7 @@ bool AddClauseTense(ParseGraphNode* root) {
 
 bool DropForInNounComplements(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     ParseGraphNode* child = n->firstChild;
     if (n->tag != kTagNcomp || !child || child->tag != kTagPrep || child->nextSibling ||
         std::strcmp(child->featureText[0], "for") != 0) {
@@ -218,7 +206,7 @@ bool DropForInNounComplements(ParseGraphNode* root) {
 
 bool AddCoordinationTense(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     ParseGraphNode* p = n->firstChild;
     if (!Primed(n) || !InClass(kClassCoordination, n) || !p || Primed(p) || p->tag != n->tag) return;
     const int tense = TenseCode(p);
@@ -237,7 +225,7 @@ bool AddCoordinationTense(ParseGraphNode* root) {
 
 bool SetExistenceVerbs(ParseGraphNode* root, const SemanticTables& tables) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassClause, n)) return;
     ParseGraphNode* np = n->firstChild;
     while (np && np->tag != kTagNP) np = np->nextSibling;
@@ -269,7 +257,7 @@ static bool HoldsNegative(const ParseGraphNode* node) {
 
 bool AddNegationAfterCoordination(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassCoordination, n) || !HoldsNegative(n) || !OnRightmostPath(n, IsVerbNode)) return;
     InsertAfter(n, MakeNode(kTagNeg));
     changed = true;
@@ -279,7 +267,7 @@ bool AddNegationAfterCoordination(ParseGraphNode* root) {
 
 bool AddNegationInClause(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassClause, n) || !HoldsNegative(n)) return;
     for (ParseGraphNode* level = n; level && level->firstChild; level = level->firstChild->LastSibling()) {
       for (ParseGraphNode* c = level->firstChild; c; c = c->nextSibling) {
@@ -296,7 +284,7 @@ bool AddNegationInClause(ParseGraphNode* root) {
 
 bool AddOnlyPhrase(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassClause, n) || !SubtreeHolds(
                                          n, [](const ParseGraphNode* c) { return c->tag == kTagAdvOnly; },
                                          [](const ParseGraphNode* c) { return InClass(kClassClause, c); })) {
@@ -327,8 +315,7 @@ bool MatchesElement(const ParseGraphNode* node, const PatternElement& e) {
 // The subject particle a plain NP subject takes, from the words under it.
 const char* SubjectParticle(ParseGraphNode* np) {
   ParseGraphNode* deepest = np;
-  for (ParseGraphNode* n = np->firstChild ? np->firstChild->LastSibling() : nullptr; n;
-       n = n->firstChild ? n->firstChild->LastSibling() : nullptr) {
+  for (ParseGraphNode* n = LastChild(np); n; n = LastChild(n)) {
     if (n->tag == kTagNP) deepest = n;
   }
   for (ParseGraphNode* d = deepest->firstChild; d; d = d->firstChild) {
@@ -355,10 +342,10 @@ const char* SubjectParticle(ParseGraphNode* np) {
 
 bool ChooseSubjectParticles(ParseGraphNode* root) {
   bool changed = false;
-  Walk(root, [&](ParseGraphNode* n) {
+  ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassPhrase0, n) || n->tag == kTagQ1 || n->tag == kTagS) return;
-    for (ParseGraphNode* d = n->firstChild; d; d = d->firstChild ? d->firstChild : NextOutside(d, n)) {
-      ParseGraphNode* last = d->firstChild ? d->firstChild->LastSibling() : nullptr;
+    for (ParseGraphNode* d = n->firstChild; d; d = NextInPreOrder(d, n)) {
+      ParseGraphNode* last = LastChild(d);
       if (d->tag == kTagNP && Primed(d) && EmptyNom(last)) {
         last->text = "ga";
         changed = true;
@@ -370,14 +357,14 @@ bool ChooseSubjectParticles(ParseGraphNode* root) {
       {{{kTagNP, true}, {kTagADVP, true}, {kTagNP, true}, {kTagBE, false}}},
       {{{kTagNP, true}, {kTagADVP, true}, {kTagADJP, true}, {kTagBE, false}}}};
   for (const auto& group : kPatterns) {
-    Walk(root, [&](ParseGraphNode* n) {
+    ForEachNode(root, [&](ParseGraphNode* n) {
       for (const auto& pattern : group) {
         if (!MatchesElement(n, pattern[0])) continue;
         ParseGraphNode* at = n;
         for (size_t k = 1; at && k < pattern.size(); ++k) {
           at = FindFollowing(at, root, [&](ParseGraphNode* c) { return MatchesElement(c, pattern[k]); });
         }
-        ParseGraphNode* last = n->firstChild ? n->firstChild->LastSibling() : nullptr;
+        ParseGraphNode* last = LastChild(n);
         if (at && EmptyNom(last)) {
           last->text = "ha";
           changed = true;
@@ -385,7 +372,7 @@ bool ChooseSubjectParticles(ParseGraphNode* root) {
       }
     });
   }
-  Walk(root, [&](ParseGraphNode* p) {
+  ForEachNode(root, [&](ParseGraphNode* p) {
     if (p->tag == kTagNP && EmptyNom(p->nextSibling)) {
       p->nextSibling->text = SubjectParticle(p);
       changed = true;

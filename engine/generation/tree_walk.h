@@ -1,15 +1,10 @@
 // Steps of the document-order walks over parse trees that transfer and restructuring share.
 #pragma once
 
+#include "engine/generation/tree_links.h"
 #include "engine/parser/parse_graph_node.h"
 
 namespace zr {
-
-// The parent of a node: the holder of the first node of its sibling chain; null at the top.
-inline ParseGraphNode* ParentOf(ParseGraphNode* node) {
-  while (node->holder && node->holder->firstChild != node) node = node->holder;
-  return node->holder;
-}
 
 // The next node after `node` in document order without entering it: its next sibling, else the
 // next sibling of the nearest ancestor that has one; null once the climb reaches `root`.
@@ -19,6 +14,18 @@ inline ParseGraphNode* NextOutside(ParseGraphNode* node, const ParseGraphNode* r
     node = ParentOf(node);
   }
   return nullptr;
+}
+
+// The next node after `node` in pre-order below `root`: its first child, else NextOutside.
+inline ParseGraphNode* NextInPreOrder(ParseGraphNode* node, const ParseGraphNode* root) {
+  return node->firstChild ? node->firstChild : NextOutside(node, root);
+}
+
+// Calls visit on every node of the tree in pre-order, following the links as they are after
+// each visit, so a visit may change the tree around the node it is given.
+template <typename Visit>
+void ForEachNode(ParseGraphNode* root, Visit visit) {
+  for (ParseGraphNode* n = root; n; n = NextInPreOrder(n, root)) visit(n);
 }
 
 }  // namespace zr

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/common/file_helpers.h"
 #include "tools/conjc/inflection_rules.h"
 
 int main(int argc, char** argv) {
@@ -25,10 +26,7 @@ int main(int argc, char** argv) {
   }
   try {
     std::string rules = zr::conjc::GenerateInflectionRules(zr::conjc::ReadInflectionSource(in, argv[3]));
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << rules;
-    out.close();
-    if (!out) {
+    if (!ReplaceFileContents(argv[2], rules)) {
       std::cerr << "conjc: cannot write " << argv[2] << "\n";
       return 1;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/dictionary/lexical_strings.h"
 #include "engine/dictionary/translation_inflection.h"
 
 namespace zr::conjc {
@@ -12,11 +13,7 @@ namespace {
 constexpr int kTableCount = 2;
 const char* const kTableNames[kTableCount] = {"verb", "adjective"};
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
+std::string Trim(const std::string& s) { return TrimTrailingWhitespace(TrimLeadingWhitespace(s)); }
 
 int FormIndex(const ConjugationTableData& table, const std::string& name) {
   for (int f = 0; f < table.formCount; ++f) {

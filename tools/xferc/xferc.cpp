@@ -1,11 +1,11 @@
 // xferc: compiles transfer-rule sources into share/transfer.bin, or lists a compiled table.
 //   xferc --out transfer.bin a.xfr b.xfr ...
 //   xferc --dump transfer.bin
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "engine/common/file_helpers.h"
 #include "engine/parser/corrupt_linguistic_data.h"
 #include "tools/xferc/transfer_compiler.h"
 
@@ -50,11 +50,7 @@ int main(int argc, char** argv) {
     std::cerr << "xferc: " << e.what() << "\n";
     return 1;
   }
-  const std::string temporary = std::string(argv[2]) + ".tmp";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out || std::rename(temporary.c_str(), argv[2]) != 0) {
+  if (!ReplaceFileContents(argv[2], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     std::cerr << "xferc: cannot write " << argv[2] << "\n";
     return 1;
   }

@@ -189,3 +189,19 @@ TEST_F(SharedOpenTest, DescriptorOpensReportTheirFailures) {
 }
 
 }  // namespace
+
+TEST_F(SharedOpenTest, ReplaceFileContentsSwapsInTheWholeFileOrNothing) {
+  Write("old contents");
+  ASSERT_TRUE(ReplaceFileContents(path_, "new"));
+  EXPECT_EQ(Read(), "new");
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
+
+  // A write that cannot finish (the target is a folder, so the rename fails) keeps what was there.
+  const std::string folder = (folder_ / "sub").string();
+  std::filesystem::create_directories(folder_ / "sub" / "inner");
+  EXPECT_FALSE(ReplaceFileContents(folder, "data"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
+  EXPECT_FALSE(ReplaceFileContents((folder_ / "missing" / "file.bin").string(), "data"));
+  EXPECT_EQ(Read(), "new");
+}
