@@ -44,6 +44,28 @@ void ChartCell::ReleaseEntries() {
 
 Chart::Chart(uint16_t tokenCount) : tokenCount_(tokenCount), cells_(ChartCellIndex(tokenCount, 0)) {}
 
+bool Chart::CrossingSpanHasFlags(int extent, int last, uint16_t mask) const {
+  int n = tokenCount_;
+  int first = last - extent;
+  auto flagged = [&](int a1, int a2) {
+    const ChartCell& cell = Cell(a2, a2 - a1);
+    return ((cell.cellFlags | cell.cellFlags2 << 8) & mask) != 0;
+  };
+  // Spans that start before the span and end inside it, then spans that start inside it and end
+  // after it.
+  for (int a2 = first; a2 < last; ++a2) {
+    for (int a1 = 0; a1 < first; ++a1) {
+      if (flagged(a1, a2)) return true;
+    }
+  }
+  for (int a1 = first + 1; a1 <= last; ++a1) {
+    for (int a2 = last + 1; a2 < n; ++a2) {
+      if (flagged(a1, a2)) return true;
+    }
+  }
+  return false;
+}
+
 void Chart::AddChartFinePOS(CellEntry& entry, const FinePOS_EX& reading, uint32_t number) {
   if (readings_.size() > UINT16_MAX) throw HitLimitException("too many readings in one chart");
   readings_.push_back({reading, number});

@@ -115,6 +115,10 @@ class Chart {
   // The reading a lexical entry refers to (a new handle on it).
   FinePOS_EX ChartFinePOS(const CellEntry& entry) const { return readings_[entry.daughterA].reading; }
   const std::vector<ChartReading>& Readings() const { return readings_; }
+  // Whether a cell whose span crosses the span of extent tokens ending at last (overlaps it
+  // without containing it or lying inside it) has a flag of mask (cellFlags in the low byte,
+  // cellFlags2 in the high byte).
+  bool CrossingSpanHasFlags(int extent, int last, uint16_t mask) const;
 
  private:
   uint16_t tokenCount_;

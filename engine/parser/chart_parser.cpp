@@ -7,6 +7,7 @@
 
 #include "engine/dictionary/grammar_feature_sets.h"
 #include "engine/parser/chart_scorer.h"
+#include "engine/parser/clause_splitter.h"
 #include "engine/parser/grammar_tables.h"
 #include "engine/parser/hit_limit_exception.h"
 
@@ -61,6 +62,7 @@ bool BuildMotherVector(const zr::GrammarTables& grammar, uint16_t ruleNumber, co
 uint16_t ChartParser::ParseSentence() {
   if (!context_.grammar || !context_.chartCells || context_.tokenCount == 0) return kNoParseHead;
   MarkTokenPositions(context_);
+  ClauseSplitter(context_).Run();
   auto fallBack = [this] {
     if ((context_.flags & kContextFragmentFallback) || !context_.allowFragmentParse) return false;
     context_.forest.Clear();

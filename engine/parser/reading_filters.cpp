@@ -153,23 +153,7 @@ int LexicalLookup::ComparePreferred(const FinePOS_EX* candidate, const FinePOS_E
 }
 
 bool LexicalLookup::AnyCrossingCellFlagged(int extent, int last, uint16_t mask) const {
-  int n = TokenCount();
-  int first = last - extent;
-  auto flagged = [&](int a1, int a2) {
-    const ChartCell& cell = TheChart().Cell(a2, a2 - a1);
-    return ((cell.cellFlags | cell.cellFlags2 << 8) & mask) != 0;
-  };
-  for (int a2 = first; a2 < last; ++a2) {
-    for (int a1 = 0; a1 < first; ++a1) {
-      if (flagged(a1, a2)) return true;
-    }
-  }
-  for (int a1 = first + 1; a1 <= last; ++a1) {
-    for (int a2 = last + 1; a2 < n; ++a2) {
-      if (flagged(a1, a2)) return true;
-    }
-  }
-  return false;
+  return TheChart().CrossingSpanHasFlags(extent, last, mask);
 }
 
 int LexicalLookup::ForEachRelatedCell(int extent, int last, bool containing, bool crossing, bool contained, bool same,
