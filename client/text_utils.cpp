@@ -31,23 +31,6 @@ std::string ToLF(const std::string& text) {
   return out;
 }
 
-std::u16string NormalizeNewlines(const std::u16string& text, TextOffsetAdjuster* adjuster) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\r') {
-      out += text[i];
-      continue;
-    }
-    out += u'\n';
-    if (i + 1 < text.size() && text[i + 1] == u'\n') {
-      ++i;
-      if (adjuster) adjuster->AdjustOffsets(static_cast<uint32_t>(out.size()), -1, false);
-    }
-  }
-  return out;
-}
-
 namespace {
 
 template <class String>

@@ -6,15 +6,8 @@
 #include <map>
 #include <string>
 
+#include "comdata/line_ends.h"
 #include "platform/kernel/types.h"
-
-// Told of every character that a text conversion inserts (delta > 0) or removes (delta < 0) at
-// an output position, so that positions kept beside the text can move with it.
-class TextOffsetAdjuster {
- public:
-  virtual ~TextOffsetAdjuster() = default;
-  virtual void AdjustOffsets(uint32_t position, int32_t delta, bool flag) { (void)position, (void)delta, (void)flag; }
-};
 
 // Code page 0 means the ANSI code page. Bytes a code page cannot decode become its default
 // character.
@@ -27,9 +20,6 @@ int StringToInt(const std::string& text);
 
 // Every CR LF pair and every lone CR becomes LF.
 std::string ToLF(const std::string& text);
-// Every CR LF pair and every lone CR becomes LF, and the adjuster hears of each removed character
-// at its position in the output.
-std::u16string NormalizeNewlines(const std::u16string& text, TextOffsetAdjuster* adjuster);
 // A LF without a CR before it gets one; a CR without a LF after it gets one.
 std::string ToCRLF(const std::string& text);
 std::u16string ToCRLFW(const std::u16string& text);

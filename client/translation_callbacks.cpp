@@ -1,9 +1,11 @@
 // The caller's objects of one translation.
 #include "client/translation_callbacks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
+#include "platform/com/com_error.h"
 #include "platform/kernel/synchronization.h"
 
 namespace {
@@ -30,6 +32,54 @@ HRESULT SinkHelper_String::WriteCharacters(BSTR data) {
     return S_OK;
   } catch (...) {
     return E_FAIL;
+  }
+}
+
+namespace {
+
+// Keeps the source (or target) word extents of the entries inside a text of `size` characters.
+void ClampExtents(SentenceWordInfo& entries, bool source, size_t size) {
+  for (SharedWordEntry& entry : entries) {
+    for (WordExtent& word : source ? entry.sourceWords : entry.targetWords) {
+      word.start = static_cast<uint32_t>(std::min<size_t>(word.start, size));
+      word.length = static_cast<uint32_t>(std::min<size_t>(word.length, size - word.start));
+    }
+  }
+}
+
+}  // namespace
+
+HRESULT SinkHelper_SentenceArray::WriteSentence(VARIANT sharedWordEntryArray_DictID,
+                                                VARIANT sharedWordEntryArray_DictWordLen, VARIANT srcWordsArray_Start,
+                                                VARIANT srcWordsArray_Length, VARIANT srcWordsArray_PartOfSpeech,
+                                                VARIANT srcWordsArray_WhichSharedWordEntry, VARIANT trgWordsArray_Start,
+                                                VARIANT trgWordsArray_Length, VARIANT trgWordsArray_PartOfSpeech,
+                                                VARIANT trgWordsArray_WhichSharedWordEntry, LONG inputTextConsumed,
+                                                BSTR outputText) {
+  try {
+    const VARIANT arrays[SentenceWordArrays::kCount] = {
+        sharedWordEntryArray_DictID, sharedWordEntryArray_DictWordLen,   srcWordsArray_Start, srcWordsArray_Length,
+        srcWordsArray_PartOfSpeech,  srcWordsArray_WhichSharedWordEntry, trgWordsArray_Start, trgWordsArray_Length,
+        trgWordsArray_PartOfSpeech,  trgWordsArray_WhichSharedWordEntry};
+    TranslatedSentence sentence;
+    sentence.received = UnpackSentenceWordInfo(arrays);
+    sentence.entries = BuildSentenceWordInfo(FlattenSentenceWordInfo(sentence.received));
+    std::u16string translation(outputText ? outputText : u"", outputText ? SysStringLen(outputText) : 0);
+    // The engine's count and extents are kept inside the texts they refer to.
+    const size_t consumed =
+        std::clamp<size_t>(inputTextConsumed < 0 ? 0 : inputTextConsumed, 0, source_.size() - position_);
+    std::u16string source = source_.substr(position_, consumed);
+    ClampExtents(sentence.entries, false, translation.size());
+    ClampExtents(sentence.entries, true, source.size());
+    TextOffsetAdjuster_DictSourceInfo targetAdjuster(sentence.entries, false);
+    sentence.translation = NativeToNewline(translation, &targetAdjuster);
+    TextOffsetAdjuster_DictSourceInfo sourceAdjuster(sentence.entries, true);
+    sentence.source = NativeToNewline(source, &sourceAdjuster);
+    sentences_.push_back(std::move(sentence));
+    position_ += consumed;
+    return S_OK;
+  } catch (...) {
+    return zr::CaughtComResult();
   }
 }
 

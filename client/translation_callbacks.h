@@ -1,9 +1,12 @@
 // The objects a front end hands the engine for one translation: a source over a text in memory,
-// a sink that collects the translated text, and a progress object whose Done sets an event.
+// a sink that collects the translated text, a sink that keeps each translated sentence with its
+// word alignment, and a progress object whose Done sets an event.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "comdata/sentence_word_info.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
 
@@ -27,6 +30,35 @@ class SinkHelper_String : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
 
  private:
   std::u16string text_;
+};
+
+// One sentence as the sentence-array sink keeps it: its source text and translation with single
+// newlines, the dictionary entries used with their word extents in those texts, and the word
+// alignment as the engine sent it.
+struct TranslatedSentence {
+  std::u16string source;
+  std::u16string translation;
+  SentenceWordInfo entries;
+  SentenceWordInfo received;
+};
+
+// Keeps every translated sentence. It must be made with exactly the text handed to the source:
+// each sentence's source text is cut from it by the count of characters the engine says the
+// sentence consumed.
+class SinkHelper_SentenceArray : public zr::ComObject<zr::DualImpl<IFancyTranslationSink>> {
+ public:
+  explicit SinkHelper_SentenceArray(std::u16string source) : source_(std::move(source)) {}
+  HRESULT WriteSentence(VARIANT sharedWordEntryArray_DictID, VARIANT sharedWordEntryArray_DictWordLen,
+                        VARIANT srcWordsArray_Start, VARIANT srcWordsArray_Length, VARIANT srcWordsArray_PartOfSpeech,
+                        VARIANT srcWordsArray_WhichSharedWordEntry, VARIANT trgWordsArray_Start,
+                        VARIANT trgWordsArray_Length, VARIANT trgWordsArray_PartOfSpeech,
+                        VARIANT trgWordsArray_WhichSharedWordEntry, LONG inputTextConsumed, BSTR outputText) override;
+  const std::vector<TranslatedSentence>& Sentences() const { return sentences_; }
+
+ private:
+  std::u16string source_;
+  size_t position_ = 0;
+  std::vector<TranslatedSentence> sentences_;
 };
 
 // Called with the characters processed so far while a translation runs, with the context it was

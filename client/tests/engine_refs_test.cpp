@@ -12,7 +12,7 @@
 #include "platform/com/memory_stream.h"
 #include "platform/com/persist.h"
 #include "platform/com/storage.h"
-#include "engine/text/variant_arrays.h"
+#include "comdata/variant_arrays.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {

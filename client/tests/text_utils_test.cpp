@@ -25,10 +25,6 @@ TEST(TextUtilsTest, LineBreaksConvertBothWays) {
   Recorder inserted;
   EXPECT_EQ(InsertCRBeforeLF(u"a\nb\r\n", &inserted), u"a\r\nb\r\r\n");
   EXPECT_EQ(inserted.calls, (std::vector<std::pair<uint32_t, int32_t>>{{1, 1}, {5, 1}}));
-
-  Recorder removed;
-  EXPECT_EQ(NormalizeNewlines(u"A\r\nB\rC", &removed), u"A\nB\nC");
-  EXPECT_EQ(removed.calls, (std::vector<std::pair<uint32_t, int32_t>>{{2, -1}}));
 }
 
 TEST(TextUtilsTest, SmallHelpersAnswerAsDocumented) {

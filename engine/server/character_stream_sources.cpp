@@ -7,7 +7,7 @@
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "engine/stream/token_text_table.h"
-#include "engine/text/line_ends.h"
+#include "comdata/line_ends.h"
 
 MyStreamSrc::MyStreamSrc(ITranslationSource* source, TokenIdAllocator* context, TokenTextTable* texts)
     : source_(source) {

@@ -10,7 +10,7 @@
 #include "engine/server/server_module.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
-#include "engine/text/variant_arrays.h"
+#include "comdata/variant_arrays.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_key.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/server/core_prefs.h"
-#include "engine/text/sentence_word_info.h"
+#include "comdata/sentence_word_info.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_ptr.h"
 

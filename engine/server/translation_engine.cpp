@@ -18,7 +18,7 @@
 #include "engine/server/translation_preferences.h"
 #include "engine/server/undefined_word_detector.h"
 #include "engine/text/sjis_strings.h"
-#include "engine/text/variant_arrays.h"
+#include "comdata/variant_arrays.h"
 #include "platform/com/com_error.h"
 #include "platform/com/marshal.h"
 #include "platform/kernel/code_pages.h"

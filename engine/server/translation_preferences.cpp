@@ -13,7 +13,7 @@
 #include "engine/server/preference_failures.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/server_module.h"
-#include "engine/text/variant_arrays.h"
+#include "comdata/variant_arrays.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/threads.h"
 

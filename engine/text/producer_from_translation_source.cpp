@@ -9,7 +9,7 @@
 #include "engine/text/settable_pos_table.h"
 #include "engine/stream/token_text_table.h"
 #include "engine/text/user_canceled_exception.h"
-#include "engine/text/variant_arrays.h"
+#include "comdata/variant_arrays.h"
 
 ProducerFromITranslationSource::ProducerFromITranslationSource(IUnknown* source, TokenIdAllocator* context,
                                                                bool sentenceMode)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/stream/pipeline_stages.h"
-#include "engine/text/line_ends.h"
+#include "comdata/line_ends.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_ptr.h"
 

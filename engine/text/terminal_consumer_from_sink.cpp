@@ -8,7 +8,7 @@
 #include "platform/com/com_values.h"
 #include "engine/stream/token_text_table.h"
 #include "engine/stream/compound_token_database.h"
-#include "engine/text/line_ends.h"
+#include "comdata/line_ends.h"
 #include "engine/text/producer_from_translation_source.h"
 #include "engine/text/user_canceled_exception.h"
 #include "platform/kernel/synchronization.h"

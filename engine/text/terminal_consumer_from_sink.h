@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/stream/pipeline_stages.h"
-#include "engine/text/sentence_word_info.h"
+#include "comdata/sentence_word_info.h"
 #include "engine/text/sentence_word_records.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_ptr.h"

@@ -2,7 +2,7 @@
 // process with the system dictionary.
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "engine/text/tests/caller_objects.h"
-#include "engine/text/variant_arrays.h"
+#include "comdata/variant_arrays.h"
 #include "platform/com/com_values.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/com/com_values.h"
-#include "engine/text/sentence_word_info.h"
+#include "comdata/sentence_word_info.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"

@@ -1,5 +1,5 @@
 // Tests of the sentence word-information lists and the ten arrays that carry them across COM.
-#include "engine/text/sentence_word_info.h"
+#include "comdata/sentence_word_info.h"
 
 #include "platform/com/com_error.h"
 

@@ -1,5 +1,5 @@
 // Line-end conversions between the caller's text and the chain's text.
-#include "engine/text/line_ends.h"
+#include "comdata/line_ends.h"
 
 std::u16string NativeToNewline(std::u16string_view text, TextOffsetAdjuster* adjuster) {
   std::u16string out;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/line_ends.h"
+#include "comdata/line_ends.h"
 #include "platform/com/oleauto.h"
 #include "platform/kernel/types.h"
 

@@ -1,10 +1,10 @@
 // Building, flattening, packing and unpacking the word alignment of a sentence.
-#include "engine/text/sentence_word_info.h"
+#include "comdata/sentence_word_info.h"
 
 #include <new>
 #include <utility>
 
-#include "engine/text/variant_arrays.h"
+#include "comdata/variant_arrays.h"
 #include "platform/com/com_error.h"
 
 SharedWordEntryData& SharedWordEntry::Writable() {

@@ -1,5 +1,5 @@
 // Tests of the line-end conversions and the position changes they report.
-#include "engine/text/line_ends.h"
+#include "comdata/line_ends.h"
 
 #include <gtest/gtest.h>
 

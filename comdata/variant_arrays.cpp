@@ -1,5 +1,5 @@
 // Checked reading of caller arrays.
-#include "engine/text/variant_arrays.h"
+#include "comdata/variant_arrays.h"
 
 #include <type_traits>
 #include <utility>
