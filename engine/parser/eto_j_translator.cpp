@@ -50,12 +50,12 @@ bool IsAllWhiteSpace(std::u16string_view text) {
 
 }  // namespace
 
-EtoJTranslator::EtoJTranslator() : translationMemory_(&emptyMemory_) {}
+EtoJTranslator::EtoJTranslator() : translationMemory_(&TheTranslationMemorySet()) {}
 
 EtoJTranslator::~EtoJTranslator() = default;
 
-void EtoJTranslator::SetTranslationMemory(TBEDictionary* memory) {
-  translationMemory_ = memory ? memory : &emptyMemory_;
+void EtoJTranslator::SetTranslationMemory(TranslationMemory* memory) {
+  translationMemory_ = memory ? memory : &TheTranslationMemorySet();
 }
 
 TokenValue EtoJTranslator::NextToken(TokenValue& token) {
@@ -210,7 +210,7 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<TokenValue>& outTokens,
 bool EtoJTranslator::TranslateFromMemory(std::vector<TokenValue>& outTokens,
                                          std::vector<SentenceWordRecord>& wordRecords,
                                          const std::vector<TokenValue>& sentence) {
-  TBEDictionary* memory = translationMemory_;
+  TranslationMemory* memory = translationMemory_;
   if (!memory || memory->MemberCount() == 0 || !posSpans_.empty() || sentence.empty() ||
       TokenKindOf(sentence.back()) != kEndOfSentence)
     return false;

@@ -17,6 +17,7 @@
 #include "engine/stream/pipeline_stages.h"
 #include "engine/text/sentence_tokens_database.h"
 #include "engine/text/sentence_word_records.h"
+#include "engine/userdict/simple_file_lock.h"
 #include "engine/userdict/translation_memory.h"
 
 // One word alignment of a translation: target span (in the Japanese text), source span (in the
@@ -59,8 +60,9 @@ class EtoJTranslator : public Filter {
   void SetTokenAnnotations(std::set<uint32_t>* annotations) { tokenAnnotations_ = annotations; }
   void SetUnknownWordCollector(UnknownWordMap* collector) { unknownWordCollector_ = collector; }
   void SetScanOnly(bool on) { scanOnly_ = on; }
-  // The memory asked first for each sentence (not owned); null restores the stand-in.
-  void SetTranslationMemory(TBEDictionary* memory);
+  // The memory asked first for each sentence (not owned); null restores the process-wide set of
+  // the running translation's archives.
+  void SetTranslationMemory(TranslationMemory* memory);
   // The grammar and semantic tables of the parse (not owned); null uses the installed ones.
   void SetLinguisticTables(const LinguisticTables* tables) { tables_ = tables; }
 
@@ -115,7 +117,7 @@ class EtoJTranslator : public Filter {
   void StoreWordAlignment(TokenValue endToken, const std::vector<SentenceWordRecord>& records);
 
   std::vector<PosSpan> posSpans_;
-  TBEDictionary* translationMemory_;
+  TranslationMemory* translationMemory_;
 
  private:
   bool BuildMemoryKey(TokenValue endToken, std::u16string& key, uint16_t& leadingLength) const;
@@ -142,5 +144,4 @@ class EtoJTranslator : public Filter {
   std::vector<Dictionary_EX> dictionaries_;
   TranslatorSettings settings_;
   Bits96 carriedFields_{};
-  EmptyTranslationMemory emptyMemory_;
 };

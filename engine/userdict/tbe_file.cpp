@@ -11,6 +11,7 @@
 
 #include "engine/common/byte_order.h"
 #include "engine/common/file_helpers.h"
+#include "engine/userdict/tbe_dictionary.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/kernel_object.h"
 

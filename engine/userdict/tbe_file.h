@@ -61,18 +61,10 @@ class TBEFile_Helper {
 class MillrunTBEFile_Helper : public TBEFile_Helper {
  public:
   int AskUser(int, const char*, const char*, const char*, const char*) override { return 1; }
-  // Repairs the archive (CheckFormat mode 1); throws TBEFileRebuildErrorException for the path
-  // when that fails.
+  // Repairs the archive (CheckFormat mode 1); throws TBE_Archive::TBEFileRebuildErrorException
+  // (tbe_dictionary.h) for the path when that fails.
   void CheckArchive(TBE_File& archive, const char* path);
 };
-
-namespace TBE_Archive {
-// A repair that failed; carries the archive's path.
-class TBEFileRebuildErrorException : public FileException {
- public:
-  using FileException::FileException;
-};
-}  // namespace TBE_Archive
 
 class TBE_File : public virtual SimpleFileLock_ {
  public:

@@ -6,50 +6,12 @@
 
 #include "engine/userdict/tbe_file.h"
 
-void TranslationMemorySet::ClearMatches() {
-  bestScore = 0;
-  matchRanges.clear();
-}
-
-void TranslationMemorySet::RecordMatch(const RangeList& ranges, uint32_t score) {
-  lastWasBest = score > bestScore;
-  if (lastWasBest) {
-    bestScore = score;
-    matchRanges.insert(matchRanges.begin(), ranges);
-  } else {
-    matchRanges.push_back(ranges);
-  }
-}
-
-void TranslationMemorySet::AddCandidate(std::vector<TMARecord>& list, const TMARecord& record) const {
-  if (lastWasBest) {
-    list.insert(list.begin(), record);
-  } else {
-    list.push_back(record);
-  }
-}
-
-void TranslationMemorySet::SetThresholdFromStrength(const std::string& strength) {
-  static const std::pair<const char*, uint32_t> kStrengths[] = {
-      {"Loose", 50}, {"Similar", 60}, {"Close", 70}, {"Closest", 85}};
-  for (const auto& [name, threshold] : kStrengths) {
-    if (strength == name) fuzzyThreshold = threshold;
-  }
-}
-
-TranslationMemorySet& TheTranslationMemorySet() {
-  static TranslationMemorySet set;
-  return set;
-}
-
-namespace {
-
 bool IsWordDelimiter(unsigned char byte) {
   static constexpr char kDelimiters[] = " .,?\"'<>{}()*&#`|[]\\/$@~-_=+^%";
   return byte != 0 && std::strchr(kDelimiters, byte) != nullptr;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 std::vector<SentenceWord> SplitWords(const std::string& text) {
   std::vector<SentenceWord> words;

@@ -240,7 +240,7 @@ TEST_F(TranslatorTest, OutputWordsCoverTheWholeTarget) {
 }
 
 // A memory holding one sentence.
-class OneSentenceMemory : public TBEDictionary {
+class OneSentenceMemory : public TranslationMemory {
  public:
   int MemberCount() const override { return 1; }
   bool UseFuzzy() const override { return useFuzzy; }
