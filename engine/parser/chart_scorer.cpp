@@ -144,7 +144,20 @@ float LexicalEntryScore(const SentenceContext& context, const FinePOS_EX& readin
     if (dash != std::string::npos && (dash + 2 >= headword.size() || headword[dash + 2] != ' ')) s += 0.001f;
   }
   s += 0.007f * static_cast<float>(extent);
+  // A reading of the sentence's subject fields gains, unless the profile is neutral.
+  if (!context.subjectFieldProfile.IsUnused()) {
+    bool strong = false, weak = false;
+    context.subjectFieldProfile.TestEntryFeatureList(reading, strong, weak);
+    s += strong ? kStrongFieldMatch : weak ? kWeakFieldMatch : 0.0f;
+  }
   return s + base;
+}
+
+float ParaphraseFieldScore(const SentenceContext& context, const Paraphrase_EX& paraphrase) {
+  if (paraphrase.IsNull()) return 0;
+  bool technical = false, used = false;
+  context.subjectFieldProfile.TestEntryFeatureSet(paraphrase, technical, used);
+  return technical ? kStrongFieldMatch : used ? kWeakFieldMatch : 0.0f;
 }
 
 float CapsScore(const SentenceContext& context, const FinePOS_EX& reading, uint16_t extent, uint16_t last) {
@@ -221,6 +234,7 @@ float NodeScore(const SentenceContext& context, ChartNode& node, const ChartNode
         node.paraphrase.IsNull()
             ? 0.0f
             : static_cast<float>(static_cast<int16_t>(node.paraphrase.GetParaphraseValue())) / zr::kWeightScale;
+    weight += ParaphraseFieldScore(context, node.paraphrase);
     score += (LexicalEntryScore(context, node.reading, extent, 0) + weight) * scoring_weight::kDictp;
     score += (LexicalEntryScore(context, node.reading, extent, 1) + weight) * scoring_weight::kDictp2;
     score += CapsScore(context, node.reading, extent, node.spanEnd) * scoring_weight::kCaps;

@@ -29,6 +29,12 @@ float RuleScore(const SentenceContext& context, uint16_t tag, uint16_t rule);
 float LexicalReadingScore(const SentenceContext& context, const FinePOS_EX& reading, uint16_t extent, uint16_t last);
 // The dictionary-reading term (selector 0 or 1) of a reading and translation over a span.
 float LexicalEntryScore(const SentenceContext& context, const FinePOS_EX& reading, uint16_t extent, int selector);
+// What a reading's translation gains from the sentence's subject fields: kStrongFieldMatch in
+// technical text for a technical translation, else kWeakFieldMatch for one of a field the
+// sentence has used.
+float ParaphraseFieldScore(const SentenceContext& context, const Paraphrase_EX& paraphrase);
+constexpr float kStrongFieldMatch = 0.33f;
+constexpr float kWeakFieldMatch = 0.32f;
 // The capitals term of a reading over a span (0 over more than one token).
 float CapsScore(const SentenceContext& context, const FinePOS_EX& reading, uint16_t extent, uint16_t last);
 // The balance term of a candidate over its daughters (either may be null); updates the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/parser/chart_scorer.h"
 #include "engine/parser/lexical_lookup.h"
 #include "engine/parser/tests/lookup_fixture.h"
 
@@ -87,6 +88,36 @@ TEST_F(TechnicalReadingTest, ATermWithoutASystemNounBorrowsTheAtomsOfItsLastWord
   EXPECT_EQ(second[0].atoms[0], 19);
   EXPECT_EQ(second[0].atoms[1], 0);
   EXPECT_EQ(first[0].flags & 0x03, 0x03);
+}
+
+}  // namespace
+
+namespace {
+
+// Readings and translations of the sentence's subject fields score higher unless the profile is
+// neutral.
+TEST(SubjectFieldScoreTest, ReadingsOfTheSentencesFieldsGain) {
+  Dictionary_EX system;
+  system.CreateTemporary(), system.SetDictionaryID(1);
+  FinePOS_EX reading = AddWord(system, "kernel", "N", "kaku");
+  reading.SetTokenFeatures({{5, 1}});
+  Paraphrase_EX translation = reading.GetParaphrases().Current();
+  translation.SetParaphraseFeatureSet({1u << 4, 0, 0});  // field 5
+
+  SentenceContext context{TranslatorSettings()};
+  const float neutral = LexicalEntryScore(context, reading, 0, 0);
+  EXPECT_EQ(ParaphraseFieldScore(context, translation), 0.0f);
+  // Field 5 used more than twice: a weak match.
+  context.subjectFieldProfile.Counter(5) = 3;
+  EXPECT_FLOAT_EQ(LexicalEntryScore(context, reading, 0, 0) - neutral, kWeakFieldMatch);
+  EXPECT_EQ(ParaphraseFieldScore(context, translation), kWeakFieldMatch);
+  // In technical text, a technical (field 1) reading is a strong match.
+  context.subjectFieldProfile.Reset();
+  context.subjectFieldProfile.SetMode(FeatureUseRecord::kTechnicalMode);
+  reading.SetTokenFeatures({{1, 1}});
+  translation.SetParaphraseFeatureSet({1u, 0, 0});
+  EXPECT_FLOAT_EQ(LexicalEntryScore(context, reading, 0, 0) - neutral, kStrongFieldMatch);
+  EXPECT_EQ(ParaphraseFieldScore(context, translation), kStrongFieldMatch);
 }
 
 }  // namespace
