@@ -133,6 +133,12 @@ void TcpListener::Stop() {
   if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
 }
 
+in_addr LoopbackAddress() {
+  in_addr address{};
+  address.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
 bool ResolveIPv4(const std::string& host, in_addr* address) {
   if (host.empty()) return false;
   if (inet_pton(AF_INET, host.c_str(), address) == 1) return true;

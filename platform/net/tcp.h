@@ -78,6 +78,8 @@ class TcpListener {
   std::atomic<bool> stopped_{false};
 };
 
+// 127.0.0.1.
+in_addr LoopbackAddress();
 // Resolves host (a dotted IPv4 address or a name, IPv4 only) into address; false when it cannot.
 bool ResolveIPv4(const std::string& host, in_addr* address);
 // Whether an address is a loopback address (127.0.0.0/8) or 0.0.0.0, which also reaches this

@@ -13,19 +13,13 @@
 namespace zr::net {
 namespace {
 
-in_addr Loopback() {
-  in_addr address{};
-  address.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
 // A listener on a free port with one connection made to it.
 struct ConnectedPair {
   TcpListener listener;
   TcpStream client, server;
   ConnectedPair() {
     EXPECT_TRUE(listener.Bind(0, 1, 5));
-    client = ConnectTcp(Loopback(), listener.Port(), 5000);
+    client = ConnectTcp(LoopbackAddress(), listener.Port(), 5000);
     server = listener.Accept();
   }
 };
@@ -51,7 +45,8 @@ TEST(TcpListenerTest, StopWakesABlockedAcceptAndLaterAcceptsReturnAtOnce) {
   acceptor.join();
   EXPECT_TRUE(acceptedNothing);
   EXPECT_FALSE(listener.Accept().IsOpen());
-  EXPECT_FALSE(ConnectTcp(Loopback(), listener.Port(), 2000).IsOpen()) << "a stopped listener takes no connection";
+  EXPECT_FALSE(ConnectTcp(LoopbackAddress(), listener.Port(), 2000).IsOpen())
+      << "a stopped listener takes no connection";
 }
 
 TEST(TcpStreamTest, SendsAndReceivesEveryByteInOrder) {
@@ -95,7 +90,7 @@ TEST(ConnectTcpTest, APortNobodyListensOnIsRefused) {
     ASSERT_TRUE(listener.Bind(0, 1, 5));
     closedPort = listener.Port();
   }
-  TcpStream stream = ConnectTcp(Loopback(), closedPort, 2000);
+  TcpStream stream = ConnectTcp(LoopbackAddress(), closedPort, 2000);
   EXPECT_FALSE(stream.IsOpen());
   EXPECT_EQ(errno, ECONNREFUSED);
 }
@@ -140,7 +135,7 @@ TEST(PeerUidTest, ProcTableLineIsFoundByBothEnds) {
       "   1: 0100007F:D431 0100007F:1F90 01 00000000:00000000 00:00000000 00000000  4242        0 2 1\n";
   sockaddr_in client{}, server{};
   client.sin_family = server.sin_family = AF_INET;
-  client.sin_addr = server.sin_addr = Loopback();
+  client.sin_addr = server.sin_addr = LoopbackAddress();
   client.sin_port = htons(0xD431);
   server.sin_port = htons(0x1F90);
   uid_t uid = 0;
