@@ -112,12 +112,15 @@ std::u16string PageTextDecoder::ReadText() {
       Settle();
       if (mode_ == Mode::kMapper) continue;
     }
-    if (!ended_) n = WholeCharacters(n);
-    if (n == 0) {
-      if (!ended_) ReadMore(bytes_);
+    size_t whole = WholeCharacters(n);
+    if (whole == 0 && !ended_) {
+      ReadMore(bytes_);
       continue;
     }
+    if (!ended_) n = whole;
     std::u16string text = Decode(bytes_.substr(0, n), codePage_);
+    // A character cut off by the end of the page becomes U+FFFD, so that every page ends.
+    if (ended_ && whole < n) text = Decode(bytes_.substr(0, whole), codePage_) + u'\uFFFD';
     bytes_.erase(0, n);
     if (!text.empty()) return text;
   }

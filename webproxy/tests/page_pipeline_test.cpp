@@ -59,7 +59,7 @@ TEST(PageTextDecoderTest, CharactersSplitBetweenPiecesAreDecodedWhole) {
        u"\uFF41あ"},
       {"UTF-8 sequence cut", {"x\xe3\x81", "\x82y"}, "text/html; charset=utf-8", u"xあy"},
       {"UTF-8 four bytes cut", {"\xf0\x9f", "\x98\x80"}, "text/html; charset=utf-8", u"\U0001F600"},
-      {"a lone lead byte at the end", {"ab\x82"}, "text/html; charset=shift_jis", u"ab\u30FB"},
+      {"a lone lead byte at the end", {"ab\x82"}, "text/html; charset=shift_jis", u"ab\uFFFD"},
       {"an unfinished UTF-8 sequence at the end", {"ab\xe3\x81"}, "text/html; charset=utf-8", u"ab\uFFFD"},
       {"Latin-1 by header", {"caf\xe9"}, "text/html; charset=iso-8859-1", u"café"},
       {"ISO-2022-JP by detection", {"<p>\x1b$B$\"\x1b(B</p>"}, "text/html", u"<p>あ</p>"},

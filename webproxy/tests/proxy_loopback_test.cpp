@@ -7,9 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <map>
 #include <vector>
 
 #include "client/pref_files.h"
@@ -20,72 +18,29 @@
 #include "webproxy/proxy_listener.h"
 #include "webproxy/proxy_prefs.h"
 #include "webproxy/proxy_state.h"
+#include "webproxy/tests/fixture_origin.h"
 #include "webproxy/url_fetcher.h"
 
 extern char** environ;
 
 namespace {
 
-// Answers every request by its path and keeps each request head it was sent.
-class FixtureOrigin {
- public:
-  FixtureOrigin() {
-    EXPECT_TRUE(listener_.Bind(0, 1, 16));
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~FixtureOrigin() {
-    listener_.Stop();
-    thread_.join();
-  }
-  uint16_t Port() const { return listener_.Port(); }
-  std::vector<HTTPMessage> Requests() {
-    std::lock_guard lock(mutex_);
-    return requests_;
-  }
+std::string PageText() {
+  return "<html><head><title>Caf\xe9</title></head><body><p>Hello <a href=\"#end\">end</a></p></body></html>";
+}
 
-  static std::string Page() {
-    return "<html><head><title>Caf\xe9</title></head><body><p>Hello <a href=\"#end\">end</a></p></body></html>";
-  }
-
- private:
-  void Serve() {
-    for (;;) {
-      zr::net::TcpStream stream = listener_.Accept();
-      if (!stream.IsOpen()) return;
-      stream.SetTimeouts(5000, 5000);
-      HTTPMessage request;
-      StreamHeadSource source(stream);
-      try {
-        request.ReadRequest(source);
-      } catch (...) {
-        continue;
-      }
-      {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-      }
-      stream.SendAll(Answer(request.path));
-      stream.ShutdownSend();
-    }
-  }
-
-  static std::string Answer(const std::string& path) {
-    if (path == "/page.html")
-      return "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=iso-8859-1\r\nContent-Length: " +
-             std::to_string(Page().size()) + "\r\n\r\n" + Page();
-    if (path == "/plain.html") return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + Page();
-    if (path == "/image.png")
-      return "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n"
-             "Content-Length: 6\r\n\r\n" +
-             std::string("\x89PNG\0\1", 6);
-    return "HTTP/1.0 404 Not Found\r\nContent-Type: text/plain\r\n\r\nno such page";
-  }
-
-  zr::net::TcpListener listener_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::vector<HTTPMessage> requests_;
-};
+// The answers of the fixture origin by path.
+std::map<std::string, std::string> OriginAnswers() {
+  return {
+      {"/page.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=iso-8859-1\r\nContent-Length: " +
+                         std::to_string(PageText().size()) + "\r\n\r\n" + PageText()},
+      {"/plain.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + PageText()},
+      {"/image.png",
+       "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n"
+       "Content-Length: 6\r\n\r\n" +
+           std::string("\x89PNG\0\1", 6)},
+  };
+}
 
 // Runs curl with the arguments and gives its standard output.
 std::string RunCurl(std::vector<std::string> arguments) {
@@ -144,7 +99,7 @@ class ProxyLoopbackTest : public ::testing::Test {
   }
 
   zr::TemporaryRegistry registry_;
-  FixtureOrigin origin_;
+  FixtureOrigin origin_{OriginAnswers()};
   std::unique_ptr<ProxyListener> listener_;
   int port_ = -1;
   std::string proxy_;
