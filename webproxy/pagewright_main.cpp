@@ -14,6 +14,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/marshal.h"
+#include "platform/kernel/char_types.h"
 #include "platform/kernel/message_queue.h"
 #include "platform/kernel/paths.h"
 #include "platform/kernel/threads.h"
@@ -102,7 +103,10 @@ void ReadUILanguage() {
     ZRCommonPrefsFile prefs;
     bool useSystem = true;
     prefs.GetBoolValue("UseOSUserDefaultUILanguage", useSystem);
-    if (useSystem) return;  // the system's language: English here
+    if (useSystem) {
+      UILanguageState::Instance().Change(UILanguageFromLCID(GetUserDefaultLCID()));
+      return;
+    }
     std::string name;
     if (prefs.GetStringValue("CurrentUILanguage", name))
       UILanguageState::Instance().Change(UILanguageFromName(name));

@@ -115,6 +115,7 @@ std::string HTTPConnectionThread::ReadBody(const HTTPMessage& request, std::stri
   if (AsciiUpper(request.method) != "POST") return body;
   unsigned long long expected =
       request.HasHeader("content-length") ? LeadingDecimal(request.GetHeader("content-length")) : ~0ull;
+  if (expected != ~0ull && expected > kMaxBodyBytes) throw MessageTooLarge("request body larger than 32 MiB");
   char block[8192];
   while (body.size() < expected) {
     if (body.size() > kMaxBodyBytes) throw MessageTooLarge("request body larger than 32 MiB");

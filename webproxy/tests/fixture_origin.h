@@ -27,6 +27,11 @@ class FixtureOrigin {
     std::lock_guard lock(mutex_);
     return requests_;
   }
+  // The bytes that came with each request's head (its body, when it was sent at once).
+  std::vector<std::string> BodyStarts() {
+    std::lock_guard lock(mutex_);
+    return bodyStarts_;
+  }
 
  private:
   void Serve() {
@@ -36,14 +41,16 @@ class FixtureOrigin {
       stream.SetTimeouts(5000, 5000);
       HTTPMessage request;
       StreamHeadSource source(stream);
+      std::string bodyStart;
       try {
-        request.ReadRequest(source);
+        bodyStart = request.ReadRequest(source);
       } catch (...) {
         continue;
       }
       {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
+        bodyStarts_.push_back(bodyStart);
       }
       auto answer = answers_.find(request.path);
       stream.SendAll(answer != answers_.end()
@@ -56,6 +63,7 @@ class FixtureOrigin {
   std::map<std::string, std::string> answers_;
   zr::net::TcpListener listener_;
   std::thread thread_;
-  std::mutex mutex_;  // guards requests_
+  std::mutex mutex_;  // guards requests_ and bodyStarts_
   std::vector<HTTPMessage> requests_;
+  std::vector<std::string> bodyStarts_;
 };

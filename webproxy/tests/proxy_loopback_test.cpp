@@ -211,6 +211,19 @@ TEST_F(ProxyLoopbackTest, OversizedHeadsGetTheGenericPage) {
   EXPECT_TRUE(origin_.Requests().empty());
 }
 
+TEST_F(ProxyLoopbackTest, PostBodiesGoUpstreamAndOversizedOnesAreRefusedUnread) {
+  std::string answer = Curl("http://origin.test/form", {"--data", "a=1&b=2"});
+  EXPECT_NE(answer.find("no such page"), std::string::npos) << "the origin's 404 passes through";
+  ASSERT_EQ(origin_.Requests().size(), 1u);
+  EXPECT_EQ(origin_.Requests()[0].firstLine, "POST http://origin.test/form HTTP/1.0");
+  EXPECT_EQ(origin_.BodyStarts()[0], "a=1&b=2");
+
+  std::string refused = RawExchange(static_cast<uint16_t>(port_),
+                                    "POST http://origin.test/form HTTP/1.0\r\nContent-Length: 999999999\r\n\r\nx");
+  EXPECT_NE(refused.find("If this problem persists"), std::string::npos) << refused;
+  EXPECT_EQ(origin_.Requests().size(), 1u);
+}
+
 TEST_F(ProxyLoopbackTest, StopEndsConnectionsThatWaitForTheirRequest) {
   zr::net::TcpStream idle = zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(port_), 5000);
   ASSERT_TRUE(idle.IsOpen());
