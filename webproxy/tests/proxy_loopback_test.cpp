@@ -157,6 +157,13 @@ TEST_F(ProxyLoopbackTest, CommandPageAndImagesAreServedByTheProxy) {
   EXPECT_TRUE(origin_.Requests().empty()) << "neither went upstream";
 }
 
+TEST_F(ProxyLoopbackTest, OptionsCommandAnswersTheRestOfItsAddress) {
+  std::string page =
+      Curl("http://ShowOptionsDlg%7Czrcmd%7CTranslatePage%7Corigin.test/page.html", {"-e", "http://evil.test/"});
+  EXPECT_NE(page.find("kTranslatePageDisabled.gif"), std::string::npos) << page;
+  EXPECT_TRUE(origin_.Requests().empty());
+}
+
 TEST_F(ProxyLoopbackTest, UnreachableOriginGivesTheTimedOutPageInSpanishUTF8) {
   UILanguageState::Instance().Change(kUILanguageSpanish);
   HTTPProxyMainPrefFile().SetDWORDValue("OuterProxyPort", 1);  // nobody listens there
