@@ -31,10 +31,7 @@ struct ProxySetup {
   std::unique_ptr<ProxyListener> listener;
   int port = -1;
   ProxySetup() {
-    HTTPProxyMainPrefFile prefs;
-    prefs.SetDWORDValue("GoThroughOuterProxy", 1);
-    prefs.SetStringValue("OuterProxyName", "127.0.0.1");
-    prefs.SetDWORDValue("OuterProxyPort", origin.Port());
+    origin.UseAsOuterProxy();
     listener = std::make_unique<ProxyListener>(0);
     port = listener->WaitForPort(5000);
   }

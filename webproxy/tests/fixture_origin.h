@@ -11,6 +11,7 @@
 
 #include "platform/net/tcp.h"
 #include "webproxy/http_message.h"
+#include "webproxy/proxy_prefs.h"
 
 class FixtureOrigin {
  public:
@@ -23,6 +24,13 @@ class FixtureOrigin {
     thread_.join();
   }
   uint16_t Port() const { return listener_.Port(); }
+  // Makes the proxy's settings send every request through this server as the outer proxy.
+  void UseAsOuterProxy() const {
+    HTTPProxyMainPrefFile prefs;
+    prefs.SetDWORDValue("GoThroughOuterProxy", 1);
+    prefs.SetStringValue("OuterProxyName", "127.0.0.1");
+    prefs.SetDWORDValue("OuterProxyPort", Port());
+  }
   std::vector<HTTPMessage> Requests() {
     std::lock_guard lock(mutex_);
     return requests_;

@@ -82,10 +82,7 @@ class ProxyLoopbackTest : public ::testing::Test {
   void SetUp() override {
     RecentFetchTable::Instance().Clear();
     SetLastPageMode(kPageModeUntranslated);
-    HTTPProxyMainPrefFile prefs;
-    prefs.SetDWORDValue("GoThroughOuterProxy", 1);
-    prefs.SetStringValue("OuterProxyName", "127.0.0.1");
-    prefs.SetDWORDValue("OuterProxyPort", origin_.Port());
+    origin_.UseAsOuterProxy();
     listener_ = std::make_unique<ProxyListener>(0);
     port_ = listener_->WaitForPort(5000);
     ASSERT_GT(port_, 0);
