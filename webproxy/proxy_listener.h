@@ -40,7 +40,9 @@ class ProxyListener {
  public:
   static constexpr uint16_t kFirstPort = 8080;
   static constexpr int kPortAttempts = 100;
-  static constexpr int kBacklog = 5;
+  // Connections waiting to be accepted. (Five, the old Windows Sockets limit, makes browsers
+  // that open many connections at once wait for resent connection requests.)
+  static constexpr int kBacklog = static_cast<int>(ThreadManager::kMaxConnections);
 
   // Starts the listener thread, which binds (setting the process-wide server port) and accepts.
   explicit ProxyListener(uint16_t firstPort = kFirstPort);

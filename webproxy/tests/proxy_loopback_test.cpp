@@ -228,6 +228,21 @@ TEST_F(ProxyLoopbackTest, PostBodiesGoUpstreamAndOversizedOnesAreRefusedUnread) 
   EXPECT_EQ(origin_.Requests().size(), 1u);
 }
 
+TEST_F(ProxyLoopbackTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+  std::vector<zr::net::TcpStream> idle;
+  for (size_t i = 0; i < ThreadManager::kMaxConnections; ++i) {
+    idle.push_back(zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(port_), 5000));
+    ASSERT_TRUE(idle.back().IsOpen());
+  }
+  std::string beyond = RawExchange(static_cast<uint16_t>(port_), "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(beyond, "") << "closed without an answer";
+  idle.front().Close();  // its connection ends, and a place is free again
+  std::string served;
+  for (int attempt = 0; attempt < 200 && served.empty(); ++attempt)
+    served = RawExchange(static_cast<uint16_t>(port_), "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(served.rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
+}
+
 TEST_F(ProxyLoopbackTest, StopEndsConnectionsThatWaitForTheirRequest) {
   zr::net::TcpStream idle = zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(port_), 5000);
   ASSERT_TRUE(idle.IsOpen());
