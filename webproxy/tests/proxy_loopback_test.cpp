@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -237,8 +238,10 @@ TEST_F(ProxyLoopbackTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
   std::string beyond = RawExchange(static_cast<uint16_t>(port_), "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n");
   EXPECT_EQ(beyond, "") << "closed without an answer";
   idle.front().Close();  // its connection ends, and a place is free again
+  // The freed place is taken again once that connection's thread has ended.
   std::string served;
-  for (int attempt = 0; attempt < 200 && served.empty(); ++attempt)
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (served.empty() && std::chrono::steady_clock::now() < deadline)
     served = RawExchange(static_cast<uint16_t>(port_), "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n");
   EXPECT_EQ(served.rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
 }

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a browser's request head, in blocks of varying size, and takes the
 // parsed message apart the way the dispatcher does.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
