@@ -5,7 +5,8 @@
 
 #include "client/pref_files.h"
 
-// HKEY_CURRENT_USER\Software\Zorvander\Pagewright\Proxy Server Preferences.
+// HKEY_CURRENT_USER\Software\Zorvander\Pagewright\Proxy Server Preferences, as the proxy's settings
+// program writes it (the readers below open it for reading only).
 class HTTPProxyMainPrefFile : public PrefFile {
  public:
   HTTPProxyMainPrefFile() { SetKeyNames("Zorvander", "Pagewright", "Proxy Server Preferences"); }
