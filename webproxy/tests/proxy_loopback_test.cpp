@@ -257,6 +257,24 @@ TEST_F(ProxyLoopbackTest, StopEndsConnectionsThatWaitForTheirRequest) {
   EXPECT_EQ(ServerPort(), -1);
 }
 
+TEST_F(ProxyLoopbackTest, AClientOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root; PeerIsAllowedTest covers the decision";
+  const std::string request = "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n";
+  pid_t child = fork();
+  if (child == 0) {
+    // As "nobody": the proxy closes the connection without a word.
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    std::string answer = RawExchange(static_cast<uint16_t>(port_), request);
+    _exit(answer.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the other user got an answer; 2: could not become another user";
+  EXPECT_EQ(RawExchange(static_cast<uint16_t>(port_), request).rfind("HTTP/1.0 200 OK", 0), 0u)
+      << "this user is served";
+}
+
 TEST(PeerIsAllowedTest, OnlyTheUserRunningTheProxy) {
   uid_t self = 1000;
   EXPECT_TRUE(PeerIsAllowed(1000u, self));
