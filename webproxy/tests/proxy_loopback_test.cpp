@@ -2,12 +2,14 @@
 // writes into addresses for browsers, so its requests use '|' and "%7C"), with a fixture origin server that is
 // also the outer proxy (so that no name is ever resolved and nothing leaves this machine).
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -43,9 +45,9 @@ std::map<std::string, std::string> OriginAnswers() {
   };
 }
 
-// Runs curl with the arguments and gives its standard output.
-std::string RunCurl(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"curl", "-s", "-i", "--max-time", "30"});
+// Runs a program (found on PATH) with the arguments and gives its standard output (its standard
+// error is dropped).
+std::string RunForOutput(std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -55,8 +57,9 @@ std::string RunCurl(std::vector<std::string> arguments) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t child;
-  int spawned = posix_spawnp(&child, "curl", &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   std::string output;
@@ -92,8 +95,9 @@ class ProxyLoopbackTest : public ::testing::Test {
   void TearDown() override { listener_.reset(); }
 
   std::string Curl(const std::string& url, std::vector<std::string> extra = {}) {
+    extra.insert(extra.begin(), {"curl", "-s", "-i", "--max-time", "30"});
     extra.insert(extra.end(), {"-x", proxy_, url});
-    return RunCurl(extra);
+    return RunForOutput(extra);
   }
 
   zr::TemporaryRegistry registry_;
@@ -273,6 +277,30 @@ TEST_F(ProxyLoopbackTest, AClientOfAnotherUserIsRefused) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the other user got an answer; 2: could not become another user";
   EXPECT_EQ(RawExchange(static_cast<uint16_t>(port_), request).rfind("HTTP/1.0 200 OK", 0), 0u)
       << "this user is served";
+}
+
+// A real browser: it sends the '!' of the addresses the proxy writes, and shows the pages.
+TEST_F(ProxyLoopbackTest, HeadlessChromiumShowsPagesThroughTheProxy) {
+  if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
+  char profile[] = "/tmp/zr-chromium-XXXXXX";
+  ASSERT_NE(mkdtemp(profile), nullptr);
+  auto dumpDom = [&](const std::string& url) {
+    return RunForOutput({"/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                         "--user-data-dir=" + std::string(profile), "--proxy-server=" + proxy_, "--dump-dom", url});
+  };
+  std::string page = dumpDom("http://origin.test/page.html");
+  EXPECT_NE(page.find("<title>Café</title>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<base href=\"http://origin.test/page.html\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("http://zrcmd!origin.test/page.html"), std::string::npos) << page;
+
+  std::string command = dumpDom("http://zrcmd!TranslatePage!origin.test/page.html");
+  EXPECT_NE(command.find("kTranslatePageDisabled.gif"), std::string::npos) << command;
+
+  HTTPProxyMainPrefFile().SetDWORDValue("InitialPageTranslation", kPageModeTranslated);
+  std::string redirected = dumpDom("http://origin.test/plain.html");
+  EXPECT_NE(redirected.find("Failed to start the Translation Engine"), std::string::npos)
+      << "the redirect to the '!' address was followed: " << redirected;
+  std::filesystem::remove_all(profile);
 }
 
 TEST(PeerIsAllowedTest, OnlyTheUserRunningTheProxy) {
