@@ -1,0 +1,66 @@
+// Requests per second through the web proxy on loopback: a pass-through answer (an image) and an
+// untranslated page with its command script, each fetched from a fixture origin that is the
+// proxy's outer proxy. Every request is a connection of its own, as browsers use the proxy.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/registry/temporary_registry.h"
+#include "webproxy/proxy_listener.h"
+#include "webproxy/proxy_prefs.h"
+#include "webproxy/tests/fixture_origin.h"
+
+namespace {
+
+std::string Answer(const std::string& type, const std::string& body) {
+  return "HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + body;
+}
+
+std::string SamplePage() {
+  std::string page = "<html><head><title>Sample</title></head><body>\n";
+  while (page.size() < 16384) page += "<p>The cat sat on the <a href=\"/mat.html\">mat</a>.</p>\n";
+  return page + "</body></html>\n";
+}
+
+// One proxy and one origin for every benchmark of the program.
+struct ProxySetup {
+  zr::TemporaryRegistry registry;
+  FixtureOrigin origin{{{"/image.png", Answer("image/png", std::string(16384, '\x7f'))},
+                        {"/page.html", Answer("text/html; charset=iso-8859-1", SamplePage())}}};
+  std::unique_ptr<ProxyListener> listener;
+  int port = -1;
+  ProxySetup() {
+    origin.UseAsOuterProxy();
+    listener = std::make_unique<ProxyListener>(0);
+    port = listener->WaitForPort(5000);
+  }
+};
+
+ProxySetup& Setup() {
+  static ProxySetup setup;
+  return setup;
+}
+
+void FetchThroughProxy(benchmark::State& state, const std::string& url) {
+  ProxySetup& setup = Setup();
+  std::string request = "GET " + url + " HTTP/1.0\r\nUser-Agent: bench\r\n\r\n";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    zr::net::TcpStream stream =
+        zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(setup.port), 5000);
+    stream.SendAll(request);
+    char buffer[65536];
+    for (ssize_t n; (n = stream.Receive(buffer, sizeof buffer)) > 0;) bytes += static_cast<size_t>(n);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
+void BM_PassThroughImage(benchmark::State& state) { FetchThroughProxy(state, "http://origin.test/image.png"); }
+BENCHMARK(BM_PassThroughImage)->UseRealTime();
+
+void BM_UntranslatedPage(benchmark::State& state) { FetchThroughProxy(state, "http://origin.test/page.html"); }
+BENCHMARK(BM_UntranslatedPage)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,22 @@
+// The command bar: the script that opens the small command window beside a page, and the page
+// shown in that window, with buttons that reload the page in another mode.
+#pragma once
+
+#include <string>
+
+// The address as the proxy writes it into pages: every '|' of the host part (up to the first
+// '/') becomes '!', which browsers send unchanged.
+std::string BangAddress(const std::string& address);
+
+// The script put at the start of a page's body (address: host with its prefix, port and path);
+// empty for frames ("f|…"). The address is escaped for the script's strings.
+std::u16string BuildCommandWindowScript(const std::string& address);
+
+// The command window's page in UTF-8 for the page at address (real host, port and path) shown in
+// the mode of prefix ("zrcmd|TranslatePage|"). Labels follow the user-interface language.
+std::string BuildCommandPage(bool openInNewWindow, const std::string& address, const std::string& prefix,
+                             int uiLanguage);
+
+// The images of the command bar, served under "prxy!<name>.gif": the bytes of the named one
+// (compared without case, without ".gif"); false when there is none.
+bool FindCommandBarImage(const std::string& name, std::string& bytes);

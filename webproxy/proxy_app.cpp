@@ -1,0 +1,57 @@
+// The proxy's automation object.
+#include "webproxy/proxy_app.h"
+
+#include "platform/rpc/running_object_table.h"
+#include "webproxy/proxy_state.h"
+
+HTTPProxyTranslationApp::HTTPProxyTranslationApp(uint16_t firstPort) : firstPort_(firstPort) {}
+
+HTTPProxyTranslationApp::~HTTPProxyTranslationApp() {
+  if (listener_) listener_->Stop();
+}
+
+HRESULT HTTPProxyTranslationApp::get_Running(LONG* on) {
+  if (!on) return E_POINTER;
+  std::lock_guard lock(mutex_);
+  *on = listener_ ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT HTTPProxyTranslationApp::put_Running(LONG on) {
+  // No port could be bound (WSAEADDRINUSE).
+  constexpr DWORD kAddressInUse = 10048;
+  std::lock_guard lock(mutex_);
+  if (on) {
+    if (!listener_) {
+      auto listener = std::make_unique<ProxyListener>(firstPort_);
+      if (listener->WaitForPort(kBindWaitMs) < 0) return HRESULT_FROM_WIN32(kAddressInUse);
+      listener_ = std::move(listener);
+    }
+    ++count_;
+    // A failed registration is tried again at the next true.
+    if (cookie_ == 0 && FAILED(RegisterActiveObject(Identity(), CLSID_PagewrightApp, ACTIVEOBJECT_STRONG, &cookie_)))
+      cookie_ = 0;
+  } else if (count_ > 0 && --count_ == 0) {
+    if (cookie_ != 0) RevokeActiveObject(cookie_, nullptr);
+    cookie_ = 0;
+    // Waits for every connection to end.
+    listener_.reset();
+  }
+  return S_OK;
+}
+
+HRESULT HTTPProxyTranslationApp::get_ServerPort(INT* port) {
+  if (!port) return E_POINTER;
+  *port = ServerPort();
+  return S_OK;
+}
+
+HRESULT HTTPProxyTranslationApp::put_ServerPort(INT port) {
+  SetServerPort(port);
+  return S_OK;
+}
+
+LONG HTTPProxyTranslationApp::RunningCount() {
+  std::lock_guard lock(mutex_);
+  return count_;
+}

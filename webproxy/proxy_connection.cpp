@@ -1,0 +1,346 @@
+// Serving one browser connection.
+#include "webproxy/proxy_connection.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "client/text_utils.h"
+#include "client/ui_language.h"
+#include "platform/net/peer_uid.h"
+#include "webproxy/command_addresses.h"
+#include "webproxy/command_bar.h"
+#include "webproxy/error_pages.h"
+#include "webproxy/page_pipeline.h"
+#include "webproxy/proxy_errors.h"
+#include "webproxy/proxy_prefs.h"
+#include "webproxy/proxy_state.h"
+#include "webproxy/proxy_strings.h"
+
+extern char** environ;
+
+bool PeerIsAllowed(std::optional<uid_t> peerUid, uid_t self) { return peerUid.has_value() && *peerUid == self; }
+
+void StartProxyTranslationEngine(const std::string&) { throw CannotStartEngineException(); }
+
+void ShowProxyOptionsApplet() {
+  static std::mutex mutex;
+  static pid_t running = -1;
+  std::lock_guard lock(mutex);
+  if (running > 0 && waitpid(running, nullptr, WNOHANG) == 0) return;
+  running = -1;
+  char self[4096];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return;
+  std::string program(self, static_cast<size_t>(length));
+  program = program.substr(0, program.rfind('/') + 1) + "pagewright-options";
+  struct stat info;
+  if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  char* argv[] = {program.data(), nullptr};
+  pid_t child;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) == 0) running = child;
+}
+
+bool InitialModeCommand(std::string& command) {
+  DWORD mode = proxy_prefs::InitialPageTranslation();
+  uint32_t last = LastPageMode();
+  auto is = [&](uint32_t code) { return mode == code || (mode == kPageModeLast && last == code); };
+  if (is(kPageModeTranslated))
+    command = "TranslatePage|";
+  else if (is(kPageModeInterlinear))
+    command = "TranslatePageInterlinear|";
+  else if (is(kPageModeHeadersAnchors))
+    command = "TranslatePageHAndA|";
+  else
+    return false;
+  return true;
+}
+
+namespace {
+
+bool UserAgentContains(const HTTPMessage& request, const char* name) {
+  return request.GetHeader("user-agent").find(name) != std::string::npos;
+}
+
+std::u16string CommandScriptForRequest(const HTTPMessage& request) {
+  if (UserAgentContains(request, "MSIE")) return {};
+  return BuildCommandWindowScript(request.HostPortPath());
+}
+
+// The head of the origin's answer; the bytes read past it are given back to the fetcher.
+HTTPMessage ReadResponse(SimpleURLFetcher& fetcher) {
+  HTTPMessage response;
+  fetcher.Unread(response.ReadResponseHead(fetcher).size());
+  return response;
+}
+
+long long ExpectedLength(const HTTPMessage& response) {
+  if (!response.HasHeader("content-length")) return -1;
+  return static_cast<long long>(
+      std::min<unsigned long long>(LeadingDecimal(response.GetHeader("content-length")), 0x7FFFFFFFFFFFFFFFull));
+}
+
+}  // namespace
+
+void HTTPConnectionThread::HandleConnection() {
+  stream_.SetTimeouts(kIdleTimeoutMs, kIdleTimeoutMs);
+  uid_t peer;
+  if (!PeerIsAllowed(zr::net::LoopbackPeerUid(stream_, &peer) ? std::optional<uid_t>(peer) : std::nullopt, geteuid())) {
+    CloseSocket();
+    return;
+  }
+  HTTPMessage request;
+  std::string body;
+  try {
+    StreamHeadSource source(stream_);
+    body = request.ReadRequest(source);
+  } catch (const MessageTooLarge&) {
+    AnswerFailure(std::current_exception());
+    return;
+  } catch (...) {
+    CloseSocket();
+    return;
+  }
+  try {
+    body = ReadBody(request, std::move(body));
+    DispatchRequest(request, body);
+  } catch (...) {
+    AnswerFailure(std::current_exception());
+  }
+  CloseSocket();
+}
+
+std::string HTTPConnectionThread::ReadBody(const HTTPMessage& request, std::string body) {
+  if (AsciiUpper(request.method) != "POST") return body;
+  unsigned long long expected =
+      request.HasHeader("content-length") ? LeadingDecimal(request.GetHeader("content-length")) : ~0ull;
+  if (expected != ~0ull && expected > kMaxBodyBytes) throw MessageTooLarge("request body larger than 32 MiB");
+  char block[8192];
+  while (body.size() < expected) {
+    if (body.size() > kMaxBodyBytes) throw MessageTooLarge("request body larger than 32 MiB");
+    ssize_t received = stream_.Receive(block, sizeof block);
+    if (received <= 0) break;
+    body.append(block, static_cast<size_t>(received));
+  }
+  if (body.size() > kMaxBodyBytes) throw MessageTooLarge("request body larger than 32 MiB");
+  return body;
+}
+
+void HTTPConnectionThread::AnswerFailure(std::exception_ptr failure) {
+  // Once part of an answer has gone out, an error page would only garble it.
+  if (answerStarted_) return;
+  int language = CurrentUILanguage();
+  try {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const SimpleURLFetcher::ConnectException&) {
+      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kConnectionTimedOut, language));
+    } catch (const CannotStartEngineException&) {
+      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kEngineStartFailed, language));
+    } catch (const SimpleURLFetcher::CLSIDNoLongerInCache&) {
+      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kNotInPageCache, language));
+    } catch (const ExceptionFromEngine& e) {
+      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kEngineError, language, e.Text()));
+    } catch (const RequestRefused&) {
+      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kGeneric, language), "403 Forbidden");
+    } catch (...) {
+      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kGeneric, language));
+    }
+  } catch (...) {
+    // The browser has gone; nothing more can be said to it.
+  }
+}
+
+void HTTPConnectionThread::RequestStop() {
+  stopRequested_ = true;
+  stream_.Shutdown();
+  std::lock_guard lock(fetcherMutex_);
+  if (fetcher_) fetcher_->Cancel();
+}
+
+void HTTPConnectionThread::AcceptOriginForm(HTTPMessage& request) const {
+  // Only the proxy's own command addresses, asked of the proxy by its own name: a page cannot
+  // drive the proxy through a name that resolves to this machine.
+  ProxyURLParts host = SplitProxyURL("http://" + request.GetHeader("host") + "/");
+  bool namesProxy = (host.host == "127.0.0.1" || EqualsNoCase(host.host, "localhost")) && host.port == proxyPort_;
+  std::string address = request.url;
+  request.url = "http://" + address;
+  request.SplitURL();
+  if (request.host.empty() && address.find('/') == std::string::npos) {
+    request.host = SplitProxyURL("http://" + address + "/").host;
+    request.path = "/";
+  }
+  if (!namesProxy || !IsProxyCommandHost(request.host))
+    throw RequestRefused("origin-form requests are served only for the proxy's own commands");
+}
+
+SimpleURLFetcher& HTTPConnectionThread::OpenFetcher(const HTTPMessage& request, const std::string& body,
+                                                    bool mayUseRemembered) {
+  auto fetcher = std::make_unique<SimpleURLFetcher>(request, body, mayUseRemembered);
+  std::lock_guard lock(fetcherMutex_);
+  fetcher_ = std::move(fetcher);
+  if (stopRequested_) fetcher_->Cancel();
+  return *fetcher_;
+}
+
+void HTTPConnectionThread::DispatchRequest(HTTPMessage& request, const std::string& body) {
+  if (AsciiUpper(request.method) == "CONNECT") throw RequestRefused("CONNECT is not served");
+  if (request.originForm)
+    AcceptOriginForm(request);
+  else if (!StartsWithNoCase(request.url, "http://"))
+    throw RequestRefused("only http:// addresses are served");
+  TakeEngineNamePrefix(request, engineName_);
+  int id = GetCommandId(request.host);
+  if (id == kCommandShowOptions) {
+    // Only the proxy's command page may start the options program (a page could otherwise
+    // start it by linking to the address); the rest of the address is answered either way.
+    ProxyURLParts referer = SplitProxyURL(request.GetHeader("referer"));
+    if (StartsWithNoCase(referer.host, "zrcmd|")) ShowProxyOptionsApplet();
+    while (id == kCommandShowOptions) {
+      request.RemoveFirstPrefixSegment();
+      id = GetCommandId(request.host);
+    }
+  }
+  switch (id) {
+    case kCommandTranslatePage:
+    case kCommandInterlinear:
+    case kCommandHeadersAnchors: {
+      SimpleURLFetcher& fetcher = OpenFetcher(request, body, true);
+      HTTPMessage response = ReadResponse(fetcher);
+      if (IsTranslatable(request, response))
+        SendTranslatedPage(request, response);
+      else
+        PassResponseThrough(fetcher, response);
+      return;
+    }
+    case kCommandUntranslated: {
+      SimpleURLFetcher& fetcher = OpenFetcher(request, body, false);
+      SendUntranslatedPage(fetcher, request, ReadResponse(fetcher));
+      return;
+    }
+    default: break;
+  }
+  if (StartsWithNoCase(request.host, "prxy|")) {
+    SendPrivateResource(request);
+  } else if (StartsWithNoCase(request.host, "zrcmd|")) {
+    SendCommandFramePage(request);
+  } else {
+    HandlePlainRequest(OpenFetcher(request, body, false), request);
+  }
+}
+
+// The socket is shut down, not closed: its descriptor is closed only with the connection, after it
+// has left the thread manager, so a stop request from another thread never reaches a reused one.
+void HTTPConnectionThread::CloseSocket() {
+  answerStarted_ = true;
+  stream_.Shutdown();
+}
+
+void HTTPConnectionThread::SendTranslatedPage(const HTTPMessage&, const HTTPMessage&) {
+  // The engine is asked for before anything is written, so its failure gets a whole error page.
+  StartProxyTranslationEngine(engineName_);
+}
+
+void HTTPConnectionThread::PassResponseThrough(SimpleURLFetcher& fetcher, const HTTPMessage& response) {
+  answerStarted_ = true;
+  {
+    BufferedWriteSocketWrapper writer(stream_);
+    WriteResponseHead(writer, response);
+    writer.Flush();
+  }
+  long long expected = ExpectedLength(response);
+  unsigned long long sent = 0;
+  char block[32768];
+  while (expected != 0) {
+    size_t count = fetcher.Read(block, sizeof block);
+    if (count == 0) break;
+    if (expected >= 0) count = static_cast<size_t>(std::min<unsigned long long>(count, expected - sent));
+    SendAllBytes(stream_, block, count);
+    sent += count;
+    if (expected >= 0 && sent >= static_cast<unsigned long long>(expected)) break;
+  }
+  CloseSocket();
+}
+
+void HTTPConnectionThread::HandlePlainRequest(SimpleURLFetcher& fetcher, const HTTPMessage& request) {
+  HTTPMessage response = ReadResponse(fetcher);
+  isHtml_ = response.GetHeader("content-type") == "text/html";
+  std::string command;
+  if (isHtml_ && InitialModeCommand(command))
+    RedirectToModeAddress(fetcher, request, response, command);
+  else
+    SendUntranslatedPage(fetcher, request, response);
+}
+
+void HTTPConnectionThread::RedirectToModeAddress(SimpleURLFetcher& fetcher, const HTTPMessage& request,
+                                                 const HTTPMessage& response, const std::string& command) {
+  fetcher.Remember(response.url == "200");
+  answerStarted_ = true;
+  BufferedWriteSocketWrapper writer(stream_);
+  writer.Write("HTTP/1.0 302 Moved Temporarily\r\n");
+  writer.WriteHeader("location", "http://" + BangAddress(command + request.HostPortPath()));
+  writer.WriteHeader("content-length", "0");
+  writer.Write("\r\n");
+  writer.Flush();
+  CloseSocket();
+}
+
+void HTTPConnectionThread::SendUntranslatedPage(SimpleURLFetcher& fetcher, const HTTPMessage& request,
+                                                const HTTPMessage& response) {
+  if (response.GetHeader("content-type") == "text/html") SetLastPageMode(kPageModeUntranslated);
+  fetcher.Remember(response.url == "200" && isHtml_);
+  if (!IsTranslatable(request, response) || UserAgentContains(request, "MSIE")) {
+    PassResponseThrough(fetcher, response);
+    return;
+  }
+  std::string prefix = request.HostPrefix();
+  std::string address = request.HostPortPath();
+  PageAddresses addresses;
+  addresses.documentURL = WideFromMultiByte("http://" + address.substr(prefix.size()), 1252);
+  addresses.proxyAddress = WideFromMultiByte("http://" + BangAddress(address), 1252);
+  if (proxy_prefs::ProxyEnabled()) addresses.frameMarker = u"f!";
+  answerStarted_ = true;
+  BufferedWriteSocketWrapper writer(stream_);
+  SendPageWithCommandScript(fetcher, response, CommandScriptForRequest(request), addresses, writer);
+  writer.Flush();
+  CloseSocket();
+}
+
+void HTTPConnectionThread::SendWholeAnswer(const std::string& contentType, const std::string& body) {
+  answerStarted_ = true;
+  BufferedWriteSocketWrapper writer(stream_);
+  writer.Write("HTTP/1.0 200 OK\r\n");
+  writer.WriteHeader("content-length", std::to_string(body.size()));
+  writer.WriteHeader("content-type", contentType);
+  writer.Write("\r\n");
+  writer.Write(body);
+  writer.Flush();
+  CloseSocket();
+}
+
+void HTTPConnectionThread::SendCommandFramePage(const HTTPMessage& request) {
+  SendWholeAnswer("text/html; charset=UTF-8",
+                  BuildCommandPage(UserAgentContains(request, "Netscape6"), request.RealHostPortPath(),
+                                   request.HostPrefix(), CurrentUILanguage()));
+}
+
+void HTTPConnectionThread::SendPrivateResource(const HTTPMessage& request) {
+  std::string file = request.RealHost();
+  size_t dot = file.rfind('.');
+  std::string name = dot == std::string::npos ? std::string() : file.substr(0, dot);
+  if (!name.empty()) {
+    // An image the bar does not have is answered with no bytes.
+    std::string image;
+    FindCommandBarImage(name, image);
+    SendWholeAnswer("image/gif", image);
+    return;
+  }
+  answerStarted_ = true;
+  BufferedWriteSocketWrapper writer(stream_);
+  writer.Write("HTTP/1.0 404 Not Found\r\n");
+  writer.WriteHeader("content-type", "text/plain; charset=UTF-8");
+  writer.Write("\r\nBAD PRIVATE URL\r\n");
+  writer.Flush();
+  CloseSocket();
+}

@@ -1,0 +1,78 @@
+// One browser connection: reads the request, dispatches it on its command address, and answers
+// with a page, a pass-through of the origin's answer, a redirect, an image or an error page. One
+// request is answered per connection; the socket is then closed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/net/tcp.h"
+#include "webproxy/http_message.h"
+#include "webproxy/url_fetcher.h"
+
+// Whether a peer may use the proxy: only the user who runs it. An unknown uid is refused.
+bool PeerIsAllowed(std::optional<uid_t> peerUid, uid_t self);
+
+// The translating pipelines need an engine for the page. The engine is put in by the page
+// translation work; until then no engine can be started here and the pipelines answer with the
+// engine-start error page.
+[[noreturn]] void StartProxyTranslationEngine(const std::string& engineName);
+
+// Starts the proxy's options program, with a fixed argument list and never twice at once;
+// nothing happens when it is not installed beside this program.
+void ShowProxyOptionsApplet();
+
+class HTTPConnectionThread {
+ public:
+  // The largest request body read.
+  static constexpr size_t kMaxBodyBytes = 32u << 20;
+  // Time limit of each receive and send on the browser socket.
+  static constexpr unsigned kIdleTimeoutMs = 120000;
+
+  // proxyPort: the port the proxy listens on (for origin-form requests' Host test).
+  HTTPConnectionThread(zr::net::TcpStream stream, int proxyPort) : stream_(std::move(stream)), proxyPort_(proxyPort) {}
+
+  // Serves the connection to its end: checks the peer, reads and dispatches the request.
+  void HandleConnection();
+  // From another thread: ends the connection's socket and any upstream fetch, so that the
+  // connection's thread ends soon.
+  void RequestStop();
+
+ private:
+  void DispatchRequest(HTTPMessage& request, const std::string& body);
+  // An origin-form request becomes an absolute one when it is a command address and its Host
+  // names the proxy; RequestRefused otherwise.
+  void AcceptOriginForm(HTTPMessage& request) const;
+  void AnswerFailure(std::exception_ptr failure);
+  std::string ReadBody(const HTTPMessage& request, std::string body);
+
+  SimpleURLFetcher& OpenFetcher(const HTTPMessage& request, const std::string& body, bool mayUseRemembered);
+  // The translating modes (translated, interlinear, headings and anchors).
+  void SendTranslatedPage(const HTTPMessage& request, const HTTPMessage& response);
+  void SendUntranslatedPage(SimpleURLFetcher& fetcher, const HTTPMessage& request, const HTTPMessage& response);
+  void PassResponseThrough(SimpleURLFetcher& fetcher, const HTTPMessage& response);
+  void HandlePlainRequest(SimpleURLFetcher& fetcher, const HTTPMessage& request);
+  void RedirectToModeAddress(SimpleURLFetcher& fetcher, const HTTPMessage& request, const HTTPMessage& response,
+                             const std::string& command);
+  // "200 OK" with a content length, the type and the body.
+  void SendWholeAnswer(const std::string& contentType, const std::string& body);
+  void SendCommandFramePage(const HTTPMessage& request);
+  void SendPrivateResource(const HTTPMessage& request);
+  void CloseSocket();
+
+  zr::net::TcpStream stream_;
+  int proxyPort_;
+  std::string engineName_;
+  bool isHtml_ = false;
+  bool answerStarted_ = false;
+  std::mutex fetcherMutex_;  // guards fetcher_ against RequestStop
+  std::unique_ptr<SimpleURLFetcher> fetcher_;
+  std::atomic<bool> stopRequested_{false};
+};
+
+// The command text of the initial page mode setting for a plain HTML page; false for 'E'.
+bool InitialModeCommand(std::string& command);

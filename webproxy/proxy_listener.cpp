@@ -1,0 +1,87 @@
+// The listener and its connection threads.
+#include "webproxy/proxy_listener.h"
+
+#include "webproxy/proxy_connection.h"
+#include "webproxy/proxy_state.h"
+
+bool ThreadManager::StartThread(std::unique_ptr<HTTPConnectionThread> connection) {
+  HTTPConnectionThread* raw = connection.get();
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || live_.size() >= kMaxConnections) return false;
+    live_.insert(raw);
+  }
+  connection.release();
+  try {
+    std::thread([this, raw] {
+      raw->HandleConnection();
+      Finished(raw);
+    }).detach();
+  } catch (...) {
+    Finished(raw);
+    return false;
+  }
+  return true;
+}
+
+void ThreadManager::Finished(HTTPConnectionThread* connection) {
+  {
+    // Unregistered first, so that no stop request reaches it while it is deleted.
+    std::lock_guard lock(mutex_);
+    live_.erase(connection);
+    if (live_.empty()) allEnded_.notify_all();
+  }
+  delete connection;
+}
+
+void ThreadManager::StopAllThreadsAndWait() {
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
+  for (HTTPConnectionThread* connection : live_) connection->RequestStop();
+  allEnded_.wait(lock, [this] { return live_.empty(); });
+}
+
+size_t ThreadManager::LiveCount() {
+  std::lock_guard lock(mutex_);
+  return live_.size();
+}
+
+ProxyListener::ProxyListener(uint16_t firstPort) {
+  thread_ = std::thread([this, firstPort] { Serve(firstPort); });
+}
+
+ProxyListener::~ProxyListener() {
+  Stop();
+  SetServerPort(-1);
+}
+
+void ProxyListener::Serve(uint16_t firstPort) {
+  bool ok = listener_.Bind(firstPort, kPortAttempts, kBacklog);
+  {
+    std::lock_guard lock(mutex_);
+    bindState_ = ok ? 1 : -1;
+    if (ok) SetServerPort(listener_.Port());
+  }
+  bound_.notify_all();
+  if (!ok) return;
+  for (;;) {
+    zr::net::TcpStream stream = listener_.Accept();
+    if (!stream.IsOpen()) return;
+    // A connection beyond the limit is closed at once.
+    manager_.StartThread(std::make_unique<HTTPConnectionThread>(std::move(stream), listener_.Port()));
+  }
+}
+
+int ProxyListener::WaitForPort(unsigned timeoutMs) {
+  std::unique_lock lock(mutex_);
+  bound_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return bindState_ != 0; });
+  return bindState_ == 1 ? listener_.Port() : -1;
+}
+
+void ProxyListener::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  listener_.Stop();
+  if (thread_.joinable()) thread_.join();
+  manager_.StopAllThreadsAndWait();
+}

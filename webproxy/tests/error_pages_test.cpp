@@ -1,0 +1,51 @@
+// The error pages: languages, escaping and the bytes on the socket.
+#include "webproxy/error_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TEST(ErrorPagesTest, EachPageInEachLanguageDeclaresUTF8) {
+  struct Case {
+    ErrorPage page;
+    int language;
+    const char* text;
+  } cases[] = {
+      {ErrorPage::kConnectionTimedOut, 0, "Connection Timed Out"},
+      {ErrorPage::kConnectionTimedOut, 1, "接続タイムアウト"},
+      {ErrorPage::kConnectionTimedOut, 2, "Agotado el tiempo de conexión"},
+      {ErrorPage::kConnectionTimedOut, 7, "Agotado el tiempo de conexión"},
+      {ErrorPage::kNotInPageCache, 2, "The page specified by the CLSID"},
+      {ErrorPage::kGeneric, 0, "If this problem persists"},
+      {ErrorPage::kGeneric, 1, "詳細不明エラー"},
+      {ErrorPage::kEngineStartFailed, 0, "Failed to start the Translation Engine"},
+      {ErrorPage::kEngineError, 2, "La máquina de traducción generó un error:"},
+  };
+  for (const Case& c : cases) {
+    std::string page = BuildErrorPage(c.page, c.language);
+    EXPECT_NE(page.find(c.text), std::string::npos) << c.text;
+    EXPECT_NE(page.find("charset=UTF-8"), std::string::npos);
+  }
+}
+
+TEST(ErrorPagesTest, EngineTextIsEscaped) {
+  std::string page = BuildErrorPage(ErrorPage::kEngineError, 0, u"<b>bad</b> & \"x\" — ü");
+  EXPECT_NE(page.find("&lt;b&gt;bad&lt;/b&gt; &amp; &quot;x&quot; — ü"), std::string::npos);
+  EXPECT_EQ(page.find("<b>bad"), std::string::npos);
+}
+
+TEST(ErrorPagesTest, SentWithAStatusLineAndACharsetHeader) {
+  zr::net::TcpListener listener;
+  ASSERT_TRUE(listener.Bind(0, 1, 1));
+  zr::net::TcpStream client = zr::net::ConnectTcp(zr::net::LoopbackAddress(), listener.Port(), 5000);
+  zr::net::TcpStream server = listener.Accept();
+  SendErrorPage(server, "<p>x</p>", "403 Forbidden");
+  std::string received;
+  char buffer[1024];
+  for (ssize_t n; (n = client.Receive(buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  EXPECT_EQ(received, "HTTP/1.0 403 Forbidden\r\nContent-Type: text/html; charset=UTF-8\r\n\r\n<p>x</p>");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// An origin server on loopback for the proxy's tests and benchmarks: it answers every request by
+// its path from a table (404 for others) and keeps each request head it was sent. The proxy
+// reaches it as its outer proxy, so the requests carry absolute addresses.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/tcp.h"
+#include "webproxy/http_message.h"
+#include "webproxy/proxy_prefs.h"
+
+class FixtureOrigin {
+ public:
+  explicit FixtureOrigin(std::map<std::string, std::string> answers) : answers_(std::move(answers)) {
+    listener_.Bind(0, 1, 64);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~FixtureOrigin() {
+    listener_.Stop();
+    thread_.join();
+  }
+  uint16_t Port() const { return listener_.Port(); }
+  // Makes the proxy's settings send every request through this server as the outer proxy.
+  void UseAsOuterProxy() const {
+    HTTPProxyMainPrefFile prefs;
+    prefs.SetDWORDValue("GoThroughOuterProxy", 1);
+    prefs.SetStringValue("OuterProxyName", "127.0.0.1");
+    prefs.SetDWORDValue("OuterProxyPort", Port());
+  }
+  std::vector<HTTPMessage> Requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  // The bytes that came with each request's head (its body, when it was sent at once).
+  std::vector<std::string> BodyStarts() {
+    std::lock_guard lock(mutex_);
+    return bodyStarts_;
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      zr::net::TcpStream stream = listener_.Accept();
+      if (!stream.IsOpen()) return;
+      stream.SetTimeouts(5000, 5000);
+      HTTPMessage request;
+      StreamHeadSource source(stream);
+      std::string bodyStart;
+      try {
+        bodyStart = request.ReadRequest(source);
+      } catch (...) {
+        continue;
+      }
+      {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+        bodyStarts_.push_back(bodyStart);
+      }
+      auto answer = answers_.find(request.path);
+      stream.SendAll(answer != answers_.end()
+                         ? answer->second
+                         : "HTTP/1.0 404 Not Found\r\nContent-Type: text/plain\r\n\r\nno such page");
+      stream.ShutdownSend();
+    }
+  }
+
+  std::map<std::string, std::string> answers_;
+  zr::net::TcpListener listener_;
+  std::thread thread_;
+  std::mutex mutex_;  // guards requests_ and bodyStarts_
+  std::vector<HTTPMessage> requests_;
+  std::vector<std::string> bodyStarts_;
+};
