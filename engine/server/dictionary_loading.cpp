@@ -118,7 +118,14 @@ Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& n
   const std::string absolute = std::filesystem::absolute(path).string();
   const int fd = open(absolute.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileException(path.c_str(), errno, 0);
-  Dictionary_EX dictionary = OpenCompiledDictionary(fd);
+  Dictionary_EX dictionary;
+  try {
+    dictionary = OpenCompiledDictionary(fd);
+  } catch (DictionaryFileError& failure) {
+    // The reader only knows what it found; the user needs to know which dictionary it was.
+    failure.SetDictionaryName(path);
+    throw;
+  }
   if (!learningDirectory.empty()) AttachLearning(dictionary, name, learningDirectory, errors);
   return dictionary;
 }

@@ -17,7 +17,8 @@ class ITranslationErrorHelper;
 // Failures: a dictionary file that cannot be opened (any kind) is reported to the error
 // interface as error 2 with its name and then raised as FailureAlreadyReported; the set's own
 // faults raise the exceptions of preference_failures.h; a damaged compiled file raises
-// CorruptDictionary. Warnings 32 (an ".sd" entry taken for the current system dictionary) and
+// CorruptDictionary, one of a format before 4.0 OldUnsupportedFormatDictionary, each carrying
+// the dictionary's name. Warnings 32 (an ".sd" entry taken for the current system dictionary) and
 // 16 (a learning file that cannot be attached) are reported and loading goes on.
 class EngineDictionaryLoader : public DictionaryLoader {
  public:

@@ -153,16 +153,43 @@ TEST_F(DictionaryLoading, AFullLearningDirectoryIsAccepted) {
   EXPECT_TRUE(logger_->errors.empty());
 }
 
-TEST_F(DictionaryLoading, ACompiledFileThatIsNoDictionaryIsCorrupt) {
+// A compiled file the engine cannot read is reported with the dictionary's name, so that a user
+// with several dictionaries can tell which one is bad, both when the set is opened and when one
+// dictionary is validated.
+TEST_F(DictionaryLoading, UnreadableCompiledFilesAreReportedWithTheirNames) {
   if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
-  const std::filesystem::path bad = folder_ / "bad.tdej";
-  FILE* file = fopen(bad.c_str(), "wb");
-  fputs("not a dictionary at all, not even close", file);
-  fclose(file);
-  SetList({u"builtin://Zorvander E to J Dictionary.sdej", zr::Utf8ToUtf16(bad.string())});
-  EXPECT_EQ(Decode(), E_ALREADY_REPORTED);
-  ASSERT_EQ(logger_->errors.size(), 1u);
-  EXPECT_EQ(logger_->errors[0].code, 6);
+  std::string olderFormat(64 + 62, '\0');
+  olderFormat.replace(0, 36, "Zorvander E2J 3.0 CompiledDictFormat");
+  const struct {
+    const char* what;
+    const char* file;
+    std::string content;
+    LONG code;
+    std::string message;  // around the name
+  } cases[] = {
+      {"a file that is no dictionary", "bad.tdej", "not a dictionary at all, not even close", 6,
+       "' is in an unrecognized format (wrong type?)."},
+      {"a dictionary of an older format", "old.tdej", olderFormat, 4, "' is too old a format (not supported)."},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path path = folder_ / c.file;
+    FILE* file = fopen(path.c_str(), "wb");
+    fwrite(c.content.data(), 1, c.content.size(), file);
+    fclose(file);
+
+    logger_->errors.clear();
+    SetList({u"builtin://Zorvander E to J Dictionary.sdej", zr::Utf8ToUtf16(path.string())});
+    EXPECT_EQ(Decode(), E_ALREADY_REPORTED) << c.what;
+    zr::Bstr name(zr::Utf8ToUtf16(path.string()));
+    EXPECT_EQ(prefs_->ValidateDictionary(name.Get(), logger_->AsDispatch()), E_FAIL) << c.what;
+    ASSERT_EQ(logger_->errors.size(), 2u) << c.what;
+    for (const auto& error : logger_->errors) {
+      EXPECT_EQ(error.severity, 3) << c.what;
+      EXPECT_EQ(error.code, c.code) << c.what;
+      EXPECT_EQ(error.arg1, path.string()) << c.what;
+      EXPECT_EQ(error.summary, "The dictionary '" + path.string() + c.message) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -145,6 +145,14 @@ TEST_F(Validation, OldSystemDictionaryEntryIsReplacedWithAWarning) {
   EXPECT_EQ(logger_->errors[0].summary, "Preference has been modified to use a newer dictionary.");
 }
 
+// A reader's error as the dictionary loader passes it on: with the dictionary's name.
+template <class Error>
+Error Named(const char* what, const char* name) {
+  Error error(what);
+  error.SetDictionaryName(name);
+  return error;
+}
+
 TEST_F(Validation, EachFailureIsReportedWithItsCode) {
   struct Case {
     const char* label;
@@ -165,8 +173,13 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
        "The Learning Directory 'Learn' must be a full path name."},
       {"raised HRESULT", [] { throw zr::ComError(STG_E_ACCESSDENIED); }, 3, 13,
        "Unknown error message (HRESULT = 0x80030005)."},
-      {"corrupt dictionary", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
+      {"corrupt dictionary", [] { throw Named<CorruptDictionary>("corrupt dictionary: bad header", "/d/bad.tdej"); }, 3,
+       6, "The dictionary '/d/bad.tdej' is in an unrecognized format (wrong type?)."},
+      {"corrupt dictionary met without its name", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
        "The dictionary 'corrupt dictionary: bad header' is in an unrecognized format (wrong type?)."},
+      {"dictionary of an older format",
+       [] { throw Named<OldUnsupportedFormatDictionary>("older than 4.0", "/d/old.tdej"); }, 3, 4,
+       "The dictionary '/d/old.tdej' is too old a format (not supported)."},
       {"user cancel", [] { throw UserCanceledException{}; }, 2, 7, "Translation canceled (by user)."},
       {"file not found", [] { throw FileNotFoundException("gone.udej"); }, 3, 1,
        "Cannot find the dictionary 'gone.udej'"},
