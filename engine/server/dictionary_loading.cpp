@@ -22,13 +22,6 @@
 
 namespace {
 
-constexpr std::u16string_view kFilePrefix = u"file:///";
-
-std::u16string WithoutFilePrefix(std::u16string name) {
-  if (name.starts_with(kFilePrefix)) name.erase(0, kFilePrefix.size());
-  return name;
-}
-
 void ReportText(ITranslationErrorHelper& errors, LONG severity, LONG code, std::u16string_view text) {
   zr::Variant arg;
   V_VT(arg.Get()) = VT_BSTR;
@@ -39,7 +32,7 @@ void ReportText(ITranslationErrorHelper& errors, LONG severity, LONG code, std::
 // The learning directory of the set, or empty when learning is off.
 std::string LearningDirectory(const PreferencesAccessor& prefs) {
   if (ReadPreferenceNumber(prefs.GetPreference(u"UseLearning")) == 0) return {};
-  const std::u16string directory = WithoutFilePrefix(prefs.GetPreference(u"LearningDirectory"));
+  const std::u16string directory = PathOfFileLocator(prefs.GetPreference(u"LearningDirectory"));
   if (directory.empty()) throw UseLearningButNoLearningDirectorySpecified();
   // A full path is one the system would not change: absolute, no "." or ".." steps, no doubled
   // or trailing separator.
@@ -149,7 +142,7 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
   int systemDictionaries = 0;
   const std::vector<std::u16string> entries = prefs.GetDictionaryNames();
   for (size_t k = 0; k < entries.size(); ++k) {
-    std::u16string name = WithoutFilePrefix(entries[k]);
+    std::u16string name = PathOfFileLocator(entries[k]);
     if (HasDictionaryExtension(name, ".sd")) {
       name += u"ej";
       errors.LogError(kSeverityWarning, 32);
@@ -158,7 +151,7 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
       // Translation-memory archives cannot be opened by this engine yet.
       throw FileException(zr::Utf16ToUtf8(name).c_str());
     }
-    std::string locator = zr::FromUtf16(std::u16string(kFilePrefix) + name, CP_ACP);
+    std::string locator = FileLocatorOf(zr::FromUtf16(name, CP_ACP));
     const bool system = HasDictionaryExtension(name, ".sdej");
     if (system) {
       name = zr::Utf8ToUtf16(dataFolder_ + "/" + kSystemDictionaryFileName);
@@ -184,7 +177,7 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
 void EngineDictionaryLoader::OpenAndRelease(const std::string& name, IUnknown* errorInterface) const {
   ITranslationErrorHelper errors(errorInterface);
   ReportingFileFailures(errors, [&] {
-    std::u16string wide = WithoutFilePrefix(zr::ToUtf16(name, CP_ACP));
+    std::u16string wide = PathOfFileLocator(zr::ToUtf16(name, CP_ACP));
     if (HasDictionaryExtension(wide, ".sdej")) wide = zr::Utf8ToUtf16(dataFolder_ + "/" + kSystemDictionaryFileName);
     OpenDictionaryFile(wide, {}, errors);
     return 0;

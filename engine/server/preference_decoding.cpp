@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/server/com_compat.h"
+#include "engine/server/dictionary_naming.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/paths.h"
@@ -214,7 +215,7 @@ std::string DefaultLearningDirectory() {
   char full[MAX_PATH];
   DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
   if (length > 0 && length < MAX_PATH) folder.assign(full, length);
-  return "file:///" + folder;
+  return FileLocatorOf(folder);
 }
 
 void DecodeCorePrefs(const PreferencesAccessor& prefs, const DictionaryLoader& loader, IUnknown* errorInterface,

@@ -47,8 +47,9 @@ extern const std::array<AuxVerbGroup, 9> kAuxVerbGroups;
 // order front ends have always seen. Throws a failing write.
 void FillDefaultPreferences(const PreferencesAccessor& prefs);
 
-// "file:///" + the absolute form of <user's documents folder>\Zorvander E to J Learning (the
-// folder comes from the shell, else the registry's "Personal" shell folder, else nothing).
+// The file locator (FileLocatorOf) of the absolute form of <user's documents folder>\Zorvander
+// E to J Learning (the folder comes from the shell, else the registry's "Personal" shell folder,
+// else nothing).
 std::string DefaultLearningDirectory();
 
 // Decodes `prefs` into `record.core`: opens the dictionaries through `loader` first when the

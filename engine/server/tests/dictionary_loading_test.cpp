@@ -98,6 +98,7 @@ TEST_F(DictionaryLoading, DictionariesThatCannotBeOpenedAreReportedWithTheirName
       {"a user dictionary", u"file:///" + InFolder("mine.zruej"), (folder_ / "mine.zruej").string()},
       {"a translation-memory archive", InFolder("memory.tmaej"), (folder_ / "memory.tmaej").string()},
       {"a technical dictionary that is not there", InFolder("missing.tdej"), (folder_ / "missing.tdej").string()},
+      {"a file locator of an absolute path", u"file://" + InFolder("gone.tdej"), (folder_ / "gone.tdej").string()},
       {"a name of no dictionary kind", InFolder("words.dic"), (folder_ / "words.dic").string()},
   };
   for (const auto& c : cases) {
@@ -113,10 +114,13 @@ TEST_F(DictionaryLoading, DictionariesThatCannotBeOpenedAreReportedWithTheirName
 }
 
 TEST_F(DictionaryLoading, ValidatingOneUnopenableDictionaryReportsIt) {
-  zr::Bstr name(InFolder("mine.zruej"));
-  EXPECT_EQ(prefs_->ValidateDictionary(name.Get(), logger_->AsDispatch()), E_FAIL);
-  ASSERT_EQ(logger_->errors.size(), 1u);
-  EXPECT_EQ(logger_->errors[0].code, 2);
+  for (const std::u16string& name : {InFolder("mine.zruej"), u"file://" + InFolder("mine.zruej")}) {
+    logger_->errors.clear();
+    EXPECT_EQ(prefs_->ValidateDictionary(zr::Bstr(name).Get(), logger_->AsDispatch()), E_FAIL);
+    ASSERT_EQ(logger_->errors.size(), 1u);
+    EXPECT_EQ(logger_->errors[0].code, 2);
+    EXPECT_EQ(logger_->errors[0].arg1, (folder_ / "mine.zruej").string());
+  }
 }
 
 TEST_F(DictionaryLoading, FaultsOfTheSetAreReportedWithTheirCodes) {
@@ -148,9 +152,12 @@ TEST_F(DictionaryLoading, FaultsOfTheSetAreReportedWithTheirCodes) {
 TEST_F(DictionaryLoading, AFullLearningDirectoryIsAccepted) {
   if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
   Set(u"UseLearning", u"1");
-  Set(u"LearningDirectory", u"file:///" + zr::Utf8ToUtf16(folder_.string()));
-  ASSERT_EQ(Decode(), S_OK);
-  EXPECT_TRUE(logger_->errors.empty());
+  // The standard locator of the folder, and the one older default sets wrote with a slash more.
+  for (const char16_t* prefix : {u"file://", u"file:///"}) {
+    Set(u"LearningDirectory", prefix + zr::Utf8ToUtf16(folder_.string()));
+    ASSERT_EQ(Decode(), S_OK) << zr::Utf16ToUtf8(prefix);
+    EXPECT_TRUE(logger_->errors.empty());
+  }
 }
 
 // A compiled file the engine cannot read is reported with the dictionary's name, so that a user

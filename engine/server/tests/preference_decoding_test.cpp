@@ -242,7 +242,7 @@ TEST_F(DefaultPreferences, NewDefaultSetHas32EntriesAndDecodesToTheDocumentedVal
   EXPECT_EQ(Get(*prefs, u"FuzzyStrength"), u"Closest");
   EXPECT_EQ(Get(*prefs, u"LearningStrength"), u"Normal");
   const std::string documents = (home_ / "Documents").string();
-  EXPECT_EQ(zr::Utf16ToUtf8(Get(*prefs, u"LearningDirectory")), "file:///" + documents + "/Zorvander E to J Learning");
+  EXPECT_EQ(zr::Utf16ToUtf8(Get(*prefs, u"LearningDirectory")), "file://" + documents + "/Zorvander E to J Learning");
   EXPECT_TRUE(std::filesystem::is_directory(documents));
 
   std::shared_ptr<const DecorePrefs> record;
@@ -274,7 +274,7 @@ TEST_F(DefaultPreferences, LearningFolderFallsBackToTheRegistry) {
   RegSetValueExA(key, "Personal", 0, REG_SZ, reinterpret_cast<const BYTE*>(personal.c_str()),
                  static_cast<DWORD>(personal.size() + 1));
   RegCloseKey(key);
-  EXPECT_EQ(DefaultLearningDirectory(), "file:///" + personal + "/Zorvander E to J Learning");
+  EXPECT_EQ(DefaultLearningDirectory(), "file://" + personal + "/Zorvander E to J Learning");
 }
 
 TEST(WeightsFile, NameKeepsAllButTheLastExtension) {

@@ -27,6 +27,38 @@ LONG NameTest(HRESULT (TranslationPreferences::*test)(BSTR, LONG*), std::u16stri
   return valid;
 }
 
+// Three-slash file locators name absolute paths; a drive path keeps its own form, and a locator
+// written with one slash too many (as older default sets were) still names the same path.
+TEST(DictionaryNaming, FileLocatorsAndPaths) {
+  const struct {
+    std::u16string_view locator;
+    std::u16string_view path;
+  } toPath[] = {
+      {u"file:///tmp/x.tdej", u"/tmp/x.tdej"},
+      {u"file:////tmp/x.tdej", u"/tmp/x.tdej"},
+      {u"file:///C:/Other/a.sdej", u"C:/Other/a.sdej"},
+      {u"file:///C:\\Dicts\\tech.tdej", u"C:\\Dicts\\tech.tdej"},
+      {u"file:///", u""},
+      {u"relative/x.tdej", u"relative/x.tdej"},
+      {u"/already/a/path.tdej", u"/already/a/path.tdej"},
+      {u"FILE:///tmp/x.tdej", u"FILE:///tmp/x.tdej"},
+      {u"builtin://Zorvander E to J Dictionary.sdej", u"builtin://Zorvander E to J Dictionary.sdej"},
+  };
+  for (const auto& c : toPath) {
+    EXPECT_EQ(PathOfFileLocator(c.locator), c.path) << zr::Utf16ToUtf8(c.locator);
+    EXPECT_EQ(PathOfFileLocator(zr::Utf16ToUtf8(c.locator)), zr::Utf16ToUtf8(c.path)) << zr::Utf16ToUtf8(c.locator);
+  }
+  const struct {
+    std::u16string_view path;
+    std::string_view locator;
+  } toLocator[] = {
+      {u"/tmp/x.tdej", "file:///tmp/x.tdej"},
+      {u"C:\\Dicts\\tech.tdej", "file:///C:\\Dicts\\tech.tdej"},
+      {u"relative.tdej", "file:///relative.tdej"},
+  };
+  for (const auto& c : toLocator) EXPECT_EQ(FileLocatorOf(zr::Utf16ToUtf8(c.path)), c.locator);
+}
+
 TEST(DictionaryNaming, KindsBySuffix) {
   using P = TranslationPreferences;
   struct Case {
