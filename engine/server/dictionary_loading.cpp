@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/corrupt_dictionary.h"
@@ -45,10 +46,10 @@ std::string LearningDirectory(const PreferencesAccessor& prefs) {
 
 // Attaches the learning-weights file; a failure is warning 16 and the dictionary goes without.
 void AttachLearning(Dictionary_EX& dictionary, const std::u16string& name, const std::string& directory,
-                    ITranslationErrorHelper& errors) {
+                    std::span<const std::string> setFiles, ITranslationErrorHelper& errors) {
   try {
     if (auto* learning = dictionary.GetLearningInterface(false))
-      learning->SetStatisticsFile(WeightsFilePath(zr::Utf16ToUtf8(name), directory).c_str());
+      learning->SetStatisticsFile(WeightsFilePath(zr::Utf16ToUtf8(name), directory, setFiles).c_str());
   } catch (...) {
     try {
       errors.LogError(kSeverityWarning, 16);
@@ -99,7 +100,8 @@ EngineDictionaryLoader::EngineDictionaryLoader(std::string dataFolder) : dataFol
 
 Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& name,
                                                          const std::string& learningDirectory,
-                                                         ITranslationErrorHelper& errors) const {
+                                                         ITranslationErrorHelper& errors,
+                                                         std::span<const std::string> setFiles) const {
   const std::string path = zr::Utf16ToUtf8(name);
   switch (DictionaryKindOfName(name)) {
     case DictionaryFileKind::System:
@@ -119,7 +121,7 @@ Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& n
     failure.SetDictionaryName(path);
     throw;
   }
-  if (!learningDirectory.empty()) AttachLearning(dictionary, name, learningDirectory, errors);
+  if (!learningDirectory.empty()) AttachLearning(dictionary, name, learningDirectory, setFiles, errors);
   return dictionary;
 }
 
@@ -141,6 +143,13 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
   const std::string learning = LearningDirectory(prefs);
   int systemDictionaries = 0;
   const std::vector<std::u16string> entries = prefs.GetDictionaryNames();
+  // The files of the set's dictionaries, so that no two of them learn into one weights file.
+  std::vector<std::string> setFiles;
+  for (const std::u16string& entry : entries) {
+    const std::u16string path = PathOfFileLocator(entry);
+    setFiles.push_back(HasDictionaryExtension(path, ".sdej") ? dataFolder_ + "/" + kSystemDictionaryFileName
+                                                             : zr::Utf16ToUtf8(path));
+  }
   for (size_t k = 0; k < entries.size(); ++k) {
     std::u16string name = PathOfFileLocator(entries[k]);
     if (HasDictionaryExtension(name, ".sd")) {
@@ -158,7 +167,7 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
       locator = kSystemDictionaryLocator;
       ++systemDictionaries;
     }
-    Dictionary_EX dictionary = OpenDictionaryFile(name, learning, errors);
+    Dictionary_EX dictionary = OpenDictionaryFile(name, learning, errors, setFiles);
     record.dictionaries.push_back(dictionary);
     if (std::find(record.loadedLocators.begin(), record.loadedLocators.end(), locator) != record.loadedLocators.end())
       continue;

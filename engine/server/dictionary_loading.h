@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/server/core_prefs.h"
@@ -32,8 +33,9 @@ class EngineDictionaryLoader : public DictionaryLoader {
   // Opens one system or technical dictionary file (UTF-16 name without "file:///", relative
   // names against the working folder); `learningDirectory` empty for none. Any other kind, and a
   // file that cannot be opened, throw FileException with the name.
+  // `setFiles`: the files of the set being opened, which decide the weights file's name.
   Dictionary_EX OpenDictionaryFile(const std::u16string& name, const std::string& learningDirectory,
-                                   ITranslationErrorHelper& errors) const;
+                                   ITranslationErrorHelper& errors, std::span<const std::string> setFiles = {}) const;
 
   const std::string& DataFolder() const { return dataFolder_; }
 

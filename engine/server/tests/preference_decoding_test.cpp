@@ -277,19 +277,33 @@ TEST_F(DefaultPreferences, LearningFolderFallsBackToTheRegistry) {
   EXPECT_EQ(DefaultLearningDirectory(), "file://" + personal + "/Zorvander E to J Learning");
 }
 
-TEST(WeightsFile, NameKeepsAllButTheLastExtension) {
+// The name is cut at a dot twice, as front ends and older engines have always named the file.
+TEST(WeightsFile, NameIsCutAtTheLastTwoDots) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\Dicts\\tech.tdej", "tech- Weights.xml"},
       {"Zorvander E to J Dictionary.sdej", "Zorvander E to J Dictionary- Weights.xml"},
-      {"C:\\Dicts\\my.dict.zruej", "my.dict- Weights.xml"},
-      {"release 1.2 words.zruej", "release 1.2 words- Weights.xml"},
+      {"C:\\Dicts\\my.dict.zruej", "my- Weights.xml"},
+      {"release 1.2 words.zruej", "release 1- Weights.xml"},
       {"/home/u/dicts/user.zruej", "user- Weights.xml"},
+      {"/home/u/dicts/a.b.c.tdej", "a.b- Weights.xml"},
       {"C:noext", "noext- Weights.xml"},
       {"C:\\dir.v2\\plain", "plain- Weights.xml"},
   };
   for (const auto& [path, name] : cases) EXPECT_EQ(WeightsFileName(path), name) << path;
-  // Two dictionaries that differ after an inner dot no longer share one file.
-  EXPECT_NE(WeightsFileName("my.dict.zruej"), WeightsFileName("my.other.zruej"));
+}
+
+// Where two dictionaries of one set would share a weights file under that name, each keeps all
+// but its last extension instead; names that are unique in the set stay as they are.
+TEST(WeightsFile, TwoDictionariesOfASetNeverShareAFileTheNameCanTellApart) {
+  const std::vector<std::string> set = {"/d/my.dict.zruej",           "/d/my.other.zruej", "/d/my.zruej",
+                                        "/d/release 1.2 words.zruej", "/e/tech.v1.tdej",   "/e/tech.v1.tdej"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"/d/my.dict.zruej", "my.dict- Weights.xml"}, {"/d/my.other.zruej", "my.other- Weights.xml"},
+      {"/d/my.zruej", "my- Weights.xml"},           {"/d/release 1.2 words.zruej", "release 1- Weights.xml"},
+      {"/e/tech.v1.tdej", "tech- Weights.xml"},  // the same file named twice is one dictionary
+  };
+  for (const auto& [path, name] : cases) EXPECT_EQ(WeightsFileName(path, set), name) << path;
+  EXPECT_EQ(WeightsFilePath("/d/my.dict.zruej", "/no/such/learning", set), "/no/such/learning\\my.dict- Weights.xml");
 }
 
 TEST(WeightsFile, PathJoinsTheDirectoryAndCreatesIt) {
