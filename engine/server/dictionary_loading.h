@@ -44,6 +44,8 @@ class EngineDictionaryLoader : public DictionaryLoader {
   std::string dataFolder_;
 };
 
+// Owed: OpenDefaultSystemDictionary (the data folder's system dictionary) for the browsing service.
+
 // Makes a compiled dictionary of an open file (taking over the descriptor): format 5.0, or 4.0
 // when the file is no 5.0 dictionary.
 Dictionary_EX OpenCompiledDictionary(int fd);
