@@ -8,7 +8,7 @@
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/common/common_words.h"
 #include "engine/stream/token_id_allocator.h"
-#include "engine/text/sjis_strings.h"
+#include "engine/common/sjis_strings.h"
 #include "engine/text/wide_space.h"
 #include "platform/kernel/char_types.h"
 #include "platform/kernel/code_pages.h"
