@@ -143,12 +143,15 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
   const std::string learning = LearningDirectory(prefs);
   int systemDictionaries = 0;
   const std::vector<std::u16string> entries = prefs.GetDictionaryNames();
-  // The files of the set's dictionaries, so that no two of them learn into one weights file.
+  // The files of the set's dictionaries that learn, so that no two of them share a weights file.
   std::vector<std::string> setFiles;
   for (const std::u16string& entry : entries) {
     const std::u16string path = PathOfFileLocator(entry);
-    setFiles.push_back(HasDictionaryExtension(path, ".sdej") ? dataFolder_ + "/" + kSystemDictionaryFileName
-                                                             : zr::Utf16ToUtf8(path));
+    const DictionaryFileKind kind = DictionaryKindOfName(path);
+    if (kind == DictionaryFileKind::System || HasDictionaryExtension(path, ".sd"))
+      setFiles.push_back(dataFolder_ + "/" + kSystemDictionaryFileName);
+    else if (kind == DictionaryFileKind::Technical || kind == DictionaryFileKind::User)
+      setFiles.push_back(zr::Utf16ToUtf8(path));
   }
   for (size_t k = 0; k < entries.size(); ++k) {
     std::u16string name = PathOfFileLocator(entries[k]);
