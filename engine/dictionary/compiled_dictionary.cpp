@@ -245,6 +245,12 @@ CompiledDictionaryRep::CompiledDictionaryRep(int fd, zr::CompiledDictVersion ver
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
+  try {
+    zr::RefuseOlderFormat(reinterpret_cast<const uint8_t*>(header.data()), got);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
   if (got < headerSize)
     fail("file of " + std::to_string(got) + " bytes is shorter than the " + std::to_string(headerSize) +
          "-byte header");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/common/sjis_text.h"
@@ -32,6 +33,36 @@ std::string Hex(uint32_t v) {
   return buf;
 }
 
+// The start of a signature for a message: at most 40 bytes, unprintable ones as '?'.
+std::string PrintableSignature(const uint8_t* data) {
+  std::string found(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), 40));
+  for (char& c : found)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+  return found;
+}
+
+// Whether the 64 signature bytes read "Zorvander E2J <major>.<minor> CompiledDictFormat" with
+// zero bytes after it and a major version below 4: the compiled formats before those read here.
+bool NamesOlderFormat(const uint8_t* data) {
+  constexpr std::string_view kPrefix = "Zorvander E2J ";
+  constexpr std::string_view kSuffix = " CompiledDictFormat";
+  const std::string_view text(reinterpret_cast<const char*>(data),
+                              strnlen(reinterpret_cast<const char*>(data), kCompiledSignatureSize));
+  for (size_t i = text.size(); i < kCompiledSignatureSize; ++i)
+    if (data[i] != 0) return false;
+  if (!text.starts_with(kPrefix) || !text.ends_with(kSuffix)) return false;
+  const std::string_view version = text.substr(kPrefix.size(), text.size() - kPrefix.size() - kSuffix.size());
+  const size_t dot = version.find('.');
+  auto digits = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (dot == std::string_view::npos || !digits(version.substr(0, dot)) || !digits(version.substr(dot + 1)))
+    return false;
+  std::string_view major = version.substr(0, dot);
+  while (major.size() > 1 && major.front() == '0') major.remove_prefix(1);
+  return major.size() == 1 && major[0] < '4';
+}
+
 }  // namespace
 
 const char* CompiledSignature(CompiledDictVersion v) {
@@ -42,6 +73,11 @@ uint32_t CompiledMagic(CompiledDictVersion v) {
 }
 size_t CompiledHeaderSize(CompiledDictVersion v) {
   return v == CompiledDictVersion::k50 ? kCompiledHeaderSize50 : kCompiledHeaderSize40;
+}
+
+void RefuseOlderFormat(const uint8_t* data, size_t size) {
+  if (data != nullptr && size >= kCompiledSignatureSize && NamesOlderFormat(data))
+    throw OldUnsupportedFormatDictionary("dictionary file of an older format than 4.0: " + PrintableSignature(data));
 }
 
 int CompareKeys(const char* a, const char* b, size_t n) {
@@ -64,6 +100,7 @@ int CompareKeys(const char* a, const char* b, size_t n) {
 
 CompiledDictImage::CompiledDictImage(const uint8_t* data, size_t size, CompiledDictVersion version)
     : data_(data), size_(size), version_(version) {
+  RefuseOlderFormat(data, size);
   const size_t headerSize = CompiledHeaderSize(version);
   if (data == nullptr || size < headerSize)
     ThrowCorruptDictionary("file of " + std::to_string(size) + " bytes is shorter than the " +
@@ -72,10 +109,7 @@ CompiledDictImage::CompiledDictImage(const uint8_t* data, size_t size, CompiledD
   char expected[kCompiledSignatureSize] = {};
   std::memcpy(expected, signature, std::strlen(signature));
   if (std::memcmp(data, expected, kCompiledSignatureSize) != 0) {
-    std::string found(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), 40));
-    for (char& c : found)
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
-    ThrowCorruptDictionary("signature \"" + found + "\" is not \"" + signature + "\"");
+    ThrowCorruptDictionary("signature \"" + PrintableSignature(data) + "\" is not \"" + signature + "\"");
   }
   CompiledDictHeader& h = header_;
   h.dictionaryID = U16(68);

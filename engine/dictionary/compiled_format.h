@@ -105,6 +105,9 @@ constexpr int kIdiomSlots = 8;
 const char* CompiledSignature(CompiledDictVersion version);
 uint32_t CompiledMagic(CompiledDictVersion version);
 size_t CompiledHeaderSize(CompiledDictVersion version);
+// Throws OldUnsupportedFormatDictionary when the file's first `size` bytes hold a whole signature
+// of a compiled format before 4.0 ("Zorvander E2J 3.0 CompiledDictFormat" and the like).
+void RefuseOlderFormat(const uint8_t* data, size_t size);
 
 // The key order of the index and of the grammatical-form words (see the table above): the
 // unbounded comparison when n is SIZE_MAX, else over at most n bytes. Negative, 0 or positive.

@@ -118,6 +118,7 @@ class BackgroundTranslation::Job {
     // The settings of translation memories are process-wide: a translation that uses them runs
     // alone.
     DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
+    // Owed: the DictionaryLockSet of read locks on the user-dictionary files, held for the run.
     // The markup-aware chains are not part of this engine yet.
     if (preferences.IsHTML() || preferences.IsSGML()) throw zr::ComError(E_NOTIMPL);
     ZREJBTranslator chain(preferences, objects[kSource].Get(), objects[kSink].Get(), objects[kProgress].Get(), options);

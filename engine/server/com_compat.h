@@ -14,6 +14,8 @@ HRESULT CoInitializeExIfAvailable(DWORD flags);
 HRESULT CoSuspendClassObjectsIfAvailable();
 
 // The path of special folder `folder` into `path` (MAX_PATH bytes, ANSI code page). Only the
-// user's documents folder is known: $HOME/Documents, created (its parent must exist) when
-// `create` is set. FALSE when the folder is unknown or cannot be found.
+// user's documents folder is known, as `xdg-user-dir DOCUMENTS` finds it: XDG_DOCUMENTS_DIR of
+// ${XDG_CONFIG_HOME:-$HOME/.config}/user-dirs.dirs, else of the environment, else
+// $HOME/Documents; created (with its parents) when `create` is set. FALSE when the folder is
+// unknown or cannot be found.
 BOOL GetSpecialFolderPathCompat(HWND window, LPSTR path, int folder, BOOL create);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/corrupt_dictionary.h"
@@ -22,13 +23,6 @@
 
 namespace {
 
-constexpr std::u16string_view kFilePrefix = u"file:///";
-
-std::u16string WithoutFilePrefix(std::u16string name) {
-  if (name.starts_with(kFilePrefix)) name.erase(0, kFilePrefix.size());
-  return name;
-}
-
 void ReportText(ITranslationErrorHelper& errors, LONG severity, LONG code, std::u16string_view text) {
   zr::Variant arg;
   V_VT(arg.Get()) = VT_BSTR;
@@ -39,7 +33,7 @@ void ReportText(ITranslationErrorHelper& errors, LONG severity, LONG code, std::
 // The learning directory of the set, or empty when learning is off.
 std::string LearningDirectory(const PreferencesAccessor& prefs) {
   if (ReadPreferenceNumber(prefs.GetPreference(u"UseLearning")) == 0) return {};
-  const std::u16string directory = WithoutFilePrefix(prefs.GetPreference(u"LearningDirectory"));
+  const std::u16string directory = PathOfFileLocator(prefs.GetPreference(u"LearningDirectory"));
   if (directory.empty()) throw UseLearningButNoLearningDirectorySpecified();
   // A full path is one the system would not change: absolute, no "." or ".." steps, no doubled
   // or trailing separator.
@@ -52,10 +46,10 @@ std::string LearningDirectory(const PreferencesAccessor& prefs) {
 
 // Attaches the learning-weights file; a failure is warning 16 and the dictionary goes without.
 void AttachLearning(Dictionary_EX& dictionary, const std::u16string& name, const std::string& directory,
-                    ITranslationErrorHelper& errors) {
+                    std::span<const std::string> setFiles, ITranslationErrorHelper& errors) {
   try {
     if (auto* learning = dictionary.GetLearningInterface(false))
-      learning->SetStatisticsFile(WeightsFilePath(zr::Utf16ToUtf8(name), directory).c_str());
+      learning->SetStatisticsFile(WeightsFilePath(zr::Utf16ToUtf8(name), directory, setFiles).c_str());
   } catch (...) {
     try {
       errors.LogError(kSeverityWarning, 16);
@@ -106,7 +100,8 @@ EngineDictionaryLoader::EngineDictionaryLoader(std::string dataFolder) : dataFol
 
 Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& name,
                                                          const std::string& learningDirectory,
-                                                         ITranslationErrorHelper& errors) const {
+                                                         ITranslationErrorHelper& errors,
+                                                         std::span<const std::string> setFiles) const {
   const std::string path = zr::Utf16ToUtf8(name);
   switch (DictionaryKindOfName(name)) {
     case DictionaryFileKind::System:
@@ -118,8 +113,15 @@ Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& n
   const std::string absolute = std::filesystem::absolute(path).string();
   const int fd = open(absolute.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileException(path.c_str(), errno, 0);
-  Dictionary_EX dictionary = OpenCompiledDictionary(fd);
-  if (!learningDirectory.empty()) AttachLearning(dictionary, name, learningDirectory, errors);
+  Dictionary_EX dictionary;
+  try {
+    dictionary = OpenCompiledDictionary(fd);
+  } catch (DictionaryFileError& failure) {
+    // The reader only knows what it found; the user needs to know which dictionary it was.
+    failure.SetDictionaryName(path);
+    throw;
+  }
+  if (!learningDirectory.empty()) AttachLearning(dictionary, name, learningDirectory, setFiles, errors);
   return dictionary;
 }
 
@@ -141,8 +143,18 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
   const std::string learning = LearningDirectory(prefs);
   int systemDictionaries = 0;
   const std::vector<std::u16string> entries = prefs.GetDictionaryNames();
+  // The files of the set's dictionaries that learn, so that no two of them share a weights file.
+  std::vector<std::string> setFiles;
+  for (const std::u16string& entry : entries) {
+    const std::u16string path = PathOfFileLocator(entry);
+    const DictionaryFileKind kind = DictionaryKindOfName(path);
+    if (kind == DictionaryFileKind::System || HasDictionaryExtension(path, ".sd"))
+      setFiles.push_back(dataFolder_ + "/" + kSystemDictionaryFileName);
+    else if (kind == DictionaryFileKind::Technical || kind == DictionaryFileKind::User)
+      setFiles.push_back(zr::Utf16ToUtf8(path));
+  }
   for (size_t k = 0; k < entries.size(); ++k) {
-    std::u16string name = WithoutFilePrefix(entries[k]);
+    std::u16string name = PathOfFileLocator(entries[k]);
     if (HasDictionaryExtension(name, ".sd")) {
       name += u"ej";
       errors.LogError(kSeverityWarning, 32);
@@ -151,14 +163,14 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
       // Translation-memory archives cannot be opened by this engine yet.
       throw FileException(zr::Utf16ToUtf8(name).c_str());
     }
-    std::string locator = zr::FromUtf16(std::u16string(kFilePrefix) + name, CP_ACP);
+    std::string locator = FileLocatorOf(zr::FromUtf16(name, CP_ACP));
     const bool system = HasDictionaryExtension(name, ".sdej");
     if (system) {
       name = zr::Utf8ToUtf16(dataFolder_ + "/" + kSystemDictionaryFileName);
       locator = kSystemDictionaryLocator;
       ++systemDictionaries;
     }
-    Dictionary_EX dictionary = OpenDictionaryFile(name, learning, errors);
+    Dictionary_EX dictionary = OpenDictionaryFile(name, learning, errors, setFiles);
     record.dictionaries.push_back(dictionary);
     if (std::find(record.loadedLocators.begin(), record.loadedLocators.end(), locator) != record.loadedLocators.end())
       continue;
@@ -177,7 +189,7 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
 void EngineDictionaryLoader::OpenAndRelease(const std::string& name, IUnknown* errorInterface) const {
   ITranslationErrorHelper errors(errorInterface);
   ReportingFileFailures(errors, [&] {
-    std::u16string wide = WithoutFilePrefix(zr::ToUtf16(name, CP_ACP));
+    std::u16string wide = PathOfFileLocator(zr::ToUtf16(name, CP_ACP));
     if (HasDictionaryExtension(wide, ".sdej")) wide = zr::Utf8ToUtf16(dataFolder_ + "/" + kSystemDictionaryFileName);
     OpenDictionaryFile(wide, {}, errors);
     return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/server/core_prefs.h"
@@ -17,7 +18,8 @@ class ITranslationErrorHelper;
 // Failures: a dictionary file that cannot be opened (any kind) is reported to the error
 // interface as error 2 with its name and then raised as FailureAlreadyReported; the set's own
 // faults raise the exceptions of preference_failures.h; a damaged compiled file raises
-// CorruptDictionary. Warnings 32 (an ".sd" entry taken for the current system dictionary) and
+// CorruptDictionary, one of a format before 4.0 OldUnsupportedFormatDictionary, each carrying
+// the dictionary's name. Warnings 32 (an ".sd" entry taken for the current system dictionary) and
 // 16 (a learning file that cannot be attached) are reported and loading goes on.
 class EngineDictionaryLoader : public DictionaryLoader {
  public:
@@ -31,8 +33,9 @@ class EngineDictionaryLoader : public DictionaryLoader {
   // Opens one system or technical dictionary file (UTF-16 name without "file:///", relative
   // names against the working folder); `learningDirectory` empty for none. Any other kind, and a
   // file that cannot be opened, throw FileException with the name.
+  // `setFiles`: the files of the set being opened, which decide the weights file's name.
   Dictionary_EX OpenDictionaryFile(const std::u16string& name, const std::string& learningDirectory,
-                                   ITranslationErrorHelper& errors) const;
+                                   ITranslationErrorHelper& errors, std::span<const std::string> setFiles = {}) const;
 
   const std::string& DataFolder() const { return dataFolder_; }
 
@@ -40,6 +43,8 @@ class EngineDictionaryLoader : public DictionaryLoader {
   void Load(const PreferencesAccessor& prefs, ITranslationErrorHelper& errors, DecorePrefs& record) const;
   std::string dataFolder_;
 };
+
+// Owed: OpenDefaultSystemDictionary (the data folder's system dictionary) for the browsing service.
 
 // Makes a compiled dictionary of an open file (taking over the descriptor): format 5.0, or 4.0
 // when the file is no 5.0 dictionary.

@@ -4,18 +4,23 @@
 #include <string>
 
 #include "engine/stream/token_text_table.h"
+#include "platform/kernel/char_types.h"
 
 namespace {
 
-// Full-width forms of ASCII '0'-'9', 'A'-'Z', 'a'-'z' lie 0xFEE0 above them.
-constexpr char16_t kFullWidthOffset = 0xFEE0;
-
-bool IsAsciiAlnum(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+// The character classes of c under the Japanese locale: the CT_CTYPE1 and CT_CTYPE3 words.
+WORD TypeOf(char16_t c, DWORD infoType) {
+  WORD type = 0;
+  GetStringTypeExW(LCID_JAPANESE, infoType, &c, 1, &type);
+  return type;
 }
 
-bool IsFullWidthAlnum(char16_t c) {
-  return c >= kFullWidthOffset && IsAsciiAlnum(static_cast<char16_t>(c - kFullWidthOffset));
+// c as the Japanese locale maps it to the other width (one or more units; c itself when it has
+// no such form).
+std::u16string MapWidth(char16_t c, DWORD widthFlag) {
+  char16_t mapped[4] = {};
+  const int length = LCMapStringW(LCID_JAPANESE, widthFlag, &c, 1, mapped, 4);
+  return length > 0 ? std::u16string(mapped, length) : std::u16string(1, c);
 }
 
 }  // namespace
@@ -26,17 +31,18 @@ TokenValue DigitConverter::NextToken(TokenValue& token) {
   const BYTE kind = TokenKindOf(token);
   if (kind != kNumber && kind != kWord && kind != kNumberSequence && kind != kPhoneNumber) return token;
   const std::u16string_view text = Texts()->TextOf(token);
-  std::u16string converted(text);
-  bool changed = false;
-  for (char16_t& c : converted) {
-    if (mode_ == kHalfWidth && IsFullWidthAlnum(c)) {
-      c = static_cast<char16_t>(c - kFullWidthOffset);
-      changed = true;
-    } else if (mode_ == kFullWidth && IsAsciiAlnum(c)) {
-      c = static_cast<char16_t>(c + kFullWidthOffset);
-      changed = true;
-    }
+  std::u16string converted;
+  converted.reserve(text.size());
+  for (char16_t c : text) {
+    const bool convertible = (TypeOf(c, CT_CTYPE1) & (C1_DIGIT | C1_UPPER | C1_LOWER)) != 0;
+    const bool wide = (TypeOf(c, CT_CTYPE3) & (C3_FULLWIDTH | C3_IDEOGRAPH)) != 0;
+    if (convertible && mode_ == kHalfWidth && wide)
+      converted += MapWidth(c, LCMAP_HALFWIDTH);
+    else if (convertible && mode_ == kFullWidth && !wide)
+      converted += MapWidth(c, LCMAP_FULLWIDTH);
+    else
+      converted += c;
   }
-  if (changed) Texts()->SetText(token, converted);
+  if (converted != text) Texts()->SetText(token, converted);
   return token;
 }

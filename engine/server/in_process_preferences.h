@@ -31,6 +31,7 @@ class InProcessPreferences {
   bool IsSGML() const { return GetDecoded()->sgml != 0; }
   // The cached "HTMLBaseURL" for HTML input; empty otherwise.
   std::u16string GetHTMLBaseURL() const;
+  // Owed: GetSGMLDTDLocator, "file:///" + the SGML catalog's file for "SGMLPublicDocTypeID".
   // False for HTML and SGML input; otherwise "HandleInputEMailPrefixes" as a number, on when not
   // 0 and when empty or absent.
   bool HandlesEMailPrefixes() const;

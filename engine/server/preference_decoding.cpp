@@ -1,10 +1,12 @@
 // Decoding of preference sets into engine options, the default set and weights-file names.
 #include "engine/server/preference_decoding.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 #include "engine/server/com_compat.h"
+#include "engine/server/dictionary_naming.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/paths.h"
@@ -214,7 +216,7 @@ std::string DefaultLearningDirectory() {
   char full[MAX_PATH];
   DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
   if (length > 0 && length < MAX_PATH) folder.assign(full, length);
-  return "file:///" + folder;
+  return FileLocatorOf(folder);
 }
 
 void DecodeCorePrefs(const PreferencesAccessor& prefs, const DictionaryLoader& loader, IUnknown* errorInterface,
@@ -272,19 +274,33 @@ DecorePrefs BuildDecorePrefs(const PreferencesAccessor& prefs, const DictionaryL
   return record;
 }
 
-std::string WeightsFileName(std::string_view path) {
+namespace {
+
+// The last component of a dictionary path (of at most its first 256 characters).
+std::string_view LastComponent(std::string_view path) {
   path = path.substr(0, 256);
-  size_t start = path.find_last_of(":\\/");
-  std::string_view name = start == std::string_view::npos ? path : path.substr(start + 1);
-  name = name.substr(0, name.rfind('.'));
-  return std::string(name) + "- Weights.xml";
+  const size_t start = path.find_last_of(":\\/");
+  return start == std::string_view::npos ? path : path.substr(start + 1);
 }
 
-std::string WeightsFilePath(std::string_view path, std::string_view directory) {
+std::string_view CutAtLastDot(std::string_view name) { return name.substr(0, name.rfind('.')); }
+
+}  // namespace
+
+std::string WeightsFileName(std::string_view path, std::span<const std::string> setFiles) {
+  const std::string_view once = CutAtLastDot(LastComponent(path));
+  const std::string_view twice = CutAtLastDot(once);
+  const bool shared = std::any_of(setFiles.begin(), setFiles.end(), [&](const std::string& other) {
+    return other != path && CutAtLastDot(CutAtLastDot(LastComponent(other))) == twice;
+  });
+  return std::string(shared ? once : twice) + "- Weights.xml";
+}
+
+std::string WeightsFilePath(std::string_view path, std::string_view directory, std::span<const std::string> setFiles) {
   std::string folder(directory);
   if (!folder.empty()) CreateDirectoryA(folder.c_str(), nullptr);
   if (!folder.empty() && !IsSeparator(folder.back())) folder += '\\';
-  std::string full = folder + WeightsFileName(path);
+  std::string full = folder + WeightsFileName(path, setFiles);
   if (full.size() > 512) full.resize(512);
   return full;
 }

@@ -47,8 +47,9 @@ extern const std::array<AuxVerbGroup, 9> kAuxVerbGroups;
 // order front ends have always seen. Throws a failing write.
 void FillDefaultPreferences(const PreferencesAccessor& prefs);
 
-// "file:///" + the absolute form of <user's documents folder>\Zorvander E to J Learning (the
-// folder comes from the shell, else the registry's "Personal" shell folder, else nothing).
+// The file locator (FileLocatorOf) of the absolute form of <user's documents folder>\Zorvander
+// E to J Learning (the folder comes from the shell, else the registry's "Personal" shell folder,
+// else nothing).
 std::string DefaultLearningDirectory();
 
 // Decodes `prefs` into `record.core`: opens the dictionaries through `loader` first when the
@@ -62,11 +63,15 @@ DecorePrefs BuildDecorePrefs(const PreferencesAccessor& prefs, const DictionaryL
                              bool allowNoSystemDictionary);
 
 // The file name of the learning weights of dictionary file `path`: its last component (after
-// the last ':', '\' or '/', of at most the first 256 characters) without its extension, then
-// "- Weights.xml". Only the last extension is cut, so "my.dict.zruej" and "my.words.zruej" learn
-// into different files.
-std::string WeightsFileName(std::string_view path);
+// the last ':', '\' or '/', of at most the first 256 characters) cut at its last dot and then at
+// its last dot again, then "- Weights.xml" ("my.dict.zruej" learns into "my- Weights.xml").
+// `setFiles` are the dictionary files of the same set: when another of them (a different path)
+// would get the same name, the name keeps all but the last extension instead ("my.dict-
+// Weights.xml" beside "my.other- Weights.xml"), so that two dictionaries never share a file
+// where their names can tell them apart.
+std::string WeightsFileName(std::string_view path, std::span<const std::string> setFiles = {});
 // The weights file of `path` in learning directory `directory` (created when missing; a failure
 // to create it is no error here): the directory, a '\' when it does not end in a separator, and
 // the name, cut to 512 characters.
-std::string WeightsFilePath(std::string_view path, std::string_view directory);
+std::string WeightsFilePath(std::string_view path, std::string_view directory,
+                            std::span<const std::string> setFiles = {});

@@ -22,6 +22,13 @@ void ReportText(ITranslationErrorHelper& errors, LONG code, std::u16string_view 
   errors.LogError(kSeverityError, code, arg.Get());
 }
 
+// The name the opener gave the unreadable dictionary; a record damaged in a dictionary already
+// open (met during a translation) has none, and the reader's own words stand in for it.
+std::u16string DictionaryNameOf(const DictionaryFileError& failure) {
+  if (failure.DictionaryName().empty()) return zr::ToUtf16(failure.what(), CP_ACP);
+  return zr::ToUtf16(failure.DictionaryName(), CP_UTF8);
+}
+
 void ReportCurrent(ITranslationErrorHelper& errors) {
   try {
     throw;
@@ -35,8 +42,9 @@ void ReportCurrent(ITranslationErrorHelper& errors) {
     V_ERROR(arg.Get()) = error.Result();
     errors.LogError(kSeverityError, 13, arg.Get());
   } catch (const CorruptDictionary& failure) {
-    // The compiled readers carry what they found in the message, not a file name.
-    ReportText(errors, 6, zr::ToUtf16(failure.what(), CP_ACP));
+    ReportText(errors, 6, DictionaryNameOf(failure));
+  } catch (const OldUnsupportedFormatDictionary& failure) {
+    ReportText(errors, 4, DictionaryNameOf(failure));
   } catch (const FileNotFoundException& failure) {
     ReportText(errors, 1, zr::ToUtf16(failure.fileName, CP_ACP));
   } catch (const FileException& failure) {

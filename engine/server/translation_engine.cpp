@@ -17,7 +17,7 @@
 #include "engine/server/server_module.h"
 #include "engine/server/translation_preferences.h"
 #include "engine/server/undefined_word_detector.h"
-#include "engine/text/sjis_strings.h"
+#include "engine/common/sjis_strings.h"
 #include "comdata/variant_arrays.h"
 #include "platform/com/com_error.h"
 #include "platform/com/marshal.h"

@@ -247,9 +247,7 @@ HRESULT TranslationPreferences::Validate(IUnknown* errorInterface) {
 HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatch* errorInterface) {
   ITranslationErrorHelper errors(errorInterface);
   try {
-    std::string name = zr::FromUtf16(zr::BstrText(dictionaryName), CP_ACP);
-    constexpr std::string_view kFilePrefix = "file:///";
-    if (name.starts_with(kFilePrefix)) name.erase(0, kFilePrefix.size());
+    const std::string name = PathOfFileLocator(zr::FromUtf16(zr::BstrText(dictionaryName), CP_ACP));
     loader_->OpenAndRelease(name, errorInterface);
     return S_OK;
   } catch (...) {

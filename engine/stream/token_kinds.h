@@ -67,7 +67,10 @@ constexpr uint32_t TokenSerialOf(TokenValue token) { return token >> 8; }
 // The same token (same serial, same text) under another kind.
 constexpr TokenValue WithTokenKind(TokenValue token, BYTE kind) { return (token & ~0xFFu) | kind; }
 
-// Kinds whose tokens carry English text: 3-25, 27-30 and 32-34.
+// Kinds whose tokens carry English text: 3-25, 27-30 and 32-34. The range keeps 32 as the kind
+// table defines it, although no fixed kind has that id and no stage makes such a token. Beware:
+// a kind registered by name without an id gets the lowest free id, 32 first (TokenTagRegistry),
+// and would then count as text; every kind the engine registers therefore names its id.
 bool IsTextTokenKind(int kind);
 
 // Punctuation kinds (5-18, 20, 24, 25, 30), and a "Word" whose text is exactly one comma.

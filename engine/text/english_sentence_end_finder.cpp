@@ -8,7 +8,7 @@
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/common/common_words.h"
 #include "engine/stream/token_id_allocator.h"
-#include "engine/text/sjis_strings.h"
+#include "engine/common/sjis_strings.h"
 #include "engine/text/wide_space.h"
 #include "platform/kernel/char_types.h"
 #include "platform/kernel/code_pages.h"
@@ -130,8 +130,10 @@ void EnglishSentenceEndFinder::LoadIdioms() {
 
 bool EnglishSentenceEndFinder::InList(WordListInterface_* list, int builtin, std::string_view word) {
   if (word.empty() || word.size() > kMaxListWordLength) return false;
+  // A list no dictionary offers holds every word when it is the can-use-up-period list and no
+  // word otherwise; the finder's own words only add to a list that is there.
+  if (list == nullptr) return builtin == zr::kCanUseUpPeriodList;
   if (builtin != 0 && zr::IsBuiltinSentenceWord(word, static_cast<zr::SentenceWordList>(builtin))) return true;
-  if (list == nullptr) return false;
   // Answers are kept until the lists are fetched again; the list's address tells the lists apart.
   std::string key(reinterpret_cast<const char*>(&list), sizeof list);
   key.append(word);

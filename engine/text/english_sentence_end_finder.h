@@ -19,8 +19,9 @@
 // changes to user dictionaries reach it). Of a run of EndOfSentence tokens only the last stays;
 // every sentence it hands on is closed by an EndOfSentence token.
 //
-// The lists of the dictionaries add to the finder's own (data/text/sentence_words.txt); a list
-// that no dictionary offers answers from the finder's own alone. Words longer than
+// The finder's own lists (data/text/sentence_words.txt) add to the lists of the dictionaries; a
+// list that no dictionary offers (there are no dictionaries, or none answers it) holds no word,
+// except the can-use-up-period list, which then holds every word. Words longer than
 // kMaxListWordLength bytes are in no list; only the first kMaxIdioms idioms (each at most
 // kMaxIdiomLength units, kMaxIdiomPlaces punctuation places in all) of the dictionaries are
 // used. Exceptions of the dictionaries' look-ups pass through to the caller of NextToken.
@@ -65,8 +66,8 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   bool NewlineEnd(size_t i, size_t& end);
   bool CloserEnd(size_t i, size_t& end);
 
-  // Whether word (Shift-JIS bytes) is in the finder's own list `builtin` (a zr::SentenceWordList,
-  // 0 for none) or in the dictionaries' list (null: none).
+  // Whether word (Shift-JIS bytes) is in the dictionaries' list or in the finder's own list
+  // `builtin` (a zr::SentenceWordList, 0 for none); a missing (null) list answers as above.
   bool InList(WordListInterface_* list, int builtin, std::string_view word);
   // The same for the text at i, and with withPeriod also for the text followed by ".".
   bool InListAt(size_t i, WordListInterface_* list, int builtin, bool withPeriod);

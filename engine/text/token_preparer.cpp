@@ -9,7 +9,7 @@
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_text_table.h"
-#include "engine/text/sjis_strings.h"
+#include "engine/common/sjis_strings.h"
 
 namespace {
 

@@ -56,6 +56,8 @@ void RegisterDictionaryFileTypes(const char* engineName) {
   RegisterDocumentType(kUser, kUserText, ".zru");
   RegisterEngineForExtension(".td", engineName, false, false);
   RegisterEngineForExtension(".zru", engineName, true, false);
+  // The older user-dictionary extension is registered as ".vomu", as the file-type table names it;
+  // the engine's start-up notes name ".vivo" for this step, and ".vomu" is kept deliberately.
   RegisterEngineForExtension(".vomu", engineName, true, false);
   RegisterEngineForExtension("._op", engineName, true, false);
   RegisterDocumentType("Lexiscope.SystemDictionary", "Zorvander System Dictionary", ".sdej");

@@ -1,13 +1,12 @@
 // Text and string-list conversions between Shift-JIS, UTF-16 and COM values.
 #include "engine/userdict/text_conversions.h"
 
+#include "engine/common/sjis_strings.h"
 #include "platform/com/com_error.h"
 #include "platform/com/hresult.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
-
-constexpr UINT kShiftJIS = 932;
 
 // The text of `length` bytes (an embedded zero byte ends it) in the code page; the empty text
 // when the conversion fails.
@@ -22,27 +21,12 @@ std::u16string Widen(const char* text, size_t length, UINT codePage) {
   return out;
 }
 
-// Shift-JIS first, then the ANSI code page when that fails.
-std::u16string WidenSJIS(const char* text, size_t length) {
-  std::u16string out = Widen(text, length, kShiftJIS);
-  if (out.empty() && length > 0 && text[0] != '\0') out = Widen(text, length, CP_ACP);
-  return out;
-}
-
-bool Narrow(const std::u16string& text, UINT codePage, std::string& out) {
-  out.assign(text.size() * 2, '\0');  // a unit never yields more than two bytes in these pages
-  int made = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(),
-                                 static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(static_cast<size_t>(made > 0 ? made : 0));
-  return made > 0;
-}
-
 }  // namespace
 
 std::u16string TextOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
 BSTR SJISToBSTR(BSTR* out, const char* text) {
-  std::u16string wide = WidenSJIS(text, std::char_traits<char>::length(text));
+  const std::u16string wide = zr::SJISToWString(text);
   *out = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   return *out;
 }
@@ -53,10 +37,7 @@ zr::Bstr& MakeBSTRFromSJIS(zr::Bstr& holder, const char* text) {
 }
 
 std::string& AssignSJISStringFromWChars(std::string& out, const char16_t* text) {
-  out.clear();
-  if (text == nullptr || *text == u'\0') return out;
-  std::u16string wide(text);
-  if (!Narrow(wide, kShiftJIS, out)) Narrow(wide, CP_ACP, out);
+  out = text ? zr::WCharsToSJISString(text) : std::string();
   return out;
 }
 
@@ -66,7 +47,7 @@ std::string WCharsToSJISString(const char16_t* text) {
 }
 
 std::u16string& AssignWStringFromSJIS(std::u16string& out, const char* text) {
-  out = WidenSJIS(text, std::char_traits<char>::length(text));
+  out = zr::SJISToWString(text);
   return out;
 }
 

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         throw;
       Dump(CompiledDictImage(bytes.data(), bytes.size(), CompiledDictVersion::k40));
     }
-  } catch (const CorruptDictionary& e) {
+  } catch (const DictionaryFileError& e) {
     std::fflush(stdout);
     std::cerr << "dictdump: " << e.what() << "\n";
     return 1;

@@ -1,5 +1,6 @@
 // libFuzzer target: opens arbitrary bytes as a compiled dictionary (5.0, else 4.0, as the opener
-// does) and walks everything it holds. Damage may only raise CorruptDictionary.
+// does) and walks everything it holds. Damage may only raise CorruptDictionary (or, for a file
+// that names an older format, OldUnsupportedFormatDictionary).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -87,7 +88,7 @@ void Walk(const Dictionary_EX& d) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     Walk(Open(data, size));
-  } catch (const CorruptDictionary&) {
+  } catch (const DictionaryFileError&) {
   }
   return 0;
 }

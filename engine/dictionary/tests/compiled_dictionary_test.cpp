@@ -319,6 +319,16 @@ TEST_F(CompiledDictionaryTest, AVersion40FileIsNoVersion50FileButOpensAs40) {
   EXPECT_THROW(DictionaryRep_EX_50Compiled(FileWith({1, 2, 3})), CorruptDictionary);
 }
 
+// A file of a format before 4.0 is too old for both readers, so the opener tries no other one.
+TEST_F(CompiledDictionaryTest, AFileOfAnOlderFormatIsTooOldForBothReaders) {
+  std::vector<uint8_t> older = WriteCompiledDict(Model(CompiledDictVersion::k50), CompiledDictVersion::k50);
+  std::fill(older.begin(), older.begin() + kCompiledSignatureSize, 0);
+  const char signature[] = "Zorvander E2J 3.0 CompiledDictFormat";
+  std::copy(signature, signature + sizeof signature - 1, older.begin());
+  EXPECT_THROW(DictionaryRep_EX_50Compiled(FileWith(older)), OldUnsupportedFormatDictionary);
+  EXPECT_THROW(DictionaryRep_EX_40Compiled(FileWith(older)), OldUnsupportedFormatDictionary);
+}
+
 TEST_F(CompiledDictionaryTest, DamageMetWhileReadingGivesCorruptDictionary) {
   // Regression: a CF chain that loops must end in an error, not walk for ever.
   Dictionary_EX looping(new DictionaryRep_EX_50Compiled(FileWith(ReadHexFixture("cf_loop.hex"))));

@@ -427,6 +427,43 @@ TEST(CompiledFormat, DamagedFilesGiveCorruptDictionary) {
   }
 }
 
+// A file that names an older compiled format than 4.0 is too old, whichever reader meets it;
+// any other foreign signature is damage, so that the 5.0 opener may still try the 4.0 reader.
+TEST(CompiledFormat, OlderFormatSignaturesAreTooOld) {
+  const std::vector<uint8_t> good = WriteCompiledDict(Fixture(CompiledDictVersion::k50), CompiledDictVersion::k50);
+  const struct {
+    const char* signature;
+    bool tooOld;
+  } cases[] = {
+      {"Zorvander E2J 3.0 CompiledDictFormat", true},  {"Zorvander E2J 2.1 CompiledDictFormat", true},
+      {"Zorvander E2J 1.0 CompiledDictFormat", true},  {"Zorvander E2J 4.0 CompiledDictFormat", false},
+      {"Zorvander E2J 6.0 CompiledDictFormat", false}, {"Zorvander E2J 3.0 CompiledDictFormatX", false},
+      {"Zorvander E2J 3 CompiledDictFormat", false},   {"Zorvander E2J .0 CompiledDictFormat", false},
+      {"zorvander e2j 3.0 compileddictformat", false},
+  };
+  for (const auto& c : cases) {
+    for (CompiledDictVersion version : {CompiledDictVersion::k50, CompiledDictVersion::k40}) {
+      std::vector<uint8_t> bytes = good;
+      std::fill(bytes.begin(), bytes.begin() + kCompiledSignatureSize, 0);
+      std::memcpy(bytes.data(), c.signature, std::strlen(c.signature));
+      try {
+        CompiledDictImage image(bytes.data(), bytes.size(), version);
+        ADD_FAILURE() << c.signature << " was accepted";
+      } catch (const OldUnsupportedFormatDictionary& e) {
+        EXPECT_TRUE(c.tooOld) << c.signature << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find("older"), std::string::npos) << e.what();
+      } catch (const CorruptDictionary& e) {
+        EXPECT_FALSE(c.tooOld) << c.signature << ": " << e.what();
+      }
+    }
+  }
+  // Only the signature counts: an old file too short for today's header is still too old.
+  std::vector<uint8_t> shortOld(kCompiledSignatureSize, 0);
+  std::memcpy(shortOld.data(), "Zorvander E2J 3.0 CompiledDictFormat", 36);
+  EXPECT_THROW(CompiledDictImage(shortOld.data(), shortOld.size(), CompiledDictVersion::k50),
+               OldUnsupportedFormatDictionary);
+}
+
 TEST(CompiledFormat, ZeroHeaderOffsetsAreRefusedInTheReadersOrder) {
   const std::vector<uint8_t> good = WriteCompiledDict(Fixture(CompiledDictVersion::k50), CompiledDictVersion::k50);
   const struct {

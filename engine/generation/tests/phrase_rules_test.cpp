@@ -103,6 +103,12 @@ TEST(ApplyDictionaryPhraseRules, MatchesBackwardsAndActs) {
       {"an unknown tag still sets text and category", {"NP"}, "(NP :#NOSUCH-ni :ADV)", "S0(NP\"-ni\":ADV(N) VT01)"},
       {"GONE words are passed over", {"ART", "GONE"}, "(ART :#PRN)", "S0(PRN GONE VT01)"},
       {"headwords need an entry", {"NP"}, "(for :#GONE)", "S0(NP(N) VT01)"},
+      // A '*' before a tag name matches the end of the name. Rule names are ASCII and are matched
+      // against grammar-code names, so the character-boundary walk never meets a Shift-JIS byte
+      // here (lexical_strings_test covers it).
+      {"a suffix matches the end of a tag name", {"NP"}, "(*P :#GONE)", "S0(GONE(N) VT01)"},
+      {"a suffix matches the whole tag name", {"NP"}, "(*NP :#GONE)", "S0(GONE(N) VT01)"},
+      {"a suffix that ends no tag name matches nothing", {"NP"}, "(*X :#GONE)", "S0(NP(N) VT01)"},
   };
   for (const Case& c : cases) {
     std::vector<ParseGraphNode*> kids;

@@ -98,6 +98,7 @@ TEST_F(DictionaryLoading, DictionariesThatCannotBeOpenedAreReportedWithTheirName
       {"a user dictionary", u"file:///" + InFolder("mine.zruej"), (folder_ / "mine.zruej").string()},
       {"a translation-memory archive", InFolder("memory.tmaej"), (folder_ / "memory.tmaej").string()},
       {"a technical dictionary that is not there", InFolder("missing.tdej"), (folder_ / "missing.tdej").string()},
+      {"a file locator of an absolute path", u"file://" + InFolder("gone.tdej"), (folder_ / "gone.tdej").string()},
       {"a name of no dictionary kind", InFolder("words.dic"), (folder_ / "words.dic").string()},
   };
   for (const auto& c : cases) {
@@ -113,10 +114,13 @@ TEST_F(DictionaryLoading, DictionariesThatCannotBeOpenedAreReportedWithTheirName
 }
 
 TEST_F(DictionaryLoading, ValidatingOneUnopenableDictionaryReportsIt) {
-  zr::Bstr name(InFolder("mine.zruej"));
-  EXPECT_EQ(prefs_->ValidateDictionary(name.Get(), logger_->AsDispatch()), E_FAIL);
-  ASSERT_EQ(logger_->errors.size(), 1u);
-  EXPECT_EQ(logger_->errors[0].code, 2);
+  for (const std::u16string& name : {InFolder("mine.zruej"), u"file://" + InFolder("mine.zruej")}) {
+    logger_->errors.clear();
+    EXPECT_EQ(prefs_->ValidateDictionary(zr::Bstr(name).Get(), logger_->AsDispatch()), E_FAIL);
+    ASSERT_EQ(logger_->errors.size(), 1u);
+    EXPECT_EQ(logger_->errors[0].code, 2);
+    EXPECT_EQ(logger_->errors[0].arg1, (folder_ / "mine.zruej").string());
+  }
 }
 
 TEST_F(DictionaryLoading, FaultsOfTheSetAreReportedWithTheirCodes) {
@@ -148,21 +152,51 @@ TEST_F(DictionaryLoading, FaultsOfTheSetAreReportedWithTheirCodes) {
 TEST_F(DictionaryLoading, AFullLearningDirectoryIsAccepted) {
   if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
   Set(u"UseLearning", u"1");
-  Set(u"LearningDirectory", u"file:///" + zr::Utf8ToUtf16(folder_.string()));
-  ASSERT_EQ(Decode(), S_OK);
-  EXPECT_TRUE(logger_->errors.empty());
+  // The standard locator of the folder, and the one older default sets wrote with a slash more.
+  for (const char16_t* prefix : {u"file://", u"file:///"}) {
+    Set(u"LearningDirectory", prefix + zr::Utf8ToUtf16(folder_.string()));
+    ASSERT_EQ(Decode(), S_OK) << zr::Utf16ToUtf8(prefix);
+    EXPECT_TRUE(logger_->errors.empty());
+  }
 }
 
-TEST_F(DictionaryLoading, ACompiledFileThatIsNoDictionaryIsCorrupt) {
+// A compiled file the engine cannot read is reported with the dictionary's name, so that a user
+// with several dictionaries can tell which one is bad, both when the set is opened and when one
+// dictionary is validated.
+TEST_F(DictionaryLoading, UnreadableCompiledFilesAreReportedWithTheirNames) {
   if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
-  const std::filesystem::path bad = folder_ / "bad.tdej";
-  FILE* file = fopen(bad.c_str(), "wb");
-  fputs("not a dictionary at all, not even close", file);
-  fclose(file);
-  SetList({u"builtin://Zorvander E to J Dictionary.sdej", zr::Utf8ToUtf16(bad.string())});
-  EXPECT_EQ(Decode(), E_ALREADY_REPORTED);
-  ASSERT_EQ(logger_->errors.size(), 1u);
-  EXPECT_EQ(logger_->errors[0].code, 6);
+  std::string olderFormat(64 + 62, '\0');
+  olderFormat.replace(0, 36, "Zorvander E2J 3.0 CompiledDictFormat");
+  const struct {
+    const char* what;
+    const char* file;
+    std::string content;
+    LONG code;
+    std::string message;  // around the name
+  } cases[] = {
+      {"a file that is no dictionary", "bad.tdej", "not a dictionary at all, not even close", 6,
+       "' is in an unrecognized format (wrong type?)."},
+      {"a dictionary of an older format", "old.tdej", olderFormat, 4, "' is too old a format (not supported)."},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path path = folder_ / c.file;
+    FILE* file = fopen(path.c_str(), "wb");
+    fwrite(c.content.data(), 1, c.content.size(), file);
+    fclose(file);
+
+    logger_->errors.clear();
+    SetList({u"builtin://Zorvander E to J Dictionary.sdej", zr::Utf8ToUtf16(path.string())});
+    EXPECT_EQ(Decode(), E_ALREADY_REPORTED) << c.what;
+    zr::Bstr name(zr::Utf8ToUtf16(path.string()));
+    EXPECT_EQ(prefs_->ValidateDictionary(name.Get(), logger_->AsDispatch()), E_FAIL) << c.what;
+    ASSERT_EQ(logger_->errors.size(), 2u) << c.what;
+    for (const auto& error : logger_->errors) {
+      EXPECT_EQ(error.severity, 3) << c.what;
+      EXPECT_EQ(error.code, c.code) << c.what;
+      EXPECT_EQ(error.arg1, path.string()) << c.what;
+      EXPECT_EQ(error.summary, "The dictionary '" + path.string() + c.message) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/tests/stream_test_support.h"
 #include "engine/stream/token_text_table.h"
+#include "platform/kernel/code_pages.h"
 
 namespace {
 
@@ -41,8 +42,16 @@ TEST(DigitConverter, ConvertsDigitsAndLettersOfTextKindsOnly) {
       {1, kWord, u"ｶﾅ", u"ｶﾅ"},
       {2, kPeriod, u"7", u"7"},
       {2, kInternetName, u"a.b", u"a.b"},
+      // Only digits and cased letters change, each by the system's width mapping; characters
+      // without a form of the other width stay.
+      {1, kWord, u"Ｔｅｓｔ－１２３", u"Test－123"},
+      {2, kWord, u"Test-123", u"Ｔｅｓｔ-１２３"},
+      {2, kWord, u"caf\u00e9\u03b1\u0416", u"ｃａｆ\u00e9\u03b1\u0416"},
+      {1, kWord, u"\u2460\u00b2\u4e00\u30ac", u"\u2460\u00b2\u4e00\u30ac"},
+      {2, kNumber, u"\uff11\uff12", u"\uff11\uff12"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Convert(c.mode, c.kind, c.in), c.out) << c.mode << " " << int(c.kind);
+  for (const auto& c : cases)
+    EXPECT_EQ(Convert(c.mode, c.kind, c.in), c.out) << c.mode << " " << int(c.kind) << " " << zr::Utf16ToUtf8(c.in);
 }
 
 }  // namespace

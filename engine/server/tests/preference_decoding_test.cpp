@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
+#include "engine/server/com_compat.h"
 #include "engine/server/preference_decoding.h"
 #include "engine/server/tests/preferences_test_support.h"
 #include "platform/registry/registry.h"
@@ -218,18 +221,32 @@ class DefaultPreferences : public ::testing::Test {
     home_ = std::filesystem::temp_directory_path() / ("zr-home-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(home_);
-    const char* old = std::getenv("HOME");
-    oldHome_ = old ? old : "";
+    for (auto& [name, value] : saved_) {
+      const char* old = std::getenv(name);
+      value = old ? std::optional<std::string>(old) : std::nullopt;
+      unsetenv(name);
+    }
     setenv("HOME", home_.c_str(), 1);
   }
   void TearDown() override {
-    setenv("HOME", oldHome_.c_str(), 1);
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+    }
     std::filesystem::remove_all(home_);
+  }
+
+  void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
   }
 
   zr::TemporaryRegistry registry_;
   std::filesystem::path home_;
-  std::string oldHome_;
+  std::pair<const char*, std::optional<std::string>> saved_[3] = {
+      {"HOME", {}}, {"XDG_CONFIG_HOME", {}}, {"XDG_DOCUMENTS_DIR", {}}};
 };
 
 TEST_F(DefaultPreferences, NewDefaultSetHas32EntriesAndDecodesToTheDocumentedValues) {
@@ -242,7 +259,7 @@ TEST_F(DefaultPreferences, NewDefaultSetHas32EntriesAndDecodesToTheDocumentedVal
   EXPECT_EQ(Get(*prefs, u"FuzzyStrength"), u"Closest");
   EXPECT_EQ(Get(*prefs, u"LearningStrength"), u"Normal");
   const std::string documents = (home_ / "Documents").string();
-  EXPECT_EQ(zr::Utf16ToUtf8(Get(*prefs, u"LearningDirectory")), "file:///" + documents + "/Zorvander E to J Learning");
+  EXPECT_EQ(zr::Utf16ToUtf8(Get(*prefs, u"LearningDirectory")), "file://" + documents + "/Zorvander E to J Learning");
   EXPECT_TRUE(std::filesystem::is_directory(documents));
 
   std::shared_ptr<const DecorePrefs> record;
@@ -264,6 +281,57 @@ TEST_F(DefaultPreferences, NewDefaultSetHas32EntriesAndDecodesToTheDocumentedVal
   for (LONG aux : core.auxVerbs) EXPECT_EQ(aux, 0);
 }
 
+// The documents folder is the user's XDG documents folder: XDG_DOCUMENTS_DIR of user-dirs.dirs
+// in the configuration folder, else of the environment, else $HOME/Documents; it is made when
+// missing.
+TEST_F(DefaultPreferences, LearningFolderIsInTheXdgDocumentsFolder) {
+  const std::string home = home_.string();
+  const std::string elsewhere = (home_ / "elsewhere" / "docs").string();
+  const struct {
+    const char* what;
+    std::string userDirs;     // the content of ~/.config/user-dirs.dirs, none when empty
+    std::string configHome;   // XDG_CONFIG_HOME, unset when empty
+    std::string environment;  // XDG_DOCUMENTS_DIR, unset when empty
+    std::string documents;
+  } cases[] = {
+      {"no setting", "", "", "", home + "/Documents"},
+      {"a folder under home", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "", "", home + "/Dokumente"},
+      {"an absolute folder", "XDG_DOCUMENTS_DIR=\"" + elsewhere + "\"\n", "", "", elsewhere},
+      {"comments, other folders, blanks and quoting",
+       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_DOCUMENTS_DIR=\"$HOME/My "
+       "\\\"Files\\\"\"\n",
+       "", "", home + "/My \"Files\""},
+      {"the last of two settings", "XDG_DOCUMENTS_DIR=\"$HOME/First\"\nXDG_DOCUMENTS_DIR=\"$HOME/Second\"\n", "", "",
+       home + "/Second"},
+      {"a relative folder is no setting", "XDG_DOCUMENTS_DIR=\"Docs\"\n", "", "", home + "/Documents"},
+      {"another configuration folder", "", (home_ / "conf").string(), "", home + "/FromConf"},
+      {"the environment", "", "", elsewhere, elsewhere},
+      {"the file before the environment", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "", elsewhere,
+       home + "/Dokumente"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(home_);
+    std::filesystem::create_directories(home_);
+    if (!c.userDirs.empty()) WriteFile(home_ / ".config" / "user-dirs.dirs", c.userDirs);
+    if (!c.configHome.empty()) {
+      WriteFile(std::filesystem::path(c.configHome) / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromConf\"\n");
+      setenv("XDG_CONFIG_HOME", c.configHome.c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    if (!c.environment.empty())
+      setenv("XDG_DOCUMENTS_DIR", c.environment.c_str(), 1);
+    else
+      unsetenv("XDG_DOCUMENTS_DIR");
+
+    char path[MAX_PATH] = {};
+    ASSERT_TRUE(GetSpecialFolderPathCompat(nullptr, path, CSIDL_PERSONAL, TRUE)) << c.what;
+    EXPECT_EQ(std::string(path), c.documents) << c.what;
+    EXPECT_TRUE(std::filesystem::is_directory(c.documents)) << c.what;
+    EXPECT_EQ(DefaultLearningDirectory(), "file://" + c.documents + "/Zorvander E to J Learning") << c.what;
+  }
+}
+
 TEST_F(DefaultPreferences, LearningFolderFallsBackToTheRegistry) {
   unsetenv("HOME");
   HKEY key = nullptr;
@@ -274,22 +342,36 @@ TEST_F(DefaultPreferences, LearningFolderFallsBackToTheRegistry) {
   RegSetValueExA(key, "Personal", 0, REG_SZ, reinterpret_cast<const BYTE*>(personal.c_str()),
                  static_cast<DWORD>(personal.size() + 1));
   RegCloseKey(key);
-  EXPECT_EQ(DefaultLearningDirectory(), "file:///" + personal + "/Zorvander E to J Learning");
+  EXPECT_EQ(DefaultLearningDirectory(), "file://" + personal + "/Zorvander E to J Learning");
 }
 
-TEST(WeightsFile, NameKeepsAllButTheLastExtension) {
+// The name is cut at a dot twice, as front ends and older engines have always named the file.
+TEST(WeightsFile, NameIsCutAtTheLastTwoDots) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\Dicts\\tech.tdej", "tech- Weights.xml"},
       {"Zorvander E to J Dictionary.sdej", "Zorvander E to J Dictionary- Weights.xml"},
-      {"C:\\Dicts\\my.dict.zruej", "my.dict- Weights.xml"},
-      {"release 1.2 words.zruej", "release 1.2 words- Weights.xml"},
+      {"C:\\Dicts\\my.dict.zruej", "my- Weights.xml"},
+      {"release 1.2 words.zruej", "release 1- Weights.xml"},
       {"/home/u/dicts/user.zruej", "user- Weights.xml"},
+      {"/home/u/dicts/a.b.c.tdej", "a.b- Weights.xml"},
       {"C:noext", "noext- Weights.xml"},
       {"C:\\dir.v2\\plain", "plain- Weights.xml"},
   };
   for (const auto& [path, name] : cases) EXPECT_EQ(WeightsFileName(path), name) << path;
-  // Two dictionaries that differ after an inner dot no longer share one file.
-  EXPECT_NE(WeightsFileName("my.dict.zruej"), WeightsFileName("my.other.zruej"));
+}
+
+// Where two dictionaries of one set would share a weights file under that name, each keeps all
+// but its last extension instead; names that are unique in the set stay as they are.
+TEST(WeightsFile, TwoDictionariesOfASetNeverShareAFileTheNameCanTellApart) {
+  const std::vector<std::string> set = {"/d/my.dict.zruej",           "/d/my.other.zruej", "/d/my.zruej",
+                                        "/d/release 1.2 words.zruej", "/e/tech.v1.tdej",   "/e/tech.v1.tdej"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"/d/my.dict.zruej", "my.dict- Weights.xml"}, {"/d/my.other.zruej", "my.other- Weights.xml"},
+      {"/d/my.zruej", "my- Weights.xml"},           {"/d/release 1.2 words.zruej", "release 1- Weights.xml"},
+      {"/e/tech.v1.tdej", "tech- Weights.xml"},  // the same file named twice is one dictionary
+  };
+  for (const auto& [path, name] : cases) EXPECT_EQ(WeightsFileName(path, set), name) << path;
+  EXPECT_EQ(WeightsFilePath("/d/my.dict.zruej", "/no/such/learning", set), "/no/such/learning\\my.dict- Weights.xml");
 }
 
 TEST(WeightsFile, PathJoinsTheDirectoryAndCreatesIt) {

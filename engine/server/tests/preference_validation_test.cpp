@@ -27,6 +27,38 @@ LONG NameTest(HRESULT (TranslationPreferences::*test)(BSTR, LONG*), std::u16stri
   return valid;
 }
 
+// Three-slash file locators name absolute paths; a drive path keeps its own form, and a locator
+// written with one slash too many (as older default sets were) still names the same path.
+TEST(DictionaryNaming, FileLocatorsAndPaths) {
+  const struct {
+    std::u16string_view locator;
+    std::u16string_view path;
+  } toPath[] = {
+      {u"file:///tmp/x.tdej", u"/tmp/x.tdej"},
+      {u"file:////tmp/x.tdej", u"/tmp/x.tdej"},
+      {u"file:///C:/Other/a.sdej", u"C:/Other/a.sdej"},
+      {u"file:///C:\\Dicts\\tech.tdej", u"C:\\Dicts\\tech.tdej"},
+      {u"file:///", u""},
+      {u"relative/x.tdej", u"relative/x.tdej"},
+      {u"/already/a/path.tdej", u"/already/a/path.tdej"},
+      {u"FILE:///tmp/x.tdej", u"FILE:///tmp/x.tdej"},
+      {u"builtin://Zorvander E to J Dictionary.sdej", u"builtin://Zorvander E to J Dictionary.sdej"},
+  };
+  for (const auto& c : toPath) {
+    EXPECT_EQ(PathOfFileLocator(c.locator), c.path) << zr::Utf16ToUtf8(c.locator);
+    EXPECT_EQ(PathOfFileLocator(zr::Utf16ToUtf8(c.locator)), zr::Utf16ToUtf8(c.path)) << zr::Utf16ToUtf8(c.locator);
+  }
+  const struct {
+    std::u16string_view path;
+    std::string_view locator;
+  } toLocator[] = {
+      {u"/tmp/x.tdej", "file:///tmp/x.tdej"},
+      {u"C:\\Dicts\\tech.tdej", "file:///C:\\Dicts\\tech.tdej"},
+      {u"relative.tdej", "file:///relative.tdej"},
+  };
+  for (const auto& c : toLocator) EXPECT_EQ(FileLocatorOf(zr::Utf16ToUtf8(c.path)), c.locator);
+}
+
 TEST(DictionaryNaming, KindsBySuffix) {
   using P = TranslationPreferences;
   struct Case {
@@ -145,6 +177,14 @@ TEST_F(Validation, OldSystemDictionaryEntryIsReplacedWithAWarning) {
   EXPECT_EQ(logger_->errors[0].summary, "Preference has been modified to use a newer dictionary.");
 }
 
+// A reader's error as the dictionary loader passes it on: with the dictionary's name.
+template <class Error>
+Error Named(const char* what, const char* name) {
+  Error error(what);
+  error.SetDictionaryName(name);
+  return error;
+}
+
 TEST_F(Validation, EachFailureIsReportedWithItsCode) {
   struct Case {
     const char* label;
@@ -165,8 +205,13 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
        "The Learning Directory 'Learn' must be a full path name."},
       {"raised HRESULT", [] { throw zr::ComError(STG_E_ACCESSDENIED); }, 3, 13,
        "Unknown error message (HRESULT = 0x80030005)."},
-      {"corrupt dictionary", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
+      {"corrupt dictionary", [] { throw Named<CorruptDictionary>("corrupt dictionary: bad header", "/d/bad.tdej"); }, 3,
+       6, "The dictionary '/d/bad.tdej' is in an unrecognized format (wrong type?)."},
+      {"corrupt dictionary met without its name", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
        "The dictionary 'corrupt dictionary: bad header' is in an unrecognized format (wrong type?)."},
+      {"dictionary of an older format",
+       [] { throw Named<OldUnsupportedFormatDictionary>("older than 4.0", "/d/old.tdej"); }, 3, 4,
+       "The dictionary '/d/old.tdej' is too old a format (not supported)."},
       {"user cancel", [] { throw UserCanceledException{}; }, 2, 7, "Translation canceled (by user)."},
       {"file not found", [] { throw FileNotFoundException("gone.udej"); }, 3, 1,
        "Cannot find the dictionary 'gone.udej'"},

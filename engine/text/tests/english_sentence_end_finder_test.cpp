@@ -58,10 +58,19 @@ struct Case {
   Sentences sentences;
 };
 
-void ExpectSplits(const std::vector<Case>& cases, const std::vector<Dictionary_EX>& dictionaries = {}) {
+// A dictionary that offers the word lists, all empty: the set of a translation always has one
+// (its system dictionary), so the finder's own lists are in force.
+Dictionary_EX EmptyDictionary() {
+  Dictionary_EX empty;
+  empty.CreateTemporary();
+  return empty;
+}
+
+void ExpectSplits(const std::vector<Case>& cases,
+                  const std::vector<Dictionary_EX>& dictionaries = {EmptyDictionary()}) {
   for (const Case& c : cases) {
     FinderChain chain;
-    if (!dictionaries.empty()) chain.finder.SetDictionaries(dictionaries);
+    chain.finder.SetDictionaries(dictionaries);
     EXPECT_EQ(chain.Split(c.text), c.sentences) << zr::Utf16ToUtf8(c.text);
   }
 }
@@ -268,6 +277,33 @@ TEST(EnglishSentenceEndFinderTest, DictionaryWordListsAddToTheFindersOwn) {
   empty.CreateTemporary();
   chain.finder.SetDictionaries({empty});
   EXPECT_EQ(chain.Split(u"We drove to Sta. Maria today."), (Sentences{"We drove to Sta.", "Maria today."}));
+}
+
+// Without a dictionary to offer them, the word lists answer as documented: no word cannot begin
+// or end a sentence or is a dotted word, and every word may use up its period (so an
+// abbreviation's period before a bracket or inside one ends nothing). The finder's own lists
+// only add to lists that a dictionary offers.
+TEST(EnglishSentenceEndFinderTest, MissingWordListsGiveTheDocumentedAnswers) {
+  const struct {
+    const char16_t* text;
+    Sentences withoutLists, withEmptyLists;
+  } cases[] = {
+      {u"It is done. (ABC) is next.", {"It is done. (ABC) is next."}, {"It is done.", "(ABC) is next."}},
+      {u"He came (late as usual.) We ate.",
+       {"He came (late as usual.) We ate."},
+       {"He came (late as usual.)", "We ate."}},
+      {u"Mr. Smith arrived.", {"Mr.", "Smith arrived."}, {"Mr. Smith arrived."}},
+      {u"He lives in the U.S. The weather is fine.",
+       {"He lives in the U.S.", "The weather is fine."},
+       {"He lives in the U.S.", "The weather is fine."}},
+  };
+  for (const auto& c : cases) {
+    FinderChain bare;
+    EXPECT_EQ(bare.Split(c.text), c.withoutLists) << zr::Utf16ToUtf8(c.text);
+    FinderChain listed;
+    listed.finder.SetDictionaries({EmptyDictionary()});
+    EXPECT_EQ(listed.Split(c.text), c.withEmptyLists) << zr::Utf16ToUtf8(c.text);
+  }
 }
 
 // An idiom matches only whole tokens on both sides of the punctuation.

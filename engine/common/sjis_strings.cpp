@@ -1,5 +1,5 @@
 // UTF-16 to Shift-JIS with the ANSI code page as fallback.
-#include "engine/text/sjis_strings.h"
+#include "engine/common/sjis_strings.h"
 
 #include "platform/kernel/code_pages.h"
 

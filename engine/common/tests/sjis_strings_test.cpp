@@ -1,5 +1,5 @@
 // Tests of the UTF-16 and Shift-JIS conversions of token texts.
-#include "engine/text/sjis_strings.h"
+#include "engine/common/sjis_strings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// UTF-16 token texts to the Shift-JIS byte strings the dictionaries and the sentence records use,
-// and back.
+// UTF-16 texts to the Shift-JIS byte strings the dictionaries, user dictionaries and sentence
+// records use, and back: the engine's one pair of these conversions.
 #pragma once
 
 #include <string>
