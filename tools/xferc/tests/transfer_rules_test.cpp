@@ -129,7 +129,7 @@ TEST_P(CoreRuleCases, RewriteAsTheSettingAsks) {
 INSTANTIATE_TEST_SUITE_P(
     Transfer, CoreRuleCases,
     ::testing::Values(
-        PolitenessCase{"S(NP(ART@a N=りんご) NP(ART@the N))", kPolitenessDa, "S(NP(GONE N=りんご) NP(ART N))"},
+        PolitenessCase{"S(NP(ART@a N=りんご) NP(ART@the N))", kPolitenessDa, "S(NP(GONE N=りんご) NP(ART=sono N))"},
         PolitenessCase{"Q0(NP(PRN=あなた) VP(VT01=見-) AUX@did>do Tns(Past) QMARK=？)", kPolitenessDesu,
                        "Q0(NP(PRN=あなた) VP(VT01=見-) GONE Tns(Past) QMARK=ka。)"},
         PolitenessCase{"Q0(NP(PRN) VP(VT01) AUX@did>do Tns(Past) QMARK)", kPolitenessDearu,
