@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/generation/transfer_graph.h"
 #include "engine/generation/transfer_rules.h"
+#include "engine/parser/sentence_context.h"
 #include "engine/parser/hit_limit_exception.h"
 #include "engine/generation/tests/tree_text.h"
 #include "tools/xferc/transfer_compiler.h"
@@ -217,6 +219,37 @@ TEST(TransferRules, RunawayRowsHitTheBudget) {
   fixture::Tree wideRoot = wideReader.Read();
   EXPECT_THROW(ApplyTransferRules(wideRoot.get(), Options(), false, gaps, TransferBudget{20000, 100}),
                HitLimitException);
+}
+
+// The generator takes its options from the sentence: a fragment cover gets the GLOM marks the
+// user asked for and only the single-entry rows; an ordinary sentence gets the whole table.
+TEST(JapaneseGenerator, FragmentCoversGetOnlySingleEntryRows) {
+  const TransferRuleTable table = Compile(
+      "rule one when politeness=desu match [tag=N] do 1: text:=\"x\"\n"
+      "rule two match [tag=N] ; [tag=PRD] do 2: text:=\"y\"\n");
+  const JapaneseGenerator generator(table);
+  const struct {
+    bool fragments;
+    int showGloms;
+    int politeness;
+    const char* out;
+  } cases[] = {
+      {true, 1, kPolitenessDesu, "S(GLOM=∥(N=x) PRD)"},
+      {true, 0, kPolitenessDesu, "S(GLOM(N=x) PRD)"},
+      {true, 0, kPolitenessDa, "S(GLOM(N) PRD)"},
+      {false, 1, kPolitenessDesu, "S(GLOM(N=x) PRD=y)"},
+  };
+  for (const auto& c : cases) {
+    TranslatorSettings settings;
+    settings.politenessCode = static_cast<uint32_t>(c.politeness);
+    settings.showGloms = static_cast<uint8_t>(c.showGloms);
+    SentenceContext context(settings);
+    context.fragmentParse = c.fragments;
+    fixture::TreeReader reader("S(GLOM(N) PRD)");
+    fixture::Tree root = reader.Read();
+    generator.Generate(context, root.get());
+    EXPECT_EQ(fixture::Render(root.get()), c.out) << c.fragments << c.showGloms << c.politeness;
+  }
 }
 
 }  // namespace
