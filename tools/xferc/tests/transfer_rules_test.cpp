@@ -142,7 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
         PolitenessCase{"S(NP(N) VP(BE@is>be Tns(Present)))", kPolitenessDesu, "S(NP(N) VP(BE=desu Tns(GONE)))"},
         PolitenessCase{"S(NP(N) VP(BE@is>be Tns(Present)))", kPolitenessDearu, "S(NP(N) VP(BE=dearu Tns(GONE)))"},
         PolitenessCase{"S(NP(N) VP(BE@was>be Tns(Past)))", kPolitenessDesu, "S(NP(N) VP(BE=desita Tns(GONE)))"},
-        PolitenessCase{"NP(NPPOS1=私 N=猫)", kPolitenessDa, "NP(NPPOS1=私 5Gen=no/Gen N=猫)"}));
+        PolitenessCase{"NP(NPPOS1=私 N=猫)", kPolitenessDa, "NP(NPPOS1=私 5Gen=no/Gen N=猫)"},
+        // The subject of a copula question takes "ha"; a do-question's wrapped subject does not.
+        PolitenessCase{"Q0(NP(PRN) NP(N) BE@is>be Tns(Present) QMARK)", kPolitenessDesu,
+                       "Q0(NP(PRN) Nom=ha/PostP NP(N) BE=desu Tns(GONE) QMARK=ka。)"},
+        PolitenessCase{"Q0(NP(NP(PRN) Nom=ha) VP(NP(N) VT01) GONE Tns(Past) QMARK)", kPolitenessDesu,
+                       "Q0(NP(NP(PRN) Nom=ha) VP(NP(N) VT01) GONE Tns(Past) QMARK=ka。)"}));
 
 TEST(TransferRules, YouIsDroppedOnlyWhenRemoveIsChosen) {
   const TransferRuleTable table = CoreRules();
