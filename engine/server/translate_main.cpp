@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   int first = 1;
   constexpr std::string_view kPolitenessSwitch = "--politeness=";
   if (argc > 1 && std::string_view(argv[1]).starts_with(kPolitenessSwitch)) {
-    politeness = std::string(argv[1]).substr(kPolitenessSwitch.size());
+    politeness = std::string_view(argv[1]).substr(kPolitenessSwitch.size());
     if (politeness != "Da" && politeness != "Desu" && politeness != "Dearu") {
       std::fprintf(stderr, "zrtranslate: error: politeness must be Da, Desu or Dearu\n");
       return 2;
@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
     first = 2;
   }
   if (argc > first) {
-    for (int i = first; i < argc; ++i) text += (i > first ? " " : "") + std::string(argv[i]);
+    for (int i = first; i < argc; ++i) {
+      if (i > first) text += ' ';
+      text += argv[i];
+    }
   } else {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
