@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         PolitenessCase{"S(NP(N) VP(BE@is>be Tns(Present)))", kPolitenessDearu, "S(NP(N) VP(BE=dearu Tns(GONE)))"},
         PolitenessCase{"S(NP(N) VP(BE@was>be Tns(Past)))", kPolitenessDesu, "S(NP(N) VP(BE=desita Tns(GONE)))"},
         PolitenessCase{"NP(NPPOS1=私 N=猫)", kPolitenessDa, "NP(NPPOS1=私 5Gen=no/Gen N=猫)"},
+        // A main clause's subject is its topic; a "ga" elsewhere stays.
+        PolitenessCase{"S0(NP(NP(N) Nom=ga) VP(VI01))", kPolitenessDa, "S0(NP(NP(N) Nom=ha) VP(VI01))"},
+        PolitenessCase{"S0(VP(NP(NP(N) Nom=ga) VI01))", kPolitenessDa, "S0(VP(NP(NP(N) Nom=ga) VI01))"},
         // The subject of a copula question takes "ha"; a do-question's wrapped subject does not.
         PolitenessCase{"Q0(NP(PRN) NP(N) BE@is>be Tns(Present) QMARK)", kPolitenessDesu,
                        "Q0(NP(PRN) Nom=ha/PostP NP(N) BE=desu Tns(GONE) QMARK=ka。)"},
