@@ -1,6 +1,7 @@
 // Translation through the engine program from another process: throughput of 10 MB of English
 // through Translate and of 4 MB through a background translation calling back into this process
-// for every sentence, and the latency of one short sentence with the engine running. The text is
+// for every sentence, of the development sample in sentences, and the latency of one short
+// sentence with the engine running. The text is
 // ASCII: one character counts as one byte of English.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -8,7 +9,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/com/com_values.h"
@@ -17,6 +20,7 @@
 #include "engine/server/translation_engine.h"
 #include "idl/engine.idl.h"
 #include "platform/com/activation.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/rpc/local_server.h"
 
@@ -96,7 +100,7 @@ void BM_TranslateWholeText(benchmark::State& state) {
   zr::Bstr source{std::u16string_view(text)};
   for (auto _ : state) {
     zr::Bstr result;
-    if (FAILED(engine->Translate(source.Get(), result.ReleaseAndGetAddressOf())) || result.Text().size() != text.size())
+    if (FAILED(engine->Translate(source.Get(), result.ReleaseAndGetAddressOf())) || result.Text().empty())
       return state.SkipWithError("Translate failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -114,12 +118,33 @@ void BM_BackgroundTranslationWithCallbacks(benchmark::State& state) {
     zr::ComPtr<IDispatch> translation;
     if (FAILED(
             engine->StartTranslation(source.Get(), sink.Get(), progress.Get(), nullptr, translation.GetAddressOf())) ||
-        !progress->WaitDone(600) || sink->Text().size() != text.size())
+        !progress->WaitDone(600) || sink->Text().empty())
       return state.SkipWithError("the background translation failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_BackgroundTranslationWithCallbacks)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The English of the development sample (one sentence a line) in one Translate call, counted in
+// sentences; ZR_EVAL_DIR in the environment names another folder than the one beside the checkout.
+void BM_TranslateDevSample(benchmark::State& state) {
+  ITranslationEngine3* engine = Shared().Engine();
+  if (!engine) return state.SkipWithError("the engine cannot be started");
+  const char* folder = std::getenv("ZR_EVAL_DIR");
+  std::ifstream file(std::string(folder ? folder : ZR_EVAL_DIR) + "/dev.tsv");
+  std::string english;
+  int64_t sentences = 0;
+  for (std::string line; std::getline(file, line); ++sentences) english += line.substr(0, line.find('\t')) + "\n";
+  if (sentences == 0) return state.SkipWithError("no dev.tsv (set ZR_EVAL_DIR)");
+  zr::Bstr source{zr::Utf8ToUtf16(english)};
+  for (auto _ : state) {
+    zr::Bstr result;
+    if (FAILED(engine->Translate(source.Get(), result.ReleaseAndGetAddressOf())) || result.Text().empty())
+      return state.SkipWithError("Translate failed");
+  }
+  state.SetItemsProcessed(state.iterations() * sentences);
+}
+BENCHMARK(BM_TranslateDevSample)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TranslateOneShortSentence(benchmark::State& state) {
   ITranslationEngine3* engine = Shared().Engine();

@@ -34,17 +34,22 @@ TEST_F(TranslateFileTest, TranslatesFilesInEveryJapaneseEncodingThroughTheLocato
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"plain.txt", "The cat sat on the mat.\n"},
+      {"plain.txt", "I ate an apple.\n"},
       {"sjis.txt", "Kanji \x88\x9f here.\n"},
       {"euc.txt", "Kanji \xc6\xfc\xcb\xdc here.\n"},
       {"jis.txt", "Kanji \x1b$B0!\x1b(B here.\n"},
   };
-  const char* expected[] = {"The cat sat on the mat.\n", "Kanji \xe4\xba\x9c here.\n",
-                            "Kanji \xe6\x97\xa5\xe6\x9c\xac here.\n", "Kanji \xe4\xba\x9c here.\n"};
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    std::string output;
+  // The plain sentence comes back translated; the kanji of the others come through whatever the
+  // translation around them.
+  std::string output;
+  EXPECT_EQ(Run({WriteFile(cases[0].name, cases[0].bytes)}, &output), 0) << output;
+  EXPECT_EQ(output,
+            "\xe7\xa7\x81\xe3\x81\xaf\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\xe3\x82\x92\xe9\xa3\x9f\xe3\x81\xb9\xe3\x81"
+            "\x9f\xe3\x80\x82\n");  // 私はりんごを食べた。
+  const char* kanji[] = {"\xe4\xba\x9c", "\xe6\x97\xa5\xe6\x9c\xac", "\xe4\xba\x9c"};
+  for (size_t i = 1; i < std::size(cases); ++i) {
     EXPECT_EQ(Run({WriteFile(cases[i].name, cases[i].bytes)}, &output), 0) << output;
-    EXPECT_EQ(output, expected[i]) << cases[i].name;
+    EXPECT_NE(output.find(kanji[i - 1]), std::string::npos) << cases[i].name;
   }
 }
 

@@ -76,8 +76,10 @@ so         | CONJso |  | だから/conj
 not        | Not   |  | ない/adj-i
 n't        | Not   |  | ない/adj-i
 never      | NEG-ADVnever |  | 決して/adv
-# Personal pronouns
-i          | PRN   | SSSC1001110U0__ | 私/pn; 僕/pn
+# Personal pronouns. "I" is singular but takes the verb forms of the plural ("I see"), so its
+# number is any; the possessive determiners are NPPOS1 readings too, whose particle "no" the
+# transfer rules add.
+i          | PRN   | CSSC1001110U0__ | 私/pn; 僕/pn
 me         | PRN   | SSSC0101110U0__ | <i
 my         | PRN   | S | 私の/adj-pn
 mine       | PRN   | S | 私のもの/pn
@@ -107,6 +109,13 @@ they       | PRN   | PPPC1000120U0__ | 彼ら/pn
 them       | PRN   | PPPC0100120U0__ | <they
 their      | PRN   | P | 彼らの/adj-pn
 theirs     | PRN   | P | 彼らのもの/pn
+my         | NPPOS1 |  | 私/pn
+your       | NPPOS1 |  | あなた/pn
+his        | NPPOS1 |  | 彼/pn
+her        | NPPOS1 |  | 彼女/pn
+its        | NPPOS1 |  | それ/pn
+our        | NPPOS1 |  | 私たち/pn
+their      | NPPOS1 |  | 彼ら/pn
 themselves | PRN   | P | 彼ら自身/pn
 one        | PRN   | S | 人/n
 someone    | PRN   | S | 誰か/pn

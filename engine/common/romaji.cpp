@@ -116,6 +116,12 @@ size_t RomajiReader::AppendText(const char* text) {
   return length;
 }
 
+size_t RomajiReader::FlushPending() {
+  std::string out;
+  Flush(out, false);
+  return out.empty() ? 0 : AppendText(out.c_str());
+}
+
 std::string RomajiReader::PendingText() const {
   return pendingLength_ <= 1 ? std::string(pending_, static_cast<size_t>(pendingLength_)) : std::string();
 }

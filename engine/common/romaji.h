@@ -46,6 +46,10 @@ class RomajiReader {
   // appended; a double bar "∥" right after another is not appended. Returns the bytes added.
   size_t AppendText(const char* text);
 
+  // Converts the romaji still pending (as a letter would that forces it out) and appends it, so
+  // that the end of a text does not lose its last letters. Returns the bytes added.
+  size_t FlushPending();
+
   // The pending romaji when it is 0 or 1 letters long, otherwise "".
   std::string PendingText() const;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/common/sjis_text.h"
+#include "engine/generation/tree_walk.h"
 
 namespace zr {
 namespace {
@@ -98,6 +99,20 @@ bool MergeNumberTexts(std::string& numberText, const std::string& english, const
     InsertJapaneseUnit(numberText, 0, kOku);
   }
   return true;
+}
+
+void MergeNumberWords(ParseGraphNode* root) {
+  constexpr int kTagDeciNumber = 15;
+  ForEachNode(root, [root](ParseGraphNode* node) {
+    if (node->tag != kTagDeciNumber) return;
+    const std::string english = NodeHeadword(node, false);
+    if (english.empty() || english.find_first_of("-/") != std::string::npos) return;
+    ParseGraphNode* multiplier = FindFollowing(node, root, [](const ParseGraphNode* m) {
+      const std::string word = NodeHeadword(m, true);
+      return word == "thousand" || word == "million" || word == "billion" || word == "trillion";
+    });
+    if (multiplier && MergeNumberTexts(node->text, english, NodeHeadword(multiplier, true))) multiplier->text.clear();
+  });
 }
 
 }  // namespace zr

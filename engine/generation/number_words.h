@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/parser/parse_graph_node.h"
+
 namespace zr {
 
 // The ASCII digits of an English number shifted by `places` decimal places (1.5, 2 -> 150;
@@ -21,5 +23,10 @@ void InsertJapaneseUnit(std::string& text, int digits, const char* unit);
 // Returns true when merged (the caller then empties the multiplier's text); a number longer
 // than 20 characters, "trillion" or another word leaves both as they are.
 bool MergeNumberTexts(std::string& numberText, const std::string& english, const std::string& multiplier);
+
+// Visits every node in pre-order: a "DECINUMBER" node whose headword holds no "-" or "/" merges
+// with the first multiplier word after it (transparent nodes passed over), whose text is then
+// emptied.
+void MergeNumberWords(ParseGraphNode* root);
 
 }  // namespace zr

@@ -89,13 +89,6 @@ bool EdgeNameMatch(std::string_view name, const ParseGraphNode* node) {
   return tag == name;
 }
 
-std::string EntryHeadword(const ParseGraphNode* node, bool base) {
-  if (!node->entryPair || node->entryPair->finePOS.IsNull()) return {};
-  FinePOS_EX finePOS = node->entryPair->finePOS;
-  if (base && !finePOS.GetBaseFinePOS().IsNull()) finePOS = finePOS.GetBaseFinePOS();
-  return finePOS.GetEntry().GetHeadword();
-}
-
 bool Present(const ParseGraphNode* node) {
   if (!node->firstChild) return node->tag != kTagGone;
   for (const ParseGraphNode* c = node->firstChild; c; c = c->nextSibling) {
@@ -235,7 +228,7 @@ class RuleMatch {
       case 13: return node->text.empty() ? t == "*" : PatternMatch(t, node->text);
       case 14:
       case 15: {
-        const std::string headword = EntryHeadword(node, item.kind == 15);
+        const std::string headword = NodeHeadword(node, item.kind == 15);
         return !headword.empty() && PatternMatch(t, headword);
       }
       case 17:
@@ -457,8 +450,8 @@ int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, boo
     const char* tag = TagName(n);
     if (std::strstr(tag, "NUMBER")) hasNumber = true;
     triggers.Raise(TriggerDictionary::kTag, tag);
-    triggers.Raise(TriggerDictionary::kHeadword, EntryHeadword(n, false));
-    triggers.Raise(TriggerDictionary::kLemma, EntryHeadword(n, true));
+    triggers.Raise(TriggerDictionary::kHeadword, NodeHeadword(n, false));
+    triggers.Raise(TriggerDictionary::kLemma, NodeHeadword(n, true));
     triggers.Raise(TriggerDictionary::kCategory, JapaneseSymbolName(n->textKind));
     triggers.Raise(TriggerDictionary::kJapanese, n->text);
   });

@@ -1,6 +1,8 @@
 // Link helpers over parse trees shared by the generation passes.
 #pragma once
 
+#include <string>
+
 #include "engine/parser/parse_graph_node.h"
 
 namespace zr {
@@ -27,6 +29,15 @@ inline void Relink(ParseGraphNode* holder, const ParseGraphNode* old, ParseGraph
   } else {
     holder->SetNextSibling(replacement);
   }
+}
+
+// The headword of a node's reading (with base, of its base reading: the lemma of an inflected
+// form); "" without a reading.
+inline std::string NodeHeadword(const ParseGraphNode* node, bool base) {
+  if (!node->entryPair || node->entryPair->finePOS.IsNull()) return {};
+  FinePOS_EX finePOS = node->entryPair->finePOS;
+  if (base && !finePOS.GetBaseFinePOS().IsNull()) finePOS = finePOS.GetBaseFinePOS();
+  return finePOS.GetEntry().GetHeadword();
 }
 
 }  // namespace zr

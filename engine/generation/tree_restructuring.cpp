@@ -13,7 +13,7 @@
 namespace zr {
 namespace {
 
-constexpr int kTagAcc = 2, kTag5Skip = 1, kTagCloseQ = 13, kTagGone = 21, kTagOpenQ = 28, kTagNeg = 24;
+constexpr int kTagAcc = 2, kTagCloseQ = 13, kTagNeg = 24;
 constexpr int kTagNcomp = 23, kTagPrep = 31, kTagTns = 46, kTagPresent = 32, kTagPast = 29;
 constexpr int kCategoryN = 134, kCategoryPostP = 151;
 constexpr int kClassClause = 4, kClassVerb = 6;
@@ -87,27 +87,6 @@ bool IsVerbNode(const ParseGraphNode* node) {
   const char* name = GrammarCodeName(node->tag);
   return std::strlen(name) == 4 && name[0] == 'V' && (name[1] == 'I' || name[1] == 'T') &&
          std::isdigit(static_cast<unsigned char>(name[2])) && std::isdigit(static_cast<unsigned char>(name[3]));
-}
-
-bool Transparent(const ParseGraphNode* node) {
-  return node->tag == kTag5Skip || node->tag == kTagCloseQ || node->tag == kTagGone || node->tag == kTagOpenQ;
-}
-
-// The first node after `node` that matches: transparent nodes are passed over, any other node
-// with children is entered at its first child, and a childless other node ends the search.
-template <typename Match>
-ParseGraphNode* FindFollowing(ParseGraphNode* node, const ParseGraphNode* root, Match match) {
-  for (ParseGraphNode* c = NextOutside(node, root); c;) {
-    if (match(c)) return c;
-    if (Transparent(c)) {
-      c = NextOutside(c, root);
-    } else if (c->firstChild) {
-      c = c->firstChild;
-    } else {
-      return nullptr;
-    }
-  }
-  return nullptr;
 }
 
 bool VerbFollows(ParseGraphNode* node, const ParseGraphNode* root) {

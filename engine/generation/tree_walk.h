@@ -21,6 +21,28 @@ inline ParseGraphNode* NextInPreOrder(ParseGraphNode* node, const ParseGraphNode
   return node->firstChild ? node->firstChild : NextOutside(node, root);
 }
 
+// Nodes the forward searches pass over: "5SKIP", "CLOSEQ", "GONE" and "OPENQ".
+inline bool IsTransparentNode(const ParseGraphNode* node) {
+  return node->tag == 1 || node->tag == 13 || node->tag == 21 || node->tag == 28;
+}
+
+// The first node after `node` that matches: transparent nodes are passed over, any other node
+// with children is entered at its first child, and a childless other node ends the search.
+template <typename Match>
+ParseGraphNode* FindFollowing(ParseGraphNode* node, const ParseGraphNode* root, Match match) {
+  for (ParseGraphNode* c = NextOutside(node, root); c;) {
+    if (match(c)) return c;
+    if (IsTransparentNode(c)) {
+      c = NextOutside(c, root);
+    } else if (c->firstChild) {
+      c = c->firstChild;
+    } else {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
 // Calls visit on every node of the tree in pre-order, following the links as they are after
 // each visit, so a visit may change the tree around the node it is given.
 template <typename Visit>

@@ -48,6 +48,10 @@ bool IsAllWhiteSpace(std::u16string_view text) {
                      [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0x3000; });
 }
 
+struct TreeDeleter {
+  void operator()(zr::ParseGraphNode* root) const { zr::ParseGraphNode::DeleteSubtree(root); }
+};
+
 }  // namespace
 
 EtoJTranslator::EtoJTranslator() : translationMemory_(&TheTranslationMemorySet()) {}
@@ -354,13 +358,25 @@ bool EtoJTranslator::ParseSentence(SentenceContext& context) {
 
 bool EtoJTranslator::TranslateSentence(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
                                        SentenceContext& context, const std::vector<TokenValue>& sentence) {
-  (void)outTokens, (void)wordRecords, (void)sentence;
   try {
-    if (!ParseSentence(context)) return false;
-    // STAND-IN until transfer and generation exist: the parse tree is built and let go, and the
-    // sentence goes on in English with its own end token.
-    zr::ParseGraphNode::DeleteSubtree(BuildParseTree(context));
-    return false;
+    // Without a dictionary there is no Japanese to give: the sentence goes on in English.
+    if (!generator_ || dictionaries_.empty() || !ParseSentence(context)) return false;
+    std::unique_ptr<zr::ParseGraphNode, TreeDeleter> tree(BuildParseTree(context));
+    if (!tree) return false;
+    generator_->Generate(context, tree.get());
+    std::string text;
+    zr::RenderJapaneseText(text, tree.get(), context.properNounMode, context.tokenRecords, context.showArts != 0);
+    std::u16string target = zr::ToUtf16(text, 932);
+    if (target.empty() || IsAllWhiteSpace(target)) return false;
+    // Alignments count Shift-JIS bytes; the output words count UTF-16 units.
+    std::vector<WordAlignment> alignments = zr::BuildWordAlignments(tree.get());
+    for (WordAlignment& a : alignments) {
+      size_t start = WideLength(text, a.targetStart);
+      a.targetLength = static_cast<uint16_t>(WideLength(text, a.targetStart + a.targetLength) - start);
+      a.targetStart = static_cast<uint16_t>(start);
+    }
+    EmitTranslation(outTokens, wordRecords, target, alignments, sentence);
+    return true;
   } catch (const HitLimitException&) {
     throw;
   } catch (const LockAttemptFailed&) {

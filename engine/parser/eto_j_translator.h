@@ -11,28 +11,16 @@
 #include <vector>
 
 #include "engine/dictionary/dictionary.h"
+#include "engine/parser/japanese_output.h"
 #include "engine/parser/linguistic_tables.h"
 #include "engine/parser/sentence_context.h"
+#include "engine/parser/sentence_generator.h"
 #include "engine/parser/translator_settings.h"
 #include "engine/stream/pipeline_stages.h"
 #include "engine/text/sentence_tokens_database.h"
 #include "engine/text/sentence_word_records.h"
 #include "engine/userdict/simple_file_lock.h"
 #include "engine/userdict/translation_memory.h"
-
-// One word alignment of a translation: target span (in the Japanese text), source span (in the
-// English text), and the word's data.
-struct WordAlignment {
-  uint16_t targetStart = 0;
-  uint16_t targetLength = 0;
-  uint16_t sourceStart = 0;
-  uint16_t sourceLength = 0;
-  uint16_t dictionaryID = 0;
-  uint16_t symbolCode = 0;
-  uint16_t wordLength = 0;
-  uint32_t posCode = 0;
-  uint16_t flags = 0;
-};
 
 // Unknown words of a chain, by the serial of their token (-1 when no token was found for one).
 using UnknownWordMap = std::map<int64_t, std::string>;
@@ -65,6 +53,9 @@ class EtoJTranslator : public Filter {
   void SetTranslationMemory(TranslationMemory* memory);
   // The grammar and semantic tables of the parse (not owned); null uses the installed ones.
   void SetLinguisticTables(const LinguisticTables* tables) { tables_ = tables; }
+  // Transfer and generation of parsed sentences (not owned); without one, sentences stay English.
+  void SetSentenceGenerator(const SentenceGenerator* generator) { generator_ = generator; }
+  const SentenceGenerator* Generator() const { return generator_; }
 
   const std::vector<Dictionary_EX>& Dictionaries() const { return dictionaries_; }
   const TranslatorSettings& Settings() const { return settings_; }
@@ -140,6 +131,7 @@ class EtoJTranslator : public Filter {
   SentenceMatchMap* memoryUseLog_ = nullptr;
   bool scanOnly_ = false;
   const LinguisticTables* tables_ = nullptr;
+  const SentenceGenerator* generator_ = nullptr;
   bool atEndOfInput_ = false;
   std::vector<Dictionary_EX> dictionaries_;
   TranslatorSettings settings_;

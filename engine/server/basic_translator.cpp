@@ -1,6 +1,8 @@
 // Building and running a translator chain.
 #include "engine/server/basic_translator.h"
 
+#include "engine/generation/transfer_graph.h"
+
 BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal, const CorePrefs& prefs)
     : options_(prefs), source_(source), terminal_(terminal) {
   options_.translationMemories.clear();
@@ -95,6 +97,7 @@ void BasicTranslator::BuildChain() {
   translator_->SetSettings(settings_);
   translator_->SetTokenAnnotations(&abbreviationPeriods_);
   translator_->SetSentenceMatchMap(&matches_);
+  if (!translator_->Generator()) translator_->SetSentenceGenerator(zr::InstalledSentenceGenerator());
 
   digits_->SetTokenTextTable(&texts_);
   digits_->SetSource(translator_.get());

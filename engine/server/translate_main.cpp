@@ -1,6 +1,9 @@
 // zrtranslate: translates English text through the engine's local server and prints the result.
 //
-//   zrtranslate [TEXT...]   the arguments joined by blanks, or standard input when there are none
+//   zrtranslate [--politeness=Da|Desu|Dearu] [TEXT...]
+//
+// The text is the arguments joined by blanks, or standard input when there are none. The
+// politeness switch sets the engine's "Politeness" preference for this translation.
 //
 // The text is UTF-8; the translation is written to standard output as UTF-8, followed by a newline
 // when it has none. Exit status 0 on success, 1 when the engine cannot be reached or fails.
@@ -8,9 +11,11 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/com/com_values.h"
 #include "idl/engine.idl.h"
+#include "idl/preferences.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
 #include "platform/kernel/code_pages.h"
@@ -23,11 +28,30 @@ int Fail(const char* what, HRESULT hr) {
   return 1;
 }
 
-int Translate(const std::string& text) {
+// Sets one preference of the engine's preferences and hands them back to it.
+HRESULT SetEnginePreference(ITranslationEngine3& engine, const char16_t* name, const std::string& value) {
+  zr::ComPtr<IDispatch> dispatch;
+  HRESULT hr = engine.get_Preferences(dispatch.GetAddressOf());
+  if (FAILED(hr)) return hr;
+  if (!dispatch) return E_POINTER;
+  zr::ComPtr<ITranslationPreferences2> preferences;
+  hr = dispatch->QueryInterface(IID_ITranslationPreferences2, reinterpret_cast<void**>(preferences.GetAddressOf()));
+  if (FAILED(hr)) return hr;
+  zr::Bstr bstrName{std::u16string(name)};
+  zr::Bstr bstrValue(zr::Utf8ToUtf16(value));
+  hr = preferences->put_Preference(bstrName.Get(), bstrValue.Get());
+  return FAILED(hr) ? hr : engine.put_Preferences(dispatch.Get());
+}
+
+int Translate(const std::string& text, const std::string& politeness) {
   zr::ComPtr<ITranslationEngine3> engine;
   HRESULT hr = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
                                 reinterpret_cast<void**>(engine.GetAddressOf()));
   if (FAILED(hr)) return Fail("starting the engine", hr);
+  if (!politeness.empty()) {
+    hr = SetEnginePreference(*engine.Get(), u"Politeness", politeness);
+    if (FAILED(hr)) return Fail("setting the politeness", hr);
+  }
   zr::Bstr source(zr::Utf8ToUtf16(text));
   zr::Bstr translated;
   hr = engine->Translate(source.Get(), translated.ReleaseAndGetAddressOf());
@@ -42,15 +66,29 @@ int Translate(const std::string& text) {
 
 int main(int argc, char** argv) {
   std::string text;
-  if (argc > 1) {
-    for (int i = 1; i < argc; ++i) text += (i > 1 ? " " : "") + std::string(argv[i]);
+  std::string politeness;
+  int first = 1;
+  constexpr std::string_view kPolitenessSwitch = "--politeness=";
+  if (argc > 1 && std::string_view(argv[1]).starts_with(kPolitenessSwitch)) {
+    politeness = std::string_view(argv[1]).substr(kPolitenessSwitch.size());
+    if (politeness != "Da" && politeness != "Desu" && politeness != "Dearu") {
+      std::fprintf(stderr, "zrtranslate: error: politeness must be Da, Desu or Dearu\n");
+      return 2;
+    }
+    first = 2;
+  }
+  if (argc > first) {
+    for (int i = first; i < argc; ++i) {
+      if (i > first) text += ' ';
+      text += argv[i];
+    }
   } else {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
   HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (FAILED(init)) return Fail("CoInitializeEx", init);
   HRESULT hr = zr::InitializeLocalServers();
-  int result = SUCCEEDED(hr) ? Translate(text) : Fail("opening the local-server endpoint", hr);
+  int result = SUCCEEDED(hr) ? Translate(text, politeness) : Fail("opening the local-server endpoint", hr);
   zr::ShutdownLocalServers();
   CoUninitialize();
   return result;

@@ -53,7 +53,9 @@ void WriteRule(std::ostringstream& out, const ConjugationTableData& table, int r
   for (const std::string& tag : line.suffixTags) name += "-" + tag;
   out << "rule " << name << "-" << styleName << " when politeness=" << politeness << "\n";
   out << "  match [cat=" << table.rowNames[row] << " ja=*" << stem0 << "-]";
-  for (const std::string& tag : line.suffixTags) out << " ; ...[tag=" << tag << "]";
+  // Each suffix node must come next (the search passes transparent nodes and enters phrase
+  // nodes, but stops at another word), so that an attributive word never takes the clause's tense.
+  for (const std::string& tag : line.suffixTags) out << " ; [tag=" << tag << "]";
   // The word loses its "-": it is finished, so the class finaliser passes it over, and its
   // pending romaji runs into the first suffix node's text.
   out << "\n  do 1: end:\"" << stem0 << "-\"->\"" << cell.stem << "\" 2: text:=\"" << cell.ending << style.tail << "\"";

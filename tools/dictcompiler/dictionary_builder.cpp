@@ -120,6 +120,9 @@ bool PluralNeedsItsOwnEntry(const std::string& noun) {
 // names as the PN_SING template. Verbs: agreement, tense, form and participle in the first
 // four places, a verb with a particle or preposition carries it as its second string.
 constexpr char kNounString2[] = "000000000000000";
+// The weight one place further down a reading's translation list costs (8/2048): enough to break
+// ties, too little to outweigh a semantic preference.
+constexpr int kTranslationRankStep = 8;
 constexpr char kVerbBase[] = "P1I0__0000______________";
 constexpr char kVerbPresent[] = "P1____0000______________";
 constexpr char kVerbThird[] = "S1____0000______________";
@@ -702,10 +705,17 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
     std::stable_sort(entry.finePOSes.begin(), entry.finePOSes.end(),
                      [&](uint32_t a, uint32_t b) { return rank[a] < rank[b]; });
 
-  // Translation keys in a fixed order, so that they are the same from build to build.
-  for (CompiledFinePOS& f : m.finePOSes)
-    for (CompiledParaphrase& p : f.paraphrases)
+  // Translation keys in a fixed order, so that they are the same from build to build. Each
+  // translation after the first weighs a little less than the one before it (the paraphrase value
+  // is a signed weight in 2048ths), so that the parse prefers the order the sources give when
+  // nothing else tells the translations apart.
+  for (CompiledFinePOS& f : m.finePOSes) {
+    for (size_t k = 0; k < f.paraphrases.size(); ++k) {
+      CompiledParaphrase& p = f.paraphrases[k];
       p.translationKey = TranslationKey(m.entries[f.owner].headword, f.grammarCode, p.text, usedKeys);
+      if (p.value == 0) p.value = static_cast<uint16_t>(-static_cast<int>(k) * kTranslationRankStep);
+    }
+  }
   return m;
 }
 

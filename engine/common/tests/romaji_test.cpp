@@ -64,6 +64,26 @@ TEST(RomajiReader, KeepsPendingConsonantsForTheNextText) {
   EXPECT_EQ(RomajiToJapaneseString("kak", true), Sjis(u8"か") + "k");
 }
 
+TEST(RomajiReader, FlushPendingEndsTheLastSyllable) {
+  const struct {
+    const char* text;
+    const char8_t* expected;
+    size_t added;
+  } cases[] = {
+      {"kak", u8"かk", 1},     // a final consonant waits for a letter that never comes
+      {"kaQt", u8"かっt", 1},  // no kana: the letter as written
+      {"kaky", u8"かky", 2},
+      {"ka", u8"か", 0},  // nothing pending
+  };
+  for (const auto& c : cases) {
+    RomajiReader reader(false);
+    reader.Feed(c.text);
+    EXPECT_EQ(reader.FlushPending(), c.added) << c.text;
+    EXPECT_EQ(reader.output(), Sjis(c.expected)) << c.text;
+    EXPECT_EQ(reader.FlushPending(), 0u) << c.text;
+  }
+}
+
 TEST(RomajiReader, AcceptanceRules) {
   RomajiReader reader(true);
   EXPECT_EQ(reader.AppendText("  ab"), 2u);

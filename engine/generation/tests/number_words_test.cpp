@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/common/sjis_text.h"
+#include "engine/generation/tests/tree_fixture.h"
 
 namespace zr {
 namespace {
@@ -57,6 +58,51 @@ TEST(ShiftDecimalDigits, PadsTrimsAndKeepsTheRest) {
       {"1.5", 2, "150"}, {"0.05", 1, "0.5"}, {"007", 1, "70"}, {"2.25", 1, "22.5"}, {"0", 2, "0"}};
   for (const auto& [english, places, expected] : cases) {
     EXPECT_EQ(ShiftDecimalDigits(english, places), Sjis(expected)) << english;
+  }
+}
+
+// A leaf of `tag` showing a reading of `headword` (a form of `base` when one is given).
+ParseGraphNode* WordNode(Dictionary_EX& dictionary, int tag, const char* headword, const char* text,
+                         const char* base = nullptr) {
+  ParseGraphNode* node = testing::MakeTree(tag);
+  FinePOS_EX finePOS = dictionary.AddEntry(headword).AddFinePOS();
+  if (base) finePOS.SetBaseFinePOS(dictionary.AddEntry(base).AddFinePOS());
+  node->entryPair = std::make_unique<NodeReading>(NodeReading{finePOS, Paraphrase_EX()});
+  node->text = text;
+  return node;
+}
+
+TEST(MergeNumberWords, JoinsANumberWithTheMultiplierAfterIt) {
+  constexpr int kDeciNumber = 15, kNoun = 22, kGone = 21, kSentence = 42, kNP = 26;
+  struct Case {
+    const char* what;
+    const char* number;       // the number's headword (its text is the same, full width)
+    const char* multiplier;   // the following word's headword; its base is its singular
+    bool gap;                 // a GONE node stands between them
+    const char* numberAfter;  // the number's text after, as in Sjis
+    bool multiplierEmptied;
+  };
+  const Case cases[] = {
+      {"thousand", "20", "thousand", false, "2m", true},
+      {"plural multiplier through a transparent node", "3", "millions", true, "300m", true},
+      {"a range is left alone", "2-3", "million", false, "2-3", false},
+      {"trillion keeps both", "4", "trillion", false, "4", false},
+  };
+  for (const Case& c : cases) {
+    Dictionary_EX dictionary;
+    dictionary.CreateTemporary();
+    std::string singular = c.multiplier;
+    if (singular.ends_with("s")) singular.pop_back();
+    ParseGraphNode* number = WordNode(dictionary, kDeciNumber, c.number, Sjis(c.number).c_str());
+    ParseGraphNode* word = WordNode(dictionary, kNoun, c.multiplier, "{x}", singular.c_str());
+    std::vector<ParseGraphNode*> kids = {testing::MakeTree(kNP, {number})};
+    if (c.gap) kids.push_back(testing::MakeTree(kGone));
+    kids.push_back(word);
+    ParseGraphNode* root = testing::MakeTree(kSentence, kids);
+    MergeNumberWords(root);
+    EXPECT_EQ(number->text, Sjis(c.numberAfter)) << c.what;
+    EXPECT_EQ(word->text.empty(), c.multiplierEmptied) << c.what;
+    ParseGraphNode::DeleteSubtree(root);
   }
 }
 

@@ -1,6 +1,8 @@
 // Tests of translations through the verbatrix program from other processes: the synchronous
-// Translate, background translations calling back into this process, a client killed in the
+// Translate into Japanese, background translations calling back into this process, a client killed in the
 // middle, and many clients at once.
+#include <algorithm>
+
 #include "engine/server/tests/translation_test_support.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "engine/text/tests/caller_objects.h"
@@ -27,17 +29,34 @@ class TranslationServerTest : public VerbatrixServerTest {
   }
 };
 
-TEST_F(TranslationServerTest, TranslateGivesEveryTextBack) {
+// The targets of the word records of one written sentence, as texts of its output.
+std::vector<std::u16string> TargetWords(const zr::testing::WrittenSentence& sentence) {
+  std::vector<std::u16string> words;
+  for (const SharedWordEntry& entry : sentence.words)
+    for (const WordExtent& extent : entry.targetWords)
+      if (extent.start + extent.length <= sentence.output.size())
+        words.push_back(sentence.output.substr(extent.start, extent.length));
+  return words;
+}
+
+TEST_F(TranslationServerTest, TranslateGivesEveryTextInJapanese) {
   ComPtr<ITranslationEngine3> engine = CreateEngine3();
   ASSERT_TRUE(engine);
-  for (const char16_t* text : {u"The cat sat on the mat.", u"First sentence. Second one!\nA new line.\n", u""})
-    EXPECT_EQ(Translate(engine.Get(), text), text);
+  const struct {
+    const char16_t* text;
+    const char16_t* translation;
+  } cases[] = {
+      {u"I ate an apple.", u"私はりんごを食べた。"},
+      {u"She is a teacher. He runs!\nThe cat was small.\n", u"彼女は先生である。 彼は走る！\n猫は小さかった。\n"},
+      {u"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Translate(engine.Get(), c.text), c.translation);
 }
 
 TEST_F(TranslationServerTest, BackgroundTranslationsCallBackIntoThisProcess) {
   ComPtr<ITranslationEngine3> engine = CreateEngine3();
   ASSERT_TRUE(engine);
-  const std::u16string text = u"The first line.\r\nThe second line has two sentences. Here is the other.";
+  const std::u16string text = u"I ate an apple.\r\nThe cat is small. She is a teacher.";
   auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{text.substr(0, 20), text.substr(20)});
   auto sink = MakeObject<zr::testing::PlainSink>();
   auto progress = MakeObject<zr::testing::CompletionProgress>();
@@ -45,7 +64,7 @@ TEST_F(TranslationServerTest, BackgroundTranslationsCallBackIntoThisProcess) {
   ASSERT_EQ(engine->StartTranslation(source.Get(), sink.Get(), progress.Get(), nullptr, translation.GetAddressOf()),
             S_OK);
   ASSERT_TRUE(progress->WaitDone());
-  EXPECT_EQ(sink->All(), u"The first line.\nThe second line has two sentences. Here is the other.");
+  EXPECT_EQ(sink->All(), u"私はりんごを食べた。\n猫は小さい。 彼女は先生である。");
 
   // A fancy sink gets its word arrays across the process boundary, and the caller's line ends.
   auto again = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{text});
@@ -55,10 +74,22 @@ TEST_F(TranslationServerTest, BackgroundTranslationsCallBackIntoThisProcess) {
                                      translation.ReleaseAndGetAddressOf()),
             S_OK);
   ASSERT_TRUE(done->WaitDone());
-  std::u16string all;
-  for (const auto& s : fancy->sentences) all += s.output;
-  EXPECT_EQ(all, text);
+  std::vector<std::u16string> sentences;
+  for (const auto& s : fancy->sentences)
+    if (!s.output.empty()) sentences.push_back(s.output);
+  EXPECT_EQ(sentences,
+            (std::vector<std::u16string>{u"私はりんごを食べた。", u"\r\n猫は小さい。", u" 彼女は先生である。"}));
   EXPECT_EQ(fancy->plainCalls, 0);
+  // Each sentence comes with the word records of its dictionary words.
+  const std::vector<std::vector<std::u16string>> words = {
+      {u"私", u"りんご", u"食べ"}, {u"猫", u"小さ"}, {u"彼女", u"先生"}};
+  for (size_t i = 0; i < fancy->sentences.size() && i < words.size(); ++i) {
+    std::vector<std::u16string> targets = TargetWords(fancy->sentences[i]);
+    for (const std::u16string& word : words[i])
+      EXPECT_TRUE(
+          std::any_of(targets.begin(), targets.end(), [&](const std::u16string& t) { return t.starts_with(word); }))
+          << "sentence " << i << " lacks a record for a word";
+  }
 }
 
 TEST_F(TranslationServerTest, AKilledClientIsForgottenWhileOthersAreServed) {
@@ -77,18 +108,19 @@ TEST_F(TranslationServerTest, AKilledClientIsForgottenWhileOthersAreServed) {
   kill(client, SIGKILL);
   waitpid(client, nullptr, 0);
 
-  EXPECT_EQ(Translate(engine.Get(), u"Still here."), u"Still here.");
+  EXPECT_EQ(Translate(engine.Get(), u"He runs."), u"彼は走る。");
   // The killed client's engine and translation are released: only this engine holds the server.
   engine = nullptr;
   EXPECT_TRUE(Within(20, [&] { return !zr::rpc::ProcessExists(servers[0]); }));
 }
 
 TEST_F(TranslationServerTest, EightClientsRunEightBackgroundTranslationsEach) {
-  const std::string text = "Eight clients translate at once. Each runs eight translations!\nThe end.";
+  const std::string text = "I ate an apple. She is a teacher!\nHe runs.";
+  const std::string translation = "私はりんごを食べた。 彼女は先生である！\n彼は走る。";
   std::vector<std::pair<pid_t, int>> clients;
   for (int i = 0; i < 8; ++i) {
     int output = -1;
-    pid_t pid = StartProgram({ZR_TRANSLATION_CLIENT, "background", "8", text}, &output);
+    pid_t pid = StartProgram({ZR_TRANSLATION_CLIENT, "background", "8", text, translation}, &output);
     ASSERT_GT(pid, 0);
     clients.emplace_back(pid, output);
   }

@@ -1,8 +1,9 @@
 // A client process for the engine server's tests: runs background translations from its own
 // process, or starts a long one and waits to be killed in the middle.
 //
-//   translation_test_client background COUNT TEXT   COUNT translations of TEXT at once; exit 0
-//                                                     when every one came back equal to TEXT
+//   translation_test_client background COUNT TEXT TRANSLATION
+//                                                    COUNT translations of TEXT at once; exit 0
+//                                                     when every one came back as TRANSLATION
 //   translation_test_client hold                     starts a translation of a long slow text,
 //                                                     prints "started" and waits forever
 #include <unistd.h>
@@ -33,7 +34,7 @@ ComPtr<ITranslationEngine3> CreateEngine() {
   return engine;
 }
 
-int RunBackground(int count, const std::u16string& text) {
+int RunBackground(int count, const std::u16string& text, const std::u16string& translation) {
   ComPtr<ITranslationEngine3> engine = CreateEngine();
   if (!engine) return 2;
   struct Run {
@@ -50,7 +51,7 @@ int RunBackground(int count, const std::u16string& text) {
   }
   int failures = 0;
   for (Run& run : runs) {
-    if (!run.progress->WaitDone(60) || run.sink->Text() != text) ++failures;
+    if (!run.progress->WaitDone(60) || run.sink->Text() != translation) ++failures;
   }
   return failures ? 4 : 0;
 }
@@ -75,8 +76,8 @@ int main(int argc, char** argv) {
   if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) || FAILED(zr::InitializeLocalServers())) return 2;
   int result = 1;
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "background" && argc == 4)
-    result = RunBackground(std::atoi(argv[2]), zr::Utf8ToUtf16(argv[3]));
+  if (mode == "background" && argc == 5)
+    result = RunBackground(std::atoi(argv[2]), zr::Utf8ToUtf16(argv[3]), zr::Utf8ToUtf16(argv[4]));
   else if (mode == "hold")
     result = Hold();
   zr::ShutdownLocalServers();

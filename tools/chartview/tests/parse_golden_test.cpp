@@ -85,10 +85,8 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"You read a good book.", 0, "(S (S0 (NP PRN) (VP VT01 (NP (15004 ART (ADJP ADJ)) N))) PRD)"},
       {"Birds fly.", 0, "(S (S0 (NP N) (VP VI01)) PRD)"},
       {"Does she like tea?", 0, "(S (Q0 (15001 AUX (NP PRN)) (VP VT01 (NP N))) QMARK)"},
-      // "my" is read as a pronoun, which the grammar does not join to a noun: fragments, the
-      // clause among them whole.
-      {"My dog eats the bread.", 62,
-       "(GLOMTOP (GLOM PRN) (15000 (GLOM (S0 (S0 (NP N) (VP VT01 (NP ART N))))) (GLOM PRD)))"},
+      // "my" has a possessive-determiner reading, which the grammar joins to its noun.
+      {"My dog eats the bread.", 0, "(S (S0 (NP NPPOS1 N) (VP VT01 (NP ART N))) PRD)"},
   };
   for (const Case& c : cases) {
     auto [result, tree] = Parse(c.sentence);

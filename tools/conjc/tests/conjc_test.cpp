@@ -45,29 +45,29 @@ TEST(InflectionRules, GeneratedFromTheTables) {
       "Past | Past \"\" | Past-P \"\"\n");
   const char* const expected[] = {
       "rule infl-VCk-Past-da when politeness=da|dearu\n"
-      "  match [cat=VCk ja=*k-] ; ...[tag=Past]\n"
+      "  match [cat=VCk ja=*k-] ; [tag=Past]\n"
       "  do 1: end:\"k-\"->\"i\" 2: text:=\"ta\"\n",
       "rule infl-VCk-Past-desu when politeness=desu\n"
-      "  match [cat=VCk ja=*k-] ; ...[tag=Past]\n"
+      "  match [cat=VCk ja=*k-] ; [tag=Past]\n"
       "  do 1: end:\"k-\"->\"k\" 2: text:=\"imasita\"\n",
       "rule infl-VV-Past-da when politeness=da|dearu\n"
-      "  match [cat=VV ja=*-] ; ...[tag=Past]\n"
+      "  match [cat=VV ja=*-] ; [tag=Past]\n"
       "  do 1: end:\"-\"->\"\" 2: text:=\"ta\"\n",
       "rule infl-VCk-NEG-Present-da when politeness=da|dearu\n"
-      "  match [cat=VCk ja=*k-] ; ...[tag=NEG] ; ...[tag=Present]\n"
+      "  match [cat=VCk ja=*k-] ; [tag=NEG] ; [tag=Present]\n"
       "  do 1: end:\"k-\"->\"k\" 2: text:=\"anai\" 3: tag:=GONE\n",
       "rule infl-ADJ-Past-da when politeness=da|dearu\n"
-      "  match [cat=ADJ ja=*-] ; ...[tag=Past]\n"
+      "  match [cat=ADJ ja=*-] ; [tag=Past]\n"
       "  do 1: end:\"-\"->\"\" 2: text:=\"kaQta\"\n",
       "rule infl-ADJ-Past-desu when politeness=desu\n"
-      "  match [cat=ADJ ja=*-] ; ...[tag=Past]\n"
+      "  match [cat=ADJ ja=*-] ; [tag=Past]\n"
       "  do 1: end:\"-\"->\"\" 2: text:=\"kaQtadesu\"\n",
       "rule final-VCk\n  match [cat=VCk ja=*k-]\n  do 1: end:\"k-\"->\"ku\"\n",
       "rule final-VV\n  match [cat=VV ja=*-]\n  do 1: end:\"-\"->\"ru\"\n",
   };
   for (const char* rule : expected) EXPECT_NE(rules.find(rule), std::string::npos) << rule;
   EXPECT_EQ(rules.find("ADJ-NEG-Present"), std::string::npos) << "table 1 has no Polite form";
-  EXPECT_EQ(rules.find("infl-VCk-Past-desu when politeness=desu\n  match [cat=VCk ja=*k-] ; ...[tag=Past]\n  do 1: "
+  EXPECT_EQ(rules.find("infl-VCk-Past-desu when politeness=desu\n  match [cat=VCk ja=*k-] ; [tag=Past]\n  do 1: "
                        "end:\"k-\"->\"k\" 2: text:=\"kaQtadesu\""),
             std::string::npos)
       << "table 0 has no Past-P form";

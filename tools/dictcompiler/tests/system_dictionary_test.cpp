@@ -158,7 +158,7 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
       {"John", "N", "zxqUSE_SURFACE_FORM", kName},
       // Function words.
       {"my", "PRN", "{私の}", nullptr},
-      {"I", "PRN", "{私}", "SSSC1001110U0__"},
+      {"I", "PRN", "{私}", "CSSC1001110U0__"},  // any number: "I see" as well as "I am"
       {"me", "PRN", "{私}", "SSSC0101110U0__"},
       {"them", "PRN", "{彼ら}", "PPPC0100120U0__"},
       {"this", "DET", "{この}", nullptr},

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/generation/transfer_graph.h"
 #include "engine/generation/transfer_rules.h"
+#include "engine/parser/sentence_context.h"
 #include "engine/parser/hit_limit_exception.h"
 #include "engine/generation/tests/tree_text.h"
 #include "tools/xferc/transfer_compiler.h"
@@ -129,7 +131,7 @@ TEST_P(CoreRuleCases, RewriteAsTheSettingAsks) {
 INSTANTIATE_TEST_SUITE_P(
     Transfer, CoreRuleCases,
     ::testing::Values(
-        PolitenessCase{"S(NP(ART@a N=りんご) NP(ART@the N))", kPolitenessDa, "S(NP(GONE N=りんご) NP(ART N))"},
+        PolitenessCase{"S(NP(ART@a N=りんご) NP(ART@the N))", kPolitenessDa, "S(NP(GONE N=りんご) NP(ART=sono N))"},
         PolitenessCase{"Q0(NP(PRN=あなた) VP(VT01=見-) AUX@did>do Tns(Past) QMARK=？)", kPolitenessDesu,
                        "Q0(NP(PRN=あなた) VP(VT01=見-) GONE Tns(Past) QMARK=ka。)"},
         PolitenessCase{"Q0(NP(PRN) VP(VT01) AUX@did>do Tns(Past) QMARK)", kPolitenessDearu,
@@ -140,7 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
         PolitenessCase{"S(NP(N) VP(BE@is>be Tns(Present)))", kPolitenessDesu, "S(NP(N) VP(BE=desu Tns(GONE)))"},
         PolitenessCase{"S(NP(N) VP(BE@is>be Tns(Present)))", kPolitenessDearu, "S(NP(N) VP(BE=dearu Tns(GONE)))"},
         PolitenessCase{"S(NP(N) VP(BE@was>be Tns(Past)))", kPolitenessDesu, "S(NP(N) VP(BE=desita Tns(GONE)))"},
-        PolitenessCase{"NP(NPPOS1=私 N=猫)", kPolitenessDa, "NP(NPPOS1=私 5Gen=no/Gen N=猫)"}));
+        PolitenessCase{"NP(NPPOS1=私 N=猫)", kPolitenessDa, "NP(NPPOS1=私 5Gen=no/Gen N=猫)"},
+        // A main clause's subject is its topic; a "ga" elsewhere stays.
+        PolitenessCase{"S0(NP(NP(N) Nom=ga) VP(VI01))", kPolitenessDa, "S0(NP(NP(N) Nom=ha) VP(VI01))"},
+        PolitenessCase{"S0(VP(NP(NP(N) Nom=ga) VI01))", kPolitenessDa, "S0(VP(NP(NP(N) Nom=ga) VI01))"},
+        // The subject of a copula question takes "ha"; a do-question's wrapped subject does not.
+        PolitenessCase{"Q0(NP(PRN) NP(N) BE@is>be Tns(Present) QMARK)", kPolitenessDesu,
+                       "Q0(NP(PRN) Nom=ha/PostP NP(N) BE=desu Tns(GONE) QMARK=ka。)"},
+        PolitenessCase{"Q0(NP(NP(PRN) Nom=ha) VP(NP(N) VT01) GONE Tns(Past) QMARK)", kPolitenessDesu,
+                       "Q0(NP(NP(PRN) Nom=ha) VP(NP(N) VT01) GONE Tns(Past) QMARK=ka。)"}));
 
 TEST(TransferRules, YouIsDroppedOnlyWhenRemoveIsChosen) {
   const TransferRuleTable table = CoreRules();
@@ -217,6 +227,37 @@ TEST(TransferRules, RunawayRowsHitTheBudget) {
   fixture::Tree wideRoot = wideReader.Read();
   EXPECT_THROW(ApplyTransferRules(wideRoot.get(), Options(), false, gaps, TransferBudget{20000, 100}),
                HitLimitException);
+}
+
+// The generator takes its options from the sentence: a fragment cover gets the GLOM marks the
+// user asked for and only the single-entry rows; an ordinary sentence gets the whole table.
+TEST(JapaneseGenerator, FragmentCoversGetOnlySingleEntryRows) {
+  const TransferRuleTable table = Compile(
+      "rule one when politeness=desu match [tag=N] do 1: text:=\"x\"\n"
+      "rule two match [tag=N] ; [tag=PRD] do 2: text:=\"y\"\n");
+  const JapaneseGenerator generator(table);
+  const struct {
+    bool fragments;
+    int showGloms;
+    int politeness;
+    const char* out;
+  } cases[] = {
+      {true, 1, kPolitenessDesu, "S(GLOM=∥(N=x) PRD)"},
+      {true, 0, kPolitenessDesu, "S(GLOM(N=x) PRD)"},
+      {true, 0, kPolitenessDa, "S(GLOM(N) PRD)"},
+      {false, 1, kPolitenessDesu, "S(GLOM(N=x) PRD=y)"},
+  };
+  for (const auto& c : cases) {
+    TranslatorSettings settings;
+    settings.politenessCode = static_cast<uint32_t>(c.politeness);
+    settings.showGloms = static_cast<uint8_t>(c.showGloms);
+    SentenceContext context(settings);
+    context.fragmentParse = c.fragments;
+    fixture::TreeReader reader("S(GLOM(N) PRD)");
+    fixture::Tree root = reader.Read();
+    generator.Generate(context, root.get());
+    EXPECT_EQ(fixture::Render(root.get()), c.out) << c.fragments << c.showGloms << c.politeness;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// The transfer driver and the generation of one sentence's tree.
+#include "engine/generation/transfer_graph.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "engine/generation/grammar_expansion.h"
+#include "engine/generation/number_words.h"
+#include "engine/generation/phrase_rules.h"
+#include "engine/generation/tree_restructuring.h"
+#include "engine/parser/conversion_code_pass.h"
+#include "engine/parser/sentence_context.h"
+#include "platform/kernel/paths.h"
+
+namespace zr {
+
+bool TransferGraph(ParseGraphNode* root, const TransferOptions& options, const TransferRuleTable& table,
+                   const SemanticTables& semantics, const TransferBudget& budget) {
+  ApplyDictionaryPhraseRules(root);
+  RestructureSequence(root, semantics);
+  ApplyTransferRules(root, options, false, table, budget);
+  MergeNumberWords(root);
+  return true;
+}
+
+TransferOptions TransferOptionsOf(const SentenceContext& context) {
+  TransferOptions options{};
+  options[kOptionPoliteness] = static_cast<int>(context.politenessCode);
+  options[kOptionRemoveYou] = context.removeYou ? 1 : 0;
+  for (int i = 0; i < kTranslationOptionCount; ++i)
+    options[static_cast<size_t>(2 + i)] = static_cast<int>(context.translationOptions[static_cast<size_t>(i)]);
+  options[kOptionShowGlom] = context.showGloms ? 1 : 0;
+  return options;
+}
+
+void JapaneseGenerator::Generate(const SentenceContext& context, ParseGraphNode* root) const {
+  if (!root) return;
+  const TransferOptions options = TransferOptionsOf(context);
+  if (context.fragmentParse) {
+    MarkGlomNodes(root, options[kOptionShowGlom]);
+    ApplyTransferRules(root, options, true, table_);
+    return;
+  }
+  CollapseLexicalNodes(root);
+  if (context.grammar) {
+    ExpandByGrammar(root, *context.grammar);
+    FillSlots(root);
+    ConversionCodePass pass(*context.grammar, [&context](int first, int count) {
+      std::string text;
+      for (int i = first; i < first + count && i < static_cast<int>(context.tokenRecords.size()); ++i)
+        text += context.tokenRecords[static_cast<size_t>(i)].text;
+      return text;
+    });
+    pass.ApplyConversionCodes(root, false);
+    pass.ApplyConversionCodes(root, true);
+  }
+  static const SemanticTables kNoSemantics;
+  TransferGraph(root, options, table_, context.semantics ? *context.semantics : kNoSemantics);
+}
+
+const TransferRuleTable* InstalledTransferRules() {
+  static std::once_flag once;
+  static std::unique_ptr<TransferRuleTable> table;
+  std::call_once(once, [] {
+    std::filesystem::path share = std::filesystem::path(ModulePath()).parent_path().parent_path() / "share";
+    try {
+      table = std::make_unique<TransferRuleTable>(TransferRuleTable::LoadFile((share / "transfer.bin").string()));
+    } catch (const std::exception&) {
+      table.reset();
+    }
+  });
+  return table.get();
+}
+
+const SentenceGenerator* InstalledSentenceGenerator() {
+  static const std::unique_ptr<JapaneseGenerator> generator = [] {
+    const TransferRuleTable* table = InstalledTransferRules();
+    return table ? std::make_unique<JapaneseGenerator>(*table) : nullptr;
+  }();
+  return generator.get();
+}
+
+}  // namespace zr

@@ -1,0 +1,43 @@
+// The transfer driver and the whole generation of one sentence's tree: the steps that turn the
+// parse tree of the best analysis into the Japanese tree output assembly reads.
+#pragma once
+
+#include "engine/generation/transfer_options.h"
+#include "engine/generation/transfer_rule_table.h"
+#include "engine/generation/transfer_rules.h"
+#include "engine/parser/grammar_tables.h"
+#include "engine/parser/parse_graph_node.h"
+#include "engine/parser/semantic_tables.h"
+#include "engine/parser/sentence_generator.h"
+
+class SentenceContext;
+
+namespace zr {
+
+// The four transfer passes over the whole tree: dictionary phrase rules, the restructuring
+// sequence, the rule table (all rows), number-word merging. Returns true.
+bool TransferGraph(ParseGraphNode* root, const TransferOptions& options, const TransferRuleTable& table,
+                   const SemanticTables& semantics, const TransferBudget& budget = {});
+
+// The 31 option values of a sentence: politeness, "you", the auxiliary-verb choices, GLOM marks.
+TransferOptions TransferOptionsOf(const SentenceContext& context);
+
+// Generation with one transfer-rule table (not owned). An ordinary sentence: lexical nodes
+// collapse, grammar-driven expansion and slot filling, both conversion-code passes, then
+// TransferGraph. A fragment cover: GLOM marks, then only the single-entry rows.
+class JapaneseGenerator : public SentenceGenerator {
+ public:
+  explicit JapaneseGenerator(const TransferRuleTable& table) : table_(table) {}
+  void Generate(const SentenceContext& context, ParseGraphNode* root) const override;
+
+ private:
+  const TransferRuleTable& table_;
+};
+
+// The transfer rules of the installation (share/transfer.bin beside the program's folder), loaded
+// once per process; null when the file is missing or damaged.
+const TransferRuleTable* InstalledTransferRules();
+// A generator over the installed rules, shared by every translator; null without them.
+const SentenceGenerator* InstalledSentenceGenerator();
+
+}  // namespace zr

@@ -1,0 +1,120 @@
+// The regression sentences of data/regress: each English sentence translated in this process by a
+// whole chain with the build's system dictionary, grammar, semantic and transfer tables, in the
+// politeness setting its row names, must give exactly the Japanese of its row.
+//
+// A row: English TAB Japanese TAB Da|Desu|Dearu [TAB NAME=VALUE ...], more preferences after the
+// politeness; "#" starts a comment line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/server/dictionary_loading.h"
+#include "engine/server/in_process_preferences.h"
+#include "engine/server/preference_decoding.h"
+#include "engine/server/preferences_accessor.h"
+#include "engine/server/tests/preferences_test_support.h"
+#include "engine/server/zrejb_translator.h"
+#include "engine/text/tests/caller_objects.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/registry/temporary_registry.h"
+
+namespace {
+
+struct RegressionRow {
+  std::string where;  // file:line
+  std::string english;
+  std::string japanese;
+  std::vector<std::pair<std::string, std::string>> preferences;
+};
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+// Every row of every *.tsv file of the folder, files in name order; a malformed row fails the test.
+std::vector<RegressionRow> ReadRows(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".tsv") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<RegressionRow> rows;
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      if (line.empty() || line[0] == '#') continue;
+      const std::string where = file.filename().string() + ":" + std::to_string(number);
+      std::vector<std::string> fields = SplitTabs(line);
+      if (fields.size() < 3) {
+        ADD_FAILURE() << where << ": a row needs English, Japanese and a politeness";
+        continue;
+      }
+      RegressionRow row{where, fields[0], fields[1], {{"Politeness", fields[2]}}};
+      for (size_t i = 3; i < fields.size(); ++i) {
+        size_t equals = fields[i].find('=');
+        if (equals == std::string::npos) {
+          ADD_FAILURE() << where << ": \"" << fields[i] << "\" is not NAME=VALUE";
+          continue;
+        }
+        row.preferences.emplace_back(fields[i].substr(0, equals), fields[i].substr(equals + 1));
+      }
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
+class Regression : public ::testing::Test {
+ protected:
+  Regression() {
+    loader_ = std::make_shared<EngineDictionaryLoader>(ZR_SHARE_DIR);
+    prefs_ = zr::testing::NewPreferences(loader_);
+    FillDefaultPreferences(PreferencesAccessor(Prefs()));
+    Set("UseLearning", "0");
+  }
+  IDispatch* Prefs() { return static_cast<ITranslationPreferences2*>(prefs_.Get()); }
+  void Set(const std::string& name, const std::string& value) {
+    zr::testing::Set(*prefs_, zr::Utf8ToUtf16(name), zr::Utf8ToUtf16(value));
+  }
+
+  std::string Translate(const std::string& english) {
+    auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{zr::Utf8ToUtf16(english)});
+    auto sink = zr::MakeObject<zr::testing::PlainSink>();
+    InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
+    ZREJBTranslator chain(preferences, source.Get(), sink.Get(), nullptr, preferences.GetDecorePrefs());
+    EXPECT_FALSE(chain.RunChain());
+    return zr::Utf16ToUtf8(sink->All());
+  }
+
+  zr::TemporaryRegistry registry_;
+  std::shared_ptr<EngineDictionaryLoader> loader_;
+  zr::ComPtr<TranslationPreferences> prefs_;
+};
+
+TEST_F(Regression, EverySentenceGivesItsJapanese) {
+  if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "transfer.bin"))
+    GTEST_SKIP() << "the build has no transfer rules";
+  const std::vector<RegressionRow> rows = ReadRows(ZR_REGRESS_DIR);
+  ASSERT_FALSE(rows.empty());
+  int passed = 0;
+  for (const RegressionRow& row : rows) {
+    FillDefaultPreferences(PreferencesAccessor(Prefs()));
+    Set("UseLearning", "0");
+    for (const auto& [name, value] : row.preferences) Set(name, value);
+    const std::string japanese = Translate(row.english);
+    EXPECT_EQ(japanese, row.japanese) << row.where << ": " << row.english;
+    passed += japanese == row.japanese;
+  }
+  RecordProperty("passed", passed);
+}
+
+}  // namespace
