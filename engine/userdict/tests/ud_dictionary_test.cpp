@@ -12,7 +12,7 @@
 
 #include "engine/dictionary/dictionary_exceptions.h"
 #include "engine/dictionary/dictionary_interfaces.h"
-#include "engine/userdict/tests/entry_fixtures.h"
+#include "engine/userdict/tests/user_dictionary_fixtures.h"
 #include "engine/userdict/text_conversions.h"
 #include "engine/userdict/ud_dictionary_capabilities.h"
 #include "engine/userdict/ud_entry_group.h"
@@ -72,26 +72,8 @@ class UDDictionaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = folder_.WidePath("user.zruej");
-    zr::ComPtr<IUDFile> file;
-    ASSERT_EQ(
-        UDFileObjectTable::Process().GetFileObject(path_, kUDFileCreate, IID_IUDFile, file.ReleaseAndGetVoidAddress()),
-        S_OK);
-    const UDEntryInOSS_EX entries[] = {
-        Noun(u"zorvander", u"ゾルバンダー"),
-        Verb(5,
-             {u"kick the bucket", u"kicked the bucket", u"kicked the bucket", u"kicks the bucket",
-              u"kicking the bucket"},
-             u"死ぬ"),
-        PickUp(),
-        PluralNoun(u"sheep", u"sheep", u"羊"),
-        Noun(u"apple", u"りんご"),
-        Noun(u"London", u"ロンドン"),
-    };
-    for (const UDEntryInOSS_EX& entry : entries) {
-      UDEntryInOSS_EX filled = entry;
-      filled.FillInPattern();
-      ASSERT_EQ(file->AddEntry(MakeEntryGroup(filled).Get(), nullptr), S_OK);
-    }
+    CreateUserDictionary(path_, {Zorvander(), KickTheBucket(), PickUp(), PluralNoun(u"sheep", u"sheep", u"羊"),
+                                 Noun(u"apple", u"りんご"), Noun(u"London", u"ロンドン")});
     dictionary_ = Open();
   }
 
