@@ -20,6 +20,7 @@
 #include "engine/userdict/ud_dictionary_capabilities.h"
 #include "engine/userdict/ud_dictionary_walk.h"
 #include "engine/userdict/ud_entry_group.h"
+#include "engine/userdict/ud_file_object.h"
 #include "platform/com/com_error.h"
 
 namespace {
@@ -164,7 +165,11 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* text, 
                                                               MaybeAnyLongerCallback* callback) {
   const std::string word(text, length);
   std::lock_guard hold(lookupLock_);
-  if (deadEndWordValid_ && word.size() > deadEndWord_.size() && word.compare(0, deadEndWord_.size(), deadEndWord_) == 0)
+  // Read before the file is asked, so that an edit after this point invalidates what it answers.
+  auto* own = dynamic_cast<UDFile*>(file_.Get());
+  const uint64_t edits = own ? own->EditCount() : 0;
+  if (deadEndWordValid_ && deadEndEdits_ == edits && word.size() > deadEndWord_.size() &&
+      word.compare(0, deadEndWord_.size(), deadEndWord_) == 0)
     return IteratorOver({});
   if (!translation_) throw zr::ComError(E_NOINTERFACE);
   zr::Bstr key;
@@ -174,6 +179,7 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* text, 
   zr::ThrowIfFailed(translation_->LookupEntriesEx(key.Get(), files.ReleaseAndGetAddressOf(), &longer));
   deadEndWordValid_ = longer == 0;
   deadEndWord_ = longer ? std::string() : word;
+  deadEndEdits_ = edits;
   if (longer && callback) callback->NoteLongerEntries();
 
   const Dictionary_EX self(this);

@@ -30,8 +30,9 @@ class DictionaryRep_EX_50UserDict : public DictionaryRep_EX {
   Bits96 GetFieldSet() const override { return {}; }
   void SetFieldSet(const Bits96& fields) override;
   // The forms whose text without its trailing particle words equals the word, letter case of
-  // A to Z aside. A word that no longer headword begins with is remembered, so that the longer
-  // spans a parser tries after it are answered without asking the file.
+  // A to Z aside. A word that no longer headword begins with is remembered until the file is
+  // edited, so that the longer spans a parser tries after it are answered without asking the
+  // file.
   ForwardIterator<Entry_EX> Lookup(const char* text, size_t length, MaybeAnyLongerCallback* callback) override;
   // The forms whose whole text begins with the prefix, in index order.
   ForwardIterator<Entry_EX> LookupByPrefix(const std::string& prefix) override;
@@ -68,6 +69,7 @@ class DictionaryRep_EX_50UserDict : public DictionaryRep_EX {
   std::mutex lookupLock_;
   bool deadEndWordValid_ = false;
   std::string deadEndWord_;
+  uint64_t deadEndEdits_ = 0;  // the file's edit count when the dead end was found
 };
 
 // Turns a dictionary handle's user dictionary learning on or off; std::bad_cast for a

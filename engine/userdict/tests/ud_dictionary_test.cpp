@@ -151,6 +151,16 @@ TEST_F(UDDictionaryTest, ALookUpTellsOfLongerHeadwordsAndRemembersDeadEnds) {
   EXPECT_TRUE(dictionary_.Lookup("apple pie").AtEnd());
   EXPECT_FALSE(dictionary_.Lookup("apple").AtEnd());
   EXPECT_FALSE(dictionary_.Lookup("zorvander").AtEnd());
+
+  // An entry added since is found, although a look-up remembered that nothing went on.
+  ASSERT_FALSE(dictionary_.Lookup("apple").AtEnd());
+  zr::ComPtr<IUDFile> file;
+  zr::ComPtr<IDispatch> object = OpenUserDictionaryThroughROT(path_, 1);
+  ASSERT_EQ(object->QueryInterface(IID_IUDFile, file.ReleaseAndGetVoidAddress()), S_OK);
+  UDEntryInOSS_EX pie = Noun(u"apple pie", u"アップルパイ");
+  pie.FillInPattern();
+  ASSERT_EQ(file->AddEntry(MakeEntryGroup(pie).Get(), nullptr), S_OK);
+  EXPECT_EQ(Forms(dictionary_.Lookup("apple pie")), (FormList{{"apple pie", 0}}));
 }
 
 TEST_F(UDDictionaryTest, PrefixLookUpsCompareWholeFormTexts) {
