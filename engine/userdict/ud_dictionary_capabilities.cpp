@@ -73,6 +73,10 @@ void UDStatisticsInterface::ClearAllWeights() {
 
 bool UDStatisticsInterface::GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) {
   std::lock_guard hold(lock_);
+  // A pair that is not of user entries has no weight here (rather than failing a translation).
+  if (!dynamic_cast<EntryRep_EX_50UserDict*>(finePOS.EntryRep()) ||
+      !dynamic_cast<EntryRep_EX_50UserDict*>(paraphrase.EntryRep()))
+    return false;
   const LearnedForm at = FormOf(finePOS, paraphrase);
   const LONG flags = ReadLearning(*at.group, &IUDEntryGroup::get_LearningFlags, at.form);
   const LONG value = ReadLearning(*at.group, &IUDEntryGroup::get_LearningValue, at.form);

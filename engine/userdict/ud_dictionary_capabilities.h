@@ -17,7 +17,8 @@ class UDStatisticsInterface : public DictionaryLearningInterface_<FinePOS_EX, Pa
 
   // Every form of every group back to a learning value and flags of 0.
   void ClearAllWeights() override;
-  // Always true: every user entry has a weight, clamped to -1..1.
+  // True for a pair of user entries, each of which has a weight (clamped to -1..1); false for a
+  // pair of other entries. SetWeight and ResetWeight throw std::bad_cast for those.
   bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) override;
   // An explicit weight of 0 (the choice count is gone).
   void ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) override;

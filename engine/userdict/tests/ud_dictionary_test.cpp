@@ -315,6 +315,16 @@ TEST_F(UDDictionaryTest, LearnedWeightsAreKeptInTheFile) {
   EXPECT_EQ(weightOf("apple"), 0.0f);
   dictionary_.GetLearningInterface(true)->ClearAllWeights();
   EXPECT_EQ(weightOf("zorvander"), 0.0f);
+
+  // An entry of another dictionary has no weight here.
+  Dictionary_EX other;
+  other.CreateTemporary();
+  Entry_EX foreign = other.AddEntry("pear");
+  FinePOS_EX foreignPOS = foreign.AddFinePOS();
+  Paraphrase_EX foreignParaphrase = foreignPOS.AddParaphrase();
+  float weight = 7;
+  EXPECT_FALSE(dictionary_.GetLearningInterface(true)->GetWeight(foreignPOS, foreignParaphrase, weight));
+  EXPECT_EQ(weight, 7);
 }
 
 TEST_F(UDDictionaryTest, LookUpsRunBesideALearningWriter) {
