@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,34 @@ class Dictionary<Entry_EX>::InOrderDictionaryIteratorInterface_ : public Diction
   virtual BidirectionalIterator<Entry_EX> IteratorAt(int32_t position) = 0;
   // `iterator` must come from this capability.
   virtual int32_t PositionOf(const BidirectionalIterator<Entry_EX>& iterator) = 0;
+};
+
+struct IDispatch;
+struct IUDEntryGroup;
+
+// The way from a user-dictionary entry back to its file object and entry group, for editing.
+class UDBrowsingAndEditingInterface_ : public DictionaryInterface_ {
+ public:
+  // The entry group of a paraphrase of one of the dictionary's entries, with one reference for
+  // the caller.
+  virtual IUDEntryGroup* GetEntryGroup(const Paraphrase_EX& paraphrase) = 0;
+  // The file object, with one reference for the caller.
+  virtual IDispatch* GetFileObject() = 0;
+};
+
+// A read lock that could not be taken on a user-dictionary file.
+class UserDictionaryLockFailed : public std::runtime_error {
+ public:
+  UserDictionaryLockFailed() : std::runtime_error("a user dictionary could not be locked for reading") {}
+};
+
+// The read lock of a user-dictionary file, which a translation holds for its whole run. Locks
+// nest; each Lock is matched by one Unlock.
+class UserDictionaryLockingInterface_ : public DictionaryInterface_ {
+ public:
+  // Throws UserDictionaryLockFailed when the lock cannot be taken.
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
 };
 
 // One (idiom text, value) pair of a verb slot.

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/server/dictionary_lock_set.h"
 #include "engine/server/dictionary_use_gate.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/preference_failures.h"
@@ -118,7 +119,8 @@ class BackgroundTranslation::Job {
     // The settings of translation memories are process-wide: a translation that uses them runs
     // alone.
     DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
-    // Owed: the DictionaryLockSet of read locks on the user-dictionary files, held for the run.
+    // User-dictionary files stay read-locked for the whole run.
+    DictionaryLockSet locks(options.dictionaries);
     // The markup-aware chains are not part of this engine yet.
     if (preferences.IsHTML() || preferences.IsSGML()) throw zr::ComError(E_NOTIMPL);
     ZREJBTranslator chain(preferences, objects[kSource].Get(), objects[kSink].Get(), objects[kProgress].Get(), options);

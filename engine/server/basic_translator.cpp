@@ -1,7 +1,10 @@
 // Building and running a translator chain.
 #include "engine/server/basic_translator.h"
 
+#include <algorithm>
+
 #include "engine/generation/transfer_graph.h"
+#include "engine/server/dictionary_naming.h"
 
 BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal, const CorePrefs& prefs)
     : options_(prefs), source_(source), terminal_(terminal) {
@@ -12,6 +15,9 @@ BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal, c
   translator_.Own(std::make_unique<EtoJTranslator>());
   digits_.Own(std::make_unique<DigitConverter>(DigitConverter::kUnchanged));
   splitter_.Own(std::make_unique<MeasureUnitSplitter>());
+  // The translator's look-up asks the user dictionaries first, in list order, then the others.
+  std::stable_partition(options_.dictionaries.begin(), options_.dictionaries.end(),
+                        [](const Dictionary_EX& dictionary) { return IsUserDictionaryID(dictionary); });
   ComputeDictionaryPriorities(options_.dictionaries, settings_);
   DeriveTranslatorSettings(options_, settings_);
 }

@@ -11,6 +11,9 @@
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/corrupt_dictionary.h"
 #include "engine/dictionary/learning_statistics.h"
+#include "engine/userdict/ud_dictionary.h"
+#include "engine/userdict/ud_file_table.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
@@ -98,16 +101,37 @@ EngineDictionaryLoader::EngineDictionaryLoader(std::string dataFolder) : dataFol
   InstallCompiledDictionaryLearning();
 }
 
+Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, int& userDictionaryCounter) {
+  const std::string path = zr::Utf16ToUtf8(name);
+  zr::ComPtr<IDispatch> file;
+  try {
+    // The table shares one file object per file among every user of the engine.
+    file = OpenUserDictionaryThroughROT(zr::Utf8ToUtf16(std::filesystem::absolute(path).string()), 1);
+  } catch (const zr::ComError& failure) {
+    // A file another process holds, or one that is not there, cannot be opened like any other
+    // dictionary file; other failures keep their result.
+    const HRESULT hr = failure.Result();
+    if (hr == STG_E_LOCKVIOLATION || hr == STG_E_FILENOTFOUND || hr == STG_E_PATHNOTFOUND || hr == STG_E_ACCESSDENIED)
+      throw FileException(path.c_str());
+    throw;
+  }
+  Dictionary_EX dictionary(new DictionaryRep_EX_50UserDict(file.Get(), true));
+  dictionary.SetDictionaryID(static_cast<int16_t>(++userDictionaryCounter));
+  if (learning) EnableUserDictionaryLearning(dictionary, true);
+  return dictionary;
+}
+
 Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& name,
                                                          const std::string& learningDirectory,
                                                          ITranslationErrorHelper& errors,
+                                                         int& userDictionaryCounter,
                                                          std::span<const std::string> setFiles) const {
   const std::string path = zr::Utf16ToUtf8(name);
   switch (DictionaryKindOfName(name)) {
     case DictionaryFileKind::System:
     case DictionaryFileKind::Technical: break;
     case DictionaryFileKind::User:
-      // User dictionaries cannot be opened by this engine yet.
+      return OpenUserDictionaryFile(name, !learningDirectory.empty(), userDictionaryCounter);
     default: throw FileException(path.c_str());
   }
   const std::string absolute = std::filesystem::absolute(path).string();
@@ -141,6 +165,7 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
   record.loadedLocators.clear();
   record.loadedIDs.clear();
   const std::string learning = LearningDirectory(prefs);
+  int userDictionaryCounter = kFirstUserDictionaryID;
   int systemDictionaries = 0;
   const std::vector<std::u16string> entries = prefs.GetDictionaryNames();
   // The files of the set's dictionaries that learn, so that no two of them share a weights file.
@@ -170,7 +195,7 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
       locator = kSystemDictionaryLocator;
       ++systemDictionaries;
     }
-    Dictionary_EX dictionary = OpenDictionaryFile(name, learning, errors, setFiles);
+    Dictionary_EX dictionary = OpenDictionaryFile(name, learning, errors, userDictionaryCounter, setFiles);
     record.dictionaries.push_back(dictionary);
     if (std::find(record.loadedLocators.begin(), record.loadedLocators.end(), locator) != record.loadedLocators.end())
       continue;
@@ -191,7 +216,8 @@ void EngineDictionaryLoader::OpenAndRelease(const std::string& name, IUnknown* e
   ReportingFileFailures(errors, [&] {
     std::u16string wide = PathOfFileLocator(zr::ToUtf16(name, CP_ACP));
     if (HasDictionaryExtension(wide, ".sdej")) wide = zr::Utf8ToUtf16(dataFolder_ + "/" + kSystemDictionaryFileName);
-    OpenDictionaryFile(wide, {}, errors);
+    int userDictionaryCounter = kFirstUserDictionaryID;
+    OpenDictionaryFile(wide, {}, errors, userDictionaryCounter);
     return 0;
   });
 }

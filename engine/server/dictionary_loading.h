@@ -12,8 +12,12 @@ class ITranslationErrorHelper;
 
 // The loader the engine's preferences objects use. Thread-safe (holds only the folder).
 //
-// Kinds the engine cannot open yet: user dictionaries (".zruej") and translation-memory archives
-// (".tmaej", ".tma") fail like a dictionary file that cannot be opened.
+// User dictionaries (".zruej") are opened through the process's table of open user-dictionary
+// files, so every translation and browsing client shares one file object per file; they are
+// numbered 10001, 10002, ... in list order and learn into their own file when the set learns. A
+// user dictionary that is missing, or that another process holds, fails like any dictionary file
+// that cannot be opened. Translation-memory archives (".tmaej", ".tma") cannot be opened yet and
+// fail the same way.
 //
 // Failures: a dictionary file that cannot be opened (any kind) is reported to the error
 // interface as error 2 with its name and then raised as FailureAlreadyReported; the set's own
@@ -30,12 +34,14 @@ class EngineDictionaryLoader : public DictionaryLoader {
   void LoadDictionaries(const PreferencesAccessor& prefs, IUnknown* errorInterface, DecorePrefs& record) const override;
   void OpenAndRelease(const std::string& name, IUnknown* errorInterface) const override;
 
-  // Opens one system or technical dictionary file (UTF-16 name without "file:///", relative
-  // names against the working folder); `learningDirectory` empty for none. Any other kind, and a
-  // file that cannot be opened, throw FileException with the name.
+  // Opens one system, technical or user dictionary file (UTF-16 name without "file:///",
+  // relative names against the working folder); `learningDirectory` empty for none. A user
+  // dictionary takes the identifier one above `userDictionaryCounter`, which it raises. Any other
+  // kind, and a file that cannot be opened, throw FileException with the name.
   // `setFiles`: the files of the set being opened, which decide the weights file's name.
   Dictionary_EX OpenDictionaryFile(const std::u16string& name, const std::string& learningDirectory,
-                                   ITranslationErrorHelper& errors, std::span<const std::string> setFiles = {}) const;
+                                   ITranslationErrorHelper& errors, int& userDictionaryCounter,
+                                   std::span<const std::string> setFiles = {}) const;
 
   const std::string& DataFolder() const { return dataFolder_; }
 
@@ -45,6 +51,12 @@ class EngineDictionaryLoader : public DictionaryLoader {
 };
 
 // Owed: OpenDefaultSystemDictionary (the data folder's system dictionary) for the browsing service.
+
+// Opens a user dictionary through the process's table of open user-dictionary files and numbers
+// it one above `userDictionaryCounter` (which it raises); with `learning` its learning is on. A
+// file that is missing or held by another process throws FileException with the name; other
+// failures throw their HRESULT (zr::ComError).
+Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, int& userDictionaryCounter);
 
 // Makes a compiled dictionary of an open file (taking over the descriptor): format 5.0, or 4.0
 // when the file is no 5.0 dictionary.

@@ -3,6 +3,11 @@
 
 #include <iterator>
 
+#include "engine/server/preferences_accessor.h"
+#include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
+
 std::u16string_view DictionaryExtension(std::u16string_view name) {
   size_t component = name.find_last_of(u"\\/:");
   size_t dot = name.rfind(u'.');
@@ -76,3 +81,47 @@ bool IsTechnicalDictionaryID(const Dictionary_EX& dictionary) {
   return IsTechnicalDictionaryID(dictionary.GetDictionaryID());
 }
 bool IsUserDictionaryID(const Dictionary_EX& dictionary) { return IsUserDictionaryID(dictionary.GetDictionaryID()); }
+
+DictionaryFileKind FallbackDictionaryKind(std::u16string_view name) {
+  if (HasDictionaryExtension(name, ".sd")) return DictionaryFileKind::System;
+  if (HasDictionaryExtension(name, ".td")) return DictionaryFileKind::Technical;
+  if (HasDictionaryExtension(name, ".dic") || HasDictionaryExtension(name, ".zru")) return DictionaryFileKind::User;
+  if (HasDictionaryExtension(name, ".tma")) return DictionaryFileKind::TranslationMemory;
+  return DictionaryFileKind::None;
+}
+
+bool IsDictionaryNameOfKind(const PreferencesAccessor& prefs, std::u16string_view name, DictionaryFileKind kind) {
+  ITranslationPreferences2* asked = prefs.NewInterface();
+  if (!asked) return kind != DictionaryFileKind::None && FallbackDictionaryKind(name) == kind;
+  using Question = HRESULT (ITranslationPreferences2::*)(BSTR, LONG*);
+  Question question = nullptr;
+  switch (kind) {
+    case DictionaryFileKind::System: question = &ITranslationPreferences2::IsSystemDictionaryName; break;
+    case DictionaryFileKind::Technical: question = &ITranslationPreferences2::IsTechnicalDictionaryName; break;
+    case DictionaryFileKind::User: question = &ITranslationPreferences2::IsUserDictionaryName; break;
+    case DictionaryFileKind::TranslationMemory: question = &ITranslationPreferences2::IsTMADictionaryName; break;
+    case DictionaryFileKind::None: return false;
+  }
+  const zr::Bstr text(name);
+  LONG answer = 0;
+  zr::ThrowIfFailed((asked->*question)(text.Get(), &answer));
+  return answer != 0;
+}
+
+bool IsTMADictionaryNameInPreferences(IDispatch* preferences, const std::string& name) {
+  return IsDictionaryNameOfKind(PreferencesAccessor(preferences), zr::ToUtf16(name, CP_ACP),
+                                DictionaryFileKind::TranslationMemory);
+}
+
+std::vector<std::string> GetDictionaryNamesFromPreferences(IDispatch* preferences) {
+  std::vector<std::string> names;
+  for (const std::u16string& name : PreferencesAccessor(preferences).GetDictionaryNames())
+    names.push_back(zr::FromUtf16(name, CP_ACP));
+  return names;
+}
+
+std::string StripBuiltinLocator(std::string_view locator) {
+  constexpr std::string_view kBuiltin = "builtin://";
+  if (locator.starts_with(kBuiltin)) locator.remove_prefix(kBuiltin.size());
+  return std::string(locator);
+}

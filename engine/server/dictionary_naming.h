@@ -2,11 +2,15 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "engine/dictionary/dictionary_handles.h"
 #include "engine/dictionary/dictionary_rep.h"
+#include "platform/com/unknown.h"
+
+class PreferencesAccessor;
 
 // Kinds of dictionary file, by the extension of the last path component (compared without
 // letter case and whole): ".sdej" system; ".tdej", ".td" technical; ".zruej" user; ".tmaej",
@@ -53,3 +57,18 @@ int DictionaryKindFromID(const Dictionary_EX& dictionary);
 bool IsSystemDictionaryID(const Dictionary_EX& dictionary);
 bool IsTechnicalDictionaryID(const Dictionary_EX& dictionary);
 bool IsUserDictionaryID(const Dictionary_EX& dictionary);
+
+// The kind a preferences object gives a dictionary name: its own answer (IsSystemDictionaryName
+// and the like of ITranslationPreferences2; a failure is thrown as zr::ComError) when it offers
+// that interface, else the older suffixes ".sd" system, ".td" technical, ".dic" and ".zru" user,
+// ".tma" translation memory (the extension compared whole, without letter case).
+bool IsDictionaryNameOfKind(const PreferencesAccessor& prefs, std::u16string_view name, DictionaryFileKind kind);
+// The older suffixes alone.
+DictionaryFileKind FallbackDictionaryKind(std::u16string_view name);
+// Whether the preferences object takes an 8-bit name (ANSI code page) for a translation memory.
+bool IsTMADictionaryNameInPreferences(IDispatch* preferences, const std::string& name);
+// The "Dictionary_" list of a preferences object as 8-bit text in the ANSI code page.
+std::vector<std::string> GetDictionaryNamesFromPreferences(IDispatch* preferences);
+
+// The resource name of a "builtin://" locator; any other text unchanged.
+std::string StripBuiltinLocator(std::string_view locator);

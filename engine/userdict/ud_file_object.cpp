@@ -123,6 +123,7 @@ HRESULT UDFile::RunEdit(IUDEntryBidirectionalIterator** iterator, Edit edit) {
   try {
     EditAccess hold(*this);
     if (!file_) return E_FAIL;
+    edits_.fetch_add(1, std::memory_order_acq_rel);
     RandomAccessIterator<UDEntryInOSS_EX> at;
     if (HRESULT hr = edit(at); FAILED(hr)) return hr;
     if (iterator) *iterator = new UDEntryBiDirIteratorFromIterator(std::move(at), this);

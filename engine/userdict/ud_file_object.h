@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -86,6 +87,9 @@ class UDFile
     std::lock_guard<std::shared_mutex> gate_;
   };
   UDFile_EX_50& File() { return *file_; }
+  // Counts the edits begun on the file, so that readers can tell that what they remember of its
+  // keys may be out of date.
+  uint64_t EditCount() const { return edits_.load(std::memory_order_acquire); }
 
  private:
   ~UDFile() override;
@@ -102,6 +106,7 @@ class UDFile
   bool LockAgainstOtherWriters();
 
   std::atomic<ULONG> references_{1};
+  std::atomic<uint64_t> edits_{0};
   // A lock on the whole file through a handle of its own, held while the file is open: two
   // processes never change one dictionary at once.
   std::unique_ptr<void, WriterLockCloser> writerLock_;

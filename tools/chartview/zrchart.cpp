@@ -2,9 +2,10 @@
 // one per line of standard input) it prints the token records and every chart cell with its
 // readings, looked up in the system dictionary of the build (build/share). With --trace it also
 // parses each sentence with the grammar of the build and prints the parse result, the best tree
-// with its score, and the tree after the conversion steps.
+// with its score, and the tree after the conversion steps. Each --user-dictionary names a user
+// dictionary (".zruej") that is looked up before the system dictionary, as in a translation.
 //
-//   zrchart [--dictionary FILE] [--trace] [SENTENCE ...]
+//   zrchart [--dictionary FILE] [--user-dictionary FILE]... [--trace] [SENTENCE ...]
 #include <fcntl.h>
 
 #include <filesystem>
@@ -20,6 +21,9 @@
 #include "engine/parser/parse_tree_builder.h"
 #include "engine/parser/sentence_analysis_chain.h"
 #include "engine/stream/tests/stream_test_support.h"
+#include "engine/userdict/ud_dictionary.h"
+#include "engine/userdict/ud_file_table.h"
+#include "platform/com/com_error.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/paths.h"
 
@@ -81,15 +85,18 @@ void ShowText(const std::string& text, const std::vector<Dictionary_EX>& diction
 int main(int argc, char** argv) {
   std::string dictionaryPath = DefaultDictionaryPath();
   std::vector<std::string> sentences;
+  std::vector<std::string> userDictionaries;
   bool trace = false;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
     if (argument == "--dictionary" && i + 1 < argc) {
       dictionaryPath = argv[++i];
+    } else if (argument == "--user-dictionary" && i + 1 < argc) {
+      userDictionaries.push_back(argv[++i]);
     } else if (argument == "--trace") {
       trace = true;
     } else if (argument == "--help" || argument == "-h") {
-      std::cout << "usage: zrchart [--dictionary FILE] [--trace] [SENTENCE ...]\n";
+      std::cout << "usage: zrchart [--dictionary FILE] [--user-dictionary FILE]... [--trace] [SENTENCE ...]\n";
       return 0;
     } else {
       sentences.push_back(argument);
@@ -101,6 +108,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<Dictionary_EX> dictionaries;
+  int16_t userID = 10000;
+  for (const std::string& path : userDictionaries) {
+    try {
+      zr::ComPtr<IDispatch> file =
+          OpenUserDictionaryThroughROT(zr::Utf8ToUtf16(std::filesystem::absolute(path).string()), 1);
+      dictionaries.emplace_back(new DictionaryRep_EX_50UserDict(file.Get(), false));
+      dictionaries.back().SetDictionaryID(++userID);
+    } catch (const std::exception& failure) {
+      std::cerr << "zrchart: error: " << path << ": " << failure.what() << '\n';
+      return 1;
+    }
+  }
   try {
     dictionaries.emplace_back(new DictionaryRep_EX_50Compiled(fd));
   } catch (const std::exception& failure) {

@@ -1,0 +1,87 @@
+// A user dictionary named by the preferences of translations through the verbatrix program from
+// this process: the engine opens it, and while one process holds the file the other cannot write
+// it.
+#include <filesystem>
+
+#include "engine/server/tests/preferences_test_support.h"
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "engine/userdict/tests/user_dictionary_fixtures.h"
+#include "platform/kernel/tests/temp_folder.h"
+
+namespace {
+
+using zr::ComPtr;
+using zr::MakeObject;
+using zr::QueryAs;
+using zr::testing::RecordingErrorLogger;
+
+class UserDictionaryServerTest : public VerbatrixServerTest {
+ protected:
+  void SetUp() override {
+    VerbatrixServerTest::SetUp();
+    path_ = folder_.WidePath("mine.zruej");
+    CreateUserDictionary(path_, {Zorvander()});
+  }
+
+  // An engine whose own preferences name the system dictionary and the user dictionary.
+  ComPtr<ITranslationEngine2> EngineNamingTheUserDictionary() {
+    ComPtr<ITranslationEngine2> engine = CreateEngine();
+    if (!engine) return engine;
+    ComPtr<IDispatch> prefs;
+    EXPECT_EQ(engine->GetDefaultPreferences(prefs.GetAddressOf()), S_OK);
+    auto remote = QueryAs<ITranslationPreferences2>(prefs.Get());
+    const std::u16string list[][2] = {{u"Dictionary_0", u"builtin://Zorvander E to J Dictionary.sdej"},
+                                      {u"Dictionary_1", u"file:///" + path_},
+                                      {u"Dictionary_2", u""}};
+    for (const auto& [name, value] : list) {
+      zr::Bstr n(name), v(value);
+      EXPECT_EQ(remote->put_Preference(n.Get(), v.Get()), S_OK);
+    }
+    EXPECT_EQ(engine->put_Preferences(prefs.Get()), S_OK);
+    return engine;
+  }
+
+  HRESULT Translate(ITranslationEngine2* engine, RecordingErrorLogger* logger) {
+    zr::Bstr source{std::u16string_view(u"Zorvander sleeps.")};
+    zr::Bstr result;
+    return engine->Translate1(source.Get(), logger->AsDispatch(), result.ReleaseAndGetAddressOf());
+  }
+
+  // A file object of this process standing for a second writer of the file.
+  HRESULT LoadHere() {
+    ComPtr<UDFile> other;
+    other.Attach(new UDFile);
+    return other->Load(path_.c_str(), 0);
+  }
+
+  zr::testing::TempFolder folder_;
+  std::u16string path_;
+};
+
+TEST_F(UserDictionaryServerTest, TheEngineOpensTheUserDictionaryAndKeepsOtherWritersOut) {
+  if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Dictionary.sdej"))
+    GTEST_SKIP() << "the build has no system dictionary";
+  // This process has let the file go; the engine opens it for its translations.
+  ComPtr<ITranslationEngine2> engine = EngineNamingTheUserDictionary();
+  ASSERT_TRUE(engine);
+  auto logger = MakeObject<RecordingErrorLogger>();
+  EXPECT_EQ(Translate(engine.Get(), logger.Get()), S_OK);
+  EXPECT_TRUE(logger->errors.empty());
+  // The engine's preferences keep their dictionaries open: this process cannot write the file.
+  EXPECT_EQ(LoadHere(), STG_E_LOCKVIOLATION);
+}
+
+TEST_F(UserDictionaryServerTest, AFileThisProcessHoldsCannotBeOpenedByTheEngine) {
+  if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Dictionary.sdej"))
+    GTEST_SKIP() << "the build has no system dictionary";
+  ComPtr<IDispatch> held = OpenUserDictionaryThroughROT(path_, 1);
+  ComPtr<ITranslationEngine2> engine = EngineNamingTheUserDictionary();
+  ASSERT_TRUE(engine);
+  auto logger = MakeObject<RecordingErrorLogger>();
+  Translate(engine.Get(), logger.Get());
+  ASSERT_EQ(logger->errors.size(), 1u);
+  EXPECT_EQ(logger->errors[0].code, 2);
+  EXPECT_EQ(logger->errors[0].arg1, std::filesystem::path(zr::Utf16ToUtf8(path_)).string());
+}
+
+}  // namespace
