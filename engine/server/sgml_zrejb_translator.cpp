@@ -12,23 +12,19 @@ SGMLZREJBTranslator::SGMLZREJBTranslator(const InProcessPreferences& preferences
                                           : SGMLSchemeLocator(preferences.GetDecoded()->sgmlPublicDocTypeID)),
       errorObject_(errorObject),
       splitSentences_(!zr::QueryAs<IPOSSettingTranslationSource>(source)),
-      markupState_(&tags_, &texts_, &allocator_),
-      tokenizer_(nullptr, &tags_, &allocator_, &texts_),
-      references_(nullptr, &tags_, &allocator_, &texts_, &referenceCompounds_, true),
-      htmlNoTranslate_(nullptr, &tags_, &allocator_, &texts_),
-      noTranslate_(nullptr, &allocator_, &noTranslateCompounds_),
-      htmlSentenceEnder_(nullptr, &tags_, &allocator_),
-      recorder_(nullptr, &tags_, &allocator_, &texts_, &markupState_),
-      charset_(nullptr, &tags_, &allocator_, &texts_),
-      annotator_(nullptr, &tags_, &allocator_, &texts_, &wordRecords_, &markupState_),
-      tagTranslator_(nullptr, &tags_, &allocator_, &texts_, preferences, prefs),
-      startOfBody_(nullptr, &tags_, &allocator_, &texts_),
-      expander_(nullptr, &allocator_, &noTranslateCompounds_) {
-  tags_.SetTokenTexts(&texts_);
-  Terminal()->SetReferenceDatabase(&referenceCompounds_);
-  Terminal()->SetNoTranslateDatabase(&noTranslateCompounds_);
-  SentenceEnder()->SetOption(false);
-  SentenceEnder()->SetMarkupTags(&tags_);
+      front_(&allocator_, &texts_),
+      markupState_(&front_.tags, &texts_, &allocator_),
+      recorder_(nullptr, &front_.tags, &allocator_, &texts_, &markupState_),
+      charset_(nullptr, &front_.tags, &allocator_, &texts_),
+      annotator_(nullptr, &front_.tags, &allocator_, &texts_, &wordRecords_, &markupState_),
+      tagTranslator_(nullptr, &front_.tags, &allocator_, &texts_, preferences, prefs),
+      startOfBody_(nullptr, &front_.tags, &allocator_, &texts_),
+      expander_(nullptr, &allocator_, &front_.noTranslateCompounds) {
+  Terminal()->SetReferenceDatabase(&front_.referenceCompounds);
+  Terminal()->SetNoTranslateDatabase(&front_.noTranslateCompounds);
+  front_.PrepareSentenceEnder(*this);
+  // The start context's tags are read with the scheme's tables.
+  BeginRun();
   markupState_.RestoreOpenTags(startContext);
   if (!startContext.empty()) tagTranslator_.fixCharsetMeta = false;
   startOfBody_.SetBaseLocation(preferences.GetHTMLBaseURL());
@@ -36,31 +32,22 @@ SGMLZREJBTranslator::SGMLZREJBTranslator(const InProcessPreferences& preferences
 
 SGMLZREJBTranslator::~SGMLZREJBTranslator() = default;
 
-void SGMLZREJBTranslator::BeginRun() { LoadMarkupScheme(tags_, schemeLocator_, &texts_, errorObject_); }
+void SGMLZREJBTranslator::BeginRun() {
+  if (schemeLoaded_) return;
+  LoadMarkupScheme(front_.tags, schemeLocator_, &texts_, errorObject_);
+  schemeLoaded_ = true;
+}
 
 void SGMLZREJBTranslator::BuildChain() {
   ZREJBTranslator::BuildChain();
-  Tokenizer()->SetCompoundDatabase(&referenceCompounds_);
+  Tokenizer()->SetCompoundDatabase(&front_.referenceCompounds);
   annotator_.SetOpenTags(markupState_.GetOpenTags());
 }
 
-Producer* SGMLZREJBTranslator::InsertAfterSource(Producer* stage) {
-  Prepare(&tokenizer_);
-  tokenizer_.SetSource(stage);
-  Prepare(&references_);
-  references_.SetSource(&tokenizer_);
-  return &references_;
-}
+Producer* SGMLZREJBTranslator::InsertAfterSource(Producer* stage) { return front_.LinkAfterSource(stage); }
 
 Producer* SGMLZREJBTranslator::InsertBeforeSentenceEnder(Producer* stage) {
-  Prepare(&htmlNoTranslate_);
-  htmlNoTranslate_.SetSource(stage);
-  Prepare(&noTranslate_);
-  noTranslate_.SetSource(&htmlNoTranslate_);
-  if (!splitSentences_) return &noTranslate_;
-  Prepare(&htmlSentenceEnder_);
-  htmlSentenceEnder_.SetSource(&noTranslate_);
-  return &htmlSentenceEnder_;
+  return front_.LinkBeforeSentenceEnder(stage, splitSentences_);
 }
 
 Producer* SGMLZREJBTranslator::InsertBeforeTranslator(Producer* stage) {

@@ -9,12 +9,10 @@
 #include "engine/markup/html_start_of_body_filter.h"
 #include "engine/markup/markup_filters.h"
 #include "engine/markup/markup_state_tables.h"
-#include "engine/markup/markup_tags.h"
-#include "engine/markup/sgml_tokenizer.h"
 #include "engine/server/html_annotator.h"
 #include "engine/server/html_tag_translator_ex.h"
+#include "engine/server/markup_front_stages.h"
 #include "engine/server/zrejb_translator.h"
-#include "engine/stream/compound_token_database.h"
 
 // The chain reads: source -> SGMLTokenizer -> HTMLRefSubstituter -> LexTokenizer ->
 // MeasureUnitSplitter -> HTMLNoTranslateFilter -> NoTranslateFilter -> [HTMLSentenceEnder] ->
@@ -22,7 +20,7 @@
 // DigitConverter -> POSRetriever -> HTMLCharSetFilter -> HTMLAnnotator -> HTMLTagTranslator_EX
 // -> HTMLStartOfBodyFilter -> NoTranslateExpander -> terminal consumer. The HTMLSentenceEnder is
 // left out when the caller's source breaks its text into sentences itself. The scheme is loaded
-// at every run start: the built-in HTML scheme for HTML input, for SGML the one the user's
+// once, before the start context is read: the built-in HTML scheme for HTML input, for SGML the one the user's
 // catalog gives for the document type (none: the tag table stays empty). The markup state
 // starts from the given open-element texts (a translation context of an earlier piece).
 class SGMLZREJBTranslator : public ZREJBTranslator {
@@ -49,15 +47,9 @@ class SGMLZREJBTranslator : public ZREJBTranslator {
   std::string schemeLocator_;
   IUnknown* errorObject_;
   bool splitSentences_;
-  SGMLMarkupTags tags_;
+  bool schemeLoaded_ = false;
+  MarkupFrontStages front_;
   MarkupStateTables markupState_;
-  CompoundTokenDatabase noTranslateCompounds_;
-  CompoundTokenDatabase referenceCompounds_;
-  SGMLTokenizer tokenizer_;
-  HTMLRefSubstituter references_;
-  HTMLNoTranslateFilter htmlNoTranslate_;
-  NoTranslateFilter noTranslate_;
-  HTMLSentenceEnder htmlSentenceEnder_;
   HTMLStateRecorder recorder_;
   HTMLCharSetFilter charset_;
   HTMLAnnotator annotator_;

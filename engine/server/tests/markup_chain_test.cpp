@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/server/character_stream_sources.h"
+#include "engine/server/eos_detector.h"
+#include "engine/server/sgml_state_chain.h"
+
 #include "engine/server/preference_decoding.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/tests/preferences_test_support.h"
@@ -115,16 +121,82 @@ TEST_F(MarkupChain, TheBaseElementComesFirstInTheHeldHead) {
 
 TEST_F(MarkupChain, AStartContextLetsAPieceStartInsideAnOpenList) {
   std::vector<std::u16string> open;
-  Html(u"<UL><LI>First item.", {}, &open);
+  Html(u"<UL><LI>First item.</LI>", {}, &open);
   ASSERT_FALSE(open.empty());
   EXPECT_EQ(Narrow(open.front()), "<UL>");
 
   // The list's end tag closes the element of the first piece only when that piece's state is
   // handed on; without it the end tag closes nothing and is dropped.
-  std::u16string withContext = Html(u"<LI>Second item.</UL>", open);
-  EXPECT_NE(withContext.find(u"</UL>"), std::u16string::npos) << Narrow(withContext);
-  std::u16string withoutContext = Html(u"<LI>Second item.</UL>");
+  std::u16string withContext = Html(u"<LI>Second item.</LI></UL>", open);
+  size_t end = withContext.find(u"</UL>");
+  EXPECT_NE(end, std::u16string::npos) << Narrow(withContext);
+  EXPECT_EQ(withContext.find(u"</UL>", end + 1), std::u16string::npos) << Narrow(withContext);
+  std::u16string withoutContext = Html(u"<LI>Second item.</LI></UL>");
   EXPECT_EQ(withoutContext.find(u"</UL>"), std::u16string::npos) << Narrow(withoutContext);
+}
+
+}  // namespace
+
+namespace {
+
+// The first-sentence readers over a caller's text read one character at a time.
+class SentenceEnds : public MarkupChain {
+ protected:
+  std::u16string First(const std::u16string& text, size_t startFrom, bool html) {
+    auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{text});
+    MyStreamSrcWithNativeToNL stream(source.Get());
+    InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
+    return html ? FindSentenceInHTML(stream, startFrom, preferences.GetDecorePrefs(), nullptr)
+                : FindSentenceInText(stream, startFrom, preferences.GetDecorePrefs());
+  }
+};
+
+TEST_F(SentenceEnds, HTMLSentencesComeBackExactlyAsTheDocumentHasThem) {
+  const std::u16string text =
+      u"<P>Tom &amp; Jerry use <CODE>a &lt; b</CODE> in <B>bold</B>.</P>\n<P>Second one. Third &#233;t&eacute;.</P>";
+  std::u16string all;
+  size_t start = 0;
+  std::vector<std::u16string> sentences;
+  for (int i = 0; i < 10; ++i) {
+    std::u16string sentence = First(text, start, true);
+    if (sentence.empty()) break;
+    EXPECT_EQ(text.substr(start, sentence.size()), sentence) << Narrow(sentence);
+    sentences.push_back(sentence);
+    start += sentence.size();
+  }
+  EXPECT_EQ(start, text.size());
+  ASSERT_GE(sentences.size(), 3u);
+  // A reference stays in its source form, a no-translate region is a sentence of its own.
+  EXPECT_NE(std::find(sentences.begin(), sentences.end(), u"Tom &amp; Jerry use "), sentences.end());
+  EXPECT_NE(std::find(sentences.begin(), sentences.end(), u"<CODE>a &lt; b</CODE>"), sentences.end());
+}
+
+TEST_F(SentenceEnds, StartPositionsAndTheEndOfInput) {
+  EXPECT_EQ(First(u"One. Two.", 0, false), u"One.");
+  EXPECT_EQ(Narrow(First(u"One. Two.", 4, false)), " Two.");
+  EXPECT_EQ(First(u"One. Two.", 40, false), u"");
+  EXPECT_EQ(First(u"", 0, true), u"");
+  EXPECT_EQ(First(u"No end mark", 0, false), u"No end mark");
+}
+
+TEST_F(MarkupChain, TheContextOfAPieceIsItsOpenElements) {
+  InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
+  auto state = [&](const std::u16string& text, const std::vector<std::u16string>& initial) {
+    auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{text});
+    MyStreamSrcWithNativeToNL stream(source.Get());
+    return ComputeHTMLState(stream, preferences.GetDecorePrefs(), nullptr, initial);
+  };
+  std::vector<std::u16string> open = state(u"<HTML><BODY><UL><LI>An item.</LI>", {});
+  ASSERT_GE(open.size(), 3u);
+  EXPECT_EQ(Narrow(open[0]), "<HTML>");
+  EXPECT_NE(std::find(open.begin(), open.end(), u"<UL>"), open.end());
+  // Closing the list in the next piece leaves only the outer elements.
+  std::vector<std::u16string> after = state(u"<LI>Another.</LI></UL><P>After.", open);
+  EXPECT_EQ(std::find(after.begin(), after.end(), u"<UL>"), after.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), u"<P>"), after.end());
+  EXPECT_EQ(Narrow(after[0]), "<HTML>");
+  // An empty text keeps the state it was given.
+  EXPECT_EQ(state(u"", open), open);
 }
 
 }  // namespace
