@@ -12,7 +12,7 @@
 #include "engine/server/sgml_state_chain.h"
 #include "engine/server/translation_context.h"
 #include "engine/server/translation_engine.h"
-#include "engine/text/line_ends.h"
+#include "comdata/line_ends.h"
 #include "platform/com/com_error.h"
 #include "platform/kernel/synchronization.h"
 
