@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "engine/server/character_stream_sources.h"
 #include "engine/server/eos_detector.h"
@@ -15,6 +20,7 @@
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/text/tests/caller_objects.h"
+#include "platform/registry/registry.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {
@@ -197,6 +203,44 @@ TEST_F(MarkupChain, TheContextOfAPieceIsItsOpenElements) {
   EXPECT_EQ(Narrow(after[0]), "<HTML>");
   // An empty text keeps the state it was given.
   EXPECT_EQ(state(u"", open), open);
+}
+
+}  // namespace
+
+namespace {
+
+// SGML input reads its scheme from the file the user's catalog gives for its document type.
+TEST_F(MarkupChain, SGMLInputUsesTheSchemeOfItsDocumentType) {
+  char folder[] = "/tmp/zr-sgml-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/manual.scheme";
+  {
+    std::ofstream scheme(path);
+    scheme << "<ZORVANDERSGML VERSION=0.0>\n"
+              "<TAG NAME=\"MANUAL\" BREAKING>\n  <CANCONTAIN> PARA FIG </CANCONTAIN>\n</TAG>\n"
+              "<TAG NAME=\"PARA\" BREAKING>\n  <CANCONTAIN> NOTE </CANCONTAIN>\n</TAG>\n"
+              "<TAG NAME=\"NOTE\" DONTCOPY>\n</TAG>\n"
+              "<TAG NAME=\"FIG\" EMPTY>\n  <TRANSLATEATTRIBUTES> CAPTION </TRANSLATEATTRIBUTES>\n</TAG>\n";
+  }
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zorvander\\SGMLCatalog", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::string docType = "-//Zorvander//DTD Manual//EN";
+  RegSetValueExA(key, "DocTypes0", 0, REG_SZ, reinterpret_cast<const BYTE*>(docType.c_str()),
+                 static_cast<DWORD>(docType.size() + 1));
+  RegSetValueExA(key, "FilePath0", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                 static_cast<DWORD>(path.size() + 1));
+  RegCloseKey(key);
+  Set(u"HTML", u"0");
+  Set(u"SGML", u"1");
+  Set(u"SGMLPublicDocTypeID", u"-//Zorvander//DTD Manual//EN");
+
+  std::u16string out = Html(u"<MANUAL><PARA>Read <NOTE>this</NOTE> now.</PARA><FIG CAPTION=\"a < b\"></MANUAL>");
+  EXPECT_EQ(out.find(u"<NOTE>"), std::u16string::npos) << Narrow(out);
+  EXPECT_NE(out.find(u"<FIG CAPTION=\"" + Escaped(Plain(u"a < b")) + u"\">"), std::u16string::npos) << Narrow(out);
+  std::remove(path.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
