@@ -57,6 +57,8 @@ void HTMLAnnotator::FillSentence() {
   } while (!IsSentenceEndKind(TokenKindOf(end)));
   AnnotateSentence(end);
   PlaceLeftoverMarkup(end);
+  // Nothing before this sentence's end is asked for again.
+  if (TokenKindOf(end) == kEndOfSentence) markupState_->ForgetBefore(end);
   outputQueue_.insert(outputQueue_.end(), sentenceOutput_.begin(), sentenceOutput_.end());
   sentenceOutput_.clear();
   AfterSentence();
