@@ -80,7 +80,7 @@ MarkupStateTables::Entry* MarkupStateTables::AppendEntry(TokenValue token, bool 
     parent = parent->parent;
     depth = kMaxDepth;
   }
-  entries_.push_back({token, parent, depth, entries_.size(), false});
+  entries_.push_back({token, parent, depth, End(), false});
   Entry* entry = &entries_.back();
   bySerial_[TokenSerialOf(token)] = entry;
   return entry;
@@ -156,20 +156,23 @@ void MarkupStateTables::ResolveClosedElements() {
 
 void MarkupStateTables::LinkTagsWithoutText(const Entry* closing) {
   // Walking back from the last entry, nextNonBlank is the first entry after the one at hand
-  // that is not blank (entries_.size() when there is none).
+  // that is not blank (End() when there is none).
   std::unordered_map<size_t, size_t> nextNonBlankAfter;
-  size_t nextNonBlank = entries_.size();
-  for (size_t k = entries_.size(); k-- > closing->index;) {
-    const Entry& t = entries_[k];
+  size_t nextNonBlank = End();
+  // An element opened before the forgotten part ends its walk at the first entry kept, which is a
+  // sentence end.
+  const size_t lowest = std::max(closing->index, base_);
+  for (size_t k = End(); k-- > lowest;) {
+    const Entry& t = At(k);
     BYTE kind = TokenKindOf(t.token);
     if (kind == kEndOfSentence || (IsTextTokenKind(kind) && kind != kNewline && kind != kSpace && kind != kTab)) return;
     nextNonBlankAfter[k] = nextNonBlank;
     bool openStart = IsOpenStartTag(t.token);
     if (openStart || IsEmptyMarkup(t.token) || kind == 0) {
-      if (nextNonBlank == entries_.size()) {
+      if (nextNonBlank == End()) {
         pendingTag_ = t.token;
       } else {
-        precedingTags_.emplace(TokenSerialOf(entries_[nextNonBlank].token), t.token);
+        precedingTags_.emplace(TokenSerialOf(At(nextNonBlank).token), t.token);
       }
       auto end = matchedEnds_.find(TokenSerialOf(t.token));
       if (openStart && end != matchedEnds_.end()) {
@@ -177,11 +180,11 @@ void MarkupStateTables::LinkTagsWithoutText(const Entry* closing) {
         if (endEntry != bySerial_.end() && endEntry->second->index > k) {
           size_t after = nextNonBlankAfter.count(endEntry->second->index) != 0
                              ? nextNonBlankAfter[endEntry->second->index]
-                             : entries_.size();
-          if (after == entries_.size()) {
+                             : End();
+          if (after == End()) {
             pendingTag_ = end->second;
           } else {
-            precedingTags_.emplace(TokenSerialOf(entries_[after].token), end->second);
+            precedingTags_.emplace(TokenSerialOf(At(after).token), end->second);
           }
         }
       }
@@ -254,9 +257,9 @@ std::vector<TokenValue> MarkupStateTables::GetSentenceTokens(TokenValue endToken
   std::vector<TokenValue> tokens;
   const Entry* end = FindEntry(endToken);
   if (end == nullptr) return tokens;
-  for (size_t k = end->index; k-- > 0;) {
-    if (TokenKindOf(entries_[k].token) == kEndOfSentence) break;
-    tokens.push_back(entries_[k].token);
+  for (size_t k = end->index; k-- > base_;) {
+    if (TokenKindOf(At(k).token) == kEndOfSentence) break;
+    tokens.push_back(At(k).token);
   }
   std::reverse(tokens.begin(), tokens.end());
   return tokens;
@@ -287,8 +290,53 @@ std::vector<std::u16string> MarkupStateTables::GetOpenTagTexts() {
   return texts;
 }
 
+void MarkupStateTables::ForgetBefore(TokenValue sentenceEnd) {
+  const Entry* boundary = FindEntry(sentenceEnd);
+  if (boundary == nullptr || TokenKindOf(sentenceEnd) != kEndOfSentence || boundary->index < base_) return;
+  const size_t drop = boundary->index - base_;
+  if (drop == 0) return;
+  // The elements open at the boundary are copied out of the part that goes; every entry kept
+  // that hangs below one of them is moved to the copy.
+  std::deque<Entry> pinned;
+  std::unordered_map<const Entry*, Entry*> moved;
+  std::vector<const Entry*> chain;
+  for (const Entry* e = boundary->parent; e != nullptr; e = e->parent) chain.push_back(e);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Entry copy = **it;
+    copy.parent = copy.parent ? moved.at(copy.parent) : nullptr;
+    pinned.push_back(copy);
+    moved[*it] = &pinned.back();
+  }
+  for (size_t k = 0; k < drop; ++k) {
+    uint32_t serial = TokenSerialOf(entries_[k].token);
+    auto copy = moved.find(&entries_[k]);
+    if (copy == moved.end()) {
+      bySerial_.erase(serial);
+      matchedEnds_.erase(serial);
+    }
+    precedingTags_.erase(serial);
+  }
+  for (const Entry& old : pinned_) {
+    if (!moved.count(&old)) {
+      bySerial_.erase(TokenSerialOf(old.token));
+      matchedEnds_.erase(TokenSerialOf(old.token));
+    }
+  }
+  for (auto& [old, copy] : moved) bySerial_[TokenSerialOf(copy->token)] = copy;
+  for (size_t k = drop; k < entries_.size(); ++k) {
+    auto copy = entries_[k].parent ? moved.find(entries_[k].parent) : moved.end();
+    if (copy != moved.end()) entries_[k].parent = copy->second;
+  }
+  if (auto copy = moved.find(current_); copy != moved.end()) current_ = copy->second;
+  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(drop));
+  base_ += drop;
+  pinned_ = std::move(pinned);
+}
+
 void MarkupStateTables::RestoreOpenTags(const std::vector<std::u16string>& texts) {
   entries_.clear();
+  pinned_.clear();
+  base_ = 0;
   bySerial_.clear();
   matchedEnds_.clear();
   precedingTags_.clear();

@@ -53,6 +53,11 @@ class MarkupStateTables {
   // marker; as texts, the marker is an empty string. RestoreOpenTags rebuilds the state from such
   // texts, so the state can be carried from one translation to the next.
   std::vector<TokenValue> GetOpenTags();
+  // Forgets what was recorded before a recorded EndOfSentence, except the elements open there:
+  // the tokens before it are no longer known (no path, no matched end, no preceding tags), and
+  // everything from it on answers as before. So a reader that is done with the sentences up to
+  // there keeps the record as small as the markup that is still open.
+  void ForgetBefore(TokenValue sentenceEnd);
   std::vector<std::u16string> GetOpenTagTexts();
   void RestoreOpenTags(const std::vector<std::u16string>& texts);
 
@@ -86,11 +91,17 @@ class MarkupStateTables {
   void ResolveClosedElements();
   void LinkTagsWithoutText(const Entry* closing);
   const Entry* FindEntry(TokenValue token) const;
+  // Entries by index since the start of the record; indexes below base_ are forgotten.
+  Entry& At(size_t index) { return entries_[index - base_]; }
+  const Entry& At(size_t index) const { return entries_[index - base_]; }
+  size_t End() const { return base_ + entries_.size(); }
 
   const MarkupTags* markupTags_;
   TokenTextTable* tokenTexts_;
   TokenIdAllocator* tokenIdAllocator_;
   std::deque<Entry> entries_;
+  size_t base_ = 0;
+  std::deque<Entry> pinned_;  // the elements open where the record was last cut
   std::unordered_map<uint32_t, Entry*> bySerial_;
   std::map<uint32_t, TokenValue> matchedEnds_;
   std::map<uint32_t, TokenValue> precedingTags_;

@@ -10,6 +10,8 @@
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/preference_failures.h"
 #include "engine/server/server_module.h"
+#include "engine/server/sgml_zrejb_translator.h"
+#include "engine/server/translation_context.h"
 #include "engine/server/translation_error_helper.h"
 #include "engine/server/zrejb_translator.h"
 #include "platform/com/activation.h"
@@ -121,12 +123,17 @@ class BackgroundTranslation::Job {
     DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
     // User-dictionary files stay read-locked for the whole run.
     DictionaryLockSet locks(options.dictionaries);
-    // The markup-aware chains are not part of this engine yet.
-    if (preferences.IsHTML() || preferences.IsSGML()) throw zr::ComError(E_NOTIMPL);
-    ZREJBTranslator chain(preferences, objects[kSource].Get(), objects[kSink].Get(), objects[kProgress].Get(), options);
-    SetChain(&chain);
+    std::unique_ptr<ZREJBTranslator> chain;
+    if (preferences.IsHTML() || preferences.IsSGML())
+      chain = std::make_unique<SGMLZREJBTranslator>(preferences, ReadTranslationContext(objects[kStartContext].Get()),
+                                                    objects[kSource].Get(), objects[kSink].Get(),
+                                                    objects[kProgress].Get(), options, objects[kError].Get());
+    else
+      chain = std::make_unique<ZREJBTranslator>(preferences, objects[kSource].Get(), objects[kSink].Get(),
+                                                objects[kProgress].Get(), options);
+    SetChain(chain.get());
     try {
-      chain.RunChain();
+      chain->RunChain();
     } catch (...) {
       SetChain(nullptr);
       throw;

@@ -76,6 +76,7 @@ class BasicTranslator : public ChainOptionsHook {
   EtoJTranslator* Translator() const { return translator_.get(); }
   DigitConverter* GetDigitConverter() const { return digits_.get(); }
   EnglishSentenceEnder* SentenceEnder() const { return ender_.get(); }
+  LexTokenizer* Tokenizer() const { return tokenizer_.get(); }
   TokenTextTable& Texts() { return texts_; }
 
  protected:

@@ -1,13 +1,16 @@
 // zrtranslate: translates English text through the engine's local server and prints the result.
 //
 //   zrtranslate [--politeness=Da|Desu|Dearu] [TEXT...]
+//   zrtranslate [--politeness=Da|Desu|Dearu] --html [FILE]
 //
-// The text is the arguments joined by blanks, or standard input when there are none. The
+// The text is the arguments joined by blanks, or standard input when there are none; with --html
+// it is an HTML page (the file, or standard input), translated with its markup kept. The
 // politeness switch sets the engine's "Politeness" preference for this translation.
 //
 // The text is UTF-8; the translation is written to standard output as UTF-8, followed by a newline
 // when it has none. Exit status 0 on success, 1 when the engine cannot be reached or fails.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -43,7 +46,7 @@ HRESULT SetEnginePreference(ITranslationEngine3& engine, const char16_t* name, c
   return FAILED(hr) ? hr : engine.put_Preferences(dispatch.Get());
 }
 
-int Translate(const std::string& text, const std::string& politeness) {
+int Translate(const std::string& text, const std::string& politeness, bool html) {
   zr::ComPtr<ITranslationEngine3> engine;
   HRESULT hr = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
                                 reinterpret_cast<void**>(engine.GetAddressOf()));
@@ -51,6 +54,10 @@ int Translate(const std::string& text, const std::string& politeness) {
   if (!politeness.empty()) {
     hr = SetEnginePreference(*engine.Get(), u"Politeness", politeness);
     if (FAILED(hr)) return Fail("setting the politeness", hr);
+  }
+  if (html) {
+    hr = SetEnginePreference(*engine.Get(), u"HTML", "1");
+    if (FAILED(hr)) return Fail("switching the engine to HTML", hr);
   }
   zr::Bstr source(zr::Utf8ToUtf16(text));
   zr::Bstr translated;
@@ -67,17 +74,31 @@ int Translate(const std::string& text, const std::string& politeness) {
 int main(int argc, char** argv) {
   std::string text;
   std::string politeness;
+  bool html = false;
   int first = 1;
   constexpr std::string_view kPolitenessSwitch = "--politeness=";
-  if (argc > 1 && std::string_view(argv[1]).starts_with(kPolitenessSwitch)) {
-    politeness = std::string_view(argv[1]).substr(kPolitenessSwitch.size());
-    if (politeness != "Da" && politeness != "Desu" && politeness != "Dearu") {
-      std::fprintf(stderr, "zrtranslate: error: politeness must be Da, Desu or Dearu\n");
-      return 2;
+  for (; first < argc; ++first) {
+    std::string_view argument = argv[first];
+    if (argument == "--html") {
+      html = true;
+    } else if (argument.starts_with(kPolitenessSwitch)) {
+      politeness = argument.substr(kPolitenessSwitch.size());
+      if (politeness != "Da" && politeness != "Desu" && politeness != "Dearu") {
+        std::fprintf(stderr, "zrtranslate: error: politeness must be Da, Desu or Dearu\n");
+        return 2;
+      }
+    } else {
+      break;
     }
-    first = 2;
   }
-  if (argc > first) {
+  if (html && argc > first) {
+    std::ifstream file(argv[first], std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "zrtranslate: error: cannot read %s\n", argv[first]);
+      return 1;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } else if (argc > first) {
     for (int i = first; i < argc; ++i) {
       if (i > first) text += ' ';
       text += argv[i];
@@ -88,7 +109,7 @@ int main(int argc, char** argv) {
   HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (FAILED(init)) return Fail("CoInitializeEx", init);
   HRESULT hr = zr::InitializeLocalServers();
-  int result = SUCCEEDED(hr) ? Translate(text, politeness) : Fail("opening the local-server endpoint", hr);
+  int result = SUCCEEDED(hr) ? Translate(text, politeness, html) : Fail("opening the local-server endpoint", hr);
   zr::ShutdownLocalServers();
   CoUninitialize();
   return result;

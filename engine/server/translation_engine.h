@@ -5,16 +5,19 @@
 #include <mutex>
 
 #include "engine/server/core_prefs.h"
+#include "engine/server/in_process_preferences.h"
 #include "idl/engine.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
 
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
-// ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords and ISupportErrorInfo:
+// ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords, the sentence-end finders,
+// ITranslationContextProducer, IZorvanderFileAnalyzer and ISupportErrorInfo:
 // preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
-// and sink and waits for it, and the undefined-word scan with misspelling guesses. The engine's
-// other services are not answered yet.
+// and sink and waits for it, the undefined-word scan with misspelling guesses, sentence ends,
+// the translation context of marked-up text and SGML document types. The engine's other services
+// are not answered yet.
 //
 // Multi-threaded apartment object: calls come from any thread at once. The preferences and error
 // interface members are swapped under a lock; a translation started meanwhile gets one value or
@@ -48,9 +51,12 @@ class OlderEngine : public zr::DualImpl<I> {
 
 }  // namespace engine_detail
 
-class TranslationEngine : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
-                                               engine_detail::OlderEngine<ITranslationEngine>,
-                                               zr::DualImpl<IScanForUndefinedWords>, ISupportErrorInfo> {
+class TranslationEngine
+    : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
+                           engine_detail::OlderEngine<ITranslationEngine>, zr::DualImpl<IScanForUndefinedWords>,
+                           zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>,
+                           zr::DualImpl<ISentenceEndFinder>, zr::DualImpl<ITranslationContextProducer>,
+                           zr::DualImpl<IZorvanderFileAnalyzer>, ISupportErrorInfo> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -105,6 +111,32 @@ class TranslationEngine : public zr::ComObject<engine_detail::Engine3, engine_de
   // a VARIANT of VT_ARRAY | VT_BSTR; an empty array when there are none.
   HRESULT GuessPossibleMisspellings(BSTR srcWord, VARIANT* suggestions) override;
 
+  // ISentenceEndFinder3 (and ISentenceEndFinder2, whose FindNextEnd is the same): the offset just
+  // after the sentence that starts startFrom UTF-16 units into what translationSource (an
+  // ITranslationSource; E_INVALIDARG when null, E_FAIL without that interface) delivers, as plain
+  // text, HTML or SGML after the engine's preferences; the sentence's line ends count as CR LF.
+  // startFrom when the input ends first. Failures go to errorInterface (may be null).
+  HRESULT FindNextEnd(IDispatch* translationSource, LONG startFrom, IDispatch* errorInterface,
+                      LONG* sentenceEnd) override;
+  // The ends of as many successive sentences as are found within millisec (at least one pass),
+  // as a VARIANT of VT_ARRAY | VT_UI4; the source is read through a buffer kept small.
+  HRESULT FindNextEndsTimed(IDispatch* translationSource, LONG startFrom, IDispatch* errorInterface, LONG millisec,
+                            VARIANT* sentenceEnds) override;
+  // ISentenceEndFinder: without an error interface.
+  HRESULT FindNextEnd(IDispatch* translationSource, LONG startFrom, LONG* sentenceEnd) override;
+
+  // ITranslationContextProducer. HasContext: 1 when the preference "HTML" is a non-zero number,
+  // else the number "SGML" holds (0 without preferences). BuildContext: the open elements after
+  // the text of translationSource (E_INVALIDARG when null), starting from initialContext (may be
+  // null), as a new IStringArrayTranslationContext; no strings for plain input.
+  HRESULT HasContext(LONG* result) override;
+  HRESULT BuildContext(IDispatch* initialContext, IDispatch* translationSource, IDispatch** resultContext) override;
+
+  // IZorvanderFileAnalyzer: a document object over translationSrc for a name ending in ".sgm"
+  // or ".sgml" (any case), else null; always S_OK. Nothing is read here, and the file itself
+  // never.
+  HRESULT AnalyzeFile(BSTR fileName, IDispatch* translationSrc, IDispatch** docTypeObject) override;
+
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
@@ -115,6 +147,8 @@ class TranslationEngine : public zr::ComObject<engine_detail::Engine3, engine_de
   // The engine's preferences, made from the defaults when there are none (null on failure, with
   // the failure in *result when given).
   zr::ComPtr<IDispatch> EnsurePreferences(HRESULT* result = nullptr);
+  // The engine's preferences opened for one service call.
+  InProcessPreferences OpenPreferences(IDispatch* errorInterface);
   HRESULT StartBackground(IDispatch* source, IDispatch* sink, IDispatch* progress, IDispatch* errorInterface,
                           IDispatch* startContext, IDispatch** backgroundTranslation);
   IDispatch* Self() { return static_cast<ITranslationEngine3*>(this); }

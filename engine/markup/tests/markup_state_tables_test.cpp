@@ -129,3 +129,67 @@ TEST_F(MarkupStateTablesTest, PrecedingTagChainsAreCollectedWithoutRecursion) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two records of the same document, one cut after each sentence: everything from the cut on
+// answers the same in both.
+class ForgettingStateTest : public MarkupStateTablesTest {
+ protected:
+  // Records the pieces with an EndOfSentence after each; the cut record forgets up to each end
+  // once the next piece is recorded.
+  void RecordPieces(const std::vector<std::u16string>& pieces) {
+    TokenValue lastEnd = 0;
+    for (const std::u16string& piece : pieces) {
+      std::vector<TokenValue> tokens = PullUntilEof(Tokenizer(piece));
+      tokens.pop_back();
+      tokens.push_back(ids.NewTokenId(kEndOfSentence));
+      for (TokenValue token : tokens) {
+        state.Record(token);
+        cut.Record(token);
+      }
+      if (lastEnd != 0) cut.ForgetBefore(lastEnd);
+      lastEnd = tokens.back();
+      sentences.push_back(tokens);
+      ExpectSameAnswers(tokens);
+    }
+  }
+  // Paths, matched ends and the sentence of the tokens are the same in both records.
+  void ExpectSameAnswers(const std::vector<TokenValue>& tokens) {
+    for (TokenValue token : tokens) {
+      EXPECT_EQ(PathIn(cut, token), PathIn(state, token)) << FormatToken(token, &texts);
+      TokenValue a = 0, b = 0;
+      EXPECT_EQ(cut.FindMatchedEnd(token, a), state.FindMatchedEnd(token, b)) << FormatToken(token, &texts);
+      EXPECT_EQ(a, b);
+    }
+  }
+  std::string PathIn(MarkupStateTables& tables, TokenValue token) {
+    std::vector<TokenValue> path;
+    if (!tables.GetElementPath(token, path)) return "not recorded";
+    return Format(path);
+  }
+
+  MarkupStateTables cut{&tags, &texts, &ids};
+  std::vector<std::vector<TokenValue>> sentences;
+};
+
+TEST_F(ForgettingStateTest, WhatComesAfterTheCutAnswersAsBefore) {
+  RecordPieces({u"<HTML><BODY><DIV><P>One <B>two</B>", u"three <A HREF=x>four</A></P>", u"<UL><LI>five<BR>six</LI>",
+                u"</UL></DIV>seven", u"<P>eight"});
+  const std::vector<TokenValue>& last = sentences.back();
+  EXPECT_EQ(Format(cut.GetSentenceTokens(last.back())), Format(state.GetSentenceTokens(last.back())));
+  // The DIV opened in the first sentence and closed in the fourth kept its end.
+  TokenValue div = sentences[0][4], end = 0;
+  ASSERT_EQ(texts.TextOf(div), u"<DIV>");
+  EXPECT_TRUE(state.FindMatchedEnd(div, end));
+  EXPECT_EQ(Format(cut.GetOpenTags()), Format(state.GetOpenTags()));
+  // What came before the cut is forgotten.
+  EXPECT_EQ(PathIn(cut, WordOf(sentences[0], u'O')), "not recorded");
+}
+
+TEST_F(ForgettingStateTest, ElementsOpenAtTheCutStayOpen) {
+  RecordPieces({u"<HTML><BODY><TABLE><TR><TD>a", u"b", u"c</TD>d", u"e"});
+  EXPECT_EQ(Format(cut.GetOpenTags()), Format(state.GetOpenTags()));
+}
+
+}  // namespace

@@ -169,8 +169,7 @@ TEST_F(TranslationEngineTest, AnswersTheEngineInterfacesUnderOneIdentity) {
 
 TEST_F(TranslationEngineTest, AnswersNoServiceInterfaceYet) {
   for (const IID& iid :
-       {IID_IAlternateWord3, IID_ISentenceEndFinder, IID_IAlternateTranslation2, IID_IPOSSettingRegistry,
-        IID_ITranslationContextProducer, IID_IZorvanderFileAnalyzer, IID_IDictionaryBrowsingFinder}) {
+       {IID_IAlternateWord3, IID_IAlternateTranslation2, IID_IPOSSettingRegistry, IID_IDictionaryBrowsingFinder}) {
     void* itf = nullptr;
     EXPECT_EQ(engine_->QueryInterface(iid, &itf), E_NOINTERFACE);
     EXPECT_EQ(itf, nullptr);

@@ -1,0 +1,31 @@
+// HTMLTagTranslator_EX: attribute values through a plain chain.
+#include "engine/server/html_tag_translator_ex.h"
+
+#include "engine/server/memory_source_sink.h"
+#include "engine/server/zrejb_translator.h"
+#include "engine/text/user_canceled_exception.h"
+
+HTMLTagTranslator_EX::HTMLTagTranslator_EX(Producer* source, const MarkupTags* markupTags, TokenIdAllocator* context,
+                                           TokenTextTable* texts, const InProcessPreferences& preferences,
+                                           const CorePrefs& options)
+    : HTMLTagTranslator(source, markupTags, context, texts), preferences_(preferences), options_(options) {}
+
+std::u16string HTMLTagTranslator_EX::TranslateAttributeText(const std::u16string& text) {
+  if (text.empty() || !options_.translationMemories.empty()) return text;
+  try {
+    auto source = zr::MakeObject<MemoryTranslationSource>(text);
+    auto sink = zr::MakeObject<MemoryTranslationSink>();
+    ZREJBTranslator chain(preferences_, source.Get(), sink.Get(), nullptr, options_);
+    chain.Run();
+    std::u16string translated = sink->Text();
+    // The chain ends the text with the line end of its last sentence; the value had none.
+    while (!translated.empty() && (translated.back() == u'\n' || translated.back() == u'\r') &&
+           text.back() != translated.back())
+      translated.pop_back();
+    return translated;
+  } catch (const UserCanceledException&) {
+    throw;
+  } catch (...) {
+    return text;
+  }
+}
