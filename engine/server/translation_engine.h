@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/server/core_prefs.h"
+#include "idl/browsing.idl.h"
 #include "idl/engine.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
@@ -13,7 +14,8 @@
 // ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords and ISupportErrorInfo:
 // preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
-// and sink and waits for it, and the undefined-word scan with misspelling guesses. The engine's
+// and sink and waits for it, the undefined-word scan with misspelling guesses, and the
+// dictionary browsing service (IDictionaryBrowsingFinder). The engine's
 // other services are not answered yet.
 //
 // Multi-threaded apartment object: calls come from any thread at once. The preferences and error
@@ -48,9 +50,10 @@ class OlderEngine : public zr::DualImpl<I> {
 
 }  // namespace engine_detail
 
-class TranslationEngine : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
-                                               engine_detail::OlderEngine<ITranslationEngine>,
-                                               zr::DualImpl<IScanForUndefinedWords>, ISupportErrorInfo> {
+class TranslationEngine
+    : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
+                           engine_detail::OlderEngine<ITranslationEngine>, zr::DualImpl<IScanForUndefinedWords>,
+                           zr::DualImpl<IDictionaryBrowsingFinder>, ISupportErrorInfo> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -104,6 +107,10 @@ class TranslationEngine : public zr::ComObject<engine_detail::Engine3, engine_de
   // meant as and that a dictionary of the engine's preferences holds (inflected forms count), as
   // a VARIANT of VT_ARRAY | VT_BSTR; an empty array when there are none.
   HRESULT GuessPossibleMisspellings(BSTR srcWord, VARIANT* suggestions) override;
+
+  // IDictionaryBrowsingFinder: a new dictionary browsing object over the preferences object
+  // (E_INVALIDARG when it or the result pointer is null).
+  HRESULT GetDictionaryBrowsingInterface(IDispatch* translationPreferneces, IDispatch** result) override;
 
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
