@@ -2,6 +2,8 @@
 // (a look-up result collector, a change watcher, preferences held in a map) and a noun entry.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
 #include <fstream>
 #include <map>
