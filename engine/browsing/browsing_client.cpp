@@ -23,3 +23,14 @@ HRESULT DictionaryListPreferences::SetPreference(BSTR name, BSTR value) {
   values_[zr::BstrText(name)] = zr::BstrText(value);
   return S_OK;
 }
+
+std::u16string FirstString(const VARIANT& list) {
+  if (list.vt != (VT_ARRAY | VT_BSTR) || !list.parray) return {};
+  LONG lower = 0, upper = -1;
+  SafeArrayGetLBound(list.parray, 1, &lower);
+  SafeArrayGetUBound(list.parray, 1, &upper);
+  if (upper < lower) return {};
+  zr::Bstr text;
+  SafeArrayGetElement(list.parray, &lower, text.ReleaseAndGetAddressOf());
+  return text.Text();
+}

@@ -11,6 +11,9 @@
 #include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
 
+// The first string of a string list (VT_ARRAY | VT_BSTR); empty for an empty list or another value.
+std::u16string FirstString(const VARIANT& list);
+
 // Preferences held in a map, "Dictionary_0", "Dictionary_1", ... naming the given dictionaries;
 // an absent name answers E_INVALIDARG, as the engine's own preferences do.
 class DictionaryListPreferences : public zr::ComObject<zr::DualImpl<ITranslationPreferences>> {

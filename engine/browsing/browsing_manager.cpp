@@ -18,15 +18,6 @@ namespace {
 using zr::BstrText;
 using zr::ComPtr;
 
-template <class F>
-HRESULT Guarded(F f) {
-  try {
-    return f();
-  } catch (...) {
-    return zr::CaughtComResult();
-  }
-}
-
 using InfoCapability = Dictionary_EX::MiscelaneousDictionaryInfoInterface_;
 
 }  // namespace

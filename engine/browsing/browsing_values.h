@@ -24,6 +24,16 @@ requires std::invocable<F> HRESULT Answer(BSTR* out, F compute) {
   }
 }
 
+// The result of `f`, or the HRESULT of what it throws.
+template <class F>
+HRESULT Guarded(F f) {
+  try {
+    return f();
+  } catch (...) {
+    return zr::CaughtComResult();
+  }
+}
+
 // A new string list (VT_ARRAY | VT_BSTR) of the strings in *out.
 template <class F>
 HRESULT AnswerList(VARIANT* out, F compute) {

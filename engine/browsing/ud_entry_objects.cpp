@@ -78,15 +78,6 @@ std::u16string GroupIndexed(IUDEntryGroup* g, HRESULT (IUDEntryGroup::*get)(LONG
 
 HRESULT OnlyUnknown(BSTR value) { return BstrText(value) == u"Unknown" ? S_OK : E_INVALIDARG; }
 
-template <class F>
-HRESULT Guarded(F f) {
-  try {
-    return f();
-  } catch (...) {
-    return zr::CaughtComResult();
-  }
-}
-
 }  // namespace
 
 // ---- UDStandaloneEntry ----------------------------------------------------------------------

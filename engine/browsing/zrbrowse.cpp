@@ -29,19 +29,6 @@ namespace {
 
 std::string Utf8(std::u16string_view text) { return zr::Utf16ToUtf8(text); }
 
-std::u16string FirstOf(const VARIANT& list) {
-  if (list.vt != (VT_ARRAY | VT_BSTR) || !list.parray) return {};
-  LONG lower = 0, upper = -1;
-  SafeArrayGetLBound(list.parray, 1, &lower);
-  SafeArrayGetUBound(list.parray, 1, &upper);
-  if (upper < lower) return {};
-  BSTR text = nullptr;
-  SafeArrayGetElement(list.parray, &lower, &text);
-  std::u16string result = zr::BstrText(text);
-  SysFreeString(text);
-  return result;
-}
-
 class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>,
                                      zr::DualImpl<IDictionaryChangeWatcher>> {
  public:
@@ -68,7 +55,7 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
     zr::Bstr translationBase{pos.Text() + u" Base Form"};
     entry->get_TranslationInflection(translationBase.Get(), translations.ReleaseAndGetAddressOf());
     std::printf("%s\t%s\t%s\t%s\n", Utf8(dictionary.Text()).c_str(), Utf8(pos.Text()).c_str(),
-                Utf8(FirstOf(*sources.Get())).c_str(), Utf8(FirstOf(*translations.Get())).c_str());
+                Utf8(FirstString(*sources.Get())).c_str(), Utf8(FirstString(*translations.Get())).c_str());
     std::fflush(stdout);
     if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
     return S_OK;

@@ -182,7 +182,7 @@ TEST_F(BrowsingObjectsTest, ResultEntriesDescribeTheirTranslation) {
     zr::Variant plural;
     zr::Bstr name{u"Plural"};
     ASSERT_EQ(entry->get_SourceInflection(name.Get(), plural.ReleaseAndGetAddressOf()), S_OK);
-    EXPECT_EQ(ResultCollector::FirstText(*plural.Get()), u"cats");
+    EXPECT_EQ(FirstString(*plural.Get()), u"cats");
     zr::Bstr pattern;
     ASSERT_EQ(entry->get_TranslationInflectionPattern(pattern.ReleaseAndGetAddressOf()), S_OK);
     EXPECT_EQ(pattern.Text(), u"Unknown");

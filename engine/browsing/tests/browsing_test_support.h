@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/browsing/browsing_client.h"
 #include "engine/dictionary/compiled_format.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "idl/browsing.idl.h"
@@ -111,7 +112,7 @@ class ResultCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLoo
       zr::Bstr dictionary;
       entry->get_dictionaryName(dictionary.ReleaseAndGetAddressOf());
       dictionaries_.push_back(dictionary.Text());
-      translations_.push_back(FirstText(*translation.Get()));
+      translations_.push_back(FirstString(*translation.Get()));
       parts_.push_back(pos.Text());
     }
     ++results_;
@@ -148,19 +149,6 @@ class ResultCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLoo
   std::vector<int> EndsBeforeResults() {
     std::lock_guard hold(lock_);
     return results_ends_;
-  }
-
-  static std::u16string FirstText(const VARIANT& list) {
-    if (list.vt != (VT_ARRAY | VT_BSTR) || !list.parray) return {};
-    LONG lower = 0, upper = -1;
-    SafeArrayGetLBound(list.parray, 1, &lower);
-    SafeArrayGetUBound(list.parray, 1, &upper);
-    if (upper < lower) return {};
-    BSTR text = nullptr;
-    SafeArrayGetElement(list.parray, &lower, &text);
-    std::u16string result = zr::BstrText(text);
-    SysFreeString(text);
-    return result;
   }
 
  private:

@@ -39,14 +39,14 @@ class BrowsingServerTest : public VerbatrixServerTest {
     WriteTechnicalDictionary(technical_);
   }
 
-  ComPtr<IDispatch> Browsing() {
+  ComPtr<IDispatch> Browsing(std::vector<std::u16string> dictionaries = {}) {
     ComPtr<IDictionaryBrowsingFinder> finder;
     EXPECT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
                                reinterpret_cast<void**>(finder.GetAddressOf())),
               S_OK);
     if (!finder) return {};
-    auto prefs = MakeObject<DictionaryListPreferences>(
-        std::vector<std::u16string>{zr::Utf8ToUtf16(technical_), zr::Utf8ToUtf16(user_)});
+    if (dictionaries.empty()) dictionaries = {zr::Utf8ToUtf16(technical_), zr::Utf8ToUtf16(user_)};
+    auto prefs = MakeObject<DictionaryListPreferences>(dictionaries);
     ComPtr<IDispatch> browsing;
     EXPECT_EQ(finder->GetDictionaryBrowsingInterface(prefs.Get(), browsing.GetAddressOf()), S_OK);
     return browsing;
@@ -132,6 +132,24 @@ TEST_F(BrowsingServerTest, LooksUpSourceAndTranslationTextsAcrossDictionaries) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected) << zr::Utf16ToUtf8(c.text);
   }
+}
+
+TEST_F(BrowsingServerTest, LooksUpTheSystemDictionaryToo) {
+  if (!std::filesystem::exists(ZR_SHARE_DIR "/Zorvander E to J Dictionary.sdej"))
+    GTEST_SKIP() << "the system dictionary is not built";
+  const std::u16string system = u"Zorvander E to J Dictionary.sdej";
+  ComPtr<IDispatch> browsing = Browsing({system, zr::Utf8ToUtf16(technical_), zr::Utf8ToUtf16(user_)});
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  ASSERT_EQ(AddNoun(browsing, u"cat", u"ネコ"), S_OK);
+  auto found = Lookup(browsing, u"cat", u"SourceText", u"ExactMatch");
+  const std::vector<std::u16string> dictionaries = found->Dictionaries();
+  // The system dictionary's results come first, then the technical and the user dictionary's.
+  ASSERT_GE(dictionaries.size(), 3u);
+  EXPECT_EQ(dictionaries.front(), system);
+  EXPECT_EQ(dictionaries[dictionaries.size() - 2], zr::Utf8ToUtf16(technical_));
+  EXPECT_EQ(dictionaries.back(), zr::Utf8ToUtf16(user_));
+  for (const std::u16string& translation : found->Translations()) EXPECT_FALSE(translation.empty());
 }
 
 TEST_F(BrowsingServerTest, AWatcherInAnotherProcessHearsOfTheChange) {
