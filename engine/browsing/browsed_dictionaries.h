@@ -25,12 +25,8 @@ struct BrowsedDictionary {
   bool IsUserDictionary() const { return static_cast<bool>(userFile); }
 };
 
-// A list shared by a look-up and every result entry it made; copies of the pointer are safe on
-// any thread (atomic count).
+// The list a look-up works over, released by its thread when the search ends.
 using SharedDictionaries = std::shared_ptr<const std::vector<BrowsedDictionary>>;
-
-// The mangled name of the dictionary with that ID in the list; empty when none has it.
-std::u16string NameOfDictionaryID(const std::vector<BrowsedDictionary>& dictionaries, WORD id);
 
 class BrowsingDictionarySource {
  public:

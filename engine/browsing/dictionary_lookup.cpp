@@ -34,7 +34,7 @@ class LookupJob {
     } else if (onSource && mode == u"ExactMatch") {
       ShortenedPasses(Pass::Exact);
     } else if (onSource && mode == u"RoughMatch") {
-      RoughPass();
+      RoughPass(false);
       ShortenedPasses(Pass::Exact);
     } else {
       WalkAll();
@@ -58,13 +58,15 @@ class LookupJob {
   void EndMarker() { callback_->LookupResult(nullptr); }
 
   // Runs a pass; a failed delivery ends it with the end marker, any other failure ends the
-  // whole search without one (thrown on).
+  // whole search without one (thrown on). Before the last end marker the search lets its
+  // dictionaries go, so a caller that hears the end finds no file held open by it.
   template <class F>
-  void RunPass(F body) {
+  void RunPass(F body, bool last = true) {
     try {
       body();
     } catch (const DeliveryFailed&) {
     }
+    if (last) dictionaries_.reset();
     EndMarker();
   }
 
@@ -121,27 +123,29 @@ class LookupJob {
 
   // What the rewriting rules find for the text (inflected forms to their base words) in the
   // compiled dictionaries.
-  void RoughPass() {
+  void RoughPass(bool last) {
     std::vector<Dictionary_EX> members;
     for (const BrowsedDictionary& d : *dictionaries_)
       if (!d.IsUserDictionary()) members.push_back(d.dictionary);
-    RunPass([&] {
-      if (members.empty()) return;
-      Dictionary_EX composite;
-      composite.CreateRewritingComposite(members);
-      composite.SetRewritingCache(true);
-      const std::string narrow = WCharsToSJISString(request_.text.c_str());
-      for (ForwardIterator<Entry_EX> it = composite.Lookup(narrow); !it.AtEnd(); it.Advance()) {
-        Entry_EX found = it.Current();
-        Delivering([&] {
-          Entry_EX entry = composite.ResolveRewrittenEntry(found);
-          if (entry.IsNull()) return;
-          for (const BrowsedDictionary& d : *dictionaries_)
-            if (!d.IsUserDictionary() && d.dictionary.IsSameDictionary(entry.GetDictionary()))
-              DeliverEntry(d, entry, false);
-        });
-      }
-    });
+    RunPass(
+        [&] {
+          if (members.empty()) return;
+          Dictionary_EX composite;
+          composite.CreateRewritingComposite(members);
+          composite.SetRewritingCache(true);
+          const std::string narrow = WCharsToSJISString(request_.text.c_str());
+          for (ForwardIterator<Entry_EX> it = composite.Lookup(narrow); !it.AtEnd(); it.Advance()) {
+            Entry_EX found = it.Current();
+            Delivering([&] {
+              Entry_EX entry = composite.ResolveRewrittenEntry(found);
+              if (entry.IsNull()) return;
+              for (const BrowsedDictionary& d : *dictionaries_)
+                if (!d.IsUserDictionary() && d.dictionary.IsSameDictionary(entry.GetDictionary()))
+                  DeliverEntry(d, entry, false);
+            });
+          }
+        },
+        last);
   }
 
   bool TextFilterPasses(const std::u16string& source, const std::u16string& translation) const {
@@ -178,7 +182,7 @@ class LookupJob {
         const std::u16string translation = SJISToWString(p.GetParaphraseBaseForm().c_str());
         if (translation.empty() || !TextFilterPasses(source, translation)) continue;
         if (!seen_.emplace(d.id, static_cast<int32_t>(p.GetTranslationKey()), std::string()).second) continue;
-        auto result = zr::MakeObject<DictionaryBrowsingSingleEntry>(dictionaries_, f, p, d.id);
+        auto result = zr::MakeObject<DictionaryBrowsingSingleEntry>(d.name, d.dictionary, f, p);
         Deliver(static_cast<IDictionaryLookupResultEntry*>(result.Get()));
       }
     }

@@ -58,16 +58,12 @@ DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* LearningOf(const FinePO
 float LinearOfCount(float count) { return count * std::fabs(count); }
 float CountOfLinear(float value) { return std::copysign(std::sqrt(std::fabs(value)), value); }
 
-DictionaryBrowsingSingleEntry::DictionaryBrowsingSingleEntry(SharedDictionaries dictionaries, FinePOS_EX finePOS,
-                                                             Paraphrase_EX translation, WORD dictionaryID)
-    : dictionaries_(std::move(dictionaries)),
+DictionaryBrowsingSingleEntry::DictionaryBrowsingSingleEntry(std::u16string dictionaryName, Dictionary_EX dictionary,
+                                                             FinePOS_EX finePOS, Paraphrase_EX translation)
+    : dictionaryName_(std::move(dictionaryName)),
+      dictionary_(std::move(dictionary)),
       finePOS_(std::move(finePOS)),
-      translation_(std::move(translation)),
-      dictionaryID_(dictionaryID) {}
-
-std::u16string DictionaryBrowsingSingleEntry::DictionaryName() const {
-  return NameOfDictionaryID(*dictionaries_, dictionaryID_);
-}
+      translation_(std::move(translation)) {}
 
 std::vector<std::u16string> DictionaryBrowsingSingleEntry::SourceInflectionTexts(const std::u16string& name) const {
   const FinePOS_EX base = translation_.GetFinePOS();
@@ -123,9 +119,7 @@ void DictionaryBrowsingSingleEntry::NotifyChanged() {
   NotifyDictionaryChanged(DictionaryName(), self, self);
 }
 
-HRESULT DictionaryBrowsingSingleEntry::get_dictionaryName(BSTR* name) {
-  return Answer(name, [&] { return DictionaryName(); });
-}
+HRESULT DictionaryBrowsingSingleEntry::get_dictionaryName(BSTR* name) { return Answer(name, dictionaryName_); }
 HRESULT DictionaryBrowsingSingleEntry::get_SourcePartOfSpeech(BSTR* name) {
   return Answer(name, [&] { return PartOfSpeechNameOfCode(GrammarCodeNameOf(finePOS_)); });
 }

@@ -20,8 +20,9 @@ class DictionaryBrowsingSingleEntry : public zr::ComObject<zr::DualImpl<IDiction
  public:
   // `finePOS`: the record the look-up found (an inflected-form record when the word was found
   // as such); `translation` belongs to its base.
-  DictionaryBrowsingSingleEntry(SharedDictionaries dictionaries, FinePOS_EX finePOS, Paraphrase_EX translation,
-                                WORD dictionaryID);
+  // `dictionary` holds the entry: its records live as long as the dictionary does.
+  DictionaryBrowsingSingleEntry(std::u16string dictionaryName, Dictionary_EX dictionary, FinePOS_EX finePOS,
+                                Paraphrase_EX translation);
 
   HRESULT get_dictionaryName(BSTR* name) override;
   HRESULT get_SourcePartOfSpeech(BSTR* name) override;
@@ -45,7 +46,7 @@ class DictionaryBrowsingSingleEntry : public zr::ComObject<zr::DualImpl<IDiction
   HRESULT ResetLearningCount(BSTR inflectionName) override;
 
   // The values behind the properties (throw on failure).
-  std::u16string DictionaryName() const;
+  const std::u16string& DictionaryName() const { return dictionaryName_; }
   std::vector<std::u16string> SourceInflectionTexts(const std::u16string& name) const;
   std::u16string TranslationInflectionText(const std::u16string& name) const;
   std::vector<std::u16string> SemanticAtoms(const std::u16string& slot) const;
@@ -55,8 +56,8 @@ class DictionaryBrowsingSingleEntry : public zr::ComObject<zr::DualImpl<IDiction
   float DefaultCount(const std::u16string& name) const;
   void NotifyChanged();
 
-  SharedDictionaries dictionaries_;
+  const std::u16string dictionaryName_;
+  const Dictionary_EX dictionary_;
   FinePOS_EX finePOS_;
   Paraphrase_EX translation_;
-  WORD dictionaryID_;
 };

@@ -2,8 +2,6 @@
 // (a look-up result collector, a change watcher, preferences held in a map) and a noun entry.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <condition_variable>
 #include <fstream>
 #include <map>
@@ -15,6 +13,7 @@
 #include "engine/dictionary/compiled_format.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "idl/browsing.idl.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
@@ -184,17 +183,17 @@ class ChangeWatcher : public zr::ComObject<zr::DualImpl<IDictionaryChangeWatcher
   std::vector<Event> events_;
 };
 
-// Sets a text property through a put method.
+// Sets a text property through a put method; a failure is thrown.
 template <class I>
 void Put(I* entry, HRESULT (I::*put)(BSTR), std::u16string_view text) {
   zr::Bstr value{text};
-  ASSERT_EQ((entry->*put)(value.Get()), S_OK);
+  zr::ThrowIfFailed((entry->*put)(value.Get()));
 }
 template <class I>
 void PutNamed(I* entry, HRESULT (I::*put)(BSTR, BSTR), std::u16string_view name, std::u16string_view text) {
   zr::Bstr n{name};
   zr::Bstr value{text};
-  ASSERT_EQ((entry->*put)(n.Get(), value.Get()), S_OK);
+  zr::ThrowIfFailed((entry->*put)(n.Get(), value.Get()));
 }
 
 // Fills a new entry object as the noun `singular` / `plural` translated as `translation`.

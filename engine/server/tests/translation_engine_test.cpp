@@ -168,9 +168,8 @@ TEST_F(TranslationEngineTest, AnswersTheEngineInterfacesUnderOneIdentity) {
 }
 
 TEST_F(TranslationEngineTest, AnswersNoServiceInterfaceYet) {
-  for (const IID& iid :
-       {IID_IAlternateWord3, IID_ISentenceEndFinder, IID_IAlternateTranslation2, IID_IPOSSettingRegistry,
-        IID_ITranslationContextProducer, IID_IZorvanderFileAnalyzer}) {
+  for (const IID& iid : {IID_IAlternateWord3, IID_ISentenceEndFinder, IID_IAlternateTranslation2,
+                         IID_IPOSSettingRegistry, IID_ITranslationContextProducer, IID_IZorvanderFileAnalyzer}) {
     void* itf = nullptr;
     EXPECT_EQ(engine_->QueryInterface(iid, &itf), E_NOINTERFACE);
     EXPECT_EQ(itf, nullptr);
