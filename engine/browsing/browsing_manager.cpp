@@ -18,8 +18,6 @@ namespace {
 using zr::BstrText;
 using zr::ComPtr;
 
-using InfoCapability = Dictionary_EX::MiscelaneousDictionaryInfoInterface_;
-
 }  // namespace
 
 int InflectionCodeFromName(std::u16string_view name) {
@@ -94,50 +92,49 @@ HRESULT DictionaryBrowsingManager::get_EditorProgID(BSTR* progID) {
   return Answer(progID, u"ZRDictEntryEditor_EJ.Application.2");
 }
 
-HRESULT DictionaryBrowsingManager::get_NumberOfEntries(BSTR dictionaryName, ULONG* count) {
-  if (!count) return E_POINTER;
+template <class FromFile, class FromCapability>
+HRESULT DictionaryBrowsingManager::AnswerInfo(BSTR dictionaryName, FromFile fromFile, FromCapability fromCapability) {
   return Guarded([&] {
     const BrowsedDictionary d = FindDictionary(BstrText(dictionaryName));
-    if (d.IsUserDictionary()) {
-      LONG n = 0;
-      zr::ThrowIfFailed(d.userFile->GetEntryCount(&n));
-      *count = static_cast<ULONG>(n);
-      return S_OK;
-    }
+    if (d.IsUserDictionary()) return fromFile(*d.userFile.Get());
     auto* info = dynamic_cast<InfoCapability*>(d.dictionary.GetInterface("MiscelaneousDictionaryInfoInterface"));
     if (!info) return E_NOTIMPL;
-    *count = static_cast<ULONG>(info->NumberOfEntries());
+    fromCapability(*info);
     return S_OK;
   });
+}
+
+HRESULT DictionaryBrowsingManager::get_NumberOfEntries(BSTR dictionaryName, ULONG* count) {
+  if (!count) return E_POINTER;
+  return AnswerInfo(
+      dictionaryName,
+      [&](IUDFile& file) {
+        LONG n = 0;
+        const HRESULT hr = file.GetEntryCount(&n);
+        if (SUCCEEDED(hr)) *count = static_cast<ULONG>(n);
+        return hr;
+      },
+      [&](InfoCapability& info) { *count = static_cast<ULONG>(info.NumberOfEntries()); });
 }
 
 HRESULT DictionaryBrowsingManager::get_FileSize(BSTR dictionaryName, ULONG* size) {
   if (!size) return E_POINTER;
-  return Guarded([&] {
-    const BrowsedDictionary d = FindDictionary(BstrText(dictionaryName));
-    if (d.IsUserDictionary()) {
-      LONG n = 0;
-      zr::ThrowIfFailed(d.userFile->GetFileSize(&n));
-      *size = static_cast<ULONG>(n);
-      return S_OK;
-    }
-    auto* info = dynamic_cast<InfoCapability*>(d.dictionary.GetInterface("MiscelaneousDictionaryInfoInterface"));
-    if (!info) return E_NOTIMPL;
-    *size = static_cast<ULONG>(info->FileSize());
-    return S_OK;
-  });
+  return AnswerInfo(
+      dictionaryName,
+      [&](IUDFile& file) {
+        LONG n = 0;
+        const HRESULT hr = file.GetFileSize(&n);
+        if (SUCCEEDED(hr)) *size = static_cast<ULONG>(n);
+        return hr;
+      },
+      [&](InfoCapability& info) { *size = static_cast<ULONG>(info.FileSize()); });
 }
 
 HRESULT DictionaryBrowsingManager::get_Modifiable(BSTR dictionaryName, LONG* modifiable) {
   if (!modifiable) return E_POINTER;
-  return Guarded([&] {
-    const BrowsedDictionary d = FindDictionary(BstrText(dictionaryName));
-    if (d.IsUserDictionary()) return d.userFile->IsModifiable(modifiable);
-    auto* info = dynamic_cast<InfoCapability*>(d.dictionary.GetInterface("MiscelaneousDictionaryInfoInterface"));
-    if (!info) return E_NOTIMPL;
-    *modifiable = info->Modifiable() ? 1 : 0;
-    return S_OK;
-  });
+  return AnswerInfo(
+      dictionaryName, [&](IUDFile& file) { return file.IsModifiable(modifiable); },
+      [&](InfoCapability& info) { *modifiable = info.Modifiable() ? 1 : 0; });
 }
 
 HRESULT DictionaryBrowsingManager::CreateNewUserDictionary(BSTR fileName) {

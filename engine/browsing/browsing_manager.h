@@ -10,6 +10,7 @@
 
 #include "engine/browsing/browsed_dictionaries.h"
 #include "engine/browsing/dictionary_watchers.h"
+#include "engine/dictionary/dictionary_interfaces.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
@@ -66,6 +67,12 @@ class DictionaryBrowsingManager
   BrowsedDictionary FindDictionary(const std::u16string& name) const;
 
  private:
+  using InfoCapability = Dictionary_EX::MiscelaneousDictionaryInfoInterface_;
+  // The answer of a user dictionary's file object or of a compiled dictionary's information
+  // capability (E_NOTIMPL without one) for the named dictionary.
+  template <class FromFile, class FromCapability>
+  HRESULT AnswerInfo(BSTR dictionaryName, FromFile fromFile, FromCapability fromCapability);
+
   const std::shared_ptr<const BrowsingDictionarySource> source_;
   const zr::ComPtr<IDispatch> preferences_;
   const std::shared_ptr<void> serverHold_;

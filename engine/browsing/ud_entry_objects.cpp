@@ -109,26 +109,21 @@ ZR_TEXT_PROPERTY(TranslationSubPartOfSpeech, translationSubPOS_)
 ZR_TEXT_PROPERTY(TranslationInflectionPattern, translationPattern_)
 #undef ZR_TEXT_PROPERTY
 
-HRESULT UDStandaloneEntry::get_SourceInflection(BSTR inflection, BSTR* text) {
-  std::lock_guard hold(lock_);
-  auto it = sourceInflections_.find(BstrText(inflection));
-  return Answer(text, it == sourceInflections_.end() ? std::u16string_view() : std::u16string_view(it->second));
-}
-HRESULT UDStandaloneEntry::put_SourceInflection(BSTR inflection, BSTR text) {
-  std::lock_guard hold(lock_);
-  sourceInflections_[BstrText(inflection)] = BstrText(text);
-  return S_OK;
-}
-HRESULT UDStandaloneEntry::get_TranslationInflection(BSTR inflection, BSTR* text) {
-  std::lock_guard hold(lock_);
-  auto it = translationInflections_.find(BstrText(inflection));
-  return Answer(text, it == translationInflections_.end() ? std::u16string_view() : std::u16string_view(it->second));
-}
-HRESULT UDStandaloneEntry::put_TranslationInflection(BSTR inflection, BSTR text) {
-  std::lock_guard hold(lock_);
-  translationInflections_[BstrText(inflection)] = BstrText(text);
-  return S_OK;
-}
+#define ZR_NAMED_TEXT_PROPERTY(Name, member)                                 \
+  HRESULT UDStandaloneEntry::get_##Name(BSTR name, BSTR* text) {             \
+    std::lock_guard hold(lock_);                                             \
+    auto it = member.find(BstrText(name));                                   \
+    return Answer(text, it == member.end() ? std::u16string() : it->second); \
+  }                                                                          \
+  HRESULT UDStandaloneEntry::put_##Name(BSTR name, BSTR text) {              \
+    std::lock_guard hold(lock_);                                             \
+    member[BstrText(name)] = BstrText(text);                                 \
+    return S_OK;                                                             \
+  }
+ZR_NAMED_TEXT_PROPERTY(SourceInflection, sourceInflections_)
+ZR_NAMED_TEXT_PROPERTY(TranslationInflection, translationInflections_)
+#undef ZR_NAMED_TEXT_PROPERTY
+
 HRESULT UDStandaloneEntry::get_SourceGender(BSTR* name) { return Answer(name, u"Unknown"); }
 HRESULT UDStandaloneEntry::put_SourceGender(BSTR name) { return OnlyUnknown(name); }
 HRESULT UDStandaloneEntry::get_SourceDialect(BSTR* name) { return Answer(name, u"Unknown"); }
