@@ -6,9 +6,11 @@
 #include "engine/browsing/browsing_schema.h"
 #include "engine/browsing/browsing_values.h"
 #include "engine/browsing/dictionary_lookup.h"
+#include "engine/browsing/editor_menus.h"
 #include "engine/browsing/ud_editing.h"
 #include "engine/browsing/ud_entry_objects.h"
 #include "engine/dictionary/dictionary_interfaces.h"
+#include "engine/dictionary/generic_entries.h"
 #include "engine/userdict/ud_entry_group.h"
 #include "engine/userdict/ud_grammar_codes.h"
 #include "platform/com/com_values.h"
@@ -207,6 +209,42 @@ HRESULT DictionaryBrowsingManager::CreateInflection(BSTR originalWord, BSTR infl
     zr::Bstr out;
     MakeBSTRFromSJIS(out, form.c_str());
     *inflected = out.Detach();
+    return S_OK;
+  });
+}
+
+HRESULT DictionaryBrowsingManager::POSGuess(BSTR originalWord, BSTR* guessedPOS, BSTR* guessedBaseForm) {
+  if (!guessedPOS || !guessedBaseForm) return E_POINTER;
+  return Guarded([&] {
+    std::optional<std::string> base;
+    const int bits = GuessWordClass(WCharsToSJISString(BstrText(originalWord).c_str()), base);
+    zr::Bstr pos{GuessedPOSName(bits)};
+    zr::Bstr baseForm;
+    if (base) MakeBSTRFromSJIS(baseForm, base->c_str());
+    *guessedPOS = pos.Detach();
+    *guessedBaseForm = baseForm.Detach();
+    return S_OK;
+  });
+}
+
+HRESULT DictionaryBrowsingManager::GetKanaPostpositionMenuForPOS(BSTR pos, BSTR verbSubType, BSTR prepositionType,
+                                                                 BSTR adjSubtype, VARIANT* menuItemName) {
+  return AnswerList(menuItemName, [&] {
+    return KanaPostpositionMenu(BstrText(pos), BstrText(verbSubType), BstrText(prepositionType), BstrText(adjSubtype));
+  });
+}
+
+HRESULT DictionaryBrowsingManager::GetJPOSMenu(BSTR pos, BSTR verbSubType, BSTR prepositionType, BSTR adjSubtype,
+                                               BSTR japanese, JPOSChoices* jposChoice, VARIANT* choiceBuf) {
+  if (!jposChoice || !choiceBuf) return E_POINTER;
+  return Guarded([&] {
+    const JapaneseInflectionChoices choices = JapaneseInflectionMenu(
+        BstrText(pos), BstrText(verbSubType), BstrText(prepositionType), BstrText(adjSubtype), BstrText(japanese));
+    VARIANT list;
+    VariantInit(&list);
+    if (choices.choice == eJPOSChoices_OK) WStringVectorToVariant(choices.forms.data(), choices.forms.size(), &list);
+    *jposChoice = choices.choice;
+    *choiceBuf = list;
     return S_OK;
   });
 }

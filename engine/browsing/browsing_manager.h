@@ -17,11 +17,11 @@
 #include "platform/com/dispatch.h"
 
 class DictionaryBrowsingManager
-    : public zr::ComObject<zr::DualImpl<IDictionaryBrowsing_Lookup>, zr::DualImpl<IDictionaryBrowsing_EntryDetailsView>,
-                           zr::DualImpl<IDictionaryBrowsing_DictionaryInfo>,
-                           zr::DualImpl<IDictionaryBrowsing_UDEditing>, zr::DualImpl<IDictionaryBrowsing_Learning>,
-                           zr::DualImpl<IDictionaryBrowsing_InflectionHelper>,
-                           zr::DualImpl<IDictionaryBrowsing_DictionaryWatcher>> {
+    : public zr::ComObject<
+          zr::DualImpl<IDictionaryBrowsing_Lookup>, zr::DualImpl<IDictionaryBrowsing_EntryDetailsView>,
+          zr::DualImpl<IDictionaryBrowsing_DictionaryInfo>, zr::DualImpl<IDictionaryBrowsing_UDEditing>,
+          zr::DualImpl<IDictionaryBrowsing_Learning>, zr::DualImpl<IDictionaryBrowsing_InflectionHelper>,
+          zr::DualImpl<IDictionaryBrowsing_DictionaryWatcher>, zr::DualImpl<IDictionaryBrowsing_EJUDEditorHelper>> {
  public:
   // `preferences` is not null.
   DictionaryBrowsingManager(std::shared_ptr<const BrowsingDictionarySource> source, IDispatch* preferences);
@@ -56,8 +56,18 @@ class DictionaryBrowsingManager
   HRESULT get_ResetAllWeightsAvailable(BSTR dictName, LONG* available) override;
   HRESULT ResetAllWeights(BSTR dictName) override;
 
-  // IDictionaryBrowsing_InflectionHelper (POSGuess is not offered: E_NOTIMPL)
+  // IDictionaryBrowsing_InflectionHelper
   HRESULT CreateInflection(BSTR originalWord, BSTR inflection, BSTR* inflected) override;
+  // The part of speech the word's ending suggests ("Noun" when none does) and, when the word
+  // looks inflected, its base form (null otherwise).
+  HRESULT POSGuess(BSTR originalWord, BSTR* guessedPOS, BSTR* guessedBaseForm) override;
+
+  // IDictionaryBrowsing_EJUDEditorHelper: E_INVALIDARG for a name outside its table; nothing is
+  // stored then.
+  HRESULT GetKanaPostpositionMenuForPOS(BSTR pos, BSTR verbSubType, BSTR prepositionType, BSTR adjSubtype,
+                                        VARIANT* menuItemName) override;
+  HRESULT GetJPOSMenu(BSTR pos, BSTR verbSubType, BSTR prepositionType, BSTR adjSubtype, BSTR japanese,
+                      JPOSChoices* jposChoice, VARIANT* choiceBuf) override;
 
   // IDictionaryBrowsing_DictionaryWatcher
   HRESULT AddDictionaryWatcher(IDispatch* changeWatcher) override;

@@ -9,6 +9,7 @@
 #include "engine/browsing/browsing_manager.h"
 #include "engine/browsing/tests/browsing_test_support.h"
 #include "engine/browsing/ud_entry_objects.h"
+#include "engine/userdict/text_conversions.h"
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/userdict/ud_file_object.h"
 #include "engine/userdict/ud_file_table.h"
@@ -321,6 +322,87 @@ TEST_F(BrowsingObjectsTest, DictionaryInformation) {
   zr::Bstr progID;
   ASSERT_EQ(m->get_EditorProgID(progID.ReleaseAndGetAddressOf()), S_OK);
   EXPECT_EQ(progID.Text(), u"ZRDictEntryEditor_EJ.Application.2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowsingObjectsTest, EditorMenusAndWordHelp) {
+  auto m = BothDictionaries();
+  auto menu = [&](std::u16string_view pos, std::u16string_view verb, std::u16string_view preposition,
+                  std::u16string_view adjective, size_t* size) {
+    zr::Bstr p{pos}, v{verb}, pr{preposition}, a{adjective};
+    zr::Variant items;
+    const HRESULT hr = m->GetKanaPostpositionMenuForPOS(p.Get(), v.Get(), pr.Get(), a.Get(), items.Get());
+    if (SUCCEEDED(hr)) *size = VariantToWStringVector(*items.Get()).size();
+    return hr;
+  };
+  const struct {
+    std::u16string_view pos, verb, preposition, adjective;
+    HRESULT result;
+    size_t size;
+  } menus[] = {
+      {u"Noun", u"nonsense", u"nonsense", u"nonsense", S_OK, 0},
+      {u"Verb", u"Bogus", u"", u"", E_INVALIDARG, 0},
+      {u"Verb", u"VReporting", u"", u"", S_OK, 3},
+      {u"Verb", u"VT", u"", u"", S_OK, 10},
+      {u"Verb", u"VI_part", u"", u"", S_OK, 0},
+      {u"Adjective", u"VT", u"Adverbish", u"Adj_prep", S_OK, 10},
+      {u"noun", u"VT", u"", u"", E_INVALIDARG, 0},
+  };
+  for (const auto& c : menus) {
+    size_t size = 0;
+    EXPECT_EQ(menu(c.pos, c.verb, c.preposition, c.adjective, &size), c.result) << zr::Utf16ToUtf8(c.verb);
+    EXPECT_EQ(size, c.size) << zr::Utf16ToUtf8(c.pos) << " " << zr::Utf16ToUtf8(c.verb);
+  }
+
+  auto jpos = [&](std::u16string_view pos, std::u16string_view verb, std::u16string_view preposition,
+                  std::u16string_view japanese, JPOSChoices* choice, size_t* forms) {
+    zr::Bstr p{pos}, v{verb}, pr{preposition}, a{u"Adj_NotApplicable"}, j{japanese};
+    zr::Variant list;
+    const HRESULT hr = m->GetJPOSMenu(p.Get(), v.Get(), pr.Get(), a.Get(), j.Get(), choice, list.Get());
+    *forms = list.Get()->vt == VT_EMPTY ? 0 : VariantToWStringVector(*list.Get()).size();
+    return hr;
+  };
+  JPOSChoices choice = eJPOSChoices_Other;
+  size_t forms = 0;
+  EXPECT_EQ(jpos(u"Verb", u"VT", u"nonsense", u"切る", &choice, &forms), E_INVALIDARG);
+  ASSERT_EQ(jpos(u"Verb", u"VT", u"PrepositionType_NotApplicable", u"abc", &choice, &forms), S_OK);
+  EXPECT_EQ(choice, eJPOSChoices_BADENDING);
+  EXPECT_EQ(forms, 0u);
+  // The ending tables give "切る" one class and "書く" several to choose from.
+  ASSERT_EQ(jpos(u"Verb", u"VT", u"PrepositionType_NotApplicable", u"書く", &choice, &forms), S_OK);
+  EXPECT_EQ(choice, eJPOSChoices_OK);
+  EXPECT_GE(forms, 2u);
+  ASSERT_EQ(jpos(u"Verb", u"VT", u"PrepositionType_NotApplicable", u"切る", &choice, &forms), S_OK);
+  EXPECT_EQ(choice, eJPOSChoices_NoQuery);
+  EXPECT_EQ(forms, 0u);
+
+  const struct {
+    std::u16string_view word;
+    std::u16string_view pos;
+    std::u16string_view base;  // empty: none
+  } guesses[] = {{u"xyzzq", u"Noun", u""}, {u"walked", u"Verb", u"walk"}};
+  for (const auto& g : guesses) {
+    zr::Bstr word{g.word}, pos, base;
+    ASSERT_EQ(m->POSGuess(word.Get(), pos.ReleaseAndGetAddressOf(), base.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(pos.Text(), g.pos) << zr::Utf16ToUtf8(g.word);
+    EXPECT_EQ(base.Text(), g.base) << zr::Utf16ToUtf8(g.word);
+    EXPECT_EQ(base.Get() == nullptr, g.base.empty());
+  }
+
+  const struct {
+    std::u16string_view word, inflection, inflected;
+  } inflections[] = {
+      {u"cat", u"Plural", u"cats"}, {u"walk", u"Past", u"walked"}, {u"cat", u"Plural ", u"cat"}, {u"", u"Plural", u""}};
+  for (const auto& c : inflections) {
+    zr::Bstr word{c.word}, inflection{c.inflection}, inflected;
+    ASSERT_EQ(m->CreateInflection(c.word.empty() ? nullptr : word.Get(), inflection.Get(),
+                                  inflected.ReleaseAndGetAddressOf()),
+              S_OK);
+    EXPECT_EQ(inflected.Text(), c.inflected) << zr::Utf16ToUtf8(c.word) << zr::Utf16ToUtf8(c.inflection);
+  }
 }
 
 }  // namespace

@@ -134,6 +134,40 @@ TEST_F(BrowsingServerTest, LooksUpSourceAndTranslationTextsAcrossDictionaries) {
   }
 }
 
+TEST_F(BrowsingServerTest, FactsCountsAndMenusCrossTheProcessBoundary) {
+  ComPtr<IDispatch> browsing = Browsing();
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  ASSERT_EQ(AddNoun(browsing, u"cat", u"ネコ"), S_OK);
+  zr::Bstr user{zr::Utf8ToUtf16(user_)};
+  ULONG count = 0;
+  ASSERT_EQ(Facet<IDictionaryBrowsing_DictionaryInfo>(browsing)->get_NumberOfEntries(user.Get(), &count), S_OK);
+  EXPECT_EQ(count, 1u);
+
+  auto found = Lookup(browsing, u"cat", u"SourceText", u"ExactMatch");
+  ASSERT_EQ(found->Items().size(), 2u);
+  ComPtr<IDictionaryLookupResultEntry_LearningData> learning;
+  ASSERT_EQ(found->Items()[0]->QueryInterface(IID_IDictionaryLookupResultEntry_LearningData,
+                                              reinterpret_cast<void**>(learning.GetAddressOf())),
+            S_OK);
+  zr::Bstr singular{u"Singular"};
+  float value = 2.0f;
+  ASSERT_EQ(learning->get_LearningCount(singular.Get(), &value), S_OK);
+  EXPECT_GE(value, -1.0f);
+  EXPECT_LE(value, 1.0f);
+  EXPECT_EQ(learning->put_LearningCount(singular.Get(), 1.5f), E_INVALIDARG);
+
+  zr::Bstr verb{u"Verb"}, vt{u"VT"}, none{u"PrepositionType_NotApplicable"}, adjective{u"Adj_NotApplicable"},
+      kaku{u"書く"};
+  JPOSChoices choice = eJPOSChoices_Other;
+  zr::Variant forms;
+  ASSERT_EQ(Facet<IDictionaryBrowsing_EJUDEditorHelper>(browsing)->GetJPOSMenu(
+                verb.Get(), vt.Get(), none.Get(), adjective.Get(), kaku.Get(), &choice, forms.Get()),
+            S_OK);
+  EXPECT_EQ(choice, eJPOSChoices_OK);
+  EXPECT_EQ(forms.Get()->vt, VT_ARRAY | VT_BSTR);
+}
+
 TEST_F(BrowsingServerTest, LooksUpTheSystemDictionaryToo) {
   if (!std::filesystem::exists(ZR_SHARE_DIR "/Zorvander E to J Dictionary.sdej"))
     GTEST_SKIP() << "the system dictionary is not built";
