@@ -233,7 +233,9 @@ TEST_F(BrowsingObjectsTest, ValidationRefusesIncompleteEntries) {
   ComPtr<IDictionaryLookupResultEntry_UDEntry> verb;
   fresh->QueryInterface(IID_IDictionaryLookupResultEntry_UDEntry, reinterpret_cast<void**>(verb.GetAddressOf()));
   Put(verb.Get(), &IDictionaryLookupResultEntry_UDEntry::put_SourcePartOfSpeech, u"Verb");
-  EXPECT_EQ(m->ValidateEntry(fresh.Get(), nullptr), E_INVALIDARG);  // sub part of speech "Unknown"
+  auto reports = MakeObject<ReportCollector>();
+  EXPECT_EQ(m->ValidateEntry(fresh.Get(), reports->AsDispatch()), E_INVALIDARG);  // sub part of speech "Unknown"
+  EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{3, 124}}));
   EXPECT_EQ(m->ValidateEntry(Noun(m.Get(), u"cat", u"ネコ").Get(), nullptr), S_OK);
   EXPECT_EQ(m->ValidateEntry(Noun(m.Get(), u"cat", u"").Get(), nullptr), S_FALSE);
 }
@@ -252,13 +254,20 @@ TEST_F(BrowsingObjectsTest, UpdateEntryAddsReplacesAndDeletesAndTellsTheWatchers
 
   ComPtr<IDispatch> cat = Noun(m.Get(), u"cat", u"ネコ");
   ASSERT_EQ(Add(m.Get(), nullptr, cat.Get()), S_OK);
-  EXPECT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"cat", u"ネコ").Get()), static_cast<HRESULT>(0x80040201));
+  auto reports = MakeObject<ReportCollector>();
+  zr::Bstr userName{user_};
+  EXPECT_EQ(m->UpdateEntry(userName.Get(), nullptr, Noun(m.Get(), u"cat", u"ネコ").Get(), reports->AsDispatch()),
+            static_cast<HRESULT>(0x80040201));
+  EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{2, 152}}));
   ComPtr<IDispatch> kitty = Noun(m.Get(), u"cat", u"猫ちゃん");
   ASSERT_EQ(Add(m.Get(), cat.Get(), kitty.Get()), S_OK);
   EXPECT_EQ(Lookup(m.Get(), u"cat", u"SourceText", u"ExactMatch")->Translations(),
             (std::vector<std::u16string>{u"猫", u"猫ちゃん"}));
   // A refused replacement leaves the stored entry as it was.
-  EXPECT_EQ(Add(m.Get(), kitty.Get(), Noun(m.Get(), u"cat", u"").Get()), E_INVALIDARG);
+  auto refused = MakeObject<ReportCollector>();
+  EXPECT_EQ(m->UpdateEntry(userName.Get(), kitty.Get(), Noun(m.Get(), u"cat", u"").Get(), refused->AsDispatch()),
+            E_INVALIDARG);
+  EXPECT_EQ(refused->Reports(), (std::vector<std::pair<LONG, LONG>>{{3, 153}}));
   ASSERT_EQ(Add(m.Get(), kitty.Get(), nullptr), S_OK);
   EXPECT_EQ(Lookup(m.Get(), u"cat", u"SourceText", u"ExactMatch")->Translations(), std::vector<std::u16string>{u"猫"});
   zr::Bstr technical{technical_};

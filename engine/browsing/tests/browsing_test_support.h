@@ -13,6 +13,7 @@
 #include "engine/dictionary/compiled_format.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "idl/browsing.idl.h"
+#include "idl/translation_io.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
@@ -181,6 +182,25 @@ class ChangeWatcher : public zr::ComObject<zr::DualImpl<IDictionaryChangeWatcher
  private:
   std::mutex lock_;
   std::vector<Event> events_;
+};
+
+// Records the severity and code of every report.
+class ReportCollector : public zr::ComObject<zr::DualImpl<ITranslationError>> {
+ public:
+  HRESULT LogError(LONG severity, LONG code, VARIANT, VARIANT, VARIANT, VARIANT, BSTR) override {
+    std::lock_guard hold(lock_);
+    reports_.emplace_back(severity, code);
+    return S_OK;
+  }
+  std::vector<std::pair<LONG, LONG>> Reports() {
+    std::lock_guard hold(lock_);
+    return reports_;
+  }
+  IDispatch* AsDispatch() { return static_cast<ITranslationError*>(this); }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::pair<LONG, LONG>> reports_;
 };
 
 // Sets a text property through a put method; a failure is thrown.
