@@ -3,6 +3,7 @@
 
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/engine_data_folder.h"
+#include "engine/server/preference_decoding.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/server_module.h"
 #include "engine/server/translation_error_helper.h"
@@ -30,14 +31,16 @@ std::shared_ptr<const EngineBrowsingDictionaries> EngineBrowsingDictionaries::Pr
   return source;
 }
 
-Dictionary_EX EngineBrowsingDictionaries::Compiled(const std::u16string& fileName) const {
+Dictionary_EX EngineBrowsingDictionaries::Compiled(const std::u16string& fileName,
+                                                   const std::string& learningDirectory) const {
   std::lock_guard hold(lock_);
-  auto it = opened_.find(fileName);
+  const auto key = std::make_pair(fileName, learningDirectory);
+  auto it = opened_.find(key);
   if (it != opened_.end()) return it->second;
   ITranslationErrorHelper errors(nullptr);
   try {
-    Dictionary_EX dictionary = loader_->OpenDictionaryFile(fileName, {}, errors);
-    opened_.emplace(fileName, dictionary);
+    Dictionary_EX dictionary = loader_->OpenDictionaryFile(fileName, learningDirectory, errors);
+    opened_.emplace(key, dictionary);
     return dictionary;
   } catch (const zr::ComError&) {
     throw;
@@ -55,6 +58,12 @@ std::vector<std::u16string> EngineBrowsingDictionaries::Names(IDispatch* prefere
 std::vector<BrowsedDictionary> EngineBrowsingDictionaries::Open(IDispatch* preferences) const {
   std::vector<BrowsedDictionary> list;
   const std::vector<std::u16string> names = Names(preferences);
+  const PreferencesAccessor prefs(preferences);
+  std::string learning;
+  if (ReadPreferenceNumber(prefs.GetPreference(u"UseLearning")) != 0) {
+    learning = zr::Utf16ToUtf8(WithoutFilePrefix(prefs.GetPreference(u"LearningDirectory")));
+    if (!learning.starts_with('/')) learning.clear();
+  }
   for (size_t k = 0; k < names.size(); ++k) {
     BrowsedDictionary d;
     d.name = names[k];
@@ -71,7 +80,7 @@ std::vector<BrowsedDictionary> EngineBrowsingDictionaries::Open(IDispatch* prefe
         file = zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName);
         [[fallthrough]];
       case DictionaryFileKind::Technical:
-        d.dictionary = Compiled(file);
+        d.dictionary = Compiled(file, learning);
         d.id = static_cast<WORD>(d.dictionary.GetDictionaryID());
         break;
       default: continue;
@@ -83,7 +92,7 @@ std::vector<BrowsedDictionary> EngineBrowsingDictionaries::Open(IDispatch* prefe
 
 Dictionary_EX EngineBrowsingDictionaries::DefaultSystemDictionary() const {
   try {
-    return Compiled(zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName));
+    return Compiled(zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName), {});
   } catch (...) {
     return {};
   }

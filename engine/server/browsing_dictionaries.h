@@ -16,7 +16,9 @@ class EngineBrowsingDictionaries : public BrowsingDictionarySource {
   explicit EngineBrowsingDictionaries(std::shared_ptr<const EngineDictionaryLoader> loader);
 
   // Translation-memory archives are not browsed: they are left out of the list. A dictionary
-  // file that cannot be opened throws (E_FAIL, or the user-dictionary file's failure).
+  // file that cannot be opened throws (E_FAIL, or the user-dictionary file's failure). With
+  // "UseLearning" on and an absolute "LearningDirectory", compiled dictionaries keep their
+  // learned weights in the same files as the translations of those preferences.
   std::vector<BrowsedDictionary> Open(IDispatch* preferences) const override;
   std::vector<std::u16string> Names(IDispatch* preferences) const override;
   Dictionary_EX DefaultSystemDictionary() const override;
@@ -26,10 +28,11 @@ class EngineBrowsingDictionaries : public BrowsingDictionarySource {
   static std::shared_ptr<const EngineBrowsingDictionaries> Program();
 
  private:
-  // The compiled dictionary of a file, opened on first use.
-  Dictionary_EX Compiled(const std::u16string& fileName) const;
+  // The compiled dictionary of a file with its learning in `learningDirectory` (empty: none),
+  // opened on first use.
+  Dictionary_EX Compiled(const std::u16string& fileName, const std::string& learningDirectory) const;
 
   std::shared_ptr<const EngineDictionaryLoader> loader_;
   mutable std::mutex lock_;
-  mutable std::map<std::u16string, Dictionary_EX> opened_;
+  mutable std::map<std::pair<std::u16string, std::string>, Dictionary_EX> opened_;
 };

@@ -47,6 +47,11 @@ class BrowsingServerTest : public VerbatrixServerTest {
     if (!finder) return {};
     if (dictionaries.empty()) dictionaries = {zr::Utf8ToUtf16(technical_), zr::Utf8ToUtf16(user_)};
     auto prefs = MakeObject<DictionaryListPreferences>(dictionaries);
+    if (!learningDirectory_.empty()) {
+      zr::Bstr use{u"UseLearning"}, on{u"1"}, where{u"LearningDirectory"}, directory{learningDirectory_};
+      prefs->SetPreference(use.Get(), on.Get());
+      prefs->SetPreference(where.Get(), directory.Get());
+    }
     ComPtr<IDispatch> browsing;
     EXPECT_EQ(finder->GetDictionaryBrowsingInterface(prefs.Get(), browsing.GetAddressOf()), S_OK);
     return browsing;
@@ -89,6 +94,7 @@ class BrowsingServerTest : public VerbatrixServerTest {
   }
 
   std::string dir_, technical_, user_;
+  std::u16string learningDirectory_;
 };
 
 TEST_F(BrowsingServerTest, AnAddedEntryIsFoundAfterTheEngineRestarts) {
@@ -166,6 +172,45 @@ TEST_F(BrowsingServerTest, FactsCountsAndMenusCrossTheProcessBoundary) {
             S_OK);
   EXPECT_EQ(choice, eJPOSChoices_OK);
   EXPECT_EQ(forms.Get()->vt, VT_ARRAY | VT_BSTR);
+}
+
+TEST_F(BrowsingServerTest, LearningCountsAreSetAndResetFromAnotherProcess) {
+  learningDirectory_ = zr::Utf8ToUtf16(dir_);
+  ComPtr<IDispatch> browsing = Browsing();
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  auto watcher = MakeObject<ChangeWatcher>();
+  ASSERT_EQ(Facet<IDictionaryBrowsing_DictionaryWatcher>(browsing)->AddDictionaryWatcher(watcher.Get()), S_OK);
+  auto learningFacet = Facet<IDictionaryBrowsing_Learning>(browsing);
+  zr::Bstr technical{zr::Utf8ToUtf16(technical_)}, user{zr::Utf8ToUtf16(user_)};
+  LONG available = 0;
+  ASSERT_EQ(learningFacet->get_ResetAllWeightsAvailable(technical.Get(), &available), S_OK);
+  EXPECT_EQ(available, 1);
+  ASSERT_EQ(learningFacet->get_ResetAllWeightsAvailable(user.Get(), &available), S_OK);
+  EXPECT_EQ(available, 0);
+
+  auto found = Lookup(browsing, u"catalog", u"SourceText", u"ExactMatch");
+  ASSERT_EQ(found->Items().size(), 1u);
+  ComPtr<IDictionaryLookupResultEntry_LearningData> learning;
+  ASSERT_EQ(found->Items()[0]->QueryInterface(IID_IDictionaryLookupResultEntry_LearningData,
+                                              reinterpret_cast<void**>(learning.GetAddressOf())),
+            S_OK);
+  zr::Bstr singular{u"Singular"};
+  float initial = 2, value = 2;
+  ASSERT_EQ(learning->get_LearningCount(singular.Get(), &initial), S_OK);
+  ASSERT_EQ(learning->put_LearningCount(singular.Get(), 0.5f), S_OK);
+  ASSERT_EQ(learning->get_LearningCount(singular.Get(), &value), S_OK);
+  EXPECT_NEAR(value, 0.5f, 1e-3);
+  ASSERT_EQ(learningFacet->ResetAllWeights(technical.Get()), S_OK);
+  ASSERT_EQ(learning->get_LearningCount(singular.Get(), &value), S_OK);
+  EXPECT_NEAR(value, initial, 1e-3);
+
+  // The count's change names the entry; the reset names none.
+  const auto events = watcher->Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_TRUE(events[0].hasOld && events[0].hasNew);
+  EXPECT_TRUE(!events[1].hasOld && !events[1].hasNew);
+  EXPECT_EQ(events[1].name, zr::Utf8ToUtf16(technical_));
 }
 
 TEST_F(BrowsingServerTest, LooksUpTheSystemDictionaryToo) {
