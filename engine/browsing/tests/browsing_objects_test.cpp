@@ -415,3 +415,40 @@ TEST_F(BrowsingObjectsTest, EditorMenusAndWordHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrowsingObjectsTest, VerbResultsGenerateTheirJapaneseForms) {
+  auto m = BothDictionaries();
+  auto found = Lookup(m.Get(), u"take", u"SourceText", u"ExactMatch", u"Verb");
+  ASSERT_EQ(found->Items().size(), 1u);
+  ComPtr<IDictionaryLookupResultEntry> entry;
+  ASSERT_EQ(found->Items()[0]->QueryInterface(IID_IDictionaryLookupResultEntry,
+                                              reinterpret_cast<void**>(entry.GetAddressOf())),
+            S_OK);
+  auto form = [&](std::u16string_view name) {
+    zr::Bstr n{name};
+    zr::Variant texts;
+    EXPECT_EQ(entry->get_TranslationInflection(n.Get(), texts.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(VariantToWStringVector(*texts.Get()).size(), 1u);
+    return FirstString(*texts.Get());
+  };
+  EXPECT_EQ(form(u"Verb Base Form"), u"行く");
+  EXPECT_EQ(form(u"No Such Form"), u"行く");
+  const std::u16string past = form(u"Past");
+  EXPECT_FALSE(past.empty());
+  EXPECT_NE(past, u"行く");
+  EXPECT_EQ(form(u"Adjective Past"), past);  // the same form of the generator
+  EXPECT_NE(form(u"Verb Negative"), past);
+  zr::Bstr pattern, sub;
+  ASSERT_EQ(entry->get_TranslationInflectionPattern(pattern.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(pattern.Text(), past);
+  ASSERT_EQ(entry->get_SourceSubPartOfSpeech(sub.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(sub.Text(), u"Transitive");
+  zr::Variant singular;
+  zr::Bstr name{u"Singular"};
+  ASSERT_EQ(entry->get_SourceInflection(name.Get(), singular.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_TRUE(VariantToWStringVector(*singular.Get()).empty());  // no verb inflection
+}
+
+}  // namespace
