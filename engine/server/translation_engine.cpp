@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/dictionary/spelling_suggestions.h"
+#include "engine/browsing/browsing_manager.h"
 #include "engine/server/background_translation.h"
+#include "engine/server/browsing_dictionaries.h"
 #include "engine/server/character_stream_sources.h"
 #include "engine/server/dictionary_loading.h"
 #include "engine/server/engine_data_folder.h"
@@ -268,6 +270,18 @@ HRESULT TranslationEngine::StartBackground(IDispatch* source, IDispatch* sink, I
     HRESULT hr = started->Start(preferences.Get(), source, sink, progress, errorInterface, startContext);
     zr::ThrowIfFailed(hr);
     *backgroundTranslation = zr::ComPtr<IDispatch>(started.Get()).Detach();
+    return S_OK;
+  } catch (...) {
+    return zr::CaughtComResult();
+  }
+}
+
+HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch* translationPreferneces, IDispatch** result) {
+  if (!translationPreferneces || !result) return E_INVALIDARG;
+  try {
+    auto manager =
+        zr::MakeObject<DictionaryBrowsingManager>(EngineBrowsingDictionaries::Program(), translationPreferneces);
+    *result = static_cast<IDictionaryBrowsing_Lookup*>(manager.Detach());
     return S_OK;
   } catch (...) {
     return zr::CaughtComResult();

@@ -6,18 +6,19 @@
 
 #include "engine/server/core_prefs.h"
 #include "engine/server/in_process_preferences.h"
+#include "idl/browsing.idl.h"
 #include "idl/engine.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
 
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
 // ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords, the sentence-end finders,
-// ITranslationContextProducer, IZorvanderFileAnalyzer and ISupportErrorInfo:
+// ITranslationContextProducer, IZorvanderFileAnalyzer, IDictionaryBrowsingFinder and ISupportErrorInfo:
 // preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
 // and sink and waits for it, the undefined-word scan with misspelling guesses, sentence ends,
-// the translation context of marked-up text and SGML document types. The engine's other services
-// are not answered yet.
+// the translation context of marked-up text, SGML document types and the dictionary browsing
+// service (IDictionaryBrowsingFinder). The engine's other services are not answered yet.
 //
 // Multi-threaded apartment object: calls come from any thread at once. The preferences and error
 // interface members are swapped under a lock; a translation started meanwhile gets one value or
@@ -56,7 +57,8 @@ class TranslationEngine
                            engine_detail::OlderEngine<ITranslationEngine>, zr::DualImpl<IScanForUndefinedWords>,
                            zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>,
                            zr::DualImpl<ISentenceEndFinder>, zr::DualImpl<ITranslationContextProducer>,
-                           zr::DualImpl<IZorvanderFileAnalyzer>, ISupportErrorInfo> {
+                           zr::DualImpl<IZorvanderFileAnalyzer>, zr::DualImpl<IDictionaryBrowsingFinder>,
+                           ISupportErrorInfo> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -136,6 +138,10 @@ class TranslationEngine
   // or ".sgml" (any case), else null; always S_OK. Nothing is read here, and the file itself
   // never.
   HRESULT AnalyzeFile(BSTR fileName, IDispatch* translationSrc, IDispatch** docTypeObject) override;
+
+  // IDictionaryBrowsingFinder: a new dictionary browsing object over the preferences object
+  // (E_INVALIDARG when it or the result pointer is null).
+  HRESULT GetDictionaryBrowsingInterface(IDispatch* translationPreferneces, IDispatch** result) override;
 
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;

@@ -1,6 +1,7 @@
 // The translation preferences COM object.
 #include "engine/server/translation_preferences.h"
 
+#include <atomic>
 #include <limits>
 #include <new>
 #include <vector>
@@ -73,8 +74,18 @@ HRESULT NameHasKind(BSTR name, DictionaryFileKind kind, LONG* valid) {
 
 }  // namespace
 
+namespace {
+
+// The next identifier of a preferences object in this process.
+LONG NewObjectID() {
+  static std::atomic<LONG> next{0};
+  return ++next;
+}
+
+}  // namespace
+
 TranslationPreferences::TranslationPreferences(std::shared_ptr<const DictionaryLoader> loader)
-    : loader_(std::move(loader)) {
+    : loader_(std::move(loader)), objectID_(NewObjectID()) {
   ServerModule::Instance().Lock();
 }
 
@@ -377,7 +388,7 @@ HRESULT TranslationPreferences::Save(IStorage* pStgSave, BOOL) {
 HRESULT TranslationPreferences::GetInternalObjectID(LONG* pid, LONG* thisPtr) {
   if (!pid || !thisPtr) return E_POINTER;
   *pid = static_cast<LONG>(GetCurrentProcessId());
-  *thisPtr = static_cast<LONG>(reinterpret_cast<uintptr_t>(this));
+  *thisPtr = objectID_;
   return S_OK;
 }
 

@@ -90,7 +90,9 @@ class TranslationPreferences
   HRESULT SaveCompleted(IStorage*) override { return S_OK; }
   HRESULT HandsOffStorage() override { return S_OK; }
 
-  // IInternalObjectIdentification: this process's id and the low 32 bits of the object's address.
+  // IInternalObjectIdentification: this process's id and the object's identifier within the
+  // process, given at construction and never given to another object of the process (an address
+  // cut to 32 bits could name two objects).
   HRESULT GetInternalObjectID(LONG* pid, LONG* thisPtr) override;
 
   HRESULT GetCachedDecorePrefs(IDispatch* errorInterface, std::shared_ptr<const DecorePrefs>* decorePrefs,
@@ -109,6 +111,7 @@ class TranslationPreferences
   void RepairForValidation(ITranslationErrorHelper& errors);
 
   const std::shared_ptr<const DictionaryLoader> loader_;
+  const LONG objectID_;
   mutable std::mutex mutex_;
   zr::PreferenceMap store_;
   bool dirty_ = false;

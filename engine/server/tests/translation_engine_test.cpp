@@ -168,12 +168,29 @@ TEST_F(TranslationEngineTest, AnswersTheEngineInterfacesUnderOneIdentity) {
 }
 
 TEST_F(TranslationEngineTest, AnswersNoServiceInterfaceYet) {
-  for (const IID& iid :
-       {IID_IAlternateWord3, IID_IAlternateTranslation2, IID_IPOSSettingRegistry, IID_IDictionaryBrowsingFinder}) {
+  for (const IID& iid : {IID_IAlternateWord3, IID_IAlternateTranslation2, IID_IPOSSettingRegistry}) {
     void* itf = nullptr;
     EXPECT_EQ(engine_->QueryInterface(iid, &itf), E_NOINTERFACE);
     EXPECT_EQ(itf, nullptr);
   }
+}
+
+TEST_F(TranslationEngineTest, MakesABrowsingObjectForEachPreferencesObject) {
+  zr::ComPtr<IDictionaryBrowsingFinder> finder;
+  ASSERT_EQ(engine_.As(&finder), S_OK);
+  zr::ComPtr<IDispatch> preferences;
+  ASSERT_EQ(engine_->GetDefaultPreferences(preferences.GetAddressOf()), S_OK);
+  zr::ComPtr<IDispatch> first, second;
+  EXPECT_EQ(finder->GetDictionaryBrowsingInterface(nullptr, first.GetAddressOf()), E_INVALIDARG);
+  EXPECT_EQ(finder->GetDictionaryBrowsingInterface(preferences.Get(), nullptr), E_INVALIDARG);
+  ASSERT_EQ(finder->GetDictionaryBrowsingInterface(preferences.Get(), first.GetAddressOf()), S_OK);
+  ASSERT_EQ(finder->GetDictionaryBrowsingInterface(preferences.Get(), second.GetAddressOf()), S_OK);
+  EXPECT_NE(first.Get(), second.Get());
+  zr::ComPtr<IDictionaryBrowsing> browsing;
+  ASSERT_EQ(first.As(&browsing), S_OK);
+  zr::ComPtr<IDispatch> held;
+  ASSERT_EQ(browsing->get_TranslationPreferencesObject(held.GetAddressOf()), S_OK);
+  EXPECT_EQ(held.Get(), preferences.Get());
 }
 
 TEST_F(TranslationEngineTest, SupportsErrorInfoOnlyForTheFirstEngineInterface) {

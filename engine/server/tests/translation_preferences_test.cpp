@@ -218,12 +218,18 @@ TEST(TranslationPreferences, MergeRefusesNullAndForeignObjects) {
   EXPECT_EQ(target->MergeInPreferences(static_cast<IUnknown*>(nullptr)), E_INVALIDARG);
 }
 
-TEST(TranslationPreferences, IdentifiesItsProcess) {
+TEST(TranslationPreferences, IdentifiesItsProcessAndItselfWithinIt) {
   auto prefs = NewPreferences();
-  LONG pid = 0, address = 0;
-  ASSERT_EQ(prefs->GetInternalObjectID(&pid, &address), S_OK);
+  auto other = NewPreferences();
+  LONG pid = 0, id = 0, otherPid = 0, otherId = 0;
+  ASSERT_EQ(prefs->GetInternalObjectID(&pid, &id), S_OK);
+  ASSERT_EQ(other->GetInternalObjectID(&otherPid, &otherId), S_OK);
   EXPECT_EQ(static_cast<DWORD>(pid), GetCurrentProcessId());
-  EXPECT_EQ(address, static_cast<LONG>(reinterpret_cast<uintptr_t>(prefs.Get())));
+  EXPECT_EQ(otherPid, pid);
+  EXPECT_NE(id, otherId);
+  LONG again = 0;
+  ASSERT_EQ(prefs->GetInternalObjectID(&pid, &again), S_OK);
+  EXPECT_EQ(again, id);
 }
 
 TEST(TranslationPreferences, CachedRecordIsBuiltOnceAndDroppedByAnyChange) {

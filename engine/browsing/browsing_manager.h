@@ -1,0 +1,94 @@
+// The dictionary browsing object: one per IDictionaryBrowsingFinder::GetDictionaryBrowsingInterface
+// call, over the preferences object it was given. It answers look-ups, the editor's ProgID,
+// dictionary information, user-dictionary editing, learning resets, inflection help and change
+// watchers. It keeps no dictionaries: each call opens (through the engine's cache) those the
+// preferences list. Calls arrive on any thread at once.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/browsing/browsed_dictionaries.h"
+#include "engine/browsing/dictionary_watchers.h"
+#include "engine/dictionary/dictionary_interfaces.h"
+#include "idl/browsing.idl.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/dispatch.h"
+
+class DictionaryBrowsingManager
+    : public zr::ComObject<
+          zr::DualImpl<IDictionaryBrowsing_Lookup>, zr::DualImpl<IDictionaryBrowsing_EntryDetailsView>,
+          zr::DualImpl<IDictionaryBrowsing_DictionaryInfo>, zr::DualImpl<IDictionaryBrowsing_UDEditing>,
+          zr::DualImpl<IDictionaryBrowsing_Learning>, zr::DualImpl<IDictionaryBrowsing_InflectionHelper>,
+          zr::DualImpl<IDictionaryBrowsing_DictionaryWatcher>, zr::DualImpl<IDictionaryBrowsing_EJUDEditorHelper>> {
+ public:
+  // `preferences` is not null.
+  DictionaryBrowsingManager(std::shared_ptr<const BrowsingDictionarySource> source, IDispatch* preferences);
+
+  // IDictionaryBrowsing (every facet)
+  HRESULT get_TranslationPreferencesObject(IDispatch** preferences) override;
+  HRESULT get_DictionaryBrowsingSchema(IDispatch** schema) override;
+
+  // IDictionaryBrowsing_Lookup
+  HRESULT get_SupportedLookupOns(VARIANT* names) override;
+  HRESULT get_SupportedLookupModes(VARIANT* names) override;
+  HRESULT get_SupportedLookupPOSes(VARIANT* names) override;
+  HRESULT Lookup(BSTR text, BSTR lookupOn, BSTR lookupMode, BSTR lookupPOS, IDispatch* lookupResultCallback) override;
+
+  // IDictionaryBrowsing_EntryDetailsView
+  HRESULT get_EditorProgID(BSTR* progID) override;
+
+  // IDictionaryBrowsing_DictionaryInfo: E_INVALIDARG for a name the preferences do not list,
+  // E_NOTIMPL for a dictionary that cannot tell.
+  HRESULT get_NumberOfEntries(BSTR dictionaryName, ULONG* count) override;
+  HRESULT get_FileSize(BSTR dictionaryName, ULONG* size) override;
+  HRESULT get_Modifiable(BSTR dictionaryName, LONG* modifiable) override;
+
+  // IDictionaryBrowsing_UDEditing
+  HRESULT CreateNewUserDictionary(BSTR fileName) override;
+  HRESULT NewEntry(IDispatch** udEntry) override;
+  HRESULT ValidateEntry(IDispatch* udEntry, IDispatch* udEntryErrorInterface) override;
+  HRESULT UpdateEntry(BSTR udName, IDispatch* origUDEntry, IDispatch* newUDEntry,
+                      IDispatch* udEntryErrorInterface) override;
+
+  // IDictionaryBrowsing_Learning
+  HRESULT get_ResetAllWeightsAvailable(BSTR dictName, LONG* available) override;
+  HRESULT ResetAllWeights(BSTR dictName) override;
+
+  // IDictionaryBrowsing_InflectionHelper
+  HRESULT CreateInflection(BSTR originalWord, BSTR inflection, BSTR* inflected) override;
+  // The part of speech the word's ending suggests ("Noun" when none does) and, when the word
+  // looks inflected, its base form (null otherwise).
+  HRESULT POSGuess(BSTR originalWord, BSTR* guessedPOS, BSTR* guessedBaseForm) override;
+
+  // IDictionaryBrowsing_EJUDEditorHelper: E_INVALIDARG for a name outside its table; nothing is
+  // stored then.
+  HRESULT GetKanaPostpositionMenuForPOS(BSTR pos, BSTR verbSubType, BSTR prepositionType, BSTR adjSubtype,
+                                        VARIANT* menuItemName) override;
+  HRESULT GetJPOSMenu(BSTR pos, BSTR verbSubType, BSTR prepositionType, BSTR adjSubtype, BSTR japanese,
+                      JPOSChoices* jposChoice, VARIANT* choiceBuf) override;
+
+  // IDictionaryBrowsing_DictionaryWatcher
+  HRESULT AddDictionaryWatcher(IDispatch* changeWatcher) override;
+  HRESULT RemoveDictionaryWatcher(IDispatch* changeWatcher) override;
+
+  // The dictionary whose mangled name is `name` (exact comparison); throws E_INVALIDARG.
+  BrowsedDictionary FindDictionary(const std::u16string& name) const;
+
+ private:
+  using InfoCapability = Dictionary_EX::MiscelaneousDictionaryInfoInterface_;
+  // The answer of a user dictionary's file object or of a compiled dictionary's information
+  // capability (E_NOTIMPL without one) for the named dictionary.
+  template <class FromFile, class FromCapability>
+  HRESULT AnswerInfo(BSTR dictionaryName, FromFile fromFile, FromCapability fromCapability);
+
+  const std::shared_ptr<const BrowsingDictionarySource> source_;
+  const zr::ComPtr<IDispatch> preferences_;
+  const std::shared_ptr<void> serverHold_;
+  const std::shared_ptr<WatcherList> watchers_;
+};
+
+// The inflection code of the English inflection generator for an inflection name; 2 (singular)
+// for a name it does not know.
+int InflectionCodeFromName(std::u16string_view name);

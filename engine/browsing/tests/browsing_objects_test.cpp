@@ -1,0 +1,454 @@
+// Tests of the browsing objects in one process: look-ups in each mode over a technical and a
+// user dictionary, the result entries, user-dictionary entry objects, editing with its reports,
+// the making of user dictionaries and the change watchers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/browsing/browsing_client.h"
+#include "engine/browsing/browsing_manager.h"
+#include "engine/browsing/tests/browsing_test_support.h"
+#include "engine/browsing/ud_entry_objects.h"
+#include "engine/userdict/text_conversions.h"
+#include "engine/dictionary/compiled_dictionary.h"
+#include "engine/userdict/ud_file_object.h"
+#include "engine/userdict/ud_file_table.h"
+#include "platform/com/activation.h"
+#include "platform/com/com_error.h"
+#include "platform/kernel/code_pages.h"
+
+// After the COM headers, whose names some of its macros would replace.
+#include <fcntl.h>
+
+namespace {
+
+using namespace browsing_testing;
+using zr::ComPtr;
+using zr::MakeObject;
+namespace fs = std::filesystem;
+
+// Opens technical dictionaries directly and user dictionaries through the table of open files.
+class TestSource : public BrowsingDictionarySource {
+ public:
+  std::vector<BrowsedDictionary> Open(IDispatch* preferences) const override {
+    std::vector<BrowsedDictionary> list;
+    const std::vector<std::u16string> names = Names(preferences);
+    for (size_t k = 0; k < names.size(); ++k) {
+      BrowsedDictionary d;
+      d.name = names[k];
+      if (names[k].ends_with(u".zruej")) {
+        ComPtr<IDispatch> file = OpenUserDictionaryThroughROT(names[k], 1);
+        zr::ThrowIfFailed(file->QueryInterface(IID_IUDFile, reinterpret_cast<void**>(d.userFile.GetAddressOf())));
+        d.id = static_cast<WORD>(10000 + k);
+      } else {
+        const int fd = open(zr::Utf16ToUtf8(names[k]).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw zr::ComError(E_FAIL);
+        d.dictionary = Dictionary_EX(new DictionaryRep_EX_50Compiled(fd));
+        d.id = static_cast<WORD>(d.dictionary.GetDictionaryID());
+      }
+      list.push_back(std::move(d));
+    }
+    return list;
+  }
+  std::vector<std::u16string> Names(IDispatch* preferences) const override {
+    ComPtr<ITranslationPreferences> prefs;
+    zr::ThrowIfFailed(
+        preferences->QueryInterface(IID_ITranslationPreferences, reinterpret_cast<void**>(prefs.GetAddressOf())));
+    std::vector<std::u16string> names;
+    for (int i = 0;; ++i) {
+      zr::Bstr name{u"Dictionary_" + zr::Utf8ToUtf16(std::to_string(i))};
+      zr::Bstr value;
+      if (FAILED(prefs->GetPreference(name.Get(), value.ReleaseAndGetAddressOf())) || value.Text().empty()) break;
+      names.push_back(value.Text());
+    }
+    return names;
+  }
+  Dictionary_EX DefaultSystemDictionary() const override { return {}; }
+  std::shared_ptr<void> HoldServer() const override { return std::make_shared<int>(0); }
+};
+
+class BrowsingObjectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    char pattern[] = "/tmp/zr-browsing-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    technical_ = zr::Utf8ToUtf16(dir_ + "/tech.tdej");
+    user_ = zr::Utf8ToUtf16(dir_ + "/mine.zruej");
+    WriteTechnicalDictionary(zr::Utf16ToUtf8(technical_));
+    ComPtr<IDictionaryBrowsing_UDEditing> editing = Editing(Manager({}));
+    zr::Bstr name{user_};
+    ASSERT_EQ(editing->CreateNewUserDictionary(name.Get()), S_OK);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    CoUninitialize();
+  }
+
+  ComPtr<DictionaryBrowsingManager> Manager(std::vector<std::u16string> dictionaries) {
+    auto prefs = MakeObject<DictionaryListPreferences>(dictionaries);
+    return MakeObject<DictionaryBrowsingManager>(source_, static_cast<IDispatch*>(prefs.Get()));
+  }
+  ComPtr<DictionaryBrowsingManager> BothDictionaries() { return Manager({technical_, user_}); }
+  static ComPtr<IDictionaryBrowsing_UDEditing> Editing(const ComPtr<DictionaryBrowsingManager>& m) {
+    return ComPtr<IDictionaryBrowsing_UDEditing>(static_cast<IDictionaryBrowsing_UDEditing*>(m.Get()));
+  }
+
+  ComPtr<IDispatch> Noun(DictionaryBrowsingManager* m, std::u16string_view singular, std::u16string_view translation) {
+    ComPtr<IDispatch> entry;
+    EXPECT_EQ(m->NewEntry(entry.GetAddressOf()), S_OK);
+    ComPtr<IDictionaryLookupResultEntry_UDEntry> e;
+    entry->QueryInterface(IID_IDictionaryLookupResultEntry_UDEntry, reinterpret_cast<void**>(e.GetAddressOf()));
+    MakeNoun(e.Get(), singular, std::u16string(singular) + u"s", translation);
+    return entry;
+  }
+
+  HRESULT Add(DictionaryBrowsingManager* m, IDispatch* oldEntry, IDispatch* newEntry) {
+    zr::Bstr name{user_};
+    return m->UpdateEntry(name.Get(), oldEntry, newEntry, nullptr);
+  }
+
+  ComPtr<ResultCollector> Lookup(DictionaryBrowsingManager* m, std::u16string_view text, std::u16string_view on,
+                                 std::u16string_view mode, std::u16string_view pos = u"AnyPOS", int failAfter = 0) {
+    auto collector = MakeObject<ResultCollector>(failAfter);
+    zr::Bstr t{text}, o{on}, md{mode}, p{pos};
+    EXPECT_EQ(m->Lookup(t.Get(), o.Get(), md.Get(), p.Get(), collector.Get()), S_OK);
+    EXPECT_TRUE(collector->WaitEnds(mode == u"RoughMatch" && on == u"SourceText" ? 2 : 1));
+    return collector;
+  }
+
+  std::shared_ptr<const BrowsingDictionarySource> source_ = std::make_shared<TestSource>();
+  std::string dir_;
+  std::u16string technical_, user_;
+};
+
+TEST_F(BrowsingObjectsTest, LookupsFindEntriesInEachMode) {
+  auto m = BothDictionaries();
+  ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"cat", u"ネコ").Get()), S_OK);
+  ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"dog", u"イヌ").Get()), S_OK);
+  const struct {
+    std::u16string text;
+    std::u16string_view on, mode, pos;
+    std::vector<std::u16string> translations;
+  } cases[] = {
+      {u"cat", u"SourceText", u"ExactMatch", u"AnyPOS", {u"猫", u"ネコ"}},
+      {u"CAT", u"SourceText", u"ExactMatch", u"AnyPOS", {u"猫", u"ネコ"}},
+      {u"ca", u"SourceText", u"StartsWith", u"AnyPOS", {u"猫", u"目録", u"ネコ"}},
+      {u"take off", u"SourceText", u"ExactMatch", u"AnyPOS", {u"書く"}},
+      {u"og", u"SourceText", u"EndsWith", u"AnyPOS", {u"目録", u"イヌ"}},
+      {u"猫", u"TranslationText", u"ExactMatch", u"AnyPOS", {u"猫"}},
+      {u"イヌ", u"AnyText", u"ExactMatch", u"AnyPOS", {u"イヌ"}},
+      {u"", u"SourceText", u"AllEntries", u"Verb", {u"行く", u"書く"}},
+      {u"cat", u"SourceText", u"NoSuchMode", u"AnyPOS", {}},
+      {u"x", u"NoSuchTarget", u"ExactMatch", u"Noun", {u"猫", u"目録", u"ネコ", u"イヌ"}},
+      {std::u16string(300, u'a'), u"SourceText", u"ExactMatch", u"AnyPOS", {}},
+  };
+  for (const auto& c : cases) {
+    auto found = Lookup(m.Get(), c.text, c.on, c.mode, c.pos);
+    std::vector<std::u16string> translations = found->Translations();
+    std::vector<std::u16string> expected = c.translations;
+    std::sort(translations.begin(), translations.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(translations, expected) << zr::Utf16ToUtf8(c.text) << " " << zr::Utf16ToUtf8(c.mode);
+    EXPECT_EQ(found->Ends(), 1);
+  }
+}
+
+TEST_F(BrowsingObjectsTest, RoughMatchDeliversTheRewrittenPassThenTheExactPass) {
+  auto m = BothDictionaries();
+  auto found = Lookup(m.Get(), u"cats", u"SourceText", u"RoughMatch");
+  EXPECT_EQ(found->Ends(), 2);
+  // "cats" is the plural of "cat": one result, whichever pass finds it first.
+  EXPECT_EQ(found->Translations(), std::vector<std::u16string>{u"猫"});
+}
+
+TEST_F(BrowsingObjectsTest, AFailingCallbackEndsThePassWithTheEndMarker) {
+  auto m = BothDictionaries();
+  auto found = Lookup(m.Get(), u"", u"SourceText", u"AllEntries", u"AnyPOS", 1);
+  EXPECT_EQ(found->Translations().size(), 1u);
+  EXPECT_EQ(found->Ends(), 1);
+}
+
+TEST_F(BrowsingObjectsTest, ResultEntriesDescribeTheirTranslation) {
+  auto m = BothDictionaries();
+  ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"cat", u"ネコ").Get()), S_OK);
+  auto found = Lookup(m.Get(), u"cat", u"SourceText", u"ExactMatch");
+  ASSERT_EQ(found->Items().size(), 2u);
+  EXPECT_EQ(found->Dictionaries(), (std::vector<std::u16string>{technical_, user_}));
+  EXPECT_EQ(found->Parts(), (std::vector<std::u16string>{u"Noun", u"Noun"}));
+  for (const ComPtr<IDispatch>& item : found->Items()) {
+    ComPtr<IDictionaryLookupResultEntry> entry;
+    ASSERT_EQ(item->QueryInterface(IID_IDictionaryLookupResultEntry, reinterpret_cast<void**>(entry.GetAddressOf())),
+              S_OK);
+    zr::Variant plural;
+    zr::Bstr name{u"Plural"};
+    ASSERT_EQ(entry->get_SourceInflection(name.Get(), plural.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(FirstString(*plural.Get()), u"cats");
+    zr::Bstr pattern;
+    ASSERT_EQ(entry->get_TranslationInflectionPattern(pattern.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(pattern.Text(), u"Unknown");
+  }
+  // The stored entry is read-only; its clone is an editable copy.
+  ComPtr<IDictionaryLookupResultEntry_UDEntry> stored;
+  ASSERT_EQ(found->Items()[1]->QueryInterface(IID_IDictionaryLookupResultEntry_UDEntry,
+                                              reinterpret_cast<void**>(stored.GetAddressOf())),
+            S_OK);
+  zr::Bstr verb{u"Verb"};
+  EXPECT_EQ(stored->put_SourcePartOfSpeech(verb.Get()), E_FAIL);
+  ComPtr<IDispatch> clone;
+  ASSERT_EQ(stored->Clone(clone.GetAddressOf()), S_OK);
+  ComPtr<IDictionaryLookupResultEntry_UDEntry> copy;
+  ASSERT_EQ(
+      clone->QueryInterface(IID_IDictionaryLookupResultEntry_UDEntry, reinterpret_cast<void**>(copy.GetAddressOf())),
+      S_OK);
+  EXPECT_EQ(copy->put_SourcePartOfSpeech(verb.Get()), S_OK);
+}
+
+TEST_F(BrowsingObjectsTest, StandaloneEntriesCheckWhatTheyStore) {
+  auto entry = MakeObject<UDStandaloneEntry>();
+  zr::Bstr text;
+  ASSERT_EQ(entry->get_SourceSubPartOfSpeech(text.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(text.Text(), u"Unknown");
+  zr::Bstr lower{u"unknown"}, upper{u"Unknown"};
+  EXPECT_EQ(entry->put_SourceGender(lower.Get()), E_INVALIDARG);
+  EXPECT_EQ(entry->put_SourceGender(upper.Get()), S_OK);
+  EXPECT_EQ(entry->get_Postposition(2, text.ReleaseAndGetAddressOf()), E_INVALIDARG);
+  EXPECT_EQ(entry->put_PreferredPOS(5), S_OK);
+  LONG preferred = 0;
+  ASSERT_EQ(entry->get_PreferredPOS(&preferred), S_OK);
+  EXPECT_EQ(preferred, 1);
+  EXPECT_EQ(entry->put_LearningCount(upper.Get(), 1.5f), E_INVALIDARG);
+  EXPECT_EQ(entry->put_LearningCount(upper.Get(), -1.0f), S_OK);
+  ASSERT_EQ(entry->ResetLearningCount(upper.Get()), S_OK);
+  float count = 1;
+  ASSERT_EQ(entry->get_LearningCount(upper.Get(), &count), S_OK);
+  EXPECT_EQ(count, 0.0f);
+}
+
+TEST_F(BrowsingObjectsTest, ValidationRefusesIncompleteEntries) {
+  auto m = BothDictionaries();
+  ComPtr<IDispatch> fresh;
+  ASSERT_EQ(m->NewEntry(fresh.GetAddressOf()), S_OK);
+  EXPECT_EQ(m->ValidateEntry(fresh.Get(), nullptr), E_INVALIDARG);
+  ComPtr<IDictionaryLookupResultEntry_UDEntry> verb;
+  fresh->QueryInterface(IID_IDictionaryLookupResultEntry_UDEntry, reinterpret_cast<void**>(verb.GetAddressOf()));
+  Put(verb.Get(), &IDictionaryLookupResultEntry_UDEntry::put_SourcePartOfSpeech, u"Verb");
+  auto reports = MakeObject<ReportCollector>();
+  EXPECT_EQ(m->ValidateEntry(fresh.Get(), reports->AsDispatch()), E_INVALIDARG);  // sub part of speech "Unknown"
+  EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{3, 124}}));
+  EXPECT_EQ(m->ValidateEntry(Noun(m.Get(), u"cat", u"ネコ").Get(), nullptr), S_OK);
+  EXPECT_EQ(m->ValidateEntry(Noun(m.Get(), u"cat", u"").Get(), nullptr), S_FALSE);
+}
+
+TEST_F(BrowsingObjectsTest, UpdateEntryAddsReplacesAndDeletesAndTellsTheWatchers) {
+  auto m = BothDictionaries();
+  auto other = Manager({user_});
+  auto unrelated = Manager({technical_});
+  auto watcher = MakeObject<ChangeWatcher>(), otherWatcher = MakeObject<ChangeWatcher>(),
+       unrelatedWatcher = MakeObject<ChangeWatcher>();
+  ASSERT_EQ(m->AddDictionaryWatcher(watcher.Get()), S_OK);
+  ASSERT_EQ(m->AddDictionaryWatcher(watcher.Get()), S_OK);  // kept once
+  ASSERT_EQ(m->AddDictionaryWatcher(nullptr), S_OK);        // passed over
+  ASSERT_EQ(other->AddDictionaryWatcher(otherWatcher.Get()), S_OK);
+  ASSERT_EQ(unrelated->AddDictionaryWatcher(unrelatedWatcher.Get()), S_OK);
+
+  ComPtr<IDispatch> cat = Noun(m.Get(), u"cat", u"ネコ");
+  ASSERT_EQ(Add(m.Get(), nullptr, cat.Get()), S_OK);
+  auto reports = MakeObject<ReportCollector>();
+  zr::Bstr userName{user_};
+  EXPECT_EQ(m->UpdateEntry(userName.Get(), nullptr, Noun(m.Get(), u"cat", u"ネコ").Get(), reports->AsDispatch()),
+            static_cast<HRESULT>(0x80040201));
+  EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{2, 152}}));
+  ComPtr<IDispatch> kitty = Noun(m.Get(), u"cat", u"猫ちゃん");
+  ASSERT_EQ(Add(m.Get(), cat.Get(), kitty.Get()), S_OK);
+  EXPECT_EQ(Lookup(m.Get(), u"cat", u"SourceText", u"ExactMatch")->Translations(),
+            (std::vector<std::u16string>{u"猫", u"猫ちゃん"}));
+  // A refused replacement leaves the stored entry as it was.
+  auto refused = MakeObject<ReportCollector>();
+  EXPECT_EQ(m->UpdateEntry(userName.Get(), kitty.Get(), Noun(m.Get(), u"cat", u"").Get(), refused->AsDispatch()),
+            E_INVALIDARG);
+  EXPECT_EQ(refused->Reports(), (std::vector<std::pair<LONG, LONG>>{{3, 153}}));
+  ASSERT_EQ(Add(m.Get(), kitty.Get(), nullptr), S_OK);
+  EXPECT_EQ(Lookup(m.Get(), u"cat", u"SourceText", u"ExactMatch")->Translations(), std::vector<std::u16string>{u"猫"});
+  zr::Bstr technical{technical_};
+  EXPECT_EQ(m->UpdateEntry(technical.Get(), nullptr, cat.Get(), nullptr), E_INVALIDARG);
+
+  const auto events = watcher->Events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_TRUE(!events[0].hasOld && events[0].hasNew);
+  EXPECT_TRUE(events[1].hasOld && events[1].hasNew);
+  EXPECT_TRUE(events[2].hasOld && !events[2].hasNew);
+  EXPECT_EQ(events[0].name, user_);
+  EXPECT_EQ(otherWatcher->Events().size(), 3u);
+  EXPECT_TRUE(unrelatedWatcher->Events().empty());
+  ASSERT_EQ(m->RemoveDictionaryWatcher(watcher.Get()), S_OK);
+  ASSERT_EQ(Add(m.Get(), nullptr, cat.Get()), S_OK);
+  EXPECT_EQ(watcher->Events().size(), 3u);
+}
+
+TEST_F(BrowsingObjectsTest, NewUserDictionariesAreNotMadeOverOpenOnes) {
+  auto m = BothDictionaries();
+  ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"cat", u"ネコ").Get()), S_OK);
+  ComPtr<IDispatch> open = OpenUserDictionaryThroughROT(user_, 1);
+  const struct {
+    std::u16string name;
+    HRESULT result;
+  } cases[] = {
+      {zr::Utf8ToUtf16(dir_ + "/other.zru"), E_INVALIDARG},
+      {u"", E_INVALIDARG},
+      {user_, STG_E_SHAREVIOLATION},
+      {zr::Utf8ToUtf16(dir_ + "/./mine.zruej"), STG_E_SHAREVIOLATION},
+      {zr::Utf8ToUtf16(dir_ + "/NEW.ZRUEJ"), S_OK},
+  };
+  for (const auto& c : cases) {
+    zr::Bstr name{c.name};
+    EXPECT_EQ(m->CreateNewUserDictionary(name.Get()), c.result) << zr::Utf16ToUtf8(c.name);
+  }
+  open.Reset();
+  // The open dictionary kept its entry; once closed it may be replaced by an empty one.
+  EXPECT_EQ(Lookup(m.Get(), u"cat", u"SourceText", u"ExactMatch")->Translations().size(), 2u);
+  m.Reset();
+  zr::Bstr name{user_};
+  ASSERT_EQ(Editing(Manager({}))->CreateNewUserDictionary(name.Get()), S_OK);
+  EXPECT_EQ(Lookup(BothDictionaries().Get(), u"cat", u"SourceText", u"ExactMatch")->Translations(),
+            std::vector<std::u16string>{u"猫"});
+}
+
+TEST_F(BrowsingObjectsTest, DictionaryInformation) {
+  auto m = BothDictionaries();
+  ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"cat", u"ネコ").Get()), S_OK);
+  zr::Bstr user{user_}, technical{technical_}, wrongCase{zr::Utf8ToUtf16(dir_ + "/MINE.zruej")};
+  ULONG count = 0;
+  EXPECT_EQ(m->get_NumberOfEntries(user.Get(), &count), S_OK);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(m->get_NumberOfEntries(wrongCase.Get(), &count), E_INVALIDARG);
+  LONG modifiable = -1;
+  EXPECT_EQ(m->get_Modifiable(user.Get(), &modifiable), S_OK);
+  EXPECT_EQ(modifiable, 1);
+  LONG available = -1;
+  EXPECT_EQ(m->get_ResetAllWeightsAvailable(wrongCase.Get(), &available), S_OK);
+  EXPECT_EQ(available, 0);
+  zr::Bstr progID;
+  ASSERT_EQ(m->get_EditorProgID(progID.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(progID.Text(), u"ZRDictEntryEditor_EJ.Application.2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowsingObjectsTest, EditorMenusAndWordHelp) {
+  auto m = BothDictionaries();
+  auto menu = [&](std::u16string_view pos, std::u16string_view verb, std::u16string_view preposition,
+                  std::u16string_view adjective, size_t* size) {
+    zr::Bstr p{pos}, v{verb}, pr{preposition}, a{adjective};
+    zr::Variant items;
+    const HRESULT hr = m->GetKanaPostpositionMenuForPOS(p.Get(), v.Get(), pr.Get(), a.Get(), items.Get());
+    if (SUCCEEDED(hr)) *size = VariantToWStringVector(*items.Get()).size();
+    return hr;
+  };
+  const struct {
+    std::u16string_view pos, verb, preposition, adjective;
+    HRESULT result;
+    size_t size;
+  } menus[] = {
+      {u"Noun", u"nonsense", u"nonsense", u"nonsense", S_OK, 0},
+      {u"Verb", u"Bogus", u"", u"", E_INVALIDARG, 0},
+      {u"Verb", u"VReporting", u"", u"", S_OK, 3},
+      {u"Verb", u"VT", u"", u"", S_OK, 10},
+      {u"Verb", u"VI_part", u"", u"", S_OK, 0},
+      {u"Adjective", u"VT", u"Adverbish", u"Adj_prep", S_OK, 10},
+      {u"noun", u"VT", u"", u"", E_INVALIDARG, 0},
+  };
+  for (const auto& c : menus) {
+    size_t size = 0;
+    EXPECT_EQ(menu(c.pos, c.verb, c.preposition, c.adjective, &size), c.result) << zr::Utf16ToUtf8(c.verb);
+    EXPECT_EQ(size, c.size) << zr::Utf16ToUtf8(c.pos) << " " << zr::Utf16ToUtf8(c.verb);
+  }
+
+  auto jpos = [&](std::u16string_view pos, std::u16string_view verb, std::u16string_view preposition,
+                  std::u16string_view japanese, JPOSChoices* choice, size_t* forms) {
+    zr::Bstr p{pos}, v{verb}, pr{preposition}, a{u"Adj_NotApplicable"}, j{japanese};
+    zr::Variant list;
+    const HRESULT hr = m->GetJPOSMenu(p.Get(), v.Get(), pr.Get(), a.Get(), j.Get(), choice, list.Get());
+    *forms = list.Get()->vt == VT_EMPTY ? 0 : VariantToWStringVector(*list.Get()).size();
+    return hr;
+  };
+  JPOSChoices choice = eJPOSChoices_Other;
+  size_t forms = 0;
+  EXPECT_EQ(jpos(u"Verb", u"VT", u"nonsense", u"切る", &choice, &forms), E_INVALIDARG);
+  ASSERT_EQ(jpos(u"Verb", u"VT", u"PrepositionType_NotApplicable", u"abc", &choice, &forms), S_OK);
+  EXPECT_EQ(choice, eJPOSChoices_BADENDING);
+  EXPECT_EQ(forms, 0u);
+  // The ending tables give "切る" one class and "書く" several to choose from.
+  ASSERT_EQ(jpos(u"Verb", u"VT", u"PrepositionType_NotApplicable", u"書く", &choice, &forms), S_OK);
+  EXPECT_EQ(choice, eJPOSChoices_OK);
+  EXPECT_GE(forms, 2u);
+  ASSERT_EQ(jpos(u"Verb", u"VT", u"PrepositionType_NotApplicable", u"切る", &choice, &forms), S_OK);
+  EXPECT_EQ(choice, eJPOSChoices_NoQuery);
+  EXPECT_EQ(forms, 0u);
+
+  const struct {
+    std::u16string_view word;
+    std::u16string_view pos;
+    std::u16string_view base;  // empty: none
+  } guesses[] = {{u"xyzzq", u"Noun", u""}, {u"walked", u"Verb", u"walk"}};
+  for (const auto& g : guesses) {
+    zr::Bstr word{g.word}, pos, base;
+    ASSERT_EQ(m->POSGuess(word.Get(), pos.ReleaseAndGetAddressOf(), base.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(pos.Text(), g.pos) << zr::Utf16ToUtf8(g.word);
+    EXPECT_EQ(base.Text(), g.base) << zr::Utf16ToUtf8(g.word);
+    EXPECT_EQ(base.Get() == nullptr, g.base.empty());
+  }
+
+  const struct {
+    std::u16string_view word, inflection, inflected;
+  } inflections[] = {
+      {u"cat", u"Plural", u"cats"}, {u"walk", u"Past", u"walked"}, {u"cat", u"Plural ", u"cat"}, {u"", u"Plural", u""}};
+  for (const auto& c : inflections) {
+    zr::Bstr word{c.word}, inflection{c.inflection}, inflected;
+    ASSERT_EQ(m->CreateInflection(c.word.empty() ? nullptr : word.Get(), inflection.Get(),
+                                  inflected.ReleaseAndGetAddressOf()),
+              S_OK);
+    EXPECT_EQ(inflected.Text(), c.inflected) << zr::Utf16ToUtf8(c.word) << zr::Utf16ToUtf8(c.inflection);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowsingObjectsTest, VerbResultsGenerateTheirJapaneseForms) {
+  auto m = BothDictionaries();
+  auto found = Lookup(m.Get(), u"take", u"SourceText", u"ExactMatch", u"Verb");
+  ASSERT_EQ(found->Items().size(), 1u);
+  ComPtr<IDictionaryLookupResultEntry> entry;
+  ASSERT_EQ(found->Items()[0]->QueryInterface(IID_IDictionaryLookupResultEntry,
+                                              reinterpret_cast<void**>(entry.GetAddressOf())),
+            S_OK);
+  auto form = [&](std::u16string_view name) {
+    zr::Bstr n{name};
+    zr::Variant texts;
+    EXPECT_EQ(entry->get_TranslationInflection(n.Get(), texts.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(VariantToWStringVector(*texts.Get()).size(), 1u);
+    return FirstString(*texts.Get());
+  };
+  EXPECT_EQ(form(u"Verb Base Form"), u"行く");
+  EXPECT_EQ(form(u"No Such Form"), u"行く");
+  const std::u16string past = form(u"Past");
+  EXPECT_FALSE(past.empty());
+  EXPECT_NE(past, u"行く");
+  EXPECT_EQ(form(u"Adjective Past"), past);  // the same form of the generator
+  EXPECT_NE(form(u"Verb Negative"), past);
+  zr::Bstr pattern, sub;
+  ASSERT_EQ(entry->get_TranslationInflectionPattern(pattern.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(pattern.Text(), past);
+  ASSERT_EQ(entry->get_SourceSubPartOfSpeech(sub.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(sub.Text(), u"Transitive");
+  zr::Variant singular;
+  zr::Bstr name{u"Singular"};
+  ASSERT_EQ(entry->get_SourceInflection(name.Get(), singular.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_TRUE(VariantToWStringVector(*singular.Get()).empty());  // no verb inflection
+}
+
+}  // namespace

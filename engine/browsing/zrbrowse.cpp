@@ -1,0 +1,179 @@
+// zrbrowse: looks words up in dictionaries through the engine's browsing service, or watches
+// them for changes, from a process of its own.
+//
+//   zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...
+//       prints one line per result: dictionary, part of speech, source form, translation;
+//       "-- end" for each end marker. --delay waits that long in each result.
+//   zrbrowse watch [--count N] DICTIONARY...
+//       prints "watching", then "changed NAME old|- new|-" per change event, and exits after N
+//       events (1 by default).
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/browsing/browsing_client.h"
+#include "idl/browsing.idl.h"
+#include "idl/engine.idl.h"
+#include "platform/com/activation.h"
+#include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/rpc/local_server.h"
+
+namespace {
+
+std::string Utf8(std::u16string_view text) { return zr::Utf16ToUtf8(text); }
+
+class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>,
+                                     zr::DualImpl<IDictionaryChangeWatcher>> {
+ public:
+  explicit Printer(int delayMs) : delayMs_(delayMs) {}
+
+  HRESULT LookupResult(IDispatch* item) override {
+    if (!item) {
+      std::printf("-- end\n");
+      std::fflush(stdout);
+      Count();
+      return S_OK;
+    }
+    zr::ComPtr<IDictionaryLookupResultEntry> entry;
+    if (FAILED(item->QueryInterface(IID_IDictionaryLookupResultEntry, reinterpret_cast<void**>(entry.GetAddressOf()))))
+      return S_OK;
+    zr::Bstr dictionary, pos;
+    entry->get_dictionaryName(dictionary.ReleaseAndGetAddressOf());
+    entry->get_SourcePartOfSpeech(pos.ReleaseAndGetAddressOf());
+    zr::Bstr any{u"Match Any Inflection"};
+    zr::Variant sources, translations;
+    const std::u16string base = SourceBaseName(pos.Text());
+    zr::Bstr baseName{base};
+    entry->get_SourceInflection(baseName.Get(), sources.ReleaseAndGetAddressOf());
+    zr::Bstr translationBase{pos.Text() + u" Base Form"};
+    entry->get_TranslationInflection(translationBase.Get(), translations.ReleaseAndGetAddressOf());
+    std::printf("%s\t%s\t%s\t%s\n", Utf8(dictionary.Text()).c_str(), Utf8(pos.Text()).c_str(),
+                Utf8(FirstString(*sources.Get())).c_str(), Utf8(FirstString(*translations.Get())).c_str());
+    std::fflush(stdout);
+    if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
+    return S_OK;
+  }
+
+  HRESULT DictionaryChangeEvent(BSTR name, IDispatch* oldEntry, IDispatch* newEntry) override {
+    std::printf("changed %s %s %s\n", Utf8(zr::BstrText(name)).c_str(), oldEntry ? "old" : "-", newEntry ? "new" : "-");
+    std::fflush(stdout);
+    Count();
+    return S_OK;
+  }
+
+  void Wait(int count) {
+    std::unique_lock hold(lock_);
+    done_.wait(hold, [&] { return count_ >= count; });
+  }
+
+ private:
+  static std::u16string SourceBaseName(const std::u16string& pos) {
+    if (pos == u"Noun") return u"Singular";
+    if (pos == u"Verb") return u"Infinitive";
+    return pos + u" Base Form";
+  }
+  void Count() {
+    std::lock_guard hold(lock_);
+    ++count_;
+    done_.notify_all();
+  }
+
+  int delayMs_;
+  std::mutex lock_;
+  std::condition_variable done_;
+  int count_ = 0;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...\n"
+               "       zrbrowse watch [--count N] DICTIONARY...\n");
+  return 2;
+}
+
+int Fail(const char* what, HRESULT hr) {
+  std::fprintf(stderr, "zrbrowse: %s failed: 0x%08X\n", what, static_cast<unsigned>(hr));
+  return 1;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  const std::string command = argv[1];
+  std::u16string on = u"SourceText", mode = u"ExactMatch", pos = u"AnyPOS";
+  int delay = 0, count = 1, i = 2;
+  for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--on")
+      on = zr::Utf8ToUtf16(argv[i + 1]);
+    else if (option == "--mode")
+      mode = zr::Utf8ToUtf16(argv[i + 1]);
+    else if (option == "--pos")
+      pos = zr::Utf8ToUtf16(argv[i + 1]);
+    else if (option == "--delay")
+      delay = std::atoi(argv[i + 1]);
+    else if (option == "--count")
+      count = std::atoi(argv[i + 1]);
+    else
+      return Usage();
+  }
+  std::u16string text;
+  if (command == "lookup") {
+    if (i >= argc) return Usage();
+    text = zr::Utf8ToUtf16(argv[i++]);
+  } else if (command != "watch") {
+    return Usage();
+  }
+  std::vector<std::u16string> dictionaries;
+  for (; i < argc; ++i) dictionaries.push_back(zr::Utf8ToUtf16(argv[i]));
+
+  zr::ComPtr<IDictionaryBrowsingFinder> finder;
+  HRESULT hr = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
+                                reinterpret_cast<void**>(finder.GetAddressOf()));
+  if (FAILED(hr)) return Fail("starting the engine", hr);
+  auto preferences = zr::MakeObject<DictionaryListPreferences>(dictionaries);
+  zr::ComPtr<IDispatch> browsing;
+  hr = finder->GetDictionaryBrowsingInterface(preferences.Get(), browsing.GetAddressOf());
+  if (FAILED(hr)) return Fail("GetDictionaryBrowsingInterface", hr);
+  auto printer = zr::MakeObject<Printer>(delay);
+  if (command == "watch") {
+    zr::ComPtr<IDictionaryBrowsing_DictionaryWatcher> watcher;
+    hr = browsing->QueryInterface(IID_IDictionaryBrowsing_DictionaryWatcher,
+                                  reinterpret_cast<void**>(watcher.GetAddressOf()));
+    if (SUCCEEDED(hr)) hr = watcher->AddDictionaryWatcher(static_cast<IDictionaryChangeWatcher*>(printer.Get()));
+    if (FAILED(hr)) return Fail("AddDictionaryWatcher", hr);
+    std::printf("watching\n");
+    std::fflush(stdout);
+    printer->Wait(count);
+    watcher->RemoveDictionaryWatcher(static_cast<IDictionaryChangeWatcher*>(printer.Get()));
+    return 0;
+  }
+  zr::ComPtr<IDictionaryBrowsing_Lookup> lookup;
+  hr = browsing->QueryInterface(IID_IDictionaryBrowsing_Lookup, reinterpret_cast<void**>(lookup.GetAddressOf()));
+  if (FAILED(hr)) return Fail("IDictionaryBrowsing_Lookup", hr);
+  zr::Bstr t{text}, o{on}, m{mode}, p{pos};
+  hr = lookup->Lookup(t.Get(), o.Get(), m.Get(), p.Get(),
+                      static_cast<IDictionaryBrowsingLookupResultCallback*>(printer.Get()));
+  if (FAILED(hr)) return Fail("Lookup", hr);
+  printer->Wait(mode == u"RoughMatch" && on == u"SourceText" ? 2 : 1);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) || FAILED(zr::InitializeLocalServers())) {
+    std::fprintf(stderr, "zrbrowse: cannot reach local servers\n");
+    return 1;
+  }
+  const int status = Run(argc, argv);
+  zr::ShutdownLocalServers();
+  CoUninitialize();
+  return status;
+}

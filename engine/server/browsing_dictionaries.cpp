@@ -1,0 +1,107 @@
+// The engine's dictionaries for the browsing service.
+#include "engine/server/browsing_dictionaries.h"
+
+#include "engine/server/dictionary_naming.h"
+#include "engine/server/engine_data_folder.h"
+#include "engine/server/preference_decoding.h"
+#include "engine/server/preferences_accessor.h"
+#include "engine/server/server_module.h"
+#include "engine/server/translation_error_helper.h"
+#include "engine/userdict/ud_file_table.h"
+#include "platform/com/com_error.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+constexpr std::u16string_view kFilePrefix = u"file:///";
+
+std::u16string WithoutFilePrefix(std::u16string name) {
+  if (name.starts_with(kFilePrefix)) name.erase(0, kFilePrefix.size());
+  return name;
+}
+
+}  // namespace
+
+EngineBrowsingDictionaries::EngineBrowsingDictionaries(std::shared_ptr<const EngineDictionaryLoader> loader)
+    : loader_(std::move(loader)) {}
+
+std::shared_ptr<const EngineBrowsingDictionaries> EngineBrowsingDictionaries::Program() {
+  static const auto source = std::make_shared<EngineBrowsingDictionaries>(
+      std::make_shared<EngineDictionaryLoader>(zr::Utf16ToUtf8(EngineDataFolder())));
+  return source;
+}
+
+Dictionary_EX EngineBrowsingDictionaries::Compiled(const std::u16string& fileName,
+                                                   const std::string& learningDirectory) const {
+  std::lock_guard hold(lock_);
+  const auto key = std::make_pair(fileName, learningDirectory);
+  auto it = opened_.find(key);
+  if (it != opened_.end()) return it->second;
+  ITranslationErrorHelper errors(nullptr);
+  try {
+    Dictionary_EX dictionary = loader_->OpenDictionaryFile(fileName, learningDirectory, errors);
+    opened_.emplace(key, dictionary);
+    return dictionary;
+  } catch (const zr::ComError&) {
+    throw;
+  } catch (...) {
+    throw zr::ComError(E_FAIL);
+  }
+}
+
+std::vector<std::u16string> EngineBrowsingDictionaries::Names(IDispatch* preferences) const {
+  PreferencesAccessor prefs(preferences);
+  if (!prefs.IsUsable()) throw zr::ComError(E_NOINTERFACE);
+  return prefs.GetDictionaryNames();
+}
+
+std::vector<BrowsedDictionary> EngineBrowsingDictionaries::Open(IDispatch* preferences) const {
+  std::vector<BrowsedDictionary> list;
+  const std::vector<std::u16string> names = Names(preferences);
+  const PreferencesAccessor prefs(preferences);
+  std::string learning;
+  if (ReadPreferenceNumber(prefs.GetPreference(u"UseLearning")) != 0) {
+    learning = zr::Utf16ToUtf8(WithoutFilePrefix(prefs.GetPreference(u"LearningDirectory")));
+    if (!learning.starts_with('/')) learning.clear();
+  }
+  for (size_t k = 0; k < names.size(); ++k) {
+    BrowsedDictionary d;
+    d.name = names[k];
+    std::u16string file = WithoutFilePrefix(names[k]);
+    if (HasDictionaryExtension(file, ".sd")) file += u"ej";
+    switch (DictionaryKindOfName(file)) {
+      case DictionaryFileKind::User: {
+        zr::ComPtr<IDispatch> object = OpenUserDictionaryThroughROT(file, 1);
+        zr::ThrowIfFailed(object->QueryInterface(IID_IUDFile, reinterpret_cast<void**>(d.userFile.GetAddressOf())));
+        d.id = static_cast<WORD>(kFirstUserDictionaryID + k);
+        break;
+      }
+      case DictionaryFileKind::System:
+        file = zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName);
+        [[fallthrough]];
+      case DictionaryFileKind::Technical:
+        d.dictionary = Compiled(file, learning);
+        d.id = static_cast<WORD>(d.dictionary.GetDictionaryID());
+        break;
+      default: continue;
+    }
+    list.push_back(std::move(d));
+  }
+  return list;
+}
+
+Dictionary_EX EngineBrowsingDictionaries::DefaultSystemDictionary() const {
+  try {
+    return Compiled(zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName), {});
+  } catch (...) {
+    return {};
+  }
+}
+
+std::shared_ptr<void> EngineBrowsingDictionaries::HoldServer() const {
+  ServerModule::Instance().Lock();
+  return std::shared_ptr<void>(new int(0), [](void* token) {
+    delete static_cast<int*>(token);
+    ServerModule::Instance().Unlock();
+  });
+}

@@ -1,0 +1,38 @@
+// How the browsing service opens the dictionaries a preferences object lists: compiled system
+// and technical dictionaries through the engine's loader (each file opened once per process),
+// user dictionaries through the process's table of open user-dictionary files.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/browsing/browsed_dictionaries.h"
+#include "engine/server/dictionary_loading.h"
+
+class EngineBrowsingDictionaries : public BrowsingDictionarySource {
+ public:
+  explicit EngineBrowsingDictionaries(std::shared_ptr<const EngineDictionaryLoader> loader);
+
+  // Translation-memory archives are not browsed: they are left out of the list. A dictionary
+  // file that cannot be opened throws (E_FAIL, or the user-dictionary file's failure). With
+  // "UseLearning" on and an absolute "LearningDirectory", compiled dictionaries keep their
+  // learned weights in the same files as the translations of those preferences.
+  std::vector<BrowsedDictionary> Open(IDispatch* preferences) const override;
+  std::vector<std::u16string> Names(IDispatch* preferences) const override;
+  Dictionary_EX DefaultSystemDictionary() const override;
+  std::shared_ptr<void> HoldServer() const override;
+
+  // The source of the engine program (its data folder).
+  static std::shared_ptr<const EngineBrowsingDictionaries> Program();
+
+ private:
+  // The compiled dictionary of a file with its learning in `learningDirectory` (empty: none),
+  // opened on first use.
+  Dictionary_EX Compiled(const std::u16string& fileName, const std::string& learningDirectory) const;
+
+  std::shared_ptr<const EngineDictionaryLoader> loader_;
+  mutable std::mutex lock_;
+  mutable std::map<std::pair<std::u16string, std::string>, Dictionary_EX> opened_;
+};

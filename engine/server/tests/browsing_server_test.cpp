@@ -1,0 +1,279 @@
+// Tests of the dictionary browsing service through the verbatrix program from other processes:
+// an entry added to a user dictionary survives a restart of the engine, look-ups across a
+// technical and a user dictionary, a watcher in a second process, and clients killed in the
+// middle of a look-up or a notification.
+#include <poll.h>
+
+#include "engine/browsing/browsing_client.h"
+#include "engine/browsing/tests/browsing_test_support.h"
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+using namespace browsing_testing;
+using zr::ComPtr;
+using zr::MakeObject;
+
+// Reads one line from a program's output, waiting up to 20 s; empty at the end or on time-out.
+std::string ReadLine(int fd) {
+  std::string line;
+  for (char c; line.empty() || line.back() != '\n';) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20000) <= 0 || read(fd, &c, 1) != 1) return line;
+    line += c;
+  }
+  line.pop_back();
+  return line;
+}
+
+class BrowsingServerTest : public VerbatrixServerTest {
+ protected:
+  void SetUp() override {
+    VerbatrixServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    dir_ = runtime_ + "/dictionaries";
+    std::filesystem::create_directory(dir_);
+    technical_ = dir_ + "/tech.tdej";
+    user_ = dir_ + "/mine.zruej";
+    WriteTechnicalDictionary(technical_);
+  }
+
+  ComPtr<IDispatch> Browsing(std::vector<std::u16string> dictionaries = {}) {
+    ComPtr<IDictionaryBrowsingFinder> finder;
+    EXPECT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
+                               reinterpret_cast<void**>(finder.GetAddressOf())),
+              S_OK);
+    if (!finder) return {};
+    if (dictionaries.empty()) dictionaries = {zr::Utf8ToUtf16(technical_), zr::Utf8ToUtf16(user_)};
+    auto prefs = MakeObject<DictionaryListPreferences>(dictionaries);
+    if (!learningDirectory_.empty()) {
+      zr::Bstr use{u"UseLearning"}, on{u"1"}, where{u"LearningDirectory"}, directory{learningDirectory_};
+      prefs->SetPreference(use.Get(), on.Get());
+      prefs->SetPreference(where.Get(), directory.Get());
+    }
+    ComPtr<IDispatch> browsing;
+    EXPECT_EQ(finder->GetDictionaryBrowsingInterface(prefs.Get(), browsing.GetAddressOf()), S_OK);
+    return browsing;
+  }
+
+  template <class I>
+  static ComPtr<I> Facet(const ComPtr<IDispatch>& browsing) {
+    ComPtr<I> facet;
+    EXPECT_EQ(browsing->QueryInterface(I::iid, reinterpret_cast<void**>(facet.GetAddressOf())), S_OK);
+    return facet;
+  }
+
+  // Adds a noun through the browsing object; its result.
+  HRESULT AddNoun(const ComPtr<IDispatch>& browsing, std::u16string_view singular, std::u16string_view translation) {
+    auto editing = Facet<IDictionaryBrowsing_UDEditing>(browsing);
+    ComPtr<IDispatch> entry;
+    EXPECT_EQ(editing->NewEntry(entry.GetAddressOf()), S_OK);
+    ComPtr<IDictionaryLookupResultEntry_UDEntry> e;
+    EXPECT_EQ(
+        entry->QueryInterface(IID_IDictionaryLookupResultEntry_UDEntry, reinterpret_cast<void**>(e.GetAddressOf())),
+        S_OK);
+    MakeNoun(e.Get(), singular, std::u16string(singular) + u"s", translation);
+    zr::Bstr name{zr::Utf8ToUtf16(user_)};
+    return editing->UpdateEntry(name.Get(), nullptr, entry.Get(), nullptr);
+  }
+
+  ComPtr<ResultCollector> Lookup(const ComPtr<IDispatch>& browsing, std::u16string_view text, std::u16string_view on,
+                                 std::u16string_view mode) {
+    auto collector = MakeObject<ResultCollector>();
+    zr::Bstr t{text}, o{on}, m{mode}, p{u"AnyPOS"};
+    EXPECT_EQ(Facet<IDictionaryBrowsing_Lookup>(browsing)->Lookup(t.Get(), o.Get(), m.Get(), p.Get(), collector.Get()),
+              S_OK);
+    EXPECT_TRUE(collector->WaitEnds(1));
+    return collector;
+  }
+
+  void CreateUserDictionary(const ComPtr<IDispatch>& browsing) {
+    zr::Bstr name{zr::Utf8ToUtf16(user_)};
+    ASSERT_EQ(Facet<IDictionaryBrowsing_UDEditing>(browsing)->CreateNewUserDictionary(name.Get()), S_OK);
+  }
+
+  std::string dir_, technical_, user_;
+  std::u16string learningDirectory_;
+};
+
+TEST_F(BrowsingServerTest, AnAddedEntryIsFoundAfterTheEngineRestarts) {
+  {
+    ComPtr<IDispatch> browsing = Browsing();
+    ASSERT_TRUE(browsing);
+    CreateUserDictionary(browsing);
+    ASSERT_EQ(AddNoun(browsing, u"cat", u"ネコ"), S_OK);
+  }
+  ASSERT_TRUE(Within(20, [&] { return ServerPids().empty(); }));
+  ComPtr<IDispatch> browsing = Browsing();
+  ASSERT_TRUE(browsing);
+  auto found = Lookup(browsing, u"cat", u"SourceText", u"ExactMatch");
+  EXPECT_EQ(found->Translations(), (std::vector<std::u16string>{u"猫", u"ネコ"}));
+  EXPECT_EQ(found->Dictionaries(), (std::vector<std::u16string>{zr::Utf8ToUtf16(technical_), zr::Utf8ToUtf16(user_)}));
+  // Every result came before the end marker.
+  EXPECT_EQ(found->EndsBeforeResults(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(found->Ends(), 1);
+}
+
+TEST_F(BrowsingServerTest, LooksUpSourceAndTranslationTextsAcrossDictionaries) {
+  ComPtr<IDispatch> browsing = Browsing();
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  ASSERT_EQ(AddNoun(browsing, u"cat", u"ネコ"), S_OK);
+  ASSERT_EQ(AddNoun(browsing, u"catalog", u"カタログ"), S_OK);
+  const struct {
+    std::u16string_view text, on, mode;
+    std::vector<std::u16string> translations;
+  } cases[] = {
+      {u"cat", u"SourceText", u"StartsWith", {u"猫", u"目録", u"ネコ", u"カタログ"}},
+      {u"カタログ", u"TranslationText", u"ExactMatch", {u"カタログ"}},
+      {u"目録", u"AnyText", u"ExactMatch", {u"目録"}},
+      {u"catalog", u"AnyText", u"ExactMatch", {u"目録", u"カタログ"}},
+      {u"take off", u"SourceText", u"ExactMatch", {u"書く"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::u16string> found = Lookup(browsing, c.text, c.on, c.mode)->Translations();
+    std::vector<std::u16string> expected = c.translations;
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << zr::Utf16ToUtf8(c.text);
+  }
+}
+
+TEST_F(BrowsingServerTest, FactsCountsAndMenusCrossTheProcessBoundary) {
+  ComPtr<IDispatch> browsing = Browsing();
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  ASSERT_EQ(AddNoun(browsing, u"cat", u"ネコ"), S_OK);
+  zr::Bstr user{zr::Utf8ToUtf16(user_)};
+  ULONG count = 0;
+  ASSERT_EQ(Facet<IDictionaryBrowsing_DictionaryInfo>(browsing)->get_NumberOfEntries(user.Get(), &count), S_OK);
+  EXPECT_EQ(count, 1u);
+
+  auto found = Lookup(browsing, u"cat", u"SourceText", u"ExactMatch");
+  ASSERT_EQ(found->Items().size(), 2u);
+  ComPtr<IDictionaryLookupResultEntry_LearningData> learning;
+  ASSERT_EQ(found->Items()[0]->QueryInterface(IID_IDictionaryLookupResultEntry_LearningData,
+                                              reinterpret_cast<void**>(learning.GetAddressOf())),
+            S_OK);
+  zr::Bstr singular{u"Singular"};
+  float value = 2.0f;
+  ASSERT_EQ(learning->get_LearningCount(singular.Get(), &value), S_OK);
+  EXPECT_GE(value, -1.0f);
+  EXPECT_LE(value, 1.0f);
+  EXPECT_EQ(learning->put_LearningCount(singular.Get(), 1.5f), E_INVALIDARG);
+
+  zr::Bstr verb{u"Verb"}, vt{u"VT"}, none{u"PrepositionType_NotApplicable"}, adjective{u"Adj_NotApplicable"},
+      kaku{u"書く"};
+  JPOSChoices choice = eJPOSChoices_Other;
+  zr::Variant forms;
+  ASSERT_EQ(Facet<IDictionaryBrowsing_EJUDEditorHelper>(browsing)->GetJPOSMenu(
+                verb.Get(), vt.Get(), none.Get(), adjective.Get(), kaku.Get(), &choice, forms.Get()),
+            S_OK);
+  EXPECT_EQ(choice, eJPOSChoices_OK);
+  EXPECT_EQ(forms.Get()->vt, VT_ARRAY | VT_BSTR);
+}
+
+TEST_F(BrowsingServerTest, LearningCountsAreSetAndResetFromAnotherProcess) {
+  learningDirectory_ = zr::Utf8ToUtf16(dir_);
+  ComPtr<IDispatch> browsing = Browsing();
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  auto watcher = MakeObject<ChangeWatcher>();
+  ASSERT_EQ(Facet<IDictionaryBrowsing_DictionaryWatcher>(browsing)->AddDictionaryWatcher(watcher.Get()), S_OK);
+  auto learningFacet = Facet<IDictionaryBrowsing_Learning>(browsing);
+  zr::Bstr technical{zr::Utf8ToUtf16(technical_)}, user{zr::Utf8ToUtf16(user_)};
+  LONG available = 0;
+  ASSERT_EQ(learningFacet->get_ResetAllWeightsAvailable(technical.Get(), &available), S_OK);
+  EXPECT_EQ(available, 1);
+  ASSERT_EQ(learningFacet->get_ResetAllWeightsAvailable(user.Get(), &available), S_OK);
+  EXPECT_EQ(available, 0);
+
+  auto found = Lookup(browsing, u"catalog", u"SourceText", u"ExactMatch");
+  ASSERT_EQ(found->Items().size(), 1u);
+  ComPtr<IDictionaryLookupResultEntry_LearningData> learning;
+  ASSERT_EQ(found->Items()[0]->QueryInterface(IID_IDictionaryLookupResultEntry_LearningData,
+                                              reinterpret_cast<void**>(learning.GetAddressOf())),
+            S_OK);
+  zr::Bstr singular{u"Singular"};
+  float initial = 2, value = 2;
+  ASSERT_EQ(learning->get_LearningCount(singular.Get(), &initial), S_OK);
+  ASSERT_EQ(learning->put_LearningCount(singular.Get(), 0.5f), S_OK);
+  ASSERT_EQ(learning->get_LearningCount(singular.Get(), &value), S_OK);
+  EXPECT_NEAR(value, 0.5f, 1e-3);
+  ASSERT_EQ(learningFacet->ResetAllWeights(technical.Get()), S_OK);
+  ASSERT_EQ(learning->get_LearningCount(singular.Get(), &value), S_OK);
+  EXPECT_NEAR(value, initial, 1e-3);
+
+  // The count's change names the entry; the reset names none.
+  const auto events = watcher->Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_TRUE(events[0].hasOld && events[0].hasNew);
+  EXPECT_TRUE(!events[1].hasOld && !events[1].hasNew);
+  EXPECT_EQ(events[1].name, zr::Utf8ToUtf16(technical_));
+}
+
+TEST_F(BrowsingServerTest, LooksUpTheSystemDictionaryToo) {
+  if (!std::filesystem::exists(ZR_SHARE_DIR "/Zorvander E to J Dictionary.sdej"))
+    GTEST_SKIP() << "the system dictionary is not built";
+  const std::u16string system = u"Zorvander E to J Dictionary.sdej";
+  ComPtr<IDispatch> browsing = Browsing({system, zr::Utf8ToUtf16(technical_), zr::Utf8ToUtf16(user_)});
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  ASSERT_EQ(AddNoun(browsing, u"cat", u"ネコ"), S_OK);
+  auto found = Lookup(browsing, u"cat", u"SourceText", u"ExactMatch");
+  const std::vector<std::u16string> dictionaries = found->Dictionaries();
+  // The system dictionary's results come first, then the technical and the user dictionary's.
+  ASSERT_GE(dictionaries.size(), 3u);
+  EXPECT_EQ(dictionaries.front(), system);
+  EXPECT_EQ(dictionaries[dictionaries.size() - 2], zr::Utf8ToUtf16(technical_));
+  EXPECT_EQ(dictionaries.back(), zr::Utf8ToUtf16(user_));
+  for (const std::u16string& translation : found->Translations()) EXPECT_FALSE(translation.empty());
+}
+
+TEST_F(BrowsingServerTest, AWatcherInAnotherProcessHearsOfTheChange) {
+  ComPtr<IDispatch> browsing = Browsing();
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  int output = -1;
+  const pid_t watcher = StartProgram({ZR_ZRBROWSE, "watch", technical_, user_}, &output);
+  ASSERT_GT(watcher, 0);
+  ASSERT_EQ(ReadLine(output), "watching");
+  ASSERT_EQ(AddNoun(browsing, u"cat", u"ネコ"), S_OK);
+  EXPECT_EQ(ReadLine(output), "changed " + user_ + " - new");
+  close(output);
+  EXPECT_EQ(ExitStatus(watcher), 0);
+}
+
+TEST_F(BrowsingServerTest, KilledClientsLeaveTheEngineServing) {
+  ComPtr<IDispatch> browsing = Browsing();
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  ASSERT_EQ(AddNoun(browsing, u"cat", u"ネコ"), S_OK);
+
+  // A client killed while its look-up delivers results.
+  int lookupOutput = -1;
+  const pid_t lookup = StartProgram(
+      {ZR_ZRBROWSE, "lookup", "--mode", "AllEntries", "--delay", "300", "", technical_, user_}, &lookupOutput);
+  ASSERT_GT(lookup, 0);
+  EXPECT_FALSE(ReadLine(lookupOutput).empty());
+  kill(lookup, SIGKILL);
+  EXPECT_EQ(ExitStatus(lookup), 128 + SIGKILL);
+  close(lookupOutput);
+
+  // A watcher killed before a notification reaches it.
+  int watchOutput = -1;
+  const pid_t watcher = StartProgram({ZR_ZRBROWSE, "watch", "--count", "5", technical_, user_}, &watchOutput);
+  ASSERT_GT(watcher, 0);
+  ASSERT_EQ(ReadLine(watchOutput), "watching");
+  kill(watcher, SIGKILL);
+  EXPECT_EQ(ExitStatus(watcher), 128 + SIGKILL);
+  close(watchOutput);
+
+  EXPECT_EQ(AddNoun(browsing, u"dog", u"イヌ"), S_OK);
+  EXPECT_EQ(AddNoun(browsing, u"bird", u"トリ"), S_OK);
+  EXPECT_EQ(Lookup(browsing, u"dog", u"SourceText", u"ExactMatch")->Translations(),
+            std::vector<std::u16string>{u"イヌ"});
+}
+
+}  // namespace
