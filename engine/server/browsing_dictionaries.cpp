@@ -39,7 +39,10 @@ Dictionary_EX EngineBrowsingDictionaries::Compiled(const std::u16string& fileNam
   if (it != opened_.end()) return it->second;
   ITranslationErrorHelper errors(nullptr);
   try {
-    Dictionary_EX dictionary = loader_->OpenDictionaryFile(fileName, learningDirectory, errors);
+    // Browsing opens system and technical dictionaries here; user dictionaries go through their
+    // file objects, so the numbering of user dictionaries is not used.
+    int userDictionaryCounter = kFirstUserDictionaryID;
+    Dictionary_EX dictionary = loader_->OpenDictionaryFile(fileName, learningDirectory, errors, userDictionaryCounter);
     opened_.emplace(key, dictionary);
     return dictionary;
   } catch (const zr::ComError&) {
