@@ -39,6 +39,24 @@ bool ReadAll(int fd, void* buffer, size_t size) {
   return true;
 }
 
+}  // namespace
+
+bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body) {
+  // The buffer grows with the bytes that came, so a header announcing a large body commits no
+  // memory the peer has not sent.
+  constexpr size_t kStep = 64u << 10;
+  body->clear();
+  while (body->size() < length) {
+    size_t at = body->size();
+    size_t step = std::min<size_t>(kStep, length - at);
+    body->resize(at + step);
+    if (!ReadAll(fd, body->data() + at, step)) return false;
+  }
+  return true;
+}
+
+namespace {
+
 // The parameter that rgvarg[k] fills, when the method is known.
 const ParamInfo* ParamOf(const MethodInfo* m, UINT k, const DISPPARAMS& params) {
   if (!m) return nullptr;
@@ -258,8 +276,8 @@ void Connection::ReadLoop() {
     uint8_t raw[kFrameHeaderSize];
     FrameHeader header;
     if (!ReadAll(fd_, raw, sizeof raw) || !DecodeHeader(raw, &header)) break;
-    std::vector<uint8_t> body(header.bodyLength);
-    if (!ReadAll(fd_, body.data(), body.size())) break;
+    std::vector<uint8_t> body;
+    if (!ReadFrameBody(fd_, header.bodyLength, &body)) break;
     if (header.kind == FrameKind::kReply) {
       PendingCall* call = nullptr;
       {

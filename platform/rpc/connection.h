@@ -146,6 +146,10 @@ class RemoteObjectChannel final : public InvokeChannel {
 // The RemoteObjectChannel behind a proxy, or null when unk is not a proxy of another process.
 RemoteObjectChannel* RemoteChannelOf(IUnknown* unk);
 
+// Reads a frame body of `length` bytes from fd into *body: false when the socket ends first. The
+// buffer grows as the bytes arrive, never ahead of them by more than it holds already.
+bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body);
+
 // Test hook: when set (not -1), every peer is taken to have this user id, so that a peer of
 // another user can be simulated on a machine with one user.
 void SetPeerUidForTesting(int64_t uid);

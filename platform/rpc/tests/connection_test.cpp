@@ -118,5 +118,41 @@ TEST(ConnectionRemoteInvoke, MalformedReplyLeavesTheCallersOutputsUntouched) {
   }
 }
 
+TEST(ConnectionFrames, ABodyBufferGrowsOnlyWithTheBytesThatArrive) {
+  // A peer announces the largest body and sends a few bytes of it, or all of a small one.
+  struct Case {
+    uint32_t announced;
+    size_t sent;
+    bool read;
+  } cases[] = {
+      {kMaxFrameBody, 100, false},
+      {kMaxFrameBody, 300000, false},
+      {5000, 5000, true},
+      {0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.announced);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::thread peer([&] {
+      std::vector<uint8_t> bytes(c.sent, 0x5A);
+      for (size_t at = 0; at < bytes.size();) {
+        ssize_t n = ::send(fds[1], bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      ::shutdown(fds[1], SHUT_WR);
+    });
+    std::vector<uint8_t> body;
+    EXPECT_EQ(ReadFrameBody(fds[0], c.announced, &body), c.read);
+    peer.join();
+    // Never more than twice what came, and never the announced size before it came.
+    EXPECT_LE(body.capacity(), std::max<size_t>(2 * c.sent, 64u << 10));
+    if (c.read) EXPECT_EQ(body, std::vector<uint8_t>(c.sent, 0x5A));
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+}
+
 }  // namespace
 }  // namespace zr::rpc
