@@ -114,13 +114,17 @@ int ConnectEndpoint(const std::string& path, HRESULT* error) {
 }
 
 int ListenEndpoint(const std::string& path) {
+  // Bound and listening under a name of its own first, then renamed into place: a connection
+  // refused at the endpoint's name means nobody listens there (see ConnectEndpoint).
+  const std::string bound = path + ".new";
   sockaddr_un address;
-  if (!FillAddress(path, &address)) return -1;
+  if (!FillAddress(bound, &address)) return -1;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  ::unlink(path.c_str());
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
-      ::listen(fd, 128) != 0) {
+  ::unlink(bound.c_str());
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(bound.c_str(), 0600) != 0 ||
+      ::listen(fd, 128) != 0 || ::rename(bound.c_str(), path.c_str()) != 0) {
+    ::unlink(bound.c_str());
     ::close(fd);
     return -1;
   }
