@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/com/activation.h"
@@ -167,6 +169,8 @@ struct Connection::PendingCall {
   HANDLE event = nullptr;  // set for single-threaded callers, which wait on it and their queue
   const ReplyDecoder* decode = nullptr;
   HRESULT result = S_OK;
+  int64_t sentMs = 0;   // when the request went out (steady clock)
+  int64_t limitMs = 0;  // how long the peer may stay silent
 };
 
 namespace {
@@ -181,6 +185,63 @@ void Signal(std::atomic<uint32_t>& done, HANDLE event) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<DWORD> g_callLimitMs{120000};
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Watches every connection for calls whose peer has gone silent, from a thread of its own that
+// lives as long as the process; it holds the connections weakly.
+class SilenceWatch {
+ public:
+  static SilenceWatch& Get() {
+    static SilenceWatch* watch = new SilenceWatch;
+    return *watch;
+  }
+
+  void Add(const std::shared_ptr<Connection>& connection) {
+    std::lock_guard lock(mutex_);
+    watched_.push_back(connection);
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { Run(); }).detach();
+    }
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      // A quarter of the limit between looks, so a silent peer is found within 1.25 limits.
+      int64_t tick = std::clamp<int64_t>(g_callLimitMs.load() / 4, 10, 250);
+      std::this_thread::sleep_for(std::chrono::milliseconds(tick));
+      std::vector<std::shared_ptr<Connection>> live;
+      {
+        std::lock_guard lock(mutex_);
+        std::erase_if(watched_, [&](const std::weak_ptr<Connection>& weak) {
+          std::shared_ptr<Connection> connection = weak.lock();
+          if (!connection || !connection->Alive()) return true;
+          live.push_back(std::move(connection));
+          return false;
+        });
+      }
+      for (const auto& connection : live) connection->CloseIfSilent();
+    }
+  }
+
+  std::mutex mutex_;  // guards the members below
+  std::vector<std::weak_ptr<Connection>> watched_;
+  bool started_ = false;
+};
+
+}  // namespace
+
+void SetCallTimeLimit(DWORD milliseconds) { g_callLimitMs.store(milliseconds); }
+DWORD CallTimeLimit() { return g_callLimitMs.load(); }
+
 void SetPeerUidForTesting(int64_t uid) { g_fakePeerUid.store(uid); }
 
 bool PeerIsSameUser(int fd) {
@@ -194,6 +255,8 @@ bool PeerIsSameUser(int fd) {
 
 std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool) {
   std::shared_ptr<Connection> connection(new Connection(fd, pool));
+  connection->lastHeardMs_.store(NowMs());
+  SilenceWatch::Get().Add(connection);
   pool.Submit([connection] { connection->ReadLoop(); });
   return connection;
 }
@@ -221,11 +284,25 @@ size_t Connection::ExportCount() {
   return exports_.size();
 }
 
-HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode) {
+void Connection::CloseIfSilent() {
+  {
+    std::lock_guard lock(mutex_);
+    const int64_t now = NowMs(), heard = lastHeardMs_.load();
+    bool overdue = false;
+    for (const auto& [id, call] : pending_) overdue = overdue || now - std::max(heard, call->sentMs) > call->limitMs;
+    if (!overdue) return;
+    silent_ = true;
+  }
+  Close();
+}
+
+HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode, DWORD limitMs) {
   // The reading thread decodes replies; a call from it would wait for itself.
   if (t_reading == this) return RPC_E_CANTCALLOUT_INEXTERNALCALL;
   PendingCall call;
   call.decode = &decode;
+  call.limitMs = limitMs != 0 ? limitMs : g_callLimitMs.load();
+  call.sentMs = NowMs();
   UniqueHandle event;
   if (CurrentApartmentKind() == ApartmentKind::kSingleThreaded) {
     event.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -276,8 +353,10 @@ void Connection::ReadLoop() {
     uint8_t raw[kFrameHeaderSize];
     FrameHeader header;
     if (!ReadAll(fd_, raw, sizeof raw) || !DecodeHeader(raw, &header)) break;
+    lastHeardMs_.store(NowMs());
     std::vector<uint8_t> body;
     if (!ReadFrameBody(fd_, header.bodyLength, &body)) break;
+    lastHeardMs_.store(NowMs());
     if (header.kind == FrameKind::kReply) {
       PendingCall* call = nullptr;
       {
@@ -328,7 +407,7 @@ void Connection::Teardown() {
     std::lock_guard lock(mutex_);
     dead_.store(true);
     for (auto& [id, call] : pending_) {
-      call->result = RPC_E_SERVER_DIED;
+      call->result = silent_ ? RPC_E_TIMEOUT : RPC_E_SERVER_DIED;
       Signal(call->done, call->event);
     }
     pending_.clear();

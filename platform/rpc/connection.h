@@ -40,12 +40,17 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   using ReplyDecoder = std::function<HRESULT(HRESULT hr, WireReader& in)>;
   // Sends a request whose body `request` holds and waits for the reply: the transport's failure
   // (RPC_E_…), the HRESULT the peer answered when it sent no fields, or the decoder's result.
-  HRESULT Call(Op op, WireWriter& request, const ReplyDecoder& decode);
+  // When the peer sends nothing at all (no reply, no call of its own) for `limitMs` (0: the
+  // process's call time limit, SetCallTimeLimit), it is taken for hung: the connection is closed
+  // and the call fails with RPC_E_TIMEOUT.
+  HRESULT Call(Op op, WireWriter& request, const ReplyDecoder& decode, DWORD limitMs = 0);
   // Gives back `count` references to the peer's object id (no reply).
   void SendRelease(uint64_t id, uint32_t count);
   // Closes the socket; the reader then fails waiting calls and drops the peer's references.
   void Close();
   bool Alive() const { return !dead_.load(); }
+  // Closes the connection when a waiting call has heard nothing from the peer for its limit.
+  void CloseIfSilent();
   // Objects the peer currently holds references to.
   size_t ExportCount();
 
@@ -95,7 +100,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   const int fd_;
   CallPool& pool_;
   std::atomic<bool> dead_{false};
-  std::mutex sendMutex_;  // one frame at a time on the socket
+  std::atomic<int64_t> lastHeardMs_{0};  // when the last frame came from the peer (steady clock)
+  bool silent_ = false;                  // closed for silence: waiting calls fail with RPC_E_TIMEOUT
+  std::mutex sendMutex_;                 // one frame at a time on the socket
 
   std::mutex mutex_;  // guards every member below
   uint64_t nextCallId_ = 1;
@@ -149,6 +156,11 @@ RemoteObjectChannel* RemoteChannelOf(IUnknown* unk);
 // Reads a frame body of `length` bytes from fd into *body: false when the socket ends first. The
 // buffer grows as the bytes arrive, never ahead of them by more than it holds already.
 bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body);
+
+// How long a call waits while its peer sends nothing (120 s unless set); any frame from the
+// peer, a progress or other callback among them, starts the wait again.
+void SetCallTimeLimit(DWORD milliseconds);
+DWORD CallTimeLimit();
 
 // Test hook: when set (not -1), every peer is taken to have this user id, so that a peer of
 // another user can be simulated on a machine with one user.

@@ -148,7 +148,9 @@ TEST(ConnectionFrames, ABodyBufferGrowsOnlyWithTheBytesThatArrive) {
     peer.join();
     // Never more than twice what came, and never the announced size before it came.
     EXPECT_LE(body.capacity(), std::max<size_t>(2 * c.sent, 64u << 10));
-    if (c.read) EXPECT_EQ(body, std::vector<uint8_t>(c.sent, 0x5A));
+    if (c.read) {
+      EXPECT_EQ(body, std::vector<uint8_t>(c.sent, 0x5A));
+    }
     ::close(fds[0]);
     ::close(fds[1]);
   }

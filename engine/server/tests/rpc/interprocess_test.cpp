@@ -4,6 +4,7 @@
 #include <sys/un.h>
 
 #include <atomic>
+#include <fstream>
 
 #include "platform/com/com_values.h"
 #include "platform/com/error_info.h"
@@ -411,6 +412,36 @@ TEST_F(LocalServerFaults, PeerOfAnotherUserIsRefusedOnBothSides) {
   close(fd);
   rpc::SetPeerUidForTesting(-1);
   EXPECT_EQ(Echo(server.Get(), u"same user"), u"same user");
+}
+
+// The state letter of a process in /proc (R, S, T …); 0 when it cannot be read.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+TEST_F(LocalServerFaults, AStoppedServerFailsItsCallsAfterTheLimitAndNewClientsPassItBy) {
+  SetCallTimeout(1000);
+  ComPtr<IRpcTestServer> stopped = CreateServer();
+  ASSERT_TRUE(stopped);
+  const pid_t pid = PidOf(stopped.Get());
+  // A peer that answers is waited for as long as it takes, a silent one not.
+  EXPECT_EQ(stopped->Pause(100), S_OK);
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  ASSERT_TRUE(Within(20, [&] { return ProcessState(pid) == 'T'; }));
+  HRESULT hr = S_OK;
+  Echo(stopped.Get(), u"anyone?", &hr);
+  EXPECT_EQ(hr, RPC_E_TIMEOUT);
+  // A new client is not held up: activation passes the stopped process by and starts a server.
+  ComPtr<IRpcTestServer> fresh = CreateServer();
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(PidOf(fresh.Get()), pid);
+  EXPECT_EQ(Echo(fresh.Get(), u"here"), u"here");
+  kill(pid, SIGKILL);
+  SetCallTimeout(120000);
 }
 
 }  // namespace
