@@ -188,6 +188,8 @@ void Signal(std::atomic<uint32_t>& done, HANDLE event) {
 namespace {
 
 std::atomic<DWORD> g_callLimitMs{120000};
+// How long a connection this process accepted may stay without its first frame.
+constexpr int64_t kFirstFrameLimitMs = 10000;
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -253,11 +255,17 @@ bool PeerIsSameUser(int fd) {
   return uid == static_cast<int64_t>(::geteuid());
 }
 
-std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool) {
+std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accepted) {
   std::shared_ptr<Connection> connection(new Connection(fd, pool));
   connection->lastHeardMs_.store(NowMs());
+  if (accepted) connection->speakByMs_ = NowMs() + kFirstFrameLimitMs;
   SilenceWatch::Get().Add(connection);
-  pool.Submit([connection] { connection->ReadLoop(); });
+  // A thread of its own reads the connection, so that idle connections hold no call threads.
+  std::thread([connection] {
+    HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    connection->ReadLoop();
+    if (SUCCEEDED(init)) CoUninitialize();
+  }).detach();
   return connection;
 }
 
@@ -288,7 +296,8 @@ void Connection::CloseIfSilent() {
   {
     std::lock_guard lock(mutex_);
     const int64_t now = NowMs(), heard = lastHeardMs_.load();
-    bool overdue = false;
+    // A peer that connected and never sent a frame is dropped.
+    bool overdue = speakByMs_ != 0 && !heardAny_.load() && now > speakByMs_;
     for (const auto& [id, call] : pending_) overdue = overdue || now - std::max(heard, call->sentMs) > call->limitMs;
     if (!overdue) return;
     silent_ = true;
@@ -343,9 +352,8 @@ void Connection::SendRelease(uint64_t id, uint32_t count) {
   if (!SendFrame(frame.Bytes())) Close();
 }
 
-// One pool thread at a time reads a connection. It decodes replies and hands release frames to
-// the pool; on a request it hands the reading to another pool thread and serves the request
-// itself, which saves waking a thread on the way of every call.
+// The connection's own thread reads it: it decodes replies (so that the tables are read in the
+// order the frames came) and hands requests and release frames to the pool.
 void Connection::ReadLoop() {
   std::shared_ptr<Connection> self = shared_from_this();
   t_reading = this;
@@ -354,6 +362,7 @@ void Connection::ReadLoop() {
     FrameHeader header;
     if (!ReadAll(fd_, raw, sizeof raw) || !DecodeHeader(raw, &header)) break;
     lastHeardMs_.store(NowMs());
+    heardAny_.store(true);
     std::vector<uint8_t> body;
     if (!ReadFrameBody(fd_, header.bodyLength, &body)) break;
     lastHeardMs_.store(NowMs());
@@ -385,10 +394,9 @@ void Connection::ReadLoop() {
       }
       if (result == RPC_E_INVALID_DATA) break;
     } else if (header.kind == FrameKind::kRequest) {
-      t_reading = nullptr;
-      pool_.Submit([self] { self->ReadLoop(); });
-      Serve(header.op, header.callId, std::move(body));
-      return;
+      pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body)]() mutable {
+        self->Serve(op, callId, std::move(body));
+      });
     } else {
       WireReader in(body.data(), body.size());
       uint64_t id = 0;

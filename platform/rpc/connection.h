@@ -20,7 +20,8 @@ class RemoteObjectChannel;
 
 // A connected stream socket whose peer has been checked. Either side calls the other: a thread
 // that calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into
-// its apartment); calls that arrive run on the call pool. Interface pointers sent to the peer
+// its apartment); calls that arrive run on the call pool, and reading the socket holds none of
+// its threads. Interface pointers sent to the peer
 // are entered in this connection's export table with a count of the references the peer holds;
 // refs received become proxies (zr::ProxyManager over a RemoteObjectChannel) that give their
 // references back when they go, one proxy manager per object of the peer while it lives, so
@@ -29,8 +30,10 @@ class RemoteObjectChannel;
 // peer held is released.
 class Connection final : public std::enable_shared_from_this<Connection>, public ObjectMarshaller {
  public:
-  // Takes ownership of fd and starts reading.
-  static std::shared_ptr<Connection> Start(int fd, CallPool& pool);
+  // Takes ownership of fd and starts reading it on a thread of the connection's own; calls that
+  // arrive run on the pool. A connection this process `accepted` is closed when its peer sends
+  // no frame within 10 s.
+  static std::shared_ptr<Connection> Start(int fd, CallPool& pool, bool accepted = false);
   ~Connection() override;
 
   // Decodes a reply body after its HRESULT and status; runs on the connection's reader thread
@@ -101,6 +104,8 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   CallPool& pool_;
   std::atomic<bool> dead_{false};
   std::atomic<int64_t> lastHeardMs_{0};  // when the last frame came from the peer (steady clock)
+  std::atomic<bool> heardAny_{false};    // a frame has come from the peer
+  int64_t speakByMs_ = 0;                // accepted: when the first frame must have come by
   bool silent_ = false;                  // closed for silence: waiting calls fail with RPC_E_TIMEOUT
   std::mutex sendMutex_;                 // one frame at a time on the socket
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -35,7 +36,7 @@ struct Runtime {
   std::string endpoint;
   int listener = -1;
   std::map<pid_t, std::shared_ptr<Connection>> outgoing;
-  std::vector<std::weak_ptr<Connection>> incoming;
+  std::vector<std::pair<pid_t, std::weak_ptr<Connection>>> incoming;  // by the peer's process
   CallPool pool;
   std::atomic<DWORD> startTimeoutMs{30000};
 };
@@ -45,6 +46,9 @@ Runtime& State() {
   return *runtime;
 }
 
+// The connections one process may hold to this one.
+constexpr long kMaxConnectionsPerPeer = 16;
+
 void AcceptLoop(int listener) {
   Runtime& rt = State();
   for (;;) {
@@ -53,14 +57,21 @@ void AcceptLoop(int listener) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;  // the endpoint was closed
     }
-    if (!PeerIsSameUser(fd)) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (!PeerIsSameUser(fd) || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) {
       ::close(fd);
       continue;
     }
-    std::shared_ptr<Connection> connection = Connection::Start(fd, rt.pool);
     std::lock_guard lock(rt.mutex);
-    std::erase_if(rt.incoming, [](const std::weak_ptr<Connection>& c) { return c.expired(); });
-    rt.incoming.push_back(connection);
+    std::erase_if(rt.incoming, [](const auto& c) { return c.second.expired(); });
+    // A process needs one connection; a few more are allowed for connections that cross.
+    if (std::count_if(rt.incoming.begin(), rt.incoming.end(), [&](const auto& c) { return c.first == peer.pid; }) >=
+        kMaxConnectionsPerPeer) {
+      ::close(fd);
+      continue;
+    }
+    rt.incoming.emplace_back(peer.pid, Connection::Start(fd, rt.pool, true));
   }
 }
 
@@ -304,7 +315,7 @@ void zr::ShutdownLocalServers() {
     ::unlink(rt.endpoint.c_str());
     for (auto& [pid, c] : rt.outgoing) connections.push_back(c);
     rt.outgoing.clear();
-    for (auto& weak : rt.incoming)
+    for (auto& [pid, weak] : rt.incoming)
       if (auto c = weak.lock()) connections.push_back(c);
     rt.incoming.clear();
   }
