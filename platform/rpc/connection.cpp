@@ -411,8 +411,10 @@ void Connection::ReadLoop() {
 
 void Connection::Teardown() {
   std::unordered_map<uint64_t, Export> dropped;
+  std::unordered_map<uint64_t, ServerLock> locks;
   {
     std::lock_guard lock(mutex_);
+    locks.swap(serverLocks_);
     dead_.store(true);
     for (auto& [id, call] : pending_) {
       call->result = silent_ ? RPC_E_TIMEOUT : RPC_E_SERVER_DIED;
@@ -423,6 +425,10 @@ void Connection::Teardown() {
     exportIds_.clear();
   }
   ::shutdown(fd_, SHUT_RDWR);
+  // The server locks the peer took and never gave back.
+  for (auto& [id, held] : locks) {
+    for (uint32_t i = 0; i < held.count; ++i) held.factory->LockServer(FALSE);
+  }
   for (auto& [id, entry] : dropped) {
     if (entry.marshalled) {
       IUnknown* proxy = nullptr;
@@ -952,7 +958,29 @@ bool Connection::ServeLockServer(WireReader& in, WireWriter& out) {
   if (!object) return false;
   ComPtr<IClassFactory> factory;
   HRESULT hr = object.As(&factory);
-  if (SUCCEEDED(hr)) hr = factory->LockServer(lock);
+  // Locks are counted per connection: a peer gives back only the locks it took (an unlock beyond
+  // them is answered S_OK and dropped), and those it still holds when it goes are given back for
+  // it (Teardown), so that one client can neither end a server under another nor keep it forever.
+  if (SUCCEEDED(hr) && lock) {
+    hr = factory->LockServer(TRUE);
+    if (SUCCEEDED(hr)) {
+      std::lock_guard guard(mutex_);
+      ServerLock& held = serverLocks_[id];
+      held.factory = factory;
+      ++held.count;
+    }
+  } else if (SUCCEEDED(hr)) {
+    bool held = false;
+    {
+      std::lock_guard guard(mutex_);
+      auto found = serverLocks_.find(id);
+      if (found != serverLocks_.end()) {
+        held = true;
+        if (--found->second.count == 0) serverLocks_.erase(found);
+      }
+    }
+    if (held) hr = factory->LockServer(FALSE);
+  }
   out.I32(hr);
   out.U8(0);
   return true;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/storage.h"
 #include "platform/rpc/variant_codec.h"
@@ -120,6 +121,11 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
     RemoteObjectChannel* channel;
   };
   std::unordered_map<uint64_t, Imported> imports_;  // the peer's objects by id
+  struct ServerLock {
+    ComPtr<IClassFactory> factory;
+    uint32_t count = 0;
+  };
+  std::unordered_map<uint64_t, ServerLock> serverLocks_;  // LockServer(TRUE)s of the peer by class object id
 
   friend class RemoteObjectChannel;
 };
