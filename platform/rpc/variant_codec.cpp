@@ -143,7 +143,13 @@ bool ReadArray(WireReader& in, VARTYPE elementVt, SAFEARRAY** out, ObjectMarshal
   const uint64_t most = in.Remaining() / MinWireSize(elementVt);
   for (uint16_t d = 0; d < dims; ++d) {
     if (!in.U32(&bounds[d].cElements) || !in.I32(&bounds[d].lLbound)) return false;
-    if (bounds[d].cElements != 0 && total > most / bounds[d].cElements) return false;
+  }
+  // An array with an empty dimension is empty whatever the others say, in any order of them.
+  for (uint16_t d = 0; d < dims; ++d) {
+    if (bounds[d].cElements == 0) total = 0;
+  }
+  for (uint16_t d = 0; d < dims && total != 0; ++d) {
+    if (total > most / bounds[d].cElements) return false;
     total *= bounds[d].cElements;
   }
   if (total > in.Remaining() / MinWireSize(elementVt)) return false;

@@ -149,6 +149,11 @@ TEST(VariantCodec, ReceiverRefusesMalformedInputBeforeAllocating) {
   auto empty = Bytes({VT_EMPTY});
   nested.insert(nested.end(), empty.begin(), empty.end());
   EXPECT_FALSE(Accepts(nested));
+  // An empty array is accepted whichever of its dimensions is the empty one.
+  EXPECT_TRUE(
+      Accepts(Bytes({VT_ARRAY | VT_I4}, {1, 2, 0, 0x00, 0xCA, 0x9A, 0x3B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+  EXPECT_TRUE(
+      Accepts(Bytes({VT_ARRAY | VT_I4}, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xCA, 0x9A, 0x3B, 0, 0, 0, 0})));
   // The same nesting within the limit is accepted.
   std::vector<uint8_t> shallow;
   for (int i = 0; i < 3; ++i) {
