@@ -18,6 +18,7 @@ SimpleErrorLoggingAlerter::~SimpleErrorLoggingAlerter() {
 
 HRESULT SimpleErrorLoggingAlerter::LogError(LONG severity, LONG code, VARIANT arg1, VARIANT arg2, VARIANT arg3,
                                             VARIANT arg4, BSTR summary) {
+  if (severity >= kLogError) ++errors_;
   try {
     if (!ShouldLog(severity, code)) return S_OK;
     std::string text = FormatMessage(severity, code, &arg1, &arg2, &arg3, &arg4, summary);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ class SimpleErrorLoggingAlerter : public zr::ComObject<zr::DualImpl<ITranslation
   virtual bool ShouldLog(LONG severity, LONG code);
   virtual std::string FormatMessage(LONG severity, LONG code, const VARIANT* arg1, const VARIANT* arg2,
                                     const VARIANT* arg3, const VARIANT* arg4, BSTR summary);
+  // The reports of severity 3 (errors) logged so far, shown or not: a caller that got any must
+  // not take the translation for complete.
+  int ErrorsLogged() const { return errors_.load(); }
 
  protected:
   ~SimpleErrorLoggingAlerter() override;
@@ -43,6 +47,7 @@ class SimpleErrorLoggingAlerter : public zr::ComObject<zr::DualImpl<ITranslation
 
   bool gathering_;
   std::array<std::string, 4> queues_;
+  std::atomic<int> errors_{0};
 };
 
 // The lines of the program's error window: every added line is kept until the user closes the

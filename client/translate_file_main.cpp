@@ -5,8 +5,10 @@
 //   zrtranslatefile [--set NAME=VALUE]... [--get NAME]... [FILE]
 //
 // --set changes a preference of the engine and stores the preferences (under the engine's full
-// name in the shared "Translation Engine" key); --get prints a preference as "NAME=VALUE". Errors
-// go to standard error; the exit status is 0 on success, 1 on failure, 2 for a bad command line.
+// name in the shared "Translation Engine" key); --get prints a preference as "NAME=VALUE". Errors,
+// the engine's reports among them, go to standard error; the exit status is 0 on success, 1 on
+// failure or when the engine reported an error (what it translated is still printed), 2 for a
+// bad command line.
 #include <cstdio>
 #include "platform/com/com_error.h"
 #include <fstream>
@@ -74,7 +76,8 @@ std::u16string ReadText(const std::string& path) {
   return DecodeTextToWide(data, bytes.size(), page);
 }
 
-std::u16string Translate(TranslateFileOwner& owner, std::u16string text) {
+// The translation of text; *errorsReported tells whether the engine logged an error meanwhile.
+std::u16string Translate(TranslateFileOwner& owner, std::u16string text, bool* errorsReported) {
   zr::ComPtr<IDispatch> engine = owner.GetCurrentEngine();
   TranslationEngineRef ref(engine.Get());
   if (!ref.Engine3()) throw zr::ComError(E_NOINTERFACE);
@@ -92,6 +95,8 @@ std::u16string Translate(TranslateFileOwner& owner, std::u16string text) {
   CloseHandle(done);
   CheckHResult(hr);
   if (!finished || !progress->EndedNormally()) throw std::runtime_error("the translation did not end normally");
+  // The engine's errors are on standard error already; what it translated is still printed.
+  *errorsReported = errors->ErrorsLogged() > 0;
   return sink->Text();
 }
 
@@ -109,9 +114,10 @@ int Run(const Options& options) {
     for (const std::string& name : options.gets)
       std::cout << name << '=' << zr::Utf16ToUtf8(prefs.GetPreferenceW(zr::Utf8ToUtf16(name))) << '\n';
   }
-  if (!options.file.empty()) std::cout << zr::Utf16ToUtf8(Translate(owner, ReadText(options.file)));
+  bool errorsReported = false;
+  if (!options.file.empty()) std::cout << zr::Utf16ToUtf8(Translate(owner, ReadText(options.file), &errorsReported));
   std::cout.flush();
-  return 0;
+  return errorsReported ? 1 : 0;
 }
 
 }  // namespace

@@ -84,6 +84,13 @@ TEST_F(TranslateFileTest, ChangedPreferencesAreStoredUnderTheEngineNameAndComeBa
   RegCloseKey(key);
 }
 
+TEST_F(TranslateFileTest, TheEnginesErrorsArePrintedAndTheExitStatusSaysTheTranslationFailed) {
+  RegisterEngineWithoutData();
+  std::string output, errors;
+  EXPECT_EQ(Run({WriteFile("plain.txt", "The cat sat on the mat.\n")}, &output, &errors), 1) << output;
+  EXPECT_NE(errors.find("Cannot open the dictionary '"), std::string::npos) << errors;
+}
+
 TEST_F(TranslateFileTest, NoRegisteredEngineIsReportedAsAnError) {
   ASSERT_EQ(RunProgram({ZR_VERBATRIX, "-UnregServer"}), 0);
   std::string output, errors;

@@ -2,12 +2,15 @@
 // files and the learning capability.
 #include "engine/dictionary/learning_statistics.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <limits>
 #include <string_view>
 #include <tuple>
@@ -19,6 +22,7 @@
 #include "platform/com/com_error.h"
 #include "platform/kernel/char_types.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/kernel/paths.h"
 
 using Helper = Dictionary_EX_70Compiled_LearningInterface_Helper;
 using StatsFile = Helper::StatsFile;
@@ -240,14 +244,42 @@ StatsFileHandle StatsFile::Obtain(const char* path, LearningFileErrorSink* sink)
 }
 
 StatsFile::StatsFile(const char* path, LearningFileErrorSink* sink) : path_(path), readSink_(sink) {
+  // A new file is private to the user, as the learning in it is.
+  const std::string native = zr::NativePathFromAnsi(path);
+  int made = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (made >= 0) close(made);
   file_ = OpenOrCreateFile(path, "rb+", _SH_DENYRW);
   try {
     Read();
   } catch (...) {
-    // A read that fails part-way keeps what was read; the file is not trusted beyond it.
     ReportDamage("the file could not be read");
   }
+  if (!damage_.empty()) KeepDamagedFileAside(native);
   readSink_ = nullptr;
+}
+
+// The damaged file is renamed aside with a time stamp, never overwritten: the user's learning
+// may still be recovered from it. Learning starts afresh in a new file.
+void StatsFile::KeepDamagedFileAside(const std::string& native) {
+  std::string detail = damage_;
+  char stamp[32] = "";
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string aside = native + ".damaged-" + stamp;
+  for (int n = 2; access(aside.c_str(), F_OK) == 0; ++n) aside = native + ".damaged-" + stamp + "-" + std::to_string(n);
+  table_.clear();
+  if (rename(native.c_str(), aside.c_str()) == 0) {
+    fclose(file_);
+    file_ = nullptr;
+    int made = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made >= 0) close(made);
+    file_ = OpenOrCreateFile(path_.c_str(), "rb+", _SH_DENYRW);
+    detail += "; it was kept as " + aside.substr(aside.find_last_of('/') + 1) + " and learning starts afresh";
+  } else {
+    detail += "; it could not be kept aside (" + std::string(std::strerror(errno)) + ")";
+  }
+  if (readSink_) readSink_->ReportLearningFileError(LearningFileProblem::kDamaged, CorruptFile(path_.c_str()), detail);
 }
 
 StatsFile::~StatsFile() {
@@ -281,7 +313,7 @@ void StatsFile::Read() {
 }
 
 void StatsFile::ReportDamage(const std::string& why) {
-  if (readSink_) readSink_->ReportLearningFileError(LearningFileProblem::kDamaged, CorruptFile(path_.c_str()), why);
+  if (damage_.empty()) damage_ = why;
 }
 
 void StatsFile::ImportWeight(const LearningKey& key, float weight) { table_[key] = weight; }

@@ -56,7 +56,7 @@ LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& para
 
 // What went wrong with a weights file.
 enum class LearningFileProblem {
-  kDamaged,   // the file could not be read as a weights file; it starts with no weights
+  kDamaged,   // the file could not be read as a weights file; it is kept aside, learning starts afresh
   kNotSaved,  // writing failed; the weights stay in memory and are written again later
 };
 
@@ -140,7 +140,8 @@ void InstallCompiledDictionaryLearning();
 // be read as a weights file is reported to the sink and gives an empty table. When writing
 // fails, the failure is reported and the object stays registered with its weights, so the next
 // attach of the path finds them and the write is tried again when that holder lets go (and a
-// last time at program end).
+// last time at program end). A damaged file is renamed aside ("<name>.damaged-<local time>") and
+// a new one started; a new file is made readable by its owner alone.
 class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : public LearningDataExporter,
                                                                            public LearningDataImporter {
  public:
@@ -167,7 +168,10 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
   // Writes the document; false (after reporting to `sink`) when writing failed.
   bool Save(LearningFileErrorSink* sink);
   void Write();
+  // Notes the first damage found while reading.
   void ReportDamage(const std::string& why);
+  // Renames the damaged file aside, opens a new one and reports both to the sink.
+  void KeepDamagedFileAside(const std::string& native);
 
   void ImportWeight(const LearningKey& key, float weight) override;
   void RejectDocument(const std::string& why) override;
@@ -177,6 +181,7 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
   std::mutex lock_;
   LearningWeightTable table_;
   LearningFileErrorSink* readSink_;  // only while reading
+  std::string damage_;               // what was wrong with the file read, if anything
 };
 
 // One holder's share of a StatsFile; the last handle to go writes and closes the file.

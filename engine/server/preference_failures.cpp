@@ -10,6 +10,7 @@
 #include "platform/com/com_values.h"
 #include "engine/server/error_table.h"
 #include "engine/text/user_canceled_exception.h"
+#include "engine/text/zrej_flex_lexer.h"
 #include "engine/common/file_errors.h"
 #include "platform/kernel/code_pages.h"
 
@@ -63,6 +64,9 @@ void ReportCurrent(ITranslationErrorHelper& errors) {
     // More text than one chain can name tokens for: the message says so in words the user can
     // act on, under the engine's internal error.
     ReportText(errors, 23, zr::ToUtf16(failure.what(), CP_ACP));
+  } catch (const ScannerError& failure) {
+    // The scanner's own message goes to the caller, never to the standard error of the process.
+    ReportText(errors, 23, zr::ToUtf16(std::string("the English scanner failed: ") + failure.what(), CP_ACP));
   } catch (const std::bad_alloc&) {
     errors.LogError(kSeverityError, 15);
   } catch (...) {

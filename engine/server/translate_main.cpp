@@ -8,7 +8,11 @@
 // politeness switch sets the engine's "Politeness" preference for this translation.
 //
 // The text is UTF-8; the translation is written to standard output as UTF-8, followed by a newline
-// when it has none. Exit status 0 on success, 1 when the engine cannot be reached or fails.
+// when it has none. Every report the engine logs while it translates is printed to standard error
+// as "zrtranslate: error|warning|note CODE: TEXT". Exit status 0 on success, 1 when the engine
+// cannot be reached, fails, or reports an error (a missing dictionary, a text cut short): what
+// it translated is still printed then.
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,11 +20,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/com/com_values.h"
 #include "idl/engine.idl.h"
 #include "idl/preferences.idl.h"
+#include "idl/translation_io.idl.h"
 #include "platform/com/activation.h"
+#include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/rpc/local_server.h"
 
@@ -32,7 +38,7 @@ int Fail(const char* what, HRESULT hr) {
 }
 
 // Sets one preference of the engine's preferences and hands them back to it.
-HRESULT SetEnginePreference(ITranslationEngine3& engine, const char16_t* name, const std::string& value) {
+HRESULT SetEnginePreference(ITranslationEngine2& engine, const char16_t* name, const std::string& value) {
   zr::ComPtr<IDispatch> dispatch;
   HRESULT hr = engine.get_Preferences(dispatch.GetAddressOf());
   if (FAILED(hr)) return hr;
@@ -46,9 +52,26 @@ HRESULT SetEnginePreference(ITranslationEngine3& engine, const char16_t* name, c
   return FAILED(hr) ? hr : engine.put_Preferences(dispatch.Get());
 }
 
+// The engine's error interface: prints each report to standard error and counts the errors.
+class StderrErrorLog final : public zr::ComObject<zr::DualImpl<ITranslationError>> {
+ public:
+  HRESULT LogError(LONG severity, LONG code, VARIANT, VARIANT, VARIANT, VARIANT, BSTR summary) override {
+    const char* kind = severity >= kErrorSeverity ? "error" : severity == 2 ? "warning" : "note";
+    std::string text = summary ? zr::Utf16ToUtf8(std::u16string_view(summary, SysStringLen(summary))) : "";
+    std::fprintf(stderr, "zrtranslate: %s %d: %s\n", kind, static_cast<int>(code), text.c_str());
+    if (severity >= kErrorSeverity) ++errors_;
+    return S_OK;
+  }
+  int Errors() const { return errors_.load(); }
+
+ private:
+  static constexpr LONG kErrorSeverity = 3;
+  std::atomic<int> errors_{0};
+};
+
 int Translate(const std::string& text, const std::string& politeness, bool html) {
-  zr::ComPtr<ITranslationEngine3> engine;
-  HRESULT hr = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
+  zr::ComPtr<ITranslationEngine2> engine;
+  HRESULT hr = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine2,
                                 reinterpret_cast<void**>(engine.GetAddressOf()));
   if (FAILED(hr)) return Fail("starting the engine", hr);
   if (!politeness.empty()) {
@@ -59,14 +82,16 @@ int Translate(const std::string& text, const std::string& politeness, bool html)
     hr = SetEnginePreference(*engine.Get(), u"HTML", "1");
     if (FAILED(hr)) return Fail("switching the engine to HTML", hr);
   }
+  // Translate1 is the synchronous translation that takes an error interface.
+  auto errors = zr::MakeObject<StderrErrorLog>();
   zr::Bstr source(zr::Utf8ToUtf16(text));
   zr::Bstr translated;
-  hr = engine->Translate(source.Get(), translated.ReleaseAndGetAddressOf());
+  hr = engine->Translate1(source.Get(), errors.Get(), translated.ReleaseAndGetAddressOf());
   if (FAILED(hr)) return Fail("Translate", hr);
   std::string out = zr::Utf16ToUtf8(translated.Text());
   if (out.empty() || out.back() != '\n') out += '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return std::fflush(stdout) == 0 && errors->Errors() == 0 ? 0 : 1;
 }
 
 }  // namespace

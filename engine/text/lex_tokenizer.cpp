@@ -112,9 +112,43 @@ void LexTokenizer::ReconcileCompounds(TokenValue token, const WCHAR* text, size_
   compounds_->AddCompound(token, parts);
 }
 
+namespace {
+
+// Units that end a run: the scanner never joins tokens across them.
+bool EndsRun(WCHAR unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r' || unit == u'\f' || unit == u'\v' ||
+         unit == 0x0001;
+}
+
+}  // namespace
+
 size_t LexTokenizer::LexerInput(WCHAR* destination, size_t room) {
   // The scanner never asks for 0 units: a full buffer is its own error before it asks.
   if (room == 0) return 0;
+  size_t count = DeliverUnits(destination, room);
+  // A run longer than kMaxRunLength units is cut by a break (which the scanner turns into a
+  // token break, dropped): the units past the bound wait for the next call, where the break
+  // comes first.
+  for (size_t i = 0; i < count; ++i) {
+    if (EndsRun(destination[i])) {
+      run_ = 0;
+      continue;
+    }
+    if (run_ < kMaxRunLength) {
+      ++run_;
+      continue;
+    }
+    leftover_.insert(leftoverUsed_, destination + i, count - i);
+    inputPosition_ -= count - i;
+    if (i > 0) return i;
+    run_ = 0;
+    destination[0] = 0x0001;
+    return 1;
+  }
+  return count;
+}
+
+size_t LexTokenizer::DeliverUnits(WCHAR* destination, size_t room) {
   if (leftoverUsed_ < leftover_.size()) {
     size_t count = std::min(room, leftover_.size() - leftoverUsed_);
     std::copy_n(leftover_.data() + leftoverUsed_, count, destination);

@@ -22,10 +22,14 @@ class CompoundTokenDatabase;
 // compounds is recorded as a compound of their components and the text around them.
 //
 // The chain sets source, context and text table before the run; both of the latter are
-// required. Scanner failures (a single token longer than 65535 units, memory out) raise
-// ScannerError.
+// required. Scanner failures (memory out) raise ScannerError.
 class LexTokenizer : public Filter, private ZREJFlexLexer::Input {
  public:
+  // The longest run of units without a blank or line break that reaches the scanner in one
+  // piece; longer runs (no word is that long) are cut into tokens of this length, which keeps
+  // the scan linear and within the scanner's buffer.
+  static constexpr size_t kMaxRunLength = 1024;
+
   LexTokenizer(Producer* source = nullptr, TokenIdAllocator* context = nullptr, TokenTextTable* texts = nullptr,
                CompoundTokenDatabase* compounds = nullptr);
 
@@ -33,7 +37,8 @@ class LexTokenizer : public Filter, private ZREJFlexLexer::Input {
 
   // The chain's compound database (markup chains); null in the plain chain.
   void SetCompoundDatabase(CompoundTokenDatabase* compounds) { compounds_ = compounds; }
-  // Where scanner failures are written before they are raised (std::cerr unless set).
+  // Where scanner failures are written before they are raised (nowhere unless set: the
+  // ScannerError carries the message to the engine's error reporting).
   void SetDiagnosticStream(std::ostream* stream) { scanner_.SetDiagnosticStream(stream); }
 
  private:
@@ -54,6 +59,8 @@ class LexTokenizer : public Filter, private ZREJFlexLexer::Input {
   TokenValue NewWord(const WCHAR* text, size_t length);
 
   size_t LexerInput(WCHAR* destination, size_t room) override;
+  // The next units of the upstream texts, as they come.
+  size_t DeliverUnits(WCHAR* destination, size_t room);
   bool NothingFollows() override;
 
   ZREJFlexLexer scanner_;
@@ -65,6 +72,7 @@ class LexTokenizer : public Filter, private ZREJFlexLexer::Input {
   TokenValue lookahead_ = kEmptyTokenSlot;
   std::u16string leftover_;  // the part of an upstream text that did not fit the scanner
   size_t leftoverUsed_ = 0;  // units of leftover_ already delivered
+  size_t run_ = 0;           // units delivered since the last that ends a run
   std::deque<Positioned> passThrough_;
   std::deque<Positioned> compoundSources_;
   std::vector<TokenValue> scratch_;

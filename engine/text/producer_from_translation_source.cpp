@@ -35,7 +35,9 @@ void ProducerFromITranslationSource::FillQueue() {
     return;
   }
   EmitAnnotationsAt(static_cast<uint32_t>(position_));
-  const char16_t c = chunk_[position_++];
+  // A NUL is no end of the text but a break between words: it stands as a blank.
+  const char16_t c = chunk_[position_] == 0 ? u' ' : chunk_[position_];
+  ++position_;
   // Only this thread writes the count; others only read it, so no locked increment is needed.
   handedOut_.store(handedOut_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   const TokenValue word = Context()->NewTokenId(kWord);
@@ -53,12 +55,6 @@ void ProducerFromITranslationSource::ReadChunk() {
   position_ = 0;
   std::u16string text;
   while (ReadOnce(text)) {
-    // NULs are dropped rather than taken for the end: the text after them still counts. They
-    // are reported last to first, so each index is the same before and after the removal, and
-    // taken out in one pass, so a text full of NULs costs no more than any other.
-    for (size_t i = text.size(); i-- > 0;)
-      if (text[i] == 0) AdjustOffsets(static_cast<uint32_t>(i), -1, false);
-    std::erase(text, u'\0');
     if (handleEMailPrefixes_) CleanChunkText(text);
     // The LF of a CR LF pair split between two reads: the CR has already become the newline.
     if (previousEndedWithCR_ && !text.empty() && text.front() == u'\n') {

@@ -22,11 +22,12 @@ struct POSSetting {
 };
 
 // Every character becomes a "Word" token with its one-character text. Line ends are normalised
-// (CR LF and lone CR become LF, also when a CR LF pair is split between two reads); NUL code
-// units are dropped; with e-mail prefix handling on, the leading run of ' ', '-' and '>' of
-// every line becomes spaces. A read that leaves nothing after this clean-up is followed by
-// another read; an empty read ends the input, after which every NextToken reads the source once
-// more and answers EOF while it stays empty.
+// (CR LF and lone CR become LF, also when a CR LF pair is split between two reads); a NUL code
+// unit stands as a blank, so the words around it stay apart (it counts in the positions of
+// settings and regions, as in the caller's text); with e-mail prefix handling on, the leading run of ' ', '-' and
+// '>' of every line becomes spaces. A read that leaves nothing after this clean-up is followed by another read; an
+// empty read ends the input, after which every NextToken reads the source once more and answers EOF while it stays
+// empty.
 //
 // Failures: a failing ReadCharacters/ReadSentence is thrown as its HRESULT; a source answering
 // neither interface throws E_NOINTERFACE; a set cancel flag throws UserCanceledException at the

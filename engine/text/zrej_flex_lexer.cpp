@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kKeepUnits = 1 << 16;
 }  // namespace
 
-ZREJFlexLexer::ZREJFlexLexer(Input& input) : input_(input), diagnostics_(&std::cerr) {
+ZREJFlexLexer::ZREJFlexLexer(Input& input) : input_(input), diagnostics_(nullptr) {
   if (zrej_lex_init_extra(this, &scanner_) != 0) throw std::bad_alloc();
 }
 
@@ -54,7 +54,7 @@ bool ZREJFlexLexer::MatchEndsInput(int length) {
 }
 
 void ZREJFlexLexer::Fatal(ZREJFlexLexer* self, const char* message) {
-  std::ostream* stream = self != nullptr ? self->diagnostics_ : &std::cerr;
+  std::ostream* stream = self != nullptr ? self->diagnostics_ : nullptr;
   if (stream != nullptr) *stream << message << '\n';
   throw ScannerError(message);
 }

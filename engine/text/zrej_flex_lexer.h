@@ -40,13 +40,13 @@ class ZREJFlexLexer {
 
   // Scans one token and stores its kind (kEOF at the end of the input); true for every match.
   // Throws ScannerError for flex's fatal errors, after writing the message and a line break to
-  // the diagnostic stream.
+  // the diagnostic stream when one is set.
   bool Scan(BYTE& kind);
   // The text of the last match, valid until the next Scan; empty for EOF.
   const WCHAR* Text() const { return units_.data() + textStart_; }
   size_t Length() const { return textLength_; }
 
-  // Where fatal messages are written; std::cerr unless set; null writes nothing.
+  // Where fatal messages are written; nowhere unless set (the ScannerError carries them).
   void SetDiagnosticStream(std::ostream* stream) { diagnostics_ = stream; }
 
   // Hooks of the generated scanner (zrej_scanner.l); not for other callers.

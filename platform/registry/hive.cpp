@@ -21,6 +21,7 @@ namespace {
 constexpr int32_t kApplicationId = 0x5A524547;  // "ZREG"
 constexpr int kFormatVersion = 1;
 constexpr auto kBusyLimit = std::chrono::seconds(30);
+constexpr auto kCheckpointInterval = std::chrono::seconds(1);
 
 const char kSchema[] =
     "CREATE TABLE keys("
@@ -262,7 +263,20 @@ Hive::Hive(std::string path, std::vector<std::u16string> initialKeys)
 
 Hive::~Hive() { CloseDatabase(); }
 
+void Hive::Checkpoint() {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  // A hive in use by another thread (a process ending mid-call) is left to its log.
+  if (lock.owns_lock()) CheckpointLocked();
+}
+
+void Hive::CheckpointLocked() {
+  // Passive: copies what no reader still needs from the log into the file, never waits.
+  if (db_ != nullptr) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  lastCheckpoint_ = std::chrono::steady_clock::now();
+}
+
 void Hive::CloseDatabase() {
+  CheckpointLocked();
   for (auto& stmt : statements_) {
     sqlite3_finalize(stmt);
     stmt = nullptr;
@@ -292,7 +306,9 @@ LONG Hive::Fail(int rc, const char* what) {
   }
   if (error != ERROR_INVALID_PARAMETER && lastReported_ != rc) {
     lastReported_ = rc;
-    const char* message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    // The connection's message when the failure is its own, else the code's (a check of ours).
+    const char* message =
+        db_ != nullptr && sqlite3_extended_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     std::fprintf(stderr, "registry: %s: %s (%s)\n", path_.c_str(), message, what);
   }
   // A connection that found its file damaged is opened afresh on the next call (not now: the
@@ -428,6 +444,9 @@ LONG Hive::CheckSchema() {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return result;
     }
+    // The schema goes into the file at once: a file without it is a new hive, never one whose
+    // log was lost.
+    CheckpointLocked();
     if ((rc = readHeader()) != SQLITE_OK) return Fail(rc, "open");
   }
   if (header.applicationId != kApplicationId || header.version != kFormatVersion) {
@@ -536,7 +555,9 @@ LONG Hive::Write(Body body) {
   WriteTransaction transaction(*this);
   if ((result = transaction.Begin()) != ERROR_SUCCESS) return result;
   if ((result = body()) != ERROR_SUCCESS) return result;
-  return transaction.Commit();
+  if ((result = transaction.Commit()) != ERROR_SUCCESS) return result;
+  if (std::chrono::steady_clock::now() - lastCheckpoint_ >= kCheckpointInterval) CheckpointLocked();
+  return ERROR_SUCCESS;
 }
 
 LONG Hive::Lookup(KeyId base, const KeyPath& path, KeyId* key) {
@@ -695,11 +716,14 @@ LONG Hive::EnumKey(KeyId key, DWORD index, EnumCursor* cursor, SubkeyEntry* entr
   }
   int rc = stmt.Step();
   if (rc == SQLITE_ROW) {
+    std::string fold(Blob(stmt.get(), 1));
+    // Names come in rising order; one that does not (a damaged index) would enumerate forever.
+    if (seek && fold <= cursor->lastFold) return Fail(SQLITE_CORRUPT_INDEX, "read: subkeys out of order");
     entry->name = NameFromBlob(Blob(stmt.get(), 0));
     entry->written = stmt.Int(2);
     cursor->valid = true;
     cursor->index = index;
-    cursor->lastFold = std::string(Blob(stmt.get(), 1));
+    cursor->lastFold = std::move(fold);
     return ERROR_SUCCESS;
   }
   if (rc != SQLITE_DONE) return Fail(rc, "read");
@@ -717,6 +741,8 @@ LONG Hive::EnumValue(KeyId key, DWORD index, EnumCursor* cursor, ValueEntry* ent
   stmt.Bind(1, key).Bind(2, seek ? cursor->lastId : static_cast<int64_t>(index));
   int rc = stmt.Step();
   if (rc == SQLITE_ROW) {
+    // Ids come in rising order; one that does not (a damaged index) would enumerate forever.
+    if (seek && stmt.Int(0) <= cursor->lastId) return Fail(SQLITE_CORRUPT_INDEX, "read: values out of order");
     cursor->valid = true;
     cursor->index = index;
     cursor->lastId = stmt.Int(0);

@@ -12,6 +12,10 @@
 // Ids are never reused (AUTOINCREMENT), so a handle of a deleted key never finds another key.
 //
 // Every write is one BEGIN IMMEDIATE transaction; a busy database is waited for up to 30 seconds.
+// Commits go to the write-ahead log; they are copied into the database file itself right after the
+// schema is made, after a commit when a second has passed since the last copy, when
+// the hive closes and (through Checkpoint) when the process exits, so that the file holds the
+// hive and a lost log loses at most the last moments' writes.
 // A Hive serialises its callers with its own mutex: one connection serves every thread.
 #pragma once
 
@@ -109,6 +113,9 @@ class Hive {
 
   const std::string& path() const { return path_; }
 
+  // Copies the log's commits into the database file, unless another thread is using the hive.
+  void Checkpoint();
+
  private:
   enum Stmt : size_t;
   class Statement;
@@ -123,6 +130,7 @@ class Hive {
   int UseWriteAheadLog();
   LONG CheckSchema();
   void CloseDatabase();
+  void CheckpointLocked();
   LONG Fail(int rc, const char* what);
   sqlite3_stmt* Prepared(Stmt which);
 
@@ -145,9 +153,10 @@ class Hive {
   sqlite3* db_ = nullptr;
   std::vector<sqlite3_stmt*> statements_;
   std::chrono::steady_clock::time_point busySince_;
-  int lastReported_ = 0;      // the failure last written to standard error, 0 after success
-  bool reopen_ = false;       // the database was found damaged: open it again on next use
-  uint64_t localWrites_ = 0;  // commits made through this connection
+  std::chrono::steady_clock::time_point lastCheckpoint_;  // the clock's start before the first
+  int lastReported_ = 0;                                  // the failure last written to standard error, 0 after success
+  bool reopen_ = false;                                   // the database was found damaged: open it again on next use
+  uint64_t localWrites_ = 0;                              // commits made through this connection
 };
 
 // The upper-cased UTF-16BE bytes of a name: equal for names that differ only in letter case,

@@ -364,7 +364,7 @@ std::string HexText(const std::vector<BYTE>& data) {
 
 std::u16string Units(const std::vector<BYTE>& data) {
   std::u16string units(data.size() / 2, u'\0');
-  std::memcpy(units.data(), data.data(), units.size() * 2);
+  if (!units.empty()) std::memcpy(units.data(), data.data(), units.size() * 2);
   return units;
 }
 
@@ -422,23 +422,29 @@ void WriteKey(const ScriptKey& key, int depth, std::string* out) {
   if (key.flag == ScriptKey::Flag::kForceRemove) *out += "ForceRemove ";
   *out += Quote(key.name);
   bool hasDefault = false;
+  // A list of strings goes on while quoted text follows, so what comes after one must not start
+  // with a quote: a key whose default value is one gets its block, and values come after the
+  // subkeys (each on a line that starts with "val", the block ending with "}").
+  bool endsInList = false;
   for (const auto& value : key.values) {
     if (value.name.empty()) {
-      *out += " = " + ValueText(value);
+      std::string text = ValueText(value);
+      endsInList = text == "m" || text.rfind("m ", 0) == 0;
+      *out += " = " + text;
       hasDefault = true;
       break;
     }
   }
   size_t named = key.values.size() - (hasDefault ? 1 : 0);
-  if (named == 0 && key.subkeys.empty()) {
+  if (named == 0 && key.subkeys.empty() && !endsInList) {
     *out += "\n";
     return;
   }
   *out += "\n" + indent + "{\n";
+  for (const auto& subkey : key.subkeys) WriteKey(subkey, depth + 1, out);
   for (const auto& value : key.values) {
     if (!value.name.empty()) *out += indent + "  val " + Quote(value.name) + " = " + ValueText(value) + "\n";
   }
-  for (const auto& subkey : key.subkeys) WriteKey(subkey, depth + 1, out);
   *out += indent + "}\n";
 }
 

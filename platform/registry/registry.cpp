@@ -40,8 +40,21 @@ bool IsPredefined(uintptr_t value) { return value >= kFirstPredefined && value <
 class RegistryState {
  public:
   static RegistryState& Get() {
-    static RegistryState* state = new RegistryState;
+    static RegistryState* state = [] {
+      auto* made = new RegistryState;
+      // The hives are never closed; their logs are copied into their files when the process ends.
+      std::atexit([] { Get().Checkpoint(); });
+      return made;
+    }();
     return *state;
+  }
+
+  void Checkpoint() {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    for (auto& hive : hives_) {
+      if (hive) hive->Checkpoint();
+    }
   }
 
   // The handle behind an HKEY (a predefined key or an open handle), or null.

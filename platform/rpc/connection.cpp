@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/com/activation.h"
@@ -38,6 +40,24 @@ bool ReadAll(int fd, void* buffer, size_t size) {
   }
   return true;
 }
+
+}  // namespace
+
+bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body) {
+  // The buffer grows with the bytes that came, so a header announcing a large body commits no
+  // memory the peer has not sent.
+  constexpr size_t kStep = 64u << 10;
+  body->clear();
+  while (body->size() < length) {
+    size_t at = body->size();
+    size_t step = std::min<size_t>(kStep, length - at);
+    body->resize(at + step);
+    if (!ReadAll(fd, body->data() + at, step)) return false;
+  }
+  return true;
+}
+
+namespace {
 
 // The parameter that rgvarg[k] fills, when the method is known.
 const ParamInfo* ParamOf(const MethodInfo* m, UINT k, const DISPPARAMS& params) {
@@ -149,6 +169,8 @@ struct Connection::PendingCall {
   HANDLE event = nullptr;  // set for single-threaded callers, which wait on it and their queue
   const ReplyDecoder* decode = nullptr;
   HRESULT result = S_OK;
+  int64_t sentMs = 0;   // when the request went out (steady clock)
+  int64_t limitMs = 0;  // how long the peer may stay silent
 };
 
 namespace {
@@ -163,6 +185,65 @@ void Signal(std::atomic<uint32_t>& done, HANDLE event) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<DWORD> g_callLimitMs{120000};
+// How long a connection this process accepted may stay without its first frame.
+constexpr int64_t kFirstFrameLimitMs = 10000;
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Watches every connection for calls whose peer has gone silent, from a thread of its own that
+// lives as long as the process; it holds the connections weakly.
+class SilenceWatch {
+ public:
+  static SilenceWatch& Get() {
+    static SilenceWatch* watch = new SilenceWatch;
+    return *watch;
+  }
+
+  void Add(const std::shared_ptr<Connection>& connection) {
+    std::lock_guard lock(mutex_);
+    watched_.push_back(connection);
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { Run(); }).detach();
+    }
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      // A quarter of the limit between looks, so a silent peer is found within 1.25 limits.
+      int64_t tick = std::clamp<int64_t>(g_callLimitMs.load() / 4, 10, 250);
+      std::this_thread::sleep_for(std::chrono::milliseconds(tick));
+      std::vector<std::shared_ptr<Connection>> live;
+      {
+        std::lock_guard lock(mutex_);
+        std::erase_if(watched_, [&](const std::weak_ptr<Connection>& weak) {
+          std::shared_ptr<Connection> connection = weak.lock();
+          if (!connection || !connection->Alive()) return true;
+          live.push_back(std::move(connection));
+          return false;
+        });
+      }
+      for (const auto& connection : live) connection->CloseIfSilent();
+    }
+  }
+
+  std::mutex mutex_;  // guards the members below
+  std::vector<std::weak_ptr<Connection>> watched_;
+  bool started_ = false;
+};
+
+}  // namespace
+
+void SetCallTimeLimit(DWORD milliseconds) { g_callLimitMs.store(milliseconds); }
+DWORD CallTimeLimit() { return g_callLimitMs.load(); }
+
 void SetPeerUidForTesting(int64_t uid) { g_fakePeerUid.store(uid); }
 
 bool PeerIsSameUser(int fd) {
@@ -174,9 +255,17 @@ bool PeerIsSameUser(int fd) {
   return uid == static_cast<int64_t>(::geteuid());
 }
 
-std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool) {
+std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accepted) {
   std::shared_ptr<Connection> connection(new Connection(fd, pool));
-  pool.Submit([connection] { connection->ReadLoop(); });
+  connection->lastHeardMs_.store(NowMs());
+  if (accepted) connection->speakByMs_ = NowMs() + kFirstFrameLimitMs;
+  SilenceWatch::Get().Add(connection);
+  // A thread of its own reads the connection, so that idle connections hold no call threads.
+  std::thread([connection] {
+    HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    connection->ReadLoop();
+    if (SUCCEEDED(init)) CoUninitialize();
+  }).detach();
   return connection;
 }
 
@@ -203,11 +292,26 @@ size_t Connection::ExportCount() {
   return exports_.size();
 }
 
-HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode) {
+void Connection::CloseIfSilent() {
+  {
+    std::lock_guard lock(mutex_);
+    const int64_t now = NowMs(), heard = lastHeardMs_.load();
+    // A peer that connected and never sent a frame is dropped.
+    bool overdue = speakByMs_ != 0 && !heardAny_.load() && now > speakByMs_;
+    for (const auto& [id, call] : pending_) overdue = overdue || now - std::max(heard, call->sentMs) > call->limitMs;
+    if (!overdue) return;
+    silent_ = true;
+  }
+  Close();
+}
+
+HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode, DWORD limitMs) {
   // The reading thread decodes replies; a call from it would wait for itself.
   if (t_reading == this) return RPC_E_CANTCALLOUT_INEXTERNALCALL;
   PendingCall call;
   call.decode = &decode;
+  call.limitMs = limitMs != 0 ? limitMs : g_callLimitMs.load();
+  call.sentMs = NowMs();
   UniqueHandle event;
   if (CurrentApartmentKind() == ApartmentKind::kSingleThreaded) {
     event.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -248,9 +352,8 @@ void Connection::SendRelease(uint64_t id, uint32_t count) {
   if (!SendFrame(frame.Bytes())) Close();
 }
 
-// One pool thread at a time reads a connection. It decodes replies and hands release frames to
-// the pool; on a request it hands the reading to another pool thread and serves the request
-// itself, which saves waking a thread on the way of every call.
+// The connection's own thread reads it: it decodes replies (so that the tables are read in the
+// order the frames came) and hands requests and release frames to the pool.
 void Connection::ReadLoop() {
   std::shared_ptr<Connection> self = shared_from_this();
   t_reading = this;
@@ -258,8 +361,11 @@ void Connection::ReadLoop() {
     uint8_t raw[kFrameHeaderSize];
     FrameHeader header;
     if (!ReadAll(fd_, raw, sizeof raw) || !DecodeHeader(raw, &header)) break;
-    std::vector<uint8_t> body(header.bodyLength);
-    if (!ReadAll(fd_, body.data(), body.size())) break;
+    lastHeardMs_.store(NowMs());
+    heardAny_.store(true);
+    std::vector<uint8_t> body;
+    if (!ReadFrameBody(fd_, header.bodyLength, &body)) break;
+    lastHeardMs_.store(NowMs());
     if (header.kind == FrameKind::kReply) {
       PendingCall* call = nullptr;
       {
@@ -288,10 +394,9 @@ void Connection::ReadLoop() {
       }
       if (result == RPC_E_INVALID_DATA) break;
     } else if (header.kind == FrameKind::kRequest) {
-      t_reading = nullptr;
-      pool_.Submit([self] { self->ReadLoop(); });
-      Serve(header.op, header.callId, std::move(body));
-      return;
+      pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body)]() mutable {
+        self->Serve(op, callId, std::move(body));
+      });
     } else {
       WireReader in(body.data(), body.size());
       uint64_t id = 0;
@@ -306,11 +411,13 @@ void Connection::ReadLoop() {
 
 void Connection::Teardown() {
   std::unordered_map<uint64_t, Export> dropped;
+  std::unordered_map<uint64_t, ServerLock> locks;
   {
     std::lock_guard lock(mutex_);
+    locks.swap(serverLocks_);
     dead_.store(true);
     for (auto& [id, call] : pending_) {
-      call->result = RPC_E_SERVER_DIED;
+      call->result = silent_ ? RPC_E_TIMEOUT : RPC_E_SERVER_DIED;
       Signal(call->done, call->event);
     }
     pending_.clear();
@@ -318,6 +425,10 @@ void Connection::Teardown() {
     exportIds_.clear();
   }
   ::shutdown(fd_, SHUT_RDWR);
+  // The server locks the peer took and never gave back.
+  for (auto& [id, held] : locks) {
+    for (uint32_t i = 0; i < held.count; ++i) held.factory->LockServer(FALSE);
+  }
   for (auto& [id, entry] : dropped) {
     if (entry.marshalled) {
       IUnknown* proxy = nullptr;
@@ -847,7 +958,29 @@ bool Connection::ServeLockServer(WireReader& in, WireWriter& out) {
   if (!object) return false;
   ComPtr<IClassFactory> factory;
   HRESULT hr = object.As(&factory);
-  if (SUCCEEDED(hr)) hr = factory->LockServer(lock);
+  // Locks are counted per connection: a peer gives back only the locks it took (an unlock beyond
+  // them is answered S_OK and dropped), and those it still holds when it goes are given back for
+  // it (Teardown), so that one client can neither end a server under another nor keep it forever.
+  if (SUCCEEDED(hr) && lock) {
+    hr = factory->LockServer(TRUE);
+    if (SUCCEEDED(hr)) {
+      std::lock_guard guard(mutex_);
+      ServerLock& held = serverLocks_[id];
+      held.factory = factory;
+      ++held.count;
+    }
+  } else if (SUCCEEDED(hr)) {
+    bool held = false;
+    {
+      std::lock_guard guard(mutex_);
+      auto found = serverLocks_.find(id);
+      if (found != serverLocks_.end()) {
+        held = true;
+        if (--found->second.count == 0) serverLocks_.erase(found);
+      }
+    }
+    if (held) hr = factory->LockServer(FALSE);
+  }
   out.I32(hr);
   out.U8(0);
   return true;

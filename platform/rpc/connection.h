@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/storage.h"
 #include "platform/rpc/variant_codec.h"
@@ -20,7 +21,8 @@ class RemoteObjectChannel;
 
 // A connected stream socket whose peer has been checked. Either side calls the other: a thread
 // that calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into
-// its apartment); calls that arrive run on the call pool. Interface pointers sent to the peer
+// its apartment); calls that arrive run on the call pool, and reading the socket holds none of
+// its threads. Interface pointers sent to the peer
 // are entered in this connection's export table with a count of the references the peer holds;
 // refs received become proxies (zr::ProxyManager over a RemoteObjectChannel) that give their
 // references back when they go, one proxy manager per object of the peer while it lives, so
@@ -29,8 +31,10 @@ class RemoteObjectChannel;
 // peer held is released.
 class Connection final : public std::enable_shared_from_this<Connection>, public ObjectMarshaller {
  public:
-  // Takes ownership of fd and starts reading.
-  static std::shared_ptr<Connection> Start(int fd, CallPool& pool);
+  // Takes ownership of fd and starts reading it on a thread of the connection's own; calls that
+  // arrive run on the pool. A connection this process `accepted` is closed when its peer sends
+  // no frame within 10 s.
+  static std::shared_ptr<Connection> Start(int fd, CallPool& pool, bool accepted = false);
   ~Connection() override;
 
   // Decodes a reply body after its HRESULT and status; runs on the connection's reader thread
@@ -40,12 +44,17 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   using ReplyDecoder = std::function<HRESULT(HRESULT hr, WireReader& in)>;
   // Sends a request whose body `request` holds and waits for the reply: the transport's failure
   // (RPC_E_…), the HRESULT the peer answered when it sent no fields, or the decoder's result.
-  HRESULT Call(Op op, WireWriter& request, const ReplyDecoder& decode);
+  // When the peer sends nothing at all (no reply, no call of its own) for `limitMs` (0: the
+  // process's call time limit, SetCallTimeLimit), it is taken for hung: the connection is closed
+  // and the call fails with RPC_E_TIMEOUT.
+  HRESULT Call(Op op, WireWriter& request, const ReplyDecoder& decode, DWORD limitMs = 0);
   // Gives back `count` references to the peer's object id (no reply).
   void SendRelease(uint64_t id, uint32_t count);
   // Closes the socket; the reader then fails waiting calls and drops the peer's references.
   void Close();
   bool Alive() const { return !dead_.load(); }
+  // Closes the connection when a waiting call has heard nothing from the peer for its limit.
+  void CloseIfSilent();
   // Objects the peer currently holds references to.
   size_t ExportCount();
 
@@ -95,7 +104,11 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   const int fd_;
   CallPool& pool_;
   std::atomic<bool> dead_{false};
-  std::mutex sendMutex_;  // one frame at a time on the socket
+  std::atomic<int64_t> lastHeardMs_{0};  // when the last frame came from the peer (steady clock)
+  std::atomic<bool> heardAny_{false};    // a frame has come from the peer
+  int64_t speakByMs_ = 0;                // accepted: when the first frame must have come by
+  bool silent_ = false;                  // closed for silence: waiting calls fail with RPC_E_TIMEOUT
+  std::mutex sendMutex_;                 // one frame at a time on the socket
 
   std::mutex mutex_;  // guards every member below
   uint64_t nextCallId_ = 1;
@@ -108,6 +121,11 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
     RemoteObjectChannel* channel;
   };
   std::unordered_map<uint64_t, Imported> imports_;  // the peer's objects by id
+  struct ServerLock {
+    ComPtr<IClassFactory> factory;
+    uint32_t count = 0;
+  };
+  std::unordered_map<uint64_t, ServerLock> serverLocks_;  // LockServer(TRUE)s of the peer by class object id
 
   friend class RemoteObjectChannel;
 };
@@ -145,6 +163,15 @@ class RemoteObjectChannel final : public InvokeChannel {
 
 // The RemoteObjectChannel behind a proxy, or null when unk is not a proxy of another process.
 RemoteObjectChannel* RemoteChannelOf(IUnknown* unk);
+
+// Reads a frame body of `length` bytes from fd into *body: false when the socket ends first. The
+// buffer grows as the bytes arrive, never ahead of them by more than it holds already.
+bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body);
+
+// How long a call waits while its peer sends nothing (120 s unless set); any frame from the
+// peer, a progress or other callback among them, starts the wait again.
+void SetCallTimeLimit(DWORD milliseconds);
+DWORD CallTimeLimit();
 
 // Test hook: when set (not -1), every peer is taken to have this user id, so that a peer of
 // another user can be simulated on a machine with one user.

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -34,7 +36,7 @@ struct Runtime {
   std::string endpoint;
   int listener = -1;
   std::map<pid_t, std::shared_ptr<Connection>> outgoing;
-  std::vector<std::weak_ptr<Connection>> incoming;
+  std::vector<std::pair<pid_t, std::weak_ptr<Connection>>> incoming;  // by the peer's process
   CallPool pool;
   std::atomic<DWORD> startTimeoutMs{30000};
 };
@@ -44,6 +46,9 @@ Runtime& State() {
   return *runtime;
 }
 
+// The connections one process may hold to this one.
+constexpr long kMaxConnectionsPerPeer = 16;
+
 void AcceptLoop(int listener) {
   Runtime& rt = State();
   for (;;) {
@@ -52,14 +57,21 @@ void AcceptLoop(int listener) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;  // the endpoint was closed
     }
-    if (!PeerIsSameUser(fd)) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (!PeerIsSameUser(fd) || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) {
       ::close(fd);
       continue;
     }
-    std::shared_ptr<Connection> connection = Connection::Start(fd, rt.pool);
     std::lock_guard lock(rt.mutex);
-    std::erase_if(rt.incoming, [](const std::weak_ptr<Connection>& c) { return c.expired(); });
-    rt.incoming.push_back(connection);
+    std::erase_if(rt.incoming, [](const auto& c) { return c.second.expired(); });
+    // A process needs one connection; a few more are allowed for connections that cross.
+    if (std::count_if(rt.incoming.begin(), rt.incoming.end(), [&](const auto& c) { return c.first == peer.pid; }) >=
+        kMaxConnectionsPerPeer) {
+      ::close(fd);
+      continue;
+    }
+    rt.incoming.emplace_back(peer.pid, Connection::Start(fd, rt.pool, true));
   }
 }
 
@@ -74,7 +86,7 @@ class RemoteClassFactory final : public ComObject<IClassFactory> {
   // A server whose last object has just gone may quit between handing out its class object and
   // this call (the call then fails as disconnected, or the server answers that it is stopping);
   // as COM retries a stopping server, the class is then activated again (a new server is started
-  // when none is left) and asked once more.
+  // when none is left) and asked once more. So is a server that has stopped answering.
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
@@ -87,7 +99,8 @@ class RemoteClassFactory final : public ComObject<IClassFactory> {
         channel = channel_;
       }
       hr = CreateOn(*channel, riid, ppv);
-      if (hr != RPC_E_DISCONNECTED && hr != RPC_E_SERVER_DIED && hr != CO_E_SERVER_STOPPING) return hr;
+      if (hr != RPC_E_DISCONNECTED && hr != RPC_E_SERVER_DIED && hr != CO_E_SERVER_STOPPING && hr != RPC_E_TIMEOUT)
+        return hr;
       ComPtr<IUnknown> fresh;
       if (FAILED(ActivateLocalServer(clsid_, CLSCTX_LOCAL_SERVER, IID_IUnknown, fresh.ReleaseAndGetVoidAddress())))
         return hr;
@@ -127,22 +140,30 @@ class RemoteClassFactory final : public ComObject<IClassFactory> {
   std::shared_ptr<RemoteObjectChannel> channel_;
 };
 
-// Asks the process at the other end for its class object of clsid, as riid.
+// How long activation waits for a running process to answer whether it serves a class.
+constexpr DWORD kActivationAnswerLimitMs = 5000;
+
+// Asks the process at the other end for its class object of clsid, as riid; a process that does
+// not answer within the activation limit (or the call limit, when shorter) is passed by.
 HRESULT GetClassObjectFrom(const std::shared_ptr<Connection>& connection, REFCLSID clsid, REFIID riid, void** ppv) {
   WireWriter request;
   request.Guid(clsid);
   std::shared_ptr<RemoteObjectChannel> channel;
-  HRESULT hr = connection->Call(Op::kGetClassObject, request, [&](HRESULT answer, WireReader& in) -> HRESULT {
-    uint8_t tag = 0;
-    uint64_t id = 0;
-    GUID hint{};
-    if (!in.U8(&tag) || tag != static_cast<uint8_t>(RefTag::kSenderObject) || !in.U64(&id) || !in.Guid(&hint) ||
-        !in.AtEnd() || id == 0) {
-      return RPC_E_INVALID_DATA;
-    }
-    channel = std::make_shared<RemoteObjectChannel>(connection, id, hint);
-    return answer;
-  });
+  const DWORD limit = std::min(kActivationAnswerLimitMs, CallTimeLimit());
+  HRESULT hr = connection->Call(
+      Op::kGetClassObject, request,
+      [&](HRESULT answer, WireReader& in) -> HRESULT {
+        uint8_t tag = 0;
+        uint64_t id = 0;
+        GUID hint{};
+        if (!in.U8(&tag) || tag != static_cast<uint8_t>(RefTag::kSenderObject) || !in.U64(&id) || !in.Guid(&hint) ||
+            !in.AtEnd() || id == 0) {
+          return RPC_E_INVALID_DATA;
+        }
+        channel = std::make_shared<RemoteObjectChannel>(connection, id, hint);
+        return answer;
+      },
+      limit);
   if (FAILED(hr)) return hr;
   if (IsEqualIID(riid, IID_IClassFactory) || IsEqualIID(riid, IID_IUnknown)) {
     ComPtr<RemoteClassFactory> factory = MakeObject<RemoteClassFactory>(clsid, std::move(channel));
@@ -181,18 +202,30 @@ HRESULT ActivateLocalServer(REFCLSID clsid, DWORD, REFIID riid, void** ppv) {
     std::lock_guard lock(rt.mutex);
     folder = rt.folder;
   }
-  // One activation of a class at a time among the user's processes, so that clients arriving
-  // together find the server the first one starts instead of each starting their own.
+  // A running server of the class. Each process is given a bounded time to answer; one that does
+  // not (stopped, hung) is passed by, and not asked again by this activation.
+  std::set<pid_t> silent{::getpid()};
+  auto askRunning = [&] {
+    for (pid_t pid : ListEndpoints(folder)) {
+      if (silent.count(pid)) continue;
+      HRESULT error = S_OK;
+      std::shared_ptr<Connection> connection = ConnectToProcess(pid, &error);
+      if (!connection) continue;
+      HRESULT hr = GetClassObjectFrom(connection, clsid, riid, ppv);
+      if (SUCCEEDED(hr)) return true;
+      if (hr == RPC_E_TIMEOUT) silent.insert(pid);
+    }
+    return false;
+  };
+  if (askRunning()) return S_OK;
+  // One start of a class at a time among the user's processes, so that clients arriving together
+  // find the server the first one starts instead of each starting their own; under the lock the
+  // processes are asked again, as one of them may be a server another client has just started.
+  // A silent process holds the lock for no longer than the bounded wait for its answer.
   OLECHAR clsidText[39];
   StringFromGUID2(clsid, clsidText, 39);
   FileLock serialized(folder + "/c" + Utf16ToUtf8(clsidText) + ".lock");
-  // A running server of the class.
-  for (pid_t pid : ListEndpoints(folder)) {
-    if (pid == ::getpid()) continue;
-    HRESULT error = S_OK;
-    std::shared_ptr<Connection> connection = ConnectToProcess(pid, &error);
-    if (connection && SUCCEEDED(GetClassObjectFrom(connection, clsid, riid, ppv))) return S_OK;
-  }
+  if (askRunning()) return S_OK;
   // A new one, started as COM starts servers, given time to register its class.
   std::vector<std::string> argv;
   if (!ParseServerCommandLine(command, &argv)) return CO_E_SERVER_EXEC_FAILURE;
@@ -282,7 +315,7 @@ void zr::ShutdownLocalServers() {
     ::unlink(rt.endpoint.c_str());
     for (auto& [pid, c] : rt.outgoing) connections.push_back(c);
     rt.outgoing.clear();
-    for (auto& weak : rt.incoming)
+    for (auto& [pid, weak] : rt.incoming)
       if (auto c = weak.lock()) connections.push_back(c);
     rt.incoming.clear();
   }
@@ -291,3 +324,5 @@ void zr::ShutdownLocalServers() {
 }
 
 void zr::SetLocalServerStartTimeout(DWORD milliseconds) { State().startTimeoutMs.store(milliseconds); }
+
+void zr::SetCallTimeout(DWORD milliseconds) { SetCallTimeLimit(milliseconds); }

@@ -22,6 +22,12 @@ HRESULT InitializeLocalServers();
 void ShutdownLocalServers();
 // How long activation waits for a started server to register its class (30 s by default).
 void SetLocalServerStartTimeout(DWORD milliseconds);
+// How long a call to another process waits while that process sends nothing (120 s by default):
+// any frame from it (its answer, a progress or other callback) starts the wait again. When it
+// runs out the peer is taken for hung: its connection is closed, the call fails with
+// RPC_E_TIMEOUT and the references it held are released. Activation waits at most 5 s (or this
+// limit, when shorter) for a running process to say whether it serves a class.
+void SetCallTimeout(DWORD milliseconds);
 
 }  // namespace zr
 

@@ -86,7 +86,9 @@ int ConnectEndpoint(const std::string& path, HRESULT* error) {
     *error = E_INVALIDARG;
     return -1;
   }
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Connected without blocking: a process that has stopped accepting (a full backlog) is not
+  // waited for.
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     *error = RPC_E_OUT_OF_RESOURCES;
     return -1;
@@ -96,10 +98,13 @@ int ConnectEndpoint(const std::string& path, HRESULT* error) {
     rc = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
+    // Refused: nothing listens on the file, whichever process now has its number; it is stale.
+    if (errno == ECONNREFUSED) ::unlink(path.c_str());
     ::close(fd);
     *error = RPC_E_SERVER_DIED_DNE;
     return -1;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!PeerIsSameUser(fd)) {
     ::close(fd);
     *error = E_ACCESSDENIED;
@@ -109,13 +114,17 @@ int ConnectEndpoint(const std::string& path, HRESULT* error) {
 }
 
 int ListenEndpoint(const std::string& path) {
+  // Bound and listening under a name of its own first, then renamed into place: a connection
+  // refused at the endpoint's name means nobody listens there (see ConnectEndpoint).
+  const std::string bound = path + ".new";
   sockaddr_un address;
-  if (!FillAddress(path, &address)) return -1;
+  if (!FillAddress(bound, &address)) return -1;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  ::unlink(path.c_str());
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
-      ::listen(fd, 128) != 0) {
+  ::unlink(bound.c_str());
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(bound.c_str(), 0600) != 0 ||
+      ::listen(fd, 128) != 0 || ::rename(bound.c_str(), path.c_str()) != 0) {
+    ::unlink(bound.c_str());
     ::close(fd);
     return -1;
   }

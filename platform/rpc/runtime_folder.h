@@ -27,7 +27,8 @@ std::vector<pid_t> ListEndpoints(const std::string& folder);
 bool ProcessExists(pid_t pid);
 
 // A connected socket to path whose peer runs as this user: the fd, or -1 with *error set
-// (RPC_E_SERVER_DIED_DNE when nothing listens, E_ACCESSDENIED for a peer of another user).
+// (RPC_E_SERVER_DIED_DNE when nothing listens or the listener accepts no more connections,
+// E_ACCESSDENIED for a peer of another user). An endpoint file nothing listens on is removed.
 int ConnectEndpoint(const std::string& path, HRESULT* error);
 // A listening socket at path (mode 0600), replacing a stale file; -1 on failure.
 int ListenEndpoint(const std::string& path);

@@ -52,6 +52,12 @@ size_t MinWireSize(VARTYPE vt) {
   }
 }
 
+// The bytes one element of type vt takes in a SAFEARRAY.
+size_t MemorySize(VARTYPE vt) {
+  if (size_t n = ScalarSize(vt)) return n;
+  return vt == VT_VARIANT ? sizeof(VARIANT) : sizeof(void*);
+}
+
 void WriteBstr(WireWriter& out, BSTR b) { out.String(b, SysStringByteLen(b), b == nullptr); }
 
 bool ReadBstr(WireReader& in, BSTR* b) {
@@ -63,6 +69,8 @@ bool ReadBstr(WireReader& in, BSTR* b) {
     *b = nullptr;
     return true;
   }
+  // The length prefix and the terminator besides the text.
+  if (!in.Charge(uint64_t{bytes} + sizeof(uint32_t) + sizeof(OLECHAR))) return false;
   *b = SysAllocStringByteLen(reinterpret_cast<const char*>(data), bytes);
   return *b != nullptr;
 }
@@ -124,18 +132,28 @@ bool ReadArray(WireReader& in, VARTYPE elementVt, SAFEARRAY** out, ObjectMarshal
   *out = nullptr;
   uint8_t present = 0;
   if (!in.U8(&present) || present > 1) return false;
+  // An absent array is refused like a present one when its element type is not carried: a
+  // VARIANT holding it could not be cleared, and whatever held it would leak.
+  if (!IsArrayElementType(elementVt)) return false;
   if (!present) return true;
   uint16_t dims = 0;
-  if (!in.U16(&dims) || dims == 0 || dims > kMaxArrayDims || !IsArrayElementType(elementVt)) return false;
+  if (!in.U16(&dims) || dims == 0 || dims > kMaxArrayDims) return false;
   SAFEARRAYBOUND bounds[kMaxArrayDims];
   uint64_t total = 1;
   const uint64_t most = in.Remaining() / MinWireSize(elementVt);
   for (uint16_t d = 0; d < dims; ++d) {
     if (!in.U32(&bounds[d].cElements) || !in.I32(&bounds[d].lLbound)) return false;
-    if (bounds[d].cElements != 0 && total > most / bounds[d].cElements) return false;
+  }
+  // An array with an empty dimension is empty whatever the others say, in any order of them.
+  for (uint16_t d = 0; d < dims; ++d) {
+    if (bounds[d].cElements == 0) total = 0;
+  }
+  for (uint16_t d = 0; d < dims && total != 0; ++d) {
+    if (total > most / bounds[d].cElements) return false;
     total *= bounds[d].cElements;
   }
   if (total > in.Remaining() / MinWireSize(elementVt)) return false;
+  if (!in.Charge(total * MemorySize(elementVt) + sizeof(SAFEARRAY) + dims * sizeof(SAFEARRAYBOUND))) return false;
   SAFEARRAY* psa = SafeArrayCreate(elementVt, dims, bounds);
   if (!psa) return false;
   auto* data = static_cast<uint8_t*>(psa->pvData);

@@ -44,8 +44,9 @@
 //   description, string help file, u32 help context].
 //
 // The receiver checks every length, count, nesting depth and object id against kMaxFrameBody,
-// kMaxDepth and its own tables before it allocates or dispatches; any fault makes the frame
-// malformed and closes that connection.
+// kMaxDepth and its own tables, and the memory the decoded values take against kMaxDecodedSize,
+// before it allocates or dispatches; any fault makes the frame malformed and closes that
+// connection.
 
 #include <cstdint>
 #include <cstring>
@@ -58,6 +59,10 @@ namespace zr::rpc {
 
 constexpr size_t kFrameHeaderSize = 16;
 constexpr uint32_t kMaxFrameBody = 64u << 20;
+// The most memory the values decoded from one body may take: a VARIANT element takes 2 bytes on
+// the wire and 24 in memory, so a body under kMaxFrameBody could otherwise decode to 12 times its
+// size.
+constexpr uint64_t kMaxDecodedSize = 2ull * kMaxFrameBody;
 constexpr int kMaxDepth = 8;  // VARIANTs inside arrays inside VARIANTs …
 constexpr uint16_t kMaxArrayDims = 8;
 constexpr uint32_t kMaxArguments = 1024;
@@ -117,10 +122,12 @@ class WireWriter {
 };
 
 // Reads a body; every read checks the remaining length first. After the first failure every
-// further read fails too, so a decoder may check ok() once at the end of a group of reads.
+// further read fails too, so a decoder may check ok() once at the end of a group of reads. The
+// memory the decoded values will take is charged against an allowance before it is allocated.
 class WireReader {
  public:
-  WireReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  WireReader(const uint8_t* data, size_t size, uint64_t allowance = kMaxDecodedSize)
+      : data_(data), size_(size), allowance_(allowance) {}
   bool U8(uint8_t* v) { return Raw(v, 1); }
   bool U16(uint16_t* v) { return Raw(v, 2); }
   bool U32(uint32_t* v) { return Raw(v, 4); }
@@ -139,10 +146,18 @@ class WireReader {
   bool ok() const { return ok_; }
   bool AtEnd() const { return ok_ && pos_ == size_; }
   void Fail() { ok_ = false; }
+  // Takes `bytes` of decoded memory from the allowance; false (and the reader failed) when the
+  // allowance does not hold them.
+  bool Charge(uint64_t bytes) {
+    if (!ok_ || bytes > allowance_) return ok_ = false;
+    allowance_ -= bytes;
+    return true;
+  }
 
  private:
   const uint8_t* data_;
   size_t size_;
+  uint64_t allowance_;
   size_t pos_ = 0;
   bool ok_ = true;
 };

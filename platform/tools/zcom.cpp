@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/com/activation.h"
+#include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
 #include "platform/com/dispatch.h"
@@ -132,6 +133,111 @@ HRESULT FindMember(IDispatch* object, std::u16string& name, IID* iid, DISPID* me
   return hr;
 }
 
+// The error interface zcom hands an object that takes one (a property named "errorInterface"):
+// every LogError(severity, code, arg1, arg2, arg3, arg4, summary) call prints one line to err,
+// and a report of severity 3 or more (an error) makes the command fail even when the call itself
+// succeeds. It answers IDispatch and every interface with type information that has a LogError
+// member, so an object in another process can query it for its own error interface.
+class ErrorLog final : public ComObject<IDispatch> {
+ public:
+  explicit ErrorLog(std::ostream& err) : err_(err) {
+    for (const InterfaceInfo* info : RegisteredInterfaces()) {
+      if (const MethodInfo* method = FindMemberByName(*info, kLogError)) {
+        iids_.push_back(*info->iid);
+        dispids_.push_back(method->dispid);
+      }
+    }
+  }
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    for (const IID& iid : iids_) {
+      if (IsEqualGUID(riid, iid)) {
+        *ppv = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+      }
+    }
+    return ComObject::QueryInterface(riid, ppv);
+  }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (count != 1 || !names || !ids) return DISP_E_UNKNOWNNAME;
+    *ids = DISPID_UNKNOWN;
+    if (Utf16ToUtf8(names[0]) != "LogError") return DISP_E_UNKNOWNNAME;
+    *ids = kLogErrorDispid;
+    return S_OK;
+  }
+  HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    bool known = dispid == kLogErrorDispid;
+    for (DISPID d : dispids_) known = known || d == dispid;
+    if (!known || !(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
+    if (!params || params->cArgs != 7 || params->cNamedArgs != 0) return DISP_E_BADPARAMCOUNT;
+    const VARIANT* args = params->rgvarg;  // the last argument first
+    LONG severity = Number(args[6]);
+    err_ << "zcom: "
+         << (severity >= kSeverityError ? "error"
+             : severity == 2            ? "warning"
+                                        : "note")
+         << " " << Number(args[5]) << ": " << Text(args[0]) << "\n";
+    if (severity >= kSeverityError) ++errors_;
+    return S_OK;
+  }
+
+  int Errors() const { return errors_; }
+
+ private:
+  static constexpr OLECHAR kLogError[] = u"LogError";
+  static constexpr DISPID kLogErrorDispid = 1;
+  static constexpr LONG kSeverityError = 3;
+
+  static LONG Number(const VARIANT& v) {
+    Variant value;
+    return SUCCEEDED(VariantChangeType(value.Get(), &v, 0, VT_I4)) ? value.Get()->lVal : 0;
+  }
+  static std::string Text(const VARIANT& v) {
+    Variant value;
+    return SUCCEEDED(VariantChangeType(value.Get(), &v, 0, VT_BSTR)) ? Narrow(value.Get()->bstrVal) : std::string();
+  }
+
+  std::ostream& err_;
+  std::vector<IID> iids_;
+  std::vector<DISPID> dispids_;
+  int errors_ = 0;
+};
+
+// Hands the object the error log when it has a settable "errorInterface" property.
+void AttachErrorLog(IDispatch* object, ErrorLog* log) {
+  std::u16string name = u"errorInterface";
+  IID iid = IID_IDispatch;
+  DISPID member = DISPID_UNKNOWN;
+  if (FAILED(FindMember(object, name, &iid, &member))) return;
+  VARIANT value;
+  value.vt = VT_DISPATCH;
+  value.pdispVal = log;
+  DISPID putId = DISPID_PROPERTYPUT;
+  DISPPARAMS params{&value, &putId, 1, 1};
+  ExcepInfo excep;
+  UINT argErr = 0;
+  InvokeInterface(object, iid, member, DISPATCH_PROPERTYPUT, &params, nullptr, excep.Get(), &argErr);
+}
+
+// Whether the method `member` of interface iid (known by its type information) takes an error
+// interface as its parameter after the `given` ones, so that zcom passes its error log there.
+bool TakesErrorInterfaceNext(REFIID iid, DISPID member, size_t given) {
+  const InterfaceInfo* info = FindInterfaceInfo(iid);
+  const MethodInfo* method = info ? FindMember(*info, member, DISPATCH_METHOD) : nullptr;
+  if (!method || given >= method->paramCount) return false;
+  const ParamInfo& next = method->params[given];
+  return (next.vt == VT_DISPATCH || next.vt == VT_UNKNOWN) && !(next.flags & kParamRetval) &&
+         Utf16ToUtf8(next.name) == "errorInterface";
+}
+
 int Fail(std::ostream& err, const std::string& what, HRESULT hr, const std::string& description = {}) {
   err << "zcom: error: " << what << ": " << Hex(hr);
   if (!description.empty()) err << ": " << description;
@@ -171,8 +277,19 @@ int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
   hr = FindMember(object.Get(), name, &iid, &member);
   if (FAILED(hr)) return Fail(err, args[1] + " has no member " + args[2], hr);
 
+  // Reports logged during the call go to err as they come.
+  auto log = MakeObject<ErrorLog>(err);
+  AttachErrorLog(object.Get(), log.Get());
+
   std::vector<VARIANT> values(args.size() - 3);
   for (size_t i = 0; i < values.size(); ++i) ToVariant(args[3 + i], &values[values.size() - 1 - i]);
+  if (flags == DISPATCH_METHOD && TakesErrorInterfaceNext(iid, member, values.size())) {
+    VARIANT logged;
+    logged.vt = VT_DISPATCH;
+    logged.pdispVal = log.Get();
+    log->AddRef();
+    values.insert(values.begin(), logged);  // rgvarg holds the last argument first
+  }
   DISPID putId = DISPID_PROPERTYPUT;
   DISPPARAMS params{values.empty() ? nullptr : values.data(), flags == DISPATCH_PROPERTYPUT ? &putId : nullptr,
                     static_cast<UINT>(values.size()), flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
@@ -193,7 +310,7 @@ int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   PrintValue(result, out);
   VariantClear(&result);
-  return 0;
+  return log->Errors() > 0 ? 1 : 0;
 }
 
 }  // namespace zr

@@ -9,7 +9,8 @@ namespace zr {
 
 // Runs one zcom command line (without the program name) in the calling thread's apartment,
 // writing results to out and "zcom: error: …" messages (and usage) to err. Returns the exit
-// status: 0 success, 1 a failed activation or call, 2 a malformed command line.
+// status: 0 success, 1 a failed activation or call, or an error the object reported, 2 a
+// malformed command line.
 //
 //   call PROGID METHOD [ARG …]   calls the method; prints its result
 //   get PROGID PROPERTY          prints the property
@@ -22,6 +23,12 @@ namespace zr {
 // decimal number within 32 bits is passed as a long, one with a decimal point or exponent as a double, anything else as
 // a string. A result is printed as text, an array one element per line, an object as "(object)". A failure prints its
 // HRESULT in hex and the description the object gave, when it gave one.
+//
+// An object with a settable "errorInterface" property gets zcom's error log there before the
+// command, and a method whose parameter after the given arguments is an interface named
+// "errorInterface" gets it as that argument (Translate1 TEXT): each report it logs (LogError(severity, code, arg1…arg4,
+// summary)) is printed to err as "zcom: error|warning|note CODE: SUMMARY", and a report of severity 3 (an error) makes
+// the exit status 1 even when the call succeeded (a translation that failed or was cut short).
 int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zr

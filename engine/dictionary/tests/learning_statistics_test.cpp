@@ -107,6 +107,9 @@ TEST_F(LearningStatisticsTest, ReadsTheWeightsFileBack) {
 TEST_F(LearningStatisticsTest, ANewFileWithoutWeightsGetsTheSkeletonOnly) {
   { auto file = StatsFile::Obtain(path_.c_str(), nullptr); }
   EXPECT_EQ(ReadBytes(path_), Utf16File(kSkeleton));
+  // The user's learning is private to the user.
+  EXPECT_EQ(std::filesystem::status(path_).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(LearningStatisticsTest, AShorterDocumentLeavesNoTailOfTheOldOne) {
@@ -192,7 +195,17 @@ TEST_F(LearningStatisticsTest, DamagedFilesAreReportedAndNotTrusted) {
     ASSERT_EQ(sink.reports.size(), 1u);
     EXPECT_EQ(sink.reports[0].problem, LearningFileProblem::kDamaged);
     EXPECT_EQ(sink.reports[0].fileName, path_);
-    EXPECT_FALSE(sink.reports[0].detail.empty());
+    // The damaged file is kept aside under a time-stamped name the report gives; learning starts
+    // afresh in a new file.
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      if (entry.path().filename().string().rfind("Dict- Weights.xml.damaged-", 0) == 0) kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), bytes);
+    EXPECT_NE(sink.reports[0].detail.find(kept[0].filename().string()), std::string::npos) << sink.reports[0].detail;
+    EXPECT_EQ(ReadBytes(path_), Utf16File(kSkeleton));
+    std::filesystem::remove(kept[0]);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "engine/text/zrej_flex_lexer.h"
 #include "engine/dictionary/corrupt_dictionary.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/server/dictionary_naming.h"
@@ -220,6 +221,9 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
       {"too many tokens", [] { throw TokenIdsExhausted(); }, 3, 23,
        "Internal Translation Engine error - [the text is too long for one translation (more than 16777215 "
        "tokens)]."},
+      {"scanner failure", [] { throw ScannerError("out of dynamic memory in yy_create_buffer()"); }, 3, 23,
+       "Internal Translation Engine error - [the English scanner failed: out of dynamic memory in "
+       "yy_create_buffer()]."},
       {"out of memory", [] { throw std::bad_alloc(); }, 3, 15, "Out of memory (or some similar non-specific error)."},
       {"anything else", [] { throw std::string("not an engine failure"); }, 3, 9999,
        "Unknown translation engine error."},

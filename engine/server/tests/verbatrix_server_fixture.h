@@ -21,6 +21,17 @@ class VerbatrixServerTest : public zr::testing::LocalServerFixture {
  protected:
   void RegisterServers() override { ASSERT_EQ(RunProgram({ZR_VERBATRIX, "-RegServer"}), 0); }
 
+  // Registers, in place of the built one, the engine program linked into a folder with no data
+  // folder beside it: it starts, but cannot open its system dictionary.
+  void RegisterEngineWithoutData() {
+    std::filesystem::path bin = std::filesystem::path(runtime_) / "bare" / "bin";
+    std::filesystem::create_directories(bin);
+    std::error_code linked;
+    std::filesystem::create_hard_link(ZR_VERBATRIX, bin / "verbatrix", linked);
+    if (linked) std::filesystem::copy_file(ZR_VERBATRIX, bin / "verbatrix");
+    ASSERT_EQ(RunProgram({(bin / "verbatrix").string(), "-RegServer"}), 0);
+  }
+
   zr::ComPtr<ITranslationEngine2> CreateEngine() {
     zr::ComPtr<ITranslationEngine2> engine;
     EXPECT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine2,

@@ -207,15 +207,37 @@ TEST(LexTokenizerTest, LongUpstreamTextIsScannedAcrossBufferRefills) {
   EXPECT_EQ(chain.texts.TextOf(tokens[60000]), u"tail");
 }
 
-// One token longer than the scanner's buffer cannot be matched: the run ends with an error.
-TEST(LexTokenizerTest, SingleTokenLongerThanTheBufferIsRefused) {
-  TextChain chain;
-  ScriptedProducer source(WordPieces({std::u16string(70000, u'a')}));
-  LexTokenizer tokenizer;
-  std::ostringstream diagnostics;
-  tokenizer.SetDiagnosticStream(&diagnostics);
-  EXPECT_THROW(chain.Pull(source, tokenizer), ScannerError);
-  EXPECT_EQ(diagnostics.str(), "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n");
+// A run of units with no blank or line break in it is cut into tokens of at most
+// kMaxRunLength units before the scanner sees it, so no run overflows the scanner's buffer or
+// makes its scan slow; the text comes through whole, and nothing is written anywhere.
+TEST(LexTokenizerTest, ARunLongerThanTheBoundIsCutIntoBoundedTokens) {
+  const std::u16string cases[] = {
+      std::u16string(70000, u'a'),
+      std::u16string(70000, u'\u65E5'),
+      u"see " + std::u16string(3 * LexTokenizer::kMaxRunLength, u'7') + u" then",
+      std::u16string(LexTokenizer::kMaxRunLength, u'b'),
+  };
+  for (const std::u16string& text : cases) {
+    SCOPED_TRACE(text.size());
+    TextChain chain;
+    ScriptedProducer source(WordPieces({text}));
+    LexTokenizer tokenizer;
+    std::ostringstream diagnostics;
+    tokenizer.SetDiagnosticStream(&diagnostics);
+    std::vector<TokenValue> tokens;
+    ASSERT_NO_THROW(tokens = chain.Pull(source, tokenizer));
+    std::u16string joined;
+    for (TokenValue token : tokens) {
+      std::u16string_view piece = chain.texts.TextOf(token);
+      EXPECT_LE(piece.size(), LexTokenizer::kMaxRunLength);
+      joined += piece;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(diagnostics.str(), "");
+  }
+  // A run at the bound stays one token.
+  EXPECT_EQ(Tokenize(std::u16string(LexTokenizer::kMaxRunLength, u'b') + u" c"),
+            "Word\"" + std::string(LexTokenizer::kMaxRunLength, 'b') + "\" Space\" \" Word\"c\" EOF");
 }
 
 // Upstream text, a compound token (standing for one component with its own text) and more

@@ -58,14 +58,31 @@ TEST(ProducerFromITranslationSource, LineEndsAndNulsAcrossChunks) {
       {"a chunk that is only the LF of a split pair", {u"a\r", u"\n", u"b"}, u"a\nb"},
       {"a lone CR at a chunk end, then text", {u"a\r", u"b"}, u"a\nb"},
       {"two line ends", {u"a\r\n\r\nb"}, u"a\n\nb"},
-      {"a NUL inside a chunk", {u"a\0b"s, u"c"}, u"abc"},
-      {"a chunk of NULs only", {u"a", u"\0\0"s, u"c"}, u"ac"},
   };
   for (const auto& c : cases) {
     auto source = MakeObject<ChunkSource>(c.chunks);
     Chain chain(source.Get());
     EXPECT_EQ(chain.Text(), c.text) << c.what;
     EXPECT_EQ(chain.producer->CharactersHandedOut(), static_cast<LONG>(c.text.size())) << c.what;
+  }
+}
+
+// A NUL keeps the words around it apart: it stands as a blank, and counts as handed out.
+TEST(ProducerFromITranslationSource, ANulIsABreakBetweenWords) {
+  const struct {
+    const char* what;
+    std::vector<std::u16string> chunks;
+    const char* tokens;
+    LONG handedOut;
+  } cases[] = {
+      {"a NUL inside a chunk", {u"a\0b"s, u"c"}, R"(Word"a" Word" " Word"b" Word"c" EOF)", 4},
+      {"a chunk of NULs only", {u"a", u"\0\0"s, u"c"}, R"(Word"a" Word" " Word" " Word"c" EOF)", 4},
+  };
+  for (const auto& c : cases) {
+    auto source = MakeObject<ChunkSource>(c.chunks);
+    Chain chain(source.Get());
+    EXPECT_EQ(chain.Pull(), c.tokens) << c.what;
+    EXPECT_EQ(chain.producer->CharactersHandedOut(), c.handedOut) << c.what;
   }
 }
 
@@ -139,11 +156,12 @@ TEST(ProducerFromITranslationSource, AnUnknownNameIsAGroupAndPositionsFollowFold
   EXPECT_EQ(chain.Pull(), R"(Word"a" Word"\n" POSGroup Word"b" EndPOSGroup Word"c" TokenBreak EndOfSentence EOF)");
 }
 
-TEST(ProducerFromITranslationSource, DroppedNulsMoveAndShrinkTheSettings) {
-  // Start 2 and length 3 cover "b", a NUL and "c"; the NUL before them moves the start.
+TEST(ProducerFromITranslationSource, NulsCountInThePositionsOfSettings) {
+  // Start 2 and length 3 cover "b", a NUL and "c".
   auto source = MakeObject<SentenceSource>(std::vector<ScriptedSentence>{{u"a\0b\0cd"s, {2}, {3}, {u"Noun"}}});
   Chain chain(source.Get(), true);
-  EXPECT_EQ(chain.Pull(), R"(Word"a" POSNoun Word"b" Word"c" EndPOSNoun Word"d" TokenBreak EndOfSentence EOF)");
+  EXPECT_EQ(chain.Pull(),
+            R"(Word"a" Word" " POSNoun Word"b" Word" " Word"c" EndPOSNoun Word"d" TokenBreak EndOfSentence EOF)");
 }
 
 // Settings a sentence cannot carry are dropped; the sentence itself is translated.

@@ -104,6 +104,7 @@ TEST(RegistrationScriptTest, WrittenScriptsReadBackTheSame) {
       {u"short dword", REG_DWORD, {1, 2}},
       {u"list with an empty string", REG_MULTI_SZ, MultiStringData({u"a", u"", u"b"})},
       {u"none", REG_NONE, {}},
+      {u"empty string data", REG_SZ, {}},
       {u"日本語", REG_EXPAND_SZ, StringData(u"値")},
   };
   ScriptKey sub;
@@ -112,6 +113,34 @@ TEST(RegistrationScriptTest, WrittenScriptsReadBackTheSame) {
   key.subkeys.push_back(sub);
   script.roots.push_back({HKEY_CURRENT_USER, {key}});
   script.roots.push_back({HKEY_CLASSES_ROOT, {}});
+
+  std::string text = WriteRegistrationScript(script);
+  std::string error;
+  auto read = ParseRegistrationScript(text, {}, &error);
+  ASSERT_TRUE(read) << error << "\n" << text;
+  EXPECT_EQ(*read, script) << text;
+}
+
+// A list of strings runs on while quoted text follows: what the writer puts after one must not
+// be taken for more of its strings.
+TEST(RegistrationScriptTest, NothingWrittenAfterAListOfStringsIsReadAsPartOfIt) {
+  ScriptKey listDefault;
+  listDefault.name = u"M";
+  listDefault.values = {{u"", REG_MULTI_SZ, MultiStringData({u"a", u"b"})}};
+  ScriptKey emptyList;
+  emptyList.name = u"E";
+  emptyList.values = {{u"", REG_MULTI_SZ, MultiStringData({})}};
+  ScriptKey next;
+  next.name = u"0";
+  ScriptKey listValue;
+  listValue.name = u"K";
+  listValue.values = {{u"L", REG_MULTI_SZ, MultiStringData({u"x"})}};
+  listValue.subkeys = {next};
+  ScriptKey parent;
+  parent.name = u"P";
+  parent.subkeys = {listDefault, next, emptyList, next, listValue};
+  RegistrationScript script;
+  script.roots.push_back({HKEY_CLASSES_ROOT, {parent}});
 
   std::string text = WriteRegistrationScript(script);
   std::string error;

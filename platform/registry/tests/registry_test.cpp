@@ -476,5 +476,59 @@ TEST_F(DamagedRegistryTest, ADatabaseOfAnotherProgramIsRefused) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a registry database"), std::string::npos);
 }
 
+TEST_F(DamagedRegistryTest, AnIndexOutOfOrderEndsEnumerationWithBadDbInsteadOfLooping) {
+  HKEY key;
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
+  const DWORD number = 7;
+  for (const char16_t* name : {u"a", u"b", u"c"}) {
+    ASSERT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
+              ERROR_SUCCESS);
+  }
+  RegCloseKey(key);
+  ResetRegistry();
+  // The index that orders a key's values by id is rebuilt over the value type instead, while the
+  // schema still says it holds ids: every "next value after id N" finds the first value again.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(HiveFile().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "DROP INDEX vals_in_order; CREATE INDEX vals_in_order ON vals(key, type);"
+                         "PRAGMA writable_schema = ON;"
+                         "UPDATE sqlite_schema SET sql = 'CREATE INDEX vals_in_order ON vals(key, id)'"
+                         " WHERE name = 'vals_in_order';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, KEY_READ, &key), ERROR_SUCCESS);
+  ::testing::internal::CaptureStderr();
+  LONG result = ERROR_SUCCESS;
+  DWORD index = 0;
+  for (; index < 50 && result == ERROR_SUCCESS; ++index) {
+    char16_t name[16];
+    DWORD length = 16;
+    result = RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+  }
+  std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, ERROR_BADDB) << "after " << index << " values";
+  EXPECT_NE(message.find("user.db"), std::string::npos) << message;
+  RegCloseKey(key);
+}
+
+TEST_F(DamagedRegistryTest, WritesOfAProcessThatHasExitedAreInTheDatabaseFileNotOnlyInItsLog) {
+  // A process writes and exits without closing the registry; its log is then lost.
+  ASSERT_EQ(testing::WaitForExit(testing::StartWriter({"set", "HKCU", "Software\\Kept", "name", "value"})), 0);
+  std::filesystem::remove(HiveFile() + "-wal");
+  std::filesystem::remove(HiveFile() + "-shm");
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Kept", 0, KEY_READ, &key), ERROR_SUCCESS);
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  EXPECT_EQ(Read(key, u"name", &type, &data), ERROR_SUCCESS);
+  EXPECT_EQ(data, Bytes(u"value"));
+  RegCloseKey(key);
+}
+
 }  // namespace
 }  // namespace zr

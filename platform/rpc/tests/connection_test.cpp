@@ -5,9 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
+#include "platform/com/activation.h"
+#include "platform/com/class_factory.h"
 #include "platform/com/com_values.h"
 #include "platform/rpc/call_pool.h"
 
@@ -116,6 +119,95 @@ TEST(ConnectionRemoteInvoke, MalformedReplyLeavesTheCallersOutputsUntouched) {
     connection->Close();
     ::close(fds[1]);
   }
+}
+
+TEST(ConnectionFrames, ABodyBufferGrowsOnlyWithTheBytesThatArrive) {
+  // A peer announces the largest body and sends a few bytes of it, or all of a small one.
+  struct Case {
+    uint32_t announced;
+    size_t sent;
+    bool read;
+  } cases[] = {
+      {kMaxFrameBody, 100, false},
+      {kMaxFrameBody, 300000, false},
+      {5000, 5000, true},
+      {0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.announced);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::thread peer([&] {
+      std::vector<uint8_t> bytes(c.sent, 0x5A);
+      for (size_t at = 0; at < bytes.size();) {
+        ssize_t n = ::send(fds[1], bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      ::shutdown(fds[1], SHUT_WR);
+    });
+    std::vector<uint8_t> body;
+    EXPECT_EQ(ReadFrameBody(fds[0], c.announced, &body), c.read);
+    peer.join();
+    // Never more than twice what came, and never the announced size before it came.
+    EXPECT_LE(body.capacity(), std::max<size_t>(2 * c.sent, 64u << 10));
+    if (c.read) {
+      EXPECT_EQ(body, std::vector<uint8_t>(c.sent, 0x5A));
+    }
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+}
+
+class Plain final : public ComObject<IUnknown> {};
+
+// A peer's server locks: it gives back only what it took, and what it holds when its connection
+// goes is given back for it.
+TEST(ConnectionServerLocks, APeerUnlocksOnlyItsOwnLocksAndADroppedPeersLocksAreGivenBack) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  constexpr CLSID kClsid = MakeGuid("5B0E7C21-3A4D-4F60-9B12-7D8E9FA0B1C2");
+  std::atomic<LONG> locks{0};
+  auto factory = MakeObject<ClassFactory<Plain>>(&locks);
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kClsid, factory->Identity(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  struct Case {
+    const char* calls;  // L: LockServer(TRUE), U: LockServer(FALSE)
+    LONG held;          // the server's locks before the peer goes
+  } cases[] = {{"LL", 2}, {"UU", 0}, {"LUU", 0}, {"LULU", 0}, {"LLU", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.calls);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
+    std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
+    WireWriter ask;
+    ask.Guid(kClsid);
+    uint64_t id = 0;
+    ASSERT_EQ(client->Call(Op::kGetClassObject, ask,
+                           [&](HRESULT hr, WireReader& in) {
+                             uint8_t tag = 0;
+                             GUID hint{};
+                             return in.U8(&tag) && in.U64(&id) && in.Guid(&hint) ? hr : RPC_E_INVALID_DATA;
+                           }),
+              S_OK);
+    for (const char* call = c.calls; *call; ++call) {
+      WireWriter request;
+      request.U64(id);
+      request.U8(*call == 'L' ? 1 : 0);
+      EXPECT_EQ(client->Call(Op::kLockServer, request,
+                             [](HRESULT hr, WireReader& in) { return in.AtEnd() ? hr : RPC_E_INVALID_DATA; }),
+                S_OK);
+    }
+    EXPECT_EQ(locks.load(), c.held);
+    client->Close();
+    for (int i = 0; i < 2000 && (server->Alive() || locks.load() != 0); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(locks.load(), 0);
+    server->Close();
+  }
+  CoRevokeClassObject(cookie);
+  CoUninitialize();
 }
 
 }  // namespace

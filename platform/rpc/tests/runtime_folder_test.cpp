@@ -63,5 +63,29 @@ TEST_F(RuntimeFolderTest, ListsEndpointsByProcessId) {
   close(fd);
 }
 
+TEST_F(RuntimeFolderTest, AnEndpointNothingListensOnIsRemovedWhenFound) {
+  std::string folder;
+  ASSERT_EQ(OpenRuntimeFolder(&folder), S_OK);
+  // The endpoint file of a process that ended without removing it, named for a process that
+  // exists (its number now belongs to another process), and one that is still listened on.
+  std::string stale = EndpointPath(folder, getppid());
+  int gone = ListenEndpoint(stale);
+  ASSERT_GE(gone, 0);
+  close(gone);
+  std::string live = EndpointPath(folder, getpid());
+  int listening = ListenEndpoint(live);
+  ASSERT_GE(listening, 0);
+
+  HRESULT error = S_OK;
+  EXPECT_EQ(ConnectEndpoint(stale, &error), -1);
+  EXPECT_EQ(error, RPC_E_SERVER_DIED_DNE);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  int connected = ConnectEndpoint(live, &error);
+  EXPECT_GE(connected, 0);
+  EXPECT_TRUE(std::filesystem::exists(live));
+  close(connected);
+  close(listening);
+}
+
 }  // namespace
 }  // namespace zr::rpc

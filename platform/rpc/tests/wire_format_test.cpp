@@ -149,6 +149,11 @@ TEST(VariantCodec, ReceiverRefusesMalformedInputBeforeAllocating) {
   auto empty = Bytes({VT_EMPTY});
   nested.insert(nested.end(), empty.begin(), empty.end());
   EXPECT_FALSE(Accepts(nested));
+  // An empty array is accepted whichever of its dimensions is the empty one.
+  EXPECT_TRUE(
+      Accepts(Bytes({VT_ARRAY | VT_I4}, {1, 2, 0, 0x00, 0xCA, 0x9A, 0x3B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+  EXPECT_TRUE(
+      Accepts(Bytes({VT_ARRAY | VT_I4}, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xCA, 0x9A, 0x3B, 0, 0, 0, 0})));
   // The same nesting within the limit is accepted.
   std::vector<uint8_t> shallow;
   for (int i = 0; i < 3; ++i) {
@@ -157,6 +162,60 @@ TEST(VariantCodec, ReceiverRefusesMalformedInputBeforeAllocating) {
   }
   shallow.insert(shallow.end(), empty.begin(), empty.end());
   EXPECT_TRUE(Accepts(shallow));
+}
+
+TEST(VariantCodec, AnArrayOfATypeNotCarriedIsRefusedEvenWhenAbsentAndNothingLeaks) {
+  // A VARIANT array whose first element is a string and whose last is an absent array of
+  // currency values (a type arrays do not carry): the whole value is refused, and the string
+  // decoded before is freed (LeakSanitizer sees it otherwise).
+  auto body = Bytes({VT_ARRAY | VT_VARIANT}, {1, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0});
+  auto text = Bytes({VT_BSTR}, {4, 0, 0, 0, 'a', 0, 'b', 0});
+  auto absent = Bytes({VT_ARRAY | VT_CY}, {0});
+  body.insert(body.end(), text.begin(), text.end());
+  body.insert(body.end(), absent.begin(), absent.end());
+  EXPECT_FALSE(Accepts(body));
+  EXPECT_FALSE(Accepts(absent));
+  EXPECT_FALSE(Accepts(Bytes({VT_ARRAY | VT_DATE}, {0})));
+  // An absent array of a carried type is a null array.
+  EXPECT_TRUE(Accepts(Bytes({VT_ARRAY | VT_I4}, {0})));
+}
+
+// An array of `count` VT_EMPTY variants: 2 bytes each on the wire, a whole VARIANT in memory.
+std::vector<uint8_t> EmptyVariants(uint32_t count) {
+  auto body = Bytes({VT_ARRAY | VT_VARIANT}, {1, 1, 0});
+  for (int shift = 0; shift < 32; shift += 8) body.push_back(static_cast<uint8_t>(count >> shift));
+  body.insert(body.end(), 4, 0);
+  body.insert(body.end(), 2 * size_t{count}, 0);
+  return body;
+}
+
+// A BSTR of 1024 bytes.
+std::vector<uint8_t> LongText() {
+  std::vector<uint8_t> text{0, 4, 0, 0};
+  text.insert(text.end(), 1024, 'x');
+  return Bytes({VT_BSTR}, text);
+}
+
+TEST(VariantCodec, DecodedMemoryIsBoundedNotOnlyTheBodySize) {
+  NoObjects objects;
+  struct Case {
+    std::vector<uint8_t> body;
+    uint64_t allowance;
+    bool accepted;
+  } cases[] = {
+      {EmptyVariants(1000), 1000 * sizeof(VARIANT) + 4096, true},
+      {EmptyVariants(1000), 1000 * sizeof(VARIANT) - 1, false},
+      {LongText(), 2048, true},
+      {LongText(), 1000, false},
+  };
+  for (Case& c : cases) {
+    WireReader r(c.body.data(), c.body.size(), c.allowance);
+    VARIANT v;
+    EXPECT_EQ(ReadVariant(r, &v, objects), c.accepted) << c.body.size() << " " << c.allowance;
+    VariantClear(&v);
+  }
+  // With the default allowance: 12 MB on the wire that would take 150 MB of VARIANTs in memory.
+  EXPECT_FALSE(Accepts(EmptyVariants(6u << 20)));
 }
 
 }  // namespace

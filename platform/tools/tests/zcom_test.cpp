@@ -17,8 +17,10 @@ namespace {
 
 constexpr CLSID kClsid = MakeGuid("3F2A9C10-6B7D-4E21-9A55-0C1D2E3F4A01");
 
-// A late-bound object: Add(a, b), Join(a, b) as text, the property Name, Words (an array) and
-// Fail (an exception with a description).
+// A late-bound object: Add(a, b), Join(a, b) as text, the property Name, Words (an array),
+// Fail (an exception with a description), the property errorInterface and Translate(text), which
+// logs to that interface the reports its text names ("warn": a warning, "cut": an error) and
+// succeeds with the text upper-cased.
 class Calculator final : public ComObject<IDispatch> {
  public:
   HRESULT GetTypeInfoCount(UINT* count) override {
@@ -27,8 +29,8 @@ class Calculator final : public ComObject<IDispatch> {
   }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
-    static const char16_t* known[] = {u"Add", u"Join", u"Name", u"Words", u"Fail"};
-    for (DISPID i = 0; i < 5; ++i) {
+    static const char16_t* known[] = {u"Add", u"Join", u"Name", u"Words", u"Fail", u"errorInterface", u"Translate"};
+    for (DISPID i = 0; i < 7; ++i) {
       if (std::u16string(names[0]) == known[i]) {
         *ids = i + 1;
         return S_OK;
@@ -91,12 +93,45 @@ class Calculator final : public ComObject<IDispatch> {
         excep->bstrDescription = SysAllocString(u"the dictionary is locked");
         excep->scode = STG_E_LOCKVIOLATION;
         return DISP_E_EXCEPTION;
+      case 6:
+        if (!(flags & DISPATCH_PROPERTYPUT) || p->rgvarg[0].vt != VT_DISPATCH) return DISP_E_TYPEMISMATCH;
+        errors_ = ComPtr<IDispatch>(p->rgvarg[0].pdispVal);
+        return S_OK;
+      case 7: {
+        std::u16string said = text(p->rgvarg[0]);
+        if (said.find(u"warn") != std::u16string::npos) Log(2, 7, u"careful");
+        if (said.find(u"cut") != std::u16string::npos) Log(3, 23, u"the text is too long");
+        for (char16_t& c : said) c = c >= u'a' && c <= u'z' ? c - 32 : c;
+        result->vt = VT_BSTR;
+        result->bstrVal = SysAllocString(said.c_str());
+        return S_OK;
+      }
     }
     return DISP_E_MEMBERNOTFOUND;
   }
 
  private:
+  // Calls LogError(severity, code, 4 × empty, summary) on the error interface, late bound.
+  void Log(LONG severity, LONG code, const char16_t* summary) {
+    if (!errors_) return;
+    std::u16string name = u"LogError";
+    LPOLESTR names[] = {name.data()};
+    DISPID id = DISPID_UNKNOWN;
+    if (FAILED(errors_->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) return;
+    VARIANT args[7];
+    for (VARIANT& a : args) VariantInit(&a);
+    args[6].vt = args[5].vt = VT_I4;
+    args[6].lVal = severity;
+    args[5].lVal = code;
+    args[0].vt = VT_BSTR;
+    args[0].bstrVal = SysAllocString(summary);
+    DISPPARAMS params{args, nullptr, 7, 0};
+    errors_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    VariantClear(&args[0]);
+  }
+
   std::u16string name_ = u"calc";
+  ComPtr<IDispatch> errors_;
 };
 
 class ZcomTest : public ::testing::Test {
@@ -163,6 +198,26 @@ TEST_F(ZcomTest, FailuresPrintTheirHresultAndDescriptionAndExitNonZero) {
                                        {"run", "Zorvander.Calculator", "Add"}}) {
     EXPECT_EQ(Run(bad), 2);
     EXPECT_NE(err_.str().find("usage: zcom"), std::string::npos);
+  }
+}
+
+TEST_F(ZcomTest, ReportsLoggedToTheErrorInterfaceArePrintedAndAnErrorFailsTheCommand) {
+  struct Case {
+    const char* text;
+    int status;
+    const char* printed;
+    const char* errors;
+  } cases[] = {
+      {"fine", 0, "FINE\n", ""},
+      {"warn", 0, "WARN\n", "zcom: warning 7: careful\n"},
+      // The call succeeds, but the object said its result is cut short: the command fails.
+      {"cut", 1, "CUT\n", "zcom: error 23: the text is too long\n"},
+      {"warn cut", 1, "WARN CUT\n", "zcom: warning 7: careful\nzcom: error 23: the text is too long\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run({"call", "Zorvander.Calculator", "Translate", c.text}), c.status) << c.text;
+    EXPECT_EQ(out_.str(), c.printed) << c.text;
+    EXPECT_EQ(err_.str(), c.errors) << c.text;
   }
 }
 

@@ -1,13 +1,16 @@
 // Local servers end to end: activation, calls and callbacks, lifetimes, faults and peers of
 // another user, with the test server in its own process.
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
 #include <atomic>
+#include <fstream>
 
 #include "platform/com/com_values.h"
 #include "platform/com/error_info.h"
 #include "platform/com/marshal.h"
+#include "platform/rpc/call_pool.h"
 #include "platform/rpc/connection.h"
 #include "engine/server/tests/rpc/local_server_fixture.h"
 #include "platform/rpc/wire_format.h"
@@ -411,6 +414,62 @@ TEST_F(LocalServerFaults, PeerOfAnotherUserIsRefusedOnBothSides) {
   close(fd);
   rpc::SetPeerUidForTesting(-1);
   EXPECT_EQ(Echo(server.Get(), u"same user"), u"same user");
+}
+
+TEST_F(LocalServerFaults, IdleConnectionsHoldNoCallThreadsAndArePerPeerCapped) {
+  ComPtr<IRpcTestServer> server = CreateServer();
+  ASSERT_TRUE(server);
+  // More connections that never send a byte than the server has call threads.
+  std::vector<int> idle;
+  for (int i = 0; i < rpc::CallPool::kMaxThreads + 44; ++i) {
+    int fd = RawConnect(runtime_, PidOf(server.Get()));
+    if (fd >= 0) idle.push_back(fd);
+  }
+  // Calls are still served, on the connection this process already has and on a new one.
+  EXPECT_EQ(Echo(server.Get(), u"still served"), u"still served");
+  ComPtr<IRpcTestServer> client = CreateServer();
+  ASSERT_TRUE(client);
+  EXPECT_EQ(Echo(client.Get(), u"new client"), u"new client");
+  // Beyond the cap of connections from one process, the server closes them.
+  EXPECT_TRUE(Within(20, [&] {
+    for (int fd : idle) {
+      pollfd p{fd, POLLIN, 0};
+      char byte;
+      if (poll(&p, 1, 0) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) == 0) return true;
+    }
+    return false;
+  }));
+  for (int fd : idle) close(fd);
+}
+
+// The state letter of a process in /proc (R, S, T …); 0 when it cannot be read.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+TEST_F(LocalServerFaults, AStoppedServerFailsItsCallsAfterTheLimitAndNewClientsPassItBy) {
+  SetCallTimeout(1000);
+  ComPtr<IRpcTestServer> stopped = CreateServer();
+  ASSERT_TRUE(stopped);
+  const pid_t pid = PidOf(stopped.Get());
+  // A peer that answers is waited for as long as it takes, a silent one not.
+  EXPECT_EQ(stopped->Pause(100), S_OK);
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  ASSERT_TRUE(Within(20, [&] { return ProcessState(pid) == 'T'; }));
+  HRESULT hr = S_OK;
+  Echo(stopped.Get(), u"anyone?", &hr);
+  EXPECT_EQ(hr, RPC_E_TIMEOUT);
+  // A new client is not held up: activation passes the stopped process by and starts a server.
+  ComPtr<IRpcTestServer> fresh = CreateServer();
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(PidOf(fresh.Get()), pid);
+  EXPECT_EQ(Echo(fresh.Get(), u"here"), u"here");
+  kill(pid, SIGKILL);
+  SetCallTimeout(120000);
 }
 
 }  // namespace
