@@ -1,0 +1,78 @@
+// The application class on wxWidgets.
+#include "appframework/wx_app_base.h"
+
+#include <wx/toplevel.h>
+
+#include "appframework/alerts.h"
+#include "appframework/application_start.h"
+#include "platform/ui/command_line.h"
+
+namespace {
+
+constexpr int kHandOverPollMs = 250;
+
+}  // namespace
+
+AppBase::AppBase(ApplicationInfo& info) : info_(info) {
+  SetApplicationInfo(&info_);
+  idleTimer_.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); });
+  handOverTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    for (const auto& arguments : instance_.TakeHandOvers()) ActivateRunningInstance(arguments);
+  });
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    if (RunIdlePass()) event.RequestMore();
+    event.Skip();
+  });
+}
+
+AppBase::~AppBase() {
+  SetAlertSink(nullptr);
+  SetApplicationInfo(nullptr);
+}
+
+bool AppBase::OnInit() {
+  std::vector<std::string> arguments = zr::ui::GetCommandLineArguments();
+  if (SingleInstance() && !instance_.Claim(info_.GetApplicationName())) {
+    zr::ui::InstanceChannel::HandOver(info_.GetApplicationName(), arguments);
+    return false;
+  }
+  // Start-up failures end the program quietly.
+  try {
+    SetUpUILanguage();
+  } catch (...) {
+    return false;
+  }
+  SetAlertSink(&alertSink_);
+  InstallClientAlertHook();
+  bool started = false;
+  if (RunReportingErrors([&] { started = AppInitInstance(); }) || !started) return false;
+  if (SingleInstance()) handOverTimer_.Start(kHandOverPollMs);
+  return true;
+}
+
+int AppBase::OnExit() {
+  handOverTimer_.Stop();
+  SetIdleTimer(false, 0);
+  if (AppExitInstance() != 0) exitCode_ = 1;
+  wxApp::OnExit();
+  return exitCode_;
+}
+
+void AppBase::HandleEvent(wxEvtHandler* handler, wxEventFunction function, wxEvent& event) const {
+  RunReportingErrors([&] { wxApp::HandleEvent(handler, function, event); });
+}
+
+void AppBase::SetIdleTimer(bool on, int milliseconds) {
+  if (on == idleTimer_.IsRunning()) return;
+  if (on)
+    idleTimer_.Start(milliseconds);
+  else
+    idleTimer_.Stop();
+}
+
+void AppBase::ActivateRunningInstance(const std::vector<std::string>&) {
+  if (auto* top = dynamic_cast<wxTopLevelWindow*>(GetTopWindow())) {
+    if (top->IsIconized()) top->Iconize(false);
+    top->Raise();
+  }
+}
