@@ -31,24 +31,28 @@ AppBase::~AppBase() {
 }
 
 bool AppBase::OnInit() {
+  endAtOnce_ = true;
   std::vector<std::string> arguments = zr::ui::GetCommandLineArguments();
   if (SingleInstance() && !instance_.Claim(info_.GetApplicationName())) {
     zr::ui::InstanceChannel::HandOver(info_.GetApplicationName(), arguments);
-    return false;
+    return true;
   }
   // Start-up failures end the program quietly.
   try {
     SetUpUILanguage();
   } catch (...) {
-    return false;
+    return true;
   }
   SetAlertSink(&alertSink_);
   InstallClientAlertHook();
   bool started = false;
-  if (RunReportingErrors([&] { started = AppInitInstance(); }) || !started) return false;
+  if (RunReportingErrors([&] { started = AppInitInstance(); }) || !started) return true;
   if (SingleInstance()) handOverTimer_.Start(kHandOverPollMs);
+  endAtOnce_ = false;
   return true;
 }
+
+int AppBase::OnRun() { return endAtOnce_ ? 0 : wxApp::OnRun(); }
 
 int AppBase::OnExit() {
   handOverTimer_.Stop();
@@ -58,8 +62,8 @@ int AppBase::OnExit() {
   return exitCode_;
 }
 
-void AppBase::HandleEvent(wxEvtHandler* handler, wxEventFunction function, wxEvent& event) const {
-  RunReportingErrors([&] { wxApp::HandleEvent(handler, function, event); });
+void AppBase::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
+  RunReportingErrors([&] { wxApp::CallEventHandler(handler, functor, event); });
 }
 
 void AppBase::SetIdleTimer(bool on, int milliseconds) {

@@ -21,10 +21,13 @@ class AppBase : public wxApp, public IdleOwner {
   explicit AppBase(ApplicationInfo& info);
   ~AppBase() override;
 
+  // The program's start. A start that ends the program (a later copy that handed over, a failure,
+  // a registration) still ends through OnExit, as a normal end does, with its exit code.
   bool OnInit() override;
+  int OnRun() override;
   int OnExit() override;
   // Runs every event handler under the error reports.
-  void HandleEvent(wxEvtHandler* handler, wxEventFunction function, wxEvent& event) const override;
+  void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
 
   // Starts or stops a timer that wakes idle processing every `milliseconds`.
   void SetIdleTimer(bool on, int milliseconds);
@@ -48,5 +51,6 @@ class AppBase : public wxApp, public IdleOwner {
   zr::ui::InstanceChannel instance_;
   wxTimer idleTimer_;
   wxTimer handOverTimer_;
+  bool endAtOnce_ = false;
   int exitCode_ = 0;
 };

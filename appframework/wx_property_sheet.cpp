@@ -81,8 +81,15 @@ void PropertySheetBase::OnPageChanging(wxBookCtrlEvent& event) {
 }
 
 bool PropertySheetBase::SelectPage(int index) {
-  book_->SetSelection(index);  // sends the changing event the active page may veto
-  return book_->GetSelection() == index;
+  int active = ActivePageIndex();
+  if (index == active) return true;
+  if (index < 0 || index >= static_cast<int>(pages_.size())) return false;
+  if (active >= 0 && !pages_[active]->Deactivate()) return false;
+  // ChangeSelection sends no events (a programmatic change is not vetoed on every toolkit):
+  // the new page is activated here.
+  book_->ChangeSelection(index);
+  pages_[index]->Activate();
+  return true;
 }
 
 std::string PropertySheetBase::GetPrefsProductName() {

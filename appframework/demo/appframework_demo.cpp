@@ -112,6 +112,7 @@ class DemoApp : public AppBase {
     if (out_.empty()) out_ = ".";
     if (show_ != "alerts" && show_ != "sheet" && show_ != "about") {
       std::fprintf(stderr, "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|about [--out=FOLDER]\n");
+      failed_ = true;
       return false;
     }
     frame_ = new wxFrame(nullptr, wxID_ANY, "appframework-demo", wxPoint(40, 40), wxSize(480, 320));

@@ -1,0 +1,213 @@
+// Tests of the framework's windows on a display (run under Xvfb): alerts, option sheets, the
+// About box and the error reports of event handlers.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "appframework/alerts.h"
+#include "appframework/tests/framework_test_support.h"
+#include "appframework/wx_about_box.h"
+#include "appframework/wx_app_base.h"
+#include "appframework/wx_property_sheet.h"
+#include "client/pref_files.h"
+#include "platform/registry/temporary_registry.h"
+#include "platform/ui/wx_alert_sink.h"
+
+namespace {
+
+// The application object of the test program: the framework's, without its start-up.
+class TestApp : public AppBase {
+ public:
+  TestApp() : AppBase(info_) {}
+
+ protected:
+  bool AppInitInstance() override { return true; }
+
+ private:
+  TestApplicationInfo info_;
+};
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// Clicks a button as the user does.
+void Click(wxWindow* button) {
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+}
+
+class WxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs these under Xvfb)";
+  }
+};
+
+struct ShownAlert {
+  std::string title, text;
+  std::vector<std::string> buttons;
+};
+
+TEST_F(WxTest, Alert304InEachLanguageAnswersItsButton) {
+  struct Case {
+    int language;
+    const char* title;
+    const char* ok;
+  } cases[] = {{0, "Millrun Error", "OK"}, {1, "エラー：Millrun", "OK"}, {2, "Millrun Error", "Aceptar"}};
+  for (const Case& c : cases) {
+    ScopedUILanguage language(c.language);
+    TestApplicationInfo info;
+    SetApplicationInfo(&info);
+    zr::ui::WxAlertSink sink;
+    SetAlertSink(&sink);
+    ShownAlert shown;
+    sink.whenShown = [&](wxDialog& dialog) {
+      shown.title = dialog.GetTitle().utf8_string();
+      shown.text = dialog.FindWindow(zr::ui::kAlertTextId)->GetLabel().utf8_string();
+      for (wxWindow* child : dialog.GetChildren())
+        if (auto* button = dynamic_cast<wxButton*>(child)) shown.buttons.push_back(button->GetLabel().utf8_string());
+      Click(dialog.FindWindow(IDOK));
+    };
+    EXPECT_EQ(ShowAlertDialog(304, "a ^0 text"), IDOK);
+    EXPECT_EQ(shown.title, c.title);
+    EXPECT_EQ(shown.text, "a ^0 text");
+    EXPECT_EQ(shown.buttons, std::vector<std::string>{c.ok});
+    SetAlertSink(nullptr);
+    SetApplicationInfo(nullptr);
+  }
+}
+
+TEST_F(WxTest, Alert310AnswersYesOrNo) {
+  RecordedAlerts names;  // the application name
+  zr::ui::WxAlertSink sink;
+  SetAlertSink(&sink);
+  for (int answer : {IDYES, IDCANCEL}) {
+    sink.whenShown = [answer](wxDialog& dialog) { Click(dialog.FindWindow(answer)); };
+    EXPECT_EQ(ShowAlertDialog(310, "Replace?"), answer);
+  }
+  // Closing the window is No.
+  sink.whenShown = [](wxDialog& dialog) { dialog.Close(); };
+  EXPECT_EQ(ShowAlertDialog(310, "Replace?"), IDCANCEL);
+}
+
+// A page that counts its loads and saves, and may refuse to be left.
+class CountingPage : public PropertyPageBase {
+ public:
+  CountingPage(wxWindow* book, const std::string& title) : PropertyPageBase(book, title) {}
+  int loads = 0, saves = 0;
+  bool valid = true;
+
+ protected:
+  void CreateControls() override { new wxStaticText(this, wxID_ANY, "page"); }
+  bool ValidatePage() override { return valid; }
+  void LoadPageSettings() override { ++loads; }
+  void SavePageSettings() override { ++saves; }
+};
+
+class TestSheet : public PropertySheetBase {
+ public:
+  TestSheet() : PropertySheetBase(nullptr, "Settings", 0) {
+    for (const char* title : {"One", "Two", "Three"}) {
+      pages.push_back(new CountingPage(Book(), title));
+      AddPage(pages.back());
+    }
+  }
+  // Runs the sheet modally with `whileOpen` run once it is open.
+  int Run(std::function<void()> whileOpen) {
+    Bind(wxEVT_INIT_DIALOG, [this, whileOpen](wxInitDialogEvent& event) {
+      event.Skip();
+      CallAfter(whileOpen);
+    });
+    return DoModal();
+  }
+  std::vector<CountingPage*> pages;
+};
+
+TEST_F(WxTest, SheetPagesSwitchAndARefusingPageStays) {
+  zr::TemporaryRegistry registry;
+  RecordedAlerts names;
+  TestSheet sheet;
+  int result = sheet.Run([&] {
+    EXPECT_EQ(sheet.ActivePageIndex(), 0);
+    EXPECT_TRUE(sheet.SelectPage(1));
+    sheet.pages[1]->valid = false;
+    EXPECT_FALSE(sheet.SelectPage(2)) << "a page that refuses to be left stays active";
+    EXPECT_EQ(sheet.ActivePageIndex(), 1);
+    sheet.PressOK();
+    EXPECT_TRUE(sheet.IsModal()) << "OK does not close over a refusing page";
+    sheet.pages[1]->valid = true;
+    sheet.PressOK();
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(sheet.pages[0]->loads, 1);
+  EXPECT_EQ(sheet.pages[0]->saves, 1);
+  EXPECT_EQ(sheet.pages[1]->saves, 1);
+  EXPECT_EQ(sheet.pages[2]->loads, 0) << "a page never shown is never made";
+  EXPECT_EQ(sheet.pages[2]->saves, 0) << "and saves nothing";
+}
+
+TEST_F(WxTest, CancelOnTheThirdPageReopensOnTheThirdPage) {
+  zr::TemporaryRegistry registry;
+  RecordedAlerts names;
+  {
+    TestSheet sheet;
+    EXPECT_EQ(sheet.Run([&] {
+      sheet.SelectPage(2);
+      sheet.PressCancel();
+    }),
+              wxID_CANCEL);
+    EXPECT_EQ(sheet.pages[2]->saves, 0) << "Cancel saves nothing";
+  }
+  TestSheet again;
+  int opened = -1;
+  again.Run([&] {
+    opened = again.ActivePageIndex();
+    again.PressCancel();
+  });
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(again.pages[0]->loads, 0);
+}
+
+TEST_F(WxTest, AboutBoxClientAreaIsThePicture) {
+  AboutBox about(nullptr, "Millrun", "8.0.2.1076");
+  wxSize client = about.GetClientSize();
+  EXPECT_EQ(client, wxSize(kAboutPictureWidth, kAboutPictureHeight));
+  wxWindow* ok = about.FindWindow(wxID_OK);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->GetPosition().x, 220);
+  EXPECT_EQ(ok->GetPosition().y + ok->GetSize().y, kAboutPictureHeight - 6);
+  EXPECT_EQ(about.FindWindow(kAboutVersionId)->GetLabel(), "8.0.2.1076");
+  EXPECT_EQ(about.GetTitle(), "About Millrun");
+  EXPECT_FALSE(VersionTextIsReduced("8.0.2.1076-abcdef"));  // 17 characters
+  EXPECT_TRUE(VersionTextIsReduced("8.0.2.1076-abcdefg"));
+}
+
+TEST_F(WxTest, AnExceptionInAnEventHandlerBecomesAnAlert) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "handlers");
+  auto* button = new wxButton(&frame, wxID_ANY, "fail");
+  button->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { throw uint16_t{204}; });
+  Click(button);
+  ASSERT_EQ(alerts.sink.shown.size(), 1u);
+  EXPECT_EQ(alerts.sink.shown[0].alert, 304);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!HaveDisplay()) return RUN_ALL_TESTS();
+  wxApp::SetInstance(new TestApp);
+  if (!wxEntryStart(argc, argv)) return 1;
+  int result = RUN_ALL_TESTS();
+  wxEntryCleanup();
+  return result;
+}
