@@ -1,5 +1,4 @@
-// The language-pair chooser's texts and the engine configuration entries: which pair is shown
-// how, and which engine a pair is configured to use.
+// The language-pair chooser's texts: how a pair is named, labelled and pictured.
 #pragma once
 
 #include <string>
@@ -14,13 +13,3 @@ std::string GetTargetLanguageName(const std::string& pair);
 std::string GetPairBitmapName(const std::string& pair);
 // "E->J" for "English to Japanese"; "?->?" for no pair.
 std::string GetEngineConfigLabel(const std::string& pair);
-
-// One entry of the engine configuration list: "<pair>-><engine name>::<version>".
-struct EngineConfig {
-  std::string pair;
-  std::string engineName;
-  std::string version;
-  bool latest = false;  // the version "**LATEST**": the newest installed version
-};
-// False (and `config` untouched) when either separator is missing.
-bool ParseEngineConfig(const std::string& entry, EngineConfig& config);

@@ -2,15 +2,14 @@
 #include "appframework/app_com_module.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-
+#include "appframework/tests/framework_test_support.h"
 #include "client/pref_files.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_object.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/temporary_registry.h"
+#include "platform/ui/tests/scoped_runtime_folder.h"
 
 namespace {
 
@@ -35,14 +34,6 @@ TEST(AppTemplateCommandLineTest, TestsSwitchesWithoutRegardToCase) {
   EXPECT_TRUE(line.StartedByCom());
   EXPECT_FALSE(AppTemplateCommandLine({"notes.txt"}).StartedByCom());
   EXPECT_EQ(AppTemplateCommandLine({"a", "-automation"}).Switches(), std::vector<std::string>{"automation"});
-}
-
-std::string ClassesValue(const std::string& path, const char* name = "") {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "<missing>";
-  RegistryInterfaceOnKey file(key);
-  std::string value;
-  return file.GetStringValue(name, value) ? value : "<no value>";
 }
 
 class AppComModuleTest : public ::testing::Test {
@@ -70,12 +61,7 @@ TEST_F(AppComModuleTest, UnregServerRemovesAndWinsOverRegServer) {
 class DemoClassObject : public zr::ComObject<IUnknown> {};
 
 TEST_F(AppComModuleTest, RunsOnOtherArgumentsAndServesClassObjectsUntilTerminate) {
-  // A private runtime folder for the local-server endpoint.
-  char folder[] = "/tmp/zr-appcom-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const char* previous = getenv("XDG_RUNTIME_DIR");
-  std::string saved = previous ? previous : "";
-  setenv("XDG_RUNTIME_DIR", folder, 1);
+  ScopedRuntimeFolder runtime;  // for the local-server endpoint
 
   int made = 0;
   std::vector<ObjectMapEntry> map{{kDemoClass, [&] {
@@ -102,12 +88,6 @@ TEST_F(AppComModuleTest, RunsOnOtherArgumentsAndServesClassObjectsUntilTerminate
   EXPECT_NE(CoGetClassObject(kDemoClass, CLSCTX_LOCAL_SERVER, nullptr, IID_IUnknown, reinterpret_cast<void**>(&found)),
             S_OK);
   CoUninitialize();
-
-  if (previous)
-    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  else
-    unsetenv("XDG_RUNTIME_DIR");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -80,14 +80,6 @@ TEST(HelpPathTest, NamesTheHelpOfTheLanguageBesideTheProgram) {
   EXPECT_EQ(GetHelpPagePath("/opt/zr/bin/Help_E"), "/opt/zr/bin/Help_E/index.htm");
 }
 
-std::string ClassesValue(const std::string& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "<missing>";
-  RegistryInterfaceOnKey file(key);
-  std::string value;
-  return file.GetStringValue("", value) ? value : "<no value>";
-}
-
 void SetClassesValue(const std::string& path, const std::string& value) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),

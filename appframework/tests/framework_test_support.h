@@ -6,7 +6,9 @@
 
 #include "appframework/alerts.h"
 #include "appframework/application_info.h"
+#include "client/pref_files.h"
 #include "client/ui_language.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/alert_sink.h"
 
 // Sets the interface language and restores English when it goes.
@@ -39,3 +41,13 @@ class RecordedAlerts {
   TestApplicationInfo info;
   zr::ui::RecordingAlertSink sink;
 };
+
+// The default value of HKEY_CLASSES_ROOT\<path>: "<missing>" without the key, "<no value>"
+// without a string value.
+inline std::string ClassesValue(const std::string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "<missing>";
+  RegistryInterfaceOnKey file(key);
+  std::string value;
+  return file.GetStringValue("", value) ? value : "<no value>";
+}

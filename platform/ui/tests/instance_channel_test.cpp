@@ -2,31 +2,18 @@
 #include "platform/ui/instance_channel.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
+
+#include "platform/ui/tests/scoped_runtime_folder.h"
 
 namespace {
 
 using zr::ui::InstanceChannel;
 
-// A private runtime folder for one test.
 class InstanceChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(mkdtemp(folder_), nullptr);
-    if (const char* old = getenv("XDG_RUNTIME_DIR")) previous_ = old;
-    setenv("XDG_RUNTIME_DIR", folder_, 1);
-  }
-  void TearDown() override {
-    if (previous_.empty())
-      unsetenv("XDG_RUNTIME_DIR");
-    else
-      setenv("XDG_RUNTIME_DIR", previous_.c_str(), 1);
-    std::filesystem::remove_all(folder_);
-  }
-  char folder_[32] = "/tmp/zr-instance-XXXXXX";
-  std::string previous_;
+  ScopedRuntimeFolder runtime;
 };
 
 TEST_F(InstanceChannelTest, TheFirstCopyClaimsAndLaterCopiesHandOver) {
@@ -59,7 +46,7 @@ TEST_F(InstanceChannelTest, TheSlotIsFreedWithItsHolder) {
 TEST_F(InstanceChannelTest, NamesCannotLeaveTheRuntimeFolder) {
   InstanceChannel first;
   ASSERT_TRUE(first.Claim("../../evil/name"));
-  EXPECT_TRUE(std::filesystem::exists(std::string(folder_) + "/zorvander/instances/______evil_name.lock"));
+  EXPECT_TRUE(std::filesystem::exists(runtime.path() + "/zorvander/instances/______evil_name.lock"));
 }
 
 }  // namespace
