@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 
@@ -14,6 +15,7 @@
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_property_sheet.h"
+#include "appframework/wx_text_field.h"
 #include "client/pref_files.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/wx_alert_sink.h"
@@ -198,6 +200,83 @@ TEST_F(WxTest, AnExceptionInAnEventHandlerBecomesAnAlert) {
   Click(button);
   ASSERT_EQ(alerts.sink.shown.size(), 1u);
   EXPECT_EQ(alerts.sink.shown[0].alert, 304);
+}
+
+// Sends an Edit command to the field as its menu item does, and the answer of its update.
+void Command(EditText_Led& field, int id) {
+  wxCommandEvent command(wxEVT_MENU, id);
+  field.GetEventHandler()->ProcessEvent(command);
+}
+std::pair<bool, std::string> CommandState(EditText_Led& field, int id) {
+  wxUpdateUIEvent update(id);
+  field.GetEventHandler()->ProcessEvent(update);
+  return {update.GetEnabled(), update.GetText().utf8_string()};
+}
+
+TEST_F(WxTest, APastedTabRaisesI1AndUndoWorks) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "field");
+  auto* field = new EditText_Led(&frame, 1200, false);
+  field->SetFieldText(u"abc");
+  EXPECT_FALSE(CommandState(*field, wxID_UNDO).first) << "a text that was set cannot be undone";
+  field->GotoPos(3);
+  field->AddText("d");
+  EXPECT_EQ(field->GetFieldText(), u"abcd");
+  EXPECT_EQ(CommandState(*field, wxID_UNDO), std::make_pair(true, std::string("&Undo Typing\tCtrl+Z")));
+
+  // A tab on the clipboard is refused when pasted; the alert comes after the event.
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(new wxTextDataObject("x\ty"));
+    wxTheClipboard->Close();
+    Command(*field, wxID_PASTE);
+  } else {
+    field->ReplaceSelection("x\ty");
+  }
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(field->GetFieldText(), u"abcd");
+  ASSERT_EQ(alerts.sink.shown.size(), 1u);
+  EXPECT_EQ(alerts.sink.shown[0].text, "Invalid character: '0x9' cannot be entered here.");
+
+  Command(*field, wxID_UNDO);
+  EXPECT_EQ(field->GetFieldText(), u"abc");
+  EXPECT_TRUE(CommandState(*field, wxID_REDO).first);
+  Command(*field, wxID_REDO);
+  EXPECT_EQ(field->GetFieldText(), u"abcd");
+}
+
+TEST_F(WxTest, LineBreaksAreRefusedInSingleLineFields) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "field");
+  auto* field = new EditText_Led(&frame, 1200, false);
+  field->AddText("a\r\nb");
+  EXPECT_EQ(field->GetFieldText(), u"a\r\nb") << "a multi-line field takes two lines";
+  field->SetSingleLine(true);
+  field->SetSingleLine(false);
+  field->AddText("\r\nc");
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(field->GetFieldText(), u"a\r\nb") << "once single-line, line breaks stay refused";
+  ASSERT_EQ(alerts.sink.shown.size(), 1u);
+  EXPECT_EQ(alerts.sink.shown[0].text, "Invalid character: '0xd' cannot be entered here.");
+}
+
+TEST_F(WxTest, TextFieldPositionsCountUtf16Units) {
+  wxFrame frame(nullptr, wxID_ANY, "field");
+  auto* field = new EditText_Led(&frame, 1200, true);
+  field->SetFieldText(u"日本語abc\U0001F600!");
+  EXPECT_EQ(field->GetFieldTextRange(2, 4), u"語a");
+  EXPECT_EQ(field->GetFieldTextRange(6, 8), u"\U0001F600");
+  EXPECT_EQ(field->GetFieldTextRange(4, 4), u"");
+  EXPECT_EQ(field->GetFieldTextRange(5, 3), u"");
+  EXPECT_EQ(field->GetFieldTextRange(8, 100), u"!");
+  field->SetFieldText(u"");
+  EXPECT_EQ(field->GetFieldText(), u"");
+  EXPECT_FALSE(CommandState(*field, wxID_UNDO).first);
+  EXPECT_FALSE(CommandState(*field, wxID_SELECTALL).first);
+  field->SetFieldText(u"xy");
+  EXPECT_TRUE(CommandState(*field, wxID_SELECTALL).first);
+  Command(*field, wxID_SELECTALL);
+  EXPECT_FALSE(CommandState(*field, wxID_SELECTALL).first) << "all is selected already";
+  EXPECT_TRUE(CommandState(*field, wxID_COPY).first);
 }
 
 }  // namespace
