@@ -16,6 +16,7 @@
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_property_sheet.h"
 #include "appframework/wx_text_field.h"
+#include "client/error_logging_window.h"
 #include "client/pref_files.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/wx_alert_sink.h"
@@ -277,6 +278,47 @@ TEST_F(WxTest, TextFieldPositionsCountUtf16Units) {
   Command(*field, wxID_SELECTALL);
   EXPECT_FALSE(CommandState(*field, wxID_SELECTALL).first) << "all is selected already";
   EXPECT_TRUE(CommandState(*field, wxID_COPY).first);
+}
+
+TEST_F(WxTest, TheErrorWindowListsLinesAndForgetsThemWhenClosed) {
+  zr::TemporaryRegistry registry;
+  PrefFile prefs;
+  prefs.SetKeyNames("Zorvander", "Millrun", "Millrun Preferences");
+  auto* window = new ErrorLoggingWindow(nullptr, "Millrun", prefs);
+  EXPECT_EQ(window->GetTitle(), "Millrun Errors");
+  EXPECT_EQ(window->GetPosition(), wxPoint(20, 20));
+  EXPECT_FALSE(window->IsShown());
+
+  WindowErrorLoggingAlerter logger(prefs, *window);
+  logger.ShowMessage("first error");
+  EXPECT_TRUE(window->IsShown());
+  prefs.SetBoolValue("ShowWarningsToo", false);
+  logger.ShowMessage("second error");
+  EXPECT_FALSE(window->IsShown()) << "hidden while warnings are not shown";
+  EXPECT_EQ(window->GetMessages(), (std::vector<std::string>{"first error", "second error"}));
+  EXPECT_FALSE(logger.ShouldLog(2, 0)) << "warnings are not logged";
+  EXPECT_TRUE(logger.ShouldLog(3, 0));
+
+  prefs.SetBoolValue("ShowWarningsToo", true);
+  window->Close();
+  EXPECT_FALSE(window->IsShown());
+  EXPECT_TRUE(window->GetMessages().empty());
+  logger.ShowMessage("third error");
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_EQ(window->GetMessages(), std::vector<std::string>{"third error"});
+  window->Destroy();
+}
+
+TEST_F(WxTest, TheErrorWindowTitleFollowsTheLanguage) {
+  zr::TemporaryRegistry registry;
+  PrefFile prefs;
+  prefs.SetKeyNames("Zorvander", "Millrun", "Millrun Preferences");
+  for (auto [language, title] : {std::pair{1, "エラー：Millrun"}, std::pair{2, "Errores de Millrun"}}) {
+    ScopedUILanguage scoped(language);
+    auto* window = new ErrorLoggingWindow(nullptr, "Millrun", prefs);
+    EXPECT_EQ(window->GetTitle().utf8_string(), title);
+    window->Destroy();
+  }
 }
 
 }  // namespace
