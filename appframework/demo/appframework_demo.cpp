@@ -2,9 +2,10 @@
 // shared engine page, the About box) in one interface language and writes, for each, a
 // screenshot and a JSON dump of its controls.
 //
-//   appframework-demo --lang=N --show=alerts|sheet|about [--out=FOLDER]
+//   appframework-demo --lang=N --show=alerts|sheet|combo|about [--out=FOLDER]
 //   appframework-demo -RegServer | -UnregServer     register or remove, without a window
 #include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
@@ -19,9 +20,11 @@
 #include "appframework/ui_texts.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
+#include "appframework/wx_combo_box.h"
 #include "appframework/wx_engine_page.h"
 #include "appframework/wx_property_sheet.h"
 #include "client/ui_language.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/window_dump.h"
@@ -52,6 +55,7 @@ constexpr UIText kQuestion{"Replace the demo settings?", "デモの設定を置�
                            "¿Desea reemplazar la configuración de la demostración?"};
 constexpr UIText kDemoPageTitle{"Demo", "デモ", "Demostración"};
 constexpr UIText kDemoPageText{"A page of the demo.", "デモのページです。", "Una página de la demostración."};
+constexpr UIText kComboCaption{"Code Page", "コードページ", "Página de código"};
 constexpr UIText kSheetCaption{"Settings for Demo", "Demo の環境設定", "Preferencias para Demo"};
 
 class DemoInfo : public ApplicationInfo {
@@ -110,8 +114,8 @@ class DemoApp : public AppBase {
     show_ = Option(arguments, "--show=");
     out_ = Option(arguments, "--out=");
     if (out_.empty()) out_ = ".";
-    if (show_ != "alerts" && show_ != "sheet" && show_ != "about") {
-      std::fprintf(stderr, "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|about [--out=FOLDER]\n");
+    if (show_ != "alerts" && show_ != "sheet" && show_ != "combo" && show_ != "about") {
+      std::fprintf(stderr, "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about [--out=FOLDER]\n");
       failed_ = true;
       return false;
     }
@@ -179,6 +183,23 @@ class DemoApp : public AppBase {
         });
       });
       sheet.DoModal();
+    } else if (show_ == "combo") {
+      wxDialog dialog(frame_, wxID_ANY, wxString::FromUTF8(kComboCaption.Pick()), wxDefaultPosition, wxSize(320, 240));
+      auto* combo = new ComboBox_Led(&dialog, 1300, wxDefaultPosition, wxSize(260, 28));
+      auto* sizer = new wxBoxSizer(wxVERTICAL);
+      sizer->Add(combo, 0, wxALL, 16);
+      dialog.SetSizer(sizer);
+      for (const char* page : {"932", "51932", "50220", "65001", "1252"})
+        combo->AppendItem(zr::Utf8ToUtf16(GetCodePageDisplayName(page)));
+      combo->SetCurSel(0);
+      dialog.Bind(wxEVT_INIT_DIALOG, [this, &dialog, combo](wxInitDialogEvent& event) {
+        event.Skip();
+        RecordThen(&dialog, "combo", [this, &dialog, combo] {
+          combo->ShowPopupList();
+          RecordThen(&dialog, "combo-dropped", [&dialog] { dialog.EndModal(wxID_OK); });
+        });
+      });
+      dialog.ShowModal();
     } else {
       AboutBox about(frame_, info_.GetApplicationName(), "8.0.6.1208");
       about.Bind(wxEVT_INIT_DIALOG, [this, &about](wxInitDialogEvent& event) {

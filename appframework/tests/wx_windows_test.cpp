@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/stattext.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "appframework/tests/framework_test_support.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
+#include "appframework/wx_combo_box.h"
 #include "appframework/wx_property_sheet.h"
 #include "appframework/wx_text_field.h"
 #include "client/error_logging_window.h"
@@ -319,6 +321,48 @@ TEST_F(WxTest, TheErrorWindowTitleFollowsTheLanguage) {
     EXPECT_EQ(window->GetTitle().utf8_string(), title);
     window->Destroy();
   }
+}
+
+TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 26));
+  for (const char16_t* item : {u"EUC", u"JIS", u"Shift-JIS"}) combo->AppendItem(item);
+  int chosen = 0, changed = 0;
+  combo->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent&) { ++chosen; });
+  combo->Bind(wxEVT_TEXT, [&](wxCommandEvent&) { ++changed; });
+
+  combo->SetCurSel(2);
+  EXPECT_EQ(combo->GetText(), u"Shift-JIS");
+  EXPECT_EQ(chosen + changed, 0) << "SetCurSel tells nobody";
+  combo->SetCurSel(5);
+  EXPECT_EQ(combo->GetText(), u"");
+  EXPECT_EQ(combo->GetCurSel(), -1);
+
+  combo->TextField()->AddText("JIS");
+  EXPECT_EQ(combo->GetCurSel(), 1) << "typing an item's text selects it";
+  EXPECT_EQ(chosen, 0);
+  EXPECT_GT(changed, 0);
+
+  // Enter keeps the text, selects nothing and notifies every time.
+  wxKeyEvent enter(wxEVT_KEY_DOWN);
+  enter.m_keyCode = WXK_RETURN;
+  combo->TextField()->GetEventHandler()->ProcessEvent(enter);
+  combo->TextField()->GetEventHandler()->ProcessEvent(enter);
+  EXPECT_EQ(chosen, 2);
+  EXPECT_EQ(combo->GetText(), u"JIS");
+  EXPECT_EQ(combo->GetCurSel(), -1);
+
+  // Choosing from the dropped list puts the item in the field and notifies.
+  combo->ShowPopupList();
+  ASSERT_NE(combo->PopupList(), nullptr);
+  EXPECT_EQ(combo->PopupList()->GetCount(), 3u);
+  wxCommandEvent pick(wxEVT_LISTBOX, combo->PopupList()->GetId());
+  pick.SetInt(0);
+  combo->PopupList()->GetEventHandler()->ProcessEvent(pick);
+  EXPECT_EQ(combo->GetText(), u"EUC");
+  EXPECT_EQ(combo->GetCurSel(), 0);
+  EXPECT_EQ(chosen, 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/ui/window_dump.h"
 
 #include <wx/window.h>
+#include <wx/textentry.h>
 
 #include <cstdio>
 #include <sstream>
@@ -10,6 +11,12 @@
 
 namespace zr::ui {
 namespace {
+
+// A text control's text, else the window's label.
+wxString TextOf(wxWindow* window) {
+  if (auto* entry = dynamic_cast<wxTextEntryBase*>(window)) return entry->GetValue();
+  return window->GetLabel();
+}
 
 void DumpChildren(wxWindow* top, wxWindow* parent, std::ostringstream& out, bool& first) {
   for (wxWindow* child : parent->GetChildren()) {
@@ -20,7 +27,7 @@ void DumpChildren(wxWindow* top, wxWindow* parent, std::ostringstream& out, bool
         << JsonEscape(wxString(child->GetClassInfo()->GetClassName()).utf8_string())
         << "\", \"x\": " << rect.x - origin.x << ", \"y\": " << rect.y - origin.y << ", \"w\": " << rect.width
         << ", \"h\": " << rect.height << ", \"shown\": " << (child->IsShownOnScreen() ? "true" : "false")
-        << ", \"text\": \"" << JsonEscape(child->GetLabel().utf8_string()) << "\"}";
+        << ", \"text\": \"" << JsonEscape(TextOf(child).utf8_string()) << "\"}";
     first = false;
     DumpChildren(top, child, out, first);
   }
