@@ -5,7 +5,10 @@
 
 #include "appframework/alerts.h"
 #include "appframework/application_start.h"
+#include "client/ui_language.h"
+#include "platform/kernel/paths.h"
 #include "platform/ui/command_line.h"
+#include "platform/ui/run_program.h"
 
 namespace {
 
@@ -19,6 +22,8 @@ AppBase::AppBase(ApplicationInfo& info) : info_(info) {
   handOverTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
     for (const auto& arguments : instance_.TakeHandOvers()) ActivateRunningInstance(arguments);
   });
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { OpenHelp(); }, wxID_HELP);
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     if (RunIdlePass()) event.RequestMore();
     event.Skip();
@@ -72,6 +77,10 @@ void AppBase::SetIdleTimer(bool on, int milliseconds) {
     idleTimer_.Start(milliseconds);
   else
     idleTimer_.Stop();
+}
+
+void AppBase::OpenHelp() {
+  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(GetAppFolder(zr::ModulePath()), CurrentUILanguage())));
 }
 
 void AppBase::ActivateRunningInstance(const std::vector<std::string>&) {

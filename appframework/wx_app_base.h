@@ -35,6 +35,10 @@ class AppBase : public wxApp, public IdleOwner {
 
   zr::ui::WxAlertSink& AlertSink() { return alertSink_; }
 
+  // Opens the program's help in the interface language: the page "index.htm" in the folder
+  // Help_E, Help_J or Help_S beside the program, through the desktop (xdg-open).
+  void OpenHelp();
+
  protected:
   // The program's own start: its windows. False ends the program.
   virtual bool AppInitInstance() = 0;
