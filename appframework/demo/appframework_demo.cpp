@@ -3,12 +3,15 @@
 // screenshot and a JSON dump of its controls.
 //
 //   appframework-demo --lang=N --show=alerts|sheet|combo|about [--out=FOLDER]
+//   appframework-demo --wait --out=FOLDER           keep a window open until a later copy hands
+//                                                   over; write its arguments to FOLDER/handover.txt
 //   appframework-demo -RegServer | -UnregServer     register or remove, without a window
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -100,6 +103,15 @@ class DemoApp : public AppBase {
  protected:
   bool SingleInstance() override { return true; }
 
+  // A later copy handed over: --wait ends with its arguments written down.
+  void ActivateRunningInstance(const std::vector<std::string>& arguments) override {
+    AppBase::ActivateRunningInstance(arguments);
+    if (show_ != "wait") return;
+    std::ofstream out(out_ + "/handover.txt");
+    for (const std::string& a : arguments) out << a << "\n";
+    frame_->Close();
+  }
+
   bool AppInitInstance() override {
     zr::ui::ResourceTable::Program().Add("REGISTRY", zr::ui::NumberedResourceName(kRegistrationScript), kScript);
     std::vector<std::string> arguments;
@@ -112,9 +124,10 @@ class DemoApp : public AppBase {
     std::string language = Option(arguments, "--lang=");
     if (!language.empty()) UILanguageState::Instance().Change(std::atoi(language.c_str()));
     show_ = Option(arguments, "--show=");
+    if (std::find(arguments.begin(), arguments.end(), "--wait") != arguments.end()) show_ = "wait";
     out_ = Option(arguments, "--out=");
     if (out_.empty()) out_ = ".";
-    if (show_ != "alerts" && show_ != "sheet" && show_ != "combo" && show_ != "about") {
+    if (show_ != "alerts" && show_ != "sheet" && show_ != "combo" && show_ != "about" && show_ != "wait") {
       std::fprintf(stderr, "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about [--out=FOLDER]\n");
       failed_ = true;
       return false;
@@ -122,7 +135,7 @@ class DemoApp : public AppBase {
     frame_ = new wxFrame(nullptr, wxID_ANY, "appframework-demo", wxPoint(40, 40), wxSize(480, 320));
     frame_->Show();
     SetTopWindow(frame_);
-    CallAfter([this] { Run(); });
+    if (show_ != "wait") CallAfter([this] { Run(); });
     return true;
   }
 

@@ -11,6 +11,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, "demo-expected")
@@ -50,6 +51,28 @@ def main():
                                    capture_output=True, text=True)
             if (query.returncode == 0) != present:
                 failures.append(f"{switch}: HKCR\\Zorvander.FrameworkDemo present={query.returncode == 0}")
+        # A second copy hands its arguments over to the first and ends; the first, waiting for
+        # it, writes them down and ends too.
+        slot = os.path.join(env["XDG_RUNTIME_DIR"], "zorvander", "instances", "Demo.socket")
+        for stale in ("handover.txt", "about-lang0.json"):
+            if os.path.exists(os.path.join(shots, stale)):
+                os.remove(os.path.join(shots, stale))
+        first = subprocess.Popen([demo, "--wait", f"--out={shots}"], env=env)
+        try:
+            while not os.path.exists(slot) and first.poll() is None:
+                time.sleep(0.05)
+            second = subprocess.run([demo, "--lang=0", "--show=about", "/tmp/a file.txt"], env=env, timeout=120)
+            first.wait(timeout=120)
+        finally:
+            if first.poll() is None:
+                first.kill()
+        with open(os.path.join(shots, "handover.txt"), encoding="utf-8") as f:
+            handed = f.read().splitlines()
+        if second.returncode != 0 or first.returncode != 0 or handed != ["--lang=0", "--show=about", "/tmp/a file.txt"]:
+            failures.append(f"hand-over: second {second.returncode}, first {first.returncode}, arguments {handed}")
+        if os.path.exists(os.path.join(shots, "about-lang0.json")):
+            failures.append("the second copy showed a window")
+
         for show, names in WINDOWS.items():
             for language in (0, 1, 2):
                 result = subprocess.run([demo, f"--lang={language}", f"--show={show}", f"--out={shots}"], env=env,
