@@ -66,8 +66,10 @@ def main():
         finally:
             if first.poll() is None:
                 first.kill()
-        with open(os.path.join(shots, "handover.txt"), encoding="utf-8") as f:
-            handed = f.read().splitlines()
+        handed = None
+        if os.path.exists(os.path.join(shots, "handover.txt")):
+            with open(os.path.join(shots, "handover.txt"), encoding="utf-8") as f:
+                handed = f.read().splitlines()
         if second.returncode != 0 or first.returncode != 0 or handed != ["--lang=0", "--show=about", "/tmp/a file.txt"]:
             failures.append(f"hand-over: second {second.returncode}, first {first.returncode}, arguments {handed}")
         if os.path.exists(os.path.join(shots, "about-lang0.json")):

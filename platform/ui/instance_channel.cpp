@@ -7,12 +7,19 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <string_view>
+
 #include "platform/rpc/runtime_folder.h"
 
 namespace zr::ui {
 namespace {
 
 constexpr size_t kMaxHandOver = 64 * 1024;
+constexpr int kConnectAttempts = 40;
+constexpr useconds_t kConnectPauseMicroseconds = 50'000;
+// Every hand-over starts with this; a connection without it (a prober, a stray client) is no
+// hand-over.
+constexpr std::string_view kHandOverHeader("zorvander-handover-1\0", 21);
 
 // The program's name as a file name: letters, digits, '-' and '_' kept, anything else '_'.
 std::string SlotName(const std::string& program) {
@@ -41,7 +48,10 @@ bool WriteAll(int fd, const std::string& data) {
 }  // namespace
 
 InstanceChannel::~InstanceChannel() {
-  if (listenFd_ >= 0) close(listenFd_);
+  if (listenFd_ >= 0) {
+    close(listenFd_);
+    unlink(socketPath_.c_str());
+  }
   if (lockFd_ >= 0) close(lockFd_);
 }
 
@@ -56,7 +66,10 @@ bool InstanceChannel::Claim(const std::string& program) {
     return false;
   }
   listenFd_ = rpc::ListenEndpoint(socketPath);
-  if (listenFd_ >= 0) fcntl(listenFd_, F_SETFL, fcntl(listenFd_, F_GETFL) | O_NONBLOCK);
+  if (listenFd_ >= 0) {
+    fcntl(listenFd_, F_SETFL, fcntl(listenFd_, F_GETFL) | O_NONBLOCK);
+    socketPath_ = socketPath;
+  }
   return true;
 }
 
@@ -74,8 +87,9 @@ std::vector<std::vector<std::string>> InstanceChannel::TakeHandOvers() {
     ssize_t n;
     while (data.size() < kMaxHandOver && (n = read(fd, buffer, sizeof buffer)) > 0) data.append(buffer, n);
     close(fd);
+    if (data.compare(0, kHandOverHeader.size(), kHandOverHeader) != 0) continue;
     std::vector<std::string> arguments;
-    for (size_t start = 0; start < data.size();) {
+    for (size_t start = kHandOverHeader.size(); start < data.size();) {
       size_t end = data.find('\0', start);
       if (end == std::string::npos) break;  // a cut-off last argument is dropped
       arguments.push_back(data.substr(start, end - start));
@@ -89,10 +103,20 @@ std::vector<std::vector<std::string>> InstanceChannel::TakeHandOvers() {
 bool InstanceChannel::HandOver(const std::string& program, const std::vector<std::string>& arguments) {
   std::string lockPath, socketPath;
   if (!SlotPaths(program, lockPath, socketPath)) return false;
-  HRESULT error = S_OK;
-  int fd = rpc::ConnectEndpoint(socketPath, &error);
+  // The slot's lock tells whether a first copy exists; it may still be starting to listen.
+  int lock = open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+  if (lock < 0) return false;
+  bool held = flock(lock, LOCK_EX | LOCK_NB) != 0;
+  close(lock);
+  if (!held) return false;
+  int fd = -1;
+  for (int attempt = 0; attempt < kConnectAttempts && fd < 0; ++attempt) {
+    HRESULT error = S_OK;
+    fd = rpc::ConnectEndpoint(socketPath, &error);
+    if (fd < 0) usleep(kConnectPauseMicroseconds);
+  }
   if (fd < 0) return false;
-  std::string data;
+  std::string data(kHandOverHeader);
   for (const std::string& a : arguments) data += a + '\0';
   bool sent = WriteAll(fd, data);
   close(fd);

@@ -2,9 +2,11 @@
 #include "platform/ui/instance_channel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "platform/rpc/runtime_folder.h"
 #include "platform/ui/tests/scoped_runtime_folder.h"
 
 namespace {
@@ -31,6 +33,20 @@ TEST_F(InstanceChannelTest, TheFirstCopyClaimsAndLaterCopiesHandOver) {
   ASSERT_EQ(handOvers.size(), 2u);
   EXPECT_EQ(handOvers[0], (std::vector<std::string>{"/tmp/a file.txt", "", "-x"}));
   EXPECT_TRUE(handOvers[1].empty());
+}
+
+TEST_F(InstanceChannelTest, ConnectionsWithoutAHandOverAreIgnored) {
+  InstanceChannel first;
+  ASSERT_TRUE(first.Claim("Demo"));
+  HRESULT error = S_OK;
+  int fd = zr::rpc::ConnectEndpoint(runtime.path() + "/zorvander/instances/Demo.socket", &error);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "x\0", 2), 2);
+  close(fd);
+  ASSERT_TRUE(InstanceChannel::HandOver("Demo", {"real"}));
+  auto handOvers = first.TakeHandOvers();
+  ASSERT_EQ(handOvers.size(), 1u);
+  EXPECT_EQ(handOvers[0], std::vector<std::string>{"real"});
 }
 
 TEST_F(InstanceChannelTest, TheSlotIsFreedWithItsHolder) {
