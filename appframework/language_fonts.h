@@ -1,0 +1,81 @@
+// Fonts per language: the face a language's text is shown in, from the user's stored choice or
+// the best installed face for the language's character set at the standard interface size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ui/log_font.h"
+
+class RegistryInterface;
+
+// The pitch bit of a font's text metrics; it is set for variable-pitch fonts.
+constexpr BYTE TMPF_FIXED_PITCH = 0x01;
+
+// One installed font as the window system enumerates it.
+struct FontCandidate {
+  LOGFONTA logFont;           // face name and character set among it
+  bool trueType = false;      // a scalable outline font
+  uint32_t codePageBits = 0;  // the code pages it covers: bit 17 932, 18 936, 19 949, 20 950
+  LONG weight = FW_NORMAL;
+  bool italic = false;
+  bool underlined = false;
+  bool struckOut = false;
+  BYTE pitchAndFamily = 0;
+};
+
+// What the font choice needs of the window system.
+class FontEnvironment {
+ public:
+  virtual ~FontEnvironment() = default;
+  // Every installed font of the character set (DEFAULT_CHARSET: every font).
+  virtual std::vector<FontCandidate> EnumerateFonts(BYTE charset) = 0;
+  // The point size of the system's standard proportional font.
+  virtual int StockFontPointSize() = 0;
+  // Pixels per inch of the screen, vertically.
+  virtual int LogPixelsY() = 0;
+  // Whether the fonts' code-page bits are to be scored.
+  virtual bool UsesCodePageBits() = 0;
+};
+
+// The face's score for a requested character set (exact names; Linux CJK faces rank below the
+// Windows faces of the same language).
+int FontFaceScore(const std::string& face, BYTE charset);
+
+// The best of the fonts shown to it, by face and code-page score, then by the secondary score,
+// the weight's nearness to 400 and the face name's order.
+class FontSearch {
+ public:
+  FontSearch(BYTE charset, bool usesCodePageBits) : charset_(charset), usesCodePageBits_(usesCodePageBits) {}
+  void Consider(const FontCandidate& font);
+  bool Found() const { return found_; }
+  const LOGFONTA& Best() const { return best_; }
+
+ private:
+  int CodePageScore(const FontCandidate& font) const;
+
+  BYTE charset_;
+  bool usesCodePageBits_;
+  int bestScore_ = -1;
+  int bestSecondary_ = 0;
+  LONG bestWeight_ = 0;
+  bool found_ = false;
+  LOGFONTA best_;
+};
+
+// The best installed face for the character set; when none is kept, the best of all fonts;
+// when there is none either, the generic "Sans" family with the requested character set.
+LOGFONTA ChooseFontForCharset(FontEnvironment& environment, BYTE charset);
+
+// Interface font sizes stay from 8 to 14 points.
+int ClampInterfacePointSize(int points);
+
+// A zeroed record with the chosen face's name and character set and the height of the stock
+// proportional font's size, clamped.
+LOGFONTA GetDefaultInterfaceFont(FontEnvironment& environment, BYTE charset);
+
+// The stored 60-byte record named after the language when `useStored` is set and there is one;
+// else the default interface font for the language's character set.
+LOGFONTA ReadLanguageLogFont(FontEnvironment& environment, RegistryInterface& fontPrefs, const std::string& language,
+                             bool useStored);

@@ -1,0 +1,75 @@
+// Tests of the combo box's window-free rules.
+#include "appframework/combo_box_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ComboBoxItems ThreeItems() {
+  ComboBoxItems items;
+  for (const char16_t* text : {u"Shift-JIS", u"EUC", u"Shift-JIS"}) items.AppendItem(text);
+  return items;
+}
+
+TEST(ComboBoxItemsTest, SelectingSetsOrKeepsTheText) {
+  ComboBoxItems items = ThreeItems();
+  EXPECT_EQ(items.SetCurSel(1), u"EUC");
+  EXPECT_EQ(items.GetCurSel(), 1);
+  EXPECT_EQ(items.SetCurSel(1), std::nullopt) << "the same selection changes nothing";
+  EXPECT_EQ(items.SetCurSel(5), u"") << "beyond the items: the text is emptied";
+  EXPECT_EQ(items.GetCurSel(), -1);
+  items.SetCurSel(0);
+  EXPECT_EQ(items.SetCurSel(-2), std::nullopt) << "-2 keeps the text";
+  EXPECT_EQ(items.GetCurSel(), -1);
+  EXPECT_EQ(items.GetItemText(-1), u"");
+  EXPECT_EQ(items.GetItemText(3), u"");
+}
+
+TEST(ComboBoxItemsTest, NotificationsAndTyping) {
+  ComboBoxItems items = ThreeItems();
+  bool notify = false;
+  items.SetCurSelAndNotify(1, notify);
+  EXPECT_TRUE(notify);
+  items.SetCurSelAndNotify(1, notify);
+  EXPECT_FALSE(notify) << "unchanged selections are not told";
+  items.notifyUnchangedSelection = true;
+  items.SetCurSelAndNotify(1, notify);
+  EXPECT_TRUE(notify);
+  items.notifyUnchangedSelection = false;
+
+  // Enter keeps the typed text and tells the parent every time.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(items.SetCurSelAndNotify(-2, notify), std::nullopt);
+    EXPECT_TRUE(notify);
+    EXPECT_EQ(items.GetCurSel(), -1);
+  }
+  // Typing an item's text selects the first equal item.
+  items.TextChanged(u"Shift-JIS");
+  EXPECT_EQ(items.GetCurSel(), 0);
+  items.TextChanged(u"shift-jis");
+  EXPECT_EQ(items.GetCurSel(), -1) << "exact units only";
+  EXPECT_EQ(items.FindStringExact(1, u"Shift-JIS"), 2);
+  EXPECT_EQ(items.FindStringExact(3, u"Shift-JIS"), -1);
+}
+
+TEST(ComboBoxPlacementTest, ListHeightScrollBarAndPlace) {
+  DroppedList many = DropListPlace(30, 16, 100, false, 0);
+  EXPECT_EQ(many.height, 200);
+  EXPECT_TRUE(many.scrollBar);
+  DroppedList few = DropListPlace(10, 16, 100, false, 0);
+  EXPECT_EQ(few.height, 165);
+  EXPECT_FALSE(few.scrollBar);
+  EXPECT_EQ(few.top, 100);
+  EXPECT_EQ(DropListPlace(10, 16, 100, true, 3).top, 36) << "the current item lies over the box";
+  EXPECT_EQ(DropListPlace(12, 16, 0, false, 0).height, 197);
+}
+
+TEST(ComboBoxPlacementTest, WidthFitsTextAndItems) {
+  EXPECT_EQ(FitComboWidth(5, {}, 0), 46);
+  EXPECT_EQ(FitComboWidth(40, {30, 90}, 0), 116);
+  EXPECT_EQ(FitComboWidth(40, {30, 90}, 100), 100);
+  EXPECT_EQ(ComboPointSize(12), 9);
+  EXPECT_EQ(ComboPointSize(8), 8);
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// Tests of the framework's windows on a display (run under Xvfb): alerts, option sheets, the
+// About box and the error reports of event handlers.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "appframework/alerts.h"
+#include "appframework/tests/framework_test_support.h"
+#include "appframework/wx_about_box.h"
+#include "appframework/wx_app_base.h"
+#include "appframework/wx_combo_box.h"
+#include "appframework/wx_property_sheet.h"
+#include "appframework/wx_text_field.h"
+#include "client/error_logging_window.h"
+#include "client/pref_files.h"
+#include "platform/registry/temporary_registry.h"
+#include "platform/ui/wx_alert_sink.h"
+
+namespace {
+
+// The application object of the test program: the framework's, without its start-up.
+class TestApp : public AppBase {
+ public:
+  TestApp() : AppBase(info_) {}
+
+ protected:
+  bool AppInitInstance() override { return true; }
+
+ private:
+  TestApplicationInfo info_;
+};
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// Clicks a button as the user does.
+void Click(wxWindow* button) {
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+}
+
+class WxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs these under Xvfb)";
+  }
+};
+
+struct ShownAlert {
+  std::string title, text;
+  std::vector<std::string> buttons;
+};
+
+TEST_F(WxTest, Alert304InEachLanguageAnswersItsButton) {
+  struct Case {
+    int language;
+    const char* title;
+    const char* ok;
+  } cases[] = {{0, "Millrun Error", "OK"}, {1, "エラー：Millrun", "OK"}, {2, "Millrun Error", "Aceptar"}};
+  for (const Case& c : cases) {
+    ScopedUILanguage language(c.language);
+    TestApplicationInfo info;
+    SetApplicationInfo(&info);
+    zr::ui::WxAlertSink sink;
+    SetAlertSink(&sink);
+    ShownAlert shown;
+    sink.whenShown = [&](wxDialog& dialog) {
+      shown.title = dialog.GetTitle().utf8_string();
+      shown.text = dialog.FindWindow(zr::ui::kAlertTextId)->GetLabel().utf8_string();
+      for (wxWindow* child : dialog.GetChildren())
+        if (auto* button = dynamic_cast<wxButton*>(child)) shown.buttons.push_back(button->GetLabel().utf8_string());
+      Click(dialog.FindWindow(IDOK));
+    };
+    EXPECT_EQ(ShowAlertDialog(304, "a ^0 text"), IDOK);
+    EXPECT_EQ(shown.title, c.title);
+    EXPECT_EQ(shown.text, "a ^0 text");
+    EXPECT_EQ(shown.buttons, std::vector<std::string>{c.ok});
+    SetAlertSink(nullptr);
+    SetApplicationInfo(nullptr);
+  }
+}
+
+TEST_F(WxTest, Alert310AnswersYesOrNo) {
+  RecordedAlerts names;  // the application name
+  zr::ui::WxAlertSink sink;
+  SetAlertSink(&sink);
+  for (int answer : {IDYES, IDCANCEL}) {
+    sink.whenShown = [answer](wxDialog& dialog) { Click(dialog.FindWindow(answer)); };
+    EXPECT_EQ(ShowAlertDialog(310, "Replace?"), answer);
+  }
+  // Closing the window is No.
+  sink.whenShown = [](wxDialog& dialog) { dialog.Close(); };
+  EXPECT_EQ(ShowAlertDialog(310, "Replace?"), IDCANCEL);
+}
+
+// A page that counts its loads and saves, and may refuse to be left.
+class CountingPage : public PropertyPageBase {
+ public:
+  CountingPage(wxWindow* book, const std::string& title) : PropertyPageBase(book, title) {}
+  int loads = 0, saves = 0;
+  bool valid = true;
+
+ protected:
+  void CreateControls() override { new wxStaticText(this, wxID_ANY, "page"); }
+  bool ValidatePage() override { return valid; }
+  void LoadPageSettings() override { ++loads; }
+  void SavePageSettings() override { ++saves; }
+};
+
+class TestSheet : public PropertySheetBase {
+ public:
+  TestSheet() : PropertySheetBase(nullptr, "Settings", 0) {
+    for (const char* title : {"One", "Two", "Three"}) {
+      pages.push_back(new CountingPage(Book(), title));
+      AddPage(pages.back());
+    }
+  }
+  // Runs the sheet modally with `whileOpen` run once it is open.
+  int Run(std::function<void()> whileOpen) {
+    Bind(wxEVT_INIT_DIALOG, [this, whileOpen](wxInitDialogEvent& event) {
+      event.Skip();
+      CallAfter(whileOpen);
+    });
+    return DoModal();
+  }
+  std::vector<CountingPage*> pages;
+};
+
+TEST_F(WxTest, SheetPagesSwitchAndARefusingPageStays) {
+  zr::TemporaryRegistry registry;
+  RecordedAlerts names;
+  TestSheet sheet;
+  int result = sheet.Run([&] {
+    EXPECT_EQ(sheet.ActivePageIndex(), 0);
+    EXPECT_TRUE(sheet.SelectPage(1));
+    sheet.pages[1]->valid = false;
+    EXPECT_FALSE(sheet.SelectPage(2)) << "a page that refuses to be left stays active";
+    EXPECT_EQ(sheet.ActivePageIndex(), 1);
+    sheet.PressOK();
+    EXPECT_TRUE(sheet.IsModal()) << "OK does not close over a refusing page";
+    sheet.pages[1]->valid = true;
+    sheet.PressOK();
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(sheet.pages[0]->loads, 1);
+  EXPECT_EQ(sheet.pages[0]->saves, 1);
+  EXPECT_EQ(sheet.pages[1]->saves, 1);
+  EXPECT_EQ(sheet.pages[2]->loads, 0) << "a page never shown is never made";
+  EXPECT_EQ(sheet.pages[2]->saves, 0) << "and saves nothing";
+}
+
+TEST_F(WxTest, CancelOnTheThirdPageReopensOnTheThirdPage) {
+  zr::TemporaryRegistry registry;
+  RecordedAlerts names;
+  {
+    TestSheet sheet;
+    EXPECT_EQ(sheet.Run([&] {
+      sheet.SelectPage(2);
+      sheet.PressCancel();
+    }),
+              wxID_CANCEL);
+    EXPECT_EQ(sheet.pages[2]->saves, 0) << "Cancel saves nothing";
+  }
+  TestSheet again;
+  int opened = -1;
+  again.Run([&] {
+    opened = again.ActivePageIndex();
+    again.PressCancel();
+  });
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(again.pages[0]->loads, 0);
+}
+
+TEST_F(WxTest, AboutBoxClientAreaIsThePicture) {
+  AboutBox about(nullptr, "Millrun", "8.0.2.1076");
+  wxSize client = about.GetClientSize();
+  EXPECT_EQ(client, wxSize(kAboutPictureWidth, kAboutPictureHeight));
+  wxWindow* ok = about.FindWindow(wxID_OK);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->GetPosition().x, 220);
+  EXPECT_EQ(ok->GetPosition().y + ok->GetSize().y, kAboutPictureHeight - 6);
+  EXPECT_EQ(about.FindWindow(kAboutVersionId)->GetLabel(), "8.0.2.1076");
+  EXPECT_EQ(about.GetTitle(), "About Millrun");
+  EXPECT_FALSE(VersionTextIsReduced("8.0.2.1076-abcdef"));  // 17 characters
+  EXPECT_TRUE(VersionTextIsReduced("8.0.2.1076-abcdefg"));
+}
+
+TEST_F(WxTest, AnExceptionInAnEventHandlerBecomesAnAlert) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "handlers");
+  auto* button = new wxButton(&frame, wxID_ANY, "fail");
+  button->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { throw uint16_t{204}; });
+  Click(button);
+  ASSERT_EQ(alerts.sink.shown.size(), 1u);
+  EXPECT_EQ(alerts.sink.shown[0].alert, 304);
+}
+
+// Sends an Edit command to the field as its menu item does, and the answer of its update.
+void Command(EditText_Led& field, int id) {
+  wxCommandEvent command(wxEVT_MENU, id);
+  field.GetEventHandler()->ProcessEvent(command);
+}
+std::pair<bool, std::string> CommandState(EditText_Led& field, int id) {
+  wxUpdateUIEvent update(id);
+  field.GetEventHandler()->ProcessEvent(update);
+  return {update.GetEnabled(), update.GetText().utf8_string()};
+}
+
+TEST_F(WxTest, APastedTabRaisesI1AndUndoWorks) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "field");
+  auto* field = new EditText_Led(&frame, 1200, false);
+  field->SetFieldText(u"abc");
+  EXPECT_FALSE(CommandState(*field, wxID_UNDO).first) << "a text that was set cannot be undone";
+  field->GotoPos(3);
+  field->AddText("d");
+  EXPECT_EQ(field->GetFieldText(), u"abcd");
+  EXPECT_EQ(CommandState(*field, wxID_UNDO), std::make_pair(true, std::string("&Undo Typing\tCtrl+Z")));
+
+  // A tab on the clipboard is refused when pasted; the alert comes after the event.
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(new wxTextDataObject("x\ty"));
+    wxTheClipboard->Close();
+    Command(*field, wxID_PASTE);
+  } else {
+    field->ReplaceSelection("x\ty");
+  }
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(field->GetFieldText(), u"abcd");
+  ASSERT_EQ(alerts.sink.shown.size(), 1u);
+  EXPECT_EQ(alerts.sink.shown[0].text, "Invalid character: '0x9' cannot be entered here.");
+
+  Command(*field, wxID_UNDO);
+  EXPECT_EQ(field->GetFieldText(), u"abc");
+  EXPECT_TRUE(CommandState(*field, wxID_REDO).first);
+  Command(*field, wxID_REDO);
+  EXPECT_EQ(field->GetFieldText(), u"abcd");
+}
+
+TEST_F(WxTest, LineBreaksAreRefusedInSingleLineFields) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "field");
+  auto* field = new EditText_Led(&frame, 1200, false);
+  field->AddText("a\r\nb");
+  EXPECT_EQ(field->GetFieldText(), u"a\r\nb") << "a multi-line field takes two lines";
+  field->SetSingleLine(true);
+  field->SetSingleLine(false);
+  field->AddText("\r\nc");
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(field->GetFieldText(), u"a\r\nb") << "once single-line, line breaks stay refused";
+  ASSERT_EQ(alerts.sink.shown.size(), 1u);
+  EXPECT_EQ(alerts.sink.shown[0].text, "Invalid character: '0xd' cannot be entered here.");
+}
+
+TEST_F(WxTest, TextFieldPositionsCountUtf16Units) {
+  wxFrame frame(nullptr, wxID_ANY, "field");
+  auto* field = new EditText_Led(&frame, 1200, true);
+  field->SetFieldText(u"日本語abc\U0001F600!");
+  EXPECT_EQ(field->GetFieldTextRange(2, 4), u"語a");
+  EXPECT_EQ(field->GetFieldTextRange(6, 8), u"\U0001F600");
+  EXPECT_EQ(field->GetFieldTextRange(4, 4), u"");
+  EXPECT_EQ(field->GetFieldTextRange(5, 3), u"");
+  EXPECT_EQ(field->GetFieldTextRange(8, 100), u"!");
+  field->SetFieldText(u"");
+  EXPECT_EQ(field->GetFieldText(), u"");
+  EXPECT_FALSE(CommandState(*field, wxID_UNDO).first);
+  EXPECT_FALSE(CommandState(*field, wxID_SELECTALL).first);
+  field->SetFieldText(u"xy");
+  EXPECT_TRUE(CommandState(*field, wxID_SELECTALL).first);
+  Command(*field, wxID_SELECTALL);
+  EXPECT_FALSE(CommandState(*field, wxID_SELECTALL).first) << "all is selected already";
+  EXPECT_TRUE(CommandState(*field, wxID_COPY).first);
+}
+
+TEST_F(WxTest, TheErrorWindowListsLinesAndForgetsThemWhenClosed) {
+  zr::TemporaryRegistry registry;
+  PrefFile prefs;
+  prefs.SetKeyNames("Zorvander", "Millrun", "Millrun Preferences");
+  auto* window = new ErrorLoggingWindow(nullptr, "Millrun", prefs);
+  EXPECT_EQ(window->GetTitle(), "Millrun Errors");
+  EXPECT_EQ(window->GetPosition(), wxPoint(20, 20));
+  EXPECT_FALSE(window->IsShown());
+
+  WindowErrorLoggingAlerter logger(prefs, *window);
+  logger.ShowMessage("first error");
+  EXPECT_TRUE(window->IsShown());
+  prefs.SetBoolValue("ShowWarningsToo", false);
+  logger.ShowMessage("second error");
+  EXPECT_FALSE(window->IsShown()) << "hidden while warnings are not shown";
+  EXPECT_EQ(window->GetMessages(), (std::vector<std::string>{"first error", "second error"}));
+  EXPECT_FALSE(logger.ShouldLog(2, 0)) << "warnings are not logged";
+  EXPECT_TRUE(logger.ShouldLog(3, 0));
+
+  prefs.SetBoolValue("ShowWarningsToo", true);
+  window->Close();
+  EXPECT_FALSE(window->IsShown());
+  EXPECT_TRUE(window->GetMessages().empty());
+  logger.ShowMessage("third error");
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_EQ(window->GetMessages(), std::vector<std::string>{"third error"});
+  window->Destroy();
+}
+
+TEST_F(WxTest, TheErrorWindowTitleFollowsTheLanguage) {
+  zr::TemporaryRegistry registry;
+  PrefFile prefs;
+  prefs.SetKeyNames("Zorvander", "Millrun", "Millrun Preferences");
+  for (auto [language, title] : {std::pair{1, "エラー：Millrun"}, std::pair{2, "Errores de Millrun"}}) {
+    ScopedUILanguage scoped(language);
+    auto* window = new ErrorLoggingWindow(nullptr, "Millrun", prefs);
+    EXPECT_EQ(window->GetTitle().utf8_string(), title);
+    window->Destroy();
+  }
+}
+
+TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 26));
+  for (const char16_t* item : {u"EUC", u"JIS", u"Shift-JIS"}) combo->AppendItem(item);
+  int chosen = 0, changed = 0;
+  combo->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent&) { ++chosen; });
+  combo->Bind(wxEVT_TEXT, [&](wxCommandEvent&) { ++changed; });
+
+  combo->SetCurSel(2);
+  EXPECT_EQ(combo->GetText(), u"Shift-JIS");
+  EXPECT_EQ(chosen + changed, 0) << "SetCurSel tells nobody";
+  combo->SetCurSel(5);
+  EXPECT_EQ(combo->GetText(), u"");
+  EXPECT_EQ(combo->GetCurSel(), -1);
+
+  combo->TextField()->AddText("JIS");
+  EXPECT_EQ(combo->GetCurSel(), 1) << "typing an item's text selects it";
+  EXPECT_EQ(chosen, 0);
+  EXPECT_GT(changed, 0);
+
+  // Enter keeps the text, selects nothing and notifies every time.
+  wxKeyEvent enter(wxEVT_KEY_DOWN);
+  enter.m_keyCode = WXK_RETURN;
+  combo->TextField()->GetEventHandler()->ProcessEvent(enter);
+  combo->TextField()->GetEventHandler()->ProcessEvent(enter);
+  EXPECT_EQ(chosen, 2);
+  EXPECT_EQ(combo->GetText(), u"JIS");
+  EXPECT_EQ(combo->GetCurSel(), -1);
+
+  // Choosing from the dropped list puts the item in the field and notifies.
+  combo->ShowPopupList();
+  ASSERT_NE(combo->PopupList(), nullptr);
+  EXPECT_EQ(combo->PopupList()->GetCount(), 3u);
+  wxCommandEvent pick(wxEVT_LISTBOX, combo->PopupList()->GetId());
+  pick.SetInt(0);
+  combo->PopupList()->GetEventHandler()->ProcessEvent(pick);
+  EXPECT_EQ(combo->GetText(), u"EUC");
+  EXPECT_EQ(combo->GetCurSel(), 0);
+  EXPECT_EQ(chosen, 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!HaveDisplay()) return RUN_ALL_TESTS();
+  wxApp::SetInstance(new TestApp);
+  if (!wxEntryStart(argc, argv)) return 1;
+  int result = RUN_ALL_TESTS();
+  wxEntryCleanup();
+  return result;
+}

@@ -1,0 +1,74 @@
+// The About box.
+#include "appframework/wx_about_box.h"
+
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+
+#include "appframework/ui_texts.h"
+
+namespace {
+
+constexpr UIText kAbout{"About %s", "%s について", "Acerca de %s"};
+constexpr UIText kOK{"OK", "OK", "Aceptar"};
+constexpr int kOKLeft = 220;
+constexpr int kOKBottomGap = 6;
+
+// Our own picture, a sky-to-sea gradient with the program's name, and the version number drawn
+// over it at the bottom right.
+class AboutPicture : public wxWindow {
+ public:
+  AboutPicture(wxWindow* parent, const std::string& name, const std::string& version)
+      : wxWindow(parent, kAboutPictureId, wxPoint(0, 0), wxSize(kAboutPictureWidth, kAboutPictureHeight)),
+        name_(wxString::FromUTF8(name)),
+        version_(wxString::FromUTF8(version)),
+        reduced_(VersionTextIsReduced(version)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+  }
+
+ private:
+  void Paint() {
+    wxAutoBufferedPaintDC dc(this);
+    wxRect all(0, 0, kAboutPictureWidth, kAboutPictureHeight);
+    dc.GradientFillLinear(all, wxColour(28, 62, 120), wxColour(170, 205, 235), wxSOUTH);
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.SetPointSize(font.GetPointSize() * 2);
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText("Zorvander", 24, 24);
+    dc.DrawText(name_, 24, 24 + dc.GetCharHeight());
+
+    wxFont small = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    if (reduced_) small.SetFractionalPointSize(small.GetFractionalPointSize() * 4 / 5);
+    dc.SetFont(small);
+    dc.SetTextForeground(wxColour(20, 30, 60));
+    wxSize extent = dc.GetTextExtent(version_);
+    dc.DrawText(version_, kAboutPictureWidth - 10 - extent.x, kAboutPictureHeight - 12 - extent.y);
+  }
+  wxString name_;
+  wxString version_;
+  bool reduced_;
+};
+
+}  // namespace
+
+bool VersionTextIsReduced(const std::string& version) { return version.size() >= 18; }
+
+AboutBox::AboutBox(wxWindow* parent, const std::string& applicationName, const std::string& version)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(ReplaceFirst(kAbout.Pick(), "%s", applicationName))) {
+  SetClientSize(kAboutPictureWidth, kAboutPictureHeight);
+  auto* picture = new AboutPicture(this, applicationName, version);
+  // The version item holds the text; the picture draws it.
+  (new wxStaticText(this, kAboutVersionId, wxString::FromUTF8(version)))->Hide();
+
+  auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(kOK.Pick()));
+  wxSize button = ok->GetSize();
+  ok->Move(kOKLeft, kAboutPictureHeight - button.y - kOKBottomGap);
+  SetDefaultItem(ok);
+  picture->Lower();
+  ok->Raise();
+  CentreOnScreen();
+}

@@ -1,0 +1,91 @@
+// The application class on wxWidgets.
+#include "appframework/wx_app_base.h"
+
+#include <wx/toplevel.h>
+
+#include "appframework/alerts.h"
+#include "appframework/application_start.h"
+#include "client/ui_language.h"
+#include "platform/kernel/paths.h"
+#include "platform/ui/command_line.h"
+#include "platform/ui/run_program.h"
+
+namespace {
+
+constexpr int kHandOverPollMs = 250;
+
+}  // namespace
+
+AppBase::AppBase(ApplicationInfo& info) : info_(info) {
+  SetApplicationInfo(&info_);
+  idleTimer_.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); });
+  handOverTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    for (const auto& arguments : instance_.TakeHandOvers()) ActivateRunningInstance(arguments);
+  });
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { OpenHelp(); }, wxID_HELP);
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    if (RunIdlePass()) event.RequestMore();
+    event.Skip();
+  });
+}
+
+AppBase::~AppBase() {
+  SetAlertSink(nullptr);
+  SetApplicationInfo(nullptr);
+}
+
+bool AppBase::OnInit() {
+  endAtOnce_ = true;
+  std::vector<std::string> arguments = zr::ui::GetCommandLineArguments();
+  if (SingleInstance() && !instance_.Claim(info_.GetApplicationName())) {
+    zr::ui::InstanceChannel::HandOver(info_.GetApplicationName(), arguments);
+    return true;
+  }
+  // Start-up failures end the program quietly.
+  try {
+    SetUpUILanguage();
+  } catch (...) {
+    return true;
+  }
+  SetAlertSink(&alertSink_);
+  InstallClientAlertHook();
+  bool started = false;
+  if (RunReportingErrors([&] { started = AppInitInstance(); }) || !started) return true;
+  if (SingleInstance()) handOverTimer_.Start(kHandOverPollMs);
+  endAtOnce_ = false;
+  return true;
+}
+
+int AppBase::OnRun() { return endAtOnce_ ? 0 : wxApp::OnRun(); }
+
+int AppBase::OnExit() {
+  handOverTimer_.Stop();
+  SetIdleTimer(false, 0);
+  if (AppExitInstance() != 0) exitCode_ = 1;
+  wxApp::OnExit();
+  return exitCode_;
+}
+
+void AppBase::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
+  RunReportingErrors([&] { wxApp::CallEventHandler(handler, functor, event); });
+}
+
+void AppBase::SetIdleTimer(bool on, int milliseconds) {
+  if (on == idleTimer_.IsRunning()) return;
+  if (on)
+    idleTimer_.Start(milliseconds);
+  else
+    idleTimer_.Stop();
+}
+
+void AppBase::OpenHelp() {
+  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(GetAppFolder(zr::ModulePath()), CurrentUILanguage())));
+}
+
+void AppBase::ActivateRunningInstance(const std::vector<std::string>&) {
+  if (auto* top = dynamic_cast<wxTopLevelWindow*>(GetTopWindow())) {
+    if (top->IsIconized()) top->Iconize(false);
+    top->Raise();
+  }
+}

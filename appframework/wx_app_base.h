@@ -1,0 +1,60 @@
+// The application class of every windowed program on wxWidgets: one copy per user, start-up in
+// the user's interface language, idlers, and every exception that escapes an event handler or
+// an idler reported as an alert while the program goes on.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include "appframework/application_info.h"
+#include "appframework/idle_owner.h"
+#include "platform/ui/instance_channel.h"
+#include "platform/ui/wx_alert_sink.h"
+
+class AppBase : public wxApp, public IdleOwner {
+ public:
+  // `info` is the program's application-information object; it must outlive the application.
+  explicit AppBase(ApplicationInfo& info);
+  ~AppBase() override;
+
+  // The program's start. A start that ends the program (a later copy that handed over, a failure,
+  // a registration) still ends through OnExit, as a normal end does, with its exit code.
+  bool OnInit() override;
+  int OnRun() override;
+  int OnExit() override;
+  // Runs every event handler under the error reports.
+  void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
+
+  // Starts or stops a timer that wakes idle processing every `milliseconds`.
+  void SetIdleTimer(bool on, int milliseconds);
+  bool IsIdleTimerOn() const { return idleTimer_.IsRunning(); }
+
+  zr::ui::WxAlertSink& AlertSink() { return alertSink_; }
+
+  // Opens the program's help in the interface language: the page "index.htm" in the folder
+  // Help_E, Help_J or Help_S beside the program, through the desktop (xdg-open).
+  void OpenHelp();
+
+ protected:
+  // The program's own start: its windows. False ends the program.
+  virtual bool AppInitInstance() = 0;
+  // The program's own end; non-zero makes the exit code 1.
+  virtual int AppExitInstance() { return 0; }
+  // Whether the program allows one copy only (then a later copy hands over to the first).
+  virtual bool SingleInstance() { return true; }
+  // A later copy was started with `arguments`: by default the main window comes to the front.
+  virtual void ActivateRunningInstance(const std::vector<std::string>& arguments);
+
+ private:
+  ApplicationInfo& info_;
+  zr::ui::WxAlertSink alertSink_;
+  zr::ui::InstanceChannel instance_;
+  wxTimer idleTimer_;
+  wxTimer handOverTimer_;
+  bool endAtOnce_ = false;
+  int exitCode_ = 0;
+};

@@ -1,0 +1,205 @@
+// The text field on the styled-text control.
+#include "appframework/wx_text_field.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dnd.h>
+#include <wx/settings.h>
+
+#include "appframework/application_info.h"
+#include "appframework/language_fonts.h"
+#include "client/pref_files.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+std::u16string ToUtf16(const wxString& text) { return zr::Utf8ToUtf16(text.utf8_string()); }
+wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::Utf16ToUtf8(text)); }
+
+}  // namespace
+
+EditText_Led::EditText_Led(wxWindow* parent, wxWindowID id, bool singleLine) : wxStyledTextCtrl(parent, id) {
+  SetMarginWidth(1, 0);
+  SetUseHorizontalScrollBar(false);
+  SetWrapMode(wxSTC_WRAP_WORD);
+  SetModEventMask(wxSTC_MOD_INSERTCHECK | wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT);
+  Bind(wxEVT_STC_MODIFIED, &EditText_Led::OnModified, this);
+  // Insertions are checked before the control starts a change, so a refused one leaves neither
+  // the text nor the undo history changed: the paste keys go through PasteChecked, and Tab
+  // reaches OnChar as a character.
+  CmdKeyClear('V', wxSTC_KEYMOD_CTRL);
+  CmdKeyClear(WXK_INSERT, wxSTC_KEYMOD_SHIFT);
+  CmdKeyClear(WXK_TAB, 0);
+  Bind(wxEVT_KEY_DOWN, &EditText_Led::OnKeyDown, this);
+  Bind(wxEVT_CHAR, &EditText_Led::OnChar, this);
+  Bind(wxEVT_STC_DO_DROP, &EditText_Led::OnDrop, this);
+  for (int command : {wxID_CUT, wxID_COPY, wxID_PASTE, wxID_CLEAR, wxID_SELECTALL, wxID_UNDO, wxID_REDO}) {
+    Bind(wxEVT_UPDATE_UI, &EditText_Led::OnUpdateEditCommand, this, command);
+    Bind(wxEVT_MENU, &EditText_Led::OnEditCommand, this, command);
+  }
+  SetSingleLine(singleLine);
+}
+
+bool EditText_Led::AcceptsInsertion(const wxString& text) {
+  std::optional<char16_t> refused = RefusedCharacter(ToUtf16(text), controlCharactersAllowed_, lineBreaksAllowed_);
+  if (!refused) return true;
+  // Never thrown through the control's or the toolkit's frames: reported after the event.
+  char16_t character = *refused;
+  CallAfter([character] { ReportLoopException(std::make_exception_ptr(InvalidCharacterEnteredException{character})); });
+  return false;
+}
+
+void EditText_Led::OnModified(wxStyledTextEvent& event) {
+  int type = event.GetModificationType();
+  if (type & wxSTC_MOD_INSERTCHECK) {
+    // The last guard, for insertions that come another way: the text is emptied (the control
+    // still records an empty step in its undo history).
+    if (!AcceptsInsertion(event.GetString())) ChangeInsertion(0, wxString());
+    return;
+  }
+  if ((type & (wxSTC_PERFORMED_UNDO | wxSTC_PERFORMED_REDO)) == 0 &&
+      (type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)))
+    redoNames_.clear();
+}
+
+void EditText_Led::OnKeyDown(wxKeyEvent& event) {
+  bool paste = (event.GetKeyCode() == 'V' && event.GetModifiers() == wxMOD_CONTROL) ||
+               (event.GetKeyCode() == WXK_INSERT && event.GetModifiers() == wxMOD_SHIFT);
+  if (paste && IsEditable()) {
+    PasteChecked();
+    return;
+  }
+  event.Skip();
+}
+
+void EditText_Led::OnChar(wxKeyEvent& event) {
+  wxChar c = event.GetUnicodeKey();
+  if (c != WXK_NONE && IsEditable() && !AcceptsInsertion(wxString(c))) return;
+  event.Skip();
+}
+
+void EditText_Led::OnDrop(wxStyledTextEvent& event) {
+  if (!AcceptsInsertion(event.GetString())) {
+    event.SetDragResult(wxDragNone);
+    event.SetString(wxString());
+    return;
+  }
+  event.Skip();
+}
+
+void EditText_Led::PasteChecked() {
+  wxString text;
+  if (wxTheClipboard->Open()) {
+    wxTextDataObject data;
+    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) text = data.GetText();
+    wxTheClipboard->Close();
+  }
+  if (text.empty() || !AcceptsInsertion(text)) return;
+  NoteCommand(EditCommand::kPaste);
+  ReplaceSelection(text);
+}
+
+void EditText_Led::NoteCommand(EditCommand command) {
+  undoNames_.push_back(command);
+  redoNames_.clear();
+}
+
+void EditText_Led::SetFieldText(const std::u16string& text) {
+  ClearAll();
+  InsertText(0, FromUtf16(text));
+  EmptyUndoBuffer();
+  undoNames_.clear();
+  redoNames_.clear();
+}
+
+std::u16string EditText_Led::GetFieldText() const { return ToUtf16(GetText()); }
+
+std::u16string EditText_Led::GetFieldTextRange(int from, int to) const {
+  if (to <= from) return {};
+  std::u16string all = GetFieldText();
+  if (from < 0) from = 0;
+  if (static_cast<size_t>(from) >= all.size()) return {};
+  return all.substr(from, static_cast<size_t>(to - from));
+}
+
+void EditText_Led::SetLanguage(const std::u16string& language) {
+  language_ = language;
+  std::string name = zr::Utf16ToUtf8(language);
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  try {
+    ZRPrefsFile_FontPrefs prefs;
+    std::vector<BYTE> record;
+    if (prefs.GetBinaryValue(name.c_str(), record))
+      if (auto stored = zr::ui::LogFontFromRecord(record)) {
+        int dpi = GetDPI().y > 0 ? GetDPI().y : 96;
+        int points = zr::ui::PointSizeOfHeight(*stored, dpi).value_or(font.GetPointSize());
+        LOGFONTA shown = TextFieldFont(*stored, points, maxFontSize, dpi);
+        font = wxFont(wxFontInfo(std::min(points, maxFontSize)).FaceName(zr::ui::FaceName(shown)));
+      }
+  } catch (const RegistryEntryNotFound&) {
+  }
+  StyleSetFont(wxSTC_STYLE_DEFAULT, font);
+  StyleClearAll();
+}
+
+void EditText_Led::SetSingleLine(bool on) {
+  singleLine_ = on;
+  if (on) lineBreaksAllowed_ = false;
+  SetWrapMode(on ? wxSTC_WRAP_NONE : wxSTC_WRAP_WORD);
+}
+
+void EditText_Led::OnUpdateEditCommand(wxUpdateUIEvent& event) {
+  bool selection = GetSelectionStart() != GetSelectionEnd();
+  switch (event.GetId()) {
+    case wxID_CUT:
+    case wxID_CLEAR: event.Enable(IsEditable() && selection); break;
+    case wxID_COPY: event.Enable(selection); break;
+    case wxID_PASTE: event.Enable(IsEditable() && CanPaste()); break;
+    case wxID_SELECTALL:
+      event.Enable(GetLength() > 0 && (GetSelectionStart() != 0 || GetSelectionEnd() != GetLength()));
+      break;
+    case wxID_UNDO:
+    case wxID_REDO: {
+      bool redo = event.GetId() == wxID_REDO;
+      event.Enable(IsEditable() && (redo ? CanRedo() : CanUndo()));
+      const auto& names = redo ? redoNames_ : undoNames_;
+      bool can = redo ? CanRedo() : CanUndo();
+      std::string name = !can            ? std::string()
+                         : names.empty() ? EditCommandName(EditCommand::kTyping)
+                                         : EditCommandName(names.back());
+      event.SetText(wxString::FromUTF8(BuildUndoMenuItemText(redo, name)));
+      break;
+    }
+  }
+}
+
+void EditText_Led::OnEditCommand(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case wxID_CUT:
+      NoteCommand(EditCommand::kCut);
+      Cut();
+      break;
+    case wxID_COPY: Copy(); break;
+    case wxID_PASTE: PasteChecked(); break;
+    case wxID_CLEAR:
+      NoteCommand(EditCommand::kClear);
+      Clear();
+      break;
+    case wxID_SELECTALL: SelectAll(); break;
+    case wxID_UNDO:
+    case wxID_REDO: {
+      bool redo = event.GetId() == wxID_REDO;
+      auto& from = redo ? redoNames_ : undoNames_;
+      auto& to = redo ? undoNames_ : redoNames_;
+      if (!from.empty()) {
+        to.push_back(from.back());
+        from.pop_back();
+      }
+      redo ? Redo() : Undo();
+      // The parent hears of the change as of any other.
+      wxCommandEvent changed(wxEVT_TEXT, GetId());
+      changed.SetEventObject(this);
+      GetParent()->GetEventHandler()->ProcessEvent(changed);
+      break;
+    }
+  }
+}

@@ -1,0 +1,52 @@
+// The text field on the styled-text control: plain text in the font of its language, UTF-16
+// positions, control characters (and in single-line fields line breaks) refused with alert I1,
+// and the Edit commands with their enabling rules and Undo and Redo texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/stc/stc.h>
+
+#include "appframework/text_field.h"
+
+class wxUpdateUIEvent;
+
+class EditText_Led : public wxStyledTextCtrl {
+ public:
+  EditText_Led(wxWindow* parent, wxWindowID id, bool singleLine);
+
+  // Replaces the whole text and forgets the undo history.
+  void SetFieldText(const std::u16string& text);
+  // The text between two UTF-16 positions; empty when `to` is not after `from`.
+  std::u16string GetFieldTextRange(int from, int to) const;
+  std::u16string GetFieldText() const;
+  // The font of the language ("English", "Japanese" ...) from the common font preferences.
+  void SetLanguage(const std::u16string& language);
+  // Single-line fields refuse line breaks; switching back to multi-line keeps refusing them.
+  void SetSingleLine(bool on);
+  bool IsEditable() const { return IsEnabled() && !GetReadOnly(); }
+
+  // The largest point size of the language font.
+  int maxFontSize = 1000;
+
+ private:
+  // Whether inserting the text is allowed; reports a refused character with alert I1 once the
+  // current event is over.
+  bool AcceptsInsertion(const wxString& text);
+  void OnModified(wxStyledTextEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnChar(wxKeyEvent& event);
+  void OnDrop(wxStyledTextEvent& event);
+  void PasteChecked();
+  void OnUpdateEditCommand(wxUpdateUIEvent& event);
+  void OnEditCommand(wxCommandEvent& event);
+  void NoteCommand(EditCommand command);
+
+  bool singleLine_ = false;
+  bool lineBreaksAllowed_ = true;
+  bool controlCharactersAllowed_ = false;
+  std::u16string language_;
+  // The names of the commands that Undo and Redo would take back, newest last.
+  std::vector<EditCommand> undoNames_, redoNames_;
+};

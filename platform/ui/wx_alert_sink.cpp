@@ -1,0 +1,87 @@
+// Alerts as wxWidgets dialogs.
+#include "platform/ui/wx_alert_sink.h"
+
+#include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace zr::ui {
+namespace {
+
+constexpr int kAlertWidthDlu = 242;
+constexpr int kButtonWidthDlu = 40;
+constexpr int kButtonHeightDlu = 15;
+
+wxArtID IconArt(AlertIcon icon) {
+  switch (icon) {
+    case AlertIcon::kError: return wxART_ERROR;
+    case AlertIcon::kWarning: return wxART_WARNING;
+    case AlertIcon::kInformation: return wxART_INFORMATION;
+    case AlertIcon::kNone: break;
+  }
+  return wxArtID();
+}
+
+class AlertDialog : public wxDialog {
+ public:
+  AlertDialog(wxWindow* owner, const AlertContent& alert)
+      : wxDialog(owner, wxID_ANY, wxString::FromUTF8(alert.caption)) {
+    const int width = ConvertDialogToPixels(wxSize(kAlertWidthDlu, 0)).x;
+    const wxSize button = ConvertDialogToPixels(wxSize(kButtonWidthDlu, kButtonHeightDlu));
+    const int margin = ConvertDialogToPixels(wxSize(7, 7)).x;
+
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    int textWidth = width - 2 * margin;
+    if (alert.icon != AlertIcon::kNone) {
+      wxBitmap icon = wxArtProvider::GetBitmap(IconArt(alert.icon), wxART_MESSAGE_BOX);
+      body->Add(new wxStaticBitmap(this, kAlertIconId, icon), 0, wxALL, margin);
+      textWidth -= icon.GetWidth() + margin;
+    }
+    auto* text = new wxStaticText(this, kAlertTextId, wxString::FromUTF8(alert.text), wxDefaultPosition, wxDefaultSize,
+                                  alert.centred ? wxALIGN_CENTRE_HORIZONTAL : 0);
+    text->Wrap(textWidth);
+    body->Add(text, 1, wxALL | wxALIGN_CENTER_VERTICAL, margin);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    for (const AlertButton& b : alert.buttons) {
+      auto* control = new wxButton(this, b.id, wxString::FromUTF8(b.label), wxDefaultPosition, button);
+      control->Bind(wxEVT_BUTTON, [this, id = b.id](wxCommandEvent&) { EndModal(id); });
+      buttons->Add(control, 0, wxLEFT, margin);
+    }
+    if (!alert.buttons.empty()) SetDefaultItem(FindWindow(alert.buttons.front().id));
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(2); });
+
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(body, 1, wxEXPAND);
+    all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, margin);
+    all->SetMinSize(wxSize(width, -1));
+    SetSizerAndFit(all);
+    CentreOnScreen();
+  }
+};
+
+}  // namespace
+
+int WxAlertSink::Show(const AlertContent& alert) {
+  wxWindow* owner = owner_ ? owner_ : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  AlertDialog dialog(owner, alert);
+  if (whenShown) {
+    auto hook = whenShown;
+    dialog.Bind(wxEVT_INIT_DIALOG, [&dialog, hook](wxInitDialogEvent& event) {
+      event.Skip();
+      dialog.CallAfter([&dialog, hook] { hook(dialog); });
+    });
+  }
+  return dialog.ShowModal();
+}
+
+void WxAlertSink::Beep() { wxBell(); }
+
+}  // namespace zr::ui
