@@ -112,6 +112,13 @@ class LocalServerFixture : public ::testing::Test {
     runtime_ = mkdtemp(pattern);
     if (const char* old = getenv("XDG_RUNTIME_DIR")) previousRuntime_ = old;
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    // A home of its own, so that engines of tests run at once never share a learning-weights file
+    // (an engine holds its weights file alone).
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      if (const char* old = getenv(name)) previousHome_.emplace_back(name, old);
+    }
+    setenv("HOME", (runtime_ + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (runtime_ + "/home/.config").c_str(), 1);
     registry_.emplace();
     RegisterServers();
     if (HasFatalFailure()) return;
@@ -130,6 +137,9 @@ class LocalServerFixture : public ::testing::Test {
       unsetenv("XDG_RUNTIME_DIR");
     else
       setenv("XDG_RUNTIME_DIR", previousRuntime_.c_str(), 1);
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    for (const auto& [name, value] : previousHome_) setenv(name.c_str(), value.c_str(), 1);
     std::filesystem::remove_all(runtime_);
   }
 
@@ -145,6 +155,7 @@ class LocalServerFixture : public ::testing::Test {
 
   std::string runtime_;
   std::string previousRuntime_;
+  std::vector<std::pair<std::string, std::string>> previousHome_;
   std::optional<TemporaryRegistry> registry_;
 };
 

@@ -66,7 +66,8 @@ TEST_F(UserDictionaryServerTest, TheEngineOpensTheUserDictionaryAndKeepsOtherWri
   ASSERT_TRUE(engine);
   auto logger = MakeObject<RecordingErrorLogger>();
   EXPECT_EQ(Translate(engine.Get(), logger.Get()), S_OK);
-  EXPECT_TRUE(logger->errors.empty());
+  for (const auto& error : logger->errors)
+    ADD_FAILURE() << "logged " << error.code << " (" << error.arg1 << "): " << error.summary;
   // The engine's preferences keep their dictionaries open: this process cannot write the file.
   EXPECT_EQ(LoadHere(), STG_E_LOCKVIOLATION);
 }
