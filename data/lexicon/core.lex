@@ -1066,3 +1066,7 @@ cf.        | N     | noun | 参照/n
 her        | PRN   | S | 彼女の/adj-pn
 
 @cannot-end mr. mrs. ms. dr. e.g. i.e. cf.
+
+# Grammar function words (noun-phrase grammar): the possessive "'s" after a noun phrase ("the
+# boy's dog"), which the grammar joins to the noun after it with the particle "no".
+'s         | APOSTRO |  | の/exp
