@@ -287,9 +287,9 @@ they'll    | AUX   |  | だろう/exp
 i'd        | AUX   |  | だろう/exp
 you'd      | AUX   |  | だろう/exp
 let's      | VT01  |  | しよう/exp
-don't      | AUX   |  | ない/adj-i
-doesn't    | AUX   |  | ない/adj-i
-didn't     | AUX   |  | ない/adj-i
+don't      | AUX   | P1 | ない/adj-i
+doesn't    | AUX   | S1 | ない/adj-i
+didn't     | AUX   | C2 | ない/adj-i
 isn't      | BE    | verb.3sg | <be
 aren't     | BE    | verb.pres | <be
 wasn't     | BE    | verb.pastppl | <be
