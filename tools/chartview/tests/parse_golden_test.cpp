@@ -87,6 +87,12 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"Does she like tea?", 0, "(S (Q0 (15001 AUX (NP PRN)) (VP VT01 (NP N))) QMARK)"},
       // "my" has a possessive-determiner reading, which the grammar joins to its noun.
       {"My dog eats the bread.", 0, "(S (S0 (NP NPPOS1 N) (VP VT01 (NP ART N))) PRD)"},
+      // Determiners, the possessive "'s", negation and imperatives.
+      {"These dogs are big.", 0, "(S (S0 (NP DET N) (VP BE (ADJP ADJ))) PRD)"},
+      {"The boy's dog barked.", 0, "(S (S0 (NP (NPPOS2 (NP ART N) APOSTRO) N) (VP VI01)) PRD)"},
+      {"He does not run.", 0, "(S (S0 (NP PRN) (VP (15008 AUX Not) (VP VI01))) PRD)"},
+      {"She is not a doctor.", 0, "(S (S0 (NP PRN) (VP (15009 BE Not) (NP ART N))) PRD)"},
+      {"Open the door.", 0, "(S (S0 (VP VT01 (NP ART N))) PRD)"},
   };
   for (const Case& c : cases) {
     auto [result, tree] = Parse(c.sentence);
