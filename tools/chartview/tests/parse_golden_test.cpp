@@ -93,6 +93,8 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"He does not run.", 0, "(S (S0 (NP PRN) (VP (15008 AUX Not) (VP VI01))) PRD)"},
       {"She is not a doctor.", 0, "(S (S0 (NP PRN) (VP (15009 BE Not) (NP ART N))) PRD)"},
       {"Open the door.", 0, "(S (S0 (VP VT01 (NP ART N))) PRD)"},
+      {"What is this?", 0, "(S (Q0 (15012 WHQ BE) (NP PRN)) QMARK)"},
+      {"What did you buy?", 0, "(S (Q0 (15015 (15014 WHQ AUX) (NP PRN)) VT01) QMARK)"},
   };
   for (const Case& c : cases) {
     auto [result, tree] = Parse(c.sentence);
