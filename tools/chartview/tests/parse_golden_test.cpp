@@ -95,6 +95,8 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"Open the door.", 0, "(S (S0 (VP VT01 (NP ART N))) PRD)"},
       {"What is this?", 0, "(S (Q0 (15012 WHQ BE) (NP PRN)) QMARK)"},
       {"What did you buy?", 0, "(S (Q0 (15015 (15014 WHQ AUX) (NP PRN)) VT01) QMARK)"},
+      {"He runs fast.", 0, "(S (S0 (NP PRN) (VP (VP VI01) ADV)) PRD)"},
+      {"She always reads books.", 0, "(S (S0 (NP PRN) (VP ADV (VP VT01 (NP N)))) PRD)"},
   };
   for (const Case& c : cases) {
     auto [result, tree] = Parse(c.sentence);
