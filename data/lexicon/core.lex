@@ -287,9 +287,9 @@ they'll    | AUX   |  | だろう/exp
 i'd        | AUX   |  | だろう/exp
 you'd      | AUX   |  | だろう/exp
 let's      | VT01  |  | しよう/exp
-don't      | AUX   |  | ない/adj-i
-doesn't    | AUX   |  | ない/adj-i
-didn't     | AUX   |  | ない/adj-i
+don't      | AUX   | P1 | ない/adj-i
+doesn't    | AUX   | S1 | ない/adj-i
+didn't     | AUX   | C2 | ない/adj-i
 isn't      | BE    | verb.3sg | <be
 aren't     | BE    | verb.pres | <be
 wasn't     | BE    | verb.pastppl | <be
@@ -1066,3 +1066,7 @@ cf.        | N     | noun | 参照/n
 her        | PRN   | S | 彼女の/adj-pn
 
 @cannot-end mr. mrs. ms. dr. e.g. i.e. cf.
+
+# Grammar function words (noun-phrase grammar): the possessive "'s" after a noun phrase ("the
+# boy's dog"), which the grammar joins to the noun after it with the particle "no".
+'s         | APOSTRO |  | の/exp

@@ -87,6 +87,17 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"Does she like tea?", 0, "(S (Q0 (15001 AUX (NP PRN)) (VP VT01 (NP N))) QMARK)"},
       // "my" has a possessive-determiner reading, which the grammar joins to its noun.
       {"My dog eats the bread.", 0, "(S (S0 (NP NPPOS1 N) (VP VT01 (NP ART N))) PRD)"},
+      // Determiners, the possessive "'s", negation and imperatives.
+      {"These dogs are big.", 0, "(S (S0 (NP DET N) (VP BE (ADJP ADJ))) PRD)"},
+      {"The boy's dog barked.", 0, "(S (S0 (NP (NPPOS2 (NP ART N) APOSTRO) N) (VP VI01)) PRD)"},
+      {"He does not run.", 0, "(S (S0 (NP PRN) (VP (15008 AUX Not) (VP VI01))) PRD)"},
+      {"She is not a doctor.", 0, "(S (S0 (NP PRN) (VP (15009 BE Not) (NP ART N))) PRD)"},
+      {"Open the door.", 0, "(S (S0 (VP VT01 (NP ART N))) PRD)"},
+      {"What is this?", 0, "(S (Q0 (15012 WHQ BE) (NP PRN)) QMARK)"},
+      {"What did you buy?", 0, "(S (Q0 (15015 (15014 WHQ AUX) (NP PRN)) VT01) QMARK)"},
+      {"He runs fast.", 0, "(S (S0 (NP PRN) (VP (VP VI01) ADV)) PRD)"},
+      {"She always reads books.", 0, "(S (S0 (NP PRN) (VP ADV (VP VT01 (NP N)))) PRD)"},
+      {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15016 VT01 PRN) (NP ART N))) PRD)"},
   };
   for (const Case& c : cases) {
     auto [result, tree] = Parse(c.sentence);
