@@ -64,5 +64,9 @@ struct PageAddresses {
   std::u16string frameMarker;   // "f!" when frames go through the proxy, else empty
   std::u16string modePrefix;    // the mode frames keep, or empty
 };
+// Runs a page's characters through the chain of every page the proxy writes (tokenizer,
+// start-of-body filter, META charsets naming UTF-8) to the writer in UTF-8.
+void RunPageChain(Producer& characters, const std::u16string& script, const PageAddresses& addresses,
+                  AbstractBufferedWriteSocketWrapper& writer);
 void SendPageWithCommandScript(ResponseBodySource& fetcher, const HTTPMessage& response, const std::u16string& script,
                                const PageAddresses& addresses, AbstractBufferedWriteSocketWrapper& writer);

@@ -38,6 +38,8 @@ std::map<std::string, std::string> OriginAnswers() {
       {"/page.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=iso-8859-1\r\nContent-Length: " +
                          std::to_string(PageText().size()) + "\r\n\r\n" + PageText()},
       {"/plain.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + PageText()},
+      // Says it is larger than a page the proxy translates (the fixture sends only the start).
+      {"/huge.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5000000\r\n\r\n" + PageText()},
       {"/image.png",
        "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n"
        "Content-Length: 6\r\n\r\n" +
@@ -301,6 +303,15 @@ TEST_F(ProxyLoopbackTest, HeadlessChromiumShowsPagesThroughTheProxy) {
   EXPECT_NE(redirected.find("Failed to start the Translation Engine"), std::string::npos)
       << "the redirect to the '!' address was followed: " << redirected;
   std::filesystem::remove_all(profile);
+}
+
+TEST_F(ProxyLoopbackTest, APageTooLargeToTranslateComesUntranslatedWithANote) {
+  // No engine is registered here: a page that tried to translate would get the engine-start page.
+  std::string answer = Curl("http://TranslatePage%7Corigin.test/huge.html", {"-A", "Mozilla/5.0"});
+  EXPECT_EQ(answer.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << answer;
+  EXPECT_NE(answer.find("this page is larger than 4 MB and is shown untranslated"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("<p>Hello <a href="), std::string::npos) << answer;
+  EXPECT_EQ(answer.find("Failed to start the Translation Engine"), std::string::npos) << answer;
 }
 
 TEST(PeerIsAllowedTest, OnlyTheUserRunningTheProxy) {
