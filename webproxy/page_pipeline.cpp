@@ -120,7 +120,7 @@ void WriteResponseHead(AbstractBufferedWriteSocketWrapper& writer, const HTTPMes
 }
 
 void RunPageChain(Producer& characters, const std::u16string& script, const PageAddresses& addresses,
-                  AbstractBufferedWriteSocketWrapper& writer) {
+                  AbstractBufferedWriteSocketWrapper& writer, PageStages* extraStages) {
   TokenIdAllocator allocator;
   TokenTextTable texts;
   SGMLMarkupTags tags;
@@ -137,7 +137,16 @@ void RunPageChain(Producer& characters, const std::u16string& script, const Page
     stage->SetContext(&allocator);
     stage->SetTokenTextTable(&texts);
   }
-  startOfBody.SetSource(&tokenizer);
+  Producer* tokens = &tokenizer;
+  if (extraStages) {
+    for (Filter* stage : extraStages->Stages(tags)) {
+      stage->SetContext(&allocator);
+      stage->SetTokenTextTable(&texts);
+      stage->SetSource(tokens);
+      tokens = stage;
+    }
+  }
+  startOfBody.SetSource(tokens);
   charsets.SetSource(&startOfBody);
   consumer.SetSource(&charsets);
   consumer.SetTokenTextTable(&texts);
@@ -155,7 +164,8 @@ void RunPageChain(Producer& characters, const std::u16string& script, const Page
 }
 
 void SendPageWithCommandScript(ResponseBodySource& fetcher, const HTTPMessage& response, const std::u16string& script,
-                               const PageAddresses& addresses, AbstractBufferedWriteSocketWrapper& writer) {
+                               const PageAddresses& addresses, AbstractBufferedWriteSocketWrapper& writer,
+                               PageStages* extraStages) {
   WriteResponseHead(writer, MakePageResponseHeader(response));
   writer.Flush();
   long long expected = -1;
@@ -165,5 +175,5 @@ void SendPageWithCommandScript(ResponseBodySource& fetcher, const HTTPMessage& r
   PageTextDecoder decoder(fetcher, expected);
   if (decoder.TakeHeaderCharset(response)) decoder.MarkCodePageKnown();
   UNICODESimpleURLFetcherProducer producer(decoder);
-  RunPageChain(producer, script, addresses, writer);
+  RunPageChain(producer, script, addresses, writer, extraStages);
 }

@@ -14,6 +14,7 @@
 #include "webproxy/command_addresses.h"
 #include "webproxy/command_bar.h"
 #include "webproxy/error_pages.h"
+#include "webproxy/headers_anchors.h"
 #include "webproxy/page_pipeline.h"
 #include "webproxy/proxy_errors.h"
 #include "webproxy/proxy_engine.h"
@@ -77,6 +78,15 @@ HTTPMessage ReadResponse(SimpleURLFetcher& fetcher) {
   fetcher.Unread(response.ReadResponseHead(fetcher).size());
   return response;
 }
+
+// The connection's thread in the multi-threaded apartment for the engine's calls, while it lives.
+struct EngineApartment {
+  EngineApartment() {
+    if (FAILED(result)) throw CannotStartEngineException();
+  }
+  ~EngineApartment() { CoUninitialize(); }
+  HRESULT result = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+};
 
 // The note at the top of a page too large to translate, in the user-interface language.
 std::u16string TooLargeToTranslateNote(int language) {
@@ -264,20 +274,23 @@ void HTTPConnectionThread::CloseSocket() {
 
 void HTTPConnectionThread::SendTranslatedPage(int command, SimpleURLFetcher& fetcher, const HTTPMessage& request,
                                               const HTTPMessage& response) {
-  // Only the translated presentation is served so far; the interlinear and headings-and-anchors
-  // presentations answer that they have no engine.
-  if (command != kCommandTranslatePage) throw CannotStartEngineException();
-  // The connection's thread joins the multi-threaded apartment for the engine's calls; it leaves
-  // it after every object of the page has gone (the guard is destroyed last).
-  struct Apartment {
-    HRESULT result = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    ~Apartment() {
-      if (SUCCEEDED(result)) CoUninitialize();
-    }
-  } apartment;
-  if (FAILED(apartment.result)) throw CannotStartEngineException();
+  // The interlinear presentation is not served yet: it answers that it has no engine.
+  if (command == kCommandInterlinear) throw CannotStartEngineException();
+  // The guard is made first, so it is destroyed after every object of the page.
+  EngineApartment apartment;
   // The engine is asked for before anything is written, so its failure gets a whole error page.
   zr::ComPtr<IDispatch> engine = StartProxyTranslationEngine(engineName_);
+  if (command == kCommandHeadersAnchors) {
+    SetLastPageMode(kPageModeHeadersAnchors);
+    HTMLHandAChain stages(engine.Get());
+    answerStarted_ = true;
+    BufferedWriteSocketWrapper writer(stream_);
+    SendPageWithCommandScript(fetcher, response, CommandScriptForRequest(request), AddressesOf(request), writer,
+                              &stages);
+    writer.Flush();
+    CloseSocket();
+    return;
+  }
   SetLastPageMode(kPageModeTranslated);
   auto source = zr::MakeObject<ProxyTranslationSource>(fetcher, response, ExpectedLength(response));
   auto sink = zr::MakeObject<ProxyTranslationSink>(stream_, response);

@@ -32,6 +32,9 @@ std::map<std::string, std::string> Answers() {
       {"/apple.html",
        HtmlAnswer("iso-8859-1", "<html><head><title>Caf\xe9</title></head><body><p>I ate an apple.</p></body></html>")},
       {"/long.html", HtmlAnswer("utf-8", LongPage())},
+      {"/links.html", HtmlAnswer("iso-8859-1",
+                                 "<html><head><title>The cat</title></head><body><h1>The dog</h1>"
+                                 "<p>I ate an apple.</p><a href=\"/x\">The book</a></body></html>")},
   };
 }
 
@@ -84,6 +87,20 @@ TEST_F(TranslatedPageTest, APageComesBackInJapaneseInUTF8) {
   // Each page has an engine of its own: a second page starts another.
   std::string again = Exchange(port_, "http://TranslatePage!origin.test/apple.html");
   EXPECT_NE(again.find("\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"), std::string::npos) << again;
+}
+
+TEST_F(TranslatedPageTest, HeadingsAndAnchorsGetTheirJapaneseAfterThemAndTheRestStays) {
+  std::string page = Exchange(port_, "http://TranslatePageHAndA!origin.test/links.html");
+  EXPECT_EQ(page.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << page;
+  EXPECT_NE(page.find("<p>I ate an apple.</p>"), std::string::npos) << "paragraphs stay English: " << page;
+  // 猫 after the title's text, 犬 and 本 in the dark red FONT after the heading and the link.
+  EXPECT_NE(page.find("<title>The cat "), std::string::npos) << page;
+  EXPECT_NE(page.find("\xe7\x8c\xab"), std::string::npos) << page;
+  EXPECT_NE(page.find("<h1>The dog<FONT COLOR=\"#803030\"> "), std::string::npos) << page;
+  EXPECT_NE(page.find("\xe7\x8a\xac"), std::string::npos) << page;
+  EXPECT_NE(page.find("The book<FONT COLOR=\"#803030\"> "), std::string::npos) << page;
+  EXPECT_NE(page.find("\xe6\x9c\xac"), std::string::npos) << page;
+  EXPECT_EQ(LastPageMode(), 0x486E41u);
 }
 
 TEST_F(TranslatedPageTest, AnEngineKilledInTheMiddleOfAPageGivesTheEnginesError) {
