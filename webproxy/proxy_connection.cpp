@@ -180,6 +180,10 @@ void HTTPConnectionThread::RequestStop() {
     std::lock_guard lock(fetcherMutex_);
     if (fetcher_) fetcher_->Cancel();
   }
+  StopTranslation();
+}
+
+void HTTPConnectionThread::StopTranslation() {
   std::lock_guard lock(translationMutex_);
   if (zr::ComPtr<IBackgroundTranslation2> running;
       translation_ && SUCCEEDED(translation_->QueryInterface(IID_IBackgroundTranslation2,
@@ -296,6 +300,7 @@ void HTTPConnectionThread::SendTranslatedPage(int command, SimpleURLFetcher& fet
   auto sink = zr::MakeObject<ProxyTranslationSink>(stream_, response);
   sink->SetStartOfBodyText(CommandScriptForRequest(request));
   sink->SetAddresses(AddressesOf(request));
+  sink->SetStopNotifier([this] { StopTranslation(); });
   sink->Start();
   std::u16string errorText;
   try {

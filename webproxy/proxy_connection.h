@@ -58,6 +58,8 @@ class HTTPConnectionThread {
   PageAddresses AddressesOf(const HTTPMessage& request) const;
   // Keeps the running background translation (null: none), which RequestStop terminates.
   void KeepTranslation(zr::ComPtr<IDispatch> translation);
+  // Terminates the running background translation, if any.
+  void StopTranslation();
   // note: shown at the top of the page after the command script (empty: none).
   void SendUntranslatedPage(SimpleURLFetcher& fetcher, const HTTPMessage& request, const HTTPMessage& response,
                             const std::u16string& note = u"");

@@ -109,6 +109,7 @@ void ProxyTranslationSink::WritePage() {
     // The browser went away or a stage failed: the rest of the translation is dropped unread.
     written_ = false;
     producer_.EndOfText();
+    if (stop_) stop_();
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,6 +66,9 @@ class ProxyTranslationSink : public zr::ComObject<zr::DualImpl<ITranslationSink>
   void SetAddresses(PageAddresses addresses) { addresses_ = std::move(addresses); }
   // Written after the page, outside every element it left open.
   void SetErrorText(const std::u16string& text) { errorText_ = text; }
+  // Called on the output thread when the page cannot be written (the browser went away), so that
+  // the engine stops translating it.
+  void SetStopNotifier(std::function<void()> stop) { stop_ = std::move(stop); }
   // Starts the output thread, once, after the last setter.
   void Start();
   void EndOfText() { producer_.EndOfText(); }
@@ -86,6 +90,7 @@ class ProxyTranslationSink : public zr::ComObject<zr::DualImpl<ITranslationSink>
   std::u16string startOfBodyText_;
   PageAddresses addresses_;
   std::u16string errorText_;
+  std::function<void()> stop_;
   std::thread output_;
   bool written_ = false;
 };
