@@ -1,7 +1,7 @@
 // Seconds per translated page through the web proxy on loopback: a 100 KB news page of ordinary
 // English in paragraphs, headings and links, fetched from a fixture origin that is the proxy's
 // outer proxy, translated by an engine the proxy starts for each page (as browsers get it), in the
-// translated and the headings-and-anchors presentations.
+// translated, interlinear and headings-and-anchors presentations.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -93,6 +93,11 @@ void FetchPage(benchmark::State& state, const std::string& url) {
 
 void BM_TranslatedNewsPage(benchmark::State& state) { FetchPage(state, "http://TranslatePage!origin.test/news.html"); }
 BENCHMARK(BM_TranslatedNewsPage)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+void BM_InterlinearNewsPage(benchmark::State& state) {
+  FetchPage(state, "http://TranslatePageInterlinear!origin.test/news.html");
+}
+BENCHMARK(BM_InterlinearNewsPage)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(3);
 
 void BM_HeadingsAndAnchorsNewsPage(benchmark::State& state) {
   FetchPage(state, "http://TranslatePageHAndA!origin.test/news.html");

@@ -130,7 +130,7 @@ TokenValue TranslationEngineInlineFilter::NextToken(TokenValue& token) {
   return token;
 }
 
-std::vector<Filter*> HTMLHandAChain::Stages(const SGMLMarkupTags& tags) {
+std::vector<Filter*> HTMLHandAChain::Stages(SGMLMarkupTags& tags) {
   dontCopy_ = std::make_unique<HTMLHandADontCopyFilter>(tags);
   regions_ = std::make_unique<HTMLHeadersAndAnchorsFilter>(tags);
   translations_ = std::make_unique<TranslationEngineInlineFilter>(tags, engine_.Get());

@@ -69,7 +69,7 @@ class TranslationEngineInlineFilter : public Filter {
 class HTMLHandAChain : public PageStages {
  public:
   explicit HTMLHandAChain(IDispatch* engine) : engine_(engine) {}
-  std::vector<Filter*> Stages(const SGMLMarkupTags& tags) override;
+  std::vector<Filter*> Stages(SGMLMarkupTags& tags) override;
 
  private:
   zr::ComPtr<IDispatch> engine_;

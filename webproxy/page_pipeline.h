@@ -72,7 +72,7 @@ struct PageAddresses {
 class PageStages {
  public:
   virtual ~PageStages() = default;
-  virtual std::vector<Filter*> Stages(const SGMLMarkupTags& tags) = 0;
+  virtual std::vector<Filter*> Stages(SGMLMarkupTags& tags) = 0;
 };
 void RunPageChain(Producer& characters, const std::u16string& script, const PageAddresses& addresses,
                   AbstractBufferedWriteSocketWrapper& writer, PageStages* extraStages = nullptr);

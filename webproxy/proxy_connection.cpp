@@ -15,6 +15,7 @@
 #include "webproxy/command_bar.h"
 #include "webproxy/error_pages.h"
 #include "webproxy/headers_anchors.h"
+#include "webproxy/interlinear.h"
 #include "webproxy/page_pipeline.h"
 #include "webproxy/proxy_errors.h"
 #include "webproxy/proxy_engine.h"
@@ -278,8 +279,6 @@ void HTTPConnectionThread::CloseSocket() {
 
 void HTTPConnectionThread::SendTranslatedPage(int command, SimpleURLFetcher& fetcher, const HTTPMessage& request,
                                               const HTTPMessage& response) {
-  // The interlinear presentation is not served yet: it answers that it has no engine.
-  if (command == kCommandInterlinear) throw CannotStartEngineException();
   // The guard is made first, so it is destroyed after every object of the page.
   EngineApartment apartment;
   // The engine is asked for before anything is written, so its failure gets a whole error page.
@@ -295,9 +294,19 @@ void HTTPConnectionThread::SendTranslatedPage(int command, SimpleURLFetcher& fet
     CloseSocket();
     return;
   }
-  SetLastPageMode(kPageModeTranslated);
+  const bool interlinear = command == kCommandInterlinear;
+  SetLastPageMode(interlinear ? kPageModeInterlinear : kPageModeTranslated);
   auto source = zr::MakeObject<ProxyTranslationSource>(fetcher, response, ExpectedLength(response));
+  // The interlinear page reads the page a second time, as the engine read it.
+  if (interlinear) source->KeepText();
+  InterlinearStages stages(source.Get());
   auto sink = zr::MakeObject<ProxyTranslationSink>(stream_, response);
+  // However the page ends, the source ends before the sink's thread is waited for.
+  struct DetachOnExit {
+    ProxyTranslationSource* source;
+    ~DetachOnExit() { source->Detach(); }
+  } detach{source.Get()};
+  if (interlinear) sink->SetExtraStages(&stages);
   sink->SetStartOfBodyText(CommandScriptForRequest(request));
   sink->SetAddresses(AddressesOf(request));
   sink->SetStopNotifier([this] { StopTranslation(); });

@@ -103,7 +103,7 @@ void ProxyTranslationSink::Start() {
 
 void ProxyTranslationSink::WritePage() {
   try {
-    RunPageChain(producer_, startOfBodyText_, addresses_, writer_);
+    RunPageChain(producer_, startOfBodyText_, addresses_, writer_, extraStages_);
     written_ = true;
   } catch (...) {
     // The browser went away or a stage failed: the rest of the translation is dropped unread.

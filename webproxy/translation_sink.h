@@ -68,6 +68,8 @@ class ProxyTranslationSink : public zr::ComObject<zr::DualImpl<ITranslationSink>
   void SetErrorText(const std::u16string& text) { errorText_ = text; }
   // Called on the output thread when the page cannot be written (the browser went away), so that
   // the engine stops translating it.
+  // The stages the page chain puts after its tokenizer (not owned; null: none).
+  void SetExtraStages(PageStages* stages) { extraStages_ = stages; }
   void SetStopNotifier(std::function<void()> stop) { stop_ = std::move(stop); }
   // Starts the output thread, once, after the last setter.
   void Start();
@@ -91,6 +93,7 @@ class ProxyTranslationSink : public zr::ComObject<zr::DualImpl<ITranslationSink>
   PageAddresses addresses_;
   std::u16string errorText_;
   std::function<void()> stop_;
+  PageStages* extraStages_ = nullptr;
   std::thread output_;
   bool written_ = false;
 };

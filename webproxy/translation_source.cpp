@@ -13,6 +13,10 @@ HRESULT ProxyTranslationSource::ReadCharacters(BSTR* text) {
   try {
     std::lock_guard lock(mutex_);
     std::u16string piece = decoder_ ? decoder_->ReadText() : std::u16string();
+    if (keep_) {
+      keptText_ += piece;
+      kept_.notify_all();
+    }
     *text = SysAllocStringLen(piece.data(), static_cast<UINT>(piece.size()));
     return *text ? S_OK : STG_E_READFAULT;
   } catch (...) {
@@ -24,4 +28,26 @@ HRESULT ProxyTranslationSource::ReadCharacters(BSTR* text) {
 void ProxyTranslationSource::Detach() {
   std::lock_guard lock(mutex_);
   decoder_.reset();
+  noMore_ = true;
+  kept_.notify_all();
+}
+
+void ProxyTranslationSource::KeepText() {
+  std::lock_guard lock(mutex_);
+  keep_ = true;
+}
+
+bool ProxyTranslationSource::GetMoreSrcText(std::u16string& text) {
+  std::unique_lock lock(mutex_);
+  kept_.wait(lock, [&] { return !keptText_.empty() || noMore_; });
+  if (keptText_.empty()) return false;
+  text.clear();
+  text.swap(keptText_);
+  return true;
+}
+
+void ProxyTranslationSource::NoMore() {
+  std::lock_guard lock(mutex_);
+  noMore_ = true;
+  kept_.notify_all();
 }

@@ -2,6 +2,7 @@
 // by piece, as the engine asks for them.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -19,10 +20,23 @@ class ProxyTranslationSource : public zr::ComObject<zr::DualImpl<ITranslationSou
   // The next piece of the page; a zero-length string at its end (and after Detach).
   HRESULT ReadCharacters(BSTR* text) override;
   // The connection's fetcher goes away: the engine, which may keep this object for a while, reads
-  // nothing more from it.
+  // nothing more from it, and the kept text ends (as with NoMore).
   void Detach();
 
+  // For the interlinear page: every piece the engine reads is kept until GetMoreSrcText takes it,
+  // so the page is read a second time exactly as the engine saw it. Called before the translation.
+  void KeepText();
+  // Waits until the engine has read more (or NoMore was called) and takes all of it; false once
+  // the text has ended and everything was taken.
+  bool GetMoreSrcText(std::u16string& text);
+  // No more text will come: a waiting GetMoreSrcText wakes.
+  void NoMore();
+
  private:
-  std::mutex mutex_;  // guards decoder_ against a read on the engine's thread during Detach
+  std::mutex mutex_;  // guards everything below
+  std::condition_variable kept_;
   std::unique_ptr<PageTextDecoder> decoder_;
+  bool keep_ = false;
+  bool noMore_ = false;
+  std::u16string keptText_;
 };

@@ -7,7 +7,7 @@
 
 #include "idl/engine.idl.h"
 #include "platform/com/com_object.h"
-#include "webproxy/tests/string_writer.h"
+#include "webproxy/tests/page_io_fixtures.h"
 
 namespace {
 
@@ -22,21 +22,6 @@ class BracketEngine : public zr::ComObject<zr::DualImpl<ITranslationEngine3>> {
     return S_OK;
   }
   std::vector<std::u16string> texts;
-};
-
-class MemoryBody : public ResponseBodySource {
- public:
-  explicit MemoryBody(std::string bytes) : bytes_(std::move(bytes)) {}
-  size_t Read(char* buffer, size_t length) override {
-    size_t count = bytes_.copy(buffer, length, position_);
-    position_ += count;
-    return count;
-  }
-  size_t Available() override { return bytes_.size() - position_; }
-
- private:
-  std::string bytes_;
-  size_t position_ = 0;
 };
 
 // The body of the page as the chain writes it.

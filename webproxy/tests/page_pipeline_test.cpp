@@ -8,7 +8,7 @@
 #include "engine/markup/markup_scheme_reader.h"
 #include "engine/markup/markup_token_kinds.h"
 #include "webproxy/start_of_body_filter.h"
-#include "webproxy/tests/string_writer.h"
+#include "webproxy/tests/page_io_fixtures.h"
 
 namespace {
 

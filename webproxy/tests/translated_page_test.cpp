@@ -89,6 +89,17 @@ TEST_F(TranslatedPageTest, APageComesBackInJapaneseInUTF8) {
   EXPECT_NE(again.find("\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"), std::string::npos) << again;
 }
 
+TEST_F(TranslatedPageTest, AnInterlinearPageHasEachParagraphThenItsJapanese) {
+  std::string page = Exchange(port_, "http://TranslatePageInterlinear!origin.test/apple.html");
+  EXPECT_EQ(page.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << page;
+  // The English paragraph, then on a new line in the dark red font 私はりんごを食べた。
+  EXPECT_NE(page.find("<p>I ate an apple.<BR><FONT COLOR=\"#803030\">\xe7\xa7\x81\xe3\x81\xaf\xe3\x82\x8a\xe3\x82"
+                      "\x93\xe3\x81\x94\xe3\x82\x92\xe9\xa3\x9f\xe3\x81\xb9\xe3\x81\x9f\xe3\x80\x82"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(LastPageMode(), 0x42u);
+}
+
 TEST_F(TranslatedPageTest, HeadingsAndAnchorsGetTheirJapaneseAfterThemAndTheRestStays) {
   std::string page = Exchange(port_, "http://TranslatePageHAndA!origin.test/links.html");
   EXPECT_EQ(page.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << page;
@@ -104,20 +115,23 @@ TEST_F(TranslatedPageTest, HeadingsAndAnchorsGetTheirJapaneseAfterThemAndTheRest
 }
 
 TEST_F(TranslatedPageTest, AnEngineKilledInTheMiddleOfAPageGivesTheEnginesError) {
-  std::atomic<bool> killed{false};
-  std::thread killer([&] {
-    // The engine program appears when the page's engine is started; it is killed while it works.
-    if (!Within(30, [&] { return !ServerPids().empty(); })) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    for (pid_t pid : ServerPids()) kill(pid, SIGKILL);
-    killed = true;
-  });
-  std::string page = Exchange(port_, "http://TranslatePage!origin.test/long.html");
-  killer.join();
-  ASSERT_TRUE(killed);
-  // Either the error page, or the page so far with the error after it.
-  EXPECT_NE(page.find("The translation engine stopped before the page was translated."), std::string::npos)
-      << page.substr(0, 400) << " ... " << page.substr(page.size() > 400 ? page.size() - 400 : 0);
+  for (const char* mode : {"TranslatePage!", "TranslatePageInterlinear!"}) {
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+      // The engine program appears when the page's engine is started; it is killed while it works.
+      if (!Within(30, [&] { return !ServerPids().empty(); })) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      for (pid_t pid : ServerPids()) kill(pid, SIGKILL);
+      killed = true;
+    });
+    std::string page = Exchange(port_, std::string("http://") + mode + "origin.test/long.html");
+    killer.join();
+    ASSERT_TRUE(killed) << mode;
+    // Either the error page, or the page so far with the error after it.
+    EXPECT_NE(page.find("The translation engine stopped before the page was translated."), std::string::npos)
+        << mode << ": " << page.substr(0, 400) << " ... " << page.substr(page.size() > 400 ? page.size() - 400 : 0);
+    ASSERT_TRUE(Within(10, [&] { return ServerPids().empty(); }));
+  }
 }
 
 }  // namespace
