@@ -4,6 +4,7 @@
 // gives the engine's error instead of a page that never ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -112,6 +113,30 @@ TEST_F(TranslatedPageTest, HeadingsAndAnchorsGetTheirJapaneseAfterThemAndTheRest
   EXPECT_NE(page.find("The book<FONT COLOR=\"#803030\"> "), std::string::npos) << page;
   EXPECT_NE(page.find("\xe6\x9c\xac"), std::string::npos) << page;
   EXPECT_EQ(LastPageMode(), 0x486E41u);
+}
+
+// A real browser sends the '!' addresses and decodes the pages: Japanese in each presentation.
+TEST_F(TranslatedPageTest, HeadlessChromiumShowsEachPresentationInJapanese) {
+  if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
+  const std::string profile = runtime_ + "/chromium";
+  struct Case {
+    const char* mode;
+    const char* japanese;  // UTF-8 in the page's DOM
+  } cases[] = {
+      {"TranslatePage!", "\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"},  // りんご
+      {"TranslatePageInterlinear!", "\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"},
+      {"TranslatePageHAndA!", "\xe7\x8a\xac"},  // 犬
+  };
+  for (const Case& c : cases) {
+    std::string dom;
+    zr::testing::RunProgram(
+        {"/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+         "--user-data-dir=" + profile, "--proxy-server=http://127.0.0.1:" + std::to_string(port_), "--dump-dom",
+         std::string("http://") + c.mode +
+             (std::string(c.mode) == "TranslatePageHAndA!" ? "origin.test/links.html" : "origin.test/apple.html")},
+        &dom);
+    EXPECT_NE(dom.find(c.japanese), std::string::npos) << c.mode << "\n" << dom;
+  }
 }
 
 TEST_F(TranslatedPageTest, AnEngineKilledInTheMiddleOfAPageGivesTheEnginesError) {
