@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -20,7 +21,19 @@ extern char** environ;
 
 namespace {
 
-std::string NewsPage() {
+// The proxy's peak resident memory so far (the proxy runs in this process), in MB.
+double PeakResidentMB() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(status);
+  return kb / 1024;
+}
+
+std::string NewsPage(size_t bytes = 100 * 1024) {
   const std::string story =
       "<h2>Council approves the new library</h2>\n"
       "<p>The city council met on Tuesday to discuss the budget for the new library. Several members asked "
@@ -29,7 +42,7 @@ std::string NewsPage() {
       "<p>The old library will stay open until the new one is ready. <a href=\"/more.html\">Read more about the "
       "plan</a>.</p>\n";
   std::string page = "<html><head><title>The Daily News</title></head><body>\n<h1>Today's stories</h1>\n";
-  while (page.size() < 100 * 1024) page += story;
+  while (page.size() < bytes) page += story;
   return page + "</body></html>\n";
 }
 
@@ -53,10 +66,12 @@ struct ProxyWithEngine {
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     zr::InitializeLocalServers();
-    std::string body = NewsPage();
+    auto answer = [](const std::string& body) {
+      return "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+             std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
     origin = std::make_unique<FixtureOrigin>(std::map<std::string, std::string>{
-        {"/news.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                           std::to_string(body.size()) + "\r\n\r\n" + body}});
+        {"/news.html", answer(NewsPage())}, {"/big.html", answer(NewsPage(2u << 20))}});
     origin->UseAsOuterProxy();
     listener = std::make_unique<ProxyListener>(0);
     port = listener->WaitForPort(5000);
@@ -89,6 +104,7 @@ void FetchPage(benchmark::State& state, const std::string& url) {
   }
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.counters["peak_rss_MB"] = PeakResidentMB();
 }
 
 void BM_TranslatedNewsPage(benchmark::State& state) { FetchPage(state, "http://TranslatePage!origin.test/news.html"); }
@@ -103,5 +119,9 @@ void BM_HeadingsAndAnchorsNewsPage(benchmark::State& state) {
   FetchPage(state, "http://TranslatePageHAndA!origin.test/news.html");
 }
 BENCHMARK(BM_HeadingsAndAnchorsNewsPage)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+// A 2 MB page: what the proxy's memory comes to (the page cannot be held whole per character).
+void BM_Translated2MBPage(benchmark::State& state) { FetchPage(state, "http://TranslatePage!origin.test/big.html"); }
+BENCHMARK(BM_Translated2MBPage)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
