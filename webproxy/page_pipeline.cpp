@@ -119,34 +119,34 @@ void WriteResponseHead(AbstractBufferedWriteSocketWrapper& writer, const HTTPMes
   writer.Write("\r\n");
 }
 
-void SendPageWithCommandScript(ResponseBodySource& fetcher, const HTTPMessage& response, const std::u16string& script,
-                               const PageAddresses& addresses, AbstractBufferedWriteSocketWrapper& writer) {
-  WriteResponseHead(writer, MakePageResponseHeader(response));
-  writer.Flush();
-  long long expected = -1;
-  if (response.HasHeader("content-length"))
-    expected = static_cast<long long>(
-        std::min<unsigned long long>(LeadingDecimal(response.GetHeader("content-length")), 0x7FFFFFFFFFFFFFFFull));
-  PageTextDecoder decoder(fetcher, expected);
-  if (decoder.TakeHeaderCharset(response)) decoder.MarkCodePageKnown();
-
+void RunPageChain(Producer& characters, const std::u16string& script, const PageAddresses& addresses,
+                  AbstractBufferedWriteSocketWrapper& writer, PageStages* extraStages) {
   TokenIdAllocator allocator;
   TokenTextTable texts;
   SGMLMarkupTags tags;
   RegisterMarkupTokenKinds();
   MarkupSchemeReader().LoadScheme(tags, MakeBuiltinLocator("HTMLMarkup"), &texts, nullptr);
 
-  UNICODESimpleURLFetcherProducer producer(decoder);
-  SGMLTokenizer tokenizer(&producer, &tags, &allocator, &texts);
+  SGMLTokenizer tokenizer(&characters, &tags, &allocator, &texts);
   HTMLStartOfBodyFilter startOfBody(tags);
+  // The label every page gets: the bytes are UTF-8, whatever name the charset table prefers.
   MetaCharsetRewriter charsets(tags, u"utf-8");
   SocketTerminalConsumer consumer(writer);
-  for (Producer* stage : {static_cast<Producer*>(&producer), static_cast<Producer*>(&tokenizer),
-                          static_cast<Producer*>(&startOfBody), static_cast<Producer*>(&charsets)}) {
+  for (Producer* stage : {&characters, static_cast<Producer*>(&tokenizer), static_cast<Producer*>(&startOfBody),
+                          static_cast<Producer*>(&charsets)}) {
     stage->SetContext(&allocator);
     stage->SetTokenTextTable(&texts);
   }
-  startOfBody.SetSource(&tokenizer);
+  Producer* tokens = &tokenizer;
+  if (extraStages) {
+    for (Filter* stage : extraStages->Stages(tags)) {
+      stage->SetContext(&allocator);
+      stage->SetTokenTextTable(&texts);
+      stage->SetSource(tokens);
+      tokens = stage;
+    }
+  }
+  startOfBody.SetSource(tokens);
   charsets.SetSource(&startOfBody);
   consumer.SetSource(&charsets);
   consumer.SetTokenTextTable(&texts);
@@ -161,4 +161,19 @@ void SendPageWithCommandScript(ResponseBodySource& fetcher, const HTTPMessage& r
   while (consumer.ConsumeNext()) {
   }
   writer.Flush();
+}
+
+void SendPageWithCommandScript(ResponseBodySource& fetcher, const HTTPMessage& response, const std::u16string& script,
+                               const PageAddresses& addresses, AbstractBufferedWriteSocketWrapper& writer,
+                               PageStages* extraStages) {
+  WriteResponseHead(writer, MakePageResponseHeader(response));
+  writer.Flush();
+  long long expected = -1;
+  if (response.HasHeader("content-length"))
+    expected = static_cast<long long>(
+        std::min<unsigned long long>(LeadingDecimal(response.GetHeader("content-length")), 0x7FFFFFFFFFFFFFFFull));
+  PageTextDecoder decoder(fetcher, expected);
+  if (decoder.TakeHeaderCharset(response)) decoder.MarkCodePageKnown();
+  UNICODESimpleURLFetcherProducer producer(decoder);
+  RunPageChain(producer, script, addresses, writer, extraStages);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/markup/markup_tags.h"
 #include "engine/stream/pipeline_stages.h"
@@ -64,5 +65,17 @@ struct PageAddresses {
   std::u16string frameMarker;   // "f!" when frames go through the proxy, else empty
   std::u16string modePrefix;    // the mode frames keep, or empty
 };
+// Runs a page's characters through the chain of every page the proxy writes (tokenizer,
+// start-of-body filter, META charsets naming UTF-8) to the writer in UTF-8.
+// Stages a page chain puts, in their order, between its tokenizer and its start-of-body filter,
+// made on the chain's tag table (the chain sets their allocator and texts).
+class PageStages {
+ public:
+  virtual ~PageStages() = default;
+  virtual std::vector<Filter*> Stages(SGMLMarkupTags& tags) = 0;
+};
+void RunPageChain(Producer& characters, const std::u16string& script, const PageAddresses& addresses,
+                  AbstractBufferedWriteSocketWrapper& writer, PageStages* extraStages = nullptr);
 void SendPageWithCommandScript(ResponseBodySource& fetcher, const HTTPMessage& response, const std::u16string& script,
-                               const PageAddresses& addresses, AbstractBufferedWriteSocketWrapper& writer);
+                               const PageAddresses& addresses, AbstractBufferedWriteSocketWrapper& writer,
+                               PageStages* extraStages = nullptr);

@@ -1,6 +1,8 @@
 // The proxy's automation object.
 #include "webproxy/proxy_app.h"
 
+#include "webproxy/page_cache.h"
+
 #include "platform/rpc/running_object_table.h"
 #include "webproxy/proxy_state.h"
 
@@ -54,4 +56,38 @@ HRESULT HTTPProxyTranslationApp::put_ServerPort(INT port) {
 LONG HTTPProxyTranslationApp::RunningCount() {
   std::lock_guard lock(mutex_);
   return count_;
+}
+
+namespace {
+
+std::u16string Wide(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
+
+BSTR NewBstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+
+}  // namespace
+
+HRESULT HTTPProxyTranslationApp::GetPage(BSTR name, BSTR* pageText, BSTR* charSet, BSTR* url) {
+  if (!pageText || !charSet || !url) return E_POINTER;
+  try {
+    std::u16string text, charset, address;
+    if (!GetProxyPageCache().GetPage(Wide(name), text, charset, address)) return E_INVALIDARG;
+    *pageText = NewBstr(text);
+    *charSet = NewBstr(charset);
+    *url = NewBstr(address);
+    return S_OK;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT HTTPProxyTranslationApp::SetPage(BSTR pageText, BSTR charSet, BSTR url, BSTR* name) {
+  if (!name) return E_POINTER;
+  try {
+    std::u16string stored;
+    if (!GetProxyPageCache().SetPage(Wide(pageText), Wide(charSet), Wide(url), stored)) return STG_E_MEDIUMFULL;
+    *name = NewBstr(stored);
+    return S_OK;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
 }

@@ -11,7 +11,8 @@
 #include "webproxy/proxy_listener.h"
 
 class HTTPProxyTranslationApp
-    : public zr::ComObject<zr::DualImpl<IHTTPProxyTranslationApp2>, zr::DualImpl<IHTTPProxyTranslationApp>> {
+    : public zr::ComObject<zr::DualImpl<IHTTPProxyTranslationApp2>, zr::DualImpl<IHTTPProxyTranslationApp>,
+                           zr::DualImpl<IZRProxyPageCache>> {
  public:
   // How long switching on waits for the listener to bind.
   static constexpr unsigned kBindWaitMs = 5000;
@@ -29,6 +30,11 @@ class HTTPProxyTranslationApp
   HRESULT get_ServerPort(INT* port) override;
   // Stored until the next bind or stop.
   HRESULT put_ServerPort(INT port) override;
+
+  // The page cache: a missing name gives E_INVALIDARG; a page larger than the whole cache is
+  // refused with STG_E_MEDIUMFULL.
+  HRESULT GetPage(BSTR name, BSTR* pageText, BSTR* charSet, BSTR* url) override;
+  HRESULT SetPage(BSTR pageText, BSTR charSet, BSTR url, BSTR* name) override;
 
   LONG RunningCount();
 

@@ -8,21 +8,26 @@
 
 #include "client/text_utils.h"
 #include "client/ui_language.h"
+#include "platform/com/activation.h"
 #include "platform/net/peer_uid.h"
+#include "webproxy/background_translation.h"
 #include "webproxy/command_addresses.h"
 #include "webproxy/command_bar.h"
 #include "webproxy/error_pages.h"
+#include "webproxy/headers_anchors.h"
+#include "webproxy/interlinear.h"
 #include "webproxy/page_pipeline.h"
 #include "webproxy/proxy_errors.h"
+#include "webproxy/proxy_engine.h"
 #include "webproxy/proxy_prefs.h"
 #include "webproxy/proxy_state.h"
 #include "webproxy/proxy_strings.h"
+#include "webproxy/translation_sink.h"
+#include "webproxy/translation_source.h"
 
 extern char** environ;
 
 bool PeerIsAllowed(std::optional<uid_t> peerUid, uid_t self) { return peerUid.has_value() && *peerUid == self; }
-
-void StartProxyTranslationEngine(const std::string&) { throw CannotStartEngineException(); }
 
 void ShowProxyOptionsApplet() {
   static std::mutex mutex;
@@ -73,6 +78,23 @@ HTTPMessage ReadResponse(SimpleURLFetcher& fetcher) {
   HTTPMessage response;
   fetcher.Unread(response.ReadResponseHead(fetcher).size());
   return response;
+}
+
+// The connection's thread in the multi-threaded apartment for the engine's calls, while it lives.
+struct EngineApartment {
+  EngineApartment() {
+    if (FAILED(result)) throw CannotStartEngineException();
+  }
+  ~EngineApartment() { CoUninitialize(); }
+  HRESULT result = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+};
+
+// The note at the top of a page too large to translate, in the user-interface language.
+std::u16string TooLargeToTranslateNote(int language) {
+  return language == 1
+             ? u"<P><B>Pagewright: \u3053\u306E\u30DA\u30FC\u30B8\u306F4 MB\u3092\u8D85\u3048\u308B\u305F\u3081"
+               u"\u7FFB\u8A33\u3057\u3066\u3044\u307E\u305B\u3093\u3002</B></P>"
+             : u"<P><B>Pagewright: this page is larger than 4 MB and is shown untranslated.</B></P>";
 }
 
 long long ExpectedLength(const HTTPMessage& response) {
@@ -155,8 +177,24 @@ void HTTPConnectionThread::AnswerFailure(std::exception_ptr failure) {
 void HTTPConnectionThread::RequestStop() {
   stopRequested_ = true;
   stream_.Shutdown();
-  std::lock_guard lock(fetcherMutex_);
-  if (fetcher_) fetcher_->Cancel();
+  {
+    std::lock_guard lock(fetcherMutex_);
+    if (fetcher_) fetcher_->Cancel();
+  }
+  StopTranslation();
+}
+
+void HTTPConnectionThread::StopTranslation() {
+  std::lock_guard lock(translationMutex_);
+  if (zr::ComPtr<IBackgroundTranslation2> running;
+      translation_ && SUCCEEDED(translation_->QueryInterface(IID_IBackgroundTranslation2,
+                                                             reinterpret_cast<void**>(running.GetAddressOf()))))
+    running->Terminate();
+}
+
+void HTTPConnectionThread::KeepTranslation(zr::ComPtr<IDispatch> translation) {
+  std::lock_guard lock(translationMutex_);
+  translation_ = std::move(translation);
 }
 
 void HTTPConnectionThread::AcceptOriginForm(HTTPMessage& request) const {
@@ -208,8 +246,10 @@ void HTTPConnectionThread::DispatchRequest(HTTPMessage& request, const std::stri
     case kCommandHeadersAnchors: {
       SimpleURLFetcher& fetcher = OpenFetcher(request, body, true);
       HTTPMessage response = ReadResponse(fetcher);
-      if (IsTranslatable(request, response))
-        SendTranslatedPage(request, response);
+      if (IsTranslatable(request, response) && ExpectedLength(response) > kMaxTranslatedPageBytes)
+        SendUntranslatedPage(fetcher, request, response, TooLargeToTranslateNote(CurrentUILanguage()));
+      else if (IsTranslatable(request, response))
+        SendTranslatedPage(id, fetcher, request, response);
       else
         PassResponseThrough(fetcher, response);
       return;
@@ -237,9 +277,59 @@ void HTTPConnectionThread::CloseSocket() {
   stream_.Shutdown();
 }
 
-void HTTPConnectionThread::SendTranslatedPage(const HTTPMessage&, const HTTPMessage&) {
+void HTTPConnectionThread::SendTranslatedPage(int command, SimpleURLFetcher& fetcher, const HTTPMessage& request,
+                                              const HTTPMessage& response) {
+  // The guard is made first, so it is destroyed after every object of the page.
+  EngineApartment apartment;
   // The engine is asked for before anything is written, so its failure gets a whole error page.
-  StartProxyTranslationEngine(engineName_);
+  zr::ComPtr<IDispatch> engine = StartProxyTranslationEngine(engineName_);
+  if (command == kCommandHeadersAnchors) {
+    SetLastPageMode(kPageModeHeadersAnchors);
+    HTMLHandAChain stages(engine.Get());
+    answerStarted_ = true;
+    BufferedWriteSocketWrapper writer(stream_);
+    SendPageWithCommandScript(fetcher, response, CommandScriptForRequest(request), AddressesOf(request), writer,
+                              &stages);
+    writer.Flush();
+    CloseSocket();
+    return;
+  }
+  const bool interlinear = command == kCommandInterlinear;
+  SetLastPageMode(interlinear ? kPageModeInterlinear : kPageModeTranslated);
+  auto source = zr::MakeObject<ProxyTranslationSource>(fetcher, response, ExpectedLength(response));
+  // The interlinear page reads the page a second time, as the engine read it.
+  if (interlinear) source->KeepText();
+  InterlinearStages stages(source.Get());
+  auto sink = zr::MakeObject<ProxyTranslationSink>(stream_, response);
+  // However the page ends, the source ends before the sink's thread is waited for.
+  struct DetachOnExit {
+    ProxyTranslationSource* source;
+    ~DetachOnExit() { source->Detach(); }
+  } detach{source.Get()};
+  if (interlinear) sink->SetExtraStages(&stages);
+  sink->SetStartOfBodyText(CommandScriptForRequest(request));
+  sink->SetAddresses(AddressesOf(request));
+  sink->SetStopNotifier([this] { StopTranslation(); });
+  sink->Start();
+  std::u16string errorText;
+  try {
+    RunBackgroundTranslation(engine.Get(), source.Get(), sink.Get(), errorText,
+                             [this](zr::ComPtr<IDispatch> translation) { KeepTranslation(std::move(translation)); });
+  } catch (const ExceptionFromEngine& failure) {
+    source->Detach();
+    if (sink->AbandonUnlessSent()) {
+      sink->EndOfText();
+      sink->WaitForOutputThread();
+      throw;
+    }
+    errorText = failure.Text();
+  }
+  source->Detach();
+  answerStarted_ = true;
+  sink->SetErrorText(errorText);
+  sink->EndOfText();
+  sink->WaitForOutputThread();
+  CloseSocket();
 }
 
 void HTTPConnectionThread::PassResponseThrough(SimpleURLFetcher& fetcher, const HTTPMessage& response) {
@@ -287,24 +377,29 @@ void HTTPConnectionThread::RedirectToModeAddress(SimpleURLFetcher& fetcher, cons
 }
 
 void HTTPConnectionThread::SendUntranslatedPage(SimpleURLFetcher& fetcher, const HTTPMessage& request,
-                                                const HTTPMessage& response) {
+                                                const HTTPMessage& response, const std::u16string& note) {
   if (response.GetHeader("content-type") == "text/html") SetLastPageMode(kPageModeUntranslated);
   fetcher.Remember(response.url == "200" && isHtml_);
   if (!IsTranslatable(request, response) || UserAgentContains(request, "MSIE")) {
     PassResponseThrough(fetcher, response);
     return;
   }
+  PageAddresses addresses = AddressesOf(request);
+  answerStarted_ = true;
+  BufferedWriteSocketWrapper writer(stream_);
+  SendPageWithCommandScript(fetcher, response, CommandScriptForRequest(request) + note, addresses, writer);
+  writer.Flush();
+  CloseSocket();
+}
+
+PageAddresses HTTPConnectionThread::AddressesOf(const HTTPMessage& request) const {
   std::string prefix = request.HostPrefix();
   std::string address = request.HostPortPath();
   PageAddresses addresses;
   addresses.documentURL = WideFromMultiByte("http://" + address.substr(prefix.size()), 1252);
   addresses.proxyAddress = WideFromMultiByte("http://" + BangAddress(address), 1252);
   if (proxy_prefs::ProxyEnabled()) addresses.frameMarker = u"f!";
-  answerStarted_ = true;
-  BufferedWriteSocketWrapper writer(stream_);
-  SendPageWithCommandScript(fetcher, response, CommandScriptForRequest(request), addresses, writer);
-  writer.Flush();
-  CloseSocket();
+  return addresses;
 }
 
 void HTTPConnectionThread::SendWholeAnswer(const std::string& contentType, const std::string& body) {

@@ -11,16 +11,13 @@
 #include <string>
 
 #include "platform/net/tcp.h"
+#include "platform/com/com_ptr.h"
 #include "webproxy/http_message.h"
+#include "webproxy/page_pipeline.h"
 #include "webproxy/url_fetcher.h"
 
 // Whether a peer may use the proxy: only the user who runs it. An unknown uid is refused.
 bool PeerIsAllowed(std::optional<uid_t> peerUid, uid_t self);
-
-// The translating pipelines need an engine for the page. The engine is put in by the page
-// translation work; until then no engine can be started here and the pipelines answer with the
-// engine-start error page.
-[[noreturn]] void StartProxyTranslationEngine(const std::string& engineName);
 
 // Starts the proxy's options program, with a fixed argument list and never twice at once;
 // nothing happens when it is not installed beside this program.
@@ -28,6 +25,9 @@ void ShowProxyOptionsApplet();
 
 class HTTPConnectionThread {
  public:
+  // Pages larger than this are not translated: they pass through with a note at the top, so that
+  // the proxy's memory stays bounded.
+  static constexpr long long kMaxTranslatedPageBytes = 4ll << 20;
   // The largest request body read.
   static constexpr size_t kMaxBodyBytes = 32u << 20;
   // Time limit of each receive and send on the browser socket.
@@ -52,8 +52,17 @@ class HTTPConnectionThread {
 
   SimpleURLFetcher& OpenFetcher(const HTTPMessage& request, const std::string& body, bool mayUseRemembered);
   // The translating modes (translated, interlinear, headings and anchors).
-  void SendTranslatedPage(const HTTPMessage& request, const HTTPMessage& response);
-  void SendUntranslatedPage(SimpleURLFetcher& fetcher, const HTTPMessage& request, const HTTPMessage& response);
+  void SendTranslatedPage(int command, SimpleURLFetcher& fetcher, const HTTPMessage& request,
+                          const HTTPMessage& response);
+  // The page's addresses for its start-of-body filter.
+  PageAddresses AddressesOf(const HTTPMessage& request) const;
+  // Keeps the running background translation (null: none), which RequestStop terminates.
+  void KeepTranslation(zr::ComPtr<IDispatch> translation);
+  // Terminates the running background translation, if any.
+  void StopTranslation();
+  // note: shown at the top of the page after the command script (empty: none).
+  void SendUntranslatedPage(SimpleURLFetcher& fetcher, const HTTPMessage& request, const HTTPMessage& response,
+                            const std::u16string& note = u"");
   void PassResponseThrough(SimpleURLFetcher& fetcher, const HTTPMessage& response);
   void HandlePlainRequest(SimpleURLFetcher& fetcher, const HTTPMessage& request);
   void RedirectToModeAddress(SimpleURLFetcher& fetcher, const HTTPMessage& request, const HTTPMessage& response,
@@ -72,6 +81,8 @@ class HTTPConnectionThread {
   std::mutex fetcherMutex_;  // guards fetcher_ against RequestStop
   std::unique_ptr<SimpleURLFetcher> fetcher_;
   std::atomic<bool> stopRequested_{false};
+  std::mutex translationMutex_;  // guards translation_ against RequestStop
+  zr::ComPtr<IDispatch> translation_;
 };
 
 // The command text of the initial page mode setting for a plain HTML page; false for 'E'.

@@ -1,6 +1,9 @@
 // Upstream fetching on a thread per fetch, and the recent-fetch table.
 #include "webproxy/url_fetcher.h"
 
+#include "platform/kernel/code_pages.h"
+#include "webproxy/page_cache.h"
+
 #include <cstring>
 #include <random>
 #include <thread>
@@ -214,6 +217,14 @@ class SimpleURLFetcher::Agent : public std::enable_shared_from_this<Agent> {
 };
 
 SimpleURLFetcher::SimpleURLFetcher(const HTTPMessage& request, const std::string& body, bool mayUseRemembered) {
+  std::u16string address = zr::ToUtf16(request.url, 1252);
+  if (address.find(u"ZRPagewright") != std::u16string::npos) {
+    // A page another program stored in the page cache: served from there, as UTF-8 HTML.
+    std::u16string text, charset, url;
+    if (!GetProxyPageCache().GetPage(PageCacheName(address), text, charset, url)) throw CLSIDNoLongerInCache();
+    ownCopy_ = "HTTP/1.1 200 OK\r\nContent-type: text/html;charset=utf-8\r\n\r\n" + zr::Utf16ToUtf8(text);
+    return;
+  }
   if (mayUseRemembered) {
     RecentFetchTable& table = RecentFetchTable::Instance();
     std::string key = RecentFetchKey(request);

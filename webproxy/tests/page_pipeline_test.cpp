@@ -8,6 +8,7 @@
 #include "engine/markup/markup_scheme_reader.h"
 #include "engine/markup/markup_token_kinds.h"
 #include "webproxy/start_of_body_filter.h"
+#include "webproxy/tests/page_io_fixtures.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ class PieceBody : public ResponseBodySource {
  private:
   std::vector<std::string> pieces_;
   size_t next_ = 0;
-};
-
-class StringWriter : public AbstractBufferedWriteSocketWrapper {
- public:
-  std::string sent;
-
- protected:
-  void SendBlock(const char* bytes, size_t length) override { sent.append(bytes, length); }
 };
 
 std::u16string DecodeAll(PageTextDecoder& decoder) {

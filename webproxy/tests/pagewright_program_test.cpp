@@ -100,3 +100,45 @@ TEST_F(PagewrightProgramTest, StartupSwitchesTheProxyOnAndItsEntryKeepsTheProgra
 }
 
 }  // namespace
+
+namespace {
+
+BSTR Bstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+
+TEST_F(PagewrightProgramTest, APageStoredThroughCOMIsServedThroughTheProxy) {
+  zr::ComPtr<IHTTPProxyTranslationApp2> app;
+  ASSERT_EQ(CoCreateInstance(CLSID_PagewrightApp, nullptr, CLSCTX_LOCAL_SERVER, IID_IHTTPProxyTranslationApp2,
+                             app.ReleaseAndGetVoidAddress()),
+            S_OK);
+  zr::ComPtr<IZRProxyPageCache> cache;
+  ASSERT_EQ(app->QueryInterface(IID_IZRProxyPageCache, cache.ReleaseAndGetVoidAddress()), S_OK);
+  BSTR text = Bstr(u"<html><body><p>Stored page</p></body></html>"), charset = Bstr(u"utf-8"),
+       url = Bstr(u"http://stored.test/a.html"), name = nullptr;
+  ASSERT_EQ(cache->SetPage(text, charset, url, &name), S_OK);
+  std::u16string stored(name, SysStringLen(name));
+  EXPECT_EQ(stored.rfind(u"ZRPagewright|", 0), 0u);
+
+  BSTR back = nullptr, backCharset = nullptr, backUrl = nullptr;
+  ASSERT_EQ(cache->GetPage(name, &back, &backCharset, &backUrl), S_OK);
+  EXPECT_EQ(std::u16string(backUrl, SysStringLen(backUrl)), u"http://stored.test/a.html");
+  BSTR unknown = Bstr(u"ZRPagewright|00000000-0000-0000-0000-000000000000|x/");
+  BSTR none = nullptr, noneCharset = nullptr, noneUrl = nullptr;
+  EXPECT_EQ(cache->GetPage(unknown, &none, &noneCharset, &noneUrl), E_INVALIDARG);
+  // A page larger than the whole cache is refused, not stored after emptying it.
+  BSTR huge = Bstr(std::u16string(0x80000, u'x')), hugeName = nullptr;
+  EXPECT_EQ(cache->SetPage(huge, charset, url, &hugeName), STG_E_MEDIUMFULL);
+
+  ASSERT_EQ(app->put_Running(1), S_OK);
+  INT port = -1;
+  ASSERT_EQ(app->get_ServerPort(&port), S_OK);
+  std::string address(stored.begin(), stored.end());  // ASCII: the marker, the GUID, the address
+  std::string output;
+  zr::testing::RunProgram({"/usr/bin/curl", "-s", "-i", "--max-time", "20", "-A", "Mozilla/5.0", "-x",
+                           "http://127.0.0.1:" + std::to_string(port), "http://UnTranslated%7C" + address},
+                          &output);
+  EXPECT_NE(output.find("<p>Stored page</p>"), std::string::npos) << output;
+  ASSERT_EQ(app->put_Running(0), S_OK);
+  for (BSTR b : {text, charset, url, name, back, backCharset, backUrl, unknown, huge}) SysFreeString(b);
+}
+
+}  // namespace

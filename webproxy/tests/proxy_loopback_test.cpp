@@ -16,7 +16,10 @@
 #include "client/pref_files.h"
 #include "client/ui_language.h"
 #include "platform/registry/temporary_registry.h"
+#include "platform/kernel/code_pages.h"
+#include "webproxy/error_pages.h"
 #include "webproxy/http_message.h"
+#include "webproxy/page_cache.h"
 #include "webproxy/proxy_connection.h"
 #include "webproxy/proxy_listener.h"
 #include "webproxy/proxy_prefs.h"
@@ -38,6 +41,8 @@ std::map<std::string, std::string> OriginAnswers() {
       {"/page.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=iso-8859-1\r\nContent-Length: " +
                          std::to_string(PageText().size()) + "\r\n\r\n" + PageText()},
       {"/plain.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + PageText()},
+      // Says it is larger than a page the proxy translates (the fixture sends only the start).
+      {"/huge.html", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5000000\r\n\r\n" + PageText()},
       {"/image.png",
        "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n"
        "Content-Length: 6\r\n\r\n" +
@@ -301,6 +306,36 @@ TEST_F(ProxyLoopbackTest, HeadlessChromiumShowsPagesThroughTheProxy) {
   EXPECT_NE(redirected.find("Failed to start the Translation Engine"), std::string::npos)
       << "the redirect to the '!' address was followed: " << redirected;
   std::filesystem::remove_all(profile);
+}
+
+TEST_F(ProxyLoopbackTest, APageTooLargeToTranslateComesUntranslatedWithANote) {
+  // No engine is registered here: a page that tried to translate would get the engine-start page.
+  std::string answer = Curl("http://TranslatePage%7Corigin.test/huge.html", {"-A", "Mozilla/5.0"});
+  EXPECT_EQ(answer.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << answer;
+  EXPECT_NE(answer.find("this page is larger than 4 MB and is shown untranslated"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("<p>Hello <a href="), std::string::npos) << answer;
+  EXPECT_EQ(answer.find("Failed to start the Translation Engine"), std::string::npos) << answer;
+}
+
+TEST_F(ProxyLoopbackTest, APageStoredInThePageCacheIsServedByItsNameAndAMissingOneGetsItsErrorPage) {
+  std::u16string name;
+  ASSERT_TRUE(GetProxyPageCache().SetPage(u"<html><body><p>Stored \u732B</p></body></html>", u"utf-8",
+                                          u"http://stored.test/a.html", name));
+  std::string address = zr::Utf16ToUtf8(name);
+  for (char& c : address)
+    if (c == '|') c = '!';
+  // Through the browser's '!' address; the stored page never goes to the network.
+  std::string answer = RawExchange(static_cast<uint16_t>(port_), "GET http://UnTranslated!" + address +
+                                                                     " HTTP/1.0\r\nUser-Agent: Mozilla/5.0\r\n\r\n");
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
+  EXPECT_NE(answer.find("<p>Stored \xe7\x8c\xab</p>"), std::string::npos) << answer;
+  EXPECT_TRUE(origin_.Requests().empty());
+
+  std::string missing = RawExchange(static_cast<uint16_t>(port_),
+                                    "GET http://UnTranslated!ZRPagewright!00000000-0000-0000-0000-000000000000!x/ "
+                                    "HTTP/1.0\r\n\r\n");
+  EXPECT_NE(missing.find(BuildErrorPage(ErrorPage::kNotInPageCache, CurrentUILanguage())), std::string::npos)
+      << missing;
 }
 
 TEST(PeerIsAllowedTest, OnlyTheUserRunningTheProxy) {

@@ -1,0 +1,127 @@
+// Seconds per translated page through the web proxy on loopback: a 100 KB news page of ordinary
+// English in paragraphs, headings and links, fetched from a fixture origin that is the proxy's
+// outer proxy, translated by an engine the proxy starts for each page (as browsers get it), in the
+// translated, interlinear and headings-and-anchors presentations.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/com/activation.h"
+#include "platform/registry/temporary_registry.h"
+#include "platform/rpc/local_server.h"
+#include "webproxy/proxy_listener.h"
+#include "webproxy/tests/fixture_origin.h"
+
+extern char** environ;
+
+namespace {
+
+// The proxy's peak resident memory so far (the proxy runs in this process), in MB.
+double PeakResidentMB() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(status);
+  return kb / 1024;
+}
+
+std::string NewsPage(size_t bytes = 100 * 1024) {
+  const std::string story =
+      "<h2>Council approves the new library</h2>\n"
+      "<p>The city council met on Tuesday to discuss the budget for the new library. Several members asked "
+      "whether the building could be finished by March, and the mayor said that it could. After a long debate, "
+      "they agreed to publish the report next week.</p>\n"
+      "<p>The old library will stay open until the new one is ready. <a href=\"/more.html\">Read more about the "
+      "plan</a>.</p>\n";
+  std::string page = "<html><head><title>The Daily News</title></head><body>\n<h1>Today's stories</h1>\n";
+  while (page.size() < bytes) page += story;
+  return page + "</body></html>\n";
+}
+
+// A private registry with the engine registered, a private runtime folder, the origin and the
+// proxy, for the whole program.
+struct ProxyWithEngine {
+  zr::TemporaryRegistry registry;
+  std::string runtime;
+  std::unique_ptr<FixtureOrigin> origin;
+  std::unique_ptr<ProxyListener> listener;
+  int port = -1;
+  ProxyWithEngine() {
+    char pattern[] = "/tmp/zr-page-bench-XXXXXX";
+    runtime = mkdtemp(pattern);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    std::string program = ZR_VERBATRIX;
+    std::string option = "-RegServer";
+    char* argv[] = {program.data(), option.data(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    zr::InitializeLocalServers();
+    auto answer = [](const std::string& body) {
+      return "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+             std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    origin = std::make_unique<FixtureOrigin>(std::map<std::string, std::string>{
+        {"/news.html", answer(NewsPage())}, {"/big.html", answer(NewsPage(2u << 20))}});
+    origin->UseAsOuterProxy();
+    listener = std::make_unique<ProxyListener>(0);
+    port = listener->WaitForPort(5000);
+  }
+  ~ProxyWithEngine() {
+    listener.reset();
+    origin.reset();
+    zr::ShutdownLocalServers();
+    CoUninitialize();
+    std::filesystem::remove_all(runtime);
+  }
+};
+
+ProxyWithEngine& Shared() {
+  static ProxyWithEngine setup;
+  return setup;
+}
+
+void FetchPage(benchmark::State& state, const std::string& url) {
+  ProxyWithEngine& setup = Shared();
+  const std::string request = "GET " + url + " HTTP/1.0\r\nUser-Agent: Mozilla/5.0\r\n\r\n";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    zr::net::TcpStream stream =
+        zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(setup.port), 5000);
+    stream.SetTimeouts(600000, 600000);
+    stream.SendAll(request);
+    char buffer[65536];
+    for (ssize_t n; (n = stream.Receive(buffer, sizeof buffer)) > 0;) bytes += static_cast<size_t>(n);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.counters["peak_rss_MB"] = PeakResidentMB();
+}
+
+void BM_TranslatedNewsPage(benchmark::State& state) { FetchPage(state, "http://TranslatePage!origin.test/news.html"); }
+BENCHMARK(BM_TranslatedNewsPage)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+void BM_InterlinearNewsPage(benchmark::State& state) {
+  FetchPage(state, "http://TranslatePageInterlinear!origin.test/news.html");
+}
+BENCHMARK(BM_InterlinearNewsPage)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+void BM_HeadingsAndAnchorsNewsPage(benchmark::State& state) {
+  FetchPage(state, "http://TranslatePageHAndA!origin.test/news.html");
+}
+BENCHMARK(BM_HeadingsAndAnchorsNewsPage)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+// A 2 MB page: what the proxy's memory comes to (the page cannot be held whole per character).
+void BM_Translated2MBPage(benchmark::State& state) { FetchPage(state, "http://TranslatePage!origin.test/big.html"); }
+BENCHMARK(BM_Translated2MBPage)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Translated pages through the proxy on loopback, with the engine program registered in a private
+// registry and a fixture origin server as the outer proxy: the page comes back in Japanese in
+// UTF-8 through the '!' addresses browsers send, and an engine killed in the middle of a page
+// gives the engine's error instead of a page that never ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "webproxy/proxy_listener.h"
+#include "webproxy/proxy_state.h"
+#include "webproxy/tests/fixture_origin.h"
+#include "webproxy/url_fetcher.h"
+
+namespace {
+
+std::string HtmlAnswer(const std::string& charset, const std::string& body) {
+  return "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=" + charset +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string LongPage() {
+  std::string body = "<html><head><title>Long</title></head><body>";
+  for (int i = 0; i < 3000; ++i) body += "<p>The old man gave the young girl a red book in the garden.</p>\n";
+  return body + "</body></html>";
+}
+
+std::map<std::string, std::string> Answers() {
+  return {
+      {"/apple.html",
+       HtmlAnswer("iso-8859-1", "<html><head><title>Caf\xe9</title></head><body><p>I ate an apple.</p></body></html>")},
+      {"/long.html", HtmlAnswer("utf-8", LongPage())},
+      {"/links.html", HtmlAnswer("iso-8859-1",
+                                 "<html><head><title>The cat</title></head><body><h1>The dog</h1>"
+                                 "<p>I ate an apple.</p><a href=\"/x\">The book</a></body></html>")},
+  };
+}
+
+// Sends the request head to the proxy and reads its whole answer.
+std::string Exchange(int port, const std::string& address) {
+  zr::net::TcpStream stream = zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(port), 5000);
+  stream.SetTimeouts(60000, 60000);
+  stream.SendAll("GET " + address + " HTTP/1.0\r\nUser-Agent: Mozilla/5.0\r\n\r\n");
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t n; (n = stream.Receive(buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+  return answer;
+}
+
+class TranslatedPageTest : public VerbatrixServerTest {
+ protected:
+  void SetUp() override {
+    VerbatrixServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    RecentFetchTable::Instance().Clear();
+    origin_ = std::make_unique<FixtureOrigin>(Answers());
+    origin_->UseAsOuterProxy();
+    listener_ = std::make_unique<ProxyListener>(0);
+    port_ = listener_->WaitForPort(5000);
+    ASSERT_GT(port_, 0);
+  }
+  void TearDown() override {
+    listener_.reset();
+    origin_.reset();
+    VerbatrixServerTest::TearDown();
+  }
+
+  std::unique_ptr<FixtureOrigin> origin_;
+  std::unique_ptr<ProxyListener> listener_;
+  int port_ = -1;
+};
+
+TEST_F(TranslatedPageTest, APageComesBackInJapaneseInUTF8) {
+  std::string page = Exchange(port_, "http://TranslatePage!origin.test/apple.html");
+  EXPECT_EQ(page.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << page;
+  EXPECT_NE(page.find("Content-Type: text/html;charset=UTF-8\r\n"), std::string::npos) << page;
+  // 私はりんごを食べた。 inside the paragraph the page had.
+  EXPECT_NE(page.find("<p>\xe7\xa7\x81\xe3\x81\xaf\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94\xe3\x82\x92\xe9\xa3\x9f\xe3\x81"
+                      "\xb9\xe3\x81\x9f\xe3\x80\x82"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("I ate"), std::string::npos) << page;
+  EXPECT_NE(page.find("window.open(\"http://zrcmd!TranslatePage!origin.test/apple.html\""), std::string::npos) << page;
+  EXPECT_EQ(LastPageMode(), 0x4Au) << "the translated mode is remembered";
+  // Each page has an engine of its own: a second page starts another.
+  std::string again = Exchange(port_, "http://TranslatePage!origin.test/apple.html");
+  EXPECT_NE(again.find("\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"), std::string::npos) << again;
+}
+
+TEST_F(TranslatedPageTest, AnInterlinearPageHasEachParagraphThenItsJapanese) {
+  std::string page = Exchange(port_, "http://TranslatePageInterlinear!origin.test/apple.html");
+  EXPECT_EQ(page.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << page;
+  // The English paragraph, then on a new line in the dark red font 私はりんごを食べた。
+  EXPECT_NE(page.find("<p>I ate an apple.<BR><FONT COLOR=\"#803030\">\xe7\xa7\x81\xe3\x81\xaf\xe3\x82\x8a\xe3\x82"
+                      "\x93\xe3\x81\x94\xe3\x82\x92\xe9\xa3\x9f\xe3\x81\xb9\xe3\x81\x9f\xe3\x80\x82"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(LastPageMode(), 0x42u);
+}
+
+TEST_F(TranslatedPageTest, HeadingsAndAnchorsGetTheirJapaneseAfterThemAndTheRestStays) {
+  std::string page = Exchange(port_, "http://TranslatePageHAndA!origin.test/links.html");
+  EXPECT_EQ(page.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << page;
+  EXPECT_NE(page.find("<p>I ate an apple.</p>"), std::string::npos) << "paragraphs stay English: " << page;
+  // 猫 after the title's text, 犬 and 本 in the dark red FONT after the heading and the link.
+  EXPECT_NE(page.find("<title>The cat "), std::string::npos) << page;
+  EXPECT_NE(page.find("\xe7\x8c\xab"), std::string::npos) << page;
+  EXPECT_NE(page.find("<h1>The dog<FONT COLOR=\"#803030\"> "), std::string::npos) << page;
+  EXPECT_NE(page.find("\xe7\x8a\xac"), std::string::npos) << page;
+  EXPECT_NE(page.find("The book<FONT COLOR=\"#803030\"> "), std::string::npos) << page;
+  EXPECT_NE(page.find("\xe6\x9c\xac"), std::string::npos) << page;
+  EXPECT_EQ(LastPageMode(), 0x486E41u);
+}
+
+// A real browser sends the '!' addresses and decodes the pages: Japanese in each presentation.
+TEST_F(TranslatedPageTest, HeadlessChromiumShowsEachPresentationInJapanese) {
+  if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
+  const std::string profile = runtime_ + "/chromium";
+  struct Case {
+    const char* mode;
+    const char* japanese;  // UTF-8 in the page's DOM
+  } cases[] = {
+      {"TranslatePage!", "\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"},  // りんご
+      {"TranslatePageInterlinear!", "\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"},
+      {"TranslatePageHAndA!", "\xe7\x8a\xac"},  // 犬
+  };
+  for (const Case& c : cases) {
+    std::string dom;
+    zr::testing::RunProgram(
+        {"/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+         "--user-data-dir=" + profile, "--proxy-server=http://127.0.0.1:" + std::to_string(port_), "--dump-dom",
+         std::string("http://") + c.mode +
+             (std::string(c.mode) == "TranslatePageHAndA!" ? "origin.test/links.html" : "origin.test/apple.html")},
+        &dom);
+    EXPECT_NE(dom.find(c.japanese), std::string::npos) << c.mode << "\n" << dom;
+  }
+}
+
+TEST_F(TranslatedPageTest, AnEngineKilledInTheMiddleOfAPageGivesTheEnginesError) {
+  for (const char* mode : {"TranslatePage!", "TranslatePageInterlinear!"}) {
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+      // The engine program appears when the page's engine is started; it is killed while it works.
+      if (!Within(30, [&] { return !ServerPids().empty(); })) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      for (pid_t pid : ServerPids()) kill(pid, SIGKILL);
+      killed = true;
+    });
+    std::string page = Exchange(port_, std::string("http://") + mode + "origin.test/long.html");
+    killer.join();
+    ASSERT_TRUE(killed) << mode;
+    // Either the error page, or the page so far with the error after it.
+    EXPECT_NE(page.find("The translation engine stopped before the page was translated."), std::string::npos)
+        << mode << ": " << page.substr(0, 400) << " ... " << page.substr(page.size() > 400 ? page.size() - 400 : 0);
+    ASSERT_TRUE(Within(10, [&] { return ServerPids().empty(); }));
+  }
+}
+
+}  // namespace
