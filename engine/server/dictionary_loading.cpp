@@ -123,8 +123,7 @@ Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, 
 
 Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& name,
                                                          const std::string& learningDirectory,
-                                                         ITranslationErrorHelper& errors,
-                                                         int& userDictionaryCounter,
+                                                         ITranslationErrorHelper& errors, int& userDictionaryCounter,
                                                          std::span<const std::string> setFiles) const {
   const std::string path = zr::Utf16ToUtf8(name);
   switch (DictionaryKindOfName(name)) {
