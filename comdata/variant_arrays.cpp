@@ -1,6 +1,7 @@
 // Checked reading of caller arrays.
 #include "comdata/variant_arrays.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -60,4 +61,11 @@ HRESULT ReadBstrArray(const VARIANT& v, std::vector<std::u16string>& out) {
   size_t count = 0;
   const HRESULT hr = CheckedArray(v, VT_BSTR, array, count);
   return FAILED(hr) ? hr : CopyElements<BSTR>(array, count, out);
+}
+
+HRESULT MakeUInt32Array(const std::vector<uint32_t>& values, VARIANT* out) {
+  return MakeVectorArray(VT_UI4, values.size(), out, [&](void* data) {
+    std::copy(values.begin(), values.end(), static_cast<uint32_t*>(data));
+    return S_OK;
+  });
 }

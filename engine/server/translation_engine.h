@@ -13,12 +13,14 @@
 
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
 // ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords, the sentence-end finders,
-// ITranslationContextProducer, IZorvanderFileAnalyzer, IDictionaryBrowsingFinder and ISupportErrorInfo:
+// ITranslationContextProducer, IZorvanderFileAnalyzer, IDictionaryBrowsingFinder, IPOSSettingRegistry,
+// IFinePOSInfo and ISupportErrorInfo:
 // preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
 // and sink and waits for it, the undefined-word scan with misspelling guesses, sentence ends,
 // the translation context of marked-up text, SGML document types and the dictionary browsing
-// service (IDictionaryBrowsingFinder). The engine's other services are not answered yet.
+// service (IDictionaryBrowsingFinder), part-of-speech settings (IPOSSettingRegistry) and fine
+// part-of-speech names (IFinePOSInfo). The engine's other services are not answered yet.
 //
 // Multi-threaded apartment object: calls come from any thread at once. The preferences and error
 // interface members are swapped under a lock; a translation started meanwhile gets one value or
@@ -58,7 +60,7 @@ class TranslationEngine
                            zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>,
                            zr::DualImpl<ISentenceEndFinder>, zr::DualImpl<ITranslationContextProducer>,
                            zr::DualImpl<IZorvanderFileAnalyzer>, zr::DualImpl<IDictionaryBrowsingFinder>,
-                           ISupportErrorInfo> {
+                           zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, ISupportErrorInfo> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -142,6 +144,20 @@ class TranslationEngine
   // IDictionaryBrowsingFinder: a new dictionary browsing object over the preferences object
   // (E_INVALIDARG when it or the result pointer is null).
   HRESULT GetDictionaryBrowsingInterface(IDispatch* translationPreferneces, IDispatch** result) override;
+
+  // IPOSSettingRegistry (translation_engine_pos.cpp). GetSettablePOSNames: the settable names in
+  // table order, VT_ARRAY | VT_BSTR. AdjustPOSes: the caller's settings (three one-dimensional
+  // arrays of equal length: VT_UI4 or VT_I4 starts and lengths, VT_BSTR names; E_INVALIDARG
+  // otherwise) fitted to the analysis of the sentence's first sentence and written back in place.
+  // Names outside the table and settings ending beyond 65535 are dropped; an untranslated stretch that also has a part
+  // of speech comes back as two settings, "Untranslated" first.
+  HRESULT GetSettablePOSNames(VARIANT* posNames) override;
+  HRESULT AdjustPOSes(BSTR sentenceText, VARIANT* posSettingsArray_Start, VARIANT* posSettingsArray_Length,
+                      VARIANT* posSettingsArray_POS) override;
+  // IFinePOSInfo: the coarse name ("Noun", "Verb", "Adjective", "Prepositional Phrase", "Adverb",
+  // "Preposition", "Conjunction", else "MiscOther") of a fine part-of-speech identifier;
+  // E_INVALIDARG for an identifier whose grammar code is out of range.
+  HRESULT GetHighLevelPOSName(LONG fineSrcPosID, BSTR* name) override;
 
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;

@@ -13,6 +13,7 @@
 #include "engine/server/translation_context.h"
 #include "engine/server/translation_engine.h"
 #include "comdata/line_ends.h"
+#include "comdata/variant_arrays.h"
 #include "platform/com/com_error.h"
 #include "platform/kernel/synchronization.h"
 
@@ -104,19 +105,7 @@ HRESULT TranslationEngine::FindNextEndsTimed(IDispatch* translationSource, LONG 
       ends.push_back(static_cast<ULONG>(position));
     } while (GetTickCount() - start <= static_cast<DWORD>(millisec));
 
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI4, 0, static_cast<ULONG>(ends.size()));
-    if (!array) return E_OUTOFMEMORY;
-    void* data = nullptr;
-    HRESULT hr = SafeArrayAccessData(array, &data);
-    if (FAILED(hr)) {
-      SafeArrayDestroy(array);
-      return hr;
-    }
-    std::copy(ends.begin(), ends.end(), static_cast<ULONG*>(data));
-    SafeArrayUnaccessData(array);
-    sentenceEnds->vt = VT_ARRAY | VT_UI4;
-    sentenceEnds->parray = array;
-    return S_OK;
+    return MakeUInt32Array(ends, sentenceEnds);
   } catch (...) {
     return ReportedFailure(errorInterface);
   }

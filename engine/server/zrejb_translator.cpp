@@ -5,7 +5,7 @@ ZREJBTranslator::ZREJBTranslator(const InProcessPreferences& preferences, IUnkno
                                  IUnknown* progress, const CorePrefs& prefs)
     : BasicTranslator(nullptr, nullptr, prefs) {
   source_ = std::make_unique<EJProducerFromITranslationSource>(source, &allocator_, false);
-  retriever_ = std::make_unique<POSRetriever>(Translator());
+  retriever_ = std::make_unique<POSRetriever>(Translator(), &sentences_, &posSpans_);
   terminal_ = std::make_unique<TerminalConsumerFromITranslationSink>(sink, retriever_.get(), &texts_, source_.get(),
                                                                      progress, this, preferences.GetDictionaryIndex());
   terminal_->SetSentenceWordRecords(&wordRecords_);

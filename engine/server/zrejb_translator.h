@@ -29,6 +29,8 @@ class ZREJBTranslator : public BasicTranslator {
   void Cancel();
   // Input characters handed out up to the last sentence written.
   LONG GetProgress() const { return terminal_->CharactersProcessed(); }
+  // The part-of-speech annotations of the sentences translated so far, by sentence end serial.
+  const TokenPosSpanStore& PosSpans() const { return posSpans_; }
 
   void BuildChain() override;
 
@@ -41,5 +43,6 @@ class ZREJBTranslator : public BasicTranslator {
   std::unique_ptr<POSRetriever> retriever_;
   std::unique_ptr<TerminalConsumerFromITranslationSink> terminal_;
   UnknownWordMap unknownWords_;
+  TokenPosSpanStore posSpans_;
   EnglishSentenceEnder sentenceEnder_;
 };
