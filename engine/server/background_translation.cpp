@@ -36,6 +36,31 @@ void DiscardStream(IStream*& stream) {
     object->Release();
 }
 
+// The archives of one translation in the process-wide translation-memory set, with the
+// translation's memory settings, for as long as it runs. Only one translation that names archives
+// runs at a time (it holds the dictionary-use gate alone).
+class TranslationMemoryRegistration {
+ public:
+  explicit TranslationMemoryRegistration(const CorePrefs& options) : active_(!options.translationMemories.empty()) {
+    if (!active_) return;
+    TranslationMemorySet& set = TheTranslationMemorySet();
+    set.dictionaries.clear();
+    for (const TBE_Archive& archive : options.translationMemories) archive.Dictionary()->Register();
+    set.useApproximateMatches = options.useFuzzy != 0;
+    set.allowAnyStyle = options.fuzzyOfAnyFormality != 0;
+    set.fuzzyThreshold = static_cast<uint32_t>(options.fuzzyStrength);
+    set.resultKind = TranslationMemoryResult::kNone;
+  }
+  ~TranslationMemoryRegistration() {
+    if (active_) TheTranslationMemorySet().dictionaries.clear();
+  }
+  TranslationMemoryRegistration(const TranslationMemoryRegistration&) = delete;
+  TranslationMemoryRegistration& operator=(const TranslationMemoryRegistration&) = delete;
+
+ private:
+  bool active_;
+};
+
 }  // namespace
 
 // One Start: the marshalled caller objects, the worker thread and the chain while it runs.
@@ -123,6 +148,7 @@ class BackgroundTranslation::Job {
     DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
     // User-dictionary files stay read-locked for the whole run.
     DictionaryLockSet locks(options.dictionaries);
+    TranslationMemoryRegistration memories(options);
     std::unique_ptr<ZREJBTranslator> chain;
     if (preferences.IsHTML() || preferences.IsSGML())
       chain = std::make_unique<SGMLZREJBTranslator>(preferences, ReadTranslationContext(objects[kStartContext].Get()),

@@ -73,7 +73,6 @@ void BasicTranslator::ApplyOptions() {
   translator_->SetHonorPriorities(options_.honorPriority != 0, options_.honorPriority2 != 0);
   translator_->SetTechnicalText(options_.textDomain == 1);
   digits_->SetMode(settings_.digitMode);
-  // Owed: the process-wide translation-memory settings (use fuzzy, any formality, fuzzy strength, last match 4).
 }
 
 void BasicTranslator::BuildChain() {

@@ -8,6 +8,7 @@
 
 #include "engine/dictionary/dictionary_handles.h"
 #include "engine/dictionary/dictionary_rep.h"
+#include "engine/userdict/tbe_dictionary.h"
 #include "platform/kernel/types.h"
 
 // The options of a translation. A value: copying it copies both handle lists (each handle adds a
@@ -35,14 +36,14 @@ struct CorePrefs {
   BYTE fuzzyOfAnyFormality = 0;
   LONG fuzzyStrength = 85;
   // The translation-memory archives' dictionaries; non-empty exactly when the set names one.
-  std::vector<Dictionary_EX> translationMemories;
+  std::vector<TBE_Archive> translationMemories;
 };
 
 // The decoded form of a preference set that a preferences object caches until it changes.
 struct DecorePrefs {
   BYTE loaded = 0;  // the dictionaries have been opened into this record
   std::vector<Dictionary_EX> dictionaries;
-  std::vector<Dictionary_EX> translationMemories;
+  std::vector<TBE_Archive> translationMemories;
   // Locator and ID of each dictionary and archive opened, in the same order.
   std::vector<std::string> loadedLocators;
   std::vector<WORD> loadedIDs;

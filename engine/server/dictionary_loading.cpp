@@ -121,6 +121,19 @@ Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, 
   return dictionary;
 }
 
+TBE_Archive OpenTranslationMemory(const std::u16string& name, WORD number) {
+  const std::string path = zr::Utf16ToUtf8(name);
+  try {
+    return TBE_Archive(std::filesystem::absolute(path).string(), number);
+  } catch (const FileException&) {
+    throw;
+  } catch (...) {
+    // A damaged archive, one of another character set or one an older program must upgrade
+    // cannot be opened like any other dictionary file.
+    throw FileException(path.c_str());
+  }
+}
+
 Dictionary_EX EngineDictionaryLoader::OpenDictionaryFile(const std::u16string& name,
                                                          const std::string& learningDirectory,
                                                          ITranslationErrorHelper& errors, int& userDictionaryCounter,
@@ -184,8 +197,12 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
       errors.LogError(kSeverityWarning, 32);
     }
     if (DictionaryKindOfName(name) == DictionaryFileKind::TranslationMemory) {
-      // Translation-memory archives cannot be opened by this engine yet.
-      throw FileException(zr::Utf16ToUtf8(name).c_str());
+      // An archive's dictionary number is 1000 plus its place in the list.
+      const auto number = static_cast<WORD>(kFirstTranslationMemoryNumber + k);
+      record.translationMemories.push_back(OpenTranslationMemory(name, number));
+      record.loadedLocators.push_back(FileLocatorOf(zr::FromUtf16(name, CP_ACP)));
+      record.loadedIDs.push_back(number);
+      continue;
     }
     std::string locator = FileLocatorOf(zr::FromUtf16(name, CP_ACP));
     const bool system = HasDictionaryExtension(name, ".sdej");

@@ -58,6 +58,14 @@ class EngineDictionaryLoader : public DictionaryLoader {
 // failures throw their HRESULT (zr::ComError).
 Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, int& userDictionaryCounter);
 
+// The first dictionary number of the translation-memory archives of a set.
+constexpr WORD kFirstTranslationMemoryNumber = 1000;
+
+// Opens a translation-memory archive read-write (repairing an interrupted one) as the dictionary
+// numbered `number`. An archive that cannot be opened or is refused throws FileException with
+// the name.
+TBE_Archive OpenTranslationMemory(const std::u16string& name, WORD number);
+
 // Makes a compiled dictionary of an open file (taking over the descriptor): format 5.0, or 4.0
 // when the file is no 5.0 dictionary.
 Dictionary_EX OpenCompiledDictionary(int fd);

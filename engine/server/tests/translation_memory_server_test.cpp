@@ -1,0 +1,90 @@
+// A translation-memory archive named by the preferences of translations through the verbatrix
+// program from this process: a stored sentence comes back as stored, one that differs only in a
+// number comes back adapted, and a damaged archive is reported by name.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/server/tests/preferences_test_support.h"
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "engine/userdict/tbe_file.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/kernel/tests/temp_folder.h"
+
+namespace {
+
+using zr::ComPtr;
+using zr::MakeObject;
+using zr::QueryAs;
+using zr::testing::RecordingErrorLogger;
+
+class TranslationMemoryServerTest : public VerbatrixServerTest {
+ protected:
+  void SetUp() override {
+    VerbatrixServerTest::SetUp();
+    path_ = folder_.Path("meetings.tma");
+    std::ofstream(path_).close();
+    TBE_File archive;
+    archive.Open(path_, true, 1);
+    TMARecord record;
+    record.sourceText = "The meeting is at 3 pm.";
+    // The same translation in every style of politeness.
+    record.translation21 = record.translation22 = record.translation23 = zr::FromUtf16(u"会議は午後３時です。", 932);
+    ASSERT_TRUE(archive.AddRecord(record.sourceText, record));
+  }
+
+  // An engine whose own preferences name the system dictionary and the archive.
+  ComPtr<ITranslationEngine2> EngineNamingTheArchive() {
+    ComPtr<ITranslationEngine2> engine = CreateEngine();
+    if (!engine) return engine;
+    ComPtr<IDispatch> prefs;
+    EXPECT_EQ(engine->GetDefaultPreferences(prefs.GetAddressOf()), S_OK);
+    auto remote = QueryAs<ITranslationPreferences2>(prefs.Get());
+    const std::u16string list[][2] = {{u"Dictionary_0", u"builtin://Zorvander E to J Dictionary.sdej"},
+                                      {u"Dictionary_1", u"file://" + zr::Utf8ToUtf16(path_)},
+                                      {u"Dictionary_2", u""}};
+    for (const auto& [name, value] : list) {
+      zr::Bstr n(name), v(value);
+      EXPECT_EQ(remote->put_Preference(n.Get(), v.Get()), S_OK);
+    }
+    EXPECT_EQ(engine->put_Preferences(prefs.Get()), S_OK);
+    return engine;
+  }
+
+  std::u16string Translate(ITranslationEngine2* engine, RecordingErrorLogger* logger, std::u16string_view text) {
+    zr::Bstr source{text};
+    zr::Bstr result;
+    EXPECT_EQ(engine->Translate1(source.Get(), logger->AsDispatch(), result.ReleaseAndGetAddressOf()), S_OK);
+    return result.Text();
+  }
+
+  zr::testing::TempFolder folder_;
+  std::string path_;
+};
+
+TEST_F(TranslationMemoryServerTest, StoredSentencesComeBackStoredOrAdapted) {
+  if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Dictionary.sdej"))
+    GTEST_SKIP() << "the build has no system dictionary";
+  ComPtr<ITranslationEngine2> engine = EngineNamingTheArchive();
+  ASSERT_TRUE(engine);
+  auto logger = MakeObject<RecordingErrorLogger>();
+  EXPECT_EQ(Translate(engine.Get(), logger.Get(), u"The meeting is at 3 pm."), u"会議は午後３時です。");
+  EXPECT_EQ(Translate(engine.Get(), logger.Get(), u"The meeting is at 5 pm."), u"会議は午後５時です。");
+  EXPECT_TRUE(logger->errors.empty());
+  // A sentence the archive does not hold goes through the parse.
+  EXPECT_NE(Translate(engine.Get(), logger.Get(), u"I ate an apple."), u"");
+}
+
+TEST_F(TranslationMemoryServerTest, ADamagedArchiveIsReportedWithItsName) {
+  if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Dictionary.sdej"))
+    GTEST_SKIP() << "the build has no system dictionary";
+  std::ofstream(path_, std::ios::trunc) << "not an archive at all, just some text";
+  ComPtr<ITranslationEngine2> engine = EngineNamingTheArchive();
+  ASSERT_TRUE(engine);
+  auto logger = MakeObject<RecordingErrorLogger>();
+  Translate(engine.Get(), logger.Get(), u"The meeting is at 3 pm.");
+  ASSERT_EQ(logger->errors.size(), 1u);
+  EXPECT_EQ(logger->errors[0].code, 2);
+  EXPECT_EQ(logger->errors[0].arg1, path_);
+}
+
+}  // namespace
