@@ -1576,7 +1576,7 @@ friendship | N     | noun.mass | 友情/n
 laughter   | N     | noun.mass | 笑い/n
 # Common verbs: transitive
 need       | VT01  | verb | 必要とする/vs-i; 要る/v5r
-act        | VT01  | verb | 演じる/v1
+act        | VI01  | verb | 行動する/vs-i; 振る舞う/v5u
 accompany  | VT01  | verb | 同行する/vs-i; 伴う/v5u
 admire     | VT01  | verb | 感心する/vs-i; 称賛する/vs-i
 admit      | VT01  | verb | 認める/v1
@@ -1703,7 +1703,6 @@ seize      | VT01  | verb | つかむ/v5m
 shake      | VT01  | verb | 振る/v5r
 shoot      | VT01  | verb | 撃つ/v5t
 shut       | VT01  | verb | 閉める/v1
-sort       | VT01  | verb | 分類する/vs-i
 spell      | VT01  | verb | つづる/v5r
 spill      | VT01  | verb | こぼす/v5s
 split      | VT01  | verb | 分ける/v1; 割る/v5r
@@ -1806,7 +1805,6 @@ check in   | VI03  | verb, in | チェックインする/vs-i
 check out  | VI03  | verb, out | チェックアウトする/vs-i
 clean up   | VT07  | verb, up | 片付ける/v1; 掃除する/vs-i
 come in    | VI03  | verb, in | 入る/v5r
-come on    | VI03  | verb, on | 始まる/v5r
 come out   | VI03  | verb, out | 出てくる/vk
 come up    | VI03  | verb, up | 近づく/v5k; 持ち上がる/v5r
 cut off    | VT07  | verb, off | 切り離す/v5s
@@ -1961,7 +1959,6 @@ sweet      | ADJ   | adj | 甘い/adj-i
 bitter     | ADJ   | adj | 苦い/adj-i
 sour       | ADJ   | adj | 酸っぱい/adj-i
 spicy      | ADJ   | adj | 辛い/adj-i
-near       | ADJ   | adj | 近い/adj-i
 far        | ADJ   | adj | 遠い/adj-i
 close      | ADJ   | adj | 近い/adj-i; 親しい/adj-i
 distant    | ADJ   | adj | 遠い/adj-i
@@ -2133,7 +2130,6 @@ anymore    | ADV   | adv | もう/adv
 approximately | ADV   | adv | およそ/adv; 約/adv
 roughly    | ADV   | adv | およそ/adv; 大まかに/adv
 altogether | ADV   | adv | 全部で/adv; まったく/adv
-everyday   | ADV   | adv | 毎日/adv
 daily      | ADV   | adv | 毎日/adv
 home       | ADV   | adv | 家に/adv; 家へ/adv
 online     | ADV   | adv | オンラインで/adv
@@ -2189,7 +2185,7 @@ channel    | N     | noun | チャンネル/n; 水路/n
 charity    | N     | noun | 慈善/n; 慈善団体/n
 chart      | N     | noun | 図表/n
 chest      | N     | noun | 胸/n
-chief      | N     | noun | 長/n; 頭/n
+chief      | N     | noun | 主任/n; 長/n
 cigarette  | N     | noun | タバコ/n
 client     | N     | noun | 依頼人/n; 顧客/n
 coach      | N     | noun | コーチ/n
@@ -2243,7 +2239,7 @@ drug       | N     | noun | 薬/n; 麻薬/n
 element    | N     | noun | 要素/n
 emergency  | N     | noun | 緊急/n; 非常事態/n
 employer   | N     | noun | 雇用主/n
-entry      | N     | noun | 入ること/n; 項目/n
+entry      | N     | noun | 入場/n; 項目/n
 episode    | N     | noun | 一話/n; 出来事/n
 equation   | N     | noun | 方程式/n
 essay      | N     | noun | 随筆/n; 小論文/n
@@ -2312,7 +2308,7 @@ majority   | N     | noun | 大多数/n
 mark       | N     | noun | 印/n
 master     | N     | noun | 主人/n; 名人/n
 material   | N     | noun | 材料/n
-mess       | N     | noun | 散らかり/n
+mess       | N     | noun | 混乱/n; 散らかった状態/n
 mission    | N     | noun | 使命/n
 mood       | N     | noun | 気分/n
 motor      | N     | noun | モーター/n
@@ -2341,7 +2337,6 @@ performance | N     | noun | 演技/n; 性能/n
 permission | N     | noun | 許可/n
 phase      | N     | noun | 段階/n
 philosophy | N     | noun | 哲学/n
-pitch      | N     | noun | 調子/n
 poet       | N     | noun | 詩人/n
 politician | N     | noun | 政治家/n
 port       | N     | noun | 港/n
@@ -2475,7 +2470,6 @@ brush      | VT01  | verb | 磨く/v5k
 capture    | VT01  | verb | 捕らえる/v1
 carve      | VT01  | verb | 彫る/v5r
 chew       | VT01  | verb | 噛む/v5m
-clear      | VT01  | verb | 片付ける/v1
 combine    | VT01  | verb | 組み合わせる/v1
 commit     | VT01  | verb | 犯す/v5s
 communicate | VT01  | verb | 伝える/v1
@@ -2614,6 +2608,7 @@ vanish     | VI01  | verb | 消える/v1
 weep       | VI01  | verb | 泣く/v5k
 wink       | VI01  | verb | ウインクする/vs-i
 # More common adjectives
+everyday   | ADJ   | adj | 日常の/adj-pn; 毎日の/adj-pn
 absent     | ADJ   | adj | 欠席の/adj-pn; 不在の/adj-pn
 accurate   | ADJ   | adj | 正確/adj-na
 actual     | ADJ   | adj | 実際の/adj-pn
@@ -2621,7 +2616,7 @@ additional | ADJ   | adj | 追加の/adj-pn
 adequate   | ADJ   | adj | 十分/adj-na; 適切/adj-na
 advanced   | ADJ   | adj | 進んだ/adj-pn; 上級の/adj-pn
 aggressive | ADJ   | adj | 攻撃的/adj-na
-anxious    | ADJ   | adj | 心配な/adj-pn; 切望して/adj-pn
+anxious    | ADJ   | adj | 心配/adj-na; 不安/adj-na
 appropriate | ADJ   | adj | 適切/adj-na
 ashamed    | ADJ   | adj | 恥ずかしい/adj-i
 asleep     | ADJ   | adj | 眠っている/adj-pn
@@ -2649,7 +2644,6 @@ desperate  | ADJ   | adj | 必死の/adj-pn
 digital    | ADJ   | adj | デジタルの/adj-pn
 direct     | ADJ   | adj | 直接の/adj-pn
 dramatic   | ADJ   | adj | 劇的/adj-na
-due        | ADJ   | adj | 予定の/adj-pn; 当然の/adj-pn
 eager      | ADJ   | adj | 熱心/adj-na
 educational | ADJ   | adj | 教育の/adj-pn
 efficient  | ADJ   | adj | 効率的/adj-na
