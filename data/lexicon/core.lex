@@ -1497,7 +1497,7 @@ lady       | N     | noun | 女性/n; 婦人/n
 gentleman  | N     | noun | 紳士/n
 sir        | N     | noun | 様/n
 madam      | N     | noun | 奥様/n
-# More mass nouns
+# More mass nouns and plural nouns
 art        | N     | noun.mass | 芸術/n; 美術/n
 education  | N     | noun.mass | 教育/n
 history    | N     | noun.mass | 歴史/n
@@ -1574,6 +1574,11 @@ confidence | N     | noun.mass | 自信/n
 kindness   | N     | noun.mass | 親切/n
 friendship | N     | noun.mass | 友情/n
 laughter   | N     | noun.mass | 笑い/n
+media      | N     | noun.plural | メディア/n; 報道機関/n
+training   | N     | noun.mass | 訓練/n; トレーニング/n
+wealth     | N     | noun.mass | 富/n; 財産/n
+welfare    | N     | noun.mass | 福祉/n
+usage      | N     | noun.mass | 使用/n; 用法/n
 # Common verbs: transitive
 need       | VT01  | verb | 必要とする/vs-i; 要る/v5r
 act        | VI01  | verb | 行動する/vs-i; 振る舞う/v5u
@@ -2455,6 +2460,25 @@ winner     | N     | noun | 勝者/n
 witness    | N     | noun | 目撃者/n; 証人/n
 wound      | N     | noun | 傷/n
 zone       | N     | noun | 地帯/n
+land       | N     | noun | 土地/n; 陸/n
+step       | N     | noun | 一歩/n; 段階/n
+individual | N     | noun | 個人/n
+campaign   | N     | noun | 運動/n; キャンペーン/n
+stock      | N     | noun | 在庫/n; 株/n
+defense    | N     | noun | 防衛/n; 守備/n
+defence    | N     | noun | 防衛/n; 守備/n
+consumer   | N     | noun | 消費者/n
+bar        | N     | noun | 棒/n; バー/n
+sheet      | N     | noun | シート/n; シーツ/n
+pie        | N     | noun | パイ/n
+glove      | N     | noun | 手袋/n
+tape       | N     | noun | テープ/n
+stomach    | N     | noun | 胃/n; お腹/n
+pace       | N     | noun | 速度/n; ペース/n
+burden     | N     | noun | 負担/n; 重荷/n
+pole       | N     | noun | 棒/n; 極/n
+theme      | N     | noun | テーマ/n; 主題/n
+victory    | N     | noun | 勝利/n
 # More common verbs
 acquire    | VT01  | verb | 獲得する/vs-i; 得る/v1
 advise     | VT01  | verb | 忠告する/vs-i; 勧める/v1
@@ -2562,6 +2586,7 @@ update     | VT01  | verb | 更新する/vs-i
 urge       | VT01  | verb | 促す/v5s
 weigh      | VT01  | verb | 量る/v5r
 wipe       | VT01  | verb | 拭く/v5k
+excite     | VT01  | verb | 興奮させる/v1; わくわくさせる/v1
 # More intransitive verbs
 apologize  | VI01  | verb | 謝る/v5r
 apologise  | VI01  | verb | 謝る/v5r
@@ -2761,6 +2786,7 @@ wild       | ADJ   | adj | 野生の/adj-pn
 willing    | ADJ   | adj | いとわない/adj-i
 wooden     | ADJ   | adj | 木製の/adj-pn
 worth      | ADJ   | adj | 価値がある/adj-pn
+individual | ADJ   | adj | 個々の/adj-pn; 個人の/adj-pn
 # More common adverbs
 accidentally | ADV   | adv | 偶然/adv
 accordingly | ADV   | adv | それに応じて/adv
@@ -2869,6 +2895,7 @@ wisely     | ADV   | adv | 賢明に/adv
 worldwide  | ADV   | adv | 世界中で/adv
 wrongly    | ADV   | adv | 誤って/adv
 yearly     | ADV   | adv | 毎年/adv
+barely     | ADV   | adv | かろうじて/adv; やっと/adv
 
 # Function words of the common-word list
 whatever   | PRN   | S | 何でも/pn
