@@ -1364,7 +1364,7 @@ outside    | N     | noun | 外側/n
 # Activities
 sport      | N     | noun | スポーツ/n
 match      | N     | noun | 試合/n; マッチ/n
-race       | N     | noun | 競争/n; 人種/n
+race       | N     | noun | 競走/n; レース/n; 人種/n
 prize      | N     | noun | 賞/n
 award      | N     | noun | 賞/n
 journey    | N     | noun | 旅/n
