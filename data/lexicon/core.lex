@@ -979,6 +979,1924 @@ furnish    | VT01  | verb | 供給する/vs-i; 備え付ける/v1
 yield      | VT01  | verb | 生む/v5m; 譲る/v5r
 strip      | VT01  | verb | はぐ/v5g; 脱がせる/v1
 
+# Common nouns: people and their roles
+adult      | N     | noun | 大人/n
+baby       | N     | noun | 赤ちゃん/n; 赤ん坊/n
+kid        | N     | noun | 子供/n
+parent     | N     | noun | 親/n
+uncle      | N     | noun | おじ/n
+aunt       | N     | noun | おば/n
+cousin     | N     | noun | いとこ/n
+grandfather | N     | noun | 祖父/n; おじいさん/n
+grandmother | N     | noun | 祖母/n; おばあさん/n
+neighbor   | N     | noun | 隣人/n; 近所の人/n
+neighbour  | N     | noun | 隣人/n; 近所の人/n
+guest      | N     | noun | 客/n
+customer   | N     | noun | 客/n; 顧客/n
+owner      | N     | noun | 持ち主/n; 所有者/n
+member     | N     | noun | 一員/n; メンバー/n
+leader     | N     | noun | 指導者/n; リーダー/n
+king       | N     | noun | 王/n
+queen      | N     | noun | 女王/n
+prince     | N     | noun | 王子/n
+princess   | N     | noun | 王女/n
+president  | N     | noun | 大統領/n; 社長/n
+minister   | N     | noun | 大臣/n
+doctor     | N     | noun | 医者/n
+nurse      | N     | noun | 看護師/n
+patient    | N     | noun | 患者/n
+lawyer     | N     | noun | 弁護士/n
+judge      | N     | noun | 裁判官/n
+soldier    | N     | noun | 兵士/n
+artist     | N     | noun | 芸術家/n
+singer     | N     | noun | 歌手/n
+actor      | N     | noun | 俳優/n
+player     | N     | noun | 選手/n
+author     | N     | noun | 著者/n; 作者/n
+scientist  | N     | noun | 科学者/n
+engineer   | N     | noun | 技術者/n
+farmer     | N     | noun | 農民/n; 農家/n
+driver     | N     | noun | 運転手/n
+pilot      | N     | noun | パイロット/n
+captain    | N     | noun | 船長/n; 主将/n
+boss       | N     | noun | 上司/n
+partner    | N     | noun | パートナー/n
+enemy      | N     | noun | 敵/n
+hero       | N     | noun | 英雄/n
+stranger   | N     | noun | 見知らぬ人/n
+visitor    | N     | noun | 訪問者/n
+audience   | N     | noun | 観客/n; 聴衆/n
+reader     | N     | noun | 読者/n
+user       | N     | noun | 利用者/n; ユーザー/n
+citizen    | N     | noun | 市民/n
+# Things at home and around it
+kitchen    | N     | noun | 台所/n
+bathroom   | N     | noun | 浴室/n; トイレ/n
+bedroom    | N     | noun | 寝室/n
+garden     | N     | noun | 庭/n
+yard       | N     | noun | 庭/n
+wall       | N     | noun | 壁/n
+floor      | N     | noun | 床/n; 階/n
+roof       | N     | noun | 屋根/n
+stair      | N     | noun | 階段/n
+chair      | N     | noun | 椅子/n
+desk       | N     | noun | 机/n
+cup        | N     | noun | カップ/n; 茶碗/n
+plate      | N     | noun | 皿/n
+dish       | N     | noun | 皿/n; 料理/n
+bottle     | N     | noun | 瓶/n
+bag        | N     | noun | かばん/n; 袋/n
+key        | N     | noun | 鍵/n
+phone      | N     | noun | 電話/n
+telephone  | N     | noun | 電話/n
+computer   | N     | noun | コンピューター/n
+camera     | N     | noun | カメラ/n
+clock      | N     | noun | 時計/n
+picture    | N     | noun | 写真/n; 絵/n
+photo      | N     | noun | 写真/n
+photograph | N     | noun | 写真/n
+mirror     | N     | noun | 鏡/n
+lamp       | N     | noun | ランプ/n
+shoe       | N     | noun | 靴/n
+hat        | N     | noun | 帽子/n
+shirt      | N     | noun | シャツ/n
+dress      | N     | noun | ドレス/n
+coat       | N     | noun | コート/n
+pocket     | N     | noun | ポケット/n
+umbrella   | N     | noun | 傘/n
+ticket     | N     | noun | 切符/n; チケット/n
+card       | N     | noun | カード/n
+gift       | N     | noun | 贈り物/n; プレゼント/n
+present    | N     | noun | 贈り物/n; プレゼント/n
+toy        | N     | noun | おもちゃ/n
+pen        | N     | noun | ペン/n
+pencil     | N     | noun | 鉛筆/n
+newspaper  | N     | noun | 新聞/n
+magazine   | N     | noun | 雑誌/n
+page       | N     | noun | ページ/n
+map        | N     | noun | 地図/n
+list       | N     | noun | リスト/n; 一覧/n
+note       | N     | noun | メモ/n; 注/n
+message    | N     | noun | メッセージ/n; 伝言/n
+address    | N     | noun | 住所/n
+bill       | N     | noun | 請求書/n; 紙幣/n
+price      | N     | noun | 値段/n; 価格/n
+cost       | N     | noun | 費用/n
+tax        | N     | noun | 税金/n
+# Places
+office     | N     | noun | 事務所/n; 会社/n
+shop       | N     | noun | 店/n
+market     | N     | noun | 市場/n
+bank       | N     | noun | 銀行/n
+hospital   | N     | noun | 病院/n
+restaurant | N     | noun | レストラン/n
+library    | N     | noun | 図書館/n
+museum     | N     | noun | 博物館/n; 美術館/n
+park       | N     | noun | 公園/n
+airport    | N     | noun | 空港/n
+village    | N     | noun | 村/n
+street     | N     | noun | 通り/n
+road       | N     | noun | 道路/n; 道/n
+bridge     | N     | noun | 橋/n
+corner     | N     | noun | 角/n; 隅/n
+island     | N     | noun | 島/n
+lake       | N     | noun | 湖/n
+beach      | N     | noun | 浜辺/n; ビーチ/n
+coast      | N     | noun | 海岸/n
+ocean      | N     | noun | 海/n; 大洋/n
+valley     | N     | noun | 谷/n
+desert     | N     | noun | 砂漠/n
+farm       | N     | noun | 農場/n
+factory    | N     | noun | 工場/n
+university | N     | noun | 大学/n
+college    | N     | noun | 大学/n
+classroom  | N     | noun | 教室/n
+theater    | N     | noun | 劇場/n
+theatre    | N     | noun | 劇場/n
+prison     | N     | noun | 刑務所/n
+castle     | N     | noun | 城/n
+temple     | N     | noun | 寺/n
+shrine     | N     | noun | 神社/n
+capital    | N     | noun | 首都/n
+region     | N     | noun | 地域/n
+center     | N     | noun | 中心/n; センター/n
+centre     | N     | noun | 中心/n; センター/n
+middle     | N     | noun | 真ん中/n
+edge       | N     | noun | 端/n; 縁/n
+border     | N     | noun | 国境/n; 境界/n
+north      | N     | noun | 北/n
+south      | N     | noun | 南/n
+east       | N     | noun | 東/n
+west       | N     | noun | 西/n
+direction  | N     | noun | 方向/n
+distance   | N     | noun | 距離/n
+location   | N     | noun | 場所/n; 位置/n
+# Transport
+bus        | N     | noun | バス/n
+ship       | N     | noun | 船/n
+boat       | N     | noun | ボート/n; 船/n
+plane      | N     | noun | 飛行機/n
+airplane   | N     | noun | 飛行機/n
+bicycle    | N     | noun | 自転車/n
+bike       | N     | noun | 自転車/n
+truck      | N     | noun | トラック/n
+taxi       | N     | noun | タクシー/n
+# The body and health
+arm        | N     | noun | 腕/n
+leg        | N     | noun | 脚/n; 足/n
+foot       | N     | noun | 足/n
+finger     | N     | noun | 指/n
+nose       | N     | noun | 鼻/n
+mouth      | N     | noun | 口/n
+ear        | N     | noun | 耳/n
+tooth      | N     | noun | 歯/n
+neck       | N     | noun | 首/n
+shoulder   | N     | noun | 肩/n
+heart      | N     | noun | 心/n; 心臓/n
+blood      | N     | noun | 血/n
+skin       | N     | noun | 肌/n; 皮膚/n
+bone       | N     | noun | 骨/n
+brain      | N     | noun | 脳/n
+voice      | N     | noun | 声/n
+tear       | N     | noun | 涙/n
+illness    | N     | noun | 病気/n
+disease    | N     | noun | 病気/n
+pain       | N     | noun | 痛み/n
+fever      | N     | noun | 熱/n
+# Time
+moment     | N     | noun | 瞬間/n; 時/n
+weekend    | N     | noun | 週末/n
+holiday    | N     | noun | 休日/n; 休暇/n
+vacation   | N     | noun | 休暇/n
+birthday   | N     | noun | 誕生日/n
+age        | N     | noun | 年齢/n; 時代/n
+century    | N     | noun | 世紀/n
+period     | N     | noun | 期間/n; 時代/n
+season     | N     | noun | 季節/n
+past       | N     | noun | 過去/n
+noon       | N     | noun | 正午/n
+midnight   | N     | noun | 真夜中/n
+# Animals and plants
+animal     | N     | noun | 動物/n
+horse      | N     | noun | 馬/n
+cow        | N     | noun | 牛/n
+pig        | N     | noun | 豚/n
+sheep      | N     | noun | 羊/n
+mouse      | N     | noun | ねずみ/n
+rabbit     | N     | noun | うさぎ/n
+bear       | N     | noun | 熊/n
+lion       | N     | noun | ライオン/n
+tiger      | N     | noun | 虎/n
+monkey     | N     | noun | 猿/n
+snake      | N     | noun | 蛇/n
+insect     | N     | noun | 昆虫/n; 虫/n
+bug        | N     | noun | 虫/n
+plant      | N     | noun | 植物/n; 工場/n
+leaf       | N     | noun | 葉/n
+grass      | N     | noun | 草/n
+seed       | N     | noun | 種/n
+apple      | N     | noun | りんご/n
+orange     | N     | noun | オレンジ/n
+vegetable  | N     | noun | 野菜/n
+egg        | N     | noun | 卵/n
+cake       | N     | noun | ケーキ/n
+meal       | N     | noun | 食事/n
+breakfast  | N     | noun | 朝食/n; 朝ご飯/n
+lunch      | N     | noun | 昼食/n; 昼ご飯/n
+dinner     | N     | noun | 夕食/n; 晩ご飯/n
+sandwich   | N     | noun | サンドイッチ/n
+# Nature and the world
+star       | N     | noun | 星/n
+cloud      | N     | noun | 雲/n
+storm      | N     | noun | 嵐/n
+fire       | N     | noun | 火/n; 火事/n
+rock       | N     | noun | 岩/n
+wave       | N     | noun | 波/n
+planet     | N     | noun | 惑星/n
+universe   | N     | noun | 宇宙/n
+# Ideas, acts and events
+reason     | N     | noun | 理由/n
+result     | N     | noun | 結果/n
+cause      | N     | noun | 原因/n
+purpose    | N     | noun | 目的/n
+goal       | N     | noun | 目標/n
+aim        | N     | noun | 目的/n
+choice     | N     | noun | 選択/n
+decision   | N     | noun | 決定/n; 決断/n
+answer     | N     | noun | 答え/n
+mistake    | N     | noun | 間違い/n
+error      | N     | noun | 誤り/n; エラー/n
+fact       | N     | noun | 事実/n
+detail     | N     | noun | 詳細/n
+event      | N     | noun | 出来事/n; 行事/n
+accident   | N     | noun | 事故/n
+case       | N     | noun | 場合/n; 事件/n
+matter     | N     | noun | 問題/n; 事柄/n
+issue      | N     | noun | 問題/n
+subject    | N     | noun | 主題/n; 科目/n
+topic      | N     | noun | 話題/n
+lesson     | N     | noun | 授業/n; 教訓/n
+test       | N     | noun | 試験/n; テスト/n
+exam       | N     | noun | 試験/n
+course     | N     | noun | 課程/n; 講座/n
+project    | N     | noun | 計画/n; プロジェクト/n
+task       | N     | noun | 仕事/n; 課題/n
+duty       | N     | noun | 義務/n
+law        | N     | noun | 法律/n
+rule       | N     | noun | 規則/n; ルール/n
+order      | N     | noun | 命令/n; 順序/n
+stage      | N     | noun | 段階/n; 舞台/n
+level      | N     | noun | 水準/n; レベル/n
+rate       | N     | noun | 割合/n; 率/n
+amount     | N     | noun | 量/n; 額/n
+size       | N     | noun | 大きさ/n; サイズ/n
+weight     | N     | noun | 重さ/n; 体重/n
+height     | N     | noun | 高さ/n; 身長/n
+length     | N     | noun | 長さ/n
+half       | N     | noun | 半分/n
+piece      | N     | noun | 一つ/n; 部品/n
+sort       | N     | noun | 種類/n
+type       | N     | noun | 型/n; タイプ/n
+style      | N     | noun | 様式/n; スタイル/n
+method     | N     | noun | 方法/n
+process    | N     | noun | 過程/n
+practice   | N     | noun | 練習/n; 実践/n
+experience | N     | noun | 経験/n
+skill      | N     | noun | 技術/n; 腕前/n
+ability    | N     | noun | 能力/n
+habit      | N     | noun | 習慣/n
+opinion    | N     | noun | 意見/n
+thought    | N     | noun | 考え/n
+view       | N     | noun | 眺め/n; 見解/n
+attention  | N     | noun | 注意/n
+mind       | N     | noun | 心/n; 精神/n
+spirit     | N     | noun | 精神/n
+soul       | N     | noun | 魂/n
+sense      | N     | noun | 感覚/n; 意味/n
+meaning    | N     | noun | 意味/n
+emotion    | N     | noun | 感情/n
+fear       | N     | noun | 恐怖/n
+hope       | N     | noun | 希望/n
+wish       | N     | noun | 願い/n
+smile      | N     | noun | 笑顔/n; 微笑み/n
+joke       | N     | noun | 冗談/n
+secret     | N     | noun | 秘密/n
+promise    | N     | noun | 約束/n
+offer      | N     | noun | 申し出/n
+request    | N     | noun | 依頼/n; 要求/n
+reply      | N     | noun | 返事/n
+conversation | N     | noun | 会話/n
+discussion | N     | noun | 議論/n; 話し合い/n
+meeting    | N     | noun | 会議/n; 会合/n
+speech     | N     | noun | 演説/n; スピーチ/n
+sentence   | N     | noun | 文/n
+sound      | N     | noun | 音/n
+movie      | N     | noun | 映画/n
+film       | N     | noun | 映画/n
+concert    | N     | noun | コンサート/n
+culture    | N     | noun | 文化/n
+society    | N     | noun | 社会/n
+community  | N     | noun | 地域社会/n; 共同体/n
+population | N     | noun | 人口/n
+nation     | N     | noun | 国家/n; 国民/n
+war        | N     | noun | 戦争/n
+battle     | N     | noun | 戦い/n
+army       | N     | noun | 軍隊/n
+weapon     | N     | noun | 武器/n
+gun        | N     | noun | 銃/n
+crime      | N     | noun | 犯罪/n
+danger     | N     | noun | 危険/n
+risk       | N     | noun | 危険/n; リスク/n
+security   | N     | noun | 安全/n; 警備/n
+election   | N     | noun | 選挙/n
+policy     | N     | noun | 政策/n; 方針/n
+economy    | N     | noun | 経済/n
+industry   | N     | noun | 産業/n; 工業/n
+trade      | N     | noun | 貿易/n; 取引/n
+product    | N     | noun | 製品/n
+sale       | N     | noun | 販売/n; セール/n
+budget     | N     | noun | 予算/n
+profit     | N     | noun | 利益/n
+loss       | N     | noun | 損失/n
+career     | N     | noun | 経歴/n; 職業/n
+salary     | N     | noun | 給料/n
+contract   | N     | noun | 契約/n
+agreement  | N     | noun | 合意/n; 協定/n
+condition  | N     | noun | 条件/n; 状態/n
+quality    | N     | noun | 品質/n; 質/n
+value      | N     | noun | 価値/n
+difference | N     | noun | 違い/n
+change     | N     | noun | 変化/n
+growth     | N     | noun | 成長/n
+increase   | N     | noun | 増加/n
+development | N     | noun | 発展/n; 開発/n
+failure    | N     | noun | 失敗/n
+effort     | N     | noun | 努力/n
+relationship | N     | noun | 関係/n
+relation   | N     | noun | 関係/n
+connection | N     | noun | 関係/n; つながり/n
+contact    | N     | noun | 連絡/n; 接触/n
+link       | N     | noun | リンク/n; つながり/n
+source     | N     | noun | 源/n; 出所/n
+report     | N     | noun | 報告/n; レポート/n
+article    | N     | noun | 記事/n
+data       | N     | noun | データ/n
+file       | N     | noun | ファイル/n
+document   | N     | noun | 文書/n; 書類/n
+website    | N     | noun | ウェブサイト/n
+site       | N     | noun | 場所/n; サイト/n
+screen     | N     | noun | 画面/n
+network    | N     | noun | ネットワーク/n; 網/n
+internet   | N     | noun | インターネット/n
+science    | N     | noun | 科学/n
+theory     | N     | noun | 理論/n
+model      | N     | noun | 模型/n; モデル/n
+design     | N     | noun | 設計/n; デザイン/n
+pattern    | N     | noun | 模様/n; パターン/n
+figure     | N     | noun | 図/n; 数字/n
+line       | N     | noun | 線/n; 列/n
+circle     | N     | noun | 円/n
+square     | N     | noun | 正方形/n; 広場/n
+surface    | N     | noun | 表面/n
+bottom     | N     | noun | 底/n
+inside     | N     | noun | 内側/n
+outside    | N     | noun | 外側/n
+# Activities
+sport      | N     | noun | スポーツ/n
+match      | N     | noun | 試合/n; マッチ/n
+race       | N     | noun | 競走/n; レース/n; 人種/n
+prize      | N     | noun | 賞/n
+award      | N     | noun | 賞/n
+journey    | N     | noun | 旅/n
+tour       | N     | noun | 旅行/n; ツアー/n
+visit      | N     | noun | 訪問/n
+# Miscellaneous countables
+object     | N     | noun | 物体/n; 目的/n
+item       | N     | noun | 品目/n; 項目/n
+tool       | N     | noun | 道具/n
+instrument | N     | noun | 楽器/n; 道具/n
+engine     | N     | noun | エンジン/n
+wheel      | N     | noun | 車輪/n
+gate       | N     | noun | 門/n
+hole       | N     | noun | 穴/n
+row        | N     | noun | 列/n
+ring       | N     | noun | 指輪/n; 輪/n
+rope       | N     | noun | ロープ/n; 縄/n
+chain      | N     | noun | 鎖/n
+coin       | N     | noun | 硬貨/n
+dollar     | N     | noun | ドル/n
+yen        | N     | noun | 円/n
+pound      | N     | noun | ポンド/n
+mile       | N     | noun | マイル/n
+meter      | N     | noun | メートル/n
+kilometer  | N     | noun | キロメートル/n
+inch       | N     | noun | インチ/n
+percent    | N     | noun | パーセント/n
+thousand   | N     | noun | 千/n
+million    | N     | noun | 百万/n
+billion    | N     | noun | 十億/n
+couple     | N     | noun | 夫婦/n; 一組/n
+pair       | N     | noun | 一組/n; ペア/n
+series     | N     | noun | 一連/n; シリーズ/n
+character  | N     | noun | 性格/n; 登場人物/n
+personality | N     | noun | 性格/n
+image      | N     | noun | 画像/n; イメージ/n
+sign       | N     | noun | 印/n; 標識/n
+signal     | N     | noun | 信号/n; 合図/n
+symbol     | N     | noun | 象徴/n; 記号/n
+flag       | N     | noun | 旗/n
+title      | N     | noun | 題名/n; タイトル/n
+chapter    | N     | noun | 章/n
+poem       | N     | noun | 詩/n
+novel      | N     | noun | 小説/n
+dictionary | N     | noun | 辞書/n
+menu       | N     | noun | メニュー/n
+recipe     | N     | noun | レシピ/n
+ingredient | N     | noun | 材料/n
+knife      | N     | noun | ナイフ/n
+fork       | N     | noun | フォーク/n
+spoon      | N     | noun | スプーン/n
+shelf      | N     | noun | 棚/n
+drawer     | N     | noun | 引き出し/n
+bath       | N     | noun | 風呂/n
+shower     | N     | noun | シャワー/n
+towel      | N     | noun | タオル/n
+soap       | N     | noun | 石鹸/n
+blanket    | N     | noun | 毛布/n
+pillow     | N     | noun | 枕/n
+toilet     | N     | noun | トイレ/n
+sink       | N     | noun | 流し/n
+fence      | N     | noun | 塀/n; 柵/n
+path       | N     | noun | 小道/n; 道/n
+lane       | N     | noun | 車線/n; 小道/n
+avenue     | N     | noun | 大通り/n
+block      | N     | noun | 区画/n; ブロック/n
+neighborhood | N     | noun | 近所/n
+apartment  | N     | noun | アパート/n
+cottage    | N     | noun | 小屋/n
+tent       | N     | noun | テント/n
+camp       | N     | noun | キャンプ/n
+pool       | N     | noun | プール/n
+stadium    | N     | noun | 競技場/n
+court      | N     | noun | 法廷/n; コート/n
+hall       | N     | noun | ホール/n; 廊下/n
+lobby      | N     | noun | ロビー/n
+elevator   | N     | noun | エレベーター/n
+corridor   | N     | noun | 廊下/n
+entrance   | N     | noun | 入口/n
+exit       | N     | noun | 出口/n
+seat       | N     | noun | 席/n
+scene      | N     | noun | 場面/n; 光景/n
+environment | N     | noun | 環境/n
+climate    | N     | noun | 気候/n
+temperature | N     | noun | 温度/n; 気温/n
+energy     | N     | noun | エネルギー/n
+fuel       | N     | noun | 燃料/n
+gas        | N     | noun | ガス/n
+electricity | N     | noun | 電気/n
+# Abstract nouns used as countables
+term       | N     | noun | 用語/n; 期間/n
+phrase     | N     | noun | 句/n; 言い回し/n
+exercise   | N     | noun | 運動/n; 練習/n
+custom     | N     | noun | 習慣/n; 風習/n
+tradition  | N     | noun | 伝統/n
+religion   | N     | noun | 宗教/n
+god        | N     | noun | 神/n
+heaven     | N     | noun | 天国/n
+hell       | N     | noun | 地獄/n
+ghost      | N     | noun | 幽霊/n
+angel      | N     | noun | 天使/n
+devil      | N     | noun | 悪魔/n
+opportunity | N     | noun | 機会/n
+possibility | N     | noun | 可能性/n
+talent     | N     | noun | 才能/n
+surprise   | N     | noun | 驚き/n
+pleasure   | N     | noun | 喜び/n; 楽しみ/n
+joy        | N     | noun | 喜び/n
+anger      | N     | noun | 怒り/n
+sadness    | N     | noun | 悲しみ/n
+pride      | N     | noun | 誇り/n
+shame      | N     | noun | 恥/n
+respect    | N     | noun | 尊敬/n
+trust      | N     | noun | 信頼/n
+doubt      | N     | noun | 疑い/n
+belief     | N     | noun | 信念/n
+faith      | N     | noun | 信仰/n; 信頼/n
+silence    | N     | noun | 沈黙/n
+beauty     | N     | noun | 美しさ/n
+youth      | N     | noun | 青春/n; 若者/n
+childhood  | N     | noun | 子供時代/n
+marriage   | N     | noun | 結婚/n
+wedding    | N     | noun | 結婚式/n
+funeral    | N     | noun | 葬式/n
+birth      | N     | noun | 誕生/n
+relative   | N     | noun | 親戚/n
+boyfriend  | N     | noun | 彼氏/n; ボーイフレンド/n
+girlfriend | N     | noun | 彼女/n; ガールフレンド/n
+lady       | N     | noun | 女性/n; 婦人/n
+gentleman  | N     | noun | 紳士/n
+sir        | N     | noun | 様/n
+madam      | N     | noun | 奥様/n
+# More mass nouns and plural nouns
+art        | N     | noun.mass | 芸術/n; 美術/n
+education  | N     | noun.mass | 教育/n
+history    | N     | noun.mass | 歴史/n
+justice    | N     | noun.mass | 正義/n
+labor      | N     | noun.mass | 労働/n
+labour     | N     | noun.mass | 労働/n
+paper      | N     | noun.mass | 紙/n
+technology | N     | noun.mass | 技術/n
+violence   | N     | noun.mass | 暴力/n
+wood       | N     | noun.mass | 木材/n; 木/n
+ice        | N     | noun.mass | 氷/n
+smoke      | N     | noun.mass | 煙/n
+steam      | N     | noun.mass | 蒸気/n
+dust       | N     | noun.mass | ほこり/n
+mud        | N     | noun.mass | 泥/n
+metal      | N     | noun.mass | 金属/n
+iron       | N     | noun.mass | 鉄/n
+plastic    | N     | noun.mass | プラスチック/n
+cotton     | N     | noun.mass | 綿/n
+wool       | N     | noun.mass | 羊毛/n
+cheese     | N     | noun.mass | チーズ/n
+chocolate  | N     | noun.mass | チョコレート/n
+soup       | N     | noun.mass | スープ/n
+fruit      | N     | noun.mass | 果物/n
+pork       | N     | noun.mass | 豚肉/n
+beef       | N     | noun.mass | 牛肉/n
+chicken    | N     | noun.mass | 鶏肉/n; 鶏/n
+flour      | N     | noun.mass | 小麦粉/n
+pepper     | N     | noun.mass | こしょう/n
+alcohol    | N     | noun.mass | アルコール/n
+medicine   | N     | noun.mass | 薬/n; 医学/n
+software   | N     | noun.mass | ソフトウェア/n
+hardware   | N     | noun.mass | ハードウェア/n
+mail       | N     | noun.mass | 郵便/n; メール/n
+email      | N     | noun.mass | 電子メール/n; メール/n
+television | N     | noun.mass | テレビ/n
+TV         | N     | noun.mass | テレビ/n
+radio      | N     | noun.mass | ラジオ/n
+fashion    | N     | noun.mass | 流行/n; ファッション/n
+leisure    | N     | noun.mass | 余暇/n
+sunshine   | N     | noun.mass | 日光/n
+sunlight   | N     | noun.mass | 日光/n
+darkness   | N     | noun.mass | 暗闇/n
+heat       | N     | noun.mass | 熱/n; 暑さ/n
+pollution  | N     | noun.mass | 汚染/n
+shopping   | N     | noun.mass | 買い物/n
+cooking    | N     | noun.mass | 料理/n
+housing    | N     | noun.mass | 住宅/n
+transport  | N     | noun.mass | 輸送/n; 交通機関/n
+transportation | N     | noun.mass | 輸送/n; 交通機関/n
+employment | N     | noun.mass | 雇用/n
+unemployment | N     | noun.mass | 失業/n
+insurance  | N     | noun.mass | 保険/n
+democracy  | N     | noun.mass | 民主主義/n
+grammar    | N     | noun.mass | 文法/n
+vocabulary | N     | noun.mass | 語彙/n
+literature | N     | noun.mass | 文学/n
+poetry     | N     | noun.mass | 詩/n
+geography  | N     | noun.mass | 地理/n
+economics  | N     | noun.mass | 経済学/n
+politics   | N     | noun.mass | 政治/n
+physics    | N     | noun.mass | 物理学/n
+mathematics | N     | noun.mass | 数学/n
+math       | N     | noun.mass | 数学/n
+chemistry  | N     | noun.mass | 化学/n
+biology    | N     | noun.mass | 生物学/n
+freedom    | N     | noun.mass | 自由/n
+safety     | N     | noun.mass | 安全/n
+courage    | N     | noun.mass | 勇気/n
+patience   | N     | noun.mass | 忍耐/n
+wisdom     | N     | noun.mass | 知恵/n
+intelligence | N     | noun.mass | 知能/n; 知性/n
+confidence | N     | noun.mass | 自信/n
+kindness   | N     | noun.mass | 親切/n
+friendship | N     | noun.mass | 友情/n
+laughter   | N     | noun.mass | 笑い/n
+media      | N     | noun.plural | メディア/n; 報道機関/n
+training   | N     | noun.mass | 訓練/n; トレーニング/n
+wealth     | N     | noun.mass | 富/n; 財産/n
+welfare    | N     | noun.mass | 福祉/n
+usage      | N     | noun.mass | 使用/n; 用法/n
+# Common verbs: transitive
+need       | VT01  | verb | 必要とする/vs-i; 要る/v5r
+act        | VI01  | verb | 行動する/vs-i; 振る舞う/v5u
+accompany  | VT01  | verb | 同行する/vs-i; 伴う/v5u
+admire     | VT01  | verb | 感心する/vs-i; 称賛する/vs-i
+admit      | VT01  | verb | 認める/v1
+adopt      | VT01  | verb | 採用する/vs-i; 養子にする/vs-i
+affect     | VT01  | verb | 影響する/vs-i
+afford     | VT01  | verb | 余裕がある/v5r-i
+analyze    | VT01  | verb | 分析する/vs-i
+analyse    | VT01  | verb | 分析する/vs-i
+arrange    | VT01  | verb | 手配する/vs-i; 並べる/v1
+arrest     | VT01  | verb | 逮捕する/vs-i
+attack     | VT01  | verb | 攻撃する/vs-i
+attend     | VT01  | verb | 出席する/vs-i
+attract    | VT01  | verb | 引きつける/v1
+bake       | VT01  | verb | 焼く/v5k
+bear       | VT01  | verb | 耐える/v1; 産む/v5m
+beg        | VT01  | verb | 頼む/v5m; 乞う/v5u-s
+bite       | VT01  | verb | 噛む/v5m
+blame      | VT01  | verb | 責める/v1
+blow       | VT01  | verb | 吹く/v5k
+boil       | VT01  | verb | 沸かす/v5s; ゆでる/v1
+bother     | VT01  | verb | 悩ませる/v1; 邪魔する/vs-i
+burn       | VT01  | verb | 燃やす/v5s
+bury       | VT01  | verb | 埋める/v1
+calculate  | VT01  | verb | 計算する/vs-i
+cancel     | VT01  | verb | 取り消す/v5s; キャンセルする/vs-i
+celebrate  | VT01  | verb | 祝う/v5u
+chase      | VT01  | verb | 追いかける/v1
+cheer      | VT01  | verb | 励ます/v5s
+climb      | VT01  | verb | 登る/v5r
+compare    | VT01  | verb | 比べる/v1; 比較する/vs-i
+complete   | VT01  | verb | 完成する/vs-i; 終える/v1
+concern    | VT01  | verb | 関係する/vs-i; 心配させる/v1
+connect    | VT01  | verb | つなぐ/v5g; 接続する/vs-i
+contact    | VT01  | verb | 連絡する/vs-i
+correct    | VT01  | verb | 訂正する/vs-i; 直す/v5s
+count      | VT01  | verb | 数える/v1
+cross      | VT01  | verb | 渡る/v5r; 横断する/vs-i
+damage     | VT01  | verb | 傷つける/v1; 損なう/v5u
+defeat     | VT01  | verb | 負かす/v5s; 破る/v5r
+defend     | VT01  | verb | 守る/v5r; 防御する/vs-i
+delay      | VT01  | verb | 遅らせる/v1
+deny       | VT01  | verb | 否定する/vs-i
+design     | VT01  | verb | 設計する/vs-i; デザインする/vs-i
+deserve    | VT01  | verb | 値する/vs-s
+discuss    | VT01  | verb | 話し合う/v5u; 議論する/vs-i
+divide     | VT01  | verb | 分ける/v1
+doubt      | VT01  | verb | 疑う/v5u
+drag       | VT01  | verb | 引きずる/v5r
+dry        | VT01  | verb | 乾かす/v5s
+employ     | VT01  | verb | 雇う/v5u
+encourage  | VT01  | verb | 励ます/v5s; 促す/v5s
+end        | VT01  | verb | 終える/v1; 終わらせる/v1
+ensure     | VT01  | verb | 確実にする/vs-i; 保証する/vs-i
+examine    | VT01  | verb | 調べる/v1; 検査する/vs-i
+exchange   | VT01  | verb | 交換する/vs-i
+excuse     | VT01  | verb | 許す/v5s
+express    | VT01  | verb | 表現する/vs-i; 表す/v5s
+feed       | VT01  | verb | 食べさせる/v1; 養う/v5u
+fix        | VT01  | verb | 直す/v5s; 修理する/vs-i
+fold       | VT01  | verb | 折る/v5r; たたむ/v5m
+forgive    | VT01  | verb | 許す/v5s
+gain       | VT01  | verb | 得る/v1
+gather     | VT01  | verb | 集める/v1
+greet      | VT01  | verb | 挨拶する/vs-i
+guess      | VT01  | verb | 推測する/vs-i; 思う/v5u
+guide      | VT01  | verb | 案内する/vs-i; 導く/v5k
+handle     | VT01  | verb | 扱う/v5u
+hang       | VT01  | verb | 掛ける/v1
+hire       | VT01  | verb | 雇う/v5u
+hurt       | VT01  | verb | 傷つける/v1
+identify   | VT01  | verb | 確認する/vs-i; 特定する/vs-i
+ignore     | VT01  | verb | 無視する/vs-i
+indicate   | VT01  | verb | 示す/v5s
+influence  | VT01  | verb | 影響する/vs-i
+invent     | VT01  | verb | 発明する/vs-i
+invite     | VT01  | verb | 招待する/vs-i; 招く/v5k
+kick       | VT01  | verb | 蹴る/v5r
+knock      | VT01  | verb | 叩く/v5k; ノックする/vs-i
+lack       | VT01  | verb | 欠く/v5k
+lift       | VT01  | verb | 持ち上げる/v1
+manage     | VT01  | verb | 管理する/vs-i; 経営する/vs-i
+mind       | VT01  | verb | 気にする/vs-i
+mix        | VT01  | verb | 混ぜる/v1
+notice     | VT01  | verb | 気づく/v5k
+observe    | VT01  | verb | 観察する/vs-i
+occupy     | VT01  | verb | 占める/v1
+order      | VT01  | verb | 注文する/vs-i; 命じる/v1
+organize   | VT01  | verb | 組織する/vs-i; 整理する/vs-i
+organise   | VT01  | verb | 組織する/vs-i; 整理する/vs-i
+own        | VT01  | verb | 所有する/vs-i; 持つ/v5t
+pack       | VT01  | verb | 詰める/v1; 荷造りする/vs-i
+paint      | VT01  | verb | 塗る/v5r; 描く/v5k
+perform    | VT01  | verb | 行う/v5u; 演じる/v1
+permit     | VT01  | verb | 許可する/vs-i
+pick       | VT01  | verb | 選ぶ/v5b; 摘む/v5m
+pour       | VT01  | verb | 注ぐ/v5g
+practice   | VT01  | verb | 練習する/vs-i
+practise   | VT01  | verb | 練習する/vs-i
+praise     | VT01  | verb | 褒める/v1
+predict    | VT01  | verb | 予測する/vs-i
+press      | VT01  | verb | 押す/v5s
+print      | VT01  | verb | 印刷する/vs-i
+punish     | VT01  | verb | 罰する/vs-s
+push       | VT01  | verb | 押す/v5s
+recall     | VT01  | verb | 思い出す/v5s
+recognise  | VT01  | verb | 認める/v1; 認識する/vs-i
+reject     | VT01  | verb | 拒否する/vs-i; 断る/v5r
+release    | VT01  | verb | 放す/v5s; 発表する/vs-i
+remind     | VT01  | verb | 思い出させる/v1
+rent       | VT01  | verb | 借りる/v1
+repair     | VT01  | verb | 修理する/vs-i; 直す/v5s
+repeat     | VT01  | verb | 繰り返す/v5s
+reply      | VT01  | verb | 答える/v1; 返事する/vs-i
+request    | VT01  | verb | 頼む/v5m; 要求する/vs-i
+rescue     | VT01  | verb | 救う/v5u; 救助する/vs-i
+respect    | VT01  | verb | 尊敬する/vs-i
+rob        | VT01  | verb | 奪う/v5u
+roll       | VT01  | verb | 転がす/v5s
+rub        | VT01  | verb | こする/v5r
+satisfy    | VT01  | verb | 満足させる/v1
+scare      | VT01  | verb | 怖がらせる/v1
+search     | VT01  | verb | 探す/v5s; 検索する/vs-i
+seize      | VT01  | verb | つかむ/v5m
+shake      | VT01  | verb | 振る/v5r
+shoot      | VT01  | verb | 撃つ/v5t
+shut       | VT01  | verb | 閉める/v1
+spell      | VT01  | verb | つづる/v5r
+spill      | VT01  | verb | こぼす/v5s
+split      | VT01  | verb | 分ける/v1; 割る/v5r
+spread     | VT01  | verb | 広げる/v1; 広める/v1
+steal      | VT01  | verb | 盗む/v5m
+strike     | VT01  | verb | 打つ/v5t
+suggest    | VT01  | verb | 提案する/vs-i
+supply     | VT01  | verb | 供給する/vs-i
+surround   | VT01  | verb | 囲む/v5m
+suspect    | VT01  | verb | 疑う/v5u
+taste      | VT01  | verb | 味わう/v5u
+test       | VT01  | verb | 試験する/vs-i; 試す/v5s
+threaten   | VT01  | verb | 脅す/v5s
+tie        | VT01  | verb | 結ぶ/v5b
+touch      | VT01  | verb | 触る/v5r; 触れる/v1
+trust      | VT01  | verb | 信頼する/vs-i; 信じる/v1
+upset      | VT01  | verb | 動揺させる/v1
+warn       | VT01  | verb | 警告する/vs-i
+waste      | VT01  | verb | 無駄にする/vs-i
+welcome    | VT01  | verb | 歓迎する/vs-i
+wrap       | VT01  | verb | 包む/v5m
+# Common verbs: intransitive
+arise      | VI01  | verb | 生じる/v1; 起こる/v5r
+belong     | VI01  | verb | 属する/vs-s
+bend       | VI01  | verb | 曲がる/v5r
+bleed      | VI01  | verb | 出血する/vs-i
+blink      | VI01  | verb | まばたきする/vs-i
+bloom      | VI01  | verb | 咲く/v5k
+bow        | VI01  | verb | お辞儀する/vs-i
+burn       | VI01  | verb | 燃える/v1
+collapse   | VI01  | verb | 崩れる/v1; 倒れる/v1
+compete    | VI01  | verb | 競争する/vs-i
+cough      | VI01  | verb | 咳をする/vs-i
+crash      | VI01  | verb | 衝突する/vs-i
+crawl      | VI01  | verb | 這う/v5u
+depend     | VI01  | verb | 頼る/v5r; 依存する/vs-i
+disappear  | VI01  | verb | 消える/v1; 見えなくなる/v5r
+drown      | VI01  | verb | 溺れる/v1
+emerge     | VI01  | verb | 現れる/v1
+end        | VI01  | verb | 終わる/v5r
+expand     | VI01  | verb | 広がる/v5r; 拡大する/vs-i
+fade       | VI01  | verb | 薄れる/v1; 消えていく/v5k-s
+fit        | VI01  | verb | 合う/v5u
+float      | VI01  | verb | 浮かぶ/v5b
+flow       | VI01  | verb | 流れる/v1
+freeze     | VI01  | verb | 凍る/v5r
+glow       | VI01  | verb | 輝く/v5k
+graduate   | VI01  | verb | 卒業する/vs-i
+hang       | VI01  | verb | 掛かる/v5r
+hesitate   | VI01  | verb | ためらう/v5u
+hurry      | VI01  | verb | 急ぐ/v5g
+hurt       | VI01  | verb | 痛む/v5m
+kneel      | VI01  | verb | ひざまずく/v5k
+lean       | VI01  | verb | 寄りかかる/v5r
+melt       | VI01  | verb | 溶ける/v1
+matter     | VI01  | verb | 問題になる/v5r
+nod        | VI01  | verb | うなずく/v5k
+open       | VI01  | verb | 開く/v5k
+close      | VI01  | verb | 閉まる/v5r
+participate | VI01  | verb | 参加する/vs-i
+pause      | VI01  | verb | 一時停止する/vs-i; 立ち止まる/v5r
+pray       | VI01  | verb | 祈る/v5r
+proceed    | VI01  | verb | 進む/v5m
+quit       | VI01  | verb | やめる/v1
+relax      | VI01  | verb | くつろぐ/v5g; リラックスする/vs-i
+rely       | VI01  | verb | 頼る/v5r
+respond    | VI01  | verb | 答える/v1; 反応する/vs-i
+retire     | VI01  | verb | 引退する/vs-i
+roll       | VI01  | verb | 転がる/v5r
+rush       | VI01  | verb | 急ぐ/v5g
+shake      | VI01  | verb | 震える/v1
+shine      | VI01  | verb | 輝く/v5k; 光る/v5r
+shout      | VI01  | verb | 叫ぶ/v5b
+sigh       | VI01  | verb | ため息をつく/v5k
+sink       | VI01  | verb | 沈む/v5m
+slide      | VI01  | verb | 滑る/v5r
+slip       | VI01  | verb | 滑る/v5r
+smell      | VI01  | verb | におう/v5u
+sound      | VI01  | verb | 聞こえる/v1
+spin       | VI01  | verb | 回る/v5r
+stare      | VI01  | verb | じっと見る/v1
+succeed    | VI01  | verb | 成功する/vs-i
+suffer     | VI01  | verb | 苦しむ/v5m
+swing      | VI01  | verb | 揺れる/v1
+smoke      | VI01  | verb | タバコを吸う/v5u
+sneeze     | VI01  | verb | くしゃみをする/vs-i
+tremble    | VI01  | verb | 震える/v1
+vary       | VI01  | verb | 異なる/v5r; 変わる/v5r
+vote       | VI01  | verb | 投票する/vs-i
+wake       | VI01  | verb | 目覚める/v1
+wander     | VI01  | verb | さまよう/v5u
+whisper    | VI01  | verb | ささやく/v5k
+yell       | VI01  | verb | 叫ぶ/v5b
+# More particle and prepositional verbs: the particle is their second string
+bring up   | VT07  | verb, up | 育てる/v1; 持ち出す/v5s
+bring back | VT07  | verb, back | 持ち帰る/v5r
+call back  | VT07  | verb, back | 折り返し電話する/vs-i
+carry out  | VT07  | verb, out | 実行する/vs-i
+check in   | VI03  | verb, in | チェックインする/vs-i
+check out  | VI03  | verb, out | チェックアウトする/vs-i
+clean up   | VT07  | verb, up | 片付ける/v1; 掃除する/vs-i
+come in    | VI03  | verb, in | 入る/v5r
+come out   | VI03  | verb, out | 出てくる/vk
+come up    | VI03  | verb, up | 近づく/v5k; 持ち上がる/v5r
+cut off    | VT07  | verb, off | 切り離す/v5s
+fall down  | VI03  | verb, down | 倒れる/v1; 転ぶ/v5b
+fill in    | VT07  | verb, in | 記入する/vs-i
+fill out   | VT07  | verb, out | 記入する/vs-i
+get back   | VI03  | verb, back | 戻る/v5r
+get in     | VI03  | verb, in | 入る/v5r; 乗る/v5r
+get off    | VT07  | verb, off | 降りる/v1
+get on     | VT07  | verb, on | 乗る/v5r
+get out    | VI03  | verb, out | 出る/v1
+give back  | VT07  | verb, back | 返す/v5s
+go away    | VI03  | verb, away | 立ち去る/v5r
+go back    | VI03  | verb, back | 戻る/v5r; 帰る/v5r
+go down    | VI03  | verb, down | 下がる/v5r; 降りる/v1
+go in      | VI03  | verb, in | 入る/v5r
+go on      | VI03  | verb, on | 続く/v5k
+go up      | VI03  | verb, up | 上がる/v5r; 登る/v5r
+grow up    | VI03  | verb, up | 育つ/v5t; 大人になる/v5r
+hang up    | VT07  | verb, up | 電話を切る/v5r; 掛ける/v1
+hold on    | VI03  | verb, on | 待つ/v5t
+hurry up   | VI03  | verb, up | 急ぐ/v5g
+keep on    | VI03  | verb, on | 続ける/v1
+lie down   | VI03  | verb, down | 横になる/v5r
+look up    | VT07  | verb, up | 調べる/v1
+make up    | VT07  | verb, up | 作り上げる/v1; 構成する/vs-i
+move in    | VI03  | verb, in | 引っ越して来る/vk
+pay back   | VT07  | verb, back | 返す/v5s
+point out  | VT07  | verb, out | 指摘する/vs-i
+put away   | VT07  | verb, away | 片付ける/v1
+put down   | VT07  | verb, down | 置く/v5k
+put off    | VT07  | verb, off | 延期する/vs-i
+put out    | VT07  | verb, out | 消す/v5s
+run away   | VI03  | verb, away | 逃げる/v1
+run out    | VI03  | verb, out | 尽きる/v1; なくなる/v5r
+set up     | VT07  | verb, up | 設立する/vs-i; 設置する/vs-i
+show up    | VI03  | verb, up | 現れる/v1
+shut down  | VT07  | verb, down | 閉鎖する/vs-i; 停止する/vs-i
+slow down  | VI03  | verb, down | 速度を落とす/v5s
+take out   | VT07  | verb, out | 取り出す/v5s
+take over  | VT07  | verb, over | 引き継ぐ/v5g
+throw away | VT07  | verb, away | 捨てる/v1
+try on     | VT07  | verb, on | 試着する/vs-i
+turn down  | VT07  | verb, down | 断る/v5r
+turn up    | VI03  | verb, up | 現れる/v1
+wake up    | VT07  | verb, up | 起こす/v5s
+work out   | VT07  | verb, out | 解決する/vs-i; 運動する/vs-i
+write down | VT07  | verb, down | 書き留める/v1
+ask for    | VT07  | verb, for | 求める/v1; 頼む/v5m
+pay for    | VT07  | verb, for | 払う/v5u
+search for | VT07  | verb, for | 探す/v5s
+laugh at   | VT07  | verb, at | 笑う/v5u
+think about | VT07  | verb, about | 考える/v1
+talk about | VT07  | verb, about | 話す/v5s
+deal with  | VT07  | verb, with | 扱う/v5u; 対処する/vs-i
+care for   | VT07  | verb, for | 世話をする/vs-i
+# Common adjectives
+available  | ADJ   | adj | 利用できる/adj-pn; 手に入る/adj-pn
+current    | ADJ   | adj | 現在の/adj-pn
+local      | ADJ   | adj | 地元の/adj-pn; 地方の/adj-pn
+national   | ADJ   | adj | 国の/adj-pn; 国家の/adj-pn
+international | ADJ   | adj | 国際的/adj-na
+social     | ADJ   | adj | 社会的/adj-na
+political  | ADJ   | adj | 政治的/adj-na
+economic   | ADJ   | adj | 経済的/adj-na
+human      | ADJ   | adj | 人間の/adj-pn
+personal   | ADJ   | adj | 個人的/adj-na
+private    | ADJ   | adj | 私的/adj-na; 個人の/adj-pn
+general    | ADJ   | adj | 一般的/adj-na
+particular | ADJ   | adj | 特定の/adj-pn; 特別/adj-na
+specific   | ADJ   | adj | 具体的/adj-na; 特定の/adj-pn
+major      | ADJ   | adj | 主要な/adj-pn
+minor      | ADJ   | adj | 小さな/adj-pn; 重要でない/adj-pn
+final      | ADJ   | adj | 最終の/adj-pn; 最後の/adj-pn
+whole      | ADJ   | adj | 全体の/adj-pn; 全部の/adj-pn
+entire     | ADJ   | adj | 全体の/adj-pn
+necessary  | ADJ   | adj | 必要/adj-na
+likely     | ADJ   | adj | ありそうな/adj-pn
+unlikely   | ADJ   | adj | ありそうにない/adj-pn
+impossible | ADJ   | adj | 不可能/adj-na
+sorry      | ADJ   | adj | 申し訳ない/adj-i; 残念/adj-na
+glad       | ADJ   | adj | 嬉しい/adj-i
+pleased    | ADJ   | adj | 嬉しい/adj-i; 満足した/adj-pn
+proud      | ADJ   | adj | 誇らしい/adj-i; 誇りに思う/adj-pn
+angry      | ADJ   | adj | 怒った/adj-pn
+upset      | ADJ   | adj | 動揺した/adj-pn
+worried    | ADJ   | adj | 心配/adj-na
+nervous    | ADJ   | adj | 緊張した/adj-pn
+tired      | ADJ   | adj | 疲れた/adj-pn
+sick       | ADJ   | adj | 病気/adj-na
+healthy    | ADJ   | adj | 健康/adj-na
+hungry     | ADJ   | adj | 空腹/adj-na; お腹がすいた/adj-pn
+thirsty    | ADJ   | adj | のどが渇いた/adj-pn
+lonely     | ADJ   | adj | 寂しい/adj-i
+bored      | ADJ   | adj | 退屈した/adj-pn
+boring     | ADJ   | adj | 退屈/adj-na; つまらない/adj-i
+exciting   | ADJ   | adj | わくわくする/adj-pn
+excited    | ADJ   | adj | 興奮した/adj-pn
+funny      | ADJ   | adj | 面白い/adj-i; おかしい/adj-i
+wonderful  | ADJ   | adj | 素晴らしい/adj-i
+excellent  | ADJ   | adj | 優れた/adj-pn; 素晴らしい/adj-i
+terrible   | ADJ   | adj | ひどい/adj-i
+awful      | ADJ   | adj | ひどい/adj-i
+horrible   | ADJ   | adj | 恐ろしい/adj-i
+amazing    | ADJ   | adj | 驚くべき/adj-pn; すごい/adj-i
+perfect    | ADJ   | adj | 完璧/adj-na
+lovely     | ADJ   | adj | 素敵/adj-na; かわいい/adj-i
+pretty     | ADJ   | adj | きれい/adj-na; かわいい/adj-i
+cute       | ADJ   | adj | かわいい/adj-i
+ugly       | ADJ   | adj | 醜い/adj-i
+handsome   | ADJ   | adj | ハンサム/adj-na
+clever     | ADJ   | adj | 賢い/adj-i
+smart      | ADJ   | adj | 賢い/adj-i
+stupid     | ADJ   | adj | 愚か/adj-na; ばかな/adj-pn
+wise       | ADJ   | adj | 賢い/adj-i
+honest     | ADJ   | adj | 正直/adj-na
+polite     | ADJ   | adj | 丁寧/adj-na
+rude       | ADJ   | adj | 失礼/adj-na
+gentle     | ADJ   | adj | 優しい/adj-i
+friendly   | ADJ   | adj | 親しい/adj-i; 友好的/adj-na
+careful    | ADJ   | adj | 注意深い/adj-i
+brave      | ADJ   | adj | 勇敢/adj-na
+calm       | ADJ   | adj | 穏やか/adj-na; 落ち着いた/adj-pn
+loud       | ADJ   | adj | 大きい/adj-i; うるさい/adj-i
+noisy      | ADJ   | adj | うるさい/adj-i
+safe       | ADJ   | adj | 安全/adj-na
+dangerous  | ADJ   | adj | 危険/adj-na; 危ない/adj-i
+rich       | ADJ   | adj | 金持ちの/adj-pn; 豊か/adj-na
+wealthy    | ADJ   | adj | 裕福/adj-na
+empty      | ADJ   | adj | 空っぽ/adj-na; 空の/adj-pn
+clean      | ADJ   | adj | きれい/adj-na; 清潔/adj-na
+fresh      | ADJ   | adj | 新鮮/adj-na
+dry        | ADJ   | adj | 乾いた/adj-pn
+wet        | ADJ   | adj | ぬれた/adj-pn
+thick      | ADJ   | adj | 厚い/adj-i
+thin       | ADJ   | adj | 薄い/adj-i; 細い/adj-i
+fat        | ADJ   | adj | 太った/adj-pn
+deep       | ADJ   | adj | 深い/adj-i
+shallow    | ADJ   | adj | 浅い/adj-i
+wide       | ADJ   | adj | 広い/adj-i
+broad      | ADJ   | adj | 広い/adj-i
+narrow     | ADJ   | adj | 狭い/adj-i
+tall       | ADJ   | adj | 高い/adj-i; 背が高い/adj-i
+tiny       | ADJ   | adj | とても小さい/adj-i
+giant      | ADJ   | adj | 巨大/adj-na
+round      | ADJ   | adj | 丸い/adj-i
+flat       | ADJ   | adj | 平らな/adj-pn
+sharp      | ADJ   | adj | 鋭い/adj-i
+smooth     | ADJ   | adj | 滑らか/adj-na
+rough      | ADJ   | adj | 粗い/adj-i; 荒い/adj-i
+sweet      | ADJ   | adj | 甘い/adj-i
+bitter     | ADJ   | adj | 苦い/adj-i
+sour       | ADJ   | adj | 酸っぱい/adj-i
+spicy      | ADJ   | adj | 辛い/adj-i
+far        | ADJ   | adj | 遠い/adj-i
+close      | ADJ   | adj | 近い/adj-i; 親しい/adj-i
+distant    | ADJ   | adj | 遠い/adj-i
+open       | ADJ   | adj | 開いた/adj-pn
+closed     | ADJ   | adj | 閉じた/adj-pn
+alive      | ADJ   | adj | 生きている/adj-pn
+dead       | ADJ   | adj | 死んだ/adj-pn
+alone      | ADJ   | adj | 一人の/adj-pn
+correct    | ADJ   | adj | 正しい/adj-i
+false      | ADJ   | adj | 誤った/adj-pn
+obvious    | ADJ   | adj | 明らか/adj-na
+familiar   | ADJ   | adj | よく知られた/adj-pn; 親しい/adj-i
+unusual    | ADJ   | adj | 珍しい/adj-i
+rare       | ADJ   | adj | 珍しい/adj-i; まれ/adj-na
+usual      | ADJ   | adj | いつもの/adj-pn
+normal     | ADJ   | adj | 普通の/adj-pn; 正常/adj-na
+regular    | ADJ   | adj | 定期的/adj-na; 普通の/adj-pn
+typical    | ADJ   | adj | 典型的/adj-na
+basic      | ADJ   | adj | 基本的/adj-na
+central    | ADJ   | adj | 中心の/adj-pn
+modern     | ADJ   | adj | 現代の/adj-pn; 近代的/adj-na
+ancient    | ADJ   | adj | 古代の/adj-pn
+traditional | ADJ   | adj | 伝統的/adj-na
+native     | ADJ   | adj | 母国の/adj-pn; 生まれつきの/adj-pn
+western    | ADJ   | adj | 西の/adj-pn; 西洋の/adj-pn
+eastern    | ADJ   | adj | 東の/adj-pn
+northern   | ADJ   | adj | 北の/adj-pn
+southern   | ADJ   | adj | 南の/adj-pn
+american   | ADJ   | adj | アメリカの/adj-pn
+british    | ADJ   | adj | イギリスの/adj-pn
+chinese    | ADJ   | adj | 中国の/adj-pn
+european   | ADJ   | adj | ヨーロッパの/adj-pn
+military   | ADJ   | adj | 軍の/adj-pn
+medical    | ADJ   | adj | 医学の/adj-pn; 医療の/adj-pn
+scientific | ADJ   | adj | 科学的/adj-na
+physical   | ADJ   | adj | 身体の/adj-pn; 物理的/adj-na
+mental     | ADJ   | adj | 精神的/adj-na
+legal      | ADJ   | adj | 法律の/adj-pn; 合法的/adj-na
+official   | ADJ   | adj | 公式の/adj-pn
+popular    | ADJ   | adj | 人気のある/adj-pn
+favorite   | ADJ   | adj | 大好きな/adj-pn; お気に入りの/adj-pn
+favourite  | ADJ   | adj | 大好きな/adj-pn; お気に入りの/adj-pn
+positive   | ADJ   | adj | 積極的/adj-na; 肯定的/adj-na
+negative   | ADJ   | adj | 否定的/adj-na
+active     | ADJ   | adj | 活発/adj-na
+independent | ADJ   | adj | 独立した/adj-pn
+responsible | ADJ   | adj | 責任がある/adj-pn
+effective  | ADJ   | adj | 効果的/adj-na
+useful     | ADJ   | adj | 役に立つ/adj-pn; 便利/adj-na
+useless    | ADJ   | adj | 役に立たない/adj-pn
+convenient | ADJ   | adj | 便利/adj-na
+comfortable | ADJ   | adj | 快適/adj-na
+valuable   | ADJ   | adj | 貴重/adj-na
+significant | ADJ   | adj | 重要/adj-na
+complex    | ADJ   | adj | 複雑/adj-na
+complicated | ADJ   | adj | 複雑/adj-na
+various    | ADJ   | adj | さまざまな/adj-pn
+total      | ADJ   | adj | 全体の/adj-pn
+equal      | ADJ   | adj | 等しい/adj-i
+single     | ADJ   | adj | 一つの/adj-pn; 独身の/adj-pn
+double     | ADJ   | adj | 二倍の/adj-pn
+extra      | ADJ   | adj | 余分な/adj-pn
+previous   | ADJ   | adj | 前の/adj-pn
+following  | ADJ   | adj | 次の/adj-pn
+former     | ADJ   | adj | 前の/adj-pn; 元の/adj-pn
+daily      | ADJ   | adj | 毎日の/adj-pn
+weekly     | ADJ   | adj | 毎週の/adj-pn
+monthly    | ADJ   | adj | 毎月の/adj-pn
+annual     | ADJ   | adj | 毎年の/adj-pn
+nearby     | ADJ   | adj | 近くの/adj-pn
+dear       | ADJ   | adj | 親愛なる/adj-pn; 大切/adj-na
+crazy      | ADJ   | adj | 狂った/adj-pn; 夢中の/adj-pn
+lucky      | ADJ   | adj | 幸運/adj-na; 運がいい/adj-pn
+unhappy    | ADJ   | adj | 不幸/adj-na; 悲しい/adj-i
+fine       | ADJ   | adj | 元気/adj-na; 立派/adj-na
+ok         | ADJ   | adj | 大丈夫/adj-na
+okay       | ADJ   | adj | 大丈夫/adj-na
+silly      | ADJ   | adj | 愚か/adj-na; ばかな/adj-pn
+violent    | ADJ   | adj | 暴力的/adj-na
+powerful   | ADJ   | adj | 強力/adj-na
+light      | ADJ   | adj | 軽い/adj-i
+loose      | ADJ   | adj | 緩い/adj-i
+tight      | ADJ   | adj | きつい/adj-i
+firm       | ADJ   | adj | 堅い/adj-i
+solid      | ADJ   | adj | 固い/adj-i; 堅固/adj-na
+blind      | ADJ   | adj | 目が見えない/adj-pn
+deaf       | ADJ   | adj | 耳が聞こえない/adj-pn
+brown      | ADJ   | adj | 茶色の/adj-pn
+yellow     | ADJ   | adj | 黄色い/adj-i
+gray       | ADJ   | adj | 灰色の/adj-pn
+grey       | ADJ   | adj | 灰色の/adj-pn
+pink       | ADJ   | adj | ピンクの/adj-pn
+purple     | ADJ   | adj | 紫の/adj-pn
+golden     | ADJ   | adj | 金色の/adj-pn
+pale       | ADJ   | adj | 青白い/adj-i
+# Common adverbs
+once       | ADV   | adv | 一度/adv; かつて/adv
+ahead      | ADV   | adv | 前に/adv; 先に/adv
+abroad     | ADV   | adv | 海外に/adv; 外国に/adv
+alone      | ADV   | adv | 一人で/adv
+aside      | ADV   | adv | わきに/adv
+upstairs   | ADV   | adv | 上の階に/adv
+downstairs | ADV   | adv | 下の階に/adv
+nearby     | ADV   | adv | 近くに/adv
+forward    | ADV   | adv | 前へ/adv
+backward   | ADV   | adv | 後ろへ/adv
+far        | ADV   | adv | 遠くに/adv
+immediately | ADV   | adv | すぐに/adv; 直ちに/adv
+finally    | ADV   | adv | ついに/adv; 最後に/adv
+eventually | ADV   | adv | 結局/adv; ついに/adv
+lately     | ADV   | adv | 最近/adv
+currently  | ADV   | adv | 現在/adv
+previously | ADV   | adv | 以前に/adv
+originally | ADV   | adv | もともと/adv
+forever    | ADV   | adv | 永遠に/adv
+absolutely | ADV   | adv | 絶対に/adv; まったく/adv
+especially | ADV   | adv | 特に/adv
+particularly | ADV   | adv | 特に/adv
+generally  | ADV   | adv | 一般に/adv
+mostly     | ADV   | adv | 主に/adv; たいてい/adv
+mainly     | ADV   | adv | 主に/adv
+largely    | ADV   | adv | 主に/adv; 大部分は/adv
+simply     | ADV   | adv | 単に/adv; 簡単に/adv
+truly      | ADV   | adv | 本当に/adv
+definitely | ADV   | adv | 確かに/adv; 間違いなく/adv
+surely     | ADV   | adv | 確かに/adv; きっと/adv
+possibly   | ADV   | adv | もしかすると/adv
+quite      | ADV   | adv | かなり/adv; まったく/adv
+fairly     | ADV   | adv | かなり/adv; 公平に/adv
+somewhat   | ADV   | adv | いくらか/adv; やや/adv
+slightly   | ADV   | adv | わずかに/adv; 少し/adv
+extremely  | ADV   | adv | 非常に/adv; 極めて/adv
+terribly   | ADV   | adv | ひどく/adv
+seriously  | ADV   | adv | 真剣に/adv; 深刻に/adv
+badly      | ADV   | adv | ひどく/adv; 下手に/adv
+properly   | ADV   | adv | きちんと/adv; 適切に/adv
+correctly  | ADV   | adv | 正しく/adv
+quietly    | ADV   | adv | 静かに/adv
+loudly     | ADV   | adv | 大声で/adv
+gently     | ADV   | adv | 優しく/adv; そっと/adv
+softly     | ADV   | adv | 柔らかく/adv; そっと/adv
+happily    | ADV   | adv | 幸せに/adv; 楽しく/adv
+sadly      | ADV   | adv | 悲しそうに/adv; 残念ながら/adv
+fortunately | ADV   | adv | 幸運にも/adv; 幸い/adv
+unfortunately | ADV   | adv | 残念ながら/adv; 不運にも/adv
+luckily    | ADV   | adv | 幸運にも/adv
+strongly   | ADV   | adv | 強く/adv
+deeply     | ADV   | adv | 深く/adv
+widely     | ADV   | adv | 広く/adv
+freely     | ADV   | adv | 自由に/adv
+safely     | ADV   | adv | 安全に/adv
+regularly  | ADV   | adv | 定期的に/adv
+constantly | ADV   | adv | 絶えず/adv
+frequently | ADV   | adv | 頻繁に/adv; しばしば/adv
+rarely     | ADV   | adv | めったに/adv
+seldom     | ADV   | adv | めったに/adv
+occasionally | ADV   | adv | 時々/adv; たまに/adv
+normally   | ADV   | adv | 普通は/adv; 通常/adv
+typically  | ADV   | adv | 典型的に/adv; 普通は/adv
+basically  | ADV   | adv | 基本的に/adv
+personally | ADV   | adv | 個人的に/adv
+officially | ADV   | adv | 公式に/adv
+publicly   | ADV   | adv | 公に/adv
+gradually  | ADV   | adv | 徐々に/adv; 次第に/adv
+briefly    | ADV   | adv | 簡単に/adv; 少しの間/adv
+instantly  | ADV   | adv | 即座に/adv
+shortly    | ADV   | adv | まもなく/adv
+anymore    | ADV   | adv | もう/adv
+approximately | ADV   | adv | およそ/adv; 約/adv
+roughly    | ADV   | adv | およそ/adv; 大まかに/adv
+altogether | ADV   | adv | 全部で/adv; まったく/adv
+daily      | ADV   | adv | 毎日/adv
+home       | ADV   | adv | 家に/adv; 家へ/adv
+online     | ADV   | adv | オンラインで/adv
+# More common nouns
+account    | N     | noun | 口座/n; 説明/n
+action     | N     | noun | 行動/n
+activity   | N     | noun | 活動/n
+advantage  | N     | noun | 利点/n
+advertisement | N     | noun | 広告/n
+agency     | N     | noun | 機関/n; 代理店/n
+agent      | N     | noun | 代理人/n
+apology    | N     | noun | 謝罪/n
+appearance | N     | noun | 外見/n; 出現/n
+application | N     | noun | 申し込み/n; 応用/n
+appointment | N     | noun | 約束/n; 予約/n
+argument   | N     | noun | 議論/n; 口論/n
+arrival    | N     | noun | 到着/n
+aspect     | N     | noun | 面/n; 側面/n
+assistant  | N     | noun | 助手/n
+association | N     | noun | 協会/n; 連合/n
+attempt    | N     | noun | 試み/n
+attitude   | N     | noun | 態度/n
+background | N     | noun | 背景/n
+balance    | N     | noun | バランス/n; 残高/n
+band       | N     | noun | バンド/n; 帯/n
+base       | N     | noun | 基礎/n; 基地/n
+basket     | N     | noun | かご/n
+battery    | N     | noun | 電池/n
+beginning  | N     | noun | 始め/n; 最初/n
+behavior   | N     | noun | 行動/n; 振る舞い/n
+behaviour  | N     | noun | 行動/n; 振る舞い/n
+bell       | N     | noun | ベル/n; 鐘/n
+belt       | N     | noun | ベルト/n
+bit        | N     | noun | 少し/n
+blade      | N     | noun | 刃/n
+board      | N     | noun | 板/n; 委員会/n
+branch     | N     | noun | 枝/n; 支店/n
+brand      | N     | noun | 銘柄/n; ブランド/n
+brick      | N     | noun | れんが/n
+bucket     | N     | noun | バケツ/n
+button     | N     | noun | ボタン/n
+cable      | N     | noun | ケーブル/n
+candle     | N     | noun | ろうそく/n
+candidate  | N     | noun | 候補者/n
+cap        | N     | noun | 帽子/n; ふた/n
+category   | N     | noun | 部門/n; 範疇/n
+ceiling    | N     | noun | 天井/n
+cell       | N     | noun | 細胞/n; 独房/n
+chairman   | N     | noun | 議長/n
+challenge  | N     | noun | 挑戦/n
+championship | N     | noun | 選手権/n
+channel    | N     | noun | チャンネル/n; 水路/n
+charity    | N     | noun | 慈善/n; 慈善団体/n
+chart      | N     | noun | 図表/n
+chest      | N     | noun | 胸/n
+chief      | N     | noun | 主任/n; 長/n
+cigarette  | N     | noun | タバコ/n
+client     | N     | noun | 依頼人/n; 顧客/n
+coach      | N     | noun | コーチ/n
+collection | N     | noun | 収集/n; コレクション/n
+colleague  | N     | noun | 同僚/n
+column     | N     | noun | 柱/n; 欄/n
+comment    | N     | noun | 意見/n; コメント/n
+committee  | N     | noun | 委員会/n
+competition | N     | noun | 競争/n; 大会/n
+complaint  | N     | noun | 不平/n; 苦情/n
+concept    | N     | noun | 概念/n
+concern    | N     | noun | 心配/n; 関心/n
+conclusion | N     | noun | 結論/n
+conference | N     | noun | 会議/n
+conflict   | N     | noun | 対立/n; 紛争/n
+consequence | N     | noun | 結果/n
+contest    | N     | noun | コンテスト/n; 競争/n
+context    | N     | noun | 文脈/n; 状況/n
+contribution | N     | noun | 貢献/n; 寄付/n
+copy       | N     | noun | 写し/n; コピー/n
+council    | N     | noun | 議会/n; 評議会/n
+counter    | N     | noun | カウンター/n
+county     | N     | noun | 郡/n
+crew       | N     | noun | 乗組員/n
+criticism  | N     | noun | 批判/n
+crop       | N     | noun | 作物/n
+currency   | N     | noun | 通貨/n
+curtain    | N     | noun | カーテン/n
+cycle      | N     | noun | 周期/n; 循環/n
+debate     | N     | noun | 討論/n
+debt       | N     | noun | 借金/n
+decade     | N     | noun | 十年/n
+definition | N     | noun | 定義/n
+delivery   | N     | noun | 配達/n
+demand     | N     | noun | 需要/n; 要求/n
+department | N     | noun | 部/n; 学科/n
+deposit    | N     | noun | 預金/n; 手付金/n
+description | N     | noun | 説明/n; 描写/n
+desire     | N     | noun | 欲望/n; 願望/n
+device     | N     | noun | 装置/n
+diet       | N     | noun | 食事/n; ダイエット/n
+difficulty | N     | noun | 困難/n
+director   | N     | noun | 監督/n; 取締役/n
+disaster   | N     | noun | 災害/n
+discount   | N     | noun | 割引/n
+discovery  | N     | noun | 発見/n
+district   | N     | noun | 地区/n
+draft      | N     | noun | 下書き/n
+drawing    | N     | noun | 絵/n; 図面/n
+drug       | N     | noun | 薬/n; 麻薬/n
+element    | N     | noun | 要素/n
+emergency  | N     | noun | 緊急/n; 非常事態/n
+employer   | N     | noun | 雇用主/n
+entry      | N     | noun | 入場/n; 項目/n
+episode    | N     | noun | 一話/n; 出来事/n
+equation   | N     | noun | 方程式/n
+essay      | N     | noun | 随筆/n; 小論文/n
+estate     | N     | noun | 財産/n; 地所/n
+exhibition | N     | noun | 展示会/n
+expert     | N     | noun | 専門家/n
+explanation | N     | noun | 説明/n
+expression | N     | noun | 表現/n; 表情/n
+extent     | N     | noun | 程度/n
+factor     | N     | noun | 要因/n
+fan        | N     | noun | ファン/n; 扇風機/n
+feature    | N     | noun | 特徴/n
+fee        | N     | noun | 料金/n
+festival   | N     | noun | 祭り/n
+fiction    | N     | noun | 小説/n; 作り話/n
+finding    | N     | noun | 発見/n
+flight     | N     | noun | 飛行/n; 便/n
+focus      | N     | noun | 焦点/n
+football   | N     | noun | サッカー/n
+format     | N     | noun | 形式/n
+formula    | N     | noun | 公式/n
+foundation | N     | noun | 基礎/n; 財団/n
+frame      | N     | noun | 枠/n
+function   | N     | noun | 機能/n
+fund       | N     | noun | 資金/n
+gap        | N     | noun | 隙間/n; 差/n
+garage     | N     | noun | 車庫/n
+generation | N     | noun | 世代/n
+ground     | N     | noun | 地面/n
+guard      | N     | noun | 警備員/n
+guitar     | N     | noun | ギター/n
+guide      | N     | noun | 案内/n; ガイド/n
+honor      | N     | noun | 名誉/n
+host       | N     | noun | 主人/n; 司会者/n
+household  | N     | noun | 家庭/n; 世帯/n
+housewife  | N     | noun | 主婦/n
+impact     | N     | noun | 影響/n; 衝撃/n
+impression | N     | noun | 印象/n
+improvement | N     | noun | 改善/n
+incident   | N     | noun | 事件/n
+income     | N     | noun | 収入/n
+injury     | N     | noun | けが/n
+instance   | N     | noun | 例/n
+institution | N     | noun | 機関/n
+instruction | N     | noun | 指示/n; 説明/n
+interview  | N     | noun | 面接/n; インタビュー/n
+introduction | N     | noun | 紹介/n; 導入/n
+investment | N     | noun | 投資/n
+invitation | N     | noun | 招待/n
+jacket     | N     | noun | 上着/n; ジャケット/n
+joint      | N     | noun | 関節/n
+journal    | N     | noun | 日誌/n; 雑誌/n
+judgment   | N     | noun | 判断/n
+kingdom    | N     | noun | 王国/n
+knee       | N     | noun | 膝/n
+label      | N     | noun | ラベル/n
+lack       | N     | noun | 不足/n
+ladder     | N     | noun | はしご/n
+landscape  | N     | noun | 景色/n
+lecture    | N     | noun | 講義/n
+limit      | N     | noun | 限界/n; 制限/n
+loan       | N     | noun | ローン/n; 貸付/n
+lock       | N     | noun | 錠/n
+lord       | N     | noun | 君主/n; 主/n
+majority   | N     | noun | 大多数/n
+mark       | N     | noun | 印/n
+master     | N     | noun | 主人/n; 名人/n
+material   | N     | noun | 材料/n
+mess       | N     | noun | 混乱/n; 散らかった状態/n
+mission    | N     | noun | 使命/n
+mood       | N     | noun | 気分/n
+motor      | N     | noun | モーター/n
+movement   | N     | noun | 運動/n; 動き/n
+mystery    | N     | noun | 謎/n
+nail       | N     | noun | 爪/n; くぎ/n
+negotiation | N     | noun | 交渉/n
+nest       | N     | noun | 巣/n
+net        | N     | noun | 網/n; ネット/n
+occasion   | N     | noun | 場合/n; 機会/n
+operation  | N     | noun | 手術/n; 操作/n
+option     | N     | noun | 選択肢/n
+organization | N     | noun | 組織/n
+organisation | N     | noun | 組織/n
+outcome    | N     | noun | 結果/n
+package    | N     | noun | 小包/n
+painting   | N     | noun | 絵/n
+palace     | N     | noun | 宮殿/n
+panel      | N     | noun | 板/n; 委員会/n
+passenger  | N     | noun | 乗客/n
+passport   | N     | noun | 旅券/n; パスポート/n
+payment    | N     | noun | 支払い/n
+peak       | N     | noun | 頂上/n
+penalty    | N     | noun | 罰/n
+performance | N     | noun | 演技/n; 性能/n
+permission | N     | noun | 許可/n
+phase      | N     | noun | 段階/n
+philosophy | N     | noun | 哲学/n
+poet       | N     | noun | 詩人/n
+politician | N     | noun | 政治家/n
+port       | N     | noun | 港/n
+portion    | N     | noun | 部分/n
+post       | N     | noun | 郵便/n; 地位/n
+pot        | N     | noun | 鍋/n; つぼ/n
+potato     | N     | noun | じゃがいも/n
+preference | N     | noun | 好み/n
+preparation | N     | noun | 準備/n
+pressure   | N     | noun | 圧力/n
+principle  | N     | noun | 原理/n; 原則/n
+priority   | N     | noun | 優先/n
+procedure  | N     | noun | 手続き/n
+profession | N     | noun | 職業/n
+professor  | N     | noun | 教授/n
+property   | N     | noun | 財産/n; 性質/n
+proportion | N     | noun | 割合/n
+proposal   | N     | noun | 提案/n
+protection | N     | noun | 保護/n
+purchase   | N     | noun | 購入/n
+quantity   | N     | noun | 量/n
+quarter    | N     | noun | 四分の一/n; 十五分/n
+queue      | N     | noun | 列/n
+rank       | N     | noun | 地位/n; 階級/n
+reaction   | N     | noun | 反応/n
+reality    | N     | noun | 現実/n
+receipt    | N     | noun | 領収書/n
+reception  | N     | noun | 受付/n; 歓迎会/n
+recording  | N     | noun | 録音/n
+reference  | N     | noun | 参照/n
+reflection | N     | noun | 反射/n; 反省/n
+refrigerator | N     | noun | 冷蔵庫/n
+regret     | N     | noun | 後悔/n
+reputation | N     | noun | 評判/n
+requirement | N     | noun | 必要条件/n
+resident   | N     | noun | 住民/n
+resource   | N     | noun | 資源/n
+response   | N     | noun | 反応/n; 返答/n
+responsibility | N     | noun | 責任/n
+review     | N     | noun | 批評/n; 復習/n
+revolution | N     | noun | 革命/n
+reward     | N     | noun | 報酬/n; ほうび/n
+route      | N     | noun | 道筋/n; ルート/n
+routine    | N     | noun | 日課/n
+sample     | N     | noun | 見本/n; サンプル/n
+scale      | N     | noun | 規模/n; 目盛り/n
+schedule   | N     | noun | 予定/n; 予定表/n
+scheme     | N     | noun | 計画/n
+score      | N     | noun | 得点/n
+secretary  | N     | noun | 秘書/n
+section    | N     | noun | 部分/n; 区域/n
+sector     | N     | noun | 部門/n
+selection  | N     | noun | 選択/n
+session    | N     | noun | 会期/n
+setting    | N     | noun | 設定/n; 背景/n
+shadow     | N     | noun | 影/n
+shock      | N     | noun | 衝撃/n
+shot       | N     | noun | 発砲/n; 一撃/n
+signature  | N     | noun | 署名/n
+skirt      | N     | noun | スカート/n
+slice      | N     | noun | 一切れ/n
+sock       | N     | noun | 靴下/n
+solution   | N     | noun | 解決/n; 解決策/n
+speaker    | N     | noun | 話し手/n; スピーカー/n
+speed      | N     | noun | 速さ/n; 速度/n
+spot       | N     | noun | 場所/n; 点/n
+staff      | N     | noun | 職員/n
+standard   | N     | noun | 基準/n; 標準/n
+statement  | N     | noun | 声明/n; 陳述/n
+status     | N     | noun | 地位/n; 状態/n
+strategy   | N     | noun | 戦略/n
+strength   | N     | noun | 力/n; 強さ/n
+stress     | N     | noun | ストレス/n; 圧力/n
+string     | N     | noun | ひも/n
+structure  | N     | noun | 構造/n
+studio     | N     | noun | スタジオ/n
+suggestion | N     | noun | 提案/n
+suit       | N     | noun | スーツ/n
+supermarket | N     | noun | スーパー/n
+survey     | N     | noun | 調査/n
+sweater    | N     | noun | セーター/n
+switch     | N     | noun | スイッチ/n
+tail       | N     | noun | 尾/n; しっぽ/n
+target     | N     | noun | 目標/n; 的/n
+teaching   | N     | noun | 教え/n
+tendency   | N     | noun | 傾向/n
+tension    | N     | noun | 緊張/n
+territory  | N     | noun | 領土/n
+thief      | N     | noun | 泥棒/n
+threat     | N     | noun | 脅威/n
+throat     | N     | noun | 喉/n
+tip        | N     | noun | 先端/n; チップ/n
+tongue     | N     | noun | 舌/n
+tower      | N     | noun | 塔/n
+track      | N     | noun | 跡/n; 線路/n
+trend      | N     | noun | 傾向/n
+trial      | N     | noun | 裁判/n; 試み/n
+trick      | N     | noun | 策略/n; 手品/n
+tune       | N     | noun | 曲/n
+twin       | N     | noun | 双子/n
+union      | N     | noun | 組合/n; 連合/n
+unit       | N     | noun | 単位/n
+variety    | N     | noun | 多様性/n; 種類/n
+vehicle    | N     | noun | 乗り物/n; 車両/n
+version    | N     | noun | 版/n
+victim     | N     | noun | 犠牲者/n; 被害者/n
+video      | N     | noun | ビデオ/n; 動画/n
+volume     | N     | noun | 音量/n; 巻/n
+volunteer  | N     | noun | ボランティア/n
+wage       | N     | noun | 賃金/n
+wallet     | N     | noun | 財布/n
+warning    | N     | noun | 警告/n
+weakness   | N     | noun | 弱点/n
+wing       | N     | noun | 翼/n
+winner     | N     | noun | 勝者/n
+witness    | N     | noun | 目撃者/n; 証人/n
+wound      | N     | noun | 傷/n
+zone       | N     | noun | 地帯/n
+land       | N     | noun | 土地/n; 陸/n
+step       | N     | noun | 一歩/n; 段階/n
+individual | N     | noun | 個人/n
+campaign   | N     | noun | 運動/n; キャンペーン/n
+stock      | N     | noun | 在庫/n; 株/n
+defense    | N     | noun | 防衛/n; 守備/n
+defence    | N     | noun | 防衛/n; 守備/n
+consumer   | N     | noun | 消費者/n
+bar        | N     | noun | 棒/n; バー/n
+sheet      | N     | noun | シート/n; シーツ/n
+pie        | N     | noun | パイ/n
+glove      | N     | noun | 手袋/n
+tape       | N     | noun | テープ/n
+stomach    | N     | noun | 胃/n; お腹/n
+pace       | N     | noun | 速度/n; ペース/n
+burden     | N     | noun | 負担/n; 重荷/n
+pole       | N     | noun | 棒/n; 極/n
+theme      | N     | noun | テーマ/n; 主題/n
+victory    | N     | noun | 勝利/n
+# More common verbs
+acquire    | VT01  | verb | 獲得する/vs-i; 得る/v1
+advise     | VT01  | verb | 忠告する/vs-i; 勧める/v1
+appreciate | VT01  | verb | 感謝する/vs-i; 評価する/vs-i
+approach   | VT01  | verb | 近づく/v5k
+approve    | VT01  | verb | 承認する/vs-i
+argue      | VT01  | verb | 主張する/vs-i; 議論する/vs-i
+assist     | VT01  | verb | 手伝う/v5u
+attach     | VT01  | verb | 付ける/v1; 添付する/vs-i
+bless      | VT01  | verb | 祝福する/vs-i
+breed      | VT01  | verb | 育てる/v1
+brush      | VT01  | verb | 磨く/v5k
+capture    | VT01  | verb | 捕らえる/v1
+carve      | VT01  | verb | 彫る/v5r
+chew       | VT01  | verb | 噛む/v5m
+combine    | VT01  | verb | 組み合わせる/v1
+commit     | VT01  | verb | 犯す/v5s
+communicate | VT01  | verb | 伝える/v1
+complain   | VT01  | verb | 不平を言う/v5u
+conduct    | VT01  | verb | 行う/v5u; 指揮する/vs-i
+construct  | VT01  | verb | 建設する/vs-i
+consult    | VT01  | verb | 相談する/vs-i
+consume    | VT01  | verb | 消費する/vs-i
+convince   | VT01  | verb | 納得させる/v1; 説得する/vs-i
+criticize  | VT01  | verb | 批判する/vs-i
+criticise  | VT01  | verb | 批判する/vs-i
+define     | VT01  | verb | 定義する/vs-i
+demonstrate | VT01  | verb | 示す/v5s; 実演する/vs-i
+desire     | VT01  | verb | 望む/v5m
+detect     | VT01  | verb | 見つける/v1; 検出する/vs-i
+dig        | VT01  | verb | 掘る/v5r
+disappoint | VT01  | verb | 失望させる/v1
+display    | VT01  | verb | 展示する/vs-i; 表示する/vs-i
+distribute | VT01  | verb | 配る/v5r
+disturb    | VT01  | verb | 邪魔する/vs-i
+download   | VT01  | verb | ダウンロードする/vs-i
+educate    | VT01  | verb | 教育する/vs-i
+eliminate  | VT01  | verb | 除く/v5k
+embrace    | VT01  | verb | 抱きしめる/v1
+enable     | VT01  | verb | 可能にする/vs-i
+estimate   | VT01  | verb | 見積もる/v5r
+evaluate   | VT01  | verb | 評価する/vs-i
+exclude    | VT01  | verb | 除外する/vs-i
+expose     | VT01  | verb | さらす/v5s
+extend     | VT01  | verb | 延ばす/v5s; 広げる/v1
+fetch      | VT01  | verb | 取って来る/vk
+grab       | VT01  | verb | つかむ/v5m
+grant      | VT01  | verb | 与える/v1; 認める/v1
+guarantee  | VT01  | verb | 保証する/vs-i
+hug        | VT01  | verb | 抱きしめる/v1
+hunt       | VT01  | verb | 狩る/v5r
+impress    | VT01  | verb | 感動させる/v1
+injure     | VT01  | verb | 傷つける/v1
+insist     | VT01  | verb | 主張する/vs-i
+inspect    | VT01  | verb | 検査する/vs-i
+install    | VT01  | verb | 設置する/vs-i; インストールする/vs-i
+interrupt  | VT01  | verb | 邪魔する/vs-i; 中断する/vs-i
+investigate | VT01  | verb | 調査する/vs-i
+justify    | VT01  | verb | 正当化する/vs-i
+lay        | VT01  | verb | 置く/v5k; 横たえる/v1
+limit      | VT01  | verb | 制限する/vs-i
+mend       | VT01  | verb | 直す/v5s
+memorize   | VT01  | verb | 暗記する/vs-i
+modify     | VT01  | verb | 修正する/vs-i
+monitor    | VT01  | verb | 監視する/vs-i
+obey       | VT01  | verb | 従う/v5u
+oppose     | VT01  | verb | 反対する/vs-i
+overcome   | VT01  | verb | 克服する/vs-i
+owe        | VT01  | verb | 借りている/v1
+persuade   | VT01  | verb | 説得する/vs-i
+possess    | VT01  | verb | 所有する/vs-i
+postpone   | VT01  | verb | 延期する/vs-i
+pronounce  | VT01  | verb | 発音する/vs-i
+propose    | VT01  | verb | 提案する/vs-i
+purchase   | VT01  | verb | 購入する/vs-i
+pursue     | VT01  | verb | 追う/v5u; 追求する/vs-i
+quote      | VT01  | verb | 引用する/vs-i
+recover    | VT01  | verb | 回復する/vs-i
+reflect    | VT01  | verb | 反映する/vs-i; 映す/v5s
+register   | VT01  | verb | 登録する/vs-i
+regret     | VT01  | verb | 後悔する/vs-i
+relate     | VT01  | verb | 関連づける/v1
+reserve    | VT01  | verb | 予約する/vs-i
+resist     | VT01  | verb | 抵抗する/vs-i
+reveal     | VT01  | verb | 明らかにする/vs-i
+review     | VT01  | verb | 見直す/v5s; 復習する/vs-i
+reward     | VT01  | verb | 報いる/v1
+scratch    | VT01  | verb | 引っかく/v5k
+separate   | VT01  | verb | 分ける/v1
+settle     | VT01  | verb | 解決する/vs-i; 落ち着かせる/v1
+shave      | VT01  | verb | 剃る/v5r
+shift      | VT01  | verb | 移す/v5s
+sew        | VT01  | verb | 縫う/v5u
+squeeze    | VT01  | verb | 絞る/v5r
+stick      | VT01  | verb | 貼る/v5r; 刺す/v5s
+stir       | VT01  | verb | かき混ぜる/v1
+stretch    | VT01  | verb | 伸ばす/v5s
+submit     | VT01  | verb | 提出する/vs-i
+substitute | VT01  | verb | 代用する/vs-i
+swallow    | VT01  | verb | 飲み込む/v5m
+translate  | VT01  | verb | 翻訳する/vs-i; 訳す/v5s
+treat      | VT01  | verb | 扱う/v5u; 治療する/vs-i
+unlock     | VT01  | verb | 開ける/v1
+update     | VT01  | verb | 更新する/vs-i
+urge       | VT01  | verb | 促す/v5s
+weigh      | VT01  | verb | 量る/v5r
+wipe       | VT01  | verb | 拭く/v5k
+excite     | VT01  | verb | 興奮させる/v1; わくわくさせる/v1
+# More intransitive verbs
+apologize  | VI01  | verb | 謝る/v5r
+apologise  | VI01  | verb | 謝る/v5r
+bark       | VI01  | verb | 吠える/v1
+behave     | VI01  | verb | 振る舞う/v5u
+blush      | VI01  | verb | 赤面する/vs-i
+boast      | VI01  | verb | 自慢する/vs-i
+bounce     | VI01  | verb | 弾む/v5m
+cheat      | VI01  | verb | ずるをする/vs-i
+chat       | VI01  | verb | おしゃべりする/vs-i
+commute    | VI01  | verb | 通勤する/vs-i
+concentrate | VI01  | verb | 集中する/vs-i
+cooperate  | VI01  | verb | 協力する/vs-i
+dive       | VI01  | verb | 飛び込む/v5m; 潜る/v5r
+drift      | VI01  | verb | 漂う/v5u
+explode    | VI01  | verb | 爆発する/vs-i
+faint      | VI01  | verb | 気絶する/vs-i
+flee       | VI01  | verb | 逃げる/v1
+gamble     | VI01  | verb | 賭ける/v1
+gaze       | VI01  | verb | 見つめる/v1
+hike       | VI01  | verb | ハイキングする/vs-i
+hop        | VI01  | verb | 跳ぶ/v5b
+interfere  | VI01  | verb | 干渉する/vs-i
+jog        | VI01  | verb | ジョギングする/vs-i
+knock      | VI01  | verb | ノックする/vs-i
+marry      | VI01  | verb | 結婚する/vs-i
+operate    | VI01  | verb | 動く/v5k; 手術する/vs-i
+recover    | VI01  | verb | 回復する/vs-i
+reply      | VI01  | verb | 答える/v1
+resign     | VI01  | verb | 辞任する/vs-i
+rot        | VI01  | verb | 腐る/v5r
+scream     | VI01  | verb | 叫ぶ/v5b
+settle     | VI01  | verb | 落ち着く/v5k
+shiver     | VI01  | verb | 震える/v1
+skate      | VI01  | verb | スケートをする/vs-i
+ski        | VI01  | verb | スキーをする/vs-i
+snore      | VI01  | verb | いびきをかく/v5k
+sparkle    | VI01  | verb | きらめく/v5k
+spread     | VI01  | verb | 広がる/v5r
+sweat      | VI01  | verb | 汗をかく/v5k
+tend       | VI01  | verb | 傾向がある/v5r-i
+thrive     | VI01  | verb | 栄える/v1
+vanish     | VI01  | verb | 消える/v1
+weep       | VI01  | verb | 泣く/v5k
+wink       | VI01  | verb | ウインクする/vs-i
+# More common adjectives
+everyday   | ADJ   | adj | 日常の/adj-pn; 毎日の/adj-pn
+absent     | ADJ   | adj | 欠席の/adj-pn; 不在の/adj-pn
+accurate   | ADJ   | adj | 正確/adj-na
+actual     | ADJ   | adj | 実際の/adj-pn
+additional | ADJ   | adj | 追加の/adj-pn
+adequate   | ADJ   | adj | 十分/adj-na; 適切/adj-na
+advanced   | ADJ   | adj | 進んだ/adj-pn; 上級の/adj-pn
+aggressive | ADJ   | adj | 攻撃的/adj-na
+anxious    | ADJ   | adj | 心配/adj-na; 不安/adj-na
+appropriate | ADJ   | adj | 適切/adj-na
+ashamed    | ADJ   | adj | 恥ずかしい/adj-i
+asleep     | ADJ   | adj | 眠っている/adj-pn
+automatic  | ADJ   | adj | 自動の/adj-pn
+average    | ADJ   | adj | 平均の/adj-pn; 普通の/adj-pn
+aware      | ADJ   | adj | 気づいている/adj-pn
+awake      | ADJ   | adj | 目が覚めている/adj-pn
+cheerful   | ADJ   | adj | 陽気/adj-na; 明るい/adj-i
+chemical   | ADJ   | adj | 化学の/adj-pn
+civil      | ADJ   | adj | 市民の/adj-pn
+classic    | ADJ   | adj | 古典的/adj-na
+commercial | ADJ   | adj | 商業の/adj-pn
+competitive | ADJ   | adj | 競争の/adj-pn
+confident  | ADJ   | adj | 自信がある/adj-pn
+conscious  | ADJ   | adj | 意識している/adj-pn
+considerable | ADJ   | adj | かなりの/adj-pn
+constant   | ADJ   | adj | 絶え間ない/adj-i; 一定の/adj-pn
+creative   | ADJ   | adj | 創造的/adj-na
+critical   | ADJ   | adj | 批判的/adj-na; 重大/adj-na
+cruel      | ADJ   | adj | 残酷/adj-na
+curious    | ADJ   | adj | 好奇心の強い/adj-pn; 奇妙/adj-na
+cultural   | ADJ   | adj | 文化の/adj-pn; 文化的/adj-na
+democratic | ADJ   | adj | 民主的/adj-na
+desperate  | ADJ   | adj | 必死の/adj-pn
+digital    | ADJ   | adj | デジタルの/adj-pn
+direct     | ADJ   | adj | 直接の/adj-pn
+dramatic   | ADJ   | adj | 劇的/adj-na
+eager      | ADJ   | adj | 熱心/adj-na
+educational | ADJ   | adj | 教育の/adj-pn
+efficient  | ADJ   | adj | 効率的/adj-na
+elderly    | ADJ   | adj | 年配の/adj-pn
+electric   | ADJ   | adj | 電気の/adj-pn
+electronic | ADJ   | adj | 電子の/adj-pn
+emotional  | ADJ   | adj | 感情的/adj-na
+enormous   | ADJ   | adj | 巨大/adj-na
+environmental | ADJ   | adj | 環境の/adj-pn
+essential  | ADJ   | adj | 不可欠/adj-na
+evil       | ADJ   | adj | 邪悪/adj-na
+exact      | ADJ   | adj | 正確/adj-na
+existing   | ADJ   | adj | 既存の/adj-pn
+faithful   | ADJ   | adj | 忠実/adj-na
+fantastic  | ADJ   | adj | 素晴らしい/adj-i
+fierce     | ADJ   | adj | 激しい/adj-i
+financial  | ADJ   | adj | 財政の/adj-pn; 金融の/adj-pn
+flexible   | ADJ   | adj | 柔軟/adj-na
+foolish    | ADJ   | adj | 愚か/adj-na
+formal     | ADJ   | adj | 正式の/adj-pn
+frequent   | ADJ   | adj | 頻繁/adj-na
+frightened | ADJ   | adj | 怖がった/adj-pn
+generous   | ADJ   | adj | 気前がいい/adj-pn
+genuine    | ADJ   | adj | 本物の/adj-pn
+global     | ADJ   | adj | 世界的/adj-na
+grateful   | ADJ   | adj | 感謝している/adj-pn
+guilty     | ADJ   | adj | 有罪の/adj-pn
+helpful    | ADJ   | adj | 役に立つ/adj-pn; 親切/adj-na
+historical | ADJ   | adj | 歴史的/adj-na
+ideal      | ADJ   | adj | 理想的/adj-na
+illegal    | ADJ   | adj | 違法/adj-na
+immediate  | ADJ   | adj | 即座の/adj-pn
+industrial | ADJ   | adj | 産業の/adj-pn
+initial    | ADJ   | adj | 最初の/adj-pn
+innocent   | ADJ   | adj | 無罪の/adj-pn; 無邪気/adj-na
+intelligent | ADJ   | adj | 賢い/adj-i; 知的/adj-na
+internal   | ADJ   | adj | 内部の/adj-pn
+jealous    | ADJ   | adj | 嫉妬深い/adj-i
+junior     | ADJ   | adj | 年下の/adj-pn
+keen       | ADJ   | adj | 熱心/adj-na; 鋭い/adj-i
+lazy       | ADJ   | adj | 怠惰/adj-na
+liberal    | ADJ   | adj | 自由主義の/adj-pn
+limited    | ADJ   | adj | 限られた/adj-pn
+logical    | ADJ   | adj | 論理的/adj-na
+magic      | ADJ   | adj | 魔法の/adj-pn
+male       | ADJ   | adj | 男性の/adj-pn
+female     | ADJ   | adj | 女性の/adj-pn
+mature     | ADJ   | adj | 成熟した/adj-pn
+mild       | ADJ   | adj | 穏やか/adj-na
+minimum    | ADJ   | adj | 最小の/adj-pn
+maximum    | ADJ   | adj | 最大の/adj-pn
+mysterious | ADJ   | adj | 不思議/adj-na
+neat       | ADJ   | adj | きちんとした/adj-pn
+odd        | ADJ   | adj | 奇妙/adj-na
+original   | ADJ   | adj | 元の/adj-pn; 独創的/adj-na
+peaceful   | ADJ   | adj | 平和/adj-na
+permanent  | ADJ   | adj | 永久の/adj-pn
+plain      | ADJ   | adj | 明白/adj-na; 質素/adj-na
+pleasant   | ADJ   | adj | 楽しい/adj-i; 心地よい/adj-i
+practical  | ADJ   | adj | 実用的/adj-na
+precious   | ADJ   | adj | 貴重/adj-na
+pregnant   | ADJ   | adj | 妊娠している/adj-pn
+primary    | ADJ   | adj | 主要な/adj-pn; 初等の/adj-pn
+professional | ADJ   | adj | 専門の/adj-pn; プロの/adj-pn
+proper     | ADJ   | adj | 適切/adj-na
+pure       | ADJ   | adj | 純粋/adj-na
+rapid      | ADJ   | adj | 急速/adj-na
+raw        | ADJ   | adj | 生の/adj-pn
+reasonable | ADJ   | adj | 妥当/adj-na; 手頃/adj-na
+relevant   | ADJ   | adj | 関係のある/adj-pn
+reliable   | ADJ   | adj | 信頼できる/adj-pn
+religious  | ADJ   | adj | 宗教的/adj-na
+remarkable | ADJ   | adj | 注目すべき/adj-pn
+romantic   | ADJ   | adj | ロマンチック/adj-na
+royal      | ADJ   | adj | 王室の/adj-pn
+rural      | ADJ   | adj | 田舎の/adj-pn
+senior     | ADJ   | adj | 年上の/adj-pn; 上級の/adj-pn
+sensitive  | ADJ   | adj | 敏感/adj-na
+separate   | ADJ   | adj | 別々の/adj-pn
+severe     | ADJ   | adj | 厳しい/adj-i; 深刻/adj-na
+sexual     | ADJ   | adj | 性的/adj-na
+shy        | ADJ   | adj | 恥ずかしがりの/adj-pn; 内気/adj-na
+silent     | ADJ   | adj | 静か/adj-na; 黙った/adj-pn
+sincere    | ADJ   | adj | 誠実/adj-na
+slight     | ADJ   | adj | わずかな/adj-pn
+spare      | ADJ   | adj | 予備の/adj-pn
+spiritual  | ADJ   | adj | 精神的/adj-na
+stable     | ADJ   | adj | 安定した/adj-pn
+steady     | ADJ   | adj | 着実/adj-na
+steep      | ADJ   | adj | 険しい/adj-i
+sticky     | ADJ   | adj | べたべたした/adj-pn
+stiff      | ADJ   | adj | 硬い/adj-i
+straight   | ADJ   | adj | まっすぐ/adj-na
+strict     | ADJ   | adj | 厳しい/adj-i
+sudden     | ADJ   | adj | 突然の/adj-pn
+suitable   | ADJ   | adj | 適した/adj-pn
+superior   | ADJ   | adj | 優れた/adj-pn
+technical  | ADJ   | adj | 技術的/adj-na
+temporary  | ADJ   | adj | 一時的/adj-na
+terrific   | ADJ   | adj | 素晴らしい/adj-i
+thankful   | ADJ   | adj | 感謝している/adj-pn
+tough      | ADJ   | adj | 難しい/adj-i; 頑丈/adj-na
+tropical   | ADJ   | adj | 熱帯の/adj-pn
+unable     | ADJ   | adj | できない/adj-pn
+unfair     | ADJ   | adj | 不公平/adj-na
+unique     | ADJ   | adj | 独特/adj-na
+unknown    | ADJ   | adj | 未知の/adj-pn
+upper      | ADJ   | adj | 上の/adj-pn
+urban      | ADJ   | adj | 都市の/adj-pn
+urgent     | ADJ   | adj | 緊急の/adj-pn
+vast       | ADJ   | adj | 広大/adj-na
+visible    | ADJ   | adj | 見える/adj-pn
+vital      | ADJ   | adj | 極めて重要な/adj-pn
+wild       | ADJ   | adj | 野生の/adj-pn
+willing    | ADJ   | adj | いとわない/adj-i
+wooden     | ADJ   | adj | 木製の/adj-pn
+worth      | ADJ   | adj | 価値がある/adj-pn
+individual | ADJ   | adj | 個々の/adj-pn; 個人の/adj-pn
+# More common adverbs
+accidentally | ADV   | adv | 偶然/adv
+accordingly | ADV   | adv | それに応じて/adv
+actively   | ADV   | adv | 積極的に/adv
+additionally | ADV   | adv | さらに/adv
+apparently | ADV   | adv | どうやら/adv; 見たところ/adv
+automatically | ADV   | adv | 自動的に/adv
+beautifully | ADV   | adv | 美しく/adv
+bravely    | ADV   | adv | 勇敢に/adv
+brightly   | ADV   | adv | 明るく/adv
+calmly     | ADV   | adv | 落ち着いて/adv
+cheaply    | ADV   | adv | 安く/adv
+closely    | ADV   | adv | 密接に/adv; 注意深く/adv
+comfortably | ADV   | adv | 快適に/adv
+commonly   | ADV   | adv | 一般に/adv
+confidently | ADV   | adv | 自信を持って/adv
+considerably | ADV   | adv | かなり/adv
+continuously | ADV   | adv | 絶えず/adv
+deliberately | ADV   | adv | わざと/adv; 慎重に/adv
+differently | ADV   | adv | 異なって/adv
+doubtless  | ADV   | adv | 疑いなく/adv
+effectively | ADV   | adv | 効果的に/adv
+efficiently | ADV   | adv | 効率よく/adv
+elsewhere  | ADV   | adv | ほかの所で/adv
+equally    | ADV   | adv | 等しく/adv
+essentially | ADV   | adv | 本質的に/adv
+evenly     | ADV   | adv | 均等に/adv
+evidently  | ADV   | adv | 明らかに/adv
+fiercely   | ADV   | adv | 激しく/adv
+firmly     | ADV   | adv | しっかりと/adv
+fluently   | ADV   | adv | 流暢に/adv
+formally   | ADV   | adv | 正式に/adv
+frankly    | ADV   | adv | 率直に/adv
+further    | ADV   | adv | さらに/adv
+greatly    | ADV   | adv | 大いに/adv
+heavily    | ADV   | adv | 重く/adv; 激しく/adv
+honestly   | ADV   | adv | 正直に/adv
+hopefully  | ADV   | adv | うまくいけば/adv
+increasingly | ADV   | adv | ますます/adv
+independently | ADV   | adv | 独立して/adv
+initially  | ADV   | adv | 最初は/adv
+intentionally | ADV   | adv | 故意に/adv
+kindly     | ADV   | adv | 親切に/adv
+lightly    | ADV   | adv | 軽く/adv
+likewise   | ADV   | adv | 同様に/adv
+literally  | ADV   | adv | 文字通り/adv
+locally    | ADV   | adv | 地元で/adv
+mentally   | ADV   | adv | 精神的に/adv
+namely     | ADV   | adv | すなわち/adv
+neatly     | ADV   | adv | きちんと/adv
+necessarily | ADV   | adv | 必ず/adv
+newly      | ADV   | adv | 新たに/adv
+noticeably | ADV   | adv | 目立って/adv
+objectively | ADV   | adv | 客観的に/adv
+openly     | ADV   | adv | 公然と/adv
+overnight  | ADV   | adv | 一晩で/adv; 夜通し/adv
+overseas   | ADV   | adv | 海外に/adv
+painfully  | ADV   | adv | 痛々しく/adv
+patiently  | ADV   | adv | 辛抱強く/adv
+perfectly  | ADV   | adv | 完全に/adv; 完璧に/adv
+permanently | ADV   | adv | 永久に/adv
+physically | ADV   | adv | 身体的に/adv
+politely   | ADV   | adv | 丁寧に/adv
+poorly     | ADV   | adv | 下手に/adv; 貧しく/adv
+precisely  | ADV   | adv | 正確に/adv
+presumably | ADV   | adv | おそらく/adv
+primarily  | ADV   | adv | 主に/adv
+promptly   | ADV   | adv | 即座に/adv
+proudly    | ADV   | adv | 誇らしげに/adv
+purely     | ADV   | adv | 純粋に/adv
+randomly   | ADV   | adv | 無作為に/adv
+readily    | ADV   | adv | 快く/adv; 容易に/adv
+reasonably | ADV   | adv | かなり/adv; 合理的に/adv
+relatively | ADV   | adv | 比較的/adv
+reluctantly | ADV   | adv | しぶしぶ/adv
+repeatedly | ADV   | adv | 繰り返して/adv
+respectively | ADV   | adv | それぞれ/adv
+rudely     | ADV   | adv | 無礼に/adv
+secretly   | ADV   | adv | 密かに/adv
+separately | ADV   | adv | 別々に/adv
+sharply    | ADV   | adv | 鋭く/adv; 急に/adv
+silently   | ADV   | adv | 黙って/adv
+similarly  | ADV   | adv | 同様に/adv
+sincerely  | ADV   | adv | 心から/adv
+smoothly   | ADV   | adv | 順調に/adv; 滑らかに/adv
+specifically | ADV   | adv | 特に/adv; 具体的に/adv
+steadily   | ADV   | adv | 着実に/adv
+strictly   | ADV   | adv | 厳しく/adv
+successfully | ADV   | adv | うまく/adv
+temporarily | ADV   | adv | 一時的に/adv
+thoroughly | ADV   | adv | 徹底的に/adv
+tightly    | ADV   | adv | しっかりと/adv
+totally    | ADV   | adv | 完全に/adv
+traditionally | ADV   | adv | 伝統的に/adv
+ultimately | ADV   | adv | 最終的に/adv
+unexpectedly | ADV   | adv | 思いがけなく/adv
+unusually  | ADV   | adv | 異常に/adv
+urgently   | ADV   | adv | 至急/adv
+virtually  | ADV   | adv | 事実上/adv
+warmly     | ADV   | adv | 温かく/adv
+weekly     | ADV   | adv | 毎週/adv
+wholly     | ADV   | adv | まったく/adv
+wildly     | ADV   | adv | 激しく/adv
+willingly  | ADV   | adv | 喜んで/adv
+wisely     | ADV   | adv | 賢明に/adv
+worldwide  | ADV   | adv | 世界中で/adv
+wrongly    | ADV   | adv | 誤って/adv
+yearly     | ADV   | adv | 毎年/adv
+barely     | ADV   | adv | かろうじて/adv; やっと/adv
+
 # Function words of the common-word list
 whatever   | PRN   | S | 何でも/pn
 whoever    | PRN   | S | 誰でも/pn
