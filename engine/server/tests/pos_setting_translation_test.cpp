@@ -76,7 +76,9 @@ TEST_F(CallerSetPartsOfSpeech, TheAnalysisHoldsTheSettingsWidenedToWords) {
           << what << " " << i;
     }
     EXPECT_FALSE(with.empty()) << what;
-    if (test.translationChanges) EXPECT_NE(with, without) << what;
+    if (test.translationChanges) {
+      EXPECT_NE(with, without) << what;
+    }
   }
 }
 
