@@ -41,10 +41,12 @@ class UserDictionaryServerTest : public VerbatrixServerTest {
     return engine;
   }
 
-  HRESULT Translate(ITranslationEngine2* engine, RecordingErrorLogger* logger) {
+  HRESULT Translate(ITranslationEngine2* engine, RecordingErrorLogger* logger, std::u16string* japanese = nullptr) {
     zr::Bstr source{std::u16string_view(u"Zorvander sleeps.")};
     zr::Bstr result;
-    return engine->Translate1(source.Get(), logger->AsDispatch(), result.ReleaseAndGetAddressOf());
+    HRESULT hr = engine->Translate1(source.Get(), logger->AsDispatch(), result.ReleaseAndGetAddressOf());
+    if (japanese) *japanese = result.Text();
+    return hr;
   }
 
   // A file object of this process standing for a second writer of the file.
@@ -65,7 +67,10 @@ TEST_F(UserDictionaryServerTest, TheEngineOpensTheUserDictionaryAndKeepsOtherWri
   ComPtr<ITranslationEngine2> engine = EngineNamingTheUserDictionary();
   ASSERT_TRUE(engine);
   auto logger = MakeObject<RecordingErrorLogger>();
-  EXPECT_EQ(Translate(engine.Get(), logger.Get()), S_OK);
+  std::u16string japanese;
+  EXPECT_EQ(Translate(engine.Get(), logger.Get(), &japanese), S_OK);
+  // The word only the user dictionary knows comes out as its translation.
+  EXPECT_NE(japanese.find(u"ゾルバンダー"), std::u16string::npos) << zr::Utf16ToUtf8(japanese);
   for (const auto& error : logger->errors)
     ADD_FAILURE() << "logged " << error.code << " (" << error.arg1 << "): " << error.summary;
   // The engine's preferences keep their dictionaries open: this process cannot write the file.
