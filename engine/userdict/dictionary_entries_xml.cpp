@@ -122,12 +122,11 @@ std::u16string DictionaryEntriesExporter::WriteLanguageFields(IDictionaryLookupR
                                                               unsigned depth) {
   using E = IDictionaryLookupResultEntry;
   using Getter = HRESULT (E::*)(BSTR*);
-  static const std::pair<const char16_t*, Getter> kSource[] = {
-      {u"POS", &E::get_SourcePartOfSpeech},
-      {u"SubPOS", &E::get_SourceSubPartOfSpeech},
-      {u"InflectionPattern", &E::get_SourceInflectionPattern},
-      {u"Gender", &E::get_SourceGender},
-      {u"Dialect", &E::get_SourceDialect}};
+  static const std::pair<const char16_t*, Getter> kSource[] = {{u"POS", &E::get_SourcePartOfSpeech},
+                                                               {u"SubPOS", &E::get_SourceSubPartOfSpeech},
+                                                               {u"InflectionPattern", &E::get_SourceInflectionPattern},
+                                                               {u"Gender", &E::get_SourceGender},
+                                                               {u"Dialect", &E::get_SourceDialect}};
   static const std::pair<const char16_t*, Getter> kTranslation[] = {
       {u"POS", &E::get_TranslationPartOfSpeech},
       {u"SubPOS", &E::get_TranslationSubPartOfSpeech},
