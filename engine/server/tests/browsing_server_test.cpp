@@ -1,10 +1,11 @@
 // Tests of the dictionary browsing service through the verbatrix program from other processes:
 // an entry added to a user dictionary survives a restart of the engine, look-ups across a
 // technical and a user dictionary, a watcher in a second process, clients killed in the middle
-// of a look-up or a notification, and entries imported and exported with progress.
+// of a look-up, a notification or an import, and entries imported and exported with progress.
 #include <poll.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/tests/browsing_test_support.h"
@@ -321,6 +322,33 @@ TEST_F(BrowsingServerTest, EntriesAreImportedAndExportedFromAnotherProcessWithPr
     ++elements;
   EXPECT_EQ(elements, static_cast<size_t>(kEntries));
   EXPECT_NE(exported.Text().find(u"<Singular>wa</Singular>"), std::u16string::npos);
+}
+
+TEST_F(BrowsingServerTest, AnImporterKilledMidwayLeavesEveryEntryWhole) {
+  ComPtr<IDispatch> browsing = Browsing({zr::Utf8ToUtf16(user_)});
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  constexpr int kEntries = 100;
+  const std::string document = dir_ + "/words.xml";
+  std::ofstream(document, std::ios::binary) << zr::Utf16ToUtf8(NounDocument(kEntries));
+  int output = -1;
+  const pid_t importer = StartProgram({ZR_ZRBROWSE, "import", "--delay", "200", document, user_}, &output);
+  ASSERT_GT(importer, 0);
+  EXPECT_EQ(ReadLine(output).rfind("progress ", 0), 0u);
+  kill(importer, SIGKILL);
+  EXPECT_EQ(ExitStatus(importer), 128 + SIGKILL);
+  close(output);
+
+  // The engine goes on without its caller's progress object; every entry is stored whole, the
+  // last ("wvc") among them.
+  zr::Bstr name{zr::Utf8ToUtf16(user_)};
+  auto info = Facet<IDictionaryBrowsing_DictionaryInfo>(browsing);
+  EXPECT_TRUE(Within(20, [&] {
+    ULONG count = 0;
+    return SUCCEEDED(info->get_NumberOfEntries(name.Get(), &count)) && count == kEntries;
+  }));
+  EXPECT_EQ(Lookup(browsing, u"wvc", u"SourceText", u"ExactMatch")->Translations(), std::vector<std::u16string>{u"猫"});
+  EXPECT_EQ(AddNoun(browsing, u"dog", u"イヌ"), S_OK);
 }
 
 }  // namespace
