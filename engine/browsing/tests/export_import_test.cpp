@@ -533,4 +533,30 @@ TEST_F(ExportImportTest, HostileDocumentsAreRefusedAndImportNothing) {
   EXPECT_EQ(Stored(to_), 1u);
 }
 
+// A stored text holding a control character that XML cannot carry still gives a document that
+// imports: the character is left out.
+TEST_F(ExportImportTest, ControlCharactersNeverMakeADocumentUnreadable) {
+  auto from = Manager({from_});
+  const EntryRow row = {u"Noun",
+                        u"",
+                        {{u"Singular", u"tab\u0001key"}, {u"Plural", u"tab\u001Fkeys"}},
+                        u"Noun Base Form",
+                        u"タブ\u0007キー",
+                        {},
+                        {},
+                        {},
+                        false,
+                        0};
+  zr::Bstr name{from_};
+  ASSERT_EQ(from->UpdateEntry(name.Get(), nullptr, NewEntry(from.Get(), row).Get(), nullptr), S_OK);
+  const std::u16string text = Export(AllEntries(from_), nullptr);
+  EXPECT_EQ(text.find(u"&#1;"), std::u16string::npos);
+  ASSERT_EQ(Import(text), S_OK);
+  const std::vector<ComPtr<IDispatch>> stored = AllEntries(to_);
+  ASSERT_EQ(stored.size(), 1u);
+  const std::string description = Describe(stored[0].Get());
+  EXPECT_NE(description.find("Singular=tabkey"), std::string::npos) << description;
+  EXPECT_NE(description.find("Noun Base Form=タブキー"), std::string::npos) << description;
+}
+
 }  // namespace
