@@ -1,6 +1,7 @@
 // The dictionary browsing service from another process: a prefix look-up across the system
 // dictionary, a technical dictionary and a user dictionary, delivered to a callback in this
-// process. Reported: the time to the first result (manual time) and to the end marker.
+// process. Reported: the time to the first result (manual time) and to the end marker; and the
+// import of 10,000 entries into a new user dictionary, with progress reports to this process.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -75,13 +76,10 @@ class Browsing {
     zr::InitializeLocalServers();
     const std::string technical = runtime_ + "/tech.tdej", user = runtime_ + "/mine.zruej";
     browsing_testing::WriteTechnicalDictionary(technical);
-    zr::ComPtr<IDictionaryBrowsingFinder> finder;
     CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
-                     reinterpret_cast<void**>(finder.GetAddressOf()));
-    auto prefs = zr::MakeObject<DictionaryListPreferences>(std::vector<std::u16string>{
-        u"Zorvander E to J Dictionary.sdej", zr::Utf8ToUtf16(technical), zr::Utf8ToUtf16(user)});
-    zr::ComPtr<IDispatch> browsing;
-    finder->GetDictionaryBrowsingInterface(prefs.Get(), browsing.GetAddressOf());
+                     reinterpret_cast<void**>(finder_.GetAddressOf()));
+    zr::ComPtr<IDispatch> browsing =
+        Open({u"Zorvander E to J Dictionary.sdej", zr::Utf8ToUtf16(technical), zr::Utf8ToUtf16(user)});
     zr::ComPtr<IDictionaryBrowsing_UDEditing> editing;
     browsing->QueryInterface(IID_IDictionaryBrowsing_UDEditing, reinterpret_cast<void**>(editing.GetAddressOf()));
     zr::Bstr name{zr::Utf8ToUtf16(user)};
@@ -98,15 +96,30 @@ class Browsing {
   }
   ~Browsing() {
     lookup_ = nullptr;
+    finder_ = nullptr;
     zr::ShutdownLocalServers();
     CoUninitialize();
     std::filesystem::remove_all(runtime_);
   }
   IDictionaryBrowsing_Lookup* Lookup() { return lookup_.Get(); }
+  // A browsing object over the dictionaries; null when the engine cannot be reached.
+  zr::ComPtr<IDispatch> Open(const std::vector<std::u16string>& dictionaries) {
+    zr::ComPtr<IDispatch> browsing;
+    if (!finder_) return browsing;
+    auto prefs = zr::MakeObject<DictionaryListPreferences>(dictionaries);
+    finder_->GetDictionaryBrowsingInterface(prefs.Get(), browsing.GetAddressOf());
+    return browsing;
+  }
+  // A new user-dictionary path in the run's folder.
+  std::u16string NewDictionaryPath() {
+    return zr::Utf8ToUtf16(runtime_ + "/import" + std::to_string(++made_) + ".zruej");
+  }
 
  private:
   zr::TemporaryRegistry registry_;
   std::string runtime_;
+  int made_ = 0;
+  zr::ComPtr<IDictionaryBrowsingFinder> finder_;
   zr::ComPtr<IDictionaryBrowsing_Lookup> lookup_;
 };
 
@@ -138,5 +151,41 @@ void BM_PrefixLookupFirstResult(benchmark::State& state) { PrefixLookup(state, f
 void BM_PrefixLookupAllResults(benchmark::State& state) { PrefixLookup(state, true); }
 BENCHMARK(BM_PrefixLookupFirstResult)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefixLookupAllResults)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The import of 10,000 nouns through the engine into a new user dictionary, each entry stored,
+// with progress reported to this process.
+void BM_Import10000Entries(benchmark::State& state) {
+  constexpr int kEntries = 10000;
+  const std::u16string text = browsing_testing::NounDocument(kEntries);
+  zr::Bstr body{text};
+  ULONG stored = 0;
+  size_t notes = 0;
+  for (auto _ : state) {
+    const std::u16string path = Shared().NewDictionaryPath();
+    zr::ComPtr<IDispatch> browsing = Shared().Open({path});
+    auto editing = zr::QueryAs<IDictionaryBrowsing_UDEditing>(browsing.Get());
+    auto facet = zr::QueryAs<IDictionaryBrowsing_ExportImport>(browsing.Get());
+    auto info = zr::QueryAs<IDictionaryBrowsing_DictionaryInfo>(browsing.Get());
+    zr::Bstr name{path};
+    if (!editing || !facet || !info || FAILED(editing->CreateNewUserDictionary(name.Get()))) {
+      state.SkipWithError("no browsing object");
+      return;
+    }
+    auto progress = zr::MakeObject<browsing_testing::ProgressRecorder>();
+    const Clock::time_point start = Clock::now();
+    const HRESULT hr = facet->Import(name.Get(), body.Get(), progress.Get(), nullptr);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (FAILED(hr) || FAILED(info->get_NumberOfEntries(name.Get(), &stored))) {
+      state.SkipWithError("the import failed");
+      return;
+    }
+    notes = progress->Notes().size();
+  }
+  state.counters["entries"] = stored;
+  state.counters["progress_calls"] = static_cast<double>(notes);
+  state.counters["entries_per_s"] =
+      benchmark::Counter(static_cast<double>(stored) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Import10000Entries)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,7 +21,8 @@ class DictionaryBrowsingManager
           zr::DualImpl<IDictionaryBrowsing_Lookup>, zr::DualImpl<IDictionaryBrowsing_EntryDetailsView>,
           zr::DualImpl<IDictionaryBrowsing_DictionaryInfo>, zr::DualImpl<IDictionaryBrowsing_UDEditing>,
           zr::DualImpl<IDictionaryBrowsing_Learning>, zr::DualImpl<IDictionaryBrowsing_InflectionHelper>,
-          zr::DualImpl<IDictionaryBrowsing_DictionaryWatcher>, zr::DualImpl<IDictionaryBrowsing_EJUDEditorHelper>> {
+          zr::DualImpl<IDictionaryBrowsing_DictionaryWatcher>, zr::DualImpl<IDictionaryBrowsing_EJUDEditorHelper>,
+          zr::DualImpl<IDictionaryBrowsing_ExportImport>> {
  public:
   // `preferences` is not null.
   DictionaryBrowsingManager(std::shared_ptr<const BrowsingDictionarySource> source, IDispatch* preferences);
@@ -73,10 +74,23 @@ class DictionaryBrowsingManager
   HRESULT AddDictionaryWatcher(IDispatch* changeWatcher) override;
   HRESULT RemoveDictionaryWatcher(IDispatch* changeWatcher) override;
 
+  // IDictionaryBrowsing_ExportImport. Export writes entry objects (a one-dimensional array of
+  // VT_DISPATCH or VT_UNKNOWN, or of VARIANTs holding them) as the exchange document. Import reads
+  // one into the named user dictionary, storing each entry in one step of the file; refused
+  // entries are reported and passed over. No lock of this object is held while the caller's
+  // progress and error objects are called, so a caller that dies mid-import leaves the entries
+  // stored so far, none half-written.
+  HRESULT Export(VARIANT arrayOfEntries, IDispatch* progressInterface, BSTR* exportText) override;
+  HRESULT Import(BSTR dictionaryName, BSTR importText, IDispatch* progressInterface,
+                 IDispatch* errorInterface) override;
+  HRESULT get_FileSuffix(BSTR* suffix) override;
+
   // The dictionary whose mangled name is `name` (exact comparison); throws E_INVALIDARG.
   BrowsedDictionary FindDictionary(const std::u16string& name) const;
 
  private:
+  class MyExporter;
+  class MyImporter;
   using InfoCapability = Dictionary_EX::MiscelaneousDictionaryInfoInterface_;
   // The answer of a user dictionary's file object or of a compiled dictionary's information
   // capability (E_NOTIMPL without one) for the named dictionary.

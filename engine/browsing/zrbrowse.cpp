@@ -1,5 +1,5 @@
-// zrbrowse: looks words up in dictionaries through the engine's browsing service, or watches
-// them for changes, from a process of its own.
+// zrbrowse: looks words up in dictionaries through the engine's browsing service, watches them
+// for changes, or imports an exchange document into one, from a process of its own.
 //
 //   zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...
 //       prints one line per result: dictionary, part of speech, source form, translation;
@@ -7,11 +7,16 @@
 //   zrbrowse watch [--count N] DICTIONARY...
 //       prints "watching", then "changed NAME old|- new|-" per change event, and exits after N
 //       events (1 by default).
+//   zrbrowse import [--delay MS] FILE DICTIONARY
+//       imports the exchange document FILE (UTF-8) into the user dictionary; prints
+//       "progress N" per progress report (waiting --delay in each), then "imported".
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +25,7 @@
 #include "engine/browsing/browsing_client.h"
 #include "idl/browsing.idl.h"
 #include "idl/engine.idl.h"
+#include "idl/translation_io.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
@@ -30,7 +36,7 @@ namespace {
 std::string Utf8(std::u16string_view text) { return zr::Utf16ToUtf8(text); }
 
 class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>,
-                                     zr::DualImpl<IDictionaryChangeWatcher>> {
+                                     zr::DualImpl<IDictionaryChangeWatcher>, zr::DualImpl<ISimpleTranslationProgress>> {
  public:
   explicit Printer(int delayMs) : delayMs_(delayMs) {}
 
@@ -68,6 +74,18 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
     return S_OK;
   }
 
+  HRESULT get_NotificationFrequency(float* seconds) override {
+    *seconds = 0;
+    return S_OK;
+  }
+  HRESULT NoteBytesProcessed(LONG count) override {
+    std::printf("progress %ld\n", static_cast<long>(count));
+    std::fflush(stdout);
+    if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
+    return S_OK;
+  }
+  HRESULT Done(LONG) override { return S_OK; }
+
   void Wait(int count) {
     std::unique_lock hold(lock_);
     done_.wait(hold, [&] { return count_ >= count; });
@@ -94,7 +112,8 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
 int Usage() {
   std::fprintf(stderr,
                "usage: zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...\n"
-               "       zrbrowse watch [--count N] DICTIONARY...\n");
+               "       zrbrowse watch [--count N] DICTIONARY...\n"
+               "       zrbrowse import [--delay MS] FILE DICTIONARY\n");
   return 2;
 }
 
@@ -127,6 +146,11 @@ int Run(int argc, char** argv) {
   if (command == "lookup") {
     if (i >= argc) return Usage();
     text = zr::Utf8ToUtf16(argv[i++]);
+  } else if (command == "import") {
+    if (i + 2 != argc) return Usage();
+    std::ifstream file(argv[i++], std::ios::binary);
+    if (!file) return Usage();
+    text = zr::Utf8ToUtf16(std::string(std::istreambuf_iterator<char>(file), {}));
   } else if (command != "watch") {
     return Usage();
   }
@@ -152,6 +176,16 @@ int Run(int argc, char** argv) {
     std::fflush(stdout);
     printer->Wait(count);
     watcher->RemoveDictionaryWatcher(static_cast<IDictionaryChangeWatcher*>(printer.Get()));
+    return 0;
+  }
+  if (command == "import") {
+    zr::ComPtr<IDictionaryBrowsing_ExportImport> facet;
+    hr = browsing->QueryInterface(IID_IDictionaryBrowsing_ExportImport, reinterpret_cast<void**>(facet.GetAddressOf()));
+    zr::Bstr name{dictionaries.front()}, body{text};
+    if (SUCCEEDED(hr))
+      hr = facet->Import(name.Get(), body.Get(), static_cast<ISimpleTranslationProgress*>(printer.Get()), nullptr);
+    if (FAILED(hr)) return Fail("Import", hr);
+    std::printf("imported\n");
     return 0;
   }
   zr::ComPtr<IDictionaryBrowsing_Lookup> lookup;

@@ -149,6 +149,9 @@ void XMLReaderHelper::LoadFromText(std::u16string text) {
   zr::ComPtr<IXMLDOMDocument> document;
   zr::ThrowIfFailed(zr::CreateDOMDocument(document.ReleaseAndGetAddressOf()));
   zr::ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE));
+  // The engine's formats never carry a document type declaration; refusing every one keeps a
+  // hostile text from declaring anything at all.
+  zr::ThrowIfFailed(document->put_prohibitDTD(VARIANT_TRUE));
   size_t end = text.find(u'\0');
   if (end != std::u16string::npos) text.resize(end);
   zr::Bstr input(text);

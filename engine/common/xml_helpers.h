@@ -52,9 +52,9 @@ class XMLCreatorHelper {
 class XMLReaderHelper {
  public:
   // Parses `text` up to its first NUL and calls HandleDocumentElement once with the root.
-  // Throws XML_E_NOT_WELL_FORMED when the text gives no document element (not well-formed, or
-  // refused for its document type declaration); whatever the handler throws passes unchanged.
-  // The tree is released before returning.
+  // Throws XML_E_NOT_WELL_FORMED when the text gives no document element (not well-formed,
+  // longer than the document's cap, or holding any document type declaration); whatever the handler throws passes
+  // unchanged. The tree is released before returning.
   virtual void LoadFromText(std::u16string text);
   virtual void HandleDocumentElement(IXMLDOMElement* root) = 0;
   virtual bool NodeNameMatches(const std::u16string& nodeName, const std::u16string& expected);

@@ -232,6 +232,7 @@ HRESULT WrapNode(const TreeRef& tree, xmlNodePtr node, IXMLDOMNode** out) {
 
 // What the parse hooks found; reached through the parser context's _private field.
 struct ParseGuard {
+  bool prohibitDTD = false;
   std::string refusal;
 };
 
@@ -251,6 +252,11 @@ void OnUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const x
 }
 
 void OnInternalSubset(void* context, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  if (static_cast<ParseGuard*>(parser->_private)->prohibitDTD) {
+    Refuse(context, "the text has a document type declaration");
+    return;
+  }
   if (externalId || systemId) {
     Refuse(context, "the document type names an external subset");
     return;
@@ -295,7 +301,7 @@ struct ParseResult {
   std::string reason;
 };
 
-ParseResult ParseGuarded(const std::string& utf8) {
+ParseResult ParseGuarded(const std::string& utf8, bool prohibitDTD) {
   static std::once_flag initialized;
   std::call_once(initialized, [] { xmlInitParser(); });
 
@@ -307,6 +313,7 @@ ParseResult ParseGuarded(const std::string& utf8) {
   xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(utf8.data(), static_cast<int>(utf8.size()));
   if (!parser) throw std::bad_alloc();
   ParseGuard guard;
+  guard.prohibitDTD = prohibitDTD;
   parser->_private = &guard;
   parser->sax->entityDecl = OnEntityDecl;
   parser->sax->unparsedEntityDecl = OnUnparsedEntityDecl;
@@ -359,7 +366,11 @@ class Document final : public NodeBase<IXMLDOMDocument> {
     if (success) *success = VARIANT_FALSE;
     try {
       Reset(nullptr, nullptr);
-      ParseResult parsed = ParseGuarded(zr::Utf16ToUtf8(BstrText(text)));
+      if (SysStringLen(text) > static_cast<UINT>(maxLength_)) {
+        reason_ = u"the text is longer than the document allows";
+        return S_FALSE;
+      }
+      ParseResult parsed = ParseGuarded(zr::Utf16ToUtf8(BstrText(text)), prohibitDTD_ != VARIANT_FALSE);
       reason_ = zr::Utf8ToUtf16(parsed.reason);
       if (!parsed.doc) return S_FALSE;
       auto tree = std::make_shared<Tree>(parsed.doc);
@@ -386,6 +397,22 @@ class Document final : public NodeBase<IXMLDOMDocument> {
 
   HRESULT get_parseErrorReason(BSTR* reason) override { return HandOut(reason_, reason); }
 
+  HRESULT get_prohibitDTD(VARIANT_BOOL* prohibit) override { return Get(prohibitDTD_, prohibit); }
+  HRESULT put_prohibitDTD(VARIANT_BOOL prohibit) override {
+    prohibitDTD_ = prohibit;
+    return S_OK;
+  }
+  HRESULT get_maxTextLength(LONG* length) override {
+    if (!length) return E_POINTER;
+    *length = maxLength_;
+    return S_OK;
+  }
+  HRESULT put_maxTextLength(LONG length) override {
+    if (length < 1) return E_INVALIDARG;
+    maxLength_ = length;
+    return S_OK;
+  }
+
  private:
   static HRESULT Get(VARIANT_BOOL value, VARIANT_BOOL* out) {
     if (!out) return E_POINTER;
@@ -395,6 +422,8 @@ class Document final : public NodeBase<IXMLDOMDocument> {
 
   VARIANT_BOOL async_ = VARIANT_TRUE;
   VARIANT_BOOL validate_ = VARIANT_TRUE;
+  VARIANT_BOOL prohibitDTD_ = VARIANT_FALSE;
+  LONG maxLength_ = kDefaultMaxXmlTextLength;
   std::u16string reason_;
 };
 

@@ -107,11 +107,22 @@ struct IXMLDOMDocument : IXMLDOMNode {
   virtual HRESULT get_documentElement(IXMLDOMElement** element) = 0;
   // Why the last load failed, with its line and column; empty after a successful load.
   virtual HRESULT get_parseErrorReason(BSTR* reason) = 0;
+  // When set, loadXML refuses every text with a document type declaration, even one that
+  // declares nothing (readers of texts a user was handed set it). Clear by default.
+  virtual HRESULT get_prohibitDTD(VARIANT_BOOL* prohibit) = 0;
+  virtual HRESULT put_prohibitDTD(VARIANT_BOOL prohibit) = 0;
+  // The longest text loadXML accepts, in UTF-16 code units; a longer one is refused before it is
+  // parsed. kDefaultMaxXmlTextLength by default; E_INVALIDARG for a value below 1.
+  virtual HRESULT get_maxTextLength(LONG* length) = 0;
+  virtual HRESULT put_maxTextLength(LONG length) = 0;
 
  protected:
   ~IXMLDOMDocument() = default;
 };
 inline constexpr IID IID_IXMLDOMDocument = IXMLDOMDocument::iid;
+
+// The default cap of a loaded text: 64 Mi UTF-16 code units.
+inline constexpr LONG kDefaultMaxXmlTextLength = 64 * 1024 * 1024;
 
 // The class of the document object.
 inline constexpr CLSID CLSID_DOMDocument = zr::MakeGuid("2933BF90-7B36-11D2-B20E-00C04F983E60");

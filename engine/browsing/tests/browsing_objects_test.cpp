@@ -7,6 +7,7 @@
 
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/browsing_manager.h"
+#include "engine/browsing/tests/browsing_test_source.h"
 #include "engine/browsing/tests/browsing_test_support.h"
 #include "engine/browsing/ud_entry_objects.h"
 #include "engine/userdict/text_conversions.h"
@@ -27,67 +28,17 @@ using zr::ComPtr;
 using zr::MakeObject;
 namespace fs = std::filesystem;
 
-// Opens technical dictionaries directly and user dictionaries through the table of open files.
-class TestSource : public BrowsingDictionarySource {
- public:
-  std::vector<BrowsedDictionary> Open(IDispatch* preferences) const override {
-    std::vector<BrowsedDictionary> list;
-    const std::vector<std::u16string> names = Names(preferences);
-    for (size_t k = 0; k < names.size(); ++k) {
-      BrowsedDictionary d;
-      d.name = names[k];
-      if (names[k].ends_with(u".zruej")) {
-        ComPtr<IDispatch> file = OpenUserDictionaryThroughROT(names[k], 1);
-        zr::ThrowIfFailed(file->QueryInterface(IID_IUDFile, reinterpret_cast<void**>(d.userFile.GetAddressOf())));
-        d.id = static_cast<WORD>(10000 + k);
-      } else {
-        const int fd = open(zr::Utf16ToUtf8(names[k]).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw zr::ComError(E_FAIL);
-        d.dictionary = Dictionary_EX(new DictionaryRep_EX_50Compiled(fd));
-        d.id = static_cast<WORD>(d.dictionary.GetDictionaryID());
-      }
-      list.push_back(std::move(d));
-    }
-    return list;
-  }
-  std::vector<std::u16string> Names(IDispatch* preferences) const override {
-    ComPtr<ITranslationPreferences> prefs;
-    zr::ThrowIfFailed(
-        preferences->QueryInterface(IID_ITranslationPreferences, reinterpret_cast<void**>(prefs.GetAddressOf())));
-    std::vector<std::u16string> names;
-    for (int i = 0;; ++i) {
-      zr::Bstr name{u"Dictionary_" + zr::Utf8ToUtf16(std::to_string(i))};
-      zr::Bstr value;
-      if (FAILED(prefs->GetPreference(name.Get(), value.ReleaseAndGetAddressOf())) || value.Text().empty()) break;
-      names.push_back(value.Text());
-    }
-    return names;
-  }
-  Dictionary_EX DefaultSystemDictionary() const override { return {}; }
-  std::shared_ptr<void> HoldServer() const override { return std::make_shared<int>(0); }
-};
-
-class BrowsingObjectsTest : public ::testing::Test {
+class BrowsingObjectsTest : public InProcessBrowsingTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-    char pattern[] = "/tmp/zr-browsing-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    InProcessBrowsingTest::SetUp();
+    if (HasFatalFailure()) return;
     technical_ = zr::Utf8ToUtf16(dir_ + "/tech.tdej");
     user_ = zr::Utf8ToUtf16(dir_ + "/mine.zruej");
     WriteTechnicalDictionary(zr::Utf16ToUtf8(technical_));
     ComPtr<IDictionaryBrowsing_UDEditing> editing = Editing(Manager({}));
     zr::Bstr name{user_};
     ASSERT_EQ(editing->CreateNewUserDictionary(name.Get()), S_OK);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    CoUninitialize();
-  }
-
-  ComPtr<DictionaryBrowsingManager> Manager(std::vector<std::u16string> dictionaries) {
-    auto prefs = MakeObject<DictionaryListPreferences>(dictionaries);
-    return MakeObject<DictionaryBrowsingManager>(source_, static_cast<IDispatch*>(prefs.Get()));
   }
   ComPtr<DictionaryBrowsingManager> BothDictionaries() { return Manager({technical_, user_}); }
   static ComPtr<IDictionaryBrowsing_UDEditing> Editing(const ComPtr<DictionaryBrowsingManager>& m) {
@@ -117,8 +68,6 @@ class BrowsingObjectsTest : public ::testing::Test {
     return collector;
   }
 
-  std::shared_ptr<const BrowsingDictionarySource> source_ = std::make_shared<TestSource>();
-  std::string dir_;
   std::u16string technical_, user_;
 };
 

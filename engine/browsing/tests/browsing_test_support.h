@@ -203,6 +203,56 @@ class ReportCollector : public zr::ComObject<zr::DualImpl<ITranslationError>> {
   std::vector<std::pair<LONG, LONG>> reports_;
 };
 
+// Records progress calls; every NoteBytesProcessed fails, which must stop nothing.
+class ProgressRecorder : public zr::ComObject<zr::DualImpl<ISimpleTranslationProgress>> {
+ public:
+  HRESULT get_NotificationFrequency(float* seconds) override {
+    *seconds = 0;
+    return S_OK;
+  }
+  HRESULT NoteBytesProcessed(LONG count) override {
+    std::lock_guard hold(lock_);
+    notes_.push_back(count);
+    return E_ABORT;
+  }
+  HRESULT Done(LONG endedNormally) override {
+    std::lock_guard hold(lock_);
+    ends_.push_back(endedNormally);
+    return S_OK;
+  }
+  std::vector<LONG> Notes() {
+    std::lock_guard hold(lock_);
+    return notes_;
+  }
+  // The arguments of the Done calls.
+  std::vector<LONG> Ends() {
+    std::lock_guard hold(lock_);
+    return ends_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<LONG> notes_, ends_;
+};
+
+// An exchange document of `count` distinct nouns ("wa", "wb", ... translated 猫).
+inline std::u16string NounDocument(int count) {
+  std::u16string text = u"<?xml version=\"1.0\"?>\r\n<DictEntryExportData version=\"1.0\">\r\n";
+  for (int i = 0; i < count; ++i) {
+    std::u16string word = u"w";
+    for (int n = i; n >= 0; n = n / 26 - 1) word += static_cast<char16_t>(u'a' + n % 26);
+    text +=
+        u"\t<Entry>\r\n\t\t<Language Name=\"English\">\r\n\t\t\t<POS>Noun</POS>\r\n\t\t\t<Inflections>\r\n"
+        u"\t\t\t\t<Singular>" +
+        word +
+        u"</Singular>\r\n\t\t\t</Inflections>\r\n\t\t</Language>\r\n"
+        u"\t\t<Language Name=\"Japanese\">\r\n\t\t\t<POS>Noun</POS>\r\n\t\t\t<Inflections>\r\n"
+        u"\t\t\t\t<Noun-Base-Form>猫</Noun-Base-Form>\r\n\t\t\t</Inflections>\r\n\t\t</Language>\r\n"
+        u"\t</Entry>\r\n";
+  }
+  return text + u"</DictEntryExportData>\r\n";
+}
+
 // Sets a text property through a put method; a failure is thrown.
 template <class I>
 void Put(I* entry, HRESULT (I::*put)(BSTR), std::u16string_view text) {

@@ -123,7 +123,8 @@ TEST(XMLReaderHelperTest, ReadsOnlyUpToTheFirstNul) {
 }
 
 TEST(XMLReaderHelperTest, RefusedOrBrokenTextsThrowWithoutCallingTheHandler) {
-  const char16_t* cases[] = {u"<a>", u"", u"<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>"};
+  const char16_t* cases[] = {u"<a>", u"", u"<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
+                             u"<!DOCTYPE a><a>x</a>"};
   for (const char16_t* text : cases) {
     CollectingReader reader;
     try {

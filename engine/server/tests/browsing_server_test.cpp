@@ -1,8 +1,11 @@
 // Tests of the dictionary browsing service through the verbatrix program from other processes:
 // an entry added to a user dictionary survives a restart of the engine, look-ups across a
-// technical and a user dictionary, a watcher in a second process, and clients killed in the
-// middle of a look-up or a notification.
+// technical and a user dictionary, a watcher in a second process, clients killed in the middle
+// of a look-up, a notification or an import, and entries imported and exported with progress.
 #include <poll.h>
+
+#include <algorithm>
+#include <fstream>
 
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/tests/browsing_test_support.h"
@@ -274,6 +277,78 @@ TEST_F(BrowsingServerTest, KilledClientsLeaveTheEngineServing) {
   EXPECT_EQ(AddNoun(browsing, u"bird", u"トリ"), S_OK);
   EXPECT_EQ(Lookup(browsing, u"dog", u"SourceText", u"ExactMatch")->Translations(),
             std::vector<std::u16string>{u"イヌ"});
+}
+
+TEST_F(BrowsingServerTest, EntriesAreImportedAndExportedFromAnotherProcessWithProgress) {
+  ComPtr<IDispatch> browsing = Browsing({zr::Utf8ToUtf16(user_)});
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  constexpr int kEntries = 300;
+  // The first entry again at the end: refused as a duplicate, with a warning.
+  const std::u16string nouns = NounDocument(kEntries);
+  const size_t start = nouns.find(u"\t<Entry>"), next = nouns.find(u"\t<Entry>", start + 1);
+  const std::u16string first = nouns.substr(start, next - start);
+  const std::u16string text =
+      nouns.substr(0, nouns.rfind(u"</DictEntryExportData>")) + first + u"</DictEntryExportData>";
+  auto progress = MakeObject<ProgressRecorder>();
+  auto reports = MakeObject<ReportCollector>();
+  auto facet = Facet<IDictionaryBrowsing_ExportImport>(browsing);
+  zr::Bstr name{zr::Utf8ToUtf16(user_)}, body{text};
+  ASSERT_EQ(facet->Import(name.Get(), body.Get(), progress.Get(), reports->AsDispatch()), S_OK);
+  EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{2, 152}}));
+  const std::vector<LONG> notes = progress->Notes();
+  ASSERT_EQ(notes.size(), static_cast<size_t>(kEntries + 1));
+  EXPECT_TRUE(std::is_sorted(notes.begin(), notes.end()));
+  EXPECT_GT(notes.back(), static_cast<LONG>(text.size()) * 3 / 4);  // less the blanks between elements
+  EXPECT_LE(notes.back(), static_cast<LONG>(text.size()));
+  EXPECT_EQ(progress->Ends(), std::vector<LONG>{1});
+  ULONG count = 0;
+  ASSERT_EQ(Facet<IDictionaryBrowsing_DictionaryInfo>(browsing)->get_NumberOfEntries(name.Get(), &count), S_OK);
+  EXPECT_EQ(count, static_cast<ULONG>(kEntries));
+
+  // The stored entries, exported through the engine again, make the same number of elements.
+  const std::vector<ComPtr<IDispatch>> items = Lookup(browsing, u"", u"SourceText", u"AllEntries")->Items();
+  ASSERT_EQ(items.size(), static_cast<size_t>(kEntries));
+  SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, kEntries);
+  for (LONG i = 0; i < kEntries; ++i) ASSERT_EQ(SafeArrayPutElement(array, &i, items[i].Get()), S_OK);
+  zr::Variant entries;
+  entries.ReleaseAndGetAddressOf()->vt = VT_ARRAY | VT_DISPATCH;
+  entries.Get()->parray = array;
+  zr::Bstr exported;
+  ASSERT_EQ(facet->Export(*entries.Get(), nullptr, exported.ReleaseAndGetAddressOf()), S_OK);
+  size_t elements = 0;
+  for (size_t at = exported.Text().find(u"<Entry>"); at != std::u16string::npos;
+       at = exported.Text().find(u"<Entry>", at + 1))
+    ++elements;
+  EXPECT_EQ(elements, static_cast<size_t>(kEntries));
+  EXPECT_NE(exported.Text().find(u"<Singular>wa</Singular>"), std::u16string::npos);
+}
+
+TEST_F(BrowsingServerTest, AnImporterKilledMidwayLeavesEveryEntryWhole) {
+  ComPtr<IDispatch> browsing = Browsing({zr::Utf8ToUtf16(user_)});
+  ASSERT_TRUE(browsing);
+  CreateUserDictionary(browsing);
+  constexpr int kEntries = 100;
+  const std::string document = dir_ + "/words.xml";
+  std::ofstream(document, std::ios::binary) << zr::Utf16ToUtf8(NounDocument(kEntries));
+  int output = -1;
+  const pid_t importer = StartProgram({ZR_ZRBROWSE, "import", "--delay", "200", document, user_}, &output);
+  ASSERT_GT(importer, 0);
+  EXPECT_EQ(ReadLine(output).rfind("progress ", 0), 0u);
+  kill(importer, SIGKILL);
+  EXPECT_EQ(ExitStatus(importer), 128 + SIGKILL);
+  close(output);
+
+  // The engine goes on without its caller's progress object; every entry is stored whole, the
+  // last ("wvc") among them.
+  zr::Bstr name{zr::Utf8ToUtf16(user_)};
+  auto info = Facet<IDictionaryBrowsing_DictionaryInfo>(browsing);
+  EXPECT_TRUE(Within(20, [&] {
+    ULONG count = 0;
+    return SUCCEEDED(info->get_NumberOfEntries(name.Get(), &count)) && count == kEntries;
+  }));
+  EXPECT_EQ(Lookup(browsing, u"wvc", u"SourceText", u"ExactMatch")->Translations(), std::vector<std::u16string>{u"猫"});
+  EXPECT_EQ(AddNoun(browsing, u"dog", u"イヌ"), S_OK);
 }
 
 }  // namespace

@@ -197,6 +197,33 @@ TEST(DomDocumentTest, APlainDocumentTypeIsAccepted) {
   EXPECT_TRUE(Reason(document.Get()).empty());
 }
 
+TEST(DomDocumentTest, AProhibitedDocumentTypeAndAnOverlongTextAreRefused) {
+  auto document = NewDocument();
+  VARIANT_BOOL prohibit = VARIANT_TRUE;
+  ASSERT_EQ(document->get_prohibitDTD(&prohibit), S_OK);
+  EXPECT_EQ(prohibit, VARIANT_FALSE);
+  ASSERT_EQ(document->put_prohibitDTD(VARIANT_TRUE), S_OK);
+  const std::u16string refused[] = {u"<!DOCTYPE a><a>x</a>", u"<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>x</a>",
+                                    u"<?xml version=\"1.0\"?>\r\n<!DOCTYPE a []>\r\n<a/>"};
+  for (const std::u16string& text : refused) {
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    EXPECT_FALSE(Load(document.Get(), text));
+    EXPECT_FALSE(Root(document.Get()));
+    EXPECT_FALSE(Reason(document.Get()).empty());
+  }
+  EXPECT_TRUE(Load(document.Get(), u"<a>x</a>"));
+
+  LONG length = 0;
+  ASSERT_EQ(document->get_maxTextLength(&length), S_OK);
+  EXPECT_EQ(length, kDefaultMaxXmlTextLength);
+  EXPECT_EQ(document->put_maxTextLength(0), E_INVALIDARG);
+  ASSERT_EQ(document->put_maxTextLength(8), S_OK);
+  EXPECT_TRUE(Load(document.Get(), u"<a>x</a>"));  // exactly 8 code units
+  EXPECT_FALSE(Load(document.Get(), u"<a>xy</a>"));
+  EXPECT_FALSE(Root(document.Get()));
+  EXPECT_FALSE(Reason(document.Get()).empty());
+}
+
 class DomRefusalTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,0 +1,91 @@
+// The dictionaries of the in-process browsing tests: technical dictionaries opened directly from
+// their files, user dictionaries through the table of open user-dictionary files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/browsing/browsed_dictionaries.h"
+#include "engine/browsing/browsing_client.h"
+#include "engine/browsing/browsing_manager.h"
+#include "engine/dictionary/compiled_dictionary.h"
+#include "engine/userdict/ud_file_object.h"
+#include "engine/userdict/ud_file_table.h"
+#include "idl/preferences.idl.h"
+#include "platform/com/activation.h"
+#include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
+
+// After the COM headers, whose names some of its macros would replace.
+#include <fcntl.h>
+
+namespace browsing_testing {
+
+// Opens technical dictionaries directly and user dictionaries through the table of open files.
+class TestSource : public BrowsingDictionarySource {
+ public:
+  std::vector<BrowsedDictionary> Open(IDispatch* preferences) const override {
+    std::vector<BrowsedDictionary> list;
+    const std::vector<std::u16string> names = Names(preferences);
+    for (size_t k = 0; k < names.size(); ++k) {
+      BrowsedDictionary d;
+      d.name = names[k];
+      if (names[k].ends_with(u".zruej")) {
+        zr::ComPtr<IDispatch> file = OpenUserDictionaryThroughROT(names[k], 1);
+        zr::ThrowIfFailed(file->QueryInterface(IID_IUDFile, reinterpret_cast<void**>(d.userFile.GetAddressOf())));
+        d.id = static_cast<WORD>(10000 + k);
+      } else {
+        const int fd = open(zr::Utf16ToUtf8(names[k]).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw zr::ComError(E_FAIL);
+        d.dictionary = Dictionary_EX(new DictionaryRep_EX_50Compiled(fd));
+        d.id = static_cast<WORD>(d.dictionary.GetDictionaryID());
+      }
+      list.push_back(std::move(d));
+    }
+    return list;
+  }
+  std::vector<std::u16string> Names(IDispatch* preferences) const override {
+    zr::ComPtr<ITranslationPreferences> prefs;
+    zr::ThrowIfFailed(
+        preferences->QueryInterface(IID_ITranslationPreferences, reinterpret_cast<void**>(prefs.GetAddressOf())));
+    std::vector<std::u16string> names;
+    for (int i = 0;; ++i) {
+      zr::Bstr name{u"Dictionary_" + zr::Utf8ToUtf16(std::to_string(i))};
+      zr::Bstr value;
+      if (FAILED(prefs->GetPreference(name.Get(), value.ReleaseAndGetAddressOf())) || value.Text().empty()) break;
+      names.push_back(value.Text());
+    }
+    return names;
+  }
+  Dictionary_EX DefaultSystemDictionary() const override { return {}; }
+  std::shared_ptr<void> HoldServer() const override { return std::make_shared<int>(0); }
+};
+
+// COM and a fresh folder for each test, and browsing objects over this process's dictionaries.
+class InProcessBrowsingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    char pattern[] = "/tmp/zr-browsing-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    CoUninitialize();
+  }
+
+  zr::ComPtr<DictionaryBrowsingManager> Manager(std::vector<std::u16string> dictionaries) {
+    auto prefs = zr::MakeObject<DictionaryListPreferences>(dictionaries);
+    return zr::MakeObject<DictionaryBrowsingManager>(source_, static_cast<IDispatch*>(prefs.Get()));
+  }
+
+  std::shared_ptr<const BrowsingDictionarySource> source_ = std::make_shared<TestSource>();
+  std::string dir_;
+};
+
+}  // namespace browsing_testing

@@ -1,0 +1,562 @@
+// Tests of the export and import of entries as the exchange document through the browsing
+// object in one process: a round trip of entries of every part of speech field by field, the
+// rules of the import (postpositions, preferred flag, completed and refused entries, progress),
+// and hostile documents that must be refused without reading anything.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/browsing/browsing_client.h"
+#include "engine/browsing/browsing_manager.h"
+#include "engine/browsing/browsing_schema.h"
+#include "engine/browsing/editor_menus.h"
+#include "engine/browsing/tests/browsing_test_source.h"
+#include "engine/browsing/tests/browsing_test_support.h"
+#include "engine/userdict/text_conversions.h"
+#include "idl/translation_io.idl.h"
+#include "platform/com/activation.h"
+
+namespace {
+
+using namespace browsing_testing;
+using zr::ComPtr;
+using zr::MakeObject;
+using E = IDictionaryLookupResultEntry_UDEntry;
+
+// One entry of the round-trip table.
+struct EntryRow {
+  std::u16string_view pos, sub;
+  std::vector<std::pair<std::u16string_view, std::u16string_view>> sources;
+  std::u16string_view translationForm, translation;
+  std::u16string_view postpositions[2];
+  std::vector<std::u16string> slot1, slot2;
+  bool preferred;
+  float learning;  // of the first source form; 0 leaves the default
+};
+
+// The inflection pattern an entry of the row needs: the first candidate when the Japanese can
+// inflect in several ways, else none ("Automatic").
+std::u16string PatternOf(const EntryRow& row) {
+  if (row.pos != u"Verb" && row.pos != u"Adjective" && row.pos != u"Prepositional Phrase") return {};
+  const std::u16string verb = row.pos != u"Verb"         ? u"AdvancedVerbSubtype_NotApplicable"
+                              : row.sub == u"Transitive" ? u"VT"
+                                                         : u"VI";
+  const std::u16string adjective = row.pos != u"Adjective" ? u"Adj_NotApplicable"
+                                   : row.sub == u"Plain"   ? u"Adj_plain"
+                                                           : u"Adj_prep";
+  const JapaneseInflectionChoices choices =
+      JapaneseInflectionMenu(row.pos, verb, u"PrepositionType_NotApplicable", adjective, row.translation);
+  return choices.choice == eJPOSChoices_OK ? choices.forms.front() : u"Automatic";
+}
+
+void Fill(IDispatch* entry, const EntryRow& row) {
+  auto e = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry_EJ>(entry);
+  ASSERT_TRUE(e);
+  Put<E>(e.Get(), &E::put_SourcePartOfSpeech, row.pos);
+  if (!row.sub.empty()) Put<E>(e.Get(), &E::put_SourceSubPartOfSpeech, row.sub);
+  for (const auto& [name, text] : row.sources) PutNamed<E>(e.Get(), &E::put_SourceInflection, name, text);
+  Put<E>(e.Get(), &E::put_TranslationPartOfSpeech, row.pos);
+  PutNamed<E>(e.Get(), &E::put_TranslationInflection, row.translationForm, row.translation);
+  if (const std::u16string pattern = PatternOf(row); !pattern.empty())
+    Put<E>(e.Get(), &E::put_TranslationInflectionPattern, pattern);
+  for (LONG i = 0; i < 2; ++i) {
+    zr::Bstr text{row.postpositions[i]};
+    ASSERT_EQ(e->put_Postposition(i, text.Get()), S_OK);
+  }
+  const std::pair<std::u16string_view, const std::vector<std::u16string>*> slots[] = {{u"1", &row.slot1},
+                                                                                      {u"2", &row.slot2}};
+  for (const auto& [slot, atoms] : slots) {
+    if (atoms->empty()) continue;
+    zr::Bstr name{slot};
+    zr::Variant list;
+    WStringVectorToVariant(atoms->data(), atoms->size(), list.ReleaseAndGetAddressOf());
+    ASSERT_EQ(e->put_SemanticSlot(name.Get(), *list.Get()), S_OK);
+  }
+  ASSERT_EQ(e->put_PreferredPOS(row.preferred ? 1 : 0), S_OK);
+  if (row.learning != 0) {
+    auto learning = zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(entry);
+    zr::Bstr name{row.sources.front().first};
+    ASSERT_EQ(learning->put_LearningCount(name.Get(), row.learning), S_OK);
+  }
+}
+
+// Every field of a stored entry, one "name=value" line each, in a fixed order.
+std::string Describe(IDispatch* entry) {
+  auto e = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry_EJ>(entry);
+  auto learning = zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(entry);
+  if (!e || !learning) return "not a user-dictionary entry";
+  auto schema = MakeObject<DictionaryBrowsingSchema>();
+  std::u16string out;
+  auto text = [&](std::u16string_view label, HRESULT (E::*get)(BSTR*)) {
+    zr::Bstr value;
+    EXPECT_EQ((e.Get()->*get)(value.ReleaseAndGetAddressOf()), S_OK);
+    out += std::u16string(label) + u"=" + value.Text() + u"\n";
+    return value.Text();
+  };
+  auto names = [&](HRESULT (IDictionaryBrowsingSchema::*get)(BSTR, VARIANT*), const std::u16string& pos) {
+    zr::Bstr p{pos};
+    zr::Variant list;
+    EXPECT_EQ((static_cast<IDictionaryBrowsingSchema*>(schema.Get())->*get)(p.Get(), list.ReleaseAndGetAddressOf()),
+              S_OK);
+    return VariantToWStringVector(*list.Get());
+  };
+  const std::u16string pos = text(u"pos", &E::get_SourcePartOfSpeech);
+  text(u"sub", &E::get_SourceSubPartOfSpeech);
+  for (const std::u16string& name : names(&IDictionaryBrowsingSchema::get_SourceInflectionNames, pos)) {
+    zr::Bstr n{name}, value;
+    EXPECT_EQ(e->get_SourceInflection(n.Get(), value.ReleaseAndGetAddressOf()), S_OK);
+    float count = 0;
+    EXPECT_EQ(learning->get_LearningCount(n.Get(), &count), S_OK);
+    char learned[32];
+    std::snprintf(learned, sizeof learned, "%.3f", count);
+    out += name + u"=" + value.Text() + u" learning " + zr::Utf8ToUtf16(learned) + u"\n";
+  }
+  const std::u16string translationPOS = text(u"translation pos", &E::get_TranslationPartOfSpeech);
+  for (const std::u16string& name : names(&IDictionaryBrowsingSchema::get_TranslationInflectionNames, translationPOS)) {
+    zr::Bstr n{name}, value;
+    EXPECT_EQ(e->get_TranslationInflection(n.Get(), value.ReleaseAndGetAddressOf()), S_OK);
+    out += name + u"=" + value.Text() + u"\n";
+  }
+  text(u"pattern", &E::get_TranslationInflectionPattern);
+  for (const std::u16string& slot : names(&IDictionaryBrowsingSchema::get_SemanticSlotNames, pos)) {
+    zr::Bstr n{slot};
+    zr::Variant atoms;
+    EXPECT_EQ(e->get_SemanticSlot(n.Get(), atoms.ReleaseAndGetAddressOf()), S_OK);
+    out += u"slot " + slot + u"=";
+    for (const std::u16string& atom : VariantToWStringVector(*atoms.Get())) out += atom + u" ";
+    out += u"\n";
+  }
+  LONG preferred = 0;
+  EXPECT_EQ(e->get_PreferredPOS(&preferred), S_OK);
+  out += preferred ? u"preferred\n" : u"not preferred\n";
+  for (LONG i = 0; i < 2; ++i) {
+    zr::Bstr value;
+    EXPECT_EQ(e->get_Postposition(i, value.ReleaseAndGetAddressOf()), S_OK);
+    out += u"postposition=" + value.Text() + u"\n";
+  }
+  return zr::Utf16ToUtf8(out);
+}
+
+// A VT_ARRAY | VT_DISPATCH of the objects.
+void DispatchArray(const std::vector<ComPtr<IDispatch>>& items, VARIANT* out) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(items.size()));
+  for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i) SafeArrayPutElement(array, &i, items[i].Get());
+  VariantInit(out);
+  out->vt = VT_ARRAY | VT_DISPATCH;
+  out->parray = array;
+}
+
+size_t Count(const std::u16string& text, std::u16string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class ExportImportTest : public InProcessBrowsingTest {
+ protected:
+  void SetUp() override {
+    InProcessBrowsingTest::SetUp();
+    if (HasFatalFailure()) return;
+    from_ = zr::Utf8ToUtf16(dir_ + "/from.zruej");
+    to_ = zr::Utf8ToUtf16(dir_ + "/to.zruej");
+    for (const std::u16string& name : {from_, to_}) {
+      zr::Bstr n{name};
+      ASSERT_EQ(Manager({})->CreateNewUserDictionary(n.Get()), S_OK);
+    }
+  }
+
+  ComPtr<IDispatch> NewEntry(DictionaryBrowsingManager* m, const EntryRow& row) {
+    ComPtr<IDispatch> entry;
+    EXPECT_EQ(m->NewEntry(entry.GetAddressOf()), S_OK);
+    Fill(entry.Get(), row);
+    return entry;
+  }
+
+  // Every entry of the dictionary, as a look-up gives them.
+  std::vector<ComPtr<IDispatch>> AllEntries(const std::u16string& dictionary) {
+    auto m = Manager({dictionary});
+    auto collector = MakeObject<ResultCollector>();
+    zr::Bstr t{u""}, o{u"SourceText"}, md{u"AllEntries"}, p{u"AnyPOS"};
+    EXPECT_EQ(m->Lookup(t.Get(), o.Get(), md.Get(), p.Get(), collector.Get()), S_OK);
+    EXPECT_TRUE(collector->WaitEnds(1));
+    return collector->Items();
+  }
+
+  std::u16string Export(const std::vector<ComPtr<IDispatch>>& items, IDispatch* progress) {
+    zr::Variant array;
+    DispatchArray(items, array.ReleaseAndGetAddressOf());
+    zr::Bstr text;
+    EXPECT_EQ(Manager({from_})->Export(*array.Get(), progress, text.ReleaseAndGetAddressOf()), S_OK);
+    return text.Text();
+  }
+
+  HRESULT Import(const std::u16string& text, IDispatch* progress = nullptr, IDispatch* errors = nullptr) {
+    zr::Bstr name{to_}, body{text};
+    return Manager({to_})->Import(name.Get(), body.Get(), progress, errors);
+  }
+
+  ULONG Stored(const std::u16string& dictionary) {
+    zr::Bstr name{dictionary};
+    ULONG count = 0;
+    EXPECT_EQ(Manager({dictionary})->get_NumberOfEntries(name.Get(), &count), S_OK);
+    return count;
+  }
+
+  std::u16string from_, to_;
+};
+
+std::vector<std::string> Descriptions(const std::vector<ComPtr<IDispatch>>& items) {
+  std::vector<std::string> all;
+  for (const auto& item : items) all.push_back(Describe(item.Get()));
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+TEST_F(ExportImportTest, EntriesOfEveryPartOfSpeechSurviveExportAndImportFieldByField) {
+  const EntryRow rows[] = {
+      {u"Noun",
+       u"",
+       {{u"Singular", u"cat"}, {u"Plural", u"cats"}},
+       u"Noun Base Form",
+       u"猫",
+       u"",
+       {},
+       {u"animate", u"human"},
+       {},
+       true,
+       0.25f},
+      {u"Noun",
+       u"",
+       {{u"Singular", u"R&D <lab>"}, {u"Plural", u"R&D \"labs\""}},
+       u"Noun Base Form",
+       u"ＣＤプレーヤーとｶﾀｶﾅ",
+       u"",
+       {},
+       {},
+       {},
+       false,
+       -0.5f},
+      {u"Verb",
+       u"Transitive",
+       {{u"Infinitive", u"write"},
+        {u"Past", u"wrote"},
+        {u"Past Participle", u"written"},
+        {u"3rd Person", u"writes"},
+        {u"Present Participle", u"writing"}},
+       u"Verb Base Form",
+       u"書く",
+       u"Automatic",
+       {u"を", u""},
+       {u"human"},
+       {u"document"},
+       false,
+       0.75f},
+      {u"Verb",
+       u"Intransitive",
+       {{u"Infinitive", u"run"},
+        {u"Past", u"ran"},
+        {u"Past Participle", u"run"},
+        {u"3rd Person", u"runs"},
+        {u"Present Participle", u"running"}},
+       u"Verb Base Form",
+       u"はしる",
+       u"Automatic",
+       {},
+       {},
+       {},
+       true,
+       0},
+      {u"Adjective",
+       u"Plain",
+       {{u"Adjective Base Form", u"red"}},
+       u"Adjective Base Form",
+       u"赤い",
+       u"Automatic",
+       {},
+       {},
+       {u"artifact"},
+       false,
+       0},
+      {u"Adjective",
+       u"Preposition",
+       {{u"Adjective Base Form", u"afraid of"}},
+       u"Adjective Base Form",
+       u"こわい",
+       u"Automatic",
+       {u"が", u""},
+       {u"human"},
+       {},
+       false,
+       0},
+      {u"Adverb",
+       u"",
+       {{u"Adverb Base Form", u"quickly"}},
+       u"Adverb Base Form",
+       u"すばやく",
+       u"",
+       {},
+       {},
+       {},
+       false,
+       0},
+      {u"Preposition",
+       u"Adjectivish",
+       {{u"Preposition Base Form", u"beside"}},
+       u"Preposition Base Form",
+       u"のそばの",
+       u"",
+       {},
+       {u"place"},
+       {},
+       false,
+       0},
+      {u"Conjunction",
+       u"",
+       {{u"Conjunction Base Form", u"whereas"}},
+       u"Conjunction Base Form",
+       u"一方で",
+       u"",
+       {},
+       {},
+       {},
+       false,
+       0},
+      {u"Prepositional Phrase",
+       u"",
+       {{u"Prepositional Phrase Base Form", u"at once"}},
+       u"Prepositional Phrase Base Form",
+       u"すぐに",
+       u"Automatic",
+       {},
+       {},
+       {},
+       false,
+       0},
+  };
+  auto from = Manager({from_});
+  for (const EntryRow& row : rows) {
+    auto reports = MakeObject<ReportCollector>();
+    zr::Bstr name{from_};
+    ASSERT_EQ(from->UpdateEntry(name.Get(), nullptr, NewEntry(from.Get(), row).Get(), reports->AsDispatch()), S_OK)
+        << zr::Utf16ToUtf8(row.sources.front().second) << " reports " << reports->Reports().size();
+  }
+  const std::vector<ComPtr<IDispatch>> exported = AllEntries(from_);
+  ASSERT_EQ(exported.size(), std::size(rows));
+
+  auto exportProgress = MakeObject<ProgressRecorder>();
+  const std::u16string text = Export(exported, exportProgress.Get());
+  EXPECT_TRUE(text.starts_with(u"<?xml version=\"1.0\"?>\r\n<DictEntryExportData version=\"1.0\">\r\n"));
+  EXPECT_TRUE(text.ends_with(u"</DictEntryExportData>\r\n"));
+  EXPECT_EQ(Count(text, u"<Entry>"), std::size(rows));
+  EXPECT_EQ(Count(text, u"<PreferredPOS></PreferredPOS>"), 2u);
+  EXPECT_EQ(Count(text, u"<Postposition1>"), 2u);
+  EXPECT_NE(text.find(u"<Xrd-Person>writes</Xrd-Person>"), std::u16string::npos);
+  EXPECT_NE(text.find(u"R&amp;D &lt;lab&gt;"), std::u16string::npos);
+  std::vector<LONG> handled(std::size(rows));
+  for (size_t i = 0; i < handled.size(); ++i) handled[i] = static_cast<LONG>(i + 1);
+  EXPECT_EQ(exportProgress->Notes(), handled);
+  EXPECT_EQ(exportProgress->Ends(), std::vector<LONG>{1});
+
+  auto importProgress = MakeObject<ProgressRecorder>();
+  auto reports = MakeObject<ReportCollector>();
+  ASSERT_EQ(Import(text, importProgress.Get(), reports->AsDispatch()), S_OK);
+  EXPECT_TRUE(reports->Reports().empty());
+  const std::vector<LONG> notes = importProgress->Notes();
+  ASSERT_EQ(notes.size(), std::size(rows));
+  EXPECT_TRUE(std::is_sorted(notes.begin(), notes.end()));
+  EXPECT_LE(notes.back(), static_cast<LONG>(text.size()));
+  EXPECT_EQ(importProgress->Ends(), std::vector<LONG>{1});
+
+  const std::vector<std::string> before = Descriptions(exported), after = Descriptions(AllEntries(to_));
+  EXPECT_EQ(after, before);
+  // The comparison saw the values themselves, not two empty entries. Learning counts read back as
+  // the square roots of the stored weights; a particle equal to the default reads "Automatic".
+  std::string all;
+  for (const std::string& d : after) all += d;
+  for (const char* expected : {"ＣＤプレーヤーとｶﾀｶﾅ", "はしる", "R&D \"labs\"", "pattern=書いた", "animate human",
+                               "postposition=Automatic", "preferred", "learning 0.500", "learning -0.707"})
+    EXPECT_NE(all.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(ExportImportTest, TheImportCompletesAndRefusesEntriesAsItGoes) {
+  const std::u16string head = u"<?xml version=\"1.0\"?>\r\n<DictEntryExportData version=\"2.0\">\r\n";
+  const std::u16string tail = u"</DictEntryExportData>\r\n";
+  auto noun = [](std::u16string_view source, std::u16string_view japanese, std::u16string_view extra = u"") {
+    return u"<Entry><Language Name=\"English\"><POS>Noun</POS><Inflections><Singular>" + std::u16string(source) +
+           u"</Singular></Inflections></Language><Language Name=\"Japanese\"><POS>Noun</POS><Inflections>"
+           u"<Noun-Base-Form>" +
+           std::u16string(japanese) + u"</Noun-Base-Form></Inflections></Language>" + std::u16string(extra) +
+           u"</Entry>\r\n";
+  };
+  const JapaneseInflectionChoices yomu =
+      JapaneseInflectionMenu(u"Verb", u"VT_prep", u"PrepositionType_NotApplicable", u"Adj_NotApplicable", u"読む");
+  const std::u16string pattern = yomu.choice == eJPOSChoices_OK ? yomu.forms.front() : u"";
+  const std::u16string verb =
+      u"<Entry><Language Name=\"English\"><POS>Verb</POS><SubPOS>Transitive/Preposition</SubPOS><Inflections>"
+      u"<Infinitive>read to</Infinitive></Inflections></Language><Language Name=\"Japanese\"><POS>Verb</POS>"
+      u"<InflectionPattern>" +
+      pattern +
+      u"</InflectionPattern><Inflections><Verb-Base-Form>読む</Verb-Base-Form></Inflections></Language>"
+      u"<Postposition2>に</Postposition2><Postposition3>へ</Postposition3><PreferredPOS>no</PreferredPOS></Entry>\r\n";
+  const std::u16string special = u"<Entry><Language Name=\"English\"><POS>Special</POS></Language></Entry>\r\n";
+  auto reports = MakeObject<ReportCollector>();
+  auto progress = MakeObject<ProgressRecorder>();
+  const std::u16string text = head + noun(u"dog", u"犬") + u"<!-- between -->\r\n" + noun(u"dog", u"犬") + verb +
+                              special + noun(u"bird", u"鳥", u"<Language Name=\"english\"><POS>Verb</POS></Language>") +
+                              tail;
+  ASSERT_EQ(Import(text, progress.Get(), reports->AsDispatch()), S_OK);
+  // The duplicate dog is a warning (152), the verb's missing first postposition is filled in
+  // (151, a warning), the special entry is refused (154).
+  const auto got = reports->Reports();
+  EXPECT_NE(std::find(got.begin(), got.end(), std::pair<LONG, LONG>{2, 152}), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), std::pair<LONG, LONG>{2, 151}), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), std::pair<LONG, LONG>{3, 154}), got.end());
+  EXPECT_EQ(progress->Notes().size(), 6u);  // one per child of the root, the comment included
+  EXPECT_EQ(progress->Ends(), std::vector<LONG>{1});
+
+  const std::vector<ComPtr<IDispatch>> stored = AllEntries(to_);
+  ASSERT_EQ(stored.size(), 3u) << ::testing::PrintToString(Descriptions(stored)) << ::testing::PrintToString(got);
+  const std::string all = Descriptions(stored)[0] + Descriptions(stored)[1] + Descriptions(stored)[2];
+  EXPECT_NE(all.find("pos=Verb\nsub=Transitive/Preposition"), std::string::npos);
+  EXPECT_NE(all.find("postposition=に"), std::string::npos);  // Postposition2 is the second
+  EXPECT_EQ(all.find("postposition=へ"), std::string::npos);
+  EXPECT_NE(all.find("preferred\n"), std::string::npos);
+  EXPECT_NE(all.find("鳥"), std::string::npos);
+
+  // A root of another name reads nothing but succeeds.
+  auto quiet = MakeObject<ProgressRecorder>();
+  EXPECT_EQ(Import(u"<DictionaryUserWeightsData>" + noun(u"cow", u"牛") + u"</DictionaryUserWeightsData>", quiet.Get()),
+            S_OK);
+  EXPECT_TRUE(quiet->Notes().empty());
+  EXPECT_EQ(quiet->Ends(), std::vector<LONG>{1});
+  EXPECT_EQ(Stored(to_), 3u);
+}
+
+TEST_F(ExportImportTest, CallsWithWrongArgumentsFail) {
+  auto m = Manager({from_, to_});
+  zr::Bstr suffix;
+  ASSERT_EQ(m->get_FileSuffix(suffix.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(suffix.Text(), u".xml");
+
+  VARIANT single;
+  VariantInit(&single);
+  single.vt = VT_DISPATCH;
+  single.pdispVal = static_cast<IDictionaryBrowsing_UDEditing*>(m.Get());
+  zr::Bstr text;
+  EXPECT_EQ(m->Export(single, nullptr, text.ReleaseAndGetAddressOf()), E_INVALIDARG);
+  EXPECT_FALSE(text.Get());
+
+  auto progress = MakeObject<ProgressRecorder>();
+  EXPECT_EQ(Export({}, progress.Get()),
+            u"<?xml version=\"1.0\"?>\r\n<DictEntryExportData version=\"1.0\">\r\n</DictEntryExportData>\r\n");
+  EXPECT_TRUE(progress->Notes().empty());
+  EXPECT_EQ(progress->Ends(), std::vector<LONG>{1});
+
+  auto notDone = MakeObject<ProgressRecorder>();
+  zr::Bstr missing{zr::Utf8ToUtf16(dir_ + "/none.zruej")}, body{u"<DictEntryExportData/>"};
+  EXPECT_EQ(m->Import(missing.Get(), body.Get(), notDone.Get(), nullptr), E_INVALIDARG);
+  EXPECT_TRUE(notDone->Ends().empty());
+}
+
+// Documents a user might be handed to harm the machine: each holds a valid entry, and each must
+// be refused before anything is read or stored, with no file or network access.
+TEST_F(ExportImportTest, HostileDocumentsAreRefusedAndImportNothing) {
+  const std::string secret = dir_ + "/secret.txt";
+  FILE* file = fopen(secret.c_str(), "w");
+  ASSERT_TRUE(file);
+  fputs("cat", file);
+  fclose(file);
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::u16string http = zr::Utf8ToUtf16("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/e");
+  const std::u16string fileUrl = zr::Utf8ToUtf16("file://" + secret);
+
+  auto document = [](std::u16string_view doctype, std::u16string_view source) {
+    return u"<?xml version=\"1.0\"?>\r\n" + std::u16string(doctype) +
+           u"<DictEntryExportData version=\"1.0\"><Entry><Language Name=\"English\"><POS>Noun</POS><Inflections>"
+           u"<Singular>" +
+           std::u16string(source) +
+           u"</Singular></Inflections></Language><Language Name=\"Japanese\"><POS>Noun</POS><Inflections>"
+           u"<Noun-Base-Form>猫</Noun-Base-Form></Inflections></Language></Entry></DictEntryExportData>";
+  };
+  const struct {
+    const char* what;
+    std::u16string text;
+  } cases[] = {
+      {"external file entity",
+       document(u"<!DOCTYPE DictEntryExportData [<!ENTITY e SYSTEM \"" + fileUrl + u"\">]>", u"&e;")},
+      {"external http entity",
+       document(u"<!DOCTYPE DictEntryExportData [<!ENTITY e SYSTEM \"" + http + u"\">]>", u"&e;")},
+      {"external subset", document(u"<!DOCTYPE DictEntryExportData SYSTEM \"" + http + u"\">", u"cat")},
+      {"billion laughs",
+       document(u"<!DOCTYPE DictEntryExportData [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                u"<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>",
+                u"&d;")},
+      {"plain document type", document(u"<!DOCTYPE DictEntryExportData>", u"cat")},
+      {"not well-formed", document(u"", u"cat").substr(0, 120)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto progress = MakeObject<ProgressRecorder>();
+    auto reports = MakeObject<ReportCollector>();
+    EXPECT_TRUE(FAILED(Import(c.text, progress.Get(), reports->AsDispatch())));
+    EXPECT_TRUE(progress->Notes().empty());
+    EXPECT_TRUE(progress->Ends().empty());
+    EXPECT_TRUE(reports->Reports().empty());
+    EXPECT_EQ(Stored(to_), 0u);
+  }
+  // An inclusion is never followed: the source text stays empty and the entry is refused.
+  auto reports = MakeObject<ReportCollector>();
+  const std::u16string included = document(u"", u"<xi:include href=\"" + fileUrl + u"\" parse=\"text\"/>");
+  EXPECT_EQ(Import(included.substr(0, 23) + u"<DictEntryExportData xmlns:xi=\"http://www.w3.org/2001/XInclude\"" +
+                       included.substr(23 + 20),
+                   nullptr, reports->AsDispatch()),
+            S_OK);
+  EXPECT_EQ(Stored(to_), 0u);
+  EXPECT_LT(accept(listener, nullptr, nullptr), 0) << "the import connected to the entity's server";
+  close(listener);
+  // The same entry without the hostile parts is read.
+  EXPECT_EQ(Import(document(u"", u"cat")), S_OK);
+  EXPECT_EQ(Stored(to_), 1u);
+}
+
+// A stored text holding a control character that XML cannot carry still gives a document that
+// imports: the character is left out.
+TEST_F(ExportImportTest, ControlCharactersNeverMakeADocumentUnreadable) {
+  auto from = Manager({from_});
+  const EntryRow row = {u"Noun",
+                        u"",
+                        {{u"Singular", u"tab\u0001key"}, {u"Plural", u"tab\u001Fkeys"}},
+                        u"Noun Base Form",
+                        u"タブ\u0007キー",
+                        {},
+                        {},
+                        {},
+                        false,
+                        0};
+  zr::Bstr name{from_};
+  ASSERT_EQ(from->UpdateEntry(name.Get(), nullptr, NewEntry(from.Get(), row).Get(), nullptr), S_OK);
+  const std::u16string text = Export(AllEntries(from_), nullptr);
+  EXPECT_EQ(text.find(u"&#1;"), std::u16string::npos);
+  ASSERT_EQ(Import(text), S_OK);
+  const std::vector<ComPtr<IDispatch>> stored = AllEntries(to_);
+  ASSERT_EQ(stored.size(), 1u);
+  const std::string description = Describe(stored[0].Get());
+  EXPECT_NE(description.find("Singular=tabkey"), std::string::npos) << description;
+  EXPECT_NE(description.find("Noun Base Form=タブキー"), std::string::npos) << description;
+}
+
+}  // namespace
