@@ -96,10 +96,10 @@ bool LexicalLookup::IsTokenCovered(int k) const {
   return false;
 }
 
-int LexicalLookup::MappedKindCode(const FinePOS_EX& reading) const {
+int MappedKindCode(const SentenceContext& context, const FinePOS_EX& reading) {
   int code = GetKindCode(reading);
-  if (code == 2 && !context_.honorPriorityA) return 0;
-  if (code == 5 && !context_.honorPriorityB) return 0;
+  if (code == 2 && !context.honorPriorityA) return 0;
+  if (code == 5 && !context.honorPriorityB) return 0;
   return code;
 }
 

@@ -26,6 +26,13 @@ class ReasonForFurtherLookupsHelper : public MaybeAnyLongerCallback {
   uint8_t longerEntriesMayExist = 0;
 };
 
+// The kind code of a reading as look-up counts it: priority codes 2 and 5 only while the
+// context honours them, else 0.
+int MappedKindCode(const SentenceContext& context, const FinePOS_EX& reading);
+// Positive when `candidate` is to replace `current` as a preferred reading (either may be null),
+// 0 when neither wins.
+int ComparePreferredReadings(const SentenceContext& context, const FinePOS_EX* candidate, const FinePOS_EX* current);
+
 // Works on one context, whose chart must be empty; the chart it makes belongs to the context.
 // Takes no locks; dictionary and allocation failures leave as exceptions.
 class LexicalLookup {
@@ -53,7 +60,9 @@ class LexicalLookup {
   void CountSubjectFields();
   void FilterOffFieldReadings();
   // Positive when `candidate` is to replace `current` as a preferred reading (either may be null).
-  int ComparePreferred(const FinePOS_EX* candidate, const FinePOS_EX* current) const;
+  int ComparePreferred(const FinePOS_EX* candidate, const FinePOS_EX* current) const {
+    return ComparePreferredReadings(context_, candidate, current);
+  }
   // Some cell that crosses a boundary of the span has a bit of mask in its flags (low byte
   // cellFlags, high byte cellFlags2).
   bool AnyCrossingCellFlagged(int extent, int last, uint16_t mask) const;
@@ -85,7 +94,7 @@ class LexicalLookup {
   const Chart& TheChart() const { return *context_.chartCells; }
   int TokenCount() const { return context_.tokenCount; }
   // The kind code of a reading as look-up counts it (priority codes only while honoured).
-  int MappedKindCode(const FinePOS_EX& reading) const;
+  int MappedKindCode(const FinePOS_EX& reading) const { return ::MappedKindCode(context_, reading); }
 
   void LookUpSpans(const Dictionary_EX& main);
   void LookUpPhraseStrings(const Dictionary_EX& main);

@@ -7,6 +7,8 @@
 
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/parser/grammar_tables.h"
+#include "engine/parser/lexical_lookup.h"
+#include "engine/text/fine_pos_categories.h"
 #include "engine/text/pos_tag_classes.h"
 #include "platform/kernel/code_pages.h"
 
@@ -15,6 +17,7 @@ namespace {
 using zr::ParseGraphNode;
 
 constexpr char kSurfaceFormMarker[] = "zxqUSE_SURFACE_FORM";
+constexpr int16_t kPrepositionTag = 31;
 constexpr int kNounKind = 134;
 constexpr int kAdjectiveNounKind = 136;
 constexpr int kAdverbKind = 49;
@@ -28,6 +31,35 @@ std::string TagName(int tag) {
 }
 
 // The node without its children, from a chart node.
+// Gives a node with a reading its text from the reading that should speak for its span: the
+// span's preferred reading (a priority entry of a dictionary) when it is honoured and fits the
+// node's category, the node's own otherwise. Only a preferred preposition lends its own
+// translation; other preferred readings keep the node's translation and mark the node. When the
+// node's reading is as good a preferred reading as the cell's, it becomes the cell's.
+void ChooseParaphrase(const SentenceContext& context, const ChartNode& chartNode, ParseGraphNode& node) {
+  ChartCell& cell = context.chartCells->Cell(chartNode.spanEnd, chartNode.spanEnd - chartNode.spanStart);
+  if (!cell.preferredFinePOS) {
+    SetNodeText(context, node, chartNode.paraphrase);
+    return;
+  }
+  const FinePOS_EX preferred = *cell.preferredFinePOS;
+  const bool another = !preferred.IsSameFinePOS(chartNode.reading);
+  if (another && ComparePreferredReadings(context, &chartNode.reading, &preferred) == 0)
+    cell.preferredFinePOS = std::make_unique<FinePOS_EX>(chartNode.reading);
+  ForwardIterator<Paraphrase_EX> translations = preferred.GetParaphrases();
+  const bool lends = preferred.GetGrammarCode() == kPrepositionTag && !translations.AtEnd();
+  const Paraphrase_EX& text = lends ? translations.Current() : chartNode.paraphrase;
+  if (MappedKindCode(context, preferred) == 5) {
+    SetNodeText(context, node, text);
+    node.flags |= ParseGraphNode::kPriorityText;
+  } else if (zr::FinePOSFitsCategory(preferred, chartNode.reading)) {
+    SetNodeText(context, node, text);
+    if (another) node.flags |= ParseGraphNode::kPreferredOther;
+  } else {
+    SetNodeText(context, node, chartNode.paraphrase);
+  }
+}
+
 ParseGraphNode* MakeNode(const SentenceContext& context, const ChartNode& chartNode) {
   auto* node = new ParseGraphNode;
   node->tag = chartNode.tag;
@@ -50,7 +82,7 @@ ParseGraphNode* MakeNode(const SentenceContext& context, const ChartNode& chartN
   if (chartNode.flags & kNodeHasReading) {
     node->flags |= ParseGraphNode::kHasReading;
     node->entryPair = std::make_unique<zr::NodeReading>(zr::NodeReading{chartNode.reading, chartNode.paraphrase});
-    SetNodeText(context, *node, chartNode.paraphrase);
+    ChooseParaphrase(context, chartNode, *node);
     setSourceRange();
   } else if ((chartNode.flags & kNodeSourceWords) && chartNode.spanEnd < context.tokenRecords.size()) {
     std::u16string braced = context.BracedSourceText(context.tokenRecords[chartNode.spanStart].token,

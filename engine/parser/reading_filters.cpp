@@ -138,17 +138,17 @@ void LexicalLookup::ChoosePreferredReadings() {
   }
 }
 
-int LexicalLookup::ComparePreferred(const FinePOS_EX* candidate, const FinePOS_EX* current) const {
+int ComparePreferredReadings(const SentenceContext& context, const FinePOS_EX* candidate, const FinePOS_EX* current) {
   if (!current) return candidate ? 1 : 0;
   if (!candidate) return -1;
-  int candidateCode = MappedKindCode(*candidate), currentCode = MappedKindCode(*current);
+  int candidateCode = MappedKindCode(context, *candidate), currentCode = MappedKindCode(context, *current);
   if (candidateCode == 5) {
     if (currentCode != 5) return 1;
   } else if (!(candidateCode == 2 && currentCode != 5)) {
     return -1;
   }
-  double currentWeight = context_.WeightOfDictionary(DictionaryIDOf(*current));
-  double candidateWeight = context_.WeightOfDictionary(DictionaryIDOf(*candidate));
+  double currentWeight = context.WeightOfDictionary(DictionaryIDOf(*current));
+  double candidateWeight = context.WeightOfDictionary(DictionaryIDOf(*candidate));
   return static_cast<int>(currentWeight - candidateWeight);
 }
 

@@ -116,6 +116,42 @@ TEST(ChartParser, BuildsTheTreeOfTheBestAnalysis) {
   zr::ParseGraphNode::DeleteSubtree(tree);
 }
 
+// The span's preferred reading speaks for a node when it is honoured and fits: a preferred
+// preposition lends its translation, any other keeps the node's and marks the node.
+TEST(ChartParser, APreferredReadingSpeaksForItsSpan) {
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kS, kNP, 0}});
+  struct Case {
+    const char* name;
+    const char* code;
+    int kind;
+    uint8_t honorPriorityB;
+    const char* tree;
+    uint16_t flags;  // of the leaf
+  };
+  const Case cases[] = {
+      {"honoured preposition", "PREP", 5, 1, "(S (NP N:y))", zr::ParseGraphNode::kPriorityText},
+      {"unhonoured preposition", "PREP", 5, 0, "(S (NP N:x))", 0},
+      {"noun of another entry", "N", 0, 1, "(S (NP N:x))", zr::ParseGraphNode::kPreferredOther},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParseFixture fixture(1, grammar);
+    fixture.context.flags |= kContextSingleTranslation;
+    fixture.context.honorPriorityB = c.honorPriorityB;
+    FinePOS_EX preferred = lookup_test::AddWord(fixture.context.sentenceDictionaryB, "w", c.code, "y");
+    preferred.SetFinePOSSubclass(c.kind);
+    fixture.context.chartCells->Cell(0, 0).preferredFinePOS = std::make_unique<FinePOS_EX>(preferred);
+    ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+    zr::ParseGraphNode* tree = BuildParseTree(fixture.context);
+    EXPECT_EQ(ParseTreeText(tree), c.tree);
+    const zr::ParseGraphNode* leaf = tree;
+    while (leaf && leaf->firstChild) leaf = leaf->firstChild;
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(leaf->flags & (zr::ParseGraphNode::kPriorityText | zr::ParseGraphNode::kPreferredOther), c.flags);
+    zr::ParseGraphNode::DeleteSubtree(tree);
+  }
+}
+
 TEST(ChartParser, UnaryCycleEndsInTheParseAndInTheForest) {
   // N -> NP and NP -> N feed each other; both the closure and the node building must stop.
   zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kN, kNP, 0}, {kS, kNP, 0}});
