@@ -304,12 +304,12 @@ class ConversionRun {
   DWORD processed_ = 0;
 };
 
-ComPtr<IUDFile> OpenOldDictionary(BSTR path) {
-  ComPtr<IDispatch> object = OpenUserDictionaryThroughROT(zr::BstrText(path), 1);
+}  // namespace
+
+ComPtr<IUDFile> OpenOldDictionary(std::u16string_view path) {
+  ComPtr<IDispatch> object = OpenUserDictionaryThroughROT(path, 1);
   return zr::QueryAs<IUDFile>(object.Get());
 }
-
-}  // namespace
 
 PartOfSpeechName PartOfSpeechNames(long grossPOS, long verbSubtype, long prepositionSubtype, long adjectiveSubtype) {
   static const char16_t* const kVerbSubtypes[] = {u"Transitive",
@@ -397,35 +397,42 @@ std::vector<std::u16string> SplitSemanticAtoms(std::u16string_view text) {
   return words;
 }
 
+OldEntry ReadOldEntry(IUDEntryGroup* group) {
+  OldEntry e;
+  e.translation = GetText(group, &IUDEntryGroup::get_Translation);
+  e.grossPOS = GetNumber(group, &IUDEntryGroup::get_GrossPOS);
+  e.forms.push_back(GetText(group, &IUDEntryGroup::get_HeadwordText));
+  const LONG formCount = GetNumber(group, &IUDEntryGroup::get_FormCount);
+  for (LONG i = 1; i < formCount; ++i)
+    e.forms.push_back(GetIndexedText(group, &IUDEntryGroup::get_SourceInflection, i));
+  e.verbSubtype = GetNumber(group, &IUDEntryGroup::get_VerbSubtype);
+  e.prepositionSubtype = GetNumber(group, &IUDEntryGroup::get_PrepositionSubtype);
+  e.adjectiveSubtype = GetNumber(group, &IUDEntryGroup::get_AdjectiveSubtype);
+  for (int i = 0; i < PostpositionCountOf(e.grossPOS, e.verbSubtype, e.adjectiveSubtype); ++i)
+    e.postpositions.push_back(GetIndexedText(group, &IUDEntryGroup::get_Postposition, i));
+  e.alwaysUse = GetNumber(group, &IUDEntryGroup::get_AlwaysUse);
+  // Counters 0, 1, 3 and 4; counter 2 is not used.
+  const LONG counterIndexes[4] = {0, 1, 3, 4};
+  for (int i = 0; i < 4; ++i) {
+    e.counters[i] = GetIndexedNumber(group, &IUDEntryGroup::get_LearningValue, counterIndexes[i]);
+    e.flags[i] = GetIndexedNumber(group, &IUDEntryGroup::get_LearningFlags, i);
+  }
+  for (int i = 0; i < 3; ++i) {
+    e.semantics[i] = GetIndexedText(group, &IUDEntryGroup::get_Semantics, i);
+    if (e.semantics[i] == u"automatic") e.semantics[i].clear();
+  }
+  e.inflectedTranslation = GetText(group, &IUDEntryGroup::get_InflectedTranslation);
+  return e;
+}
+
 bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBrowsingSchema* schema) {
   ComPtr<IDictionaryLookupResultEntry_UDEntry> entry = Require<IDictionaryLookupResultEntry_UDEntry>(newEntry);
   ComPtr<IDictionaryLookupResultEntry_UDEntry_EJ> entryEJ = Require<IDictionaryLookupResultEntry_UDEntry_EJ>(newEntry);
-
-  const std::u16string translation = GetText(group, &IUDEntryGroup::get_Translation);
-  const LONG grossPOS = GetNumber(group, &IUDEntryGroup::get_GrossPOS);
-  std::vector<std::u16string> forms{GetText(group, &IUDEntryGroup::get_HeadwordText)};
-  const LONG formCount = GetNumber(group, &IUDEntryGroup::get_FormCount);
-  for (LONG i = 1; i < formCount; ++i) forms.push_back(GetIndexedText(group, &IUDEntryGroup::get_SourceInflection, i));
-  const LONG verbSubtype = GetNumber(group, &IUDEntryGroup::get_VerbSubtype);
-  const LONG adjectiveSubtype = GetNumber(group, &IUDEntryGroup::get_AdjectiveSubtype);
-  std::vector<std::u16string> postpositions;
-  for (int i = 0; i < PostpositionCountOf(grossPOS, verbSubtype, adjectiveSubtype); ++i)
-    postpositions.push_back(GetIndexedText(group, &IUDEntryGroup::get_Postposition, i));
-  const LONG alwaysUse = GetNumber(group, &IUDEntryGroup::get_AlwaysUse);
-  const bool preferred = alwaysUse == 1, fullLearning = alwaysUse == 2;
-  // Counters 0, 1, 3 and 4; counter 2 is not used.
-  LONG counters[4];
-  const LONG counterIndexes[4] = {0, 1, 3, 4};
-  for (int i = 0; i < 4; ++i)
-    counters[i] = GetIndexedNumber(group, &IUDEntryGroup::get_LearningValue, counterIndexes[i]);
-  std::u16string semantics[3];
-  for (int i = 0; i < 3; ++i) {
-    semantics[i] = GetIndexedText(group, &IUDEntryGroup::get_Semantics, i);
-    if (semantics[i] == u"automatic") semantics[i].clear();
-  }
-
-  const PartOfSpeechName names = PartOfSpeechNames(
-      grossPOS, verbSubtype, GetNumber(group, &IUDEntryGroup::get_PrepositionSubtype), adjectiveSubtype);
+  const OldEntry old = ReadOldEntry(group);
+  const LONG grossPOS = old.grossPOS;
+  const std::vector<std::u16string>& forms = old.forms;
+  const PartOfSpeechName names =
+      PartOfSpeechNames(grossPOS, old.verbSubtype, old.prepositionSubtype, old.adjectiveSubtype);
   if (names.partOfSpeech.empty()) return false;
   for (size_t k = 0; k < forms.size(); ++k)
     PutNamed(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_SourceInflection,
@@ -434,7 +441,7 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBr
   if (!names.subPartOfSpeech.empty())
     PutText(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_SourceSubPartOfSpeech, names.subPartOfSpeech);
   PutNamed(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_TranslationInflection,
-           TranslationInflectionName(grossPOS), translation);
+           TranslationInflectionName(grossPOS), old.translation);
   PutText(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_TranslationPartOfSpeech, names.partOfSpeech);
 
   zr::Variant slotNames;
@@ -442,15 +449,14 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBr
   ThrowIfFailed(schema->get_SemanticSlotNames(pos.Get(), slotNames.ReleaseAndGetAddressOf()));
   const std::vector<std::u16string> slots = VariantToWideStringVector(*slotNames.Get());
   for (size_t k = 0; k < 3 && k < slots.size(); ++k)
-    PutSemanticSlot(entry.Get(), slots[k], SplitSemanticAtoms(semantics[k]));
+    PutSemanticSlot(entry.Get(), slots[k], SplitSemanticAtoms(old.semantics[k]));
 
   if (grossPOS == 1 || grossPOS == 4 || grossPOS == 7) {
-    std::u16string pattern = GetText(group, &IUDEntryGroup::get_InflectedTranslation);
     PutText(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_TranslationInflectionPattern,
-            pattern.empty() ? u"Automatic" : pattern);
+            old.inflectedTranslation.empty() ? u"Automatic" : old.inflectedTranslation);
   }
-  for (size_t i = 0; i < postpositions.size(); ++i) {
-    Bstr text(postpositions[i]);
+  for (size_t i = 0; i < old.postpositions.size(); ++i) {
+    Bstr text(old.postpositions[i]);
     ThrowIfFailed(entryEJ->put_Postposition(static_cast<LONG>(i), text.Get()));
   }
 
@@ -460,22 +466,22 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBr
     const int j = LearningSlotOfForm(static_cast<int>(k));
     if (j >= 4) continue;
     float value;
-    if (GetIndexedNumber(group, &IUDEntryGroup::get_LearningFlags, j) & 1)
+    if (old.flags[j] & 1)
       value = 0.0f;
-    else if (fullLearning)
+    else if (old.alwaysUse == 2)  // full learning
       value = 1.0f;
     else
-      value = LearningCountAfter(counters[j]);
+      value = LearningCountAfter(old.counters[j]);
     PutLearningCount(learning.Get(), forms[k], value);
   }
-  ThrowIfFailed(entry->put_PreferredPOS(preferred ? 1 : 0));
+  ThrowIfFailed(entry->put_PreferredPOS(old.alwaysUse == 1 ? 1 : 0));
   return true;
 }
 
 HRESULT CanConvertUserDictionary(BSTR origUDPath) {
   if (!origUDPath) return E_FAIL;
   try {
-    return OpenOldDictionary(origUDPath) ? S_OK : E_FAIL;
+    return OpenOldDictionary(zr::BstrText(origUDPath)) ? S_OK : E_FAIL;
   } catch (...) {
     return E_FAIL;
   }
@@ -487,7 +493,7 @@ HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* tar
   const ConversionReports reports(errorInterface);
   ComPtr<IUDFile> oldFile;
   try {
-    oldFile = OpenOldDictionary(origUDPath);
+    oldFile = OpenOldDictionary(zr::BstrText(origUDPath));
   } catch (...) {
   }
   if (!oldFile) return E_FAIL;

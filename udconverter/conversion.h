@@ -32,6 +32,23 @@ float LearningCountAfter(long times);
 // The words of a semantics text, split at ASCII white space; empty when any word is "automatic".
 std::vector<std::u16string> SplitSemanticAtoms(std::u16string_view text);
 
+// The fields of one old entry that a conversion uses; texts are as the entry group gives them
+// ("automatic" semantics read as empty), forms start with the first non-empty one.
+struct OldEntry {
+  long grossPOS = 0, verbSubtype = 0, prepositionSubtype = 0, adjectiveSubtype = 0, alwaysUse = 0;
+  std::u16string translation, inflectedTranslation;
+  std::vector<std::u16string> forms, postpositions;
+  long counters[4] = {};  // learning counters 0, 1, 3 and 4
+  long flags[4] = {};     // flag words 0 to 3
+  std::u16string semantics[3];
+};
+// Reads an entry group; failed calls throw zr::ComError.
+OldEntry ReadOldEntry(IUDEntryGroup* group);
+
+// The old dictionary at `path`, opened (as an existing file) through the process's table of open
+// user dictionaries; null when the object has no IUDFile. Failures to open throw zr::ComError.
+zr::ComPtr<IUDFile> OpenOldDictionary(std::u16string_view path);
+
 // Fills `newEntry` from the old entry; false (nothing set) when the gross part of speech has no
 // name. Failed calls throw zr::ComError.
 bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBrowsingSchema* schema);

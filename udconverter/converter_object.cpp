@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "engine/server/engine_registration.h"
 #include "engine/server/server_module.h"
 #include "platform/registry/registrar.h"
 #include "platform/registry/registry.h"
@@ -81,22 +82,6 @@ HKCR
 }
 )";
 
-// The LocalServer32 command: the program path, quoted when it holds a blank or a tab.
-std::string ServerCommand(const std::string& programPath) {
-  if (programPath.find_first_of(" \t") == std::string::npos) return programPath;
-  return '"' + programPath + '"';
-}
-
-zr::Registrar MakeRegistrar(const std::string& programPath) {
-  zr::Registrar registrar(programPath);
-  registrar.SetReplacement("SERVER", ServerCommand(programPath));
-  const size_t slash = programPath.find_last_of('/');
-  registrar.SetReplacement("MODULEDIR", slash == std::string::npos ? std::string() : programPath.substr(0, slash));
-  return registrar;
-}
-
-HRESULT ResultOf(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error); }
-
 // Creates or opens a subkey with read and write access; null when that fails.
 HKEY CreateKey(HKEY parent, const std::u16string& name) {
   HKEY key = nullptr;
@@ -128,18 +113,18 @@ bool RegisterConversion(const std::u16string& oldExtension, const std::u16string
 }
 
 HRESULT RegisterConverter(const std::string& programPath) {
-  zr::Registrar registrar = MakeRegistrar(programPath);
+  zr::Registrar registrar = MakeServerRegistrar(programPath);
   std::string error;
-  HRESULT result = ResultOf(registrar.Register(kClassScript, &error));
-  if (SUCCEEDED(result)) result = ResultOf(registrar.Register(kTypeLibraryScript, &error));
+  HRESULT result = RegistrationResult(registrar.Register(kClassScript, &error));
+  if (SUCCEEDED(result)) result = RegistrationResult(registrar.Register(kTypeLibraryScript, &error));
   RegisterConversion(u".zru", u".zruej", kConverterProgId);
   return result;
 }
 
 HRESULT UnregisterConverter(const std::string& programPath) {
-  zr::Registrar registrar = MakeRegistrar(programPath);
+  zr::Registrar registrar = MakeServerRegistrar(programPath);
   std::string error;
-  HRESULT result = ResultOf(registrar.Unregister(kClassScript, &error));
-  if (SUCCEEDED(result)) result = ResultOf(registrar.Unregister(kTypeLibraryScript, &error));
+  HRESULT result = RegistrationResult(registrar.Unregister(kClassScript, &error));
+  if (SUCCEEDED(result)) result = RegistrationResult(registrar.Unregister(kTypeLibraryScript, &error));
   return result;
 }

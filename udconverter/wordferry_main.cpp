@@ -4,9 +4,8 @@
 
 #include "engine/server/server_module.h"
 #include "engine/server/server_switches.h"
+#include "engine/userdict/ud_entry.h"
 #include "platform/com/activation.h"
-#include "platform/com/marshal.h"
-#include "platform/kernel/message_queue.h"
 #include "platform/kernel/paths.h"
 #include "platform/rpc/local_server.h"
 #include "udconverter/converter_object.h"
@@ -24,17 +23,7 @@ HRESULT RunServer() {
     registered = SUCCEEDED(
         CoRegisterClassObject(CLSID_Wordferry, factory->Identity(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie));
   }
-  ServerModule& module = ServerModule::Instance();
-  module.BeginRun();
-  MSG msg;
-  for (;;) {
-    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got > 0) {
-      zr::DispatchApartmentMessage(msg);
-      continue;
-    }
-    if (got < 0 || module.EndRun()) break;
-  }
+  ServerModule::Instance().RunMessageLoop();
   if (registered) CoRevokeClassObject(cookie);
   zr::ShutdownLocalServers();
   return S_OK;
@@ -44,6 +33,8 @@ HRESULT RunServer() {
 
 int main(int argc, char** argv) {
   const std::string commandLine = CommandLineFromArguments(argc, argv);
+  // Old dictionaries stored unused semantic slots as "automatic".
+  AllowAutomaticInUnusedSemanticSlots(true);
   // Every call reaches the converter on this one thread.
   HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   ServerModule::Instance().SetMainThread();

@@ -2,6 +2,7 @@
 // slots and counts, postposition counts, semantic atoms.
 #include <gtest/gtest.h>
 
+#include "engine/userdict/ud_entry.h"
 #include "udconverter/conversion.h"
 
 namespace {
@@ -78,6 +79,40 @@ TEST(ConversionSemantics, AtomsSplitAtAsciiSpaceAndAutomaticEmptiesTheSlot) {
       {u"人間\u3000動物", {u"人間\u3000動物"}},  // the full-width space is no ASCII space
   };
   for (const Case& c : cases) EXPECT_EQ(SplitSemanticAtoms(c.text), c.atoms);
+}
+
+// Records the problems of one check.
+class Problems : public UDEntryInOSS_EX::ErrorCallback {
+ public:
+  void ReportError(int field, int error, int index, const char*) override { found.push_back({field, error, index}); }
+  std::vector<std::vector<int>> found;
+};
+
+TEST(OldEntryCheck, AutomaticInAnUnusedSemanticSlotPassesOnlyUnderTheConverterRule) {
+  struct Case {
+    const char16_t* slot1;
+    bool converterRule;
+    std::vector<std::vector<int>> problems;
+  };
+  const Case cases[] = {
+      {u"automatic", true, {}},           {u"automatic", false, {{9, 19, 1}}},
+      {u"Automatic", true, {{9, 19, 1}}}, {u"automatic ", true, {{9, 19, 1}}},
+      {u"human", true, {{9, 19, 1}}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    AllowAutomaticInUnusedSemanticSlots(c.converterRule);
+    UDEntryInOSS_EX noun;  // a noun has one semantic slot
+    noun.SetPartOfSpeech(3);
+    noun.SetSourceInflection(0, u"walrus");
+    noun.SetTranslation(u"海象");
+    noun.SetSemanticSlot(1, c.slot1);
+    Problems problems;
+    EXPECT_EQ(noun.Validate(&problems), c.problems.empty());
+    EXPECT_EQ(problems.found, c.problems);
+  }
+  AllowAutomaticInUnusedSemanticSlots(false);
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ std::vector<Entry> EveryGrammarClass() {
   entries.push_back(entry(2, 0, "swiftly", "速く"));
   Entry noun = entry(3, 0, "walrus", "海象");
   noun.forms[1] = "walruses";
+  // The older program stored unused semantic slots as "automatic".
+  noun.semantics[0] = "automatic";
+  noun.semantics[1] = "automatic";
   entries.push_back(noun);
   Entry verb = entry(4, 1, "sprint", "走る");
   verb.forms[1] = "sprinted";
@@ -313,7 +316,19 @@ TEST_F(WordferryServerTest, CanConvertTellsOldDictionariesFromOtherFiles) {
   };
   const Case cases[] = {
       {old_, S_OK}, {wrongVersion, E_FAIL}, {empty, E_FAIL}, {text, E_FAIL}, {dir_ + "/missing.zru", E_FAIL}};
-  ComPtr<IUserDictImporter2> converter = Converter();
+  // Created by its version-independent ProgID, as the front ends do.
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"ZREJ50UDConverter.Converter", &clsid), S_OK);
+  ComPtr<IDispatch> object;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(object.GetAddressOf())),
+            S_OK);
+  for (const char16_t* name : {u"Convert", u"CanConvert"}) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = 0;
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+  }
+  ComPtr<IUserDictImporter2> converter = zr::QueryAs<IUserDictImporter2>(object.Get());
   ASSERT_TRUE(converter);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -321,6 +336,11 @@ TEST_F(WordferryServerTest, CanConvertTellsOldDictionariesFromOtherFiles) {
     EXPECT_EQ(converter->CanConvert(path.Get()), c.expected);
   }
   EXPECT_EQ(std::filesystem::file_size(empty), 0u);
+  // With its last object released the program ends by itself.
+  ASSERT_EQ(ServerPids().size(), 1u);
+  converter = nullptr;
+  object = nullptr;
+  EXPECT_TRUE(Within(20, [&] { return ServerPids().empty(); }));
 }
 
 TEST_F(WordferryServerTest, UnregisteringKeepsTheConversionKey) {
