@@ -1,4 +1,4 @@
-// The user-dictionary converter from another process: an old dictionary of 20,000 entries
+// The user-dictionary converter from another process: old dictionaries of 1,000 and 20,000 entries
 // converted by the wordferry program through the engine program's browsing service. Reported:
 // the time of one whole conversion and the entries converted per second.
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include "idl/engine.idl.h"
 #include "idl/wordferry.idl.h"
 #include "platform/com/activation.h"
+#include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
@@ -22,8 +23,6 @@ extern char** environ;
 
 namespace {
 
-constexpr int kEntries = 20000;
-
 void RunProgram(std::string program, std::string option) {
   char* argv[] = {program.data(), option.data(), nullptr};
   pid_t pid = 0;
@@ -32,9 +31,9 @@ void RunProgram(std::string program, std::string option) {
 }
 
 // Nouns and verbs with distinct headwords.
-std::vector<old_format::Entry> Entries() {
+std::vector<old_format::Entry> Entries(int count) {
   std::vector<old_format::Entry> entries;
-  for (int i = 0; i < kEntries; ++i) {
+  for (int i = 0; i < count; ++i) {
     old_format::Entry e;
     const std::string word = "word" + std::to_string(100000 + i);
     if (i % 4 == 0) {
@@ -54,7 +53,8 @@ std::vector<old_format::Entry> Entries() {
   return entries;
 }
 
-void BM_Convert20000Entries(benchmark::State& state) {
+void BM_Convert(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
   zr::TemporaryRegistry registry;
   char pattern[] = "/tmp/zr-wordferry-bench-XXXXXX";
   const std::string runtime = mkdtemp(pattern);
@@ -65,7 +65,7 @@ void BM_Convert20000Entries(benchmark::State& state) {
   zr::InitializeLocalServers();
   zr::SetLocalServerStartTimeout(60000);
   const std::string old = runtime + "/old.zru", output = runtime + "/new.zruej";
-  old_format::WriteDictionary(old, Entries());
+  old_format::WriteDictionary(old, Entries(entries));
   HRESULT result = S_OK;
   for (auto _ : state) {
     zr::ComPtr<IDispatch> engine;
@@ -82,13 +82,13 @@ void BM_Convert20000Entries(benchmark::State& state) {
     result = converter->Convert(from.Get(), to.Get(), engine.Get(), nullptr, nullptr);
   }
   if (FAILED(result)) state.SkipWithError("conversion failed");
-  state.counters["entries"] = kEntries;
+  state.counters["entries"] = entries;
   state.counters["entries_per_second"] =
-      benchmark::Counter(static_cast<double>(kEntries) * state.iterations(), benchmark::Counter::kIsRate);
+      benchmark::Counter(static_cast<double>(entries) * state.iterations(), benchmark::Counter::kIsRate);
   zr::ShutdownLocalServers();
   CoUninitialize();
   std::filesystem::remove_all(runtime);
 }
-BENCHMARK(BM_Convert20000Entries)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Convert)->Arg(1000)->Arg(20000)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -188,9 +188,9 @@ class WordferryServerTest : public VerbatrixServerTest {
   }
 
   HRESULT Convert(const std::string& from, const std::string& to, IDispatch* errors = nullptr,
-                  IDispatch* progress = nullptr) {
+                  IDispatch* progress = nullptr, ComPtr<IDispatch> engine = {}) {
     ComPtr<IUserDictImporter2> converter = Converter();
-    ComPtr<IDispatch> engine = Engine();
+    if (!engine) engine = Engine();
     if (!converter || !engine) return E_UNEXPECTED;
     Bstr origin(zr::Utf8ToUtf16(from)), output(zr::Utf8ToUtf16(to));
     return converter->Convert(origin.Get(), output.Get(), engine.Get(), errors, progress);
@@ -279,6 +279,24 @@ TEST_F(WordferryServerTest, RefusedRunsCreateNothingAndLeaveTheInputAlone) {
   }
   EXPECT_FALSE(std::filesystem::exists(new_));
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/new.txt"));
+  // A dictionary the engine works with is not replaced either.
+  const std::string inUse = dir_ + "/in-use.zruej";
+  old_format::WriteDictionary(inUse, {EveryGrammarClass()[0]});
+  const auto inUseSize = std::filesystem::file_size(inUse);
+  ComPtr<IDispatch> engine = Engine();
+  ComPtr<IDispatch> prefs;
+  ASSERT_EQ(zr::QueryAs<ITranslationEngine2>(engine.Get())->GetDefaultPreferences(prefs.GetAddressOf()), S_OK);
+  auto remote = zr::QueryAs<ITranslationPreferences2>(prefs.Get());
+  const std::u16string list[][2] = {{u"Dictionary_0", u"file:///" + zr::Utf8ToUtf16(inUse)}, {u"Dictionary_1", u""}};
+  for (const auto& [name, value] : list) {
+    Bstr n(name), v(value);
+    ASSERT_EQ(remote->put_Preference(n.Get(), v.Get()), S_OK);
+  }
+  ASSERT_EQ(zr::QueryAs<ITranslationEngine2>(engine.Get())->put_Preferences(prefs.Get()), S_OK);
+  auto reports = MakeObject<Reports>();
+  EXPECT_EQ(Convert(old_, inUse, reports.Get(), nullptr, engine), E_FAIL);
+  EXPECT_EQ(std::filesystem::file_size(inUse), inUseSize);
+  EXPECT_EQ(reports->Count(kOutputRefused), 1);
   // The input still converts afterwards.
   EXPECT_EQ(Convert(old_, new_), S_OK);
   EXPECT_EQ(EntriesOf(new_).size(), EveryGrammarClass().size());
