@@ -1,30 +1,18 @@
 // libFuzzer target: arbitrary bytes as an old user dictionary, read the way a conversion reads
 // it: opened through the table of open dictionaries, walked with Next, every field of every entry
 // read. Damage may only fail a call, never crash or leak.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "engine/userdict/tests/fuzz_input_file.h"
 #include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
 #include "udconverter/conversion.h"
 
 namespace {
-
-// A file in memory holding the input, named through /proc so that it opens like any file.
-std::string FileOver(const uint8_t* data, size_t size, int& fd) {
-  fd = memfd_create("olddict", 0);
-  if (fd < 0) abort();
-  for (size_t done = 0; done < size;) {
-    const ssize_t n = write(fd, data + done, size - done);
-    if (n <= 0) abort();
-    done += static_cast<size_t>(n);
-  }
-  return "/proc/self/fd/" + std::to_string(fd);
-}
 
 void Walk(const std::string& path) {
   zr::ComPtr<IUDFile> file;
