@@ -150,34 +150,34 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-zr::Registrar MakeRegistrar(const std::string& programPath) {
+}  // namespace
+
+zr::Registrar MakeServerRegistrar(const std::string& programPath) {
   zr::Registrar registrar(programPath);
   registrar.SetReplacement("SERVER", ServerCommand(programPath));
   registrar.SetReplacement("MODULEDIR", FolderOf(programPath));
   return registrar;
 }
 
-HRESULT ResultOf(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error); }
-
-}  // namespace
+HRESULT RegistrationResult(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error); }
 
 HRESULT RegisterServer(const std::string& programPath) {
-  zr::Registrar registrar = MakeRegistrar(programPath);
+  zr::Registrar registrar = MakeServerRegistrar(programPath);
   std::string error;
   registrar.Register(ServerScript(), &error);
-  HRESULT result = ResultOf(registrar.Register(kClassScript, &error));
-  if (SUCCEEDED(result)) result = ResultOf(registrar.Register(kLocatorClassScript, &error));
-  if (SUCCEEDED(result)) result = ResultOf(registrar.Register(kTypeLibraryScript, &error));
+  HRESULT result = RegistrationResult(registrar.Register(kClassScript, &error));
+  if (SUCCEEDED(result)) result = RegistrationResult(registrar.Register(kLocatorClassScript, &error));
+  if (SUCCEEDED(result)) result = RegistrationResult(registrar.Register(kTypeLibraryScript, &error));
   RegisterDictionaryFileTypes(kEngineName);
   return result;
 }
 
 HRESULT UnregisterServer(const std::string& programPath) {
-  zr::Registrar registrar = MakeRegistrar(programPath);
+  zr::Registrar registrar = MakeServerRegistrar(programPath);
   std::string error;
   registrar.Unregister(ServerScript(), &error);
-  HRESULT result = ResultOf(registrar.Unregister(kClassScript, &error));
-  if (SUCCEEDED(result)) result = ResultOf(registrar.Unregister(kLocatorClassScript, &error));
-  if (SUCCEEDED(result)) result = ResultOf(registrar.Unregister(kTypeLibraryScript, &error));
+  HRESULT result = RegistrationResult(registrar.Unregister(kClassScript, &error));
+  if (SUCCEEDED(result)) result = RegistrationResult(registrar.Unregister(kLocatorClassScript, &error));
+  if (SUCCEEDED(result)) result = RegistrationResult(registrar.Unregister(kTypeLibraryScript, &error));
   return result;
 }

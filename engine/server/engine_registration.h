@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/com/hresult.h"
+#include "platform/registry/registrar.h"
 
 // The engine's name, the value that ties a dictionary file type to this engine.
 inline constexpr const char* kEngineName = "Verbatrix";
@@ -21,3 +22,10 @@ HRESULT RegisterServer(const std::string& programPath);
 // (AppID, TranslationEngines, Software, CLSID and TypeLib stay, as do the file types). Returns
 // the result of the class and type-library removal.
 HRESULT UnregisterServer(const std::string& programPath);
+
+// A registrar for a local server program's scripts: %MODULE% the program, %SERVER% its
+// LocalServer32 command (the path, quoted when it holds a blank or a tab), %MODULEDIR% its folder.
+zr::Registrar MakeServerRegistrar(const std::string& programPath);
+
+// The HRESULT of a registrar's result.
+HRESULT RegistrationResult(LONG error);

@@ -2,6 +2,7 @@
 #include "engine/server/server_module.h"
 
 #include "platform/com/activation.h"
+#include "platform/com/marshal.h"
 #include "platform/kernel/message_queue.h"
 #include "platform/kernel/threads.h"
 
@@ -54,4 +55,17 @@ bool ServerModule::LockUnlessEnded() {
   if (ended_) return false;
   LockHeld();
   return true;
+}
+
+void ServerModule::RunMessageLoop() {
+  BeginRun();
+  MSG msg;
+  for (;;) {
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got > 0) {
+      zr::DispatchApartmentMessage(msg);
+      continue;
+    }
+    if (got < 0 || EndRun()) break;
+  }
 }

@@ -38,6 +38,9 @@ class ServerModule {
   // Asked by the message loop on each WM_QUIT: true, ending the run, when the count is still 0;
   // false when objects came back meanwhile (the loop goes on).
   bool EndRun();
+  // Begins a run and dispatches the main thread's messages until a quit ends it (a quit whose
+  // objects came back to life before it was read does not).
+  void RunMessageLoop();
   // Lock, unless the run has ended (false then, and no lock taken). For the class objects.
   bool LockUnlessEnded();
 

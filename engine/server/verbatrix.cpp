@@ -28,18 +28,7 @@ HRESULT RunServer() {
     locatorRegistered = SUCCEEDED(CoRegisterClassObject(CLSID_TranslationEngineLocator, locator->Identity(),
                                                         CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &locatorCookie));
   }
-  // A quit whose objects came back to life before it was read does not end the run.
-  ServerModule& module = ServerModule::Instance();
-  module.BeginRun();
-  MSG msg;
-  for (;;) {
-    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got > 0) {
-      zr::DispatchApartmentMessage(msg);
-      continue;
-    }
-    if (got < 0 || module.EndRun()) break;
-  }
+  ServerModule::Instance().RunMessageLoop();
   if (registered) CoRevokeClassObject(cookie);
   if (locatorRegistered) CoRevokeClassObject(locatorCookie);
   zr::ShutdownLocalServers();

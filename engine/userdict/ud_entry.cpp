@@ -2,6 +2,7 @@
 #include "engine/userdict/ud_entry.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/dictionary/translation_inflection.h"
@@ -13,6 +14,8 @@
 #include "engine/userdict/ud_grammar_codes.h"
 
 namespace {
+
+std::atomic<bool> automaticInUnusedSlots{false};
 
 // Counts per part of speech and per verb subtype.
 struct SubtypeCounts {
@@ -410,8 +413,10 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
   for (int i = inflectionCount; i < kInflections; ++i)
     if (!sourceInflections_[i].empty()) report(kFieldSourceInflections, 18, i);
   const int slotCount = SemanticSlotCount();
+  const bool automaticAllowed = automaticInUnusedSlots.load(std::memory_order_relaxed);
   for (int k = slotCount; k < kSemanticSlots; ++k)
-    if (!semanticSlots_[k].empty()) report(kFieldSemanticSlots, 19, k);
+    if (!semanticSlots_[k].empty() && !(automaticAllowed && semanticSlots_[k] == u"automatic"))
+      report(kFieldSemanticSlots, 19, k);
   for (int k = 0; k < slotCount; ++k) {
     ::SemanticSlot slot;
     bool tooMany = false;
@@ -452,6 +457,8 @@ bool UDEntryInOSS_EX::Equals(const UDEntryInOSS_EX& other) const {
          translation_ == other.translation_ && translationPattern_ == other.translationPattern_ &&
          std::equal(std::begin(postpositions_), std::end(postpositions_), std::begin(other.postpositions_));
 }
+
+void AllowAutomaticInUnusedSemanticSlots(bool allow) { automaticInUnusedSlots.store(allow, std::memory_order_relaxed); }
 
 int CompareEntries(const UDEntryInOSS_EX& a, const UDEntryInOSS_EX& b) {
   if (int r = CompareTwice(a.SourceInflection(a.HeadwordIndex()), b.SourceInflection(b.HeadwordIndex()))) return r;

@@ -135,6 +135,12 @@ class UDEntryInOSS_EX {
   mutable int headwordIndex_ = 0;
 };
 
+// Selects, for the whole process, the rule the user-dictionary converter reads old dictionaries
+// by: a semantic slot beyond the number the entry's grammar allows that holds exactly
+// "automatic" (as the older program stored unused slots) is not reported by Validate. Off unless
+// a program turns it on at start-up.
+void AllowAutomaticInUnusedSemanticSlots(bool allow);
+
 // The order entries are kept in: headwords (A to Z without case, then exactly), part of speech,
 // English forms, translation, subtypes, then semantic slots, translation, pattern and
 // postpositions (an empty text first). Negative, 0 or positive.

@@ -1,27 +1,15 @@
 // libFuzzer target: opens arbitrary bytes as a user dictionary, reads every entry and changes
 // the file. Damage may only raise the container's and the records' documented errors.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "engine/userdict/tests/fuzz_input_file.h"
 #include "engine/userdict/ud_file.h"
 
 namespace {
-
-// A file in memory holding the input, named through /proc so that it opens like any file.
-std::string FileOver(const uint8_t* data, size_t size, int& fd) {
-  fd = memfd_create("userdict", 0);
-  if (fd < 0) abort();
-  for (size_t done = 0; done < size;) {
-    const ssize_t n = write(fd, data + done, size - done);
-    if (n <= 0) abort();
-    done += static_cast<size_t>(n);
-  }
-  return "/proc/self/fd/" + std::to_string(fd);
-}
 
 UDEntryInOSS_EX Noun(const char16_t* word) {
   UDEntryInOSS_EX entry;
