@@ -135,9 +135,10 @@ std::u16string DictionaryEntriesExporter::WriteLanguageFields(IDictionaryLookupR
       {u"Dialect", &E::get_TranslationDialect}};
   std::u16string lines;
   bool first = true;
-  for (const auto& [element, get] : source ? kSource : kTranslation) {
+  for (const auto& field : source ? kSource : kTranslation) {
+    const Getter get = field.second;
     const std::u16string value = ReadText([&](BSTR* o) { return (entry->*get)(o); });
-    if (first || ShownValue(value)) lines += Indent(depth) + TextElement(element, value) + kXmlLineEnd;
+    if (first || ShownValue(value)) lines += Indent(depth) + TextElement(field.first, value) + kXmlLineEnd;
     first = false;
   }
   lines += Indent(depth) + StartTag(u"Inflections") + kXmlLineEnd;
