@@ -122,6 +122,7 @@ class BackgroundTranslation::Job {
 
   void Work() {
     CallerObjects objects;
+    bool succeeded = false;
     try {
       for (size_t i = 0; i < objects.size(); ++i) {
         if (!streams_[i]) continue;
@@ -131,13 +132,16 @@ class BackgroundTranslation::Job {
       }
       if (!objects[kPreferences] || !objects[kSource] || !objects[kSink]) throw zr::ComError(E_INVALIDARG);
       Translate(objects);
+      succeeded = true;
     } catch (...) {
       for (IStream*& stream : streams_) DiscardStream(stream);
       ITranslationErrorHelper errors(objects[kError].Get());
       ReportEngineFailure(errors);
     }
-    // Done comes after any report, so a caller that waits for it finds the report there.
-    if (auto progress = zr::QueryAs<ISimpleTranslationProgress>(objects[kProgress].Get())) progress->Done(1);
+    // Done comes after any report, so a caller that waits for it finds the report there. It
+    // tells whether the run ended normally: a failed one must never look like a success.
+    if (auto progress = zr::QueryAs<ISimpleTranslationProgress>(objects[kProgress].Get()))
+      progress->Done(succeeded ? 1 : 0);
   }
 
   void Translate(const CallerObjects& objects) {

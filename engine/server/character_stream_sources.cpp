@@ -26,16 +26,13 @@ TokenValue MyStreamSrc::NextToken(TokenValue& token) {
 }
 
 std::u16string MyStreamSrc::ReadChunk() {
-  std::u16string chunk;
-  do {
-    zr::Bstr data;
-    const HRESULT hr = source_->ReadCharacters(data.ReleaseAndGetAddressOf());
-    zr::ThrowIfFailed(hr);
-    chunk = data.Text();
-    if (chunk.empty()) return chunk;
-    // A NUL inside the text must not end the input early: it is dropped.
-    std::erase(chunk, u'\0');
-  } while (chunk.empty());
+  zr::Bstr data;
+  const HRESULT hr = source_->ReadCharacters(data.ReleaseAndGetAddressOf());
+  zr::ThrowIfFailed(hr);
+  std::u16string chunk = data.Text();
+  // A NUL is no end of the text but a break between words: it stands as a blank, in its place,
+  // so positions stay those of the caller's text.
+  std::replace(chunk.begin(), chunk.end(), u'\0', u' ');
   return chunk;
 }
 

@@ -9,9 +9,9 @@
 #include "platform/com/com_ptr.h"
 
 // Hands out every character of the source as a "Word" token with its one-character text, then
-// EOF tokens. NUL code units are dropped; a read that leaves nothing is followed by another
-// read, and only an empty read ends the input. The source is held for the producer's life.
-// Failures: a null source throws E_FAIL; a failing ReadCharacters is thrown as its HRESULT.
+// EOF tokens. A NUL code unit stands as a blank, so the words around it stay apart and the
+// positions stay those of the caller's text; only an empty read ends the input. The source is held for the producer's
+// life. Failures: a null source throws E_FAIL; a failing ReadCharacters is thrown as its HRESULT.
 class MyStreamSrc : public Producer {
  public:
   MyStreamSrc(ITranslationSource* source, TokenIdAllocator* context = nullptr, TokenTextTable* texts = nullptr);
@@ -20,7 +20,7 @@ class MyStreamSrc : public Producer {
  protected:
   // Refills the buffer from the source; the buffer stays empty at the end of the input.
   virtual void FillBuffer();
-  // One read, NULs dropped; empty at the end of the input.
+  // One read, NULs turned into blanks; empty at the end of the input.
   std::u16string ReadChunk();
 
   std::u16string buffer_;

@@ -208,7 +208,7 @@ TEST_F(BackgroundTranslationTest, MissingRequiredObjectsAreRefusedWithoutAJob) {
   EXPECT_EQ(source->reads, 0u);
 }
 
-TEST_F(BackgroundTranslationTest, FailuresAreReportedOnceBeforeDone) {
+TEST_F(BackgroundTranslationTest, FailuresAreReportedOnceBeforeDoneWithFalse) {
   struct Case {
     const char* name;
     std::function<void(ChunkSource&)> scriptSource;
@@ -242,7 +242,9 @@ TEST_F(BackgroundTranslationTest, FailuresAreReportedOnceBeforeDone) {
     auto errors = MakeObject<RecordingErrorLogger>();
     progress_ = MakeObject<CompletionProgress>();
     ASSERT_EQ(RunToDone(source.Get(), sink.Get(), errors->AsDispatch()), S_OK);
-    EXPECT_EQ(progress_->LastDone(), 1);
+    // A failed run is never reported as one that ended normally.
+    EXPECT_EQ(progress_->LastDone(), 0);
+    EXPECT_EQ(progress_->DoneCalls(), 1);
     ASSERT_EQ(errors->errors.size(), 1u);
     EXPECT_EQ(errors->errors[0].severity, 3);
     EXPECT_EQ(errors->errors[0].code, c.code);

@@ -42,7 +42,9 @@ TEST(CharacterStreamSources, FoldLineEndsHoweverTheReadsCutThem) {
       {"a lone CR", {u"a\rb"}, u"a\rb", u"a\nb"},
       {"two CR LFs", {u"a\r\n\r\nb"}, u"a\r\n\r\nb", u"a\n\nb"},
       {"a read that is only the LF of a split pair", {u"a\r", u"\n", u"b"}, u"a\r\nb", u"a\nb"},
-      {"a NUL inside a read", {u"a\0b"s, u"\0"s, u"c"}, u"abc", u"abc"},
+      // A NUL is a break between words, never glue: it stands as a blank.
+      {"a NUL inside a read, a read of a NUL only", {u"a\0b"s, u"\0"s, u"c"}, u"a b c", u"a b c"},
+      {"a NUL between a split CR LF's halves", {u"a\r"s, u"\0\nb"s}, u"a\r \nb", u"a\n \nb"},
       {"spaces and newlines are characters too", {u" \n "}, u" \n ", u" \n "},
   };
   for (const auto& c : cases) {
@@ -92,6 +94,20 @@ TEST(CharacterStreamSources, TheResettableSourceKeepsWhatItReadAndMovesBack) {
   producer.SetReadPosition(3);
   producer.DropFront(1);
   EXPECT_EQ(producer.ReadPosition(), 2u);
+  EXPECT_EQ(Drain(producer), u"cd");
+  producer.DropFront(100);
+  EXPECT_EQ(producer.Buffer(), u"");
+  EXPECT_EQ(producer.ReadPosition(), 0u);
+}
+
+// Positions in the kept text are those of the caller's text: a NUL takes its place as a blank.
+TEST(CharacterStreamSources, TheResettableSourceKeepsANulsPlace) {
+  Chain chain;
+  auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{u"ab\0"s, u"\0cd"s});
+  ResettableStreamSrcWithNativeToNL producer(source.Get(), &chain.allocator, &chain.texts);
+  EXPECT_EQ(Drain(producer), u"ab  cd");
+  EXPECT_EQ(producer.Buffer().size(), 6u);
+  producer.SetReadPosition(4);
   EXPECT_EQ(Drain(producer), u"cd");
   producer.DropFront(100);
   EXPECT_EQ(producer.Buffer(), u"");

@@ -433,7 +433,8 @@ TEST_F(EngineTranslationTest, AHundredMegabyteSourceEndsWithATooLongErrorAndTheE
   background->Release();
 
   EXPECT_EQ(progress->DoneCalls(), 1);
-  EXPECT_EQ(progress->LastDone(), 1);
+  // A run cut short did not end normally.
+  EXPECT_EQ(progress->LastDone(), 0);
   ASSERT_EQ(errors->errors.size(), 1u);
   EXPECT_EQ(errors->errors[0].severity, 3);
   EXPECT_EQ(errors->errors[0].code, 23);
