@@ -98,7 +98,7 @@ TEST_F(CompilerFixture, EdictTranslationsAreStoredInTheRomanisedNotationWithThei
       {"eat", VT01, "{食べ}-", "VV"},
       {"write", VT01, "{書}k-", "VCk"},
       {"go", VI01, "{行}k-", "VCik"},
-      {"come", VI01, "{来}-", "Vku"},
+      {"come", VI01, "{来}-", "VV"},  // kanji 来る conjugates as a one-row verb
       {"study", VT01, "{勉強}su-", "Vsu"},
       {"study", in.grammarCodes.at("N"), "{勉強}", "N"},
       {"quiet", in.grammarCodes.at("ADJ"), "{静か}", "NAna"},
