@@ -14,7 +14,6 @@ namespace {
 
 using zr::ComPtr;
 using zr::MakeObject;
-using zr::QueryAs;
 using zr::testing::RecordingErrorLogger;
 
 class TranslationMemoryServerTest : public VerbatrixServerTest {
@@ -32,24 +31,6 @@ class TranslationMemoryServerTest : public VerbatrixServerTest {
     ASSERT_TRUE(archive.AddRecord(record.sourceText, record));
   }
 
-  // An engine whose own preferences name the system dictionary and the archive.
-  ComPtr<ITranslationEngine2> EngineNamingTheArchive() {
-    ComPtr<ITranslationEngine2> engine = CreateEngine();
-    if (!engine) return engine;
-    ComPtr<IDispatch> prefs;
-    EXPECT_EQ(engine->GetDefaultPreferences(prefs.GetAddressOf()), S_OK);
-    auto remote = QueryAs<ITranslationPreferences2>(prefs.Get());
-    const std::u16string list[][2] = {{u"Dictionary_0", u"builtin://Zorvander E to J Dictionary.sdej"},
-                                      {u"Dictionary_1", u"file://" + zr::Utf8ToUtf16(path_)},
-                                      {u"Dictionary_2", u""}};
-    for (const auto& [name, value] : list) {
-      zr::Bstr n(name), v(value);
-      EXPECT_EQ(remote->put_Preference(n.Get(), v.Get()), S_OK);
-    }
-    EXPECT_EQ(engine->put_Preferences(prefs.Get()), S_OK);
-    return engine;
-  }
-
   std::u16string Translate(ITranslationEngine2* engine, RecordingErrorLogger* logger, std::u16string_view text) {
     zr::Bstr source{text};
     zr::Bstr result;
@@ -64,7 +45,7 @@ class TranslationMemoryServerTest : public VerbatrixServerTest {
 TEST_F(TranslationMemoryServerTest, StoredSentencesComeBackStoredOrAdapted) {
   if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Dictionary.sdej"))
     GTEST_SKIP() << "the build has no system dictionary";
-  ComPtr<ITranslationEngine2> engine = EngineNamingTheArchive();
+  ComPtr<ITranslationEngine2> engine = CreateEngineNamingTheSystemDictionaryAnd(u"file://" + zr::Utf8ToUtf16(path_));
   ASSERT_TRUE(engine);
   auto logger = MakeObject<RecordingErrorLogger>();
   EXPECT_EQ(Translate(engine.Get(), logger.Get(), u"The meeting is at 3 pm."), u"会議は午後３時です。");
@@ -78,7 +59,7 @@ TEST_F(TranslationMemoryServerTest, ADamagedArchiveIsReportedWithItsName) {
   if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Dictionary.sdej"))
     GTEST_SKIP() << "the build has no system dictionary";
   std::ofstream(path_, std::ios::trunc) << "not an archive at all, just some text";
-  ComPtr<ITranslationEngine2> engine = EngineNamingTheArchive();
+  ComPtr<ITranslationEngine2> engine = CreateEngineNamingTheSystemDictionaryAnd(u"file://" + zr::Utf8ToUtf16(path_));
   ASSERT_TRUE(engine);
   auto logger = MakeObject<RecordingErrorLogger>();
   Translate(engine.Get(), logger.Get(), u"The meeting is at 3 pm.");

@@ -12,7 +12,6 @@ namespace {
 
 using zr::ComPtr;
 using zr::MakeObject;
-using zr::QueryAs;
 using zr::testing::RecordingErrorLogger;
 
 class UserDictionaryServerTest : public VerbatrixServerTest {
@@ -21,24 +20,6 @@ class UserDictionaryServerTest : public VerbatrixServerTest {
     VerbatrixServerTest::SetUp();
     path_ = folder_.WidePath("mine.zruej");
     CreateUserDictionary(path_, {Zorvander()});
-  }
-
-  // An engine whose own preferences name the system dictionary and the user dictionary.
-  ComPtr<ITranslationEngine2> EngineNamingTheUserDictionary() {
-    ComPtr<ITranslationEngine2> engine = CreateEngine();
-    if (!engine) return engine;
-    ComPtr<IDispatch> prefs;
-    EXPECT_EQ(engine->GetDefaultPreferences(prefs.GetAddressOf()), S_OK);
-    auto remote = QueryAs<ITranslationPreferences2>(prefs.Get());
-    const std::u16string list[][2] = {{u"Dictionary_0", u"builtin://Zorvander E to J Dictionary.sdej"},
-                                      {u"Dictionary_1", u"file:///" + path_},
-                                      {u"Dictionary_2", u""}};
-    for (const auto& [name, value] : list) {
-      zr::Bstr n(name), v(value);
-      EXPECT_EQ(remote->put_Preference(n.Get(), v.Get()), S_OK);
-    }
-    EXPECT_EQ(engine->put_Preferences(prefs.Get()), S_OK);
-    return engine;
   }
 
   HRESULT Translate(ITranslationEngine2* engine, RecordingErrorLogger* logger, std::u16string* japanese = nullptr) {
@@ -64,7 +45,7 @@ TEST_F(UserDictionaryServerTest, TheEngineOpensTheUserDictionaryAndKeepsOtherWri
   if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Dictionary.sdej"))
     GTEST_SKIP() << "the build has no system dictionary";
   // This process has let the file go; the engine opens it for its translations.
-  ComPtr<ITranslationEngine2> engine = EngineNamingTheUserDictionary();
+  ComPtr<ITranslationEngine2> engine = CreateEngineNamingTheSystemDictionaryAnd(u"file:///" + path_);
   ASSERT_TRUE(engine);
   auto logger = MakeObject<RecordingErrorLogger>();
   std::u16string japanese;
@@ -81,7 +62,7 @@ TEST_F(UserDictionaryServerTest, AFileThisProcessHoldsCannotBeOpenedByTheEngine)
   if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Dictionary.sdej"))
     GTEST_SKIP() << "the build has no system dictionary";
   ComPtr<IDispatch> held = OpenUserDictionaryThroughROT(path_, 1);
-  ComPtr<ITranslationEngine2> engine = EngineNamingTheUserDictionary();
+  ComPtr<ITranslationEngine2> engine = CreateEngineNamingTheSystemDictionaryAnd(u"file:///" + path_);
   ASSERT_TRUE(engine);
   auto logger = MakeObject<RecordingErrorLogger>();
   Translate(engine.Get(), logger.Get());

@@ -4,8 +4,10 @@
 
 #include "engine/server/tests/local_server_test_support.h"
 #include "idl/engine.idl.h"
+#include "idl/preferences.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 
 // Kept in an unnamed namespace: each test program that includes it has its own copy.
 namespace {
@@ -37,6 +39,25 @@ class VerbatrixServerTest : public zr::testing::LocalServerFixture {
     EXPECT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine2,
                                reinterpret_cast<void**>(engine.GetAddressOf())),
               S_OK);
+    return engine;
+  }
+
+  // An engine whose own preferences name the system dictionary and one more dictionary file.
+  zr::ComPtr<ITranslationEngine2> CreateEngineNamingTheSystemDictionaryAnd(const std::u16string& locator) {
+    zr::ComPtr<ITranslationEngine2> engine = CreateEngine();
+    if (!engine) return engine;
+    zr::ComPtr<IDispatch> prefs;
+    EXPECT_EQ(engine->GetDefaultPreferences(prefs.GetAddressOf()), S_OK);
+    auto remote = zr::QueryAs<ITranslationPreferences2>(prefs.Get());
+    if (!remote) return nullptr;
+    const std::u16string list[][2] = {{u"Dictionary_0", u"builtin://Zorvander E to J Dictionary.sdej"},
+                                      {u"Dictionary_1", locator},
+                                      {u"Dictionary_2", u""}};
+    for (const auto& [name, value] : list) {
+      zr::Bstr n(name), v(value);
+      EXPECT_EQ(remote->put_Preference(n.Get(), v.Get()), S_OK);
+    }
+    EXPECT_EQ(engine->put_Preferences(prefs.Get()), S_OK);
     return engine;
   }
 };
