@@ -3,9 +3,6 @@
 // process. Reported: the time to the first result (manual time) and to the end marker; and the
 // import of 10,000 entries into a new user dictionary, with progress reports to this process.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -14,16 +11,13 @@
 #include <optional>
 #include <string>
 
+#include "bench/private_local_servers.h"
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/tests/browsing_test_support.h"
 #include "idl/browsing.idl.h"
 #include "idl/engine.idl.h"
 #include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
-#include "platform/registry/temporary_registry.h"
-#include "platform/rpc/local_server.h"
-
-extern char** environ;
 
 namespace {
 
@@ -64,17 +58,7 @@ class Timer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultC
 class Browsing {
  public:
   Browsing() {
-    char pattern[] = "/tmp/zr-browsing-bench-XXXXXX";
-    runtime_ = mkdtemp(pattern);
-    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-    std::string program = ZR_VERBATRIX, option = "-RegServer";
-    char* argv[] = {program.data(), option.data(), nullptr};
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    zr::InitializeLocalServers();
-    const std::string technical = runtime_ + "/tech.tdej", user = runtime_ + "/mine.zruej";
+    const std::string technical = servers_.Folder() + "/tech.tdej", user = servers_.Folder() + "/mine.zruej";
     browsing_testing::WriteTechnicalDictionary(technical);
     CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
                      reinterpret_cast<void**>(finder_.GetAddressOf()));
@@ -97,9 +81,6 @@ class Browsing {
   ~Browsing() {
     lookup_ = nullptr;
     finder_ = nullptr;
-    zr::ShutdownLocalServers();
-    CoUninitialize();
-    std::filesystem::remove_all(runtime_);
   }
   IDictionaryBrowsing_Lookup* Lookup() { return lookup_.Get(); }
   // A browsing object over the dictionaries; null when the engine cannot be reached.
@@ -112,12 +93,11 @@ class Browsing {
   }
   // A new user-dictionary path in the run's folder.
   std::u16string NewDictionaryPath() {
-    return zr::Utf8ToUtf16(runtime_ + "/import" + std::to_string(++made_) + ".zruej");
+    return zr::Utf8ToUtf16(servers_.Folder() + "/import" + std::to_string(++made_) + ".zruej");
   }
 
  private:
-  zr::TemporaryRegistry registry_;
-  std::string runtime_;
+  PrivateLocalServers servers_{ZR_VERBATRIX};
   int made_ = 0;
   zr::ComPtr<IDictionaryBrowsingFinder> finder_;
   zr::ComPtr<IDictionaryBrowsing_Lookup> lookup_;

@@ -2,6 +2,7 @@
 // translator: the caller's source through the English stages to the caller's sink.
 #include <benchmark/benchmark.h>
 
+#include "bench/chain_support.h"
 #include "engine/server/preference_decoding.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/translation_preferences.h"
@@ -10,22 +11,6 @@
 #include "platform/registry/temporary_registry.h"
 
 namespace {
-
-class NoDictionaries : public DictionaryLoader {
- public:
-  void LoadDictionaries(const PreferencesAccessor&, IUnknown*, DecorePrefs&) const override {}
-  void OpenAndRelease(const std::string&, IUnknown*) const override {}
-};
-
-// Counts what it is given and keeps nothing.
-class CountingSink : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
- public:
-  HRESULT WriteCharacters(BSTR data) override {
-    characters += SysStringLen(data);
-    return S_OK;
-  }
-  size_t characters = 0;
-};
 
 // About 10 MB of English prose in chunks of 64K characters, as a caller would deliver it.
 std::vector<std::u16string> EnglishChunks() {

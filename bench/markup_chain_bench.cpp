@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/chain_support.h"
 #include "engine/server/preference_decoding.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/sgml_zrejb_translator.h"
@@ -14,22 +15,6 @@
 #include "platform/registry/temporary_registry.h"
 
 namespace {
-
-class NoDictionaries : public DictionaryLoader {
- public:
-  void LoadDictionaries(const PreferencesAccessor&, IUnknown*, DecorePrefs&) const override {}
-  void OpenAndRelease(const std::string&, IUnknown*) const override {}
-};
-
-// Counts what it is given and keeps nothing.
-class CountingSink : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
- public:
-  HRESULT WriteCharacters(BSTR data) override {
-    characters += SysStringLen(data);
-    return S_OK;
-  }
-  size_t characters = 0;
-};
 
 // The process's peak resident set (VmHWM) in MB.
 double PeakResidentMB() {

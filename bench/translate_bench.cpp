@@ -4,9 +4,6 @@
 // sentence with the engine running. The text is
 // ASCII: one character counts as one byte of English.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,10 +18,7 @@
 #include "idl/engine.idl.h"
 #include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
-#include "platform/registry/temporary_registry.h"
-#include "platform/rpc/local_server.h"
-
-extern char** environ;
+#include "bench/private_local_servers.h"
 
 namespace {
 
@@ -33,31 +27,13 @@ namespace {
 class RunningEngine {
  public:
   RunningEngine() {
-    char pattern[] = "/tmp/zr-translate-bench-XXXXXX";
-    runtime_ = mkdtemp(pattern);
-    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-    std::string program = ZR_VERBATRIX;
-    std::string option = "-RegServer";
-    char* argv[] = {program.data(), option.data(), nullptr};
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    zr::InitializeLocalServers();
     CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
                      reinterpret_cast<void**>(engine_.GetAddressOf()));
-  }
-  ~RunningEngine() {
-    engine_ = nullptr;
-    zr::ShutdownLocalServers();
-    CoUninitialize();
-    std::filesystem::remove_all(runtime_);
   }
   ITranslationEngine3* Engine() { return engine_.Get(); }
 
  private:
-  zr::TemporaryRegistry registry_;
-  std::string runtime_;
+  PrivateLocalServers servers_{ZR_VERBATRIX};
   zr::ComPtr<ITranslationEngine3> engine_;
 };
 

@@ -3,21 +3,15 @@
 // outer proxy, translated by an engine the proxy starts for each page (as browsers get it), in the
 // translated, interlinear and headings-and-anchors presentations.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "bench/private_local_servers.h"
 #include "platform/com/activation.h"
-#include "platform/registry/temporary_registry.h"
-#include "platform/rpc/local_server.h"
 #include "webproxy/proxy_listener.h"
 #include "webproxy/tests/fixture_origin.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,23 +43,11 @@ std::string NewsPage(size_t bytes = 100 * 1024) {
 // A private registry with the engine registered, a private runtime folder, the origin and the
 // proxy, for the whole program.
 struct ProxyWithEngine {
-  zr::TemporaryRegistry registry;
-  std::string runtime;
+  PrivateLocalServers servers{ZR_VERBATRIX};
   std::unique_ptr<FixtureOrigin> origin;
   std::unique_ptr<ProxyListener> listener;
   int port = -1;
   ProxyWithEngine() {
-    char pattern[] = "/tmp/zr-page-bench-XXXXXX";
-    runtime = mkdtemp(pattern);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    std::string program = ZR_VERBATRIX;
-    std::string option = "-RegServer";
-    char* argv[] = {program.data(), option.data(), nullptr};
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    zr::InitializeLocalServers();
     auto answer = [](const std::string& body) {
       return "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
              std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -79,9 +61,6 @@ struct ProxyWithEngine {
   ~ProxyWithEngine() {
     listener.reset();
     origin.reset();
-    zr::ShutdownLocalServers();
-    CoUninitialize();
-    std::filesystem::remove_all(runtime);
   }
 };
 

@@ -2,33 +2,20 @@
 // converted by the wordferry program through the engine program's browsing service. Reported:
 // the time of one whole conversion and the entries converted per second.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench/private_local_servers.h"
 #include "idl/engine.idl.h"
 #include "idl/wordferry.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
-#include "platform/registry/temporary_registry.h"
-#include "platform/rpc/local_server.h"
 #include "udconverter/tests/old_dictionary_writer.h"
 
-extern char** environ;
-
 namespace {
-
-void RunProgram(std::string program, std::string option) {
-  char* argv[] = {program.data(), option.data(), nullptr};
-  pid_t pid = 0;
-  int status = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-}
 
 // Nouns and verbs with distinct headwords.
 std::vector<old_format::Entry> Entries(int count) {
@@ -55,16 +42,9 @@ std::vector<old_format::Entry> Entries(int count) {
 
 void BM_Convert(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
-  zr::TemporaryRegistry registry;
-  char pattern[] = "/tmp/zr-wordferry-bench-XXXXXX";
-  const std::string runtime = mkdtemp(pattern);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  RunProgram(ZR_VERBATRIX, "-RegServer");
-  RunProgram(ZR_WORDFERRY, "-RegServer");
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  zr::InitializeLocalServers();
+  PrivateLocalServers servers{ZR_VERBATRIX, ZR_WORDFERRY};
   zr::SetLocalServerStartTimeout(60000);
-  const std::string old = runtime + "/old.zru", output = runtime + "/new.zruej";
+  const std::string old = servers.Folder() + "/old.zru", output = servers.Folder() + "/new.zruej";
   old_format::WriteDictionary(old, Entries(entries));
   HRESULT result = S_OK;
   for (auto _ : state) {
@@ -85,9 +65,6 @@ void BM_Convert(benchmark::State& state) {
   state.counters["entries"] = entries;
   state.counters["entries_per_second"] =
       benchmark::Counter(static_cast<double>(entries) * state.iterations(), benchmark::Counter::kIsRate);
-  zr::ShutdownLocalServers();
-  CoUninitialize();
-  std::filesystem::remove_all(runtime);
 }
 BENCHMARK(BM_Convert)->Arg(1000)->Arg(20000)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
