@@ -13,6 +13,13 @@
 #include "platform/com/memory.h"
 #include "platform/kernel/code_pages.h"
 
+// libgsf keeps some of its own directory records when it refuses a damaged file (the leak is
+// inside gsf_infile_msole_new, which answers null; our side frees its input and error). Those
+// leaks are the library's, not the reader's, so the fuzzer does not count them. The library has
+// no frame pointers: allocations are unwound the slow way so the suppression sees its frames.
+extern "C" const char* __lsan_default_suppressions() { return "leak:gsf_infile_msole_new\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 void Walk(IStorage* storage, int depth) {
