@@ -239,6 +239,7 @@ class ConversionRun {
     ThrowIfFailed(
         Require<IDictionaryBrowsing>(browsing.Get())->get_DictionaryBrowsingSchema(schemaObject.GetAddressOf()));
     schema_ = Require<IDictionaryBrowsingSchema>(schemaObject.Get());
+    slotNames_.emplace(schema_.Get());
 
     // One walk with Next, in the order of the file's index.
     ComPtr<IUDEntryBidirectionalIterator> entries;
@@ -268,7 +269,7 @@ class ConversionRun {
                       u"An entry of the old user dictionary could not be read and was not converted.");
       return;
     }
-    TransferEntryGroup(group.Get(), newEntry.Get(), schema_.Get());
+    TransferEntryGroup(group.Get(), newEntry.Get(), *slotNames_);
     HRESULT valid = E_FAIL;
     try {
       valid = editor_->ValidateEntry(newEntry.Get(), errorInterface_);
@@ -300,6 +301,7 @@ class ConversionRun {
   const ConversionReports& reports_;
   ComPtr<IDictionaryBrowsing_UDEditing> editor_;
   ComPtr<IDictionaryBrowsingSchema> schema_;
+  std::optional<SemanticSlotNames> slotNames_;
   DWORD lastReport_ = 0;
   DWORD processed_ = 0;
 };
@@ -425,9 +427,11 @@ OldEntry ReadOldEntry(IUDEntryGroup* group) {
   return e;
 }
 
-bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBrowsingSchema* schema) {
-  ComPtr<IDictionaryLookupResultEntry_UDEntry> entry = Require<IDictionaryLookupResultEntry_UDEntry>(newEntry);
+bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, SemanticSlotNames& slotNames) {
+  // The entry's English-Japanese interface carries the general one: one question to the engine
+  // serves both.
   ComPtr<IDictionaryLookupResultEntry_UDEntry_EJ> entryEJ = Require<IDictionaryLookupResultEntry_UDEntry_EJ>(newEntry);
+  IDictionaryLookupResultEntry_UDEntry* entry = entryEJ.Get();
   const OldEntry old = ReadOldEntry(group);
   const LONG grossPOS = old.grossPOS;
   const std::vector<std::u16string>& forms = old.forms;
@@ -435,24 +439,25 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBr
       PartOfSpeechNames(grossPOS, old.verbSubtype, old.prepositionSubtype, old.adjectiveSubtype);
   if (names.partOfSpeech.empty()) return false;
   for (size_t k = 0; k < forms.size(); ++k)
-    PutNamed(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_SourceInflection,
+    PutNamed(entry, &IDictionaryLookupResultEntry_UDEntry::put_SourceInflection,
              SourceInflectionName(grossPOS, static_cast<int>(k)), forms[k]);
-  PutText(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_SourcePartOfSpeech, names.partOfSpeech);
+  PutText(entry, &IDictionaryLookupResultEntry_UDEntry::put_SourcePartOfSpeech, names.partOfSpeech);
   if (!names.subPartOfSpeech.empty())
-    PutText(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_SourceSubPartOfSpeech, names.subPartOfSpeech);
-  PutNamed(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_TranslationInflection,
-           TranslationInflectionName(grossPOS), old.translation);
-  PutText(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_TranslationPartOfSpeech, names.partOfSpeech);
+    PutText(entry, &IDictionaryLookupResultEntry_UDEntry::put_SourceSubPartOfSpeech, names.subPartOfSpeech);
+  PutNamed(entry, &IDictionaryLookupResultEntry_UDEntry::put_TranslationInflection, TranslationInflectionName(grossPOS),
+           old.translation);
+  PutText(entry, &IDictionaryLookupResultEntry_UDEntry::put_TranslationPartOfSpeech, names.partOfSpeech);
 
-  zr::Variant slotNames;
-  Bstr pos(names.partOfSpeech);
-  ThrowIfFailed(schema->get_SemanticSlotNames(pos.Get(), slotNames.ReleaseAndGetAddressOf()));
-  const std::vector<std::u16string> slots = VariantToWideStringVector(*slotNames.Get());
-  for (size_t k = 0; k < 3 && k < slots.size(); ++k)
-    PutSemanticSlot(entry.Get(), slots[k], SplitSemanticAtoms(old.semantics[k]));
+  // A new entry starts empty (no semantic atoms, learning counts of 0, not preferred): setting
+  // one of those values again changes nothing, so it is not sent.
+  const std::vector<std::u16string>& slots = slotNames.Of(names.partOfSpeech);
+  for (size_t k = 0; k < 3 && k < slots.size(); ++k) {
+    const std::vector<std::u16string> atoms = SplitSemanticAtoms(old.semantics[k]);
+    if (!atoms.empty()) PutSemanticSlot(entry, slots[k], atoms);
+  }
 
   if (grossPOS == 1 || grossPOS == 4 || grossPOS == 7) {
-    PutText(entry.Get(), &IDictionaryLookupResultEntry_UDEntry::put_TranslationInflectionPattern,
+    PutText(entry, &IDictionaryLookupResultEntry_UDEntry::put_TranslationInflectionPattern,
             old.inflectedTranslation.empty() ? u"Automatic" : old.inflectedTranslation);
   }
   for (size_t i = 0; i < old.postpositions.size(); ++i) {
@@ -460,8 +465,7 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBr
     ThrowIfFailed(entryEJ->put_Postposition(static_cast<LONG>(i), text.Get()));
   }
 
-  ComPtr<IDictionaryLookupResultEntry_LearningData> learning =
-      Require<IDictionaryLookupResultEntry_LearningData>(newEntry);
+  ComPtr<IDictionaryLookupResultEntry_LearningData> learning;
   for (size_t k = 0; k < forms.size(); ++k) {
     const int j = LearningSlotOfForm(static_cast<int>(k));
     if (j >= 4) continue;
@@ -472,10 +476,23 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBr
       value = 1.0f;
     else
       value = LearningCountAfter(old.counters[j]);
+    if (value == 0.0f) continue;
+    if (!learning) learning = Require<IDictionaryLookupResultEntry_LearningData>(newEntry);
     PutLearningCount(learning.Get(), forms[k], value);
   }
-  ThrowIfFailed(entry->put_PreferredPOS(old.alwaysUse == 1 ? 1 : 0));
+  if (old.alwaysUse == 1) ThrowIfFailed(entry->put_PreferredPOS(1));
   return true;
+}
+
+SemanticSlotNames::SemanticSlotNames(IDictionaryBrowsingSchema* schema) : schema_(schema) {}
+
+const std::vector<std::u16string>& SemanticSlotNames::Of(const std::u16string& partOfSpeech) {
+  auto known = names_.find(partOfSpeech);
+  if (known != names_.end()) return known->second;
+  zr::Variant slotNames;
+  Bstr pos(partOfSpeech);
+  ThrowIfFailed(schema_->get_SemanticSlotNames(pos.Get(), slotNames.ReleaseAndGetAddressOf()));
+  return names_.emplace(partOfSpeech, VariantToWideStringVector(*slotNames.Get())).first->second;
 }
 
 HRESULT CanConvertUserDictionary(BSTR origUDPath) {

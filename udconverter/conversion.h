@@ -3,6 +3,7 @@
 // written only by the engine.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,21 @@ OldEntry ReadOldEntry(IUDEntryGroup* group);
 // user dictionaries; null when the object has no IUDFile. Failures to open throw zr::ComError.
 zr::ComPtr<IUDFile> OpenOldDictionary(std::u16string_view path);
 
-// Fills `newEntry` from the old entry; false (nothing set) when the gross part of speech has no
-// name. Failed calls throw zr::ComError.
-bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, IDictionaryBrowsingSchema* schema);
+// The semantic slot names of each part of speech, asked of the schema once per part of speech
+// (the schema's answers do not change). Failed calls throw zr::ComError.
+class SemanticSlotNames {
+ public:
+  explicit SemanticSlotNames(IDictionaryBrowsingSchema* schema);
+  const std::vector<std::u16string>& Of(const std::u16string& partOfSpeech);
+
+ private:
+  IDictionaryBrowsingSchema* schema_;
+  std::map<std::u16string, std::vector<std::u16string>> names_;
+};
+
+// Fills `newEntry`, fresh from NewEntry, from the old entry; false (nothing set) when the gross
+// part of speech has no name. Failed calls throw zr::ComError.
+bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, SemanticSlotNames& slotNames);
 
 // IUserDictImporter2::Convert and CanConvert (see the automation object).
 HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* targetEngine, IDispatch* errorInterface,

@@ -52,9 +52,19 @@ DictionaryBrowsingManager::DictionaryBrowsingManager(std::shared_ptr<const Brows
       watchers_(WatcherList::Create(
           [source = source_, preferences = preferences_] { return source->Names(preferences.Get()); })) {}
 
+SharedDictionaries DictionaryBrowsingManager::Dictionaries() const {
+  std::vector<std::u16string> names = source_->Names(preferences_.Get());
+  std::lock_guard hold(openedLock_);
+  if (!opened_ || names != openedNames_) {
+    opened_ = std::make_shared<const std::vector<BrowsedDictionary>>(source_->Open(preferences_.Get()));
+    openedNames_ = std::move(names);
+  }
+  return opened_;
+}
+
 BrowsedDictionary DictionaryBrowsingManager::FindDictionary(const std::u16string& name) const {
-  for (BrowsedDictionary& d : source_->Open(preferences_.Get()))
-    if (d.name == name) return std::move(d);
+  for (const BrowsedDictionary& d : *Dictionaries())
+    if (d.name == name) return d;
   throw zr::ComError(E_INVALIDARG);
 }
 

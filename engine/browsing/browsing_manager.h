@@ -1,11 +1,13 @@
 // The dictionary browsing object: one per IDictionaryBrowsingFinder::GetDictionaryBrowsingInterface
 // call, over the preferences object it was given. It answers look-ups, the editor's ProgID,
 // dictionary information, user-dictionary editing, learning resets, inflection help and change
-// watchers. It keeps no dictionaries: each call opens (through the engine's cache) those the
-// preferences list. Calls arrive on any thread at once.
+// watchers. It keeps the dictionaries the preferences list open while it lives (user dictionaries
+// included, so a run of edits does not reopen and reindex the file for each one), and opens them
+// again when the list of names changes. Calls arrive on any thread at once.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/browsing/browsed_dictionaries.h"
@@ -96,11 +98,16 @@ class DictionaryBrowsingManager
   // capability (E_NOTIMPL without one) for the named dictionary.
   template <class FromFile, class FromCapability>
   HRESULT AnswerInfo(BSTR dictionaryName, FromFile fromFile, FromCapability fromCapability);
+  // The dictionaries the preferences list, opened once per list of names; throws as the source.
+  SharedDictionaries Dictionaries() const;
 
   const std::shared_ptr<const BrowsingDictionarySource> source_;
   const zr::ComPtr<IDispatch> preferences_;
   const std::shared_ptr<void> serverHold_;
   const std::shared_ptr<WatcherList> watchers_;
+  mutable std::mutex openedLock_;  // guards the two members below
+  mutable std::vector<std::u16string> openedNames_;
+  mutable SharedDictionaries opened_;
 };
 
 // The inflection code of the English inflection generator for an inflection name; 2 (singular)

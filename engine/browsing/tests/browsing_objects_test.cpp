@@ -263,6 +263,40 @@ TEST_F(BrowsingObjectsTest, NewUserDictionariesAreNotMadeOverOpenOnes) {
             std::vector<std::u16string>{u"猫"});
 }
 
+// Counts the openings of the dictionary lists it hands out.
+class CountingSource : public TestSource {
+ public:
+  std::vector<BrowsedDictionary> Open(IDispatch* preferences) const override {
+    ++opened;
+    return TestSource::Open(preferences);
+  }
+  mutable int opened = 0;
+};
+
+TEST_F(BrowsingObjectsTest, EditsReuseTheOpenedDictionariesUntilTheListChanges) {
+  const std::u16string other = zr::Utf8ToUtf16(dir_ + "/other.zruej");
+  zr::Bstr otherName{other}, userName{user_};
+  ASSERT_EQ(Editing(Manager({}))->CreateNewUserDictionary(otherName.Get()), S_OK);
+  auto source = std::make_shared<CountingSource>();
+  auto prefs = MakeObject<DictionaryListPreferences>(std::vector<std::u16string>{user_});
+  auto m = MakeObject<DictionaryBrowsingManager>(source, static_cast<IDispatch*>(prefs.Get()));
+  for (std::u16string_view word : {u"cat", u"dog", u"owl"})
+    ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), word, u"動物").Get()), S_OK);
+  ULONG count = 0;
+  EXPECT_EQ(m->get_NumberOfEntries(userName.Get(), &count), S_OK);
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(source->opened, 1);
+
+  // A changed list is opened anew: the dictionary it drops is no longer found.
+  zr::Bstr first{u"Dictionary_0"};
+  ASSERT_EQ(prefs->SetPreference(first.Get(), otherName.Get()), S_OK);
+  EXPECT_EQ(m->UpdateEntry(otherName.Get(), nullptr, Noun(m.Get(), u"cat", u"猫").Get(), nullptr), S_OK);
+  EXPECT_EQ(m->UpdateEntry(userName.Get(), nullptr, Noun(m.Get(), u"emu", u"鳥").Get(), nullptr), E_INVALIDARG);
+  EXPECT_EQ(m->get_NumberOfEntries(otherName.Get(), &count), S_OK);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(source->opened, 2);
+}
+
 TEST_F(BrowsingObjectsTest, DictionaryInformation) {
   auto m = BothDictionaries();
   ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"cat", u"ネコ").Get()), S_OK);
