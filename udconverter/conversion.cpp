@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "client/engine_refs.h"
+#include "engine/browsing/ud_batch_editing.idl.h"
 #include "engine/userdict/ud_file_object.h"
 #include "engine/userdict/ud_file_table.h"
 #include "idl/translation_io.idl.h"
@@ -218,6 +219,35 @@ void ReportSkippedStreams(IUDFile* file, const ConversionReports& reports) {
                    u"An entry of the old user dictionary could not be read and was not converted.");
 }
 
+// A batch of edits of the new dictionary on the browsing object, when the engine offers one: the
+// added entries are flushed to disk together when it ends. Left open by a failure, it is ended
+// (without a look at the result) when the run unwinds; the engine also ends it when the browsing
+// object goes.
+class EditBatch {
+ public:
+  EditBatch(IDispatch* browsing, std::u16string_view locator)
+      : batch_(zr::QueryAs<IDictionaryBrowsing_UDBatchEditing>(browsing)), locator_(locator) {
+    if (batch_ && FAILED(batch_->BeginBatch(locator_.Get()))) batch_.Reset();
+  }
+  ~EditBatch() {
+    if (batch_) batch_->EndBatch(locator_.Get());
+  }
+  EditBatch(const EditBatch&) = delete;
+  EditBatch& operator=(const EditBatch&) = delete;
+
+  // Makes every entry added durable; a failed flush throws.
+  void End() {
+    if (!batch_) return;
+    const HRESULT hr = batch_->EndBatch(locator_.Get());
+    batch_.Reset();
+    ThrowIfFailed(hr);
+  }
+
+ private:
+  ComPtr<IDictionaryBrowsing_UDBatchEditing> batch_;
+  Bstr locator_;
+};
+
 // Steps after the new file exists: every entry of the old file goes through the browsing
 // service. Failures throw.
 class ConversionRun {
@@ -240,6 +270,7 @@ class ConversionRun {
         Require<IDictionaryBrowsing>(browsing.Get())->get_DictionaryBrowsingSchema(schemaObject.GetAddressOf()));
     schema_ = Require<IDictionaryBrowsingSchema>(schemaObject.Get());
     slotNames_.emplace(schema_.Get());
+    EditBatch batch(browsing.Get(), locator_);
 
     // One walk with Next, in the order of the file's index.
     ComPtr<IUDEntryBidirectionalIterator> entries;
@@ -254,6 +285,7 @@ class ConversionRun {
       ConvertOne(entries.Get(), i);
       if (i + 1 < count) ThrowIfFailed(entries->MoveNext());
     }
+    batch.End();
   }
 
  private:

@@ -12,6 +12,7 @@
 #include "engine/dictionary/dictionary_interfaces.h"
 #include "engine/dictionary/generic_entries.h"
 #include "engine/userdict/ud_entry_group.h"
+#include "engine/userdict/ud_file_object.h"
 #include "engine/userdict/ud_grammar_codes.h"
 #include "platform/com/com_values.h"
 
@@ -51,6 +52,11 @@ DictionaryBrowsingManager::DictionaryBrowsingManager(std::shared_ptr<const Brows
       serverHold_(source_->HoldServer()),
       watchers_(WatcherList::Create(
           [source = source_, preferences = preferences_] { return source->Names(preferences.Get()); })) {}
+
+DictionaryBrowsingManager::~DictionaryBrowsingManager() {
+  for (auto& [name, file] : batches_)
+    if (auto* object = dynamic_cast<UDFile*>(file.Get())) object->EndBatch();
+}
 
 SharedDictionaries DictionaryBrowsingManager::Dictionaries() const {
   std::vector<std::u16string> names = source_->Names(preferences_.Get());
@@ -178,6 +184,33 @@ HRESULT DictionaryBrowsingManager::UpdateEntry(BSTR udName, IDispatch* origUDEnt
     UpdateUserDictionaryEntry(d.userFile.Get(), origUDEntry, newUDEntry, udEntryErrorInterface);
     NotifyDictionaryChanged(name, origUDEntry, newUDEntry);
     return S_OK;
+  });
+}
+
+HRESULT DictionaryBrowsingManager::BeginBatch(BSTR udName) {
+  return Guarded([&] {
+    const std::u16string name = BstrText(udName);
+    const BrowsedDictionary d = FindDictionary(name);
+    auto* object = dynamic_cast<UDFile*>(d.userFile.Get());
+    if (!object) return E_INVALIDARG;
+    std::lock_guard hold(batchLock_);
+    if (const HRESULT hr = object->BeginBatch(); FAILED(hr)) return hr;
+    batches_.emplace(name, d.userFile);
+    return S_OK;
+  });
+}
+
+HRESULT DictionaryBrowsingManager::EndBatch(BSTR udName) {
+  return Guarded([&] {
+    zr::ComPtr<IUDFile> file;
+    {
+      std::lock_guard hold(batchLock_);
+      auto open = batches_.find(BstrText(udName));
+      if (open == batches_.end()) return E_UNEXPECTED;
+      file = std::move(open->second);
+      batches_.erase(open);
+    }
+    return static_cast<UDFile*>(file.Get())->EndBatch();
   });
 }
 

@@ -6,12 +6,14 @@
 // again when the list of names changes. Calls arrive on any thread at once.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "engine/browsing/browsed_dictionaries.h"
 #include "engine/browsing/dictionary_watchers.h"
+#include "engine/browsing/ud_batch_editing.idl.h"
 #include "engine/dictionary/dictionary_interfaces.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_object.h"
@@ -24,10 +26,12 @@ class DictionaryBrowsingManager
           zr::DualImpl<IDictionaryBrowsing_DictionaryInfo>, zr::DualImpl<IDictionaryBrowsing_UDEditing>,
           zr::DualImpl<IDictionaryBrowsing_Learning>, zr::DualImpl<IDictionaryBrowsing_InflectionHelper>,
           zr::DualImpl<IDictionaryBrowsing_DictionaryWatcher>, zr::DualImpl<IDictionaryBrowsing_EJUDEditorHelper>,
-          zr::DualImpl<IDictionaryBrowsing_ExportImport>> {
+          zr::DualImpl<IDictionaryBrowsing_ExportImport>, zr::DualImpl<IDictionaryBrowsing_UDBatchEditing>> {
  public:
   // `preferences` is not null.
   DictionaryBrowsingManager(std::shared_ptr<const BrowsingDictionarySource> source, IDispatch* preferences);
+  // Ends the batches still open (their flush failures go unreported).
+  ~DictionaryBrowsingManager() override;
 
   // IDictionaryBrowsing (every facet)
   HRESULT get_TranslationPreferencesObject(IDispatch** preferences) override;
@@ -87,6 +91,10 @@ class DictionaryBrowsingManager
                  IDispatch* errorInterface) override;
   HRESULT get_FileSuffix(BSTR* suffix) override;
 
+  // IDictionaryBrowsing_UDBatchEditing
+  HRESULT BeginBatch(BSTR udName) override;
+  HRESULT EndBatch(BSTR udName) override;
+
   // The dictionary whose mangled name is `name` (exact comparison); throws E_INVALIDARG.
   BrowsedDictionary FindDictionary(const std::u16string& name) const;
 
@@ -108,6 +116,8 @@ class DictionaryBrowsingManager
   mutable std::mutex openedLock_;  // guards the two members below
   mutable std::vector<std::u16string> openedNames_;
   mutable SharedDictionaries opened_;
+  std::mutex batchLock_;                                        // guards batches_
+  std::multimap<std::u16string, zr::ComPtr<IUDFile>> batches_;  // open batches by dictionary name
 };
 
 // The inflection code of the English inflection generator for an inflection name; 2 (singular)

@@ -75,6 +75,11 @@ MultiStreamFile::~MultiStreamFile() {
   } catch (...) {
     // A stream that cannot be written out is left absent; the rest of the file is intact.
   }
+  try {
+    EndDeferredSyncs();
+  } catch (...) {
+    // What was written stays with the operating system, which writes it out in its own time.
+  }
   close(fd_);
 }
 
@@ -115,7 +120,19 @@ void MultiStreamFile::WriteRaw(uint64_t offset, const void* data, size_t count) 
 }
 
 void MultiStreamFile::SyncToDisk() {
+  if (syncsDeferred_) {
+    syncOwed_ = true;
+    return;
+  }
+  ++flushes_;
   if (fdatasync(fd_) != 0 && errno != EINVAL) throw NotEnoughSpaceException("");
+}
+
+void MultiStreamFile::EndDeferredSyncs() {
+  syncsDeferred_ = false;
+  if (!syncOwed_) return;
+  syncOwed_ = false;
+  SyncToDisk();
 }
 
 void MultiStreamFile::Truncate(uint64_t length) {

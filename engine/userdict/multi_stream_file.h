@@ -26,6 +26,9 @@
 // unlinks the stream's first block. A process killed at any point therefore leaves every
 // stream whole or absent; at worst some blocks are neither in a stream nor on the free list
 // (ReclaimLostBlocks takes them back).
+// While syncs are deferred (a run of many changes), every write still goes to the operating system
+// at once and in the same order, so a killed process leaves the file as above; only the flushes
+// to disk wait, and one flush at the end of the run makes all of its changes durable.
 // A stream that replaces another is linked and the old one freed under a record of the
 // replace in the container header, which the next open completes, so either the old or the
 // new stream is found, never both.
@@ -109,6 +112,13 @@ class MultiStreamFile {
   uint32_t ReclaimLostBlocks();
   // Frees the stream's blocks; stream 1 is emptied and reopened for writing instead.
   void DeleteStream(StreamId id);
+  // Defers the flushes to disk (see the header comment) until EndDeferredSyncs, which makes every
+  // change since durable and throws as CloseStream when the flush fails. The destructor ends a
+  // deferral too (swallowing a failure).
+  void DeferSyncs() { syncsDeferred_ = true; }
+  void EndDeferredSyncs();
+  // The flushes to disk made so far (what a run of changes costs).
+  uint64_t FlushCount() const { return flushes_; }
   bool IsWriting() const { return writing_; }
   uint64_t FileSize() const { return length_; }
   const std::string& FileName() const { return fileName_; }
@@ -189,4 +199,7 @@ class MultiStreamFile {
 
   std::vector<uint8_t> memoryCopy_;
   bool inMemory_ = false;
+  bool syncsDeferred_ = false;
+  bool syncOwed_ = false;  // a flush was deferred
+  uint64_t flushes_ = 0;
 };

@@ -291,6 +291,25 @@ HRESULT UDFile::Save(LPCOLESTR fileName, BOOL) {
   }
 }
 
+HRESULT UDFile::BeginBatch() {
+  EditAccess hold(*this);
+  if (!file_) return E_FAIL;
+  if (batches_++ == 0) file_->DeferSyncs();
+  return S_OK;
+}
+
+HRESULT UDFile::EndBatch() {
+  try {
+    EditAccess hold(*this);
+    if (!file_) return E_FAIL;
+    if (batches_ == 0) return E_UNEXPECTED;
+    if (--batches_ == 0) file_->EndDeferredSyncs();
+    return S_OK;
+  } catch (...) {
+    return FailureResult();
+  }
+}
+
 HRESULT UDFile::SaveCompleted(LPCOLESTR) { return file_ ? S_OK : E_FAIL; }
 
 HRESULT UDFile::GetCurFile(LPOLESTR* fileName) {

@@ -61,6 +61,13 @@ class UDFile
   // ISupportErrorInfo
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
+  // A batch of many changes: while one is open, each change still reaches the operating system
+  // when it is made, but the flushes to disk wait for the end of the last open batch, which makes
+  // them all durable at once. E_FAIL without a file; EndBatch gives E_UNEXPECTED without an open
+  // batch and the failure of the flush (as Save) when it fails.
+  HRESULT BeginBatch();
+  HRESULT EndBatch();
+
   // Held by look-ups and walks: the gate shared, so they run together while no edit runs, and
   // the file's own structures (its record cache and the list of live index positions change
   // even when reading) one at a time. A reader first passes the turnstile, which a waiting edit
@@ -107,6 +114,7 @@ class UDFile
 
   std::atomic<ULONG> references_{1};
   std::atomic<uint64_t> edits_{0};
+  int batches_ = 0;  // open batches, under the gate held alone
   // A lock on the whole file through a handle of its own, held while the file is open: two
   // processes never change one dictionary at once.
   std::unique_ptr<void, WriterLockCloser> writerLock_;

@@ -297,6 +297,35 @@ TEST_F(BrowsingObjectsTest, EditsReuseTheOpenedDictionariesUntilTheListChanges) 
   EXPECT_EQ(source->opened, 2);
 }
 
+TEST_F(BrowsingObjectsTest, BatchesOfEditsFlushWhenTheyEndOrTheBrowsingObjectGoes) {
+  auto m = BothDictionaries();
+  zr::Bstr user{user_}, technical{technical_}, unknown{u"nowhere.zruej"};
+  EXPECT_EQ(m->BeginBatch(technical.Get()), E_INVALIDARG);
+  EXPECT_EQ(m->BeginBatch(unknown.Get()), E_INVALIDARG);
+  EXPECT_EQ(m->EndBatch(user.Get()), E_UNEXPECTED);
+  ComPtr<IDispatch> held = OpenUserDictionaryThroughROT(user_, 1);
+  const MultiStreamFile& file = dynamic_cast<UDFile&>(*held.Get()).File();
+
+  ASSERT_EQ(m->BeginBatch(user.Get()), S_OK);
+  const uint64_t before = file.FlushCount();
+  for (std::u16string_view word : {u"cat", u"dog", u"owl"})
+    ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), word, u"動物").Get()), S_OK);
+  EXPECT_EQ(file.FlushCount(), before);
+  EXPECT_EQ(m->EndBatch(user.Get()), S_OK);
+  EXPECT_EQ(file.FlushCount(), before + 1);
+  EXPECT_EQ(m->EndBatch(user.Get()), E_UNEXPECTED);
+
+  // A caller that goes away in the middle of a batch leaves its entries durable all the same.
+  ASSERT_EQ(m->BeginBatch(user.Get()), S_OK);
+  ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"emu", u"鳥").Get()), S_OK);
+  EXPECT_EQ(file.FlushCount(), before + 1);
+  m.Reset();
+  EXPECT_EQ(file.FlushCount(), before + 2);
+  ULONG count = 0;
+  EXPECT_EQ(BothDictionaries()->get_NumberOfEntries(user.Get(), &count), S_OK);
+  EXPECT_EQ(count, 4u);
+}
+
 TEST_F(BrowsingObjectsTest, DictionaryInformation) {
   auto m = BothDictionaries();
   ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"cat", u"ネコ").Get()), S_OK);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/browsing/browsing_client.h"
+#include "engine/browsing/ud_batch_editing.idl.h"
 #include "engine/browsing/tests/browsing_test_support.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "platform/kernel/code_pages.h"
@@ -106,10 +107,24 @@ TEST_F(BrowsingServerTest, AnAddedEntryIsFoundAfterTheEngineRestarts) {
     ASSERT_TRUE(browsing);
     CreateUserDictionary(browsing);
     ASSERT_EQ(AddNoun(browsing, u"cat", u"ネコ"), S_OK);
+    // So are entries added in a batch, whether it was ended or left open when the client let go.
+    auto batch = Facet<IDictionaryBrowsing_UDBatchEditing>(browsing);
+    ASSERT_TRUE(batch);
+    zr::Bstr name{zr::Utf8ToUtf16(user_)};
+    ASSERT_EQ(batch->BeginBatch(name.Get()), S_OK);
+    ASSERT_EQ(AddNoun(browsing, u"dog", u"イヌ"), S_OK);
+    EXPECT_EQ(batch->EndBatch(name.Get()), S_OK);
+    EXPECT_EQ(batch->EndBatch(name.Get()), E_UNEXPECTED);
+    ASSERT_EQ(batch->BeginBatch(name.Get()), S_OK);
+    ASSERT_EQ(AddNoun(browsing, u"owl", u"フクロウ"), S_OK);
   }
   ASSERT_TRUE(Within(20, [&] { return ServerPids().empty(); }));
   ComPtr<IDispatch> browsing = Browsing();
   ASSERT_TRUE(browsing);
+  for (std::u16string_view word : {u"dog", u"owl"})
+    EXPECT_EQ(Lookup(browsing, word, u"SourceText", u"ExactMatch")->Dictionaries(),
+              std::vector<std::u16string>{zr::Utf8ToUtf16(user_)})
+        << zr::Utf16ToUtf8(word);
   auto found = Lookup(browsing, u"cat", u"SourceText", u"ExactMatch");
   EXPECT_EQ(found->Translations(), (std::vector<std::u16string>{u"猫", u"ネコ"}));
   EXPECT_EQ(found->Dictionaries(), (std::vector<std::u16string>{zr::Utf8ToUtf16(technical_), zr::Utf8ToUtf16(user_)}));

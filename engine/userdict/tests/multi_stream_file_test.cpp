@@ -176,6 +176,32 @@ TEST_F(MultiStreamFileTest, ANewFileFollowsTheUmask) {
                              std::filesystem::perms::group_read);
 }
 
+TEST_F(MultiStreamFileTest, DeferredSyncsFlushOnceAtTheEndOfTheRun) {
+  MultiStreamFile file(kSignature, path_, true);
+  file.CloseStream();
+  const uint64_t before = file.FlushCount();
+  AddStream(file, "flushed at once");
+  EXPECT_GT(file.FlushCount(), before);
+
+  file.DeferSyncs();
+  const uint64_t deferred = file.FlushCount();
+  std::vector<MultiStreamFile::StreamId> streams;
+  for (int i = 0; i < 20; ++i) streams.push_back(AddStream(file, std::string(100, static_cast<char>('a' + i))));
+  file.DeleteStream(streams[3]);
+  streams.push_back(AddStream(file, "into the freed blocks"));
+  EXPECT_EQ(file.FlushCount(), deferred);
+  // Written all the same: another opening of the file reads every stream.
+  {
+    MultiStreamFile other(kSignature, path_, false);
+    other.SelectStream(streams.back());
+    EXPECT_EQ(ReadAll(other), "into the freed blocks");
+  }
+  file.EndDeferredSyncs();
+  EXPECT_EQ(file.FlushCount(), deferred + 1);
+  file.EndDeferredSyncs();  // nothing owed
+  EXPECT_EQ(file.FlushCount(), deferred + 1);
+}
+
 TEST_F(MultiStreamFileTest, MemoryCopyServesTheSameBytes) {
   MultiStreamFile file(kSignature, path_, true);
   file.CloseStream();

@@ -1,6 +1,7 @@
 // A helper process adds and replaces entries and is killed with SIGKILL at random points, 200
 // times over one dictionary: after each kill the file opens whole, every change whose call had
-// returned is there, and a change cut short left either the old or the new state.
+// returned is there, and a change cut short left either the old or the new state; also while the
+// writer defers its flushes to disk, since every write still reaches the operating system in order.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/userdict/tests/crash_entries.h"
 #include "engine/userdict/tests/run_and_kill.h"
@@ -54,7 +56,9 @@ Model OnDisk(const std::string& path) {
   return model;
 }
 
-TEST(UDFileCrash, NoChangeWhoseCallReturnedIsLostWhenTheWriterIsKilled) {
+class UDFileCrash : public ::testing::TestWithParam<bool> {};
+
+TEST_P(UDFileCrash, NoChangeWhoseCallReturnedIsLostWhenTheWriterIsKilled) {
   // A killed process loses nothing that reached the page cache, so the file may live in memory,
   // where flushing to disk costs nothing and the 200 runs stay quick.
   if (std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
@@ -67,7 +71,9 @@ TEST(UDFileCrash, NoChangeWhoseCallReturnedIsLostWhenTheWriterIsKilled) {
     SCOPED_TRACE("run " + std::to_string(run));
     std::string seed = std::to_string(random()), prefix = "r" + std::to_string(run);
     int acknowledged = static_cast<int>(random() % 6);
-    std::string output = zr::testing::RunAndKill(ZR_CRASH_WRITER, {path, seed, prefix}, 'D', acknowledged,
+    std::vector<std::string> arguments{path, seed, prefix};
+    if (GetParam()) arguments.push_back("defer");
+    std::string output = zr::testing::RunAndKill(ZR_CRASH_WRITER, arguments, 'D', acknowledged,
                                                  std::chrono::microseconds(random() % 400));
     std::optional<Change> pending;
     std::istringstream lines(output);
@@ -99,5 +105,7 @@ TEST(UDFileCrash, NoChangeWhoseCallReturnedIsLostWhenTheWriterIsKilled) {
   const uintmax_t blocks = std::filesystem::file_size(path) / 64;
   EXPECT_LE(blocks, 3 + 2 * model.size() + 16);
 }
+
+INSTANTIATE_TEST_SUITE_P(FlushEachChangeOrDeferred, UDFileCrash, ::testing::Bool());
 
 }  // namespace

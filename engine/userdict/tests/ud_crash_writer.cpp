@@ -2,7 +2,8 @@
 // Before each change it writes "B A word t w" (add) or "B R word t w T W" (replace t, w by T, W)
 // to standard output, and "D" once the call has returned; t indexes kTranslations, w is the
 // weight of the entry's first form. After eight changes it waits to be killed, which keeps the
-// dictionary small over many runs.
+// dictionary small over many runs. A fifth argument "defer" defers the flushes to disk for the
+// whole run, as a bulk conversion does.
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,10 +26,11 @@ void Say(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "defer")) return 2;
   std::mt19937 random(static_cast<unsigned>(std::atoi(argv[2])));
   const std::string prefix = argv[3];
   UDFile_EX_50 file(std::string(argv[1]), false);
+  if (argc == 5) file.DeferSyncs();
   std::map<std::string, std::pair<int, int>> words;  // word -> translation, weight
   for (auto it = file.BeginEntries(); !it.AtEnd(); it.Advance()) {
     UDEntryInOSS_EX entry = it.Current();

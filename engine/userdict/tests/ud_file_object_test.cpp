@@ -209,6 +209,29 @@ TEST_F(UDFileObjectTest, LoadAndSaveGiveTheirResults) {
   EXPECT_THROW(OpenUserDictionaryThroughROT(folder_.WidePath("absent.zruej"), 1), zr::ComError);
 }
 
+TEST_F(UDFileObjectTest, BatchesFlushOnceWhenTheLastOneEnds) {
+  zr::ComPtr<IUDFile> file = Create({u"cat"});
+  auto* object = static_cast<UDFile*>(file.Get());
+  EXPECT_EQ(object->EndBatch(), E_UNEXPECTED);
+  const uint64_t before = object->File().FlushCount();
+  ASSERT_EQ(object->BeginBatch(), S_OK);
+  ASSERT_EQ(object->BeginBatch(), S_OK);  // a second holder, as two browsing objects may be
+  for (const char16_t* word : {u"dog", u"owl", u"emu"})
+    ASSERT_EQ(file->AddEntry(MakeEntryGroup(Noun(word)).Get(), nullptr), S_OK);
+  ASSERT_EQ(file->DeleteEntry(MakeEntryGroup(Noun(u"owl")).Get(), nullptr), S_OK);
+  EXPECT_EQ(object->EndBatch(), S_OK);
+  EXPECT_EQ(object->File().FlushCount(), before);
+  EXPECT_EQ(object->EndBatch(), S_OK);
+  EXPECT_EQ(object->File().FlushCount(), before + 1);
+  EXPECT_EQ(object->EndBatch(), E_UNEXPECTED);
+  // Out of a batch each change is flushed again.
+  ASSERT_EQ(file->AddEntry(MakeEntryGroup(Noun(u"yak")).Get(), nullptr), S_OK);
+  EXPECT_GT(object->File().FlushCount(), before + 1);
+  LONG count = 0;
+  file->GetEntryCount(&count);
+  EXPECT_EQ(count, 4);
+}
+
 TEST_F(UDFileObjectTest, ASecondWriterOfTheFileIsLockedOut) {
   zr::ComPtr<IUDFile> file = Create({u"cat"});
   // A second object of the same file stands for another process: its lock is its own.
