@@ -9,6 +9,7 @@
 
 #include "client/engine_refs.h"
 #include "engine/browsing/ud_batch_editing.idl.h"
+#include "engine/browsing/ud_subtype_names.h"
 #include "engine/userdict/ud_file_object.h"
 #include "engine/userdict/ud_file_table.h"
 #include "idl/translation_io.idl.h"
@@ -346,24 +347,17 @@ ComPtr<IUDFile> OpenOldDictionary(std::u16string_view path) {
 }
 
 PartOfSpeechName PartOfSpeechNames(long grossPOS, long verbSubtype, long prepositionSubtype, long adjectiveSubtype) {
-  static const char16_t* const kVerbSubtypes[] = {u"Transitive",
-                                                  u"Transitive/Preposition",
-                                                  u"Transitive/Particle",
-                                                  u"Transitive/Particle/Preposition",
-                                                  u"Intransitive",
-                                                  u"Intransitive/Preposition",
-                                                  u"Intransitive/Particle",
-                                                  u"Intransitive/Particle/Preposition",
-                                                  u"TransitiveReporting"};
+  auto name = [](std::u16string_view partOfSpeech, std::u16string_view subtype) {
+    return PartOfSpeechName{std::u16string(partOfSpeech), std::u16string(subtype)};
+  };
   switch (grossPOS) {
-    case 1: return {u"Adjective", adjectiveSubtype == 1 ? u"Plain" : adjectiveSubtype == 2 ? u"Preposition" : u""};
-    case 2: return {u"Adverb", u""};
-    case 3: return {u"Noun", u""};
-    case 4: return {u"Verb", verbSubtype >= 1 && verbSubtype <= 9 ? kVerbSubtypes[verbSubtype - 1] : u""};
-    case 5: return {u"Conjunction", u""};
-    case 6:
-      return {u"Preposition", prepositionSubtype == 1 ? u"Adjectivish" : prepositionSubtype == 2 ? u"Adverbish" : u""};
-    case 7: return {u"Prepositional Phrase", u""};
+    case 1: return name(u"Adjective", SubtypeName(kAdjectiveSubtypeNames, adjectiveSubtype));
+    case 2: return name(u"Adverb", u"");
+    case 3: return name(u"Noun", u"");
+    case 4: return name(u"Verb", SubtypeName(kVerbSubtypeNames, verbSubtype));
+    case 5: return name(u"Conjunction", u"");
+    case 6: return name(u"Preposition", SubtypeName(kPrepositionSubtypeNames, prepositionSubtype));
+    case 7: return name(u"Prepositional Phrase", u"");
     default: return {};
   }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/browsing/ud_subtype_names.h"
 #include "engine/userdict/text_conversions.h"
 #include "engine/userdict/ud_entry_group.h"
 #include "engine/userdict/ud_file_object.h"
@@ -50,19 +51,14 @@ const RecordRow* RowOf(std::u16string_view pos) {
 }
 
 struct SubtypeTable {
-  std::vector<std::u16string_view> names;  // number = position + 1
+  std::span<const std::u16string_view> names;  // number = position + 1
   LONG errorCode;
   LONG fieldCode;
 };
 
-const SubtypeTable kVerbSubtypes{
-    {u"Transitive", u"Transitive/Preposition", u"Transitive/Particle", u"Transitive/Particle/Preposition",
-     u"Intransitive", u"Intransitive/Preposition", u"Intransitive/Particle", u"Intransitive/Particle/Preposition",
-     u"TransitiveReporting"},
-    124,
-    2};
-const SubtypeTable kAdjectiveSubtypes{{u"Plain", u"Preposition"}, 128, 4};
-const SubtypeTable kPrepositionSubtypes{{u"Adjectivish", u"Adverbish"}, 115, 3};
+const SubtypeTable kVerbSubtypes{kVerbSubtypeNames, 124, 2};
+const SubtypeTable kAdjectiveSubtypes{kAdjectiveSubtypeNames, 128, 4};
+const SubtypeTable kPrepositionSubtypes{kPrepositionSubtypeNames, 115, 3};
 
 std::u16string ReadText(IDictionaryLookupResultEntry_UDEntry* e,
                         HRESULT (IDictionaryLookupResultEntry_UDEntry::*get)(BSTR*)) {

@@ -1,6 +1,8 @@
 // User-dictionary entry objects.
 #include "engine/browsing/ud_entry_objects.h"
 
+#include "engine/browsing/ud_subtype_names.h"
+
 #include <cmath>
 #include <utility>
 
@@ -261,6 +263,10 @@ void FillUDEntryFromGroup(IDispatch* entry, IUDEntryGroup* g) {
   const LONG gross = ReadLong(g, &IUDEntryGroup::get_GrossPOS);
   if (gross < 1 || gross > 7) throw zr::ComError(E_INVALIDARG);
   std::u16string sub = u"Unknown";
+  // A subtype outside its table stays "Unknown".
+  auto nameSubtype = [&](std::span<const std::u16string_view> names, LONG subtype) {
+    if (const std::u16string_view name = SubtypeName(names, subtype); !name.empty()) sub = name;
+  };
   auto source = [&](LONG i) { return GroupIndexed(g, &IUDEntryGroup::get_SourceInflection, i); };
   auto translation = [&] { return GroupText(g, &IUDEntryGroup::get_Translation); };
   auto pattern = [&] {
@@ -286,8 +292,7 @@ void FillUDEntryFromGroup(IDispatch* entry, IUDEntryGroup* g) {
     case 1: {
       simple(u"Adjective", u"Adjective Base Form");
       const LONG subtype = ReadLong(g, &IUDEntryGroup::get_AdjectiveSubtype);
-      if (subtype == 1) sub = u"Plain";
-      if (subtype == 2) sub = u"Preposition";
+      nameSubtype(kAdjectiveSubtypeNames, subtype);
       pattern();
       postpositions();
       break;
@@ -305,17 +310,8 @@ void FillUDEntryFromGroup(IDispatch* entry, IUDEntryGroup* g) {
       for (size_t i = 0; i < forms.size(); ++i)
         WriteNamed(&E::put_SourceInflection, e.Get(), forms[i], source(static_cast<LONG>(i)));
       WriteNamed(&E::put_TranslationInflection, e.Get(), u"Verb Base Form", translation());
-      static constexpr std::u16string_view kVerbSubtypes[] = {u"Transitive",
-                                                              u"Transitive/Preposition",
-                                                              u"Transitive/Particle",
-                                                              u"Transitive/Particle/Preposition",
-                                                              u"Intransitive",
-                                                              u"Intransitive/Preposition",
-                                                              u"Intransitive/Particle",
-                                                              u"Intransitive/Particle/Preposition",
-                                                              u"TransitiveReporting"};
       const LONG subtype = ReadLong(g, &IUDEntryGroup::get_VerbSubtype);
-      if (subtype >= 1 && subtype <= 9) sub = kVerbSubtypes[subtype - 1];
+      nameSubtype(kVerbSubtypeNames, subtype);
       pattern();
       postpositions();
       break;
@@ -324,8 +320,7 @@ void FillUDEntryFromGroup(IDispatch* entry, IUDEntryGroup* g) {
     case 6: {
       simple(u"Preposition", u"Preposition Base Form");
       const LONG subtype = ReadLong(g, &IUDEntryGroup::get_PrepositionSubtype);
-      if (subtype == 1) sub = u"Adjectivish";
-      if (subtype == 2) sub = u"Adverbish";
+      nameSubtype(kPrepositionSubtypeNames, subtype);
       break;
     }
     case 7:
