@@ -464,18 +464,20 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, SemanticSlotN
   const PartOfSpeechName names =
       PartOfSpeechNames(grossPOS, old.verbSubtype, old.prepositionSubtype, old.adjectiveSubtype);
   if (names.partOfSpeech.empty()) return false;
+  // A new entry starts empty (empty texts and postpositions, no semantic atoms, learning counts of
+  // 0, not preferred): setting one of those values again changes nothing, so it is not sent.
   for (size_t k = 0; k < forms.size(); ++k)
-    PutNamed(entry, &IDictionaryLookupResultEntry_UDEntry::put_SourceInflection,
-             SourceInflectionName(grossPOS, static_cast<int>(k)), forms[k]);
+    if (!forms[k].empty())
+      PutNamed(entry, &IDictionaryLookupResultEntry_UDEntry::put_SourceInflection,
+               SourceInflectionName(grossPOS, static_cast<int>(k)), forms[k]);
   PutText(entry, &IDictionaryLookupResultEntry_UDEntry::put_SourcePartOfSpeech, names.partOfSpeech);
   if (!names.subPartOfSpeech.empty())
     PutText(entry, &IDictionaryLookupResultEntry_UDEntry::put_SourceSubPartOfSpeech, names.subPartOfSpeech);
-  PutNamed(entry, &IDictionaryLookupResultEntry_UDEntry::put_TranslationInflection, TranslationInflectionName(grossPOS),
-           old.translation);
+  if (!old.translation.empty())
+    PutNamed(entry, &IDictionaryLookupResultEntry_UDEntry::put_TranslationInflection,
+             TranslationInflectionName(grossPOS), old.translation);
   PutText(entry, &IDictionaryLookupResultEntry_UDEntry::put_TranslationPartOfSpeech, names.partOfSpeech);
 
-  // A new entry starts empty (no semantic atoms, learning counts of 0, not preferred): setting
-  // one of those values again changes nothing, so it is not sent.
   const std::vector<std::u16string>& slots = slotNames.Of(names.partOfSpeech);
   for (size_t k = 0; k < 3 && k < slots.size(); ++k) {
     const std::vector<std::u16string> atoms = SplitSemanticAtoms(old.semantics[k]);
@@ -487,6 +489,7 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, SemanticSlotN
             old.inflectedTranslation.empty() ? u"Automatic" : old.inflectedTranslation);
   }
   for (size_t i = 0; i < old.postpositions.size(); ++i) {
+    if (old.postpositions[i].empty()) continue;
     Bstr text(old.postpositions[i]);
     ThrowIfFailed(entryEJ->put_Postposition(static_cast<LONG>(i), text.Get()));
   }
