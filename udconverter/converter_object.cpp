@@ -1,6 +1,7 @@
 // The converter's automation object and the registration of the wordferry program.
 #include "udconverter/converter_object.h"
 
+#include <new>
 #include <string_view>
 
 #include "engine/server/engine_registration.h"
@@ -9,9 +10,40 @@
 #include "platform/registry/registry.h"
 #include "udconverter/conversion.h"
 
-ZREJ50Convertor::ZREJ50Convertor() { ServerModule::Instance().Lock(); }
+ZREJ50Convertor::ZREJ50Convertor(IUnknown* outer) : outer_(outer) { ServerModule::Instance().Lock(); }
 
 ZREJ50Convertor::~ZREJ50Convertor() { ServerModule::Instance().Unlock(); }
+
+HRESULT ZREJ50Convertor::QueryInterface(REFIID riid, void** ppv) {
+  return outer_ ? outer_->QueryInterface(riid, ppv) : Base::QueryInterface(riid, ppv);
+}
+
+ULONG ZREJ50Convertor::AddRef() { return outer_ ? outer_->AddRef() : Base::AddRef(); }
+
+ULONG ZREJ50Convertor::Release() { return outer_ ? outer_->Release() : Base::Release(); }
+
+IUnknown* ZREJ50Convertor::InnerUnknown() { return outer_ ? static_cast<IUnknown*>(&inner_) : Identity(); }
+
+HRESULT ZREJ50Convertor::Inner::QueryInterface(REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  if (!IsEqualGUID(riid, IID_IUnknown)) return object_.Base::QueryInterface(riid, ppv);
+  *ppv = this;
+  AddRef();
+  return S_OK;
+}
+
+HRESULT ConverterClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
+  if (!outer) return ServerClassFactory::CreateInstance(outer, riid, ppv);
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  if (!IsEqualGUID(riid, IID_IUnknown)) return CLASS_E_NOAGGREGATION;
+  if (!ServerModule::Instance().LockUnlessEnded()) return CO_E_SERVER_STOPPING;
+  auto* object = new (std::nothrow) ZREJ50Convertor(outer);
+  ServerModule::Instance().Unlock();
+  if (!object) return E_OUTOFMEMORY;
+  *ppv = object->InnerUnknown();  // the object's first reference
+  return S_OK;
+}
 
 HRESULT ZREJ50Convertor::Convert(BSTR origUDPath, BSTR outputUDPath, IDispatch* targetEngine, IDispatch* errorInterface,
                                  IDispatch* progressHandler) {

@@ -19,7 +19,7 @@ HRESULT RunServer() {
   bool registered = false;
   {
     // The registration holds the class object; a failure leaves the server without activations.
-    auto factory = zr::MakeObject<ServerClassFactory<ZREJ50Convertor>>();
+    auto factory = zr::MakeObject<ConverterClassFactory>();
     registered = SUCCEEDED(
         CoRegisterClassObject(CLSID_Wordferry, factory->Identity(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie));
   }
