@@ -2988,3 +2988,65 @@ her        | PRN   | S | 彼女の/adj-pn
 # Grammar function words (noun-phrase grammar): the possessive "'s" after a noun phrase ("the
 # boy's dog"), which the grammar joins to the noun after it with the particle "no".
 's         | APOSTRO |  | の/exp
+
+# Fronted phrases and sentence words: the comma is a word token of its own, and without an entry
+# the look-up guessed it as an unknown noun or verb; its tag is the one the grammar joins a fronted
+# phrase with. "well" and "now" also stand before a comma as a sentence word ("Well, ...").
+,          | CMA   |  | 、/exp
+well       | INTERJ |  | まあ/int
+
+# Time phrases used as adverbials ("I saw him yesterday", "We play tennis every day"): Nnow is a
+# word or fixed phrase that is a time adverbial by itself; N_night a unit of time that makes one
+# with a determiner or adjective before it ("that night", "the next morning"); HOUR the "o'clock"
+# after a number.
+yesterday  | Nnow  |  | 昨日/n
+today      | Nnow  |  | 今日/n
+tomorrow   | Nnow  |  | 明日/n
+tonight    | Nnow  |  | 今夜/n
+every day  | Nnow  |  | 毎日/n
+every morning | Nnow |  | 毎朝/n
+every evening | Nnow |  | 毎晩/n
+every night | Nnow |  | 毎晩/n
+every week | Nnow  |  | 毎週/n
+every month | Nnow |  | 毎月/n
+every year | Nnow  |  | 毎年/n
+every other day | Nnow |  | 一日おきに/adv
+last week  | Nnow  |  | 先週/n
+last month | Nnow  |  | 先月/n
+last year  | Nnow  |  | 去年/n
+last night | Nnow  |  | 昨夜/n
+last summer | Nnow |  | 去年の夏/n
+last winter | Nnow |  | 去年の冬/n
+next week  | Nnow  |  | 来週/n
+next month | Nnow  |  | 来月/n
+next year  | Nnow  |  | 来年/n
+this morning | Nnow |  | 今朝/n
+this afternoon | Nnow |  | 今日の午後/n
+this evening | Nnow |  | 今晩/n
+this week  | Nnow  |  | 今週/n
+this month | Nnow  |  | 今月/n
+this year  | Nnow  |  | 今年/n
+the other day | Nnow |  | 先日/n
+the next day | Nnow |  | 翌日/n
+the day before yesterday | Nnow |  | 一昨日/n
+the day after tomorrow | Nnow |  | 明後日/n
+one day    | Nnow  |  | ある日/n
+some day   | Nnow  |  | いつか/adv
+someday    | Nnow  |  | いつか/adv
+all day    | Nnow  |  | 一日中/n
+all night  | Nnow  |  | 一晩中/n
+all morning | Nnow |  | 午前中ずっと/n
+these days | Nnow  |  | 最近/n
+day        | N_night |  | 日/n
+morning    | N_night |  | 朝/n
+afternoon  | N_night |  | 午後/n
+evening    | N_night |  | 晩/n
+night      | N_night |  | 夜/n
+week       | N_night |  | 週/n
+month      | N_night |  | 月/n
+year       | N_night |  | 年/n
+summer     | N_night |  | 夏/n
+winter     | N_night |  | 冬/n
+spring     | N_night |  | 春/n
+time       | N_night |  | 時/n
+o'clock    | HOUR  |  | 時/n
