@@ -3050,3 +3050,10 @@ winter     | N_night |  | 冬/n
 spring     | N_night |  | 春/n
 time       | N_night |  | 時/n
 o'clock    | HOUR  |  | 時/n
+
+# Question phrases of "how" (wh-questions): amounts, length of time, age and frequency.
+how much   | WHQ   |  | いくら/n
+how many   | HOWADJ |  | いくつの/adj-pn
+how long   | HOWADV |  | どのくらい/adv
+how often  | HOWADV |  | どのくらいの頻度で/adv
+how old    | HOWADV |  | 何歳/n
