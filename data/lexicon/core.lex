@@ -3057,3 +3057,21 @@ how many   | HOWADJ |  | いくつの/adj-pn
 how long   | HOWADV |  | どのくらい/adv
 how often  | HOWADV |  | どのくらいの頻度で/adv
 how old    | HOWADV |  | 何歳/n
+
+# Quantities before a noun: fixed phrases that stand where a determiner does ("a lot of money").
+a lot of   | DET   | C | たくさんの/adj-pn
+lots of    | DET   | C | たくさんの/adj-pn
+a few      | DET   | P | いくつかの/adj-pn
+a little   | DET   | S | 少しの/adj-pn
+plenty of  | DET   | C | たくさんの/adj-pn
+# Units of time after a number make a length of time ("ten minutes", "three times"); their
+# counters are given by the transfer rules.
+minute     | N_night |  | 分/n
+minutes    | N_night |  | 分/n
+hour       | N_night |  | 時間/n
+hours      | N_night |  | 時間/n
+days       | N_night |  | 日/n
+weeks      | N_night |  | 週間/n
+months     | N_night |  | か月/n
+years      | N_night |  | 年/n
+times      | N_night |  | 回/n
