@@ -36,7 +36,7 @@ a          | ART   | 0S | ある/adj-pn
 an         | ART   | 0S | ある/adj-pn
 this       | DET   | S | この/adj-pn
 this       | PRN   | S | これ/pn
-that       | DET   | S | その/adj-pn; あの/adj-pn
+that       | DET   | S | あの/adj-pn; その/adj-pn
 that       | PRN   | S | それ/pn; あれ/pn
 that       | CONJthat |  | ということ/exp
 that       | RelPron |  | ところの/exp
