@@ -3075,3 +3075,13 @@ weeks      | N_night |  | 週間/n
 months     | N_night |  | か月/n
 years      | N_night |  | 年/n
 times      | N_night |  | 回/n
+
+# Particle verbs: verbs of motion and of staying with "to" or "at" before their place, which the
+# general word lists join into one verb with a rare translation ("go to": しばく); the place takes
+# "ni" (the transfer rules give it).
+go to      | VT07  | verb, to | 行く/v5k-s
+come to    | VT07  | verb, to | 来る/vk
+get to     | VT07  | verb, to | 着く/v5k
+return to  | VT07  | verb, to | 帰る/v5r; 戻る/v5r
+arrive at  | VT07  | verb, at | 着く/v5k
+stay at    | VT07  | verb, at | 滞在する/vs-i; 泊まる/v5r
