@@ -3085,3 +3085,6 @@ get to     | VT07  | verb, to | 着く/v5k
 return to  | VT07  | verb, to | 帰る/v5r; 戻る/v5r
 arrive at  | VT07  | verb, at | 着く/v5k
 stay at    | VT07  | verb, at | 滞在する/vs-i; 泊まる/v5r
+
+# "here" as an adverb of place after a verb ("Come here", "I live here"), like "there".
+here       | ADV   | adv | ここに/adv; ここで/adv
