@@ -3088,3 +3088,6 @@ stay at    | VT07  | verb, at | 滞在する/vs-i; 泊まる/v5r
 
 # "here" as an adverb of place after a verb ("Come here", "I live here"), like "there".
 here       | ADV   | adv | ここに/adv; ここで/adv
+
+# Time phrases: "every time", each time (毎回).
+every time | Nnow  |  | 毎回/n
