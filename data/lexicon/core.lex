@@ -3091,3 +3091,13 @@ here       | ADV   | adv | ここに/adv; ここで/adv
 
 # Time phrases: "every time", each time (毎回).
 every time | Nnow  |  | 毎回/n
+
+# Ordinal numbers before a noun ("the fifth man": 五番目の男性).
+fourth     | ORDINAL |  | 四番目の/adj-pn
+fifth      | ORDINAL |  | 五番目の/adj-pn
+sixth      | ORDINAL |  | 六番目の/adj-pn
+seventh    | ORDINAL |  | 七番目の/adj-pn
+eighth     | ORDINAL |  | 八番目の/adj-pn
+ninth      | ORDINAL |  | 九番目の/adj-pn
+tenth      | ORDINAL |  | 十番目の/adj-pn
+last       | ORDINAL |  | 最後の/adj-pn
