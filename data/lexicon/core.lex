@@ -3101,3 +3101,6 @@ eighth     | ORDINAL |  | 八番目の/adj-pn
 ninth      | ORDINAL |  | 九番目の/adj-pn
 tenth      | ORDINAL |  | 十番目の/adj-pn
 last       | ORDINAL |  | 最後の/adj-pn
+
+# Thanks and interjections as sentences of their own ("Thank you.", "Thank you for your help.").
+thank you  | INTERJ |  | ありがとう/int
