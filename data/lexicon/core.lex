@@ -36,7 +36,7 @@ a          | ART   | 0S | ある/adj-pn
 an         | ART   | 0S | ある/adj-pn
 this       | DET   | S | この/adj-pn
 this       | PRN   | S | これ/pn
-that       | DET   | S | その/adj-pn; あの/adj-pn
+that       | DET   | S | あの/adj-pn; その/adj-pn
 that       | PRN   | S | それ/pn; あれ/pn
 that       | CONJthat |  | ということ/exp
 that       | RelPron |  | ところの/exp
@@ -2988,3 +2988,119 @@ her        | PRN   | S | 彼女の/adj-pn
 # Grammar function words (noun-phrase grammar): the possessive "'s" after a noun phrase ("the
 # boy's dog"), which the grammar joins to the noun after it with the particle "no".
 's         | APOSTRO |  | の/exp
+
+# Fronted phrases and sentence words: the comma is a word token of its own, and without an entry
+# the look-up guessed it as an unknown noun or verb; its tag is the one the grammar joins a fronted
+# phrase with. "well" and "now" also stand before a comma as a sentence word ("Well, ...").
+,          | CMA   |  | 、/exp
+well       | INTERJ |  | まあ/int
+
+# Time phrases used as adverbials ("I saw him yesterday", "We play tennis every day"): Nnow is a
+# word or fixed phrase that is a time adverbial by itself; N_night a unit of time that makes one
+# with a determiner or adjective before it ("that night", "the next morning"); HOUR the "o'clock"
+# after a number.
+yesterday  | Nnow  |  | 昨日/n
+today      | Nnow  |  | 今日/n
+tomorrow   | Nnow  |  | 明日/n
+tonight    | Nnow  |  | 今夜/n
+every day  | Nnow  |  | 毎日/n
+every morning | Nnow |  | 毎朝/n
+every evening | Nnow |  | 毎晩/n
+every night | Nnow |  | 毎晩/n
+every week | Nnow  |  | 毎週/n
+every month | Nnow |  | 毎月/n
+every year | Nnow  |  | 毎年/n
+every other day | Nnow |  | 一日おきに/adv
+last week  | Nnow  |  | 先週/n
+last month | Nnow  |  | 先月/n
+last year  | Nnow  |  | 去年/n
+last night | Nnow  |  | 昨夜/n
+last summer | Nnow |  | 去年の夏/n
+last winter | Nnow |  | 去年の冬/n
+next week  | Nnow  |  | 来週/n
+next month | Nnow  |  | 来月/n
+next year  | Nnow  |  | 来年/n
+this morning | Nnow |  | 今朝/n
+this afternoon | Nnow |  | 今日の午後/n
+this evening | Nnow |  | 今晩/n
+this week  | Nnow  |  | 今週/n
+this month | Nnow  |  | 今月/n
+this year  | Nnow  |  | 今年/n
+the other day | Nnow |  | 先日/n
+the next day | Nnow |  | 翌日/n
+the day before yesterday | Nnow |  | 一昨日/n
+the day after tomorrow | Nnow |  | 明後日/n
+one day    | Nnow  |  | ある日/n
+some day   | Nnow  |  | いつか/adv
+someday    | Nnow  |  | いつか/adv
+all day    | Nnow  |  | 一日中/n
+all night  | Nnow  |  | 一晩中/n
+all morning | Nnow |  | 午前中ずっと/n
+these days | Nnow  |  | 最近/n
+day        | N_night |  | 日/n
+morning    | N_night |  | 朝/n
+afternoon  | N_night |  | 午後/n
+evening    | N_night |  | 晩/n
+night      | N_night |  | 夜/n
+week       | N_night |  | 週/n
+month      | N_night |  | 月/n
+year       | N_night |  | 年/n
+summer     | N_night |  | 夏/n
+winter     | N_night |  | 冬/n
+spring     | N_night |  | 春/n
+time       | N_night |  | 時/n
+o'clock    | HOUR  |  | 時/n
+
+# Question phrases of "how" (wh-questions): amounts, length of time, age and frequency.
+how much   | WHQ   |  | いくら/n
+how many   | HOWADJ |  | いくつの/adj-pn
+how long   | HOWADV |  | どのくらい/adv
+how often  | HOWADV |  | どのくらいの頻度で/adv
+how old    | HOWADV |  | 何歳/n
+
+# Quantities before a noun: fixed phrases that stand where a determiner does ("a lot of money").
+a lot of   | DET   | C | たくさんの/adj-pn
+lots of    | DET   | C | たくさんの/adj-pn
+a few      | DET   | P | いくつかの/adj-pn
+a little   | DET   | S | 少しの/adj-pn
+plenty of  | DET   | C | たくさんの/adj-pn
+# Units of time after a number make a length of time ("ten minutes", "three times"); their
+# counters are given by the transfer rules.
+minute     | N_night |  | 分/n
+minutes    | N_night |  | 分/n
+hour       | N_night |  | 時間/n
+hours      | N_night |  | 時間/n
+days       | N_night |  | 日/n
+weeks      | N_night |  | 週間/n
+months     | N_night |  | か月/n
+years      | N_night |  | 年/n
+times      | N_night |  | 回/n
+
+# Particle verbs: verbs of motion and of staying with "to" or "at" before their place, which the
+# general word lists join into one verb with a rare translation ("go to": しばく); the place takes
+# "ni" (the transfer rules give it).
+go to      | VT07  | verb, to | 行く/v5k-s
+come to    | VT07  | verb, to | 来る/vk
+get to     | VT07  | verb, to | 着く/v5k
+return to  | VT07  | verb, to | 帰る/v5r; 戻る/v5r
+arrive at  | VT07  | verb, at | 着く/v5k
+stay at    | VT07  | verb, at | 滞在する/vs-i; 泊まる/v5r
+
+# "here" as an adverb of place after a verb ("Come here", "I live here"), like "there".
+here       | ADV   | adv | ここに/adv; ここで/adv
+
+# Time phrases: "every time", each time (毎回).
+every time | Nnow  |  | 毎回/n
+
+# Ordinal numbers before a noun ("the fifth man": 五番目の男性).
+fourth     | ORDINAL |  | 四番目の/adj-pn
+fifth      | ORDINAL |  | 五番目の/adj-pn
+sixth      | ORDINAL |  | 六番目の/adj-pn
+seventh    | ORDINAL |  | 七番目の/adj-pn
+eighth     | ORDINAL |  | 八番目の/adj-pn
+ninth      | ORDINAL |  | 九番目の/adj-pn
+tenth      | ORDINAL |  | 十番目の/adj-pn
+last       | ORDINAL |  | 最後の/adj-pn
+
+# Thanks and interjections as sentences of their own ("Thank you.", "Thank you for your help.").
+thank you  | INTERJ |  | ありがとう/int

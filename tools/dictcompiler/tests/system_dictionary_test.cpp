@@ -168,6 +168,7 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
       {"can", "AUXCAN", "{でき}-", nullptr},
       {"don't", "AUX", "{な}-", nullptr},
       {"can't", "AUXCAN", "{できな}-", nullptr},
+      {",", "CMA", "{、}", nullptr},  // a word token of its own: not an unknown word
       // Adverbs.
       {"often", "ADV", "{よく}", "111100100000____________"},
       {"slowly", "ADV", "{ゆっくり}", nullptr},

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/dictionary/grammar_codes.h"
@@ -78,9 +79,20 @@ TEST(GramcTest, BuildStepWroteTheGrammarTheEngineLoads) {
   const GrammarTables tables = GrammarTables::LoadFile(ZR_GRAMMAR_BIN);
   const TagIndexRow& s0 = tables.IndexRow(static_cast<uint16_t>(Tag("S0")));
   ASSERT_GT(s0.plainBinary, 0);
-  // S0 is joined with the three final punctuation marks (and is the left of no other rule).
-  EXPECT_EQ(tables.RightPairs(s0.plainPairs).size(), 3u);
-  EXPECT_EQ(tables.Rule(s0.firstRule + s0.plainUnary).mother, 42);
+  // S0 is joined with each of the three final punctuation marks into a sentence (tag 42); the
+  // binary rules follow the unary ones, grouped by right daughter (key: tag * 2 + marked) in the
+  // order of the pairs.
+  std::set<int> finals;
+  int rule = s0.firstRule + s0.plainUnary;
+  for (const RightPair& pair : tables.RightPairs(s0.plainPairs)) {
+    const int right = pair.key / 2;
+    if (right == Tag("PRD") || right == Tag("CRPERIOD") || right == Tag("EXMRK")) {
+      finals.insert(right);
+      EXPECT_EQ(tables.Rule(static_cast<uint16_t>(rule)).mother, 42) << right;
+    }
+    rule += pair.count;
+  }
+  EXPECT_EQ(finals.size(), 3u);
 }
 
 TEST(GramcTest, ThreeDaughtersBinariseThroughAnIntermediateThatCarriesTheEarlierGroup) {
