@@ -246,7 +246,7 @@ does       | AUX   | S1 | する/vs-i
 did        | AUX   | C2 | する/vs-i
 will       | AUX   | C1 | だろう/exp
 would      | AUX   | C1 | だろう/exp
-shall      | AUX   |  | しよう/exp
+shall      | AUX   | C1 | しよう/exp
 should     | AUX   |  | べき/adj-pn
 can        | AUXCAN | C1 | できる/v1
 could      | AUXCAN | C2 | できた/exp
