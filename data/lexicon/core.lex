@@ -2969,3 +2969,8 @@ her        | PRN   | S | 彼女の/adj-pn
 # Grammar function words (noun-phrase grammar): the possessive "'s" after a noun phrase ("the
 # boy's dog"), which the grammar joins to the noun after it with the particle "no".
 's         | APOSTRO |  | の/exp
+
+# The verb group: "would like to" before a base verb phrase asks for or states a wish, which the
+# transfer rules make the -tai form ("I would like to go": 行きたい).
+would like to | AUX | C1 | たい/exp
+'d like to | AUX | C1 | たい/exp
