@@ -267,7 +267,7 @@ there's    | BE    | verb.3sg | <be
 here's     | BE    | verb.3sg | <be
 what's     | BE    | verb.3sg | <be
 how's      | BE    | verb.3sg | <be
-let's      | VT01  |  | しよう/exp
+let's      | LetUs |  | しよう/exp
 don't      | AUX   | P1 | ない/adj-i
 doesn't    | AUX   | S1 | ない/adj-i
 didn't     | AUX   | C2 | ない/adj-i
