@@ -224,7 +224,7 @@ please     | please |  | どうぞ/adv; ください/exp
 oh         | INTERJ |  | ああ/int
 hello      | INTERJ |  | こんにちは/int
 # be, have, do and the modals
-be         | BE    | verb | である/exp; いる/v1; ある/v5r-i
+be         | BE    | verb | である/cop; いる/v1; ある/v5r-i
 am         | BE    | verb.3sg | <be
 is         | BE    | verb.3sg | <be
 are        | BE    | verb.pres | <be
