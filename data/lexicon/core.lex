@@ -2974,3 +2974,7 @@ her        | PRN   | S | 彼女の/adj-pn
 # transfer rules make the -tai form ("I would like to go": 行きたい).
 would like to | AUX | C1 | たい/exp
 'd like to | AUX | C1 | たい/exp
+# "be able to" before a base verb phrase is ability (話すことができる); "used to" a past habit
+# (住んでいた).
+able to | AUXCAN |  | できる/v1
+used to | AUX | C2 | ものだった/exp
