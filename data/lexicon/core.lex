@@ -224,7 +224,7 @@ please     | please |  | どうぞ/adv; ください/exp
 oh         | INTERJ |  | ああ/int
 hello      | INTERJ |  | こんにちは/int
 # be, have, do and the modals
-be         | BE    | verb | である/exp; いる/v1; ある/v5r-i
+be         | BE    | verb | である/cop; いる/v1; ある/v5r-i
 am         | BE    | verb.3sg | <be
 is         | BE    | verb.3sg | <be
 are        | BE    | verb.pres | <be
@@ -244,12 +244,12 @@ doing      | VT01  | verb.ger | <do
 do         | AUX   | P1 | する/vs-i
 does       | AUX   | S1 | する/vs-i
 did        | AUX   | C2 | する/vs-i
-will       | AUX   |  | だろう/exp
-would      | AUX   |  | だろう/exp
-shall      | AUX   |  | しよう/exp
+will       | AUX   | C1 | だろう/exp
+would      | AUX   | C1 | だろう/exp
+shall      | AUX   | C1 | しよう/exp
 should     | AUX   |  | べき/adj-pn
-can        | AUXCAN |  | できる/v1
-could      | AUXCAN |  | できた/exp
+can        | AUXCAN | C1 | できる/v1
+could      | AUXCAN | C2 | できた/exp
 may        | AUXMAY |  | かもしれない/exp
 might      | AUXMAY |  | かもしれない/exp
 must       | AUXMUST |  | ねばならない/exp
@@ -261,32 +261,13 @@ ought      | AUX   |  | べき/adj-pn
 're        | BE    | verb.pres | <be
 've        | HAVE  | verb.pres | <have
 'd         | AUX   |  | だろう/exp
-'ll        | AUX   |  | だろう/exp
-i'm        | BE    | verb.3sg | <be
-you're     | BE    | verb.pres | <be
-he's       | BE    | verb.3sg | <be
-she's      | BE    | verb.3sg | <be
-it's       | BE    | verb.3sg | <be
-we're      | BE    | verb.pres | <be
-they're    | BE    | verb.pres | <be
+'ll        | AUX   | C1 | だろう/exp
 that's     | BE    | verb.3sg | <be
 there's    | BE    | verb.3sg | <be
 here's     | BE    | verb.3sg | <be
 what's     | BE    | verb.3sg | <be
 how's      | BE    | verb.3sg | <be
-i've       | HAVE  | verb.pres | <have
-you've     | HAVE  | verb.pres | <have
-we've      | HAVE  | verb.pres | <have
-they've    | HAVE  | verb.pres | <have
-i'll       | AUX   |  | だろう/exp
-you'll     | AUX   |  | だろう/exp
-he'll      | AUX   |  | だろう/exp
-she'll     | AUX   |  | だろう/exp
-we'll      | AUX   |  | だろう/exp
-they'll    | AUX   |  | だろう/exp
-i'd        | AUX   |  | だろう/exp
-you'd      | AUX   |  | だろう/exp
-let's      | VT01  |  | しよう/exp
+let's      | LetUs |  | しよう/exp
 don't      | AUX   | P1 | ない/adj-i
 doesn't    | AUX   | S1 | ない/adj-i
 didn't     | AUX   | C2 | ない/adj-i
@@ -297,11 +278,11 @@ weren't    | BE    | verb.pastppl | <be
 haven't    | HAVE  | verb.pres | <have
 hasn't     | HAVE  | verb.3sg | <have
 hadn't     | HAVE  | verb.pastppl | <have
-can't      | AUXCAN |  | できない/adj-i
-cannot     | AUXCAN |  | できない/adj-i
-couldn't   | AUXCAN |  | できない/adj-i
-won't      | AUX   |  | ないだろう/exp
-wouldn't   | AUX   |  | ないだろう/exp
+can't      | AUXCAN | C1 | できない/adj-i
+cannot     | AUXCAN | C1 | できない/adj-i
+couldn't   | AUXCAN | C2 | できない/adj-i
+won't      | AUX   | C1 | ないだろう/exp
+wouldn't   | AUX   | C1 | ないだろう/exp
 shouldn't  | AUX   |  | べきでない/exp
 mustn't    | AUXMUST |  | てはいけない/exp
 needn't    | AUX   |  | 必要はない/exp
@@ -3104,3 +3085,12 @@ last       | ORDINAL |  | 最後の/adj-pn
 
 # Thanks and interjections as sentences of their own ("Thank you.", "Thank you for your help.").
 thank you  | INTERJ |  | ありがとう/int
+
+# The verb group: "would like to" before a base verb phrase asks for or states a wish, which the
+# transfer rules make the -tai form ("I would like to go": 行きたい).
+would like to | AUX | C1 | たい/exp
+'d like to | AUX | C1 | たい/exp
+# "be able to" before a base verb phrase is ability (話すことができる); "used to" a past habit
+# (住んでいた).
+able to | AUXCAN |  | できる/v1
+used to | AUX | C2 | ものだった/exp
