@@ -76,6 +76,7 @@ so         | CONJso |  | だから/conj
 not        | Not   |  | ない/adj-i
 n't        | Not   |  | ない/adj-i
 never      | NEG-ADVnever |  | 決して/adv
+never      | ADV   | adv | 決して/adv
 # Personal pronouns. "I" is singular but takes the verb forms of the plural ("I see"), so its
 # number is any; the possessive determiners are NPPOS1 readings too, whose particle "no" the
 # transfer rules add.
@@ -185,6 +186,7 @@ behind     | PREP  | behind | の後ろに/exp
 across     | PREP  | over | を横切って/exp
 along      | PREP  | over | に沿って/exp
 around     | PREP  | about | の周りに/exp
+around     | ADV   | adv | 周りに/adv; あちこち/adv
 like       | PREP  | like | のような/exp; のように/exp
 as         | AS    |  | として/exp; ように/exp
 as         | CONJas |  | ので/conj
@@ -404,6 +406,7 @@ old        | ADJ   | adj | 古い/adj-i; 年をとった/exp
 beautiful  | ADJ   | adj | 美しい/adj-i; きれい/adj-na
 quiet      | ADJ   | adj | 静か/adj-na
 well       | ADV   | adv | よく/adv; 上手に/adv
+well       | ADJ   | adj | 元気/adj-na
 better     | ADJ   | adj.cmp | <good
 best       | ADJ   | adj.sup | <good
 
@@ -816,10 +819,11 @@ point      | N     | noun | 点/n; 要点/n
 force      | N     | noun | 力/n
 light      | N     | noun | 光/n; 明かり/n
 side       | N     | noun | 側/n; 横/n
-field      | N     | noun | 分野/n; 畑/n
+field      | N     | noun | 野原/n; 畑/n; 分野/n
 body       | N     | noun | 体/n
 program    | N     | noun | 番組/n; プログラム/n
 interest   | N     | noun | 興味/n; 利子/n
+interest   | VT01  | verb | 興味を持たせる/v1
 effect     | N     | noun | 効果/n; 影響/n
 death      | N     | noun | 死/n
 church     | N     | noun | 教会/n
@@ -1068,6 +1072,7 @@ ticket     | N     | noun | 切符/n; チケット/n
 card       | N     | noun | カード/n
 gift       | N     | noun | 贈り物/n; プレゼント/n
 present    | N     | noun | 贈り物/n; プレゼント/n
+present    | ADJ   | adj | 現在/adj-no; 出席/adj-no
 toy        | N     | noun | おもちゃ/n
 pen        | N     | noun | ペン/n
 pencil     | N     | noun | 鉛筆/n
@@ -1260,6 +1265,7 @@ type       | N     | noun | 型/n; タイプ/n
 style      | N     | noun | 様式/n; スタイル/n
 method     | N     | noun | 方法/n
 process    | N     | noun | 過程/n
+process    | VT01  | verb | 処理/vs
 practice   | N     | noun | 練習/n; 実践/n
 experience | N     | noun | 経験/n
 skill      | N     | noun | 技術/n; 腕前/n
@@ -1372,6 +1378,7 @@ tour       | N     | noun | 旅行/n; ツアー/n
 visit      | N     | noun | 訪問/n
 # Miscellaneous countables
 object     | N     | noun | 物体/n; 目的/n
+object     | VI01  | verb | 反対/vs
 item       | N     | noun | 品目/n; 項目/n
 tool       | N     | noun | 道具/n
 instrument | N     | noun | 楽器/n; 道具/n
@@ -2988,3 +2995,26 @@ her        | PRN   | S | 彼女の/adj-pn
 # Grammar function words (noun-phrase grammar): the possessive "'s" after a noun phrase ("the
 # boy's dog"), which the grammar joins to the noun after it with the particle "no".
 's         | APOSTRO |  | の/exp
+
+# Word choice: frequent words whose first reading, as edict and WordNet rank it, is a rare sense
+# or a wrong one (checked against the most frequent words of WordNet's tagged-sense counts).
+conclude   | VT01  | verb | 終える/v1; 結論付ける/v1
+glance     | VI01  | verb | ちらりと見る/v1
+engage     | VI01  | verb | 従事/vs; 関わる/v5r
+flash      | VI01  | verb | 光る/v5r; 閃く/v5k
+adjust     | VT01  | verb | 調整/vs; 合わせる/v1
+compute    | VT01  | verb | 計算/vs
+fig        | N     | noun | いちじく/n
+presence   | N     | noun | 存在/n; 出席/n
+concentration | N  | noun | 集中/n; 濃度/n
+communication | N  | noun | 通信/n; コミュニケーション/n
+authority  | N     | noun | 権威/n; 当局/n
+credit     | N     | noun | 信用/n; クレジット/n
+appeal     | N     | noun | 訴え/n; 魅力/n
+consideration | N  | noun | 考慮/n; 検討/n
+occurrence | N     | noun | 出来事/n; 発生/n
+personnel  | N     | noun.plural | 職員/n; 人員/n
+assistance | N     | noun.mass | 援助/n; 助け/n
+facility   | N     | noun | 施設/n; 設備/n
+humor      | N     | noun.mass | ユーモア/n; 機嫌/n
+cm         | N     | noun | センチ/n

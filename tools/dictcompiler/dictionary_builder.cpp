@@ -256,8 +256,16 @@ DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptio
       options_(options),
       diag_(diag),
       verbForms_(inputs.wordnet.exceptions[1]),
-      adjectiveForms_(inputs.wordnet.exceptions[2]) {
+      adjectiveForms_(inputs.wordnet.exceptions[2]),
+      nounClasses_(inputs.wordnet, inputs.maps.nounClasses, diag) {
   for (const EnglishKind& k : in_.maps.kinds) kinds_[k.kind] = &k;
+  auto checkAtom = [&](const std::string& atom, int line) {
+    if (!in_.semanticAtoms.count(atom))
+      diag_.Error("noun_classes.map", line, 1, "unknown semantic atom '" + atom + "'");
+  };
+  for (const auto& [lemma, atom] : in_.maps.nounClasses.words) checkAtom(atom, 0);
+  for (const NounClassRules::Synset& s : in_.maps.nounClasses.synsets) checkAtom(s.atom, s.line);
+  for (const auto& [file, atom] : in_.maps.nounClasses.files) checkAtom(atom, 0);
   for (const char* k : {"noun", "verb", "verb-i", "adj", "adv"})
     if (!kinds_.count(k)) diag_.Error("english_kinds.map", 0, 0, std::string("kind '") + k + "' is missing");
   auto n = in_.japaneseSymbols.find("N");
@@ -441,6 +449,19 @@ GrammarStrings DictionaryBuilder::CoreGrammarStrings(const CoreReading& r) const
   return strings;
 }
 
+void DictionaryBuilder::ClassifyNoun(CompiledFinePOS& f, const std::string& lemma) const {
+  auto atom = in_.semanticAtoms.find(nounClasses_.Of(lemma));
+  if (atom == in_.semanticAtoms.end()) return;
+  // The slot the feature text "N <class>" makes: a record of the word itself with its class.
+  SemanticSlots slots{};
+  slots[0].code = 0x03;
+  slots[0].atoms[0] = static_cast<uint16_t>(atom->second);
+  for (CompiledParaphrase& p : f.paraphrases) {
+    p.hasSemanticSlots = true;
+    p.semanticSlots = slots;
+  }
+}
+
 CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands,
                                               bool system, uint16_t id) {
   CompiledDictModel m;
@@ -537,6 +558,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         p.targetPOS = nounSymbol_;
         f.paraphrases.push_back(p);
       }
+      ClassifyNoun(f, lower);
       addFinePOS(headword, std::move(f), 0);
       continue;
     }
@@ -576,6 +598,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
           diag_.Error(r->file, r->line, 1, "'" + r->headword + "' " + r->grammarCode + " has no translation");
           continue;
         }
+        if (r->grammarCode == "N") ClassifyNoun(f, lower);
         const int index = addFinePOS(lower, std::move(f), r->line);
         if (index < 0) continue;
         baseByCode.try_emplace({lower, code}, index);
@@ -634,6 +657,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
             return codeName[1] == 'T' ? !c.intransitiveOnly : !c.transitiveOnly;
           });
         addParaphrases(f, &fitting);
+        if (codeName == "N") ClassifyNoun(f, lower);
         const int index = addFinePOS(lower, f, 1e6 + m.finePOSes.size());
         if (index < 0) continue;
         noteBase(lower, index, codeName);

@@ -38,6 +38,7 @@ class CompilerFixture : public ::testing::Test {
     BuildInputs in;
     in.grammarCodes = ReadNumberedNames(std::string(ZR_LEXICAL_DIR) + "/grammar_code_names.txt", diag_);
     in.japaneseSymbols = ReadNumberedNames(std::string(ZR_LEXICAL_DIR) + "/japanese_symbol_names.txt", diag_);
+    in.semanticAtoms = ReadNumberedNames(std::string(ZR_LEXICAL_DIR) + "/semantic_atom_names.txt", diag_);
     in.maps = ReadMappingTables(ZR_LEXICON_DIR, diag_);
     in.core = ReadCoreLexicon(std::string(ZR_DICTC_TEST_DATA) + "/lexicon/" + coreFile, diag_);
     in.edict = ReadEdict((dir_ / "edict").string(), diag_);
@@ -233,6 +234,42 @@ TEST_F(CompilerFixture, ProperNamesAreEntriesOfTheirOwn) {
     CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(f, 0));
     EXPECT_EQ(image.String(p.text), key == "Japan" ? Sjis("{日本}") : "zxqUSE_SURFACE_FORM");
   }
+}
+
+// A noun takes the class of its first WordNet sense: the word's own row of noun_classes.map, else
+// the nearest classed synset among the sense and its hypernyms, else the sense's lexicographer
+// file. The compiled translations carry the class as a semantic slot of the word itself.
+TEST_F(CompilerFixture, NounsTakeTheSemanticClassOfTheirFirstSense) {
+  BuildInputs in = Inputs();
+  const NounClasses classes(in.wordnet, in.maps.nounClasses, diag_);
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  const std::pair<const char*, const char*> cases[] = {
+      {"ballpoint", "tool"},  // a hyponym of an anchor synset
+      {"implement", "tool"},  // the anchor itself
+      {"dusk", "time"},       // by its lexicographer file
+      {"child", "human"},     // by its lexicographer file
+      {"house", "artifact"},  // its first sense's file; the second sense is not asked
+      {"hand", "body_part"},  // a word row, though WordNet has no such noun here
+      {"cloudberry", ""},     // no WordNet noun
+  };
+  for (const auto& [lemma, atom] : cases) EXPECT_EQ(classes.Of(lemma), atom) << lemma;
+
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  bool found = false;
+  for (uint32_t r = 0; r < image.Header().indexRowCount; ++r) {
+    if (image.String(image.IndexKey(r)) != std::string("child")) continue;
+    CompiledEntryRecord e = image.Entry(image.IndexEntry(r));
+    CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, 0));
+    CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(f, 0));
+    const SemanticSlots slots = image.SemanticSlotsAt(p.semanticSlots);
+    EXPECT_EQ(slots[0].SlotCode(), 0x03);
+    EXPECT_EQ(slots[0].atoms[0], in.semanticAtoms.at("human"));
+    EXPECT_EQ(slots[0].atoms[1], 0);
+    found = true;
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
