@@ -406,7 +406,6 @@ old        | ADJ   | adj | 古い/adj-i; 年をとった/exp
 beautiful  | ADJ   | adj | 美しい/adj-i; きれい/adj-na
 quiet      | ADJ   | adj | 静か/adj-na
 well       | ADV   | adv | よく/adv; 上手に/adv
-well       | ADJ   | adj | 元気/adj-na
 better     | ADJ   | adj.cmp | <good
 best       | ADJ   | adj.sup | <good
 
@@ -823,7 +822,6 @@ field      | N     | noun | 野原/n; 畑/n; 分野/n
 body       | N     | noun | 体/n
 program    | N     | noun | 番組/n; プログラム/n
 interest   | N     | noun | 興味/n; 利子/n
-interest   | VT01  | verb | 興味を持たせる/v1
 effect     | N     | noun | 効果/n; 影響/n
 death      | N     | noun | 死/n
 church     | N     | noun | 教会/n
@@ -1072,7 +1070,7 @@ ticket     | N     | noun | 切符/n; チケット/n
 card       | N     | noun | カード/n
 gift       | N     | noun | 贈り物/n; プレゼント/n
 present    | N     | noun | 贈り物/n; プレゼント/n
-present    | ADJ   | adj | 現在/adj-no; 出席/adj-no
+present    | ADJ   | adj | 現在の/adj-pn; 出席している/adj-pn
 toy        | N     | noun | おもちゃ/n
 pen        | N     | noun | ペン/n
 pencil     | N     | noun | 鉛筆/n
@@ -1265,7 +1263,6 @@ type       | N     | noun | 型/n; タイプ/n
 style      | N     | noun | 様式/n; スタイル/n
 method     | N     | noun | 方法/n
 process    | N     | noun | 過程/n
-process    | VT01  | verb | 処理/vs
 practice   | N     | noun | 練習/n; 実践/n
 experience | N     | noun | 経験/n
 skill      | N     | noun | 技術/n; 腕前/n
@@ -1378,7 +1375,6 @@ tour       | N     | noun | 旅行/n; ツアー/n
 visit      | N     | noun | 訪問/n
 # Miscellaneous countables
 object     | N     | noun | 物体/n; 目的/n
-object     | VI01  | verb | 反対/vs
 item       | N     | noun | 品目/n; 項目/n
 tool       | N     | noun | 道具/n
 instrument | N     | noun | 楽器/n; 道具/n
@@ -2997,7 +2993,9 @@ her        | PRN   | S | 彼女の/adj-pn
 's         | APOSTRO |  | の/exp
 
 # Word choice: frequent words whose first reading, as edict and WordNet rank it, is a rare sense
-# or a wrong one (checked against the most frequent words of WordNet's tagged-sense counts).
+# or a wrong one (checked against the most frequent words of WordNet's tagged-sense counts). A
+# core reading outranks every WordNet reading of its word, so only the word's common parts of
+# speech get lines here: a rare verb use of a noun keeps its lower WordNet rank.
 conclude   | VT01  | verb | 終える/v1; 結論付ける/v1
 glance     | VI01  | verb | ちらりと見る/v1
 engage     | VI01  | verb | 従事/vs; 関わる/v5r
@@ -3018,3 +3016,12 @@ assistance | N     | noun.mass | 援助/n; 助け/n
 facility   | N     | noun | 施設/n; 設備/n
 humor      | N     | noun.mass | ユーモア/n; 機嫌/n
 cm         | N     | noun | センチ/n
+bat        | N     | noun | バット/n; こうもり/n
+fit        | ADJ   | adj | 健康/adj-na; 適当/adj-na
+struggle   | N     | noun | 苦闘/n; 闘争/n
+deal       | N     | noun | 取引/n
+range      | N     | noun | 範囲/n; 射程/n
+firm       | N     | noun | 会社/n
+kind       | N     | noun | 種類/n
+past       | ADJ   | adj | 過去の/adj-pn
+chopsticks | N     | noun.plural | 箸/n

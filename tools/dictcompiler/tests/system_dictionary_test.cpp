@@ -265,11 +265,11 @@ TEST_F(SystemDictionary, FrequentWordsTakeTheirEverydaySenseFirst) {
     const char* text;  // the reading's first translation, UTF-8 here
   } cases[] = {
       {"pen", "N", "{ペン}"},           {"present", "N", "{贈り物}"},
-      {"present", "ADJ", "{現在}"},     {"well", "ADV", "{よく}"},
-      {"well", "ADJ", "{元気}"},        {"loudly", "ADV", "{大声で}"},
-      {"field", "N", "{野原}"},         {"never", "ADV", "{決して}"},
-      {"around", "ADV", "{周りに}"},    {"interest", "VT01", "{興味を持たせ}-"},
-      {"object", "VI01", "{反対}su-"},  {"process", "VT01", "{処理}su-"},
+      {"present", "ADJ", "{現在の}"},   {"well", "ADV", "{よく}"},
+
+      {"loudly", "ADV", "{大声で}"},    {"field", "N", "{野原}"},
+
+      {"around", "ADV", "{周りに}"},    {"never", "ADV", "{決して}"},
       {"conclude", "VT01", "{終え}-"},  {"glance", "VI01", "{ちらりと見}-"},
       {"engage", "VI01", "{従事}su-"},  {"flash", "VI01", "{光}r-"},
       {"adjust", "VT01", "{調整}su-"},  {"compute", "VT01", "{計算}su-"},
@@ -280,6 +280,11 @@ TEST_F(SystemDictionary, FrequentWordsTakeTheirEverydaySenseFirst) {
       {"occurrence", "N", "{出来事}"},  {"personnel", "N", "{職員}"},
       {"assistance", "N", "{援助}"},    {"facility", "N", "{施設}"},
       {"humor", "N", "{ユーモア}"},     {"cm", "N", "{センチ}"},
+      {"bat", "N", "{バット}"},         {"fit", "ADJ", "{健康}"},
+      {"struggle", "N", "{苦闘}"},      {"deal", "N", "{取引}"},
+      {"range", "N", "{範囲}"},         {"firm", "N", "{会社}"},
+      {"kind", "N", "{種類}"},          {"past", "ADJ", "{過去の}"},
+      {"chopsticks", "N", "{箸}"},
   };
   for (const auto& c : cases) {
     std::string first;
