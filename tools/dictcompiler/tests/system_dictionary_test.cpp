@@ -247,7 +247,8 @@ TEST_F(SystemDictionary, CommonNounsCarryTheirMeaningClass) {
       {"shirt", "clothing"},   {"station", "place"},   {"Tokyo", "place"},          {"school", "place"},
       {"morning", "time"},     {"Monday", "time"},     {"summer", "time"},          {"water", "substance"},
       {"bread", "food"},       {"tea", "food"},        {"hand", "body_part"},       {"money", "money"},
-      {"tree", "plant"},       {"idea", "abstract"},   {"stone", "natural_object"},
+      {"tree", "plant"},       {"idea", "abstract"},   {"stone", "natural_object"}, {"family", "human"},
+      {"police", "human"},     {"village", "place"},
   };
   for (const auto& [word, atom] : cases) {
     std::optional<Best> best = Lookup(word);
