@@ -272,6 +272,21 @@ TEST_F(CompilerFixture, NounsTakeTheSemanticClassOfTheirFirstSense) {
   EXPECT_TRUE(found);
 }
 
+// A class row naming no atom, or a synset sense WordNet lacks, is reported; the other rows still
+// apply.
+TEST_F(CompilerFixture, MistakesInTheNounClassesAreReported) {
+  BuildInputs in = Inputs();
+  in.maps.nounClasses.words["ballpoint"] = "inkwell";
+  in.maps.nounClasses.synsets.push_back({"implement", 7, "tool", 41});
+  DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  std::string all;
+  for (const std::string& m : diag_.Messages()) all += m + "\n";
+  EXPECT_NE(all.find("noun_classes.map:41:1: error: WordNet has no noun sense 7 of 'implement'"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("error: unknown semantic atom 'inkwell'"), std::string::npos) << all;
+  EXPECT_EQ(NounClasses(in.wordnet, in.maps.nounClasses, diag_).Of("dusk"), "time");
+}
+
 TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
   const IrregularForms verbs({{"gave", "give"}, {"given", "give"}, {"learnt", "learn"}, {"made", "make"}});
   const IrregularForms adjectives({{"better", "good"}, {"best", "good"}});
