@@ -24,6 +24,8 @@
 #   with CONJ, PREP or ART; "and", "of" and "to" keep their own codes and have such a reading too.
 # "@cannot-end" lines list headwords after whose period the sentence goes on ("Mr. Smith"); every
 #   reading of them carries fine-POS flag 6. They must have readings from this file or WordNet.
+# "@no-reading KIND" lines list headwords that get no reading of that kind (noun, verb, adj, adv)
+#   from WordNet and edict: senses too rare to compete with the word's own ("in" as an adjective).
 
 # Final punctuation: the sentence rules end a clause with one of them.
 .          | PRD   |  | 。/exp
@@ -3025,3 +3027,9 @@ firm       | N     | noun | 会社/n
 kind       | N     | noun | 種類/n
 past       | ADJ   | adj | 過去の/adj-pn
 chopsticks | N     | noun.plural | 箸/n
+
+# Rare senses of function words that the parse would otherwise try, with translations that fit
+# none of their common uses ("in" ナウ, "on" 筋, "up" びりびり, "by" バイ).
+@no-reading adj on over down up in under through here very then
+@no-reading noun in then here
+@no-reading adv by

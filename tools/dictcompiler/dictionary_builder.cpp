@@ -274,6 +274,11 @@ DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptio
   else
     nounSymbol_ = n->second;
   for (const CoreReading& r : in_.core.readings) coreByHeadword_[Lower(r.headword)].push_back(&r);
+  for (const CoreLexicon::NoReading& r : in_.core.noReadings) {
+    if (std::find(std::begin(kKinds), std::end(kKinds), r.kind) == std::end(kKinds))
+      diag_.Error("core.lex", r.line, 1, "@no-reading kind '" + r.kind + "' is not noun, verb, adj or adv");
+    noReadings_.insert(Lower(r.headword) + '\t' + r.kind);
+  }
   std::set<std::string> irregularNouns;
   nounForms_ = in_.wordnet.exceptions[0];
   for (const auto& [form, base] : nounForms_) {
@@ -609,7 +614,9 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
     // Readings from WordNet and edict, most frequent part of speech first; only translated ones.
     std::vector<std::pair<uint32_t, int>> order;
     for (int k = 0; k < 4; ++k) {
-      if (covered.count(kKinds[k]) || !candidates(lower + '\t' + kKinds[k])) continue;
+      if (covered.count(kKinds[k]) || noReadings_.count(lower + '\t' + kKinds[k]) ||
+          !candidates(lower + '\t' + kKinds[k]))
+        continue;
       const uint32_t count = in_.wordnet.Count(lower, kWordNetPos[k]);
       // A core word keeps only the readings that tagged text shows in use ("i" is no iodine).
       if (core != coreByHeadword_.end() && count == 0) continue;

@@ -98,6 +98,7 @@ class DictionaryBuilder {
   // that the plural rules cannot lead back to their nouns.
   std::vector<std::pair<std::string, std::string>> nounForms_;
   std::set<std::string> pluralLemmas_;  // nouns that are themselves plurals ("people")
+  std::set<std::string> noReadings_;    // "headword\tkind" of the core lexicon's "@no-reading" lists
   int nounSymbol_ = 0;
   NounClasses nounClasses_;
 };

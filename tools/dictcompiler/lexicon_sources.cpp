@@ -169,6 +169,12 @@ CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag) {
       for (const std::string& w : Words(body.substr(12))) lex.cannotEndWords.emplace_back(w, n);
       continue;
     }
+    if (body.rfind("@no-reading ", 0) == 0) {
+      const std::vector<std::string> w = Words(body.substr(12));
+      if (w.size() < 2) diag.Error(path, n, 1, "expected: @no-reading KIND HEADWORD...");
+      for (size_t i = 1; i < w.size(); ++i) lex.noReadings.push_back({w[0], w[i], n});
+      continue;
+    }
     std::vector<std::string> f = Split(body, '|');
     if (f.size() != 4) {
       diag.Error(path, n, 1, "expected: headword | grammar code | grammar strings | translations");

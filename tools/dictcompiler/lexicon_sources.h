@@ -104,6 +104,14 @@ struct CoreLexicon {
   // Headwords after which a period never ends the sentence ("Mr."): every reading carries
   // fine-POS flag 6. With the line of their "@cannot-end" list.
   std::vector<std::pair<std::string, int>> cannotEndWords;
+  // Readings WordNet and edict would add that a word must not have ("in" is no adjective): the
+  // kind (noun, verb, adj, adv), the headword and the line of its "@no-reading" list.
+  struct NoReading {
+    std::string kind;
+    std::string headword;
+    int line = 0;
+  };
+  std::vector<NoReading> noReadings;
 };
 
 CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag);

@@ -287,6 +287,19 @@ TEST_F(CompilerFixture, MistakesInTheNounClassesAreReported) {
   EXPECT_EQ(NounClasses(in.wordnet, in.maps.nounClasses, diag_).Of("dusk"), "time");
 }
 
+// "@no-reading" leaves a kind of reading out of a word; an unknown kind is reported.
+TEST_F(CompilerFixture, NoReadingListsLeaveWordNetReadingsOut) {
+  BuildInputs in = Inputs();
+  in.core.noReadings.push_back({"noun", "child", 7});
+  in.core.noReadings.push_back({"preposition", "house", 8});
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_EQ(diag_.Messages().size(), 1u);
+  EXPECT_EQ(diag_.Messages()[0], "core.lex:8:1: error: @no-reading kind 'preposition' is not noun, verb, adj or adv");
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  EXPECT_TRUE(ReadingsOf(image, "child").empty());
+  EXPECT_FALSE(ReadingsOf(image, "house").empty());
+}
+
 TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
   const IrregularForms verbs({{"gave", "give"}, {"given", "give"}, {"learnt", "learn"}, {"made", "make"}});
   const IrregularForms adjectives({{"better", "good"}, {"best", "good"}});
