@@ -3028,8 +3028,10 @@ kind       | N     | noun | 種類/n
 past       | ADJ   | adj | 過去の/adj-pn
 chopsticks | N     | noun.plural | 箸/n
 
-# Rare senses of function words that the parse would otherwise try, with translations that fit
-# none of their common uses ("in" ナウ, "on" 筋, "up" びりびり, "by" バイ).
-@no-reading adj on over down up in under through here very then
-@no-reading noun in then here
-@no-reading adv by
+# Rare senses of frequent words that the parse would otherwise try, with translations that fit
+# none of their common uses ("in" ナウ, "on" 筋, "up" びりびり, "by" バイ, "well" as a noun 元気,
+# "wide" as an adverb ぱくり, "busy" as a verb わさわさ).
+@no-reading adj on over down up in under through here very then apart
+@no-reading noun in then here well
+@no-reading adv by course wide quick soft sharp
+@no-reading verb busy still thin square

@@ -546,6 +546,47 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
     }
   };
 
+  // A core verb written only as transitive that WordNet also shows without an object ("she
+  // sings", "the glass broke") gets an intransitive reading just below it: edict's intransitive
+  // partner of its first translation where it has one (壊れる beside 壊す), else the core
+  // translations.
+  auto addIntransitiveUse = [&](const std::string& verb, const std::vector<const CoreReading*>& core) {
+    const CoreReading* transitive = nullptr;
+    for (const CoreReading* r : core) {
+      if (r->grammarCode == "VI01") return;
+      if (r->grammarCode == "VT01" && r->cfOf.empty() && !transitive) transitive = r;
+    }
+    auto senses = in_.wordnet.verbSenses.find(verb);
+    if (!transitive || senses == in_.wordnet.verbSenses.end() || senses->second.second == 0) return;
+    auto base = baseByCode.find({verb, Code("VT01", "compiler readings", 0)});
+    const int code = Code("VI01", "compiler readings", 0);
+    if (base == baseByCode.end() || code < 0) return;
+    CompiledFinePOS f;
+    f.grammarCode = code;
+    f.pValue = static_cast<int16_t>(kCorePValue - 1);
+    f.grammarStrings = m.finePOSes[base->second].grammarStrings;
+    // Only intransitive partners of the core verb count: the same first character (壊す, 壊れる),
+    // not another sense (歌う has no intransitive partner; さえずる is not one), nor a compound
+    // (去る is not 去り行く).
+    const std::string& core0 = m.finePOSes[base->second].paraphrases.front().text;
+    // The stem in braces may grow by one character at most (壊 -> 壊れ, 始め -> 始ま).
+    const auto stem = [](const std::string& stored) { return stored.substr(0, stored.find('}')); };
+    const auto firstCharacter = [](const std::string& stored) {
+      if (stored.size() < 2) return std::string();
+      return stored.substr(1, static_cast<unsigned char>(stored[1]) >= 0x81 ? 2 : 1);
+    };
+    std::vector<Candidate> intransitive;
+    if (const std::vector<Candidate>* list = candidates(verb + "\tverb"))
+      for (const Candidate& c : *list)
+        if (c.intransitiveOnly && c.stored != core0 && firstCharacter(c.stored) == firstCharacter(core0) &&
+            stem(c.stored).size() <= stem(core0).size() + 2)
+          intransitive.push_back(c);
+    addParaphrases(f, &intransitive);
+    if (f.paraphrases.empty()) f.paraphrases = m.finePOSes[base->second].paraphrases;
+    const int index = addFinePOS(verb, std::move(f), 1e6 + m.finePOSes.size());
+    if (index >= 0) noteBase(verb, index, "VI01");
+  };
+
   for (const std::string& headword : headwords) {
     const std::string lower = Lower(headword);
     if (headword != lower) {
@@ -610,6 +651,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         noteBase(lower, index, r->grammarCode);
         addFrameReadings(lower, m.finePOSes[index], r->grammarCode);
       }
+      addIntransitiveUse(lower, core->second);
     }
     // Readings from WordNet and edict, most frequent part of speech first; only translated ones.
     std::vector<std::pair<uint32_t, int>> order;

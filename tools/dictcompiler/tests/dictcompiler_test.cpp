@@ -300,6 +300,40 @@ TEST_F(CompilerFixture, NoReadingListsLeaveWordNetReadingsOut) {
   EXPECT_FALSE(ReadingsOf(image, "house").empty());
 }
 
+// A core verb written only as transitive gets an intransitive reading where WordNet uses it
+// without an object: edict's intransitive partner of its translation (壊す -> 壊れる), else its
+// own translations (歌う: 囀る is another verb). Without such a frame ("write") it gets none.
+TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
+  BuildInputs in = Inputs();
+  const auto core = [&](const char* word, const char* japanese, const char* marker) {
+    CoreReading r;
+    r.headword = word;
+    r.grammarCode = "VT01";
+    r.grammarStrings = {"verb"};
+    r.translations = {{Sjis(japanese), marker, 1}};
+    r.file = "core.lex";
+    in.core.readings.push_back(r);
+  };
+  core("break", "壊す", "v5s");
+  core("hum", "歌う", "v5u");
+  core("write", "書く", "v5k");
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  const auto intransitive = [&](const char* word) {
+    for (const Reading& r : ReadingsOf(image, word))
+      if (r.grammarCode == in.grammarCodes.at("VI01") && !r.isCF) return r.texts.front();
+    return std::string();
+  };
+  EXPECT_EQ(intransitive("break"), Sjis("{壊れ}-"));
+  EXPECT_EQ(intransitive("hum"), Sjis("{歌}w-"));
+  EXPECT_EQ(intransitive("write"), "");
+  bool brokeIsIntransitiveToo = false;  // the forms follow the new reading
+  for (const Reading& r : ReadingsOf(image, "broke"))
+    brokeIsIntransitiveToo = brokeIsIntransitiveToo || r.grammarCode == in.grammarCodes.at("VI01");
+  EXPECT_TRUE(brokeIsIntransitiveToo);
+}
+
 TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
   const IrregularForms verbs({{"gave", "give"}, {"given", "give"}, {"learnt", "learn"}, {"made", "make"}});
   const IrregularForms adjectives({{"better", "good"}, {"best", "good"}});
