@@ -248,7 +248,7 @@ TEST_F(SystemDictionary, CommonNounsCarryTheirMeaningClass) {
       {"morning", "time"},     {"Monday", "time"},     {"summer", "time"},          {"water", "substance"},
       {"bread", "food"},       {"tea", "food"},        {"hand", "body_part"},       {"money", "money"},
       {"tree", "plant"},       {"idea", "abstract"},   {"stone", "natural_object"}, {"family", "human"},
-      {"police", "human"},     {"village", "place"},   {"speed", "abstract"},       {"human", "human"},
+      {"police", "human"},     {"village", "place"},   {"speed", "abstract"},       {"rate", "abstract"},
   };
   for (const auto& [word, atom] : cases) {
     std::optional<Best> best = Lookup(word);
