@@ -24,6 +24,8 @@
 #   with CONJ, PREP or ART; "and", "of" and "to" keep their own codes and have such a reading too.
 # "@cannot-end" lines list headwords after whose period the sentence goes on ("Mr. Smith"); every
 #   reading of them carries fine-POS flag 6. They must have readings from this file or WordNet.
+# "@no-reading KIND" lines list headwords that get no reading of that kind (noun, verb, adj, adv)
+#   from WordNet and edict: senses too rare to compete with the word's own ("in" as an adjective).
 
 # Final punctuation: the sentence rules end a clause with one of them.
 .          | PRD   |  | 。/exp
@@ -76,6 +78,7 @@ so         | CONJso |  | だから/conj
 not        | Not   |  | ない/adj-i
 n't        | Not   |  | ない/adj-i
 never      | NEG-ADVnever |  | 決して/adv
+never      | ADV   | adv | 決して/adv
 # Personal pronouns. "I" is singular but takes the verb forms of the plural ("I see"), so its
 # number is any; the possessive determiners are NPPOS1 readings too, whose particle "no" the
 # transfer rules add.
@@ -185,6 +188,7 @@ behind     | PREP  | behind | の後ろに/exp
 across     | PREP  | over | を横切って/exp
 along      | PREP  | over | に沿って/exp
 around     | PREP  | about | の周りに/exp
+around     | ADV   | adv | 周りに/adv; あちこち/adv
 like       | PREP  | like | のような/exp; のように/exp
 as         | AS    |  | として/exp; ように/exp
 as         | CONJas |  | ので/conj
@@ -797,7 +801,7 @@ point      | N     | noun | 点/n; 要点/n
 force      | N     | noun | 力/n
 light      | N     | noun | 光/n; 明かり/n
 side       | N     | noun | 側/n; 横/n
-field      | N     | noun | 分野/n; 畑/n
+field      | N     | noun | 野原/n; 畑/n; 分野/n
 body       | N     | noun | 体/n
 program    | N     | noun | 番組/n; プログラム/n
 interest   | N     | noun | 興味/n; 利子/n
@@ -1049,6 +1053,7 @@ ticket     | N     | noun | 切符/n; チケット/n
 card       | N     | noun | カード/n
 gift       | N     | noun | 贈り物/n; プレゼント/n
 present    | N     | noun | 贈り物/n; プレゼント/n
+present    | ADJ   | adj | 現在の/adj-pn; 出席している/adj-pn
 toy        | N     | noun | おもちゃ/n
 pen        | N     | noun | ペン/n
 pencil     | N     | noun | 鉛筆/n
@@ -3094,3 +3099,45 @@ would like to | AUX | C1 | たい/exp
 # (住んでいた).
 able to | AUXCAN |  | できる/v1
 used to | AUX | C2 | ものだった/exp
+
+# Word choice: frequent words whose first reading, as edict and WordNet rank it, is a rare sense
+# or a wrong one (checked against the most frequent words of WordNet's tagged-sense counts). A
+# core reading outranks every WordNet reading of its word, so only the word's common parts of
+# speech get lines here: a rare verb use of a noun keeps its lower WordNet rank.
+conclude   | VT01  | verb | 終える/v1; 結論付ける/v1
+glance     | VI01  | verb | ちらりと見る/v1
+engage     | VI01  | verb | 従事/vs; 関わる/v5r
+flash      | VI01  | verb | 光る/v5r; 閃く/v5k
+adjust     | VT01  | verb | 調整/vs; 合わせる/v1
+compute    | VT01  | verb | 計算/vs
+fig        | N     | noun | いちじく/n
+presence   | N     | noun | 存在/n; 出席/n
+concentration | N  | noun | 集中/n; 濃度/n
+communication | N  | noun | 通信/n; コミュニケーション/n
+authority  | N     | noun | 権威/n; 当局/n
+credit     | N     | noun | 信用/n; クレジット/n
+appeal     | N     | noun | 訴え/n; 魅力/n
+consideration | N  | noun | 考慮/n; 検討/n
+occurrence | N     | noun | 出来事/n; 発生/n
+personnel  | N     | noun.plural | 職員/n; 人員/n
+assistance | N     | noun.mass | 援助/n; 助け/n
+facility   | N     | noun | 施設/n; 設備/n
+humor      | N     | noun.mass | ユーモア/n; 機嫌/n
+cm         | N     | noun | センチ/n
+bat        | N     | noun | バット/n; こうもり/n
+fit        | ADJ   | adj | 健康/adj-na; 適当/adj-na
+struggle   | N     | noun | 苦闘/n; 闘争/n
+deal       | N     | noun | 取引/n
+range      | N     | noun | 範囲/n; 射程/n
+firm       | N     | noun | 会社/n
+kind       | N     | noun | 種類/n
+past       | ADJ   | adj | 過去の/adj-pn
+chopsticks | N     | noun.plural | 箸/n
+
+# Rare senses of frequent words that the parse would otherwise try, with translations that fit
+# none of their common uses ("in" ナウ, "on" 筋, "up" びりびり, "by" バイ, "well" as a noun 元気,
+# "wide" as an adverb ぱくり, "busy" as a verb わさわさ).
+@no-reading adj on over down up in under through here very then apart
+@no-reading noun in then here well
+@no-reading adv by course wide quick soft sharp
+@no-reading verb busy still thin square

@@ -152,6 +152,9 @@ struct CompiledFeature {
   int width = 0;
   int start = 0;
   std::array<int8_t, 128> codes;
+  // The reverse of codes: value -> the letter of lowest character code that has it, '\0' none.
+  // Rendering feature vectors as text asks it for every feature of every node.
+  std::array<char, 128> letters{};
 };
 
 struct CompiledSet {
@@ -177,6 +180,8 @@ struct CompiledTables {
           compiled.codes[static_cast<unsigned char>(p[0]) & 0x7F] = static_cast<int8_t>(std::atoi(p + 2));
           while (*p != '\0' && *p != ' ') ++p;
         }
+        for (int c = 127; c >= 0; --c)
+          if (compiled.codes[c] >= 0) compiled.letters[compiled.codes[c]] = static_cast<char>(c);
         set.features.push_back(compiled);
       }
     }
@@ -268,11 +273,8 @@ bool FeatureBitsOf(int number, int index, int* start, int* width) {
 
 char FeatureValueLetter(int number, int index, int value) {
   if (index < 0 || index >= FeatureCount(number)) return '\0';
-  const CompiledFeature& feature = Tables().sets[number].features[index];
-  for (int c = 0; c < 128; ++c) {
-    if (feature.codes[c] == value) return static_cast<char>(c);
-  }
-  return '\0';
+  if (value < 0 || value >= 128) return '\0';
+  return Tables().sets[number].features[index].letters[value];
 }
 
 void EncodeGrammarStrings(int grammarCode, const char* strings, uint16_t* output) {

@@ -19,7 +19,7 @@ bool TransferGraph(ParseGraphNode* root, const TransferOptions& options, const T
                    const SemanticTables& semantics, const TransferBudget& budget) {
   ApplyDictionaryPhraseRules(root);
   RestructureSequence(root, semantics);
-  ApplyTransferRules(root, options, false, table, budget);
+  ApplyTransferRules(root, options, false, table, budget, &semantics);
   MergeNumberWords(root);
   return true;
 }
@@ -39,7 +39,7 @@ void JapaneseGenerator::Generate(const SentenceContext& context, ParseGraphNode*
   const TransferOptions options = TransferOptionsOf(context);
   if (context.fragmentParse) {
     MarkGlomNodes(root, options[kOptionShowGlom]);
-    ApplyTransferRules(root, options, true, table_);
+    ApplyTransferRules(root, options, true, table_, {}, context.semantics);
     return;
   }
   CollapseLexicalNodes(root);

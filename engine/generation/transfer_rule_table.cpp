@@ -30,7 +30,7 @@ uint32_t TriggerBankRoom(uint32_t bank) {
 }
 
 bool IsTransferTestKind(int kind) {
-  return kind == 1 || kind == 2 || (kind >= 11 && kind <= 15) || kind == 17 || kind == 18 ||
+  return kind == 1 || kind == 2 || (kind >= 11 && kind <= 16) || kind == 17 || kind == 18 ||
          (kind >= 20 && kind <= 24) || kind == 53;
 }
 

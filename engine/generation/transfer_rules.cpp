@@ -10,6 +10,7 @@
 #include "engine/common/japanese_symbols.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/generation/tree_walk.h"
+#include "engine/parser/feature_spec_tests.h"
 #include "engine/parser/hit_limit_exception.h"
 
 namespace zr {
@@ -139,8 +140,15 @@ class TriggerSet {
 class RuleMatch {
  public:
   RuleMatch(const TransferRuleTable& table, const TransferRow& row, ParseGraphNode* root,
-            const TransferOptions& options, TriggerSet& triggers, const TransferBudget& budget)
-      : table_(table), row_(row), root_(root), options_(options), triggers_(triggers), budget_(budget) {}
+            const TransferOptions& options, TriggerSet& triggers, const TransferBudget& budget,
+            const SemanticTables* semantics)
+      : table_(table),
+        row_(row),
+        root_(root),
+        options_(options),
+        triggers_(triggers),
+        budget_(budget),
+        semantics_(semantics) {}
 
   void ApplyOverTree() {
     int applications = 0;
@@ -231,6 +239,7 @@ class RuleMatch {
         const std::string headword = NodeHeadword(node, item.kind == 15);
         return !headword.empty() && PatternMatch(t, headword);
       }
+      case 16: return semantics_ && FeatureSpecAllTrue(*semantics_, *node, std::string(t).c_str());
       case 17:
       case 24: return Edge(t, node, item.kind == 24);
       case 22: return ChildCount(t, node);
@@ -417,6 +426,7 @@ class RuleMatch {
   const TransferOptions& options_;
   TriggerSet& triggers_;
   const TransferBudget& budget_;
+  const SemanticTables* semantics_;  // for the semantic-class tests; none: they fail
   ParseGraphNode* bound_[kMaxPatternEntries] = {};
   bool transparent5Skip_ = true;
   long steps_ = 0;
@@ -442,7 +452,7 @@ bool OptionsAllow(const TransferRow& row, const TransferOptions& options) {
 }  // namespace
 
 int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, bool singleNodeOnly,
-                       const TransferRuleTable& table, const TransferBudget& budget) {
+                       const TransferRuleTable& table, const TransferBudget& budget, const SemanticTables* semantics) {
   const TransferRuleData& data = table.Data();
   bool hasNumber = false;
   TriggerSet triggers(data);
@@ -463,7 +473,7 @@ int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, boo
     bool raised = true;
     for (int t = 0; t < kTriggerSlots && row.triggers[t]; ++t) raised = raised && triggers.Has(row.triggers[t]);
     if (!raised || !OptionsAllow(row, options)) continue;
-    RuleMatch(table, row, root, options, triggers, budget).ApplyOverTree();
+    RuleMatch(table, row, root, options, triggers, budget, semantics).ApplyOverTree();
   }
   return examined;
 }

@@ -6,6 +6,7 @@
 #include "engine/generation/transfer_options.h"
 #include "engine/generation/transfer_rule_table.h"
 #include "engine/parser/parse_graph_node.h"
+#include "engine/parser/semantic_tables.h"
 
 namespace zr {
 
@@ -20,9 +21,11 @@ struct TransferBudget {
 
 // Applies the table once over the tree under `root`; with singleNodeOnly only rows of one
 // pattern entry take part. Number rows take part only when some tag name contains "NUMBER".
+// The semantic-class tests of the rows ("sem=inanimate") read `semantics`; without it they fail.
 // Returns the number of rows examined.
 int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, bool singleNodeOnly,
-                       const TransferRuleTable& table, const TransferBudget& budget = {});
+                       const TransferRuleTable& table, const TransferBudget& budget = {},
+                       const SemanticTables* semantics = nullptr);
 
 // With showGlom 1, every node tagged GLOM gets the text "∥" (Shift-JIS); with 0, nothing: the
 // mark shows only when the user asked for it, as the kind-13 action that sets it also decides.

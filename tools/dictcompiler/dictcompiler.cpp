@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   BuildInputs in;
   in.grammarCodes = ReadNumberedNames(args["--lexical"] + "/grammar_code_names.txt", diag);
   in.japaneseSymbols = ReadNumberedNames(args["--lexical"] + "/japanese_symbol_names.txt", diag);
+  in.semanticAtoms = ReadNumberedNames(args["--lexical"] + "/semantic_atom_names.txt", diag);
   in.maps = ReadMappingTables(args["--lexicon"], diag);
   in.core = ReadCoreLexicon(args["--lexicon"] + "/core.lex", diag);
   in.edict = ReadEdict(args["--edict"], diag);

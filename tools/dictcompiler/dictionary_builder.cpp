@@ -256,8 +256,16 @@ DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptio
       options_(options),
       diag_(diag),
       verbForms_(inputs.wordnet.exceptions[1]),
-      adjectiveForms_(inputs.wordnet.exceptions[2]) {
+      adjectiveForms_(inputs.wordnet.exceptions[2]),
+      nounClasses_(inputs.wordnet, inputs.maps.nounClasses, diag) {
   for (const EnglishKind& k : in_.maps.kinds) kinds_[k.kind] = &k;
+  auto checkAtom = [&](const std::string& atom, int line) {
+    if (!in_.semanticAtoms.count(atom))
+      diag_.Error("noun_classes.map", line, 1, "unknown semantic atom '" + atom + "'");
+  };
+  for (const auto& [lemma, atom] : in_.maps.nounClasses.words) checkAtom(atom, 0);
+  for (const NounClassRules::Synset& s : in_.maps.nounClasses.synsets) checkAtom(s.atom, s.line);
+  for (const auto& [file, atom] : in_.maps.nounClasses.files) checkAtom(atom, 0);
   for (const char* k : {"noun", "verb", "verb-i", "adj", "adv"})
     if (!kinds_.count(k)) diag_.Error("english_kinds.map", 0, 0, std::string("kind '") + k + "' is missing");
   auto n = in_.japaneseSymbols.find("N");
@@ -266,6 +274,11 @@ DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptio
   else
     nounSymbol_ = n->second;
   for (const CoreReading& r : in_.core.readings) coreByHeadword_[Lower(r.headword)].push_back(&r);
+  for (const CoreLexicon::NoReading& r : in_.core.noReadings) {
+    if (std::find(std::begin(kKinds), std::end(kKinds), r.kind) == std::end(kKinds))
+      diag_.Error("core.lex", r.line, 1, "@no-reading kind '" + r.kind + "' is not noun, verb, adj or adv");
+    noReadings_.insert(Lower(r.headword) + '\t' + r.kind);
+  }
   std::set<std::string> irregularNouns;
   nounForms_ = in_.wordnet.exceptions[0];
   for (const auto& [form, base] : nounForms_) {
@@ -441,6 +454,19 @@ GrammarStrings DictionaryBuilder::CoreGrammarStrings(const CoreReading& r) const
   return strings;
 }
 
+void DictionaryBuilder::ClassifyNoun(CompiledFinePOS& f, const std::string& lemma) const {
+  auto atom = in_.semanticAtoms.find(nounClasses_.Of(lemma));
+  if (atom == in_.semanticAtoms.end()) return;
+  // The slot the feature text "N <class>" makes: a record of the word itself with its class.
+  SemanticSlots slots{};
+  slots[0].code = 0x03;
+  slots[0].atoms[0] = static_cast<uint16_t>(atom->second);
+  for (CompiledParaphrase& p : f.paraphrases) {
+    p.hasSemanticSlots = true;
+    p.semanticSlots = slots;
+  }
+}
+
 CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands,
                                               bool system, uint16_t id) {
   CompiledDictModel m;
@@ -520,6 +546,47 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
     }
   };
 
+  // A core verb written only as transitive that WordNet also shows without an object ("she
+  // sings", "the glass broke") gets an intransitive reading just below it: edict's intransitive
+  // partner of its first translation where it has one (壊れる beside 壊す), else the core
+  // translations.
+  auto addIntransitiveUse = [&](const std::string& verb, const std::vector<const CoreReading*>& core) {
+    const CoreReading* transitive = nullptr;
+    for (const CoreReading* r : core) {
+      if (r->grammarCode == "VI01") return;
+      if (r->grammarCode == "VT01" && r->cfOf.empty() && !transitive) transitive = r;
+    }
+    auto senses = in_.wordnet.verbSenses.find(verb);
+    if (!transitive || senses == in_.wordnet.verbSenses.end() || senses->second.second == 0) return;
+    auto base = baseByCode.find({verb, Code("VT01", "compiler readings", 0)});
+    const int code = Code("VI01", "compiler readings", 0);
+    if (base == baseByCode.end() || code < 0) return;
+    CompiledFinePOS f;
+    f.grammarCode = code;
+    f.pValue = static_cast<int16_t>(kCorePValue - 1);
+    f.grammarStrings = m.finePOSes[base->second].grammarStrings;
+    // Only intransitive partners of the core verb count: the same first character (壊す, 壊れる),
+    // not another sense (歌う has no intransitive partner; さえずる is not one), nor a compound
+    // (去る is not 去り行く).
+    const std::string& core0 = m.finePOSes[base->second].paraphrases.front().text;
+    // The stem in braces may grow by one character at most (壊 -> 壊れ, 始め -> 始ま).
+    const auto stem = [](const std::string& stored) { return stored.substr(0, stored.find('}')); };
+    const auto firstCharacter = [](const std::string& stored) {
+      if (stored.size() < 2) return std::string();
+      return stored.substr(1, static_cast<unsigned char>(stored[1]) >= 0x81 ? 2 : 1);
+    };
+    std::vector<Candidate> intransitive;
+    if (const std::vector<Candidate>* list = candidates(verb + "\tverb"))
+      for (const Candidate& c : *list)
+        if (c.intransitiveOnly && c.stored != core0 && firstCharacter(c.stored) == firstCharacter(core0) &&
+            stem(c.stored).size() <= stem(core0).size() + 2)
+          intransitive.push_back(c);
+    addParaphrases(f, &intransitive);
+    if (f.paraphrases.empty()) f.paraphrases = m.finePOSes[base->second].paraphrases;
+    const int index = addFinePOS(verb, std::move(f), 1e6 + m.finePOSes.size());
+    if (index >= 0) noteBase(verb, index, "VI01");
+  };
+
   for (const std::string& headword : headwords) {
     const std::string lower = Lower(headword);
     if (headword != lower) {
@@ -537,6 +604,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         p.targetPOS = nounSymbol_;
         f.paraphrases.push_back(p);
       }
+      ClassifyNoun(f, lower);
       addFinePOS(headword, std::move(f), 0);
       continue;
     }
@@ -576,17 +644,21 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
           diag_.Error(r->file, r->line, 1, "'" + r->headword + "' " + r->grammarCode + " has no translation");
           continue;
         }
+        if (r->grammarCode == "N") ClassifyNoun(f, lower);
         const int index = addFinePOS(lower, std::move(f), r->line);
         if (index < 0) continue;
         baseByCode.try_emplace({lower, code}, index);
         noteBase(lower, index, r->grammarCode);
         addFrameReadings(lower, m.finePOSes[index], r->grammarCode);
       }
+      addIntransitiveUse(lower, core->second);
     }
     // Readings from WordNet and edict, most frequent part of speech first; only translated ones.
     std::vector<std::pair<uint32_t, int>> order;
     for (int k = 0; k < 4; ++k) {
-      if (covered.count(kKinds[k]) || !candidates(lower + '\t' + kKinds[k])) continue;
+      if (covered.count(kKinds[k]) || noReadings_.count(lower + '\t' + kKinds[k]) ||
+          !candidates(lower + '\t' + kKinds[k]))
+        continue;
       const uint32_t count = in_.wordnet.Count(lower, kWordNetPos[k]);
       // A core word keeps only the readings that tagged text shows in use ("i" is no iodine).
       if (core != coreByHeadword_.end() && count == 0) continue;
@@ -634,6 +706,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
             return codeName[1] == 'T' ? !c.intransitiveOnly : !c.transitiveOnly;
           });
         addParaphrases(f, &fitting);
+        if (codeName == "N") ClassifyNoun(f, lower);
         const int index = addFinePOS(lower, f, 1e6 + m.finePOSes.size());
         if (index < 0) continue;
         noteBase(lower, index, codeName);

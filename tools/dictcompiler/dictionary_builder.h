@@ -15,6 +15,7 @@ namespace zr::dictc {
 struct BuildInputs {
   std::unordered_map<std::string, int> grammarCodes;     // grammar-code name -> code
   std::unordered_map<std::string, int> japaneseSymbols;  // Japanese symbol name -> index
+  std::unordered_map<std::string, int> semanticAtoms;    // semantic atom name -> code
   MappingTables maps;
   CoreLexicon core;
   std::vector<EdictEntry> edict;
@@ -75,6 +76,8 @@ class DictionaryBuilder {
   // The grammar strings of a core reading: a preset name ("verb.past", "noun.mass") expanded,
   // then the strings written after it.
   GrammarStrings CoreGrammarStrings(const CoreReading& r) const;
+  // Gives the translations of a noun reading the semantic class of `lemma` as their slots.
+  void ClassifyNoun(CompiledFinePOS& f, const std::string& lemma) const;
 
   // Core readings outrank every reading taken from WordNet, whose P values come from its tag
   // counts and stay below kWordNetMaxPValue; proper names stand between the two.
@@ -95,7 +98,9 @@ class DictionaryBuilder {
   // that the plural rules cannot lead back to their nouns.
   std::vector<std::pair<std::string, std::string>> nounForms_;
   std::set<std::string> pluralLemmas_;  // nouns that are themselves plurals ("people")
+  std::set<std::string> noReadings_;    // "headword\tkind" of the core lexicon's "@no-reading" lists
   int nounSymbol_ = 0;
+  NounClasses nounClasses_;
 };
 
 }  // namespace zr::dictc

@@ -50,6 +50,12 @@ bool Open(std::ifstream& in, const std::string& path, Diagnostics& diag) {
 }
 
 // Rows of a whitespace-separated table, without comments and blank lines, with line numbers.
+std::string Unscore(std::string s) {
+  for (char& c : s)
+    if (c == '_') c = ' ';
+  return s;
+}
+
 std::vector<std::pair<int, std::vector<std::string>>> TableRows(const std::string& path, Diagnostics& diag) {
   std::vector<std::pair<int, std::vector<std::string>>> rows;
   std::ifstream in;
@@ -135,6 +141,18 @@ MappingTables ReadMappingTables(const std::string& dir, Diagnostics& diag) {
     }
     t.verbFrames.emplace_back(frame, w[1]);
   }
+  const std::string nounClasses = dir + "/noun_classes.map";
+  for (auto& [n, w] : TableRows(nounClasses, diag)) {
+    if (w.size() == 3 && w[0] == "word") {
+      t.nounClasses.words[Unscore(w[1])] = w[2];
+    } else if (w.size() == 4 && w[0] == "synset" && std::atoi(w[2].c_str()) > 0) {
+      t.nounClasses.synsets.push_back({Unscore(w[1]), std::atoi(w[2].c_str()), w[3], n});
+    } else if (w.size() == 4 && w[0] == "file" && std::atoi(w[1].c_str()) > 0) {
+      t.nounClasses.files[std::atoi(w[1].c_str())] = w[3];
+    } else {
+      diag.Error(nounClasses, n, 1, "expected: word LEMMA ATOM, synset LEMMA SENSE ATOM or file NUMBER NAME ATOM");
+    }
+  }
   return t;
 }
 
@@ -149,6 +167,12 @@ CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag) {
     if (body.empty()) continue;
     if (body.rfind("@cannot-end ", 0) == 0) {
       for (const std::string& w : Words(body.substr(12))) lex.cannotEndWords.emplace_back(w, n);
+      continue;
+    }
+    if (body.rfind("@no-reading ", 0) == 0) {
+      const std::vector<std::string> w = Words(body.substr(12));
+      if (w.size() < 2) diag.Error(path, n, 1, "expected: @no-reading KIND HEADWORD...");
+      for (size_t i = 1; i < w.size(); ++i) lex.noReadings.push_back({w[0], w[i], n});
       continue;
     }
     std::vector<std::string> f = Split(body, '|');
@@ -341,16 +365,11 @@ bool IsTransitiveFrame(int frame) {
 
 namespace {
 
-std::string Unscore(std::string s) {
-  for (char& c : s)
-    if (c == '_') c = ' ';
-  return s;
-}
-
 // The synset lines of data.noun and data.verb: "offset lexfile type count(hex) word lexid ...
 // pointers(count, 4 fields each) [frames(count, '+ frame word')] | gloss". Nouns give the
-// lemmas spelt with a capital (proper names), verbs the frames of each of their words (word 0:
-// all words of the synset).
+// lemmas spelt with a capital (proper names), their lexicographer file and their hypernyms
+// ("@" and "@i" pointers), verbs the frames of each of their words (word 0: all words of the
+// synset).
 void ReadWordNetData(const std::string& dir, WordNet& wn, Diagnostics& diag) {
   for (const char* file : {"data.noun", "data.verb"}) {
     const bool verbs = std::string(file) == "data.verb";
@@ -365,13 +384,20 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, Diagnostics& diag) {
       if (t.size() < 5 + 2 * count) continue;
       std::vector<std::string> words;
       for (size_t i = 0; i < count; ++i) words.push_back(Unscore(t[4 + 2 * i]));
+      size_t at = 4 + 2 * count;
+      const size_t pointers = at < t.size() ? std::strtoul(t[at].c_str(), nullptr, 10) : 0;
       if (!verbs) {
         for (const std::string& w : words)
           if (std::isupper(static_cast<unsigned char>(w[0]))) wn.names.insert(w);
+        WordNet::NounSynset& synset = wn.nounSynsets[static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10))];
+        synset.lexFile = std::atoi(t[1].c_str());
+        for (size_t p = 0; p < pointers && at + 4 * p + 3 < t.size(); ++p) {
+          const std::string& symbol = t[at + 1 + 4 * p];
+          if ((symbol == "@" || symbol == "@i") && t[at + 3 + 4 * p] == "n")
+            synset.hypernyms.push_back(static_cast<uint32_t>(std::strtoul(t[at + 2 + 4 * p].c_str(), nullptr, 10)));
+        }
         continue;
       }
-      size_t at = 4 + 2 * count;
-      const size_t pointers = std::strtoul(t[at].c_str(), nullptr, 10);
       at += 1 + 4 * pointers;
       if (at >= t.size()) continue;
       const size_t frames = std::strtoul(t[at].c_str(), nullptr, 10);
@@ -407,7 +433,17 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == ' ') continue;
-      wn.lemmas[posOf[i]].insert(Unscore(line.substr(0, line.find(' '))));
+      const std::string lemma = Unscore(line.substr(0, line.find(' ')));
+      wn.lemmas[posOf[i]].insert(lemma);
+      if (posOf[i] != 'n') continue;
+      // "lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt synset_offset...":
+      // the offsets are the last synset_cnt words, most frequent sense first.
+      const std::vector<std::string> w = Words(line);
+      const size_t synsets = w.size() > 2 ? std::strtoul(w[2].c_str(), nullptr, 10) : 0;
+      if (synsets == 0 || synsets > w.size()) continue;
+      std::vector<uint32_t>& senses = wn.nounSenses[lemma];
+      for (size_t k = w.size() - synsets; k < w.size(); ++k)
+        senses.push_back(static_cast<uint32_t>(std::strtoul(w[k].c_str(), nullptr, 10)));
     }
     std::ifstream exc;
     if (!Open(exc, dir + "/" + files[i] + ".exc", diag)) continue;
@@ -433,6 +469,45 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
     }
   }
   return wn;
+}
+
+NounClasses::NounClasses(const WordNet& wordnet, const NounClassRules& rules, Diagnostics& diag)
+    : wordnet_(wordnet), rules_(rules) {
+  for (const NounClassRules::Synset& s : rules.synsets) {
+    auto senses = wordnet.nounSenses.find(s.lemma);
+    if (senses == wordnet.nounSenses.end() || static_cast<size_t>(s.sense) > senses->second.size()) {
+      diag.Error("noun_classes.map", s.line, 1,
+                 "WordNet has no noun sense " + std::to_string(s.sense) + " of '" + s.lemma + "'");
+      continue;
+    }
+    anchors_.try_emplace(senses->second[static_cast<size_t>(s.sense - 1)], s.atom);
+  }
+}
+
+std::string NounClasses::Of(const std::string& lemma) const {
+  auto word = rules_.words.find(lemma);
+  if (word != rules_.words.end()) return word->second;
+  auto senses = wordnet_.nounSenses.find(lemma);
+  if (senses == wordnet_.nounSenses.end() || senses->second.empty()) return {};
+  // Breadth first from the first sense: the nearest classed hypernym is the most specific.
+  std::vector<uint32_t> level{senses->second.front()};
+  std::set<uint32_t> seen(level.begin(), level.end());
+  for (int depth = 0; depth < 32 && !level.empty(); ++depth) {
+    std::vector<uint32_t> next;
+    for (uint32_t offset : level) {
+      auto anchor = anchors_.find(offset);
+      if (anchor != anchors_.end()) return anchor->second;
+      auto synset = wordnet_.nounSynsets.find(offset);
+      if (synset == wordnet_.nounSynsets.end()) continue;
+      for (uint32_t h : synset->second.hypernyms)
+        if (seen.insert(h).second) next.push_back(h);
+    }
+    level = std::move(next);
+  }
+  auto first = wordnet_.nounSynsets.find(senses->second.front());
+  if (first == wordnet_.nounSynsets.end()) return {};
+  auto file = rules_.files.find(first->second.lexFile);
+  return file == rules_.files.end() ? std::string() : file->second;
 }
 
 std::string Lower(std::string s) {

@@ -54,6 +54,21 @@ struct Field {
   std::string name;
 };
 
+// Semantic classes of nouns (noun_classes.map): a word's own class, the class of every noun whose
+// first sense has a given synset among its hypernyms, and the class of a lexicographer file.
+// Classes are semantic atom names.
+struct NounClassRules {
+  struct Synset {
+    std::string lemma;  // with blanks for '_'
+    int sense = 0;      // 1 = the lemma's first sense
+    std::string atom;
+    int line = 0;
+  };
+  std::unordered_map<std::string, std::string> words;  // lemma -> atom
+  std::vector<Synset> synsets;
+  std::map<int, std::string> files;  // lexicographer file number -> atom
+};
+
 struct MappingTables {
   std::vector<JapaneseClassRule> classRules;  // file order; several rows per marker allowed
   std::vector<EnglishKind> kinds;
@@ -61,10 +76,11 @@ struct MappingTables {
   std::set<std::string> lowValueTags;  // edict tags that mark rare, archaic or vulgar senses
   // WordNet sentence frames that give a verb a reading of its own: frame number -> code name.
   std::vector<std::pair<int, std::string>> verbFrames;
+  NounClassRules nounClasses;
 };
 
-// Reads japanese_classes.map, english_kinds.map, fields.map, low_value_tags.map and
-// verb_frames.map from `dir`.
+// Reads japanese_classes.map, english_kinds.map, fields.map, low_value_tags.map,
+// verb_frames.map and noun_classes.map from `dir`.
 MappingTables ReadMappingTables(const std::string& dir, Diagnostics& diag);
 
 // One line of the core lexicon: a fine part of speech of a headword, with its translations
@@ -88,6 +104,14 @@ struct CoreLexicon {
   // Headwords after which a period never ends the sentence ("Mr."): every reading carries
   // fine-POS flag 6. With the line of their "@cannot-end" list.
   std::vector<std::pair<std::string, int>> cannotEndWords;
+  // Readings WordNet and edict would add that a word must not have ("in" is no adjective): the
+  // kind (noun, verb, adj, adv), the headword and the line of its "@no-reading" list.
+  struct NoReading {
+    std::string kind;
+    std::string headword;
+    int line = 0;
+  };
+  std::vector<NoReading> noReadings;
 };
 
 CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag);
@@ -120,11 +144,33 @@ struct WordNet {
   std::unordered_map<std::string, std::set<int>> verbFrames;       // verb lemma -> frame numbers
   // Verb lemma -> number of its synsets with an object frame, and without one.
   std::unordered_map<std::string, std::pair<int, int>> verbSenses;
+  // Noun synsets by offset (lexicographer file, hypernyms) and each noun lemma's synsets, most
+  // frequent sense first.
+  struct NounSynset {
+    int lexFile = 0;
+    std::vector<uint32_t> hypernyms;
+  };
+  std::unordered_map<uint32_t, NounSynset> nounSynsets;
+  std::unordered_map<std::string, std::vector<uint32_t>> nounSenses;
   uint32_t Count(const std::string& lemma, char pos) const;
   bool Has(const std::string& lemma, char pos) const;
 };
 
 WordNet ReadWordNet(const std::string& dir, Diagnostics& diag);
+
+// The semantic class of a noun lemma: its own row, else the nearest synset with a row among the
+// first WordNet sense and its hypernyms, else the first sense's lexicographer file. Empty when
+// none applies or the lemma is no WordNet noun.
+class NounClasses {
+ public:
+  NounClasses(const WordNet& wordnet, const NounClassRules& rules, Diagnostics& diag);
+  std::string Of(const std::string& lemma) const;
+
+ private:
+  const WordNet& wordnet_;
+  const NounClassRules& rules_;
+  std::unordered_map<uint32_t, std::string> anchors_;  // synset offset -> atom
+};
 
 // True for the WordNet sentence frames with an object ("Somebody ----s something", "Somebody
 // ----s somebody PP" ...).

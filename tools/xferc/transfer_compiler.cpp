@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/common/japanese_symbols.h"
+#include "engine/common/semantic_features.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/generation/transfer_options.h"
 #include "platform/kernel/code_pages.h"
@@ -326,9 +327,9 @@ class Compiler {
     const size_t eq = word.find('=');
     if (t[i].quoted || eq == std::string::npos) return Error(at, "expected a test such as tag=NP"), false;
     static const std::map<std::string, std::pair<int, uint32_t>> kinds = {
-        {"tag", {1, 0}},    {"ft0", {2, 0}},   {"ft1", {2, 1}}, {"ft2", {2, 2}},    {"cat", {11, 0}},
-        {"anc", {12, 0}},   {"ja", {13, 0}},   {"hw", {14, 0}}, {"lemma", {15, 0}}, {"left", {17, 0}},
-        {"right", {24, 0}}, {"kids", {22, 0}}, {"cap", {20, 0}}};
+        {"tag", {1, 0}},   {"ft0", {2, 0}},    {"ft1", {2, 1}},   {"ft2", {2, 2}},    {"cat", {11, 0}},
+        {"anc", {12, 0}},  {"ja", {13, 0}},    {"hw", {14, 0}},   {"lemma", {15, 0}}, {"sem", {16, 0}},
+        {"left", {17, 0}}, {"right", {24, 0}}, {"kids", {22, 0}}, {"cap", {20, 0}}};
     const auto kind = kinds.find(word.substr(0, eq));
     if (kind == kinds.end()) return Error(at, "unknown test '" + word.substr(0, eq) + "'"), false;
     ItemSpec item{kind->second.first, kind->second.second, 0, Values(t, i, word.substr(eq + 1)), {}};
@@ -339,6 +340,9 @@ class Compiler {
       }
       if (item.kind == 11 && v.find('*') == std::string::npos && JapaneseSymbolIndex(v.c_str()) == 0) {
         return Error(at, "unknown generation category '" + v + "'"), false;
+      }
+      if (item.kind == 16 && SemanticAtomCode(v.c_str() + (v[0] == '-')) <= 0) {
+        return Error(at, "unknown semantic atom '" + v + "'"), false;
       }
       if (item.kind == 20 && (v.size() != 1 || v[0] < '1' || v[0] > '5')) return Error(at, "cap takes 1 to 5"), false;
       v = ToShiftJis(v);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/generation/tests/atom_fixture.h"
 #include "engine/generation/tests/tree_text.h"
 
 namespace {
@@ -102,19 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Restructuring, ExistenceVerbFollowsTheSubjectsAnimacy) {
   constexpr uint16_t kAll = 44, kAnimate = 49, kHuman = 198;
-  SemanticTableData data;
-  data.atoms.resize(494);
-  data.depths.resize(494);
-  for (uint16_t a = 1; a < 494; ++a) data.atoms[a].depthIndex = data.depths[a].atom = a;
-  const auto add = [&](uint16_t atom, std::vector<AncestorEntry> list) {
-    data.atoms[atom].firstAncestor = static_cast<uint16_t>(data.ancestors.size());
-    data.atoms[atom].ancestorCount = static_cast<uint16_t>(list.size());
-    data.ancestors.insert(data.ancestors.end(), list.begin(), list.end());
-  };
-  add(kAll, {{kAll, 0, 0}});
-  add(kAnimate, {{kAll, 0, 0}, {kAnimate, 0, 20}});
-  add(kHuman, {{kAll, 0, 0}, {kAnimate, 0, 20}, {kHuman, 0, 90}});
-  const SemanticTables tables = SemanticTables::Load(SerializeSemanticTables(data));
+  const SemanticTables tables = fixture::AtomHierarchy({
+      {kAll, {{kAll, 0, 0}}},
+      {kAnimate, {{kAll, 0, 0}, {kAnimate, 0, 20}}},
+      {kHuman, {{kAll, 0, 0}, {kAnimate, 0, 20}, {kHuman, 0, 90}}},
+  });
   const struct {
     const char* in;
     bool human;

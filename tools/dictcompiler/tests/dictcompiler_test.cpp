@@ -38,6 +38,7 @@ class CompilerFixture : public ::testing::Test {
     BuildInputs in;
     in.grammarCodes = ReadNumberedNames(std::string(ZR_LEXICAL_DIR) + "/grammar_code_names.txt", diag_);
     in.japaneseSymbols = ReadNumberedNames(std::string(ZR_LEXICAL_DIR) + "/japanese_symbol_names.txt", diag_);
+    in.semanticAtoms = ReadNumberedNames(std::string(ZR_LEXICAL_DIR) + "/semantic_atom_names.txt", diag_);
     in.maps = ReadMappingTables(ZR_LEXICON_DIR, diag_);
     in.core = ReadCoreLexicon(std::string(ZR_DICTC_TEST_DATA) + "/lexicon/" + coreFile, diag_);
     in.edict = ReadEdict((dir_ / "edict").string(), diag_);
@@ -233,6 +234,104 @@ TEST_F(CompilerFixture, ProperNamesAreEntriesOfTheirOwn) {
     CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(f, 0));
     EXPECT_EQ(image.String(p.text), key == "Japan" ? Sjis("{日本}") : "zxqUSE_SURFACE_FORM");
   }
+}
+
+// A noun takes the class of its first WordNet sense: the word's own row of noun_classes.map, else
+// the nearest classed synset among the sense and its hypernyms, else the sense's lexicographer
+// file. The compiled translations carry the class as a semantic slot of the word itself.
+TEST_F(CompilerFixture, NounsTakeTheSemanticClassOfTheirFirstSense) {
+  BuildInputs in = Inputs();
+  const NounClasses classes(in.wordnet, in.maps.nounClasses, diag_);
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  const std::pair<const char*, const char*> cases[] = {
+      {"ballpoint", "tool"},  // a hyponym of an anchor synset
+      {"implement", "tool"},  // the anchor itself
+      {"dusk", "time"},       // by its lexicographer file
+      {"child", "human"},     // by its lexicographer file
+      {"house", "artifact"},  // its first sense's file; the second sense is not asked
+      {"hand", "body_part"},  // a word row, though WordNet has no such noun here
+      {"cloudberry", ""},     // no WordNet noun
+  };
+  for (const auto& [lemma, atom] : cases) EXPECT_EQ(classes.Of(lemma), atom) << lemma;
+
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  bool found = false;
+  for (uint32_t r = 0; r < image.Header().indexRowCount; ++r) {
+    if (image.String(image.IndexKey(r)) != std::string("child")) continue;
+    CompiledEntryRecord e = image.Entry(image.IndexEntry(r));
+    CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, 0));
+    CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(f, 0));
+    const SemanticSlots slots = image.SemanticSlotsAt(p.semanticSlots);
+    EXPECT_EQ(slots[0].SlotCode(), 0x03);
+    EXPECT_EQ(slots[0].atoms[0], in.semanticAtoms.at("human"));
+    EXPECT_EQ(slots[0].atoms[1], 0);
+    found = true;
+  }
+  EXPECT_TRUE(found);
+}
+
+// A class row naming no atom, or a synset sense WordNet lacks, is reported; the other rows still
+// apply.
+TEST_F(CompilerFixture, MistakesInTheNounClassesAreReported) {
+  BuildInputs in = Inputs();
+  in.maps.nounClasses.words["ballpoint"] = "inkwell";
+  in.maps.nounClasses.synsets.push_back({"implement", 7, "tool", 41});
+  DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  std::string all;
+  for (const std::string& m : diag_.Messages()) all += m + "\n";
+  EXPECT_NE(all.find("noun_classes.map:41:1: error: WordNet has no noun sense 7 of 'implement'"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("error: unknown semantic atom 'inkwell'"), std::string::npos) << all;
+  EXPECT_EQ(NounClasses(in.wordnet, in.maps.nounClasses, diag_).Of("dusk"), "time");
+}
+
+// "@no-reading" leaves a kind of reading out of a word; an unknown kind is reported.
+TEST_F(CompilerFixture, NoReadingListsLeaveWordNetReadingsOut) {
+  BuildInputs in = Inputs();
+  in.core.noReadings.push_back({"noun", "child", 7});
+  in.core.noReadings.push_back({"preposition", "house", 8});
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_EQ(diag_.Messages().size(), 1u);
+  EXPECT_EQ(diag_.Messages()[0], "core.lex:8:1: error: @no-reading kind 'preposition' is not noun, verb, adj or adv");
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  EXPECT_TRUE(ReadingsOf(image, "child").empty());
+  EXPECT_FALSE(ReadingsOf(image, "house").empty());
+}
+
+// A core verb written only as transitive gets an intransitive reading where WordNet uses it
+// without an object: edict's intransitive partner of its translation (壊す -> 壊れる), else its
+// own translations (歌う: 囀る is another verb). Without such a frame ("write") it gets none.
+TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
+  BuildInputs in = Inputs();
+  const auto core = [&](const char* word, const char* japanese, const char* marker) {
+    CoreReading r;
+    r.headword = word;
+    r.grammarCode = "VT01";
+    r.grammarStrings = {"verb"};
+    r.translations = {{Sjis(japanese), marker, 1}};
+    r.file = "core.lex";
+    in.core.readings.push_back(r);
+  };
+  core("break", "壊す", "v5s");
+  core("hum", "歌う", "v5u");
+  core("write", "書く", "v5k");
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  const auto intransitive = [&](const char* word) {
+    for (const Reading& r : ReadingsOf(image, word))
+      if (r.grammarCode == in.grammarCodes.at("VI01") && !r.isCF) return r.texts.front();
+    return std::string();
+  };
+  EXPECT_EQ(intransitive("break"), Sjis("{壊れ}-"));
+  EXPECT_EQ(intransitive("hum"), Sjis("{歌}w-"));
+  EXPECT_EQ(intransitive("write"), "");
+  bool brokeIsIntransitiveToo = false;  // the forms follow the new reading
+  for (const Reading& r : ReadingsOf(image, "broke"))
+    brokeIsIntransitiveToo = brokeIsIntransitiveToo || r.grammarCode == in.grammarCodes.at("VI01");
+  EXPECT_TRUE(brokeIsIntransitiveToo);
 }
 
 TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {

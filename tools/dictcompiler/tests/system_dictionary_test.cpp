@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/semantic_features.h"
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/compiled_format.h"
 #include "engine/dictionary/composite_dictionary.h"
@@ -57,6 +58,7 @@ class SystemDictionary : public ::testing::Test {
     GrammarStrings strings;
     std::string text;
     int targetPOS = 0;
+    int classAtom = 0;  // the semantic atom of the word itself, 0 when it has none
   };
   std::optional<Best> Lookup(const std::string& word) {
     std::optional<Best> best;
@@ -67,7 +69,7 @@ class SystemDictionary : public ::testing::Test {
         if (p.AtEnd() || (best && f.Current().GetPValue(0) <= bestP)) continue;
         bestP = f.Current().GetPValue(0);
         best = Best{f.Current().GetGrammarCode(), f.Current().GetGrammarStrings(), p.Current().GetText(),
-                    p.Current().GetTargetPOS()};
+                    p.Current().GetTargetPOS(), p.Current().GetSemanticSlots()[0].atoms[0]};
       }
     }
     return best;
@@ -232,6 +234,67 @@ TEST_F(SystemDictionary, ReportingVerbsHaveAThatClauseReading) {
       for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance())
         found = found || (f.Current().GetGrammarCode() == CodeOf("VT16") && !f.Current().GetParaphrases().AtEnd());
     EXPECT_TRUE(found) << word;
+  }
+}
+
+// Common nouns carry the meaning class the particles are chosen by, for their plurals and names
+// too ("knives", "Monday"). Everyday words whose first WordNet sense is another ("printer" is a
+// person there) have the class of their everyday sense.
+TEST_F(SystemDictionary, CommonNounsCarryTheirMeaningClass) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"teacher", "human"},    {"children", "human"},  {"people", "human"},         {"dog", "animal"},
+      {"rabbit", "animal"},    {"pen", "tool"},        {"knives", "tool"},          {"hammer", "instrument"},
+      {"computer", "machine"}, {"printer", "machine"}, {"bus", "vehicle"},          {"bicycle", "vehicle"},
+      {"shirt", "clothing"},   {"station", "place"},   {"Tokyo", "place"},          {"school", "place"},
+      {"morning", "time"},     {"Monday", "time"},     {"summer", "time"},          {"water", "substance"},
+      {"bread", "food"},       {"tea", "food"},        {"hand", "body_part"},       {"money", "money"},
+      {"tree", "plant"},       {"idea", "abstract"},   {"stone", "natural_object"}, {"family", "human"},
+      {"police", "human"},     {"village", "place"},   {"speed", "abstract"},       {"rate", "abstract"},
+  };
+  for (const auto& [word, atom] : cases) {
+    std::optional<Best> best = Lookup(word);
+    ASSERT_TRUE(best.has_value()) << word;
+    EXPECT_EQ(best->classAtom, zr::SemanticAtomCode(atom)) << word << " is not " << atom;
+  }
+}
+
+// Frequent words take their everyday sense first in each part of speech: the core lexicon
+// overrides the rare or wrong first readings that edict's ranking gives.
+TEST_F(SystemDictionary, FrequentWordsTakeTheirEverydaySenseFirst) {
+  const struct {
+    const char* word;
+    const char* code;
+    const char* text;  // the reading's first translation, UTF-8 here
+  } cases[] = {
+      {"pen", "N", "{ペン}"},           {"present", "N", "{贈り物}"},
+      {"present", "ADJ", "{現在の}"},   {"well", "ADV", "{よく}"},
+
+      {"loudly", "ADV", "{大声で}"},    {"field", "N", "{野原}"},
+
+      {"around", "ADV", "{周りに}"},    {"never", "ADV", "{決して}"},
+      {"conclude", "VT01", "{終え}-"},  {"glance", "VI01", "{ちらりと見}-"},
+      {"engage", "VI01", "{従事}su-"},  {"flash", "VI01", "{光}r-"},
+      {"adjust", "VT01", "{調整}su-"},  {"compute", "VT01", "{計算}su-"},
+      {"fig", "N", "{いちじく}"},       {"presence", "N", "{存在}"},
+      {"concentration", "N", "{集中}"}, {"communication", "N", "{通信}"},
+      {"authority", "N", "{権威}"},     {"credit", "N", "{信用}"},
+      {"appeal", "N", "{訴え}"},        {"consideration", "N", "{考慮}"},
+      {"occurrence", "N", "{出来事}"},  {"personnel", "N", "{職員}"},
+      {"assistance", "N", "{援助}"},    {"facility", "N", "{施設}"},
+      {"humor", "N", "{ユーモア}"},     {"cm", "N", "{センチ}"},
+      {"bat", "N", "{バット}"},         {"fit", "ADJ", "{健康}"},
+      {"struggle", "N", "{苦闘}"},      {"deal", "N", "{取引}"},
+      {"range", "N", "{範囲}"},         {"firm", "N", "{会社}"},
+      {"kind", "N", "{種類}"},          {"past", "ADJ", "{過去の}"},
+      {"chopsticks", "N", "{箸}"},
+  };
+  for (const auto& c : cases) {
+    std::string first;
+    for (auto e = lookup_.Lookup(c.word); !e.AtEnd() && first.empty(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd() && first.empty(); f.Advance())
+        if (f.Current().GetGrammarCode() == CodeOf(c.code) && !f.Current().GetParaphrases().AtEnd())
+          first = f.Current().GetParaphrases().Current().GetText();
+    EXPECT_EQ(first, Sjis(c.text)) << c.word << " " << c.code;
   }
 }
 

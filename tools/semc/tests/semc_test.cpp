@@ -44,12 +44,12 @@ TEST(SemcTest, ReportsMistakes) {
   } cases[] = {
       {"@12 food2 < all depth 3", "extra.sem:1:5: error: unknown atom food2"},
       {"@12 human < all depth 3", "extra.sem:1:1: error: atom human is number 198, not 12"},
-      {"vehicle < furniture depth 3", "extra.sem:1:11: error: unknown atom furniture"},
-      {"vehicle < all", "extra.sem:1:1: error: atom vehicle needs a depth"},
-      {"vehicle < all depth x", "extra.sem:1:21: error: depth must be a whole number"},
+      {"weapon < furniture depth 3", "extra.sem:1:10: error: unknown atom furniture"},
+      {"weapon < all", "extra.sem:1:1: error: atom weapon needs a depth"},
+      {"weapon < all depth x", "extra.sem:1:20: error: depth must be a whole number"},
       {"food < all depth 5", "extra.sem:1:1: error: atom food is described twice"},
-      {"tool < place depth 3 ~all 2", "loose relation to all, already an ancestor"},
-      {"vehicle < tool depth 1\ntool < vehicle depth 1", "the hierarchy has a cycle through"},
+      {"vessel < place depth 3 ~all 2", "loose relation to all, already an ancestor"},
+      {"weapon < vessel depth 1\nvessel < weapon depth 1", "the hierarchy has a cycle through"},
       {"@50 any < entity depth 10", "atom any is described twice"},
   };
   for (const auto& c : cases) {

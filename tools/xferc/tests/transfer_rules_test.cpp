@@ -10,6 +10,7 @@
 #include "engine/generation/transfer_rules.h"
 #include "engine/parser/sentence_context.h"
 #include "engine/parser/hit_limit_exception.h"
+#include "engine/generation/tests/atom_fixture.h"
 #include "engine/generation/tests/tree_text.h"
 #include "tools/xferc/transfer_compiler.h"
 
@@ -151,6 +152,40 @@ INSTANTIATE_TEST_SUITE_P(
                        "Q0(NP(PRN) Nom=ha/PostP NP(N) BE=desu Tns(GONE) QMARK=ka。)"},
         PolitenessCase{"Q0(NP(NP(PRN) Nom=ha) VP(NP(N) VT01) GONE Tns(Past) QMARK)", kPolitenessDesu,
                        "Q0(NP(NP(PRN) Nom=ha) VP(NP(N) VT01) GONE Tns(Past) QMARK=ka。)"}));
+
+// A "sem=" test holds when the node's own record has the atom or one below it in the hierarchy
+// ("human" is animate); "-atom" holds when it has not. Without semantic tables it never holds.
+TEST(TransferRules, SemanticClassTestsReadTheAtomHierarchy) {
+  constexpr uint16_t kAll = 44, kAnimate = 49, kHuman = 198, kPlace = 325;
+  const SemanticTables tables = fixture::AtomHierarchy({
+      {kAll, {{kAll, 0, 0}}},
+      {kAnimate, {{kAll, 0, 0}, {kAnimate, 0, 20}}},
+      {kHuman, {{kAll, 0, 0}, {kAnimate, 0, 20}, {kHuman, 0, 90}}},
+      {kPlace, {{kAll, 0, 0}, {kPlace, 0, 40}}},
+  });
+  const TransferRuleTable rules = Compile(
+      "rule a match [tag=N sem=animate] ; [tag=PRD] do 2: text:=\"a\"\n"
+      "rule b match [tag=N sem=-animate] ; [tag=PRD] do 2: text:=\"b\"\n");
+  const struct {
+    uint16_t atom;  // of the noun; 0: none
+    bool withTables;
+    const char* out;
+  } cases[] = {
+      {kHuman, true, "S(N PRD=a)"},    // below the tested atom
+      {kAnimate, true, "S(N PRD=a)"},  // the atom itself
+      {kPlace, true, "S(N PRD=b)"},    // elsewhere in the hierarchy
+      {0, true, "S(N PRD=b)"},         // no class at all
+      {kHuman, false, "S(N PRD)"},     // no tables: no class test holds
+  };
+  for (const auto& c : cases) {
+    fixture::TreeReader reader("S(N PRD)");
+    fixture::Tree root = reader.Read();
+    root->firstChild->features[0].flags = 0x03;
+    root->firstChild->features[0].atoms[0] = static_cast<int16_t>(c.atom);
+    ApplyTransferRules(root.get(), Options(), false, rules, {}, c.withTables ? &tables : nullptr);
+    EXPECT_EQ(fixture::Render(root.get()), c.out) << c.atom << (c.withTables ? "" : " without tables");
+  }
+}
 
 TEST(TransferRules, YouIsDroppedOnlyWhenRemoveIsChosen) {
   const TransferRuleTable table = CoreRules();

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"text_out_of_range", [](TransferRuleData& d) { d.items[0].text = 100000; }},
                       Refusal{"text_without_end", [](TransferRuleData& d) { d.texts.pop_back(); }},
                       Refusal{"unknown_kind", [](TransferRuleData& d) { d.items[0].kind = 99; }},
-                      Refusal{"unevaluated_semantic_test", [](TransferRuleData& d) { d.items[0].kind = 16; }},
+                      Refusal{"unevaluated_role_test", [](TransferRuleData& d) { d.items[0].kind = 50; }},
                       Refusal{"general_rows_beyond_rows", [](TransferRuleData& d) { d.generalRows = 5; }},
                       Refusal{"trie_child_loops_back",
                               [](TransferRuleData& d) {
@@ -162,6 +162,7 @@ TEST(Xferc, DiagnosticsNameFileLineAndColumn) {
       {"rule r when politeness=polite match [tag=N] do 1: tag:=GONE\n",
        "t.xfr:1:13: error: politeness is da, desu or dearu"},
       {"rule r match [tag=N] do 1: cat:=Nope\n", "t.xfr:1:28: error: unknown generation category 'Nope'"},
+      {"rule r match [tag=N sem=-beast] do 1: tag:=GONE\n", "t.xfr:1:21: error: unknown semantic atom '-beast'"},
       {"  match [tag=N]\n", "t.xfr:1:3: error: expected 'rule'"},
   };
   for (const auto& c : cases) {
