@@ -255,8 +255,9 @@ bool PeerIsSameUser(int fd) {
   return uid == static_cast<int64_t>(::geteuid());
 }
 
-std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accepted) {
+std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accepted, std::function<void()> onClosed) {
   std::shared_ptr<Connection> connection(new Connection(fd, pool));
+  connection->onClosed_ = std::move(onClosed);
   connection->lastHeardMs_.store(NowMs());
   if (accepted) connection->speakByMs_ = NowMs() + kFirstFrameLimitMs;
   SilenceWatch::Get().Add(connection);
@@ -437,6 +438,7 @@ void Connection::Teardown() {
     }
     if (entry.callable) entry.callable->Release();
   }
+  if (onClosed_) onClosed_();
 }
 
 void Connection::Release(uint64_t id, uint32_t count) {

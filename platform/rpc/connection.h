@@ -33,8 +33,10 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
  public:
   // Takes ownership of fd and starts reading it on a thread of the connection's own; calls that
   // arrive run on the pool. A connection this process `accepted` is closed when its peer sends
-  // no frame within 10 s.
-  static std::shared_ptr<Connection> Start(int fd, CallPool& pool, bool accepted = false);
+  // no frame within 10 s. `onClosed` (may be empty) runs on the reading thread once the
+  // connection has closed and every reference and server lock of its peer has been given back.
+  static std::shared_ptr<Connection> Start(int fd, CallPool& pool, bool accepted = false,
+                                           std::function<void()> onClosed = {});
   ~Connection() override;
 
   // Decodes a reply body after its HRESULT and status; runs on the connection's reader thread
@@ -103,6 +105,7 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
 
   const int fd_;
   CallPool& pool_;
+  std::function<void()> onClosed_;
   std::atomic<bool> dead_{false};
   std::atomic<int64_t> lastHeardMs_{0};  // when the last frame came from the peer (steady clock)
   std::atomic<bool> heardAny_{false};    // a frame has come from the peer

@@ -6,6 +6,9 @@
 //                                                     when every one came back as TRANSLATION
 //   translation_test_client hold                     starts a translation of a long slow text,
 //                                                     prints "started" and waits forever
+//   translation_test_client class                    takes the engine's class object (as an
+//                                                     activation does before it creates the
+//                                                     engine), prints "started" and waits forever
 #include <unistd.h>
 
 #include <chrono>
@@ -70,6 +73,17 @@ int Hold() {
   for (;;) pause();
 }
 
+// Stops after the first step of an activation: the class object is held, no engine made yet.
+int HoldClassObject() {
+  ComPtr<IClassFactory> factory;
+  if (FAILED(CoGetClassObject(CLSID_TranslationEngine, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
+                              reinterpret_cast<void**>(factory.GetAddressOf()))))
+    return 2;
+  std::printf("started\n");
+  std::fflush(stdout);
+  for (;;) pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +94,8 @@ int main(int argc, char** argv) {
     result = RunBackground(std::atoi(argv[2]), zr::Utf8ToUtf16(argv[3]), zr::Utf8ToUtf16(argv[4]));
   else if (mode == "hold")
     result = Hold();
+  else if (mode == "class")
+    result = HoldClassObject();
   zr::ShutdownLocalServers();
   CoUninitialize();
   return result;
