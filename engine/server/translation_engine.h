@@ -1,6 +1,7 @@
 // The translation engine COM object: the one class that the engine program registers.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -10,11 +11,12 @@
 #include "idl/engine.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
+#include "platform/com/marshal.h"
 
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
 // ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords, the sentence-end finders,
 // ITranslationContextProducer, IZorvanderFileAnalyzer, IDictionaryBrowsingFinder, IPOSSettingRegistry,
-// IFinePOSInfo and ISupportErrorInfo:
+// IFinePOSInfo, ISupportErrorInfo and IExternalConnection:
 // preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
 // and sink and waits for it, the undefined-word scan with misspelling guesses, sentence ends,
@@ -60,7 +62,8 @@ class TranslationEngine
                            zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>,
                            zr::DualImpl<ISentenceEndFinder>, zr::DualImpl<ITranslationContextProducer>,
                            zr::DualImpl<IZorvanderFileAnalyzer>, zr::DualImpl<IDictionaryBrowsingFinder>,
-                           zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, ISupportErrorInfo> {
+                           zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, ISupportErrorInfo,
+                           IExternalConnection> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -162,6 +165,13 @@ class TranslationEngine
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
+  // IExternalConnection: counts the connections of other processes that hold the engine. When
+  // the last one goes, the engine lets go of its preferences and error interface: either may hold
+  // the engine itself (directly, or through another object of this process), a cycle that would
+  // keep it, and the engine program, alive with no client left.
+  DWORD AddConnection(DWORD type, DWORD reserved) override;
+  DWORD ReleaseConnection(DWORD type, DWORD reserved, BOOL lastReleaseCloses) override;
+
  protected:
   ~TranslationEngine() override;
 
@@ -182,4 +192,5 @@ class TranslationEngine
   std::mutex lock_;  // guards the two members below
   zr::ComPtr<IDispatch> preferences_;
   zr::ComPtr<IDispatch> errorInterface_;
+  std::atomic<DWORD> connections_{0};
 };

@@ -8,6 +8,26 @@
 #include "platform/com/storage.h"
 #include "platform/kernel/message_queue.h"
 
+// Told by the local-server layer how many connections to other processes hold references to the
+// object (each connection counts once, however many references it holds), for an object of the
+// multi-threaded apartment that answers it. When the last connection lets go with
+// fLastReleaseCloses, no other process can reach the object through it any more: the object may
+// drop references it holds that could lead back to itself, which would otherwise keep it alive.
+// Both answer the new count; AddConnection is called with the layer's tables locked, so it must
+// not call another process.
+struct IExternalConnection : IUnknown {
+  static constexpr IID iid = zr::MakeGuid("00000019-0000-0000-C000-000000000046");
+  using Parent = IUnknown;
+  virtual DWORD AddConnection(DWORD extconn, DWORD reserved) = 0;
+  virtual DWORD ReleaseConnection(DWORD extconn, DWORD reserved, BOOL fLastReleaseCloses) = 0;
+
+ protected:
+  ~IExternalConnection() = default;
+};
+inline constexpr IID IID_IExternalConnection = IExternalConnection::iid;
+// The kind of connection the local-server layer counts: one that holds references.
+constexpr DWORD EXTCONN_STRONG = 1;
+
 // Puts a reference to pUnk's interface riid into a new stream (*ppStm) that another thread
 // of this process turns back into a pointer with CoGetInterfaceAndReleaseStream, once. The
 // stream carries only a token of a process-wide table, never the pointer itself. E_NOINTERFACE

@@ -430,15 +430,23 @@ void Connection::Teardown() {
   for (auto& [id, held] : locks) {
     for (uint32_t i = 0; i < held.count; ++i) held.factory->LockServer(FALSE);
   }
-  for (auto& [id, entry] : dropped) {
-    if (entry.marshalled) {
-      IUnknown* proxy = nullptr;
-      if (SUCCEEDED(CoGetInterfaceAndReleaseStream(entry.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
-        proxy->Release();
-    }
-    if (entry.callable) entry.callable->Release();
-  }
+  for (auto& [id, entry] : dropped) Drop(entry);
   if (onClosed_) onClosed_();
+}
+
+void Connection::Drop(Export& entry) {
+  // The object hears that this connection let go while it is still held, so that it can drop
+  // references that lead back to itself before the last one of the connection goes.
+  if (entry.external) {
+    entry.external->ReleaseConnection(EXTCONN_STRONG, 0, TRUE);
+    entry.external->Release();
+  }
+  if (entry.marshalled) {
+    IUnknown* proxy = nullptr;
+    if (SUCCEEDED(CoGetInterfaceAndReleaseStream(entry.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
+      proxy->Release();
+  }
+  if (entry.callable) entry.callable->Release();
 }
 
 void Connection::Release(uint64_t id, uint32_t count) {
@@ -461,12 +469,7 @@ void Connection::Release(uint64_t id, uint32_t count) {
       }
     }
   }
-  if (dropped.marshalled) {
-    IUnknown* proxy = nullptr;
-    if (SUCCEEDED(CoGetInterfaceAndReleaseStream(dropped.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
-      proxy->Release();
-  }
-  if (dropped.callable) dropped.callable->Release();
+  Drop(dropped);
 }
 
 IUnknown* Connection::Resolve(uint64_t id) {
@@ -498,6 +501,10 @@ HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
     return S_OK;
   }
   const bool apartmentBound = CurrentApartmentKind() == ApartmentKind::kSingleThreaded && !IsProxy(identity.Get());
+  // Only an object of this process that any thread may call hears of the connections that hold
+  // it (Drop runs on the pool); asked before the tables are locked.
+  ComPtr<IExternalConnection> external;
+  if (!apartmentBound && !IsProxy(identity.Get())) identity.As(&external);
   uint64_t id = 0;
   {
     std::lock_guard lock(mutex_);
@@ -513,6 +520,8 @@ HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
         entry.callable = identity.Get();
         entry.callable->AddRef();
       }
+      entry.external = external.Detach();
+      if (entry.external) entry.external->AddConnection(EXTCONN_STRONG, 0);
       id = nextExportId_++;
       exports_.emplace(id, entry);
       exportIds_.emplace(identity.Get(), id);

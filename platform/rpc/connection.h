@@ -11,6 +11,7 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/marshal.h"
 #include "platform/com/storage.h"
 #include "platform/rpc/variant_codec.h"
 
@@ -75,10 +76,13 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
  private:
   struct PendingCall;
   struct Export {
-    IUnknown* callable = nullptr;   // owned: the object, or a proxy reaching its apartment
-    IStream* marshalled = nullptr;  // owned: an STA object not yet unmarshalled for other threads
+    IUnknown* callable = nullptr;             // owned: the object, or a proxy reaching its apartment
+    IStream* marshalled = nullptr;            // owned: an STA object not yet unmarshalled for other threads
+    IExternalConnection* external = nullptr;  // owned: an MTA object's count of connections, if any
     uint64_t refs = 0;
   };
+  // Gives back what an export entry that the peer no longer holds owns.
+  static void Drop(Export& entry);
 
   Connection(int fd, CallPool& pool) : fd_(fd), pool_(pool) {}
   void ReadLoop();

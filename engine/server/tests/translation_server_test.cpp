@@ -116,8 +116,9 @@ TEST_F(TranslationServerTest, AKilledClientIsForgottenWhileOthersAreServed) {
 
 // A server ends once no client is left, whatever the clients that went left behind.
 TEST_F(TranslationServerTest, TheServerEndsOnceEveryClientHasGone) {
-  // A client killed in the middle of an activation, holding only the class object.
-  for (const char* mode : {"class"}) {
+  // A client killed in the middle of an activation, holding only the class object; one that
+  // made an engine its own preferences and error interface.
+  for (const char* mode : {"class", "self"}) {
     SCOPED_TRACE(mode);
     int output = -1;
     pid_t client = StartProgram({ZR_TRANSLATION_CLIENT, mode}, &output);

@@ -9,6 +9,9 @@
 //   translation_test_client class                    takes the engine's class object (as an
 //                                                     activation does before it creates the
 //                                                     engine), prints "started" and waits forever
+//   translation_test_client self                     makes an engine its own preferences and
+//                                                     error interface, prints "started" and waits
+//                                                     forever
 #include <unistd.h>
 
 #include <chrono>
@@ -84,6 +87,16 @@ int HoldClassObject() {
   for (;;) pause();
 }
 
+// Leaves the engine holding itself twice over.
+int HoldSelfReferencingEngine() {
+  ComPtr<ITranslationEngine3> engine = CreateEngine();
+  if (!engine || FAILED(engine->put_Preferences(engine.Get())) || FAILED(engine->put_errorInterface(engine.Get())))
+    return 2;
+  std::printf("started\n");
+  std::fflush(stdout);
+  for (;;) pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +109,8 @@ int main(int argc, char** argv) {
     result = Hold();
   else if (mode == "class")
     result = HoldClassObject();
+  else if (mode == "self")
+    result = HoldSelfReferencingEngine();
   zr::ShutdownLocalServers();
   CoUninitialize();
   return result;
