@@ -256,6 +256,16 @@ HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work) {
   return RunOnOwner(owner, call);
 }
 
+namespace {
+thread_local HANDLE t_callerGone = nullptr;
+}  // namespace
+
+HANDLE CallerGoneEvent() { return t_callerGone; }
+
+ServingCallScope::ServingCallScope(HANDLE callerGone) : previous_(t_callerGone) { t_callerGone = callerGone; }
+
+ServingCallScope::~ServingCallScope() { t_callerGone = previous_; }
+
 void WaitServingApartment(HANDLE done) {
   if (CurrentApartmentKind() != ApartmentKind::kSingleThreaded) {
     WaitForSingleObject(done, INFINITE);

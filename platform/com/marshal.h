@@ -67,4 +67,25 @@ HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work);
 // still be called; any other caller simply waits.
 void WaitServingApartment(HANDLE done);
 
+// A manual-reset event that is set once the caller of the call from another process that this
+// thread is serving has gone (its connection closed); null when the thread serves no such call.
+// Valid until that call returns. Work the call runs for its caller elsewhere (on a worker thread,
+// over the server's own source and sink) waits on it too, so that it stops when no one is left
+// to answer.
+HANDLE CallerGoneEvent();
+
+// Marks the calling thread as serving a call from another process, whose caller's going sets
+// `callerGone`, until it is destroyed (what the thread served before comes back then). For the
+// local-server layer.
+class ServingCallScope {
+ public:
+  explicit ServingCallScope(HANDLE callerGone);
+  ~ServingCallScope();
+  ServingCallScope(const ServingCallScope&) = delete;
+  ServingCallScope& operator=(const ServingCallScope&) = delete;
+
+ private:
+  HANDLE previous_;
+};
+
 }  // namespace zr

@@ -270,6 +270,9 @@ std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accep
   return connection;
 }
 
+Connection::Connection(int fd, CallPool& pool)
+    : fd_(fd), pool_(pool), gone_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
 Connection::~Connection() { ::close(fd_); }
 
 bool Connection::SendFrame(const std::vector<uint8_t>& frame) {
@@ -413,6 +416,8 @@ void Connection::ReadLoop() {
 void Connection::Teardown() {
   std::unordered_map<uint64_t, Export> dropped;
   std::unordered_map<uint64_t, ServerLock> locks;
+  // Calls still being served for the peer learn that it has gone.
+  if (gone_) SetEvent(gone_.Get());
   {
     std::lock_guard lock(mutex_);
     locks.swap(serverLocks_);
@@ -768,6 +773,7 @@ HRESULT Connection::RemoteGetIDsOfNames(uint64_t id, LPOLESTR* names, UINT count
 // ---- Serving the peer -------------------------------------------------------------------------
 
 void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
+  ServingCallScope serving(gone_.Get());
   WireReader in(body.data(), body.size());
   WireWriter out;
   bool wellFormed = true;

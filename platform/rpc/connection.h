@@ -13,6 +13,7 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/marshal.h"
 #include "platform/com/storage.h"
+#include "platform/kernel/unique_handle.h"
 #include "platform/rpc/variant_codec.h"
 
 namespace zr::rpc {
@@ -84,7 +85,7 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // Gives back what an export entry that the peer no longer holds owns.
   static void Drop(Export& entry);
 
-  Connection(int fd, CallPool& pool) : fd_(fd), pool_(pool) {}
+  Connection(int fd, CallPool& pool);
   void ReadLoop();
   bool SendFrame(const std::vector<uint8_t>& frame);
   void Teardown();
@@ -110,6 +111,7 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   const int fd_;
   CallPool& pool_;
   std::function<void()> onClosed_;
+  UniqueHandle gone_;  // manual reset, set as the connection closes: CallerGoneEvent of served calls
   std::atomic<bool> dead_{false};
   std::atomic<int64_t> lastHeardMs_{0};  // when the last frame came from the peer (steady clock)
   std::atomic<bool> heardAny_{false};    // a frame has come from the peer

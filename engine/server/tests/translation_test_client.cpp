@@ -9,6 +9,9 @@
 //   translation_test_client class                    takes the engine's class object (as an
 //                                                     activation does before it creates the
 //                                                     engine), prints "started" and waits forever
+//   translation_test_client translate COUNT          prints "started", then translates COUNT
+//                                                     copies of a short sentence with the
+//                                                     synchronous Translate, and exits 0
 //   translation_test_client self                     makes an engine its own preferences and
 //                                                     error interface, prints "started" and waits
 //                                                     forever
@@ -87,6 +90,18 @@ int HoldClassObject() {
   for (;;) pause();
 }
 
+// A synchronous translation long enough to be killed in the middle of.
+int TranslateLongText(int count) {
+  ComPtr<ITranslationEngine3> engine = CreateEngine();
+  if (!engine) return 2;
+  std::u16string text;
+  for (int i = 0; i < count; ++i) text += u"He runs. ";
+  zr::Bstr source(text), result;
+  std::printf("started\n");
+  std::fflush(stdout);
+  return SUCCEEDED(engine->Translate(source.Get(), result.ReleaseAndGetAddressOf())) ? 0 : 3;
+}
+
 // Leaves the engine holding itself twice over.
 int HoldSelfReferencingEngine() {
   ComPtr<ITranslationEngine3> engine = CreateEngine();
@@ -109,6 +124,8 @@ int main(int argc, char** argv) {
     result = Hold();
   else if (mode == "class")
     result = HoldClassObject();
+  else if (mode == "translate" && argc == 3)
+    result = TranslateLongText(std::atoi(argv[2]));
   else if (mode == "self")
     result = HoldSelfReferencingEngine();
   zr::ShutdownLocalServers();
