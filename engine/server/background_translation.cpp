@@ -211,6 +211,15 @@ BackgroundTranslation::~BackgroundTranslation() {
   ServerModule::Instance().Unlock();
 }
 
+void BackgroundTranslation::OnLastConnectionReleased() {
+  zr::ComPtr<IDispatch> dropped;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    dropped.Swap(errorInterface_);
+  }
+  // Released once the lock is let go: the release may come back into this object.
+}
+
 HRESULT BackgroundTranslation::Terminate() {
   std::lock_guard<std::mutex> hold(lock_);
   if (job_) job_->Cancel();

@@ -266,18 +266,9 @@ HRESULT TranslationEngine::InterfaceSupportsErrorInfo(REFIID riid) {
   return IsEqualGUID(riid, IID_ITranslationEngine) ? S_OK : S_FALSE;
 }
 
-DWORD TranslationEngine::AddConnection(DWORD type, DWORD) {
-  return type == EXTCONN_STRONG ? connections_.fetch_add(1) + 1 : connections_.load();
-}
-
-DWORD TranslationEngine::ReleaseConnection(DWORD type, DWORD, BOOL lastReleaseCloses) {
-  if (type != EXTCONN_STRONG) return connections_.load();
-  const DWORD left = connections_.fetch_sub(1) - 1;
-  if (left == 0 && lastReleaseCloses) {
-    Replace(preferences_, nullptr);
-    Replace(errorInterface_, nullptr);
-  }
-  return left;
+void TranslationEngine::OnLastConnectionReleased() {
+  Replace(preferences_, nullptr);
+  Replace(errorInterface_, nullptr);
 }
 
 HRESULT TranslationEngine::StartBackground(IDispatch* source, IDispatch* sink, IDispatch* progress,

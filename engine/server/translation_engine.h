@@ -1,7 +1,6 @@
 // The translation engine COM object: the one class that the engine program registers.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -63,7 +62,7 @@ class TranslationEngine
                            zr::DualImpl<ISentenceEndFinder>, zr::DualImpl<ITranslationContextProducer>,
                            zr::DualImpl<IZorvanderFileAnalyzer>, zr::DualImpl<IDictionaryBrowsingFinder>,
                            zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, ISupportErrorInfo,
-                           IExternalConnection> {
+                           zr::ExternalConnectionCount> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -165,15 +164,12 @@ class TranslationEngine
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
-  // IExternalConnection: counts the connections of other processes that hold the engine. When
-  // the last one goes, the engine lets go of its preferences and error interface: either may hold
-  // the engine itself (directly, or through another object of this process), a cycle that would
-  // keep it, and the engine program, alive with no client left.
-  DWORD AddConnection(DWORD type, DWORD reserved) override;
-  DWORD ReleaseConnection(DWORD type, DWORD reserved, BOOL lastReleaseCloses) override;
-
  protected:
   ~TranslationEngine() override;
+  // Once no other process holds the engine it lets go of its preferences and error interface:
+  // either may hold the engine itself (directly, or through another object of this process), a
+  // cycle that would keep it, and the engine program, alive with no client left.
+  void OnLastConnectionReleased() override;
 
  private:
   // The engine's preferences, made from the defaults when there are none (null on failure, with
@@ -192,5 +188,4 @@ class TranslationEngine
   std::mutex lock_;  // guards the two members below
   zr::ComPtr<IDispatch> preferences_;
   zr::ComPtr<IDispatch> errorInterface_;
-  std::atomic<DWORD> connections_{0};
 };

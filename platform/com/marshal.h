@@ -2,6 +2,7 @@
 // CoGetInterfaceAndReleaseStream, and the delivery of calls into single-threaded apartments.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "platform/com/dispatch.h"
@@ -27,6 +28,27 @@ struct IExternalConnection : IUnknown {
 inline constexpr IID IID_IExternalConnection = IExternalConnection::iid;
 // The kind of connection the local-server layer counts: one that holds references.
 constexpr DWORD EXTCONN_STRONG = 1;
+
+namespace zr {
+
+// IExternalConnection for an object that lets go of references it holds once no other process
+// holds it: counts the strong connections and calls OnLastConnectionReleased (on the thread that
+// released the connection, while the object is still held) when the last goes with
+// fLastReleaseCloses. Listed in ComObject's interfaces in place of IExternalConnection.
+class ExternalConnectionCount : public IExternalConnection {
+ public:
+  DWORD AddConnection(DWORD extconn, DWORD reserved) override;
+  DWORD ReleaseConnection(DWORD extconn, DWORD reserved, BOOL fLastReleaseCloses) override;
+
+ protected:
+  ~ExternalConnectionCount() = default;
+  virtual void OnLastConnectionReleased() = 0;
+
+ private:
+  std::atomic<DWORD> connections_{0};
+};
+
+}  // namespace zr
 
 // Puts a reference to pUnk's interface riid into a new stream (*ppStm) that another thread
 // of this process turns back into a pointer with CoGetInterfaceAndReleaseStream, once. The

@@ -13,8 +13,9 @@
 //                                                     copies of a short sentence with the
 //                                                     synchronous Translate, and exits 0
 //   translation_test_client self                     makes an engine its own preferences and
-//                                                     error interface, prints "started" and waits
-//                                                     forever
+//                                                     error interface and a background
+//                                                     translation its own error interface, prints
+//                                                     "started" and waits forever
 #include <unistd.h>
 
 #include <chrono>
@@ -102,11 +103,18 @@ int TranslateLongText(int count) {
   return SUCCEEDED(engine->Translate(source.Get(), result.ReleaseAndGetAddressOf())) ? 0 : 3;
 }
 
-// Leaves the engine holding itself twice over.
+// Leaves the engine holding itself twice over, and a background translation holding itself.
 int HoldSelfReferencingEngine() {
   ComPtr<ITranslationEngine3> engine = CreateEngine();
   if (!engine || FAILED(engine->put_Preferences(engine.Get())) || FAILED(engine->put_errorInterface(engine.Get())))
     return 2;
+  auto source = MakeObject<MemoryTranslationSource>(u"");
+  auto sink = MakeObject<MemoryTranslationSink>();
+  ComPtr<IDispatch> translation;
+  if (FAILED(engine->StartTranslation(source.Get(), sink.Get(), nullptr, nullptr, translation.GetAddressOf())))
+    return 3;
+  auto older = zr::QueryAs<IBackgroundTranslation>(translation.Get());
+  if (!older || FAILED(older->SetErrorInterface(older.Get()))) return 4;
   std::printf("started\n");
   std::fflush(stdout);
   for (;;) pause();
