@@ -140,8 +140,19 @@ class BackgroundTranslation::Job {
     }
     // Done comes after any report, so a caller that waits for it finds the report there. It
     // tells whether the run ended normally: a failed one must never look like a success.
-    if (auto progress = zr::QueryAs<ISimpleTranslationProgress>(objects[kProgress].Get()))
-      progress->Done(succeeded ? 1 : 0);
+    if (!objects[kProgress]) return;
+    auto progress = zr::QueryAs<ISimpleTranslationProgress>(objects[kProgress].Get());
+    const HRESULT done = progress ? progress->Done(succeeded ? 1 : 0) : E_NOINTERFACE;
+    // A successful run whose end the caller could not be told of is reported, the one way left;
+    // after a failure, the failure's own report stands.
+    if (FAILED(done) && succeeded) {
+      try {
+        throw zr::ComError(done);
+      } catch (...) {
+        ITranslationErrorHelper errors(objects[kError].Get());
+        ReportEngineFailure(errors);
+      }
+    }
   }
 
   void Translate(const CallerObjects& objects) {
@@ -198,6 +209,15 @@ BackgroundTranslation::~BackgroundTranslation() {
   }
   errorInterface_ = nullptr;
   ServerModule::Instance().Unlock();
+}
+
+void BackgroundTranslation::OnLastConnectionReleased() {
+  zr::ComPtr<IDispatch> dropped;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    dropped.Swap(errorInterface_);
+  }
+  // Released once the lock is let go: the release may come back into this object.
 }
 
 HRESULT BackgroundTranslation::Terminate() {

@@ -9,22 +9,26 @@
 #include "idl/engine.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
+#include "platform/com/marshal.h"
 
 // Start marshals the caller's objects to a new worker thread and returns at once. The worker
 // decodes the preferences (opening their dictionaries through `loader` when they live in
 // another process), holds the process-wide DictionaryUseGate (exclusively when the preferences
 // name translation memories), runs the plain translator chain, reports any failure to the
 // caller's error object and then always calls Done on the progress object when one was given:
-// Done(1) when the run ended normally (also after a Terminate), Done(0) when it failed. Nothing
-// else reaches the caller.
+// Done(1) when the run ended normally, Done(0) when it failed or was cancelled (by Terminate, or
+// by the progress object failing a NoteBytesProcessed). A Done that fails after a normal run
+// (or a progress object without ISimpleTranslationProgress) is reported to the error object as
+// that HRESULT. Nothing else reaches the caller.
 //
 // Multi-threaded apartment object: Start, Terminate, Progress and Running may come from any
 // thread at once. The object holds one server-module lock for its life. Releasing it while
 // the worker runs cancels the translation and waits for the worker to end, so it must not be
 // released on the worker thread itself (from inside one of the caller's callbacks made
 // in-process). A second Start cancels the first job and waits for it before it starts anew.
-class BackgroundTranslation : public zr::ComObject<zr::DualImpl<IBackgroundTranslation2>,
-                                                   zr::DualImpl<IBackgroundTranslation>, ISupportErrorInfo> {
+class BackgroundTranslation
+    : public zr::ComObject<zr::DualImpl<IBackgroundTranslation2>, zr::DualImpl<IBackgroundTranslation>,
+                           ISupportErrorInfo, zr::ExternalConnectionCount> {
  public:
   // The worker thread's stack size: the chain's recursion (scanner, sentence ending) needs far
   // more than a minimal stack, above all under the address sanitizer.
@@ -60,6 +64,9 @@ class BackgroundTranslation : public zr::ComObject<zr::DualImpl<IBackgroundTrans
 
  protected:
   ~BackgroundTranslation() override;
+  // Once no other process holds the object it lets go of the stored error interface, which may
+  // hold the object itself (a cycle that would keep it, and the engine program, alive).
+  void OnLastConnectionReleased() override;
 
  private:
   class Job;

@@ -5,6 +5,8 @@
 #include "platform/com/marshal.h"
 #include "platform/kernel/message_queue.h"
 #include "platform/kernel/threads.h"
+#include "platform/kernel/synchronization.h"
+#include "platform/rpc/local_server.h"
 
 ServerModule& ServerModule::Instance() {
   static ServerModule module;
@@ -31,11 +33,19 @@ LONG ServerModule::LockHeld() {
 LONG ServerModule::Unlock() {
   std::lock_guard<std::mutex> hold(mutex_);
   LONG left = locks_.fetch_sub(1) - 1;
-  if (left == 0 && SUCCEEDED(CoSuspendClassObjects())) {
-    suspended_ = true;
-    PostThreadMessageW(mainThread_.load(), WM_QUIT, 0, 0);
-  }
+  if (left == 0) PostQuitHeld();
   return left;
+}
+
+void ServerModule::PostQuitHeld() {
+  if (FAILED(CoSuspendClassObjects())) return;
+  suspended_ = true;
+  PostThreadMessageW(mainThread_.load(), WM_QUIT, 0, 0);
+}
+
+void ServerModule::EndIfUnused() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (locks_.load() == 0 && !ended_) PostQuitHeld();
 }
 
 void ServerModule::BeginRun() {
@@ -57,10 +67,25 @@ bool ServerModule::LockUnlessEnded() {
   return true;
 }
 
-void ServerModule::RunMessageLoop() {
+void ServerModule::RunMessageLoop(DWORD firstClientLimitMs) {
   BeginRun();
+  // A client that goes without leaving a lock (killed after taking the class object, or before
+  // it reached this process at all) would otherwise leave the server running for no one.
+  zr::SetConnectionClosedHandler([this] { EndIfUnused(); });
+  const DWORD started = GetTickCount();
+  bool waitingForFirstClient = firstClientLimitMs != INFINITE;
   MSG msg;
   for (;;) {
+    if (waitingForFirstClient) {
+      const DWORD waited = GetTickCount() - started;
+      if (waited >= firstClientLimitMs || locks_.load() > 0) {
+        waitingForFirstClient = false;
+        EndIfUnused();
+      } else if (MsgWaitForMultipleObjects(0, nullptr, FALSE, firstClientLimitMs - waited, QS_ALLINPUT) ==
+                 WAIT_TIMEOUT) {
+        continue;
+      }
+    }
     BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got > 0) {
       zr::DispatchApartmentMessage(msg);
@@ -68,4 +93,5 @@ void ServerModule::RunMessageLoop() {
     }
     if (got < 0 || EndRun()) break;
   }
+  zr::SetConnectionClosedHandler({});
 }

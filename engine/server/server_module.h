@@ -38,15 +38,26 @@ class ServerModule {
   // Asked by the message loop on each WM_QUIT: true, ending the run, when the count is still 0;
   // false when objects came back meanwhile (the loop goes on).
   bool EndRun();
+  // Ends the run as the last Unlock does (class objects hidden, WM_QUIT posted) when the count is
+  // 0 now: for a server whose clients went without ever taking a lock, such as one killed in
+  // the middle of an activation.
+  void EndIfUnused();
+  // How long a server run waits for its first client to take a lock before it ends unused.
+  static constexpr DWORD kFirstClientLimitMs = 10000;
   // Begins a run and dispatches the main thread's messages until a quit ends it (a quit whose
-  // objects came back to life before it was read does not).
-  void RunMessageLoop();
+  // objects came back to life before it was read does not). The run also ends, through
+  // EndIfUnused, when a connection to another process closes with the count at 0, and when no
+  // lock was taken within `firstClientLimitMs` (INFINITE: never).
+  void RunMessageLoop(DWORD firstClientLimitMs = kFirstClientLimitMs);
   // Lock, unless the run has ended (false then, and no lock taken). For the class objects.
   bool LockUnlessEnded();
 
  private:
   // Lock with mutex_ held.
   LONG LockHeld();
+  // With mutex_ held and the count at 0: hides the class objects and, only if that succeeded,
+  // posts WM_QUIT to the main thread.
+  void PostQuitHeld();
 
   std::mutex mutex_;
   std::atomic<LONG> locks_{0};

@@ -170,6 +170,14 @@ HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface
     HRESULT hr = StartWithErrorInterface(source.Get(), sink.Get(), progress.Get(), errorInterface,
                                          background.ReleaseAndGetAddressOf());
     if (FAILED(hr)) return hr;
+    // The source and sink live here, so a caller in another process that has gone would leave the
+    // translation running to its end: it is stopped (at its next sentence) once the caller goes.
+    if (HANDLE gone = zr::CallerGoneEvent()) {
+      const HANDLE events[] = {done.Get(), gone};
+      if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        if (auto running = zr::QueryAs<IBackgroundTranslation2>(background.Get())) running->Terminate();
+      }
+    }
     // Done is the only end of the wait: the background translation calls it however it ends. A
     // single-threaded caller meanwhile serves its apartment, where the source and sink live.
     zr::WaitServingApartment(done.Get());
@@ -256,6 +264,11 @@ HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR srcWord, VARIANT* sugg
 
 HRESULT TranslationEngine::InterfaceSupportsErrorInfo(REFIID riid) {
   return IsEqualGUID(riid, IID_ITranslationEngine) ? S_OK : S_FALSE;
+}
+
+void TranslationEngine::OnLastConnectionReleased() {
+  Replace(preferences_, nullptr);
+  Replace(errorInterface_, nullptr);
 }
 
 HRESULT TranslationEngine::StartBackground(IDispatch* source, IDispatch* sink, IDispatch* progress,

@@ -10,11 +10,12 @@
 #include "idl/engine.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
+#include "platform/com/marshal.h"
 
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
 // ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords, the sentence-end finders,
 // ITranslationContextProducer, IZorvanderFileAnalyzer, IDictionaryBrowsingFinder, IPOSSettingRegistry,
-// IFinePOSInfo and ISupportErrorInfo:
+// IFinePOSInfo, ISupportErrorInfo and IExternalConnection:
 // preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
 // and sink and waits for it, the undefined-word scan with misspelling guesses, sentence ends,
@@ -60,7 +61,8 @@ class TranslationEngine
                            zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>,
                            zr::DualImpl<ISentenceEndFinder>, zr::DualImpl<ITranslationContextProducer>,
                            zr::DualImpl<IZorvanderFileAnalyzer>, zr::DualImpl<IDictionaryBrowsingFinder>,
-                           zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, ISupportErrorInfo> {
+                           zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, ISupportErrorInfo,
+                           zr::ExternalConnectionCount> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -164,6 +166,10 @@ class TranslationEngine
 
  protected:
   ~TranslationEngine() override;
+  // Once no other process holds the engine it lets go of its preferences and error interface:
+  // either may hold the engine itself (directly, or through another object of this process), a
+  // cycle that would keep it, and the engine program, alive with no client left.
+  void OnLastConnectionReleased() override;
 
  private:
   // The engine's preferences, made from the defaults when there are none (null on failure, with

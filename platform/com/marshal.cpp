@@ -256,6 +256,27 @@ HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work) {
   return RunOnOwner(owner, call);
 }
 
+DWORD ExternalConnectionCount::AddConnection(DWORD extconn, DWORD) {
+  return extconn == EXTCONN_STRONG ? connections_.fetch_add(1) + 1 : connections_.load();
+}
+
+DWORD ExternalConnectionCount::ReleaseConnection(DWORD extconn, DWORD, BOOL fLastReleaseCloses) {
+  if (extconn != EXTCONN_STRONG) return connections_.load();
+  const DWORD left = connections_.fetch_sub(1) - 1;
+  if (left == 0 && fLastReleaseCloses) OnLastConnectionReleased();
+  return left;
+}
+
+namespace {
+thread_local HANDLE t_callerGone = nullptr;
+}  // namespace
+
+HANDLE CallerGoneEvent() { return t_callerGone; }
+
+ServingCallScope::ServingCallScope(HANDLE callerGone) : previous_(t_callerGone) { t_callerGone = callerGone; }
+
+ServingCallScope::~ServingCallScope() { t_callerGone = previous_; }
+
 void WaitServingApartment(HANDLE done) {
   if (CurrentApartmentKind() != ApartmentKind::kSingleThreaded) {
     WaitForSingleObject(done, INFINITE);

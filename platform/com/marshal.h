@@ -2,11 +2,53 @@
 // CoGetInterfaceAndReleaseStream, and the delivery of calls into single-threaded apartments.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "platform/com/dispatch.h"
 #include "platform/com/storage.h"
 #include "platform/kernel/message_queue.h"
+
+// Told by the local-server layer how many connections to other processes hold references to the
+// object (each connection counts once, however many references it holds), for an object of the
+// multi-threaded apartment that answers it. When the last connection lets go with
+// fLastReleaseCloses, no other process can reach the object through it any more: the object may
+// drop references it holds that could lead back to itself, which would otherwise keep it alive.
+// Both answer the new count; AddConnection is called with the layer's tables locked, so it must
+// not call another process.
+struct IExternalConnection : IUnknown {
+  static constexpr IID iid = zr::MakeGuid("00000019-0000-0000-C000-000000000046");
+  using Parent = IUnknown;
+  virtual DWORD AddConnection(DWORD extconn, DWORD reserved) = 0;
+  virtual DWORD ReleaseConnection(DWORD extconn, DWORD reserved, BOOL fLastReleaseCloses) = 0;
+
+ protected:
+  ~IExternalConnection() = default;
+};
+inline constexpr IID IID_IExternalConnection = IExternalConnection::iid;
+// The kind of connection the local-server layer counts: one that holds references.
+constexpr DWORD EXTCONN_STRONG = 1;
+
+namespace zr {
+
+// IExternalConnection for an object that lets go of references it holds once no other process
+// holds it: counts the strong connections and calls OnLastConnectionReleased (on the thread that
+// released the connection, while the object is still held) when the last goes with
+// fLastReleaseCloses. Listed in ComObject's interfaces in place of IExternalConnection.
+class ExternalConnectionCount : public IExternalConnection {
+ public:
+  DWORD AddConnection(DWORD extconn, DWORD reserved) override;
+  DWORD ReleaseConnection(DWORD extconn, DWORD reserved, BOOL fLastReleaseCloses) override;
+
+ protected:
+  ~ExternalConnectionCount() = default;
+  virtual void OnLastConnectionReleased() = 0;
+
+ private:
+  std::atomic<DWORD> connections_{0};
+};
+
+}  // namespace zr
 
 // Puts a reference to pUnk's interface riid into a new stream (*ppStm) that another thread
 // of this process turns back into a pointer with CoGetInterfaceAndReleaseStream, once. The
@@ -46,5 +88,26 @@ HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work);
 // apartment, so that objects it lent to the thread it waits for (sources, sinks, callbacks) can
 // still be called; any other caller simply waits.
 void WaitServingApartment(HANDLE done);
+
+// A manual-reset event that is set once the caller of the call from another process that this
+// thread is serving has gone (its connection closed); null when the thread serves no such call.
+// Valid until that call returns. Work the call runs for its caller elsewhere (on a worker thread,
+// over the server's own source and sink) waits on it too, so that it stops when no one is left
+// to answer.
+HANDLE CallerGoneEvent();
+
+// Marks the calling thread as serving a call from another process, whose caller's going sets
+// `callerGone`, until it is destroyed (what the thread served before comes back then). For the
+// local-server layer.
+class ServingCallScope {
+ public:
+  explicit ServingCallScope(HANDLE callerGone);
+  ~ServingCallScope();
+  ServingCallScope(const ServingCallScope&) = delete;
+  ServingCallScope& operator=(const ServingCallScope&) = delete;
+
+ private:
+  HANDLE previous_;
+};
 
 }  // namespace zr

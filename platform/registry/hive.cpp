@@ -261,7 +261,28 @@ Hive::Hive(std::string path, std::vector<std::u16string> initialKeys)
   static_assert(sizeof(kSql) / sizeof(kSql[0]) == kStatementCount);
 }
 
-Hive::~Hive() { CloseDatabase(); }
+Hive::~Hive() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  copyDue_.notify_all();
+  if (copier_.joinable()) copier_.join();
+  CloseDatabase();
+}
+
+void Hive::CopyWhenDue() {
+  std::unique_lock lock(mutex_);
+  while (!closing_) {
+    if (!uncopied_) {
+      copyDue_.wait(lock);
+    } else if (const auto due = lastCheckpoint_ + kCheckpointInterval; std::chrono::steady_clock::now() < due) {
+      copyDue_.wait_until(lock, due);
+    } else {
+      CheckpointLocked();
+    }
+  }
+}
 
 void Hive::Checkpoint() {
   std::unique_lock lock(mutex_, std::try_to_lock);
@@ -273,6 +294,7 @@ void Hive::CheckpointLocked() {
   // Passive: copies what no reader still needs from the log into the file, never waits.
   if (db_ != nullptr) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   lastCheckpoint_ = std::chrono::steady_clock::now();
+  uncopied_ = false;
 }
 
 void Hive::CloseDatabase() {
@@ -556,7 +578,14 @@ LONG Hive::Write(Body body) {
   if ((result = transaction.Begin()) != ERROR_SUCCESS) return result;
   if ((result = body()) != ERROR_SUCCESS) return result;
   if ((result = transaction.Commit()) != ERROR_SUCCESS) return result;
-  if (std::chrono::steady_clock::now() - lastCheckpoint_ >= kCheckpointInterval) CheckpointLocked();
+  if (std::chrono::steady_clock::now() - lastCheckpoint_ >= kCheckpointInterval) {
+    CheckpointLocked();
+  } else {
+    // Left in the log for now; copied when the second is up, even if no write follows.
+    uncopied_ = true;
+    if (!copier_.joinable()) copier_ = std::thread([this] { CopyWhenDue(); });
+    copyDue_.notify_one();
+  }
   return ERROR_SUCCESS;
 }
 

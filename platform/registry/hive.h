@@ -13,9 +13,11 @@
 //
 // Every write is one BEGIN IMMEDIATE transaction; a busy database is waited for up to 30 seconds.
 // Commits go to the write-ahead log; they are copied into the database file itself right after the
-// schema is made, after a commit when a second has passed since the last copy, when
-// the hive closes and (through Checkpoint) when the process exits, so that the file holds the
-// hive and a lost log loses at most the last moments' writes.
+// schema is made, after a commit when a second has passed since the last copy, a second after the
+// last copy when commits came meanwhile (by a thread of the hive's own, so a process that stays
+// idle after writing does not keep them in the log), when the hive closes and (through
+// Checkpoint) when the process exits, so that the file holds the hive and a lost log loses at
+// most the last moments' writes.
 // A Hive serialises its callers with its own mutex: one connection serves every thread.
 #pragma once
 
@@ -24,10 +26,12 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/kernel/types.h"
@@ -131,6 +135,9 @@ class Hive {
   LONG CheckSchema();
   void CloseDatabase();
   void CheckpointLocked();
+  // The copying thread: copies commits left in the log once a second has passed since the last
+  // copy, until the hive closes.
+  void CopyWhenDue();
   LONG Fail(int rc, const char* what);
   sqlite3_stmt* Prepared(Stmt which);
 
@@ -157,6 +164,10 @@ class Hive {
   int lastReported_ = 0;                                  // the failure last written to standard error, 0 after success
   bool reopen_ = false;                                   // the database was found damaged: open it again on next use
   uint64_t localWrites_ = 0;                              // commits made through this connection
+  bool uncopied_ = false;                                 // commits since the last copy into the file
+  bool closing_ = false;                                  // the copying thread is to end
+  std::condition_variable copyDue_;                       // wakes the copying thread
+  std::thread copier_;                                    // started by the first commit left in the log
 };
 
 // The upper-cased UTF-16BE bytes of a name: equal for names that differ only in letter case,

@@ -255,8 +255,9 @@ bool PeerIsSameUser(int fd) {
   return uid == static_cast<int64_t>(::geteuid());
 }
 
-std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accepted) {
+std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accepted, std::function<void()> onClosed) {
   std::shared_ptr<Connection> connection(new Connection(fd, pool));
+  connection->onClosed_ = std::move(onClosed);
   connection->lastHeardMs_.store(NowMs());
   if (accepted) connection->speakByMs_ = NowMs() + kFirstFrameLimitMs;
   SilenceWatch::Get().Add(connection);
@@ -268,6 +269,9 @@ std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accep
   }).detach();
   return connection;
 }
+
+Connection::Connection(int fd, CallPool& pool)
+    : fd_(fd), pool_(pool), gone_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 Connection::~Connection() { ::close(fd_); }
 
@@ -412,6 +416,8 @@ void Connection::ReadLoop() {
 void Connection::Teardown() {
   std::unordered_map<uint64_t, Export> dropped;
   std::unordered_map<uint64_t, ServerLock> locks;
+  // Calls still being served for the peer learn that it has gone.
+  if (gone_) SetEvent(gone_.Get());
   {
     std::lock_guard lock(mutex_);
     locks.swap(serverLocks_);
@@ -429,14 +435,23 @@ void Connection::Teardown() {
   for (auto& [id, held] : locks) {
     for (uint32_t i = 0; i < held.count; ++i) held.factory->LockServer(FALSE);
   }
-  for (auto& [id, entry] : dropped) {
-    if (entry.marshalled) {
-      IUnknown* proxy = nullptr;
-      if (SUCCEEDED(CoGetInterfaceAndReleaseStream(entry.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
-        proxy->Release();
-    }
-    if (entry.callable) entry.callable->Release();
+  for (auto& [id, entry] : dropped) Drop(entry);
+  if (onClosed_) onClosed_();
+}
+
+void Connection::Drop(Export& entry) {
+  // The object hears that this connection let go while it is still held, so that it can drop
+  // references that lead back to itself before the last one of the connection goes.
+  if (entry.external) {
+    entry.external->ReleaseConnection(EXTCONN_STRONG, 0, TRUE);
+    entry.external->Release();
   }
+  if (entry.marshalled) {
+    IUnknown* proxy = nullptr;
+    if (SUCCEEDED(CoGetInterfaceAndReleaseStream(entry.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
+      proxy->Release();
+  }
+  if (entry.callable) entry.callable->Release();
 }
 
 void Connection::Release(uint64_t id, uint32_t count) {
@@ -459,12 +474,7 @@ void Connection::Release(uint64_t id, uint32_t count) {
       }
     }
   }
-  if (dropped.marshalled) {
-    IUnknown* proxy = nullptr;
-    if (SUCCEEDED(CoGetInterfaceAndReleaseStream(dropped.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
-      proxy->Release();
-  }
-  if (dropped.callable) dropped.callable->Release();
+  Drop(dropped);
 }
 
 IUnknown* Connection::Resolve(uint64_t id) {
@@ -496,6 +506,10 @@ HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
     return S_OK;
   }
   const bool apartmentBound = CurrentApartmentKind() == ApartmentKind::kSingleThreaded && !IsProxy(identity.Get());
+  // Only an object of this process that any thread may call hears of the connections that hold
+  // it (Drop runs on the pool); asked before the tables are locked.
+  ComPtr<IExternalConnection> external;
+  if (!apartmentBound && !IsProxy(identity.Get())) identity.As(&external);
   uint64_t id = 0;
   {
     std::lock_guard lock(mutex_);
@@ -511,6 +525,8 @@ HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
         entry.callable = identity.Get();
         entry.callable->AddRef();
       }
+      entry.external = external.Detach();
+      if (entry.external) entry.external->AddConnection(EXTCONN_STRONG, 0);
       id = nextExportId_++;
       exports_.emplace(id, entry);
       exportIds_.emplace(identity.Get(), id);
@@ -757,6 +773,7 @@ HRESULT Connection::RemoteGetIDsOfNames(uint64_t id, LPOLESTR* names, UINT count
 // ---- Serving the peer -------------------------------------------------------------------------
 
 void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
+  ServingCallScope serving(gone_.Get());
   WireReader in(body.data(), body.size());
   WireWriter out;
   bool wellFormed = true;

@@ -11,7 +11,9 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/marshal.h"
 #include "platform/com/storage.h"
+#include "platform/kernel/unique_handle.h"
 #include "platform/rpc/variant_codec.h"
 
 namespace zr::rpc {
@@ -33,8 +35,10 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
  public:
   // Takes ownership of fd and starts reading it on a thread of the connection's own; calls that
   // arrive run on the pool. A connection this process `accepted` is closed when its peer sends
-  // no frame within 10 s.
-  static std::shared_ptr<Connection> Start(int fd, CallPool& pool, bool accepted = false);
+  // no frame within 10 s. `onClosed` (may be empty) runs on the reading thread once the
+  // connection has closed and every reference and server lock of its peer has been given back.
+  static std::shared_ptr<Connection> Start(int fd, CallPool& pool, bool accepted = false,
+                                           std::function<void()> onClosed = {});
   ~Connection() override;
 
   // Decodes a reply body after its HRESULT and status; runs on the connection's reader thread
@@ -73,12 +77,15 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
  private:
   struct PendingCall;
   struct Export {
-    IUnknown* callable = nullptr;   // owned: the object, or a proxy reaching its apartment
-    IStream* marshalled = nullptr;  // owned: an STA object not yet unmarshalled for other threads
+    IUnknown* callable = nullptr;             // owned: the object, or a proxy reaching its apartment
+    IStream* marshalled = nullptr;            // owned: an STA object not yet unmarshalled for other threads
+    IExternalConnection* external = nullptr;  // owned: an MTA object's count of connections, if any
     uint64_t refs = 0;
   };
+  // Gives back what an export entry that the peer no longer holds owns.
+  static void Drop(Export& entry);
 
-  Connection(int fd, CallPool& pool) : fd_(fd), pool_(pool) {}
+  Connection(int fd, CallPool& pool);
   void ReadLoop();
   bool SendFrame(const std::vector<uint8_t>& frame);
   void Teardown();
@@ -103,6 +110,8 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
 
   const int fd_;
   CallPool& pool_;
+  std::function<void()> onClosed_;
+  UniqueHandle gone_;  // manual reset, set as the connection closes: CallerGoneEvent of served calls
   std::atomic<bool> dead_{false};
   std::atomic<int64_t> lastHeardMs_{0};  // when the last frame came from the peer (steady clock)
   std::atomic<bool> heardAny_{false};    // a frame has come from the peer

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -39,6 +40,7 @@ struct Runtime {
   std::vector<std::pair<pid_t, std::weak_ptr<Connection>>> incoming;  // by the peer's process
   CallPool pool;
   std::atomic<DWORD> startTimeoutMs{30000};
+  std::function<void()> closedHandler;
 };
 
 Runtime& State() {
@@ -48,6 +50,17 @@ Runtime& State() {
 
 // The connections one process may hold to this one.
 constexpr long kMaxConnectionsPerPeer = 16;
+
+// Runs the process's handler of closed connections (SetConnectionClosedHandler), if any.
+void ConnectionClosed() {
+  std::function<void()> handler;
+  {
+    Runtime& rt = State();
+    std::lock_guard lock(rt.mutex);
+    handler = rt.closedHandler;
+  }
+  if (handler) handler();
+}
 
 void AcceptLoop(int listener) {
   Runtime& rt = State();
@@ -71,7 +84,7 @@ void AcceptLoop(int listener) {
       ::close(fd);
       continue;
     }
-    rt.incoming.emplace_back(peer.pid, Connection::Start(fd, rt.pool, true));
+    rt.incoming.emplace_back(peer.pid, Connection::Start(fd, rt.pool, true, ConnectionClosed));
   }
 }
 
@@ -270,7 +283,7 @@ std::shared_ptr<Connection> ConnectToProcess(pid_t pid, HRESULT* error) {
     if (*error == RPC_E_SERVER_DIED_DNE && !ProcessExists(pid)) ::unlink(path.c_str());
     return nullptr;
   }
-  std::shared_ptr<Connection> connection = Connection::Start(fd, rt.pool);
+  std::shared_ptr<Connection> connection = Connection::Start(fd, rt.pool, false, ConnectionClosed);
   std::lock_guard lock(rt.mutex);
   auto [it, added] = rt.outgoing.emplace(pid, connection);
   if (!added) {
@@ -321,6 +334,12 @@ void zr::ShutdownLocalServers() {
   }
   SetRemoteActivator({});
   for (auto& c : connections) c->Close();
+}
+
+void zr::SetConnectionClosedHandler(std::function<void()> handler) {
+  Runtime& rt = State();
+  std::lock_guard lock(rt.mutex);
+  rt.closedHandler = std::move(handler);
 }
 
 void zr::SetLocalServerStartTimeout(DWORD milliseconds) { State().startTimeoutMs.store(milliseconds); }

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/com/activation.h"
@@ -20,6 +21,11 @@ HRESULT InitializeLocalServers();
 // Closes the endpoint and every connection (references other processes held are released) and
 // removes the activator.
 void ShutdownLocalServers();
+// Runs `handler` (empty: none) each time a connection to another process closes, on that
+// connection's own thread, after every reference and server lock its peer held has been given
+// back. A local server uses it to end when its last client has gone, also one that went without
+// ever holding an object.
+void SetConnectionClosedHandler(std::function<void()> handler);
 // How long activation waits for a started server to register its class (30 s by default).
 void SetLocalServerStartTimeout(DWORD milliseconds);
 // How long a call to another process waits while that process sends nothing (120 s by default):

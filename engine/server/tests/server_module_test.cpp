@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -139,6 +141,33 @@ TEST_F(ServerModuleTest, ObjectsMadeAfterTheQuitWasPostedKeepTheRunGoing) {
   EXPECT_EQ(factory->LockServer(TRUE), CO_E_SERVER_STOPPING);
   EXPECT_EQ(module.LockCount(), 0);
   CoRevokeClassObject(cookie);
+}
+
+// A run that no client reaches ends by itself once the first-client limit is up; a run whose lock
+// was taken in time ends only when the lock is given back, and a run left with no lock after a
+// client went ends at once.
+TEST_F(ServerModuleTest, ARunEndsWhenNoClientCameOrTheLastWentWithoutALock) {
+  ServerModule& module = ServerModule::Instance();
+  module.RunMessageLoop(50);
+
+  std::atomic<bool> unlocked{false};
+  module.Lock();
+  std::thread client([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    unlocked = true;
+    module.Unlock();
+  });
+  module.RunMessageLoop(50);
+  EXPECT_TRUE(unlocked);
+  client.join();
+
+  std::thread gone([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    module.EndIfUnused();
+  });
+  module.RunMessageLoop(INFINITE);
+  gone.join();
+  EXPECT_EQ(module.LockCount(), 0);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
+#include "platform/com/marshal.h"
+#include "platform/kernel/synchronization.h"
+#include "platform/kernel/unique_handle.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {
@@ -288,6 +291,25 @@ TEST_F(EngineTranslationTest, Translate1ReportsToTheGivenErrorInterfaceAndTransl
   EXPECT_EQ(result.Text(), u"");
   ASSERT_EQ(errors->errors.size(), 1u);
   EXPECT_EQ(errors->errors[0].code, 11);
+}
+
+// A Translate served for a caller in another process stops once that caller has gone, although
+// its source and sink are the engine's own: here the caller is gone before the text is through.
+TEST_F(EngineTranslationTest, TranslateStopsOnceItsCallerHasGone) {
+  zr::UniqueHandle gone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  zr::ServingCallScope serving(gone.Get());
+  EXPECT_EQ(Run(&ITranslationEngine3::Translate, Engine3(), u"Still here."), u"Still here.");
+
+  SetEvent(gone.Get());
+  std::u16string text;
+  for (int i = 0; i < 5000; ++i) text += u"The cat sat on the mat. ";
+  zr::Bstr source(text);
+  zr::Bstr result;
+  auto errors = zr::MakeObject<zr::testing::RecordingErrorLogger>();
+  EXPECT_EQ(Engine2()->Translate1(source.Get(), errors->AsDispatch(), result.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_LT(result.Text().size(), text.size() / 2);
+  ASSERT_EQ(errors->errors.size(), 1u);
+  EXPECT_EQ(errors->errors[0].code, 7);
 }
 
 TEST_F(EngineTranslationTest, StartTranslationRunsInTheBackground) {

@@ -114,6 +114,47 @@ TEST_F(TranslationServerTest, AKilledClientIsForgottenWhileOthersAreServed) {
   EXPECT_TRUE(Within(20, [&] { return !zr::rpc::ProcessExists(servers[0]); }));
 }
 
+// A server ends once no client is left, whatever the clients that went left behind.
+TEST_F(TranslationServerTest, TheServerEndsOnceEveryClientHasGone) {
+  // A client killed in the middle of an activation, holding only the class object; one that
+  // made an engine its own preferences and error interface.
+  for (const char* mode : {"class", "self"}) {
+    SCOPED_TRACE(mode);
+    int output = -1;
+    pid_t client = StartProgram({ZR_TRANSLATION_CLIENT, mode}, &output);
+    ASSERT_GT(client, 0);
+    char line[16] = {};
+    ASSERT_EQ(read(output, line, 8), 8);
+    close(output);
+    EXPECT_EQ(std::string(line), "started\n");
+    EXPECT_EQ(ServerPids().size(), 2u);  // the client and the server it started
+    kill(client, SIGKILL);
+    waitpid(client, nullptr, 0);
+    EXPECT_TRUE(Within(20, [&] { return ServerPids().empty(); }));
+  }
+  // A server started for a client that was killed before it could reach it.
+  pid_t server = StartProgram({ZR_VERBATRIX, "-Embedding"});
+  ASSERT_GT(server, 0);
+  EXPECT_TRUE(Within(30, [&] { return waitpid(server, nullptr, WNOHANG) == server; }));
+}
+
+// The synchronous Translate of a caller that was killed stops: the engine's own source and sink
+// would otherwise keep it translating, and the server running, to the end of the text.
+TEST_F(TranslationServerTest, TheTranslationOfAKilledCallerStops) {
+  int output = -1;
+  pid_t client = StartProgram({ZR_TRANSLATION_CLIENT, "translate", "400000"}, &output);
+  ASSERT_GT(client, 0);
+  char line[16] = {};
+  ASSERT_EQ(read(output, line, 8), 8);
+  close(output);
+  EXPECT_EQ(std::string(line), "started\n");
+  // The text crosses and the translation starts.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  kill(client, SIGKILL);
+  waitpid(client, nullptr, 0);
+  EXPECT_TRUE(Within(20, [&] { return ServerPids().empty(); }));
+}
+
 TEST_F(TranslationServerTest, EightClientsRunEightBackgroundTranslationsEach) {
   const std::string text = "I ate an apple. She is a teacher!\nHe runs.";
   const std::string translation = "私はりんごを食べた。 彼女は先生である！\n彼は走る。";

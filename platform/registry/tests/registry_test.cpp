@@ -6,8 +6,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/registry/temporary_registry.h"
 #include "platform/registry/tests/registry_test_support.h"
@@ -528,6 +531,38 @@ TEST_F(DamagedRegistryTest, WritesOfAProcessThatHasExitedAreInTheDatabaseFileNot
   EXPECT_EQ(Read(key, u"name", &type, &data), ERROR_SUCCESS);
   EXPECT_EQ(data, Bytes(u"value"));
   RegCloseKey(key);
+}
+
+// A process that stays after writing (an idle server, a settings window left open) has its last
+// writes copied into the database file within moments, not only when it exits.
+TEST_F(DamagedRegistryTest, WritesOfAnIdleProcessReachTheDatabaseFileSoon) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\Idle", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  // The second write comes right after the first and its copy into the file.
+  ASSERT_EQ(Write(key, u"first", REG_SZ, Bytes(u"1")), ERROR_SUCCESS);
+  ASSERT_EQ(Write(key, u"second", REG_SZ, Bytes(u"2")), ERROR_SUCCESS);
+  RegCloseKey(key);
+  // The values the database file holds, read from a copy of it without its log.
+  const std::string copy = registry_.folder() + "/copy.db";
+  auto valuesInFile = [&] {
+    std::filesystem::copy_file(HiveFile(), copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(copy + "-wal");
+    sqlite3* db = nullptr;
+    int64_t count = -1;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_open(copy.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM vals", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+      count = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return count;
+  };
+  int64_t found = -1;
+  for (int i = 0; i < 60 && (found = valuesInFile()) != 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(found, 2);
 }
 
 }  // namespace

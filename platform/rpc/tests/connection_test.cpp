@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "platform/com/activation.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/com_values.h"
+#include "platform/com/marshal.h"
+#include "platform/kernel/synchronization.h"
 #include "platform/rpc/call_pool.h"
 
 namespace zr::rpc {
@@ -161,6 +164,27 @@ TEST(ConnectionFrames, ABodyBufferGrowsOnlyWithTheBytesThatArrive) {
 
 class Plain final : public ComObject<IUnknown> {};
 
+// Two connected ends, `server` as a process accepts it and `client` as a process connects, and
+// the id of the server's class object of `clsid` as the client got it (0 when it was not).
+struct ConnectedPair {
+  ConnectedPair(CallPool& pool, REFCLSID clsid) {
+    int fds[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
+    server = Connection::Start(fds[0], pool, true);
+    client = Connection::Start(fds[1], pool);
+    WireWriter ask;
+    ask.Guid(clsid);
+    HRESULT hr = client->Call(Op::kGetClassObject, ask, [&](HRESULT answer, WireReader& in) {
+      uint8_t tag = 0;
+      GUID hint{};
+      return in.U8(&tag) && in.U64(&classObject) && in.Guid(&hint) ? answer : RPC_E_INVALID_DATA;
+    });
+    if (FAILED(hr)) classObject = 0;
+  }
+  std::shared_ptr<Connection> server, client;
+  uint64_t classObject = 0;
+};
+
 // A peer's server locks: it gives back only what it took, and what it holds when its connection
 // goes is given back for it.
 TEST(ConnectionServerLocks, APeerUnlocksOnlyItsOwnLocksAndADroppedPeersLocksAreGivenBack) {
@@ -177,20 +201,11 @@ TEST(ConnectionServerLocks, APeerUnlocksOnlyItsOwnLocksAndADroppedPeersLocksAreG
   } cases[] = {{"LL", 2}, {"UU", 0}, {"LUU", 0}, {"LULU", 0}, {"LLU", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.calls);
-    int fds[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
-    std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
-    WireWriter ask;
-    ask.Guid(kClsid);
-    uint64_t id = 0;
-    ASSERT_EQ(client->Call(Op::kGetClassObject, ask,
-                           [&](HRESULT hr, WireReader& in) {
-                             uint8_t tag = 0;
-                             GUID hint{};
-                             return in.U8(&tag) && in.U64(&id) && in.Guid(&hint) ? hr : RPC_E_INVALID_DATA;
-                           }),
-              S_OK);
+    ConnectedPair pair(*pool, kClsid);
+    ASSERT_NE(pair.classObject, 0u);
+    std::shared_ptr<Connection>& server = pair.server;
+    std::shared_ptr<Connection>& client = pair.client;
+    const uint64_t id = pair.classObject;
     for (const char* call = c.calls; *call; ++call) {
       WireWriter request;
       request.U64(id);
@@ -206,6 +221,57 @@ TEST(ConnectionServerLocks, APeerUnlocksOnlyItsOwnLocksAndADroppedPeersLocksAreG
     EXPECT_EQ(locks.load(), 0);
     server->Close();
   }
+  CoRevokeClassObject(cookie);
+  CoUninitialize();
+}
+
+// A class object whose CreateInstance, served for the peer, waits for that caller to go.
+class CallerWatchingFactory final : public ComObject<IClassFactory> {
+ public:
+  HRESULT CreateInstance(IUnknown*, REFIID, void** ppv) override {
+    *ppv = nullptr;
+    HANDLE gone = CallerGoneEvent();
+    goneAtStart = gone ? WaitForSingleObject(gone, 0) : WAIT_FAILED;
+    entered = true;
+    goneLater = gone ? WaitForSingleObject(gone, 20000) : WAIT_FAILED;
+    left = true;
+    return E_FAIL;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+  std::atomic<bool> entered{false}, left{false};
+  std::atomic<DWORD> goneAtStart{0}, goneLater{0};
+};
+
+// A call served for the peer learns, while it runs, that the peer has gone; a thread that serves
+// no call has no such event.
+TEST(ConnectionServing, ACallBeingServedLearnsThatItsCallerHasGone) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  EXPECT_EQ(CallerGoneEvent(), nullptr);
+  constexpr CLSID kClsid = MakeGuid("5B0E7C22-3A4D-4F60-9B12-7D8E9FA0B1C2");
+  auto factory = MakeObject<CallerWatchingFactory>();
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kClsid, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  ConnectedPair pair(*pool, kClsid);
+  ASSERT_NE(pair.classObject, 0u);
+  std::shared_ptr<Connection>& server = pair.server;
+  std::shared_ptr<Connection>& client = pair.client;
+  const uint64_t id = pair.classObject;
+  std::thread caller([&] {
+    WireWriter request;
+    request.U64(id);
+    request.Guid(IID_IUnknown);
+    EXPECT_EQ(client->Call(Op::kCreateInstance, request, [](HRESULT hr, WireReader&) { return hr; }),
+              RPC_E_SERVER_DIED);
+  });
+  for (int i = 0; i < 2000 && !factory->entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(factory->entered);
+  client->Close();
+  caller.join();
+  for (int i = 0; i < 2000 && !factory->left; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(factory->goneAtStart, static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(factory->goneLater, static_cast<DWORD>(WAIT_OBJECT_0));
+  server->Close();
   CoRevokeClassObject(cookie);
   CoUninitialize();
 }
