@@ -8,11 +8,11 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "appframework/alerts.h"
 #include "appframework/tests/framework_test_support.h"
+#include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_combo_box.h"
@@ -36,18 +36,6 @@ class TestApp : public AppBase {
  private:
   TestApplicationInfo info_;
 };
-
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
-
-// Clicks a button as the user does.
-void Click(wxWindow* button) {
-  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);
-}
 
 class WxTest : public ::testing::Test {
  protected:
@@ -368,11 +356,5 @@ TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!HaveDisplay()) return RUN_ALL_TESTS();
-  wxApp::SetInstance(new TestApp);
-  if (!wxEntryStart(argc, argv)) return 1;
-  int result = RUN_ALL_TESTS();
-  wxEntryCleanup();
-  return result;
+  return RunTestsOnDisplay(argc, argv, [] { return new TestApp; });
 }
