@@ -5,6 +5,7 @@
 #include "client/engine_suite_owner.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "platform/com/memory_stream.h"
+#include "client/alerts.h"
 #include "client/preferences_editor.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/activation.h"
@@ -130,6 +131,23 @@ TEST_F(ClientEngineTest, StoredPreferencesFollowTheStoreChoice) {
     owner.SetStoreLocallyOverride(override);
     EXPECT_EQ(owner.GetStoreEngineConfigurationLocally(), local) << override;
   }
+}
+
+// A pair without engine: the user is told once (unless the owner is silent), and callers get the
+// silent error, which the message loop reports no further.
+TEST_F(ClientEngineTest, APairWithoutEngineAlertsOnceAndThrowsTheSilentError) {
+  std::vector<std::pair<int, std::string>> alerts;
+  SetAlertHook([&](int alert, const std::string& first, const std::string&) { alerts.emplace_back(alert, first); });
+  for (bool silent : {false, true}) {
+    TestOwner owner;
+    owner.SetSilent(silent);
+    owner.GetAppPrefFile().SetStringValue("CurrentLanguagePair", "English to Spanish");
+    EXPECT_THROW(owner.GetCurrentEngineSpecification(), SilentErrorException);
+  }
+  SetAlertHook(nullptr);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].first, 304);
+  EXPECT_EQ(alerts[0].second.rfind("An error occurred finding or starting the translation engine", 0), 0u);
 }
 
 // The engine names its options editor by ProgID; the editor of a suite is made from it and
