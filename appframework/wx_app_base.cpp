@@ -5,6 +5,7 @@
 
 #include "appframework/alerts.h"
 #include "appframework/application_start.h"
+#include "appframework/pair_pictures.h"
 #include "client/ui_language.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/command_line.h"
@@ -50,6 +51,7 @@ bool AppBase::OnInit() {
   }
   SetAlertSink(&alertSink_);
   InstallClientAlertHook();
+  AddPairPictures(zr::ui::ResourceTable::Program());
   bool started = false;
   if (RunReportingErrors([&] { started = AppInitInstance(); }) || !started) return true;
   if (SingleInstance()) handOverTimer_.Start(kHandOverPollMs);

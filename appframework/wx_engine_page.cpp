@@ -8,15 +8,22 @@
 #include "appframework/wx_engine_page.h"
 
 #include <wx/button.h>
+#include <wx/control.h>
+#include <wx/dcbuffer.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "appframework/application_info.h"
 #include "appframework/engine_chooser.h"
 #include "appframework/ui_texts.h"
+#include "appframework/wx_offscreen_drawing.h"
 
 namespace {
 
@@ -37,11 +44,16 @@ wxString Text(const UIText& text) { return wxString::FromUTF8(text.Pick()); }
 
 }  // namespace
 
-class EngineChooserButton : public wxButton, public EngineChooser {
+// The pair button, drawn by itself: the pair's picture on a button face (white transparent),
+// else the pair's label; a click opens the menu of pairs.
+class EngineChooserButton : public wxControl, public EngineChooser {
  public:
   EngineChooserButton(wxWindow* parent, wxSize size)
-      : wxButton(parent, kEngineChooserId, wxString(), wxDefaultPosition, size, wxBU_EXACTFIT) {
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowEngineMenu(); });
+      : wxControl(parent, kEngineChooserId, wxDefaultPosition, size, wxBORDER_NONE), width_(size.x) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { ShowEngineMenu(); });
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) { ShowEngineMenu(); });
     Bind(
         wxEVT_MENU, [this](wxCommandEvent& event) { ChooseEngineAt(event.GetId() - kFirstPairCommand); },
         kFirstPairCommand, kLastPairCommand);
@@ -62,7 +74,10 @@ class EngineChooserButton : public wxButton, public EngineChooser {
       // The pair names come from the locator: '&' is shown as it is.
       wxString text = wxString::FromUTF8(GetLanguagePairDisplayName(pairs[i]));
       text.Replace("&", "&&");
-      wxMenuItem* item = menu.AppendCheckItem(kFirstPairCommand + static_cast<int>(i), text);
+      auto* item = new wxMenuItem(&menu, kFirstPairCommand + static_cast<int>(i), text, wxString(), wxITEM_CHECK);
+      wxBitmap picture = PairPictureOn(GetPairBitmapName(pairs[i]), wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
+      if (picture.IsOk()) item->SetBitmap(picture);
+      menu.Append(item);
       item->Check(pairs[i] == GetCurrentLanguagePair());
       item->Enable(IsUsable(i));
     }
@@ -72,12 +87,40 @@ class EngineChooserButton : public wxButton, public EngineChooser {
   }
 
  protected:
+  // The pair's picture (the button as tall as it), else its label.
   void Redraw() override {
-    SetLabel(wxString::FromUTF8(GetEngineConfigLabel(GetCurrentLanguagePair())));
-    SetToolTip(wxString::FromUTF8(GetLanguagePairDisplayName(GetCurrentLanguagePair())));
+    const std::string& pair = GetCurrentLanguagePair();
+    picture_ = LoadPairPicture(GetPairBitmapName(pair));
+    SetLabel(picture_.IsOk() ? wxString() : wxString::FromUTF8(GetEngineConfigLabel(pair)));
+    SetToolTip(wxString::FromUTF8(GetLanguagePairDisplayName(pair)));
+    if (picture_.IsOk()) {
+      const wxSize size(std::max(width_, picture_.GetWidth() + 2 * kFace), picture_.GetHeight() + 2 * kFace);
+      SetMinSize(size);
+      SetSize(size);
+      if (GetParent()) GetParent()->Layout();
+    }
+    Refresh();
   }
 
  private:
+  static constexpr int kFace = 3;  // the face's frame around the picture
+
+  void Paint() {
+    wxAutoBufferedPaintDC dc(this);
+    const wxRect all(GetClientSize());
+    dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+    dc.Clear();
+    wxRendererNative::Get().DrawPushButton(this, dc, all, 0);
+    if (picture_.IsOk()) {
+      DrawTransparentBitmap(dc, picture_, (all.width - picture_.GetWidth()) / 2,
+                            (all.height - picture_.GetHeight()) / 2, *wxWHITE);
+      return;
+    }
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    dc.DrawLabel(GetLabel(), all, wxALIGN_CENTER);
+  }
+
   // The menu's options item: the editor on the current pair's engine, kept by the owner when
   // the user changed the options.
   void EditOptions() {
@@ -90,6 +133,8 @@ class EngineChooserButton : public wxButton, public EngineChooser {
   }
 
   EngineChooserOwner* owner_ = nullptr;
+  int width_;
+  wxBitmap picture_;
 };
 
 // The page owns its chooser: the pair it shows, the options pending in the page, and the real

@@ -6,6 +6,7 @@
 #include "appframework/application_info.h"
 #include "appframework/application_start.h"
 #include "appframework/options_editor.h"
+#include "appframework/pair_pictures.h"
 #include "appframework/wx_options_editor.h"
 #include "platform/com/activation.h"
 #include "platform/rpc/local_server.h"
@@ -37,6 +38,7 @@ class PrefdeckApp : public wxApp {
     }
     SetAlertSink(&alerts_);
     InstallClientAlertHook();
+    AddPairPictures(zr::ui::ResourceTable::Program());
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 0;
     zr::InitializeLocalServers();
     DWORD cookie = 0;

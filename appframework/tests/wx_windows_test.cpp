@@ -4,6 +4,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
@@ -13,10 +15,12 @@
 #include "appframework/alerts.h"
 #include "appframework/tests/framework_test_support.h"
 #include "appframework/tests/wx_test_support.h"
+#include "appframework/pair_pictures.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_property_sheet.h"
+#include "appframework/wx_offscreen_drawing.h"
 #include "appframework/wx_text_field.h"
 #include "client/error_logging_window.h"
 #include "client/pref_files.h"
@@ -351,6 +355,47 @@ TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
   EXPECT_EQ(combo->GetText(), u"EUC");
   EXPECT_EQ(combo->GetCurSel(), 0);
   EXPECT_EQ(chosen, 3);
+}
+
+// The colour of one pixel of a bitmap.
+wxColour PixelOf(const wxBitmap& bitmap, int x, int y) {
+  wxImage image = bitmap.ConvertToImage();
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+TEST_F(WxTest, TransparentPixelsLeaveTheTargetAndTheBitmapUnchanged) {
+  wxBitmap target(20, 20);
+  wxMemoryDC dc(target);
+  dc.SetBackground(*wxBLUE_BRUSH);
+  dc.Clear();
+  // White everywhere but one red pixel.
+  wxBitmap picture(4, 4);
+  {
+    wxMemoryDC paint(picture);
+    paint.SetBackground(*wxWHITE_BRUSH);
+    paint.Clear();
+    paint.SetPen(*wxRED_PEN);
+    paint.DrawPoint(1, 1);
+  }
+  DrawTransparentBitmap(dc, picture, 5, 5, *wxWHITE);
+  DrawTransparentBitmap(dc, wxBitmap(), 0, 0, *wxWHITE);  // nothing to draw
+  dc.SelectObject(wxNullBitmap);
+  EXPECT_EQ(PixelOf(target, 5, 5), *wxBLUE);
+  EXPECT_EQ(PixelOf(target, 6, 6), *wxRED);
+  EXPECT_EQ(PixelOf(target, 0, 0), *wxBLUE);
+  EXPECT_EQ(PixelOf(picture, 0, 0), *wxWHITE);  // the bitmap can be drawn again
+  EXPECT_EQ(PixelOf(picture, 1, 1), *wxRED);
+}
+
+TEST_F(WxTest, PairPicturesAreDrawnOnTheBackgroundFromTheResourceTable) {
+  AddPairPictures(zr::ui::ResourceTable::Program());
+  wxBitmap picture = PairPictureOn("LANGUAGEPICKERBM_ENGLISHJAPANESE", *wxGREEN);
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_EQ(picture.GetWidth(), kPairPictureWidth);
+  EXPECT_EQ(picture.GetHeight(), kPairPictureHeight);
+  EXPECT_EQ(PixelOf(picture, 0, 0), *wxGREEN);                  // white shows the background
+  EXPECT_EQ(PixelOf(picture, 30, 8), wxColour(0xBC, 0, 0x2D));  // Japanese
+  EXPECT_FALSE(PairPictureOn("LanguagePickerBM_KlingonJapanese", *wxGREEN).IsOk());
 }
 
 }  // namespace
