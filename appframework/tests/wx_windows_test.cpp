@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/panel.h>
 #include <wx/stattext.h>
 
 #include <memory>
@@ -396,6 +397,28 @@ TEST_F(WxTest, PairPicturesAreDrawnOnTheBackgroundFromTheResourceTable) {
   EXPECT_EQ(PixelOf(picture, 0, 0), *wxGREEN);                  // white shows the background
   EXPECT_EQ(PixelOf(picture, 30, 8), wxColour(0xBC, 0, 0x2D));  // Japanese
   EXPECT_FALSE(PairPictureOn("LanguagePickerBM_KlingonJapanese", *wxGREEN).IsOk());
+}
+
+// Whether an update of the command sent to the window leaves the command enabled.
+bool CommandEnabledAt(wxWindow* window, int command) {
+  wxUpdateUIEvent update(command);
+  update.SetEventObject(window);
+  window->ProcessWindowEvent(update);
+  return !update.GetSetEnabled() || update.GetEnabled();
+}
+
+TEST_F(WxTest, EditCommandsAreDisabledOutsideATextField) {
+  wxFrame frame(nullptr, wxID_ANY, "edit");
+  auto* panel = new wxPanel(&frame);
+  auto* field = new EditText_Led(&frame, 1000, false);
+  field->SetFieldText(u"some text");
+  field->SetSelection(0, 4);
+  for (int command : {wxID_CUT, wxID_COPY, wxID_PASTE, wxID_CLEAR, wxID_SELECTALL, wxID_UNDO, wxID_REDO})
+    EXPECT_FALSE(CommandEnabledAt(panel, command)) << command;
+  EXPECT_TRUE(CommandEnabledAt(field, wxID_COPY));
+  EXPECT_TRUE(CommandEnabledAt(field, wxID_SELECTALL));
+  // A command that is not an Edit command stays as the program leaves it.
+  EXPECT_TRUE(CommandEnabledAt(panel, wxID_ABOUT));
 }
 
 }  // namespace

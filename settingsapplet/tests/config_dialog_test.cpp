@@ -10,6 +10,7 @@
 #include "settingsapplet/applet_engine_owner.h"
 
 #include "appframework/application_info.h"
+#include "appframework/pair_pictures.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_engine_page.h"
 #include "appframework/wx_options_editor.h"
@@ -39,6 +40,7 @@ class ConfigDialogTest : public VerbatrixServerTest {
     VerbatrixServerTest::SetUp();
     if (HasFatalFailure()) return;
     SetApplicationInfo(&info_);
+    AddPairPictures(zr::ui::ResourceTable::Program());  // as the applet does at its start
     ASSERT_EQ(RegisterOptionsEditorClass(&cookie_), S_OK);
   }
   void TearDown() override {
@@ -81,6 +83,10 @@ TEST_F(ConfigDialogTest, SharedOptionsChosenInTheEditorAreStoredOnOK) {
   sheet.Bind(wxEVT_INIT_DIALOG, [&](wxInitDialogEvent& event) {
     event.Skip();
     sheet.CallAfter([&] {
+      // With no pair stored, the page takes the first installed one, shown by its picture.
+      EXPECT_EQ(sheet.EnginePage().LanguagePair(), "English to Japanese");
+      ASSERT_TRUE(sheet.FindWindow(kEngineChooserId));
+      EXPECT_EQ(sheet.FindWindow(kEngineChooserId)->GetLabel(), "");
       // The applet's page has no store choice, and its options button names the shared options.
       EXPECT_FALSE(sheet.FindWindow(kStoreLocallyId));
       EXPECT_FALSE(sheet.FindWindow(kStoreSharedId));
