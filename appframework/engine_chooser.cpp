@@ -1,6 +1,8 @@
 // The language-pair chooser.
 #include "appframework/engine_chooser.h"
 
+#include <algorithm>
+
 std::string GetSourceLanguageName(const std::string& pair) { return pair.substr(0, pair.find(' ')); }
 
 std::string GetTargetLanguageName(const std::string& pair) {
@@ -73,4 +75,15 @@ void EngineChooser::ChooseEngineAt(size_t index) {
   if (owner_) owner_->SetCurrentLanguagePair(offered_[index]);
   current_ = offered_[index];
   Redraw();
+}
+
+MenuPosition EngineMenuPosition(int originX, int originY, int current, int count, int workBottom, bool autoHideBar) {
+  constexpr int kItemHeight = 16;
+  MenuPosition at{originX - 16, std::max(0, originY - 4 - kItemHeight * current)};
+  if (workBottom < kItemHeight * count + at.y + 24) {
+    at.y = workBottom - kItemHeight * count - 24;
+    if (autoHideBar) at.y -= 40;
+    at.y = std::max(0, at.y);
+  }
+  return at;
 }

@@ -35,6 +35,15 @@ class EngineChooserOwner {
 // locator cannot be made or fails.
 std::vector<std::string> InstalledLanguagePairs();
 
+// Where the pair menu opens on the screen for a button whose client origin is (originX,
+// originY): its items are 16 pixels high and the current one (index `current`; `count` when there
+// is none) lies over the button. The menu is kept on the work area that ends at `workBottom`
+// (40 pixels higher still when the task bar hides itself) and never starts above the screen.
+struct MenuPosition {
+  int x, y;
+};
+MenuPosition EngineMenuPosition(int originX, int originY, int current, int count, int workBottom, bool autoHideBar);
+
 class EngineChooser {
  public:
   using PairLister = std::function<std::vector<std::string>()>;

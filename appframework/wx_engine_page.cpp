@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/renderer.h>
@@ -83,7 +84,14 @@ class EngineChooserButton : public wxControl, public EngineChooser {
     }
     menu.AppendSeparator();
     menu.Append(kChooserOptionsCommand, Text(kOptions));
-    PopupMenu(&menu, 0, GetSize().y);
+    // The current pair over the button, on the display's work area.
+    const wxPoint origin = ClientToScreen(wxPoint(0, 0));
+    const auto current = std::find(pairs.begin(), pairs.end(), GetCurrentLanguagePair()) - pairs.begin();
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+    MenuPosition at = EngineMenuPosition(origin.x, origin.y, static_cast<int>(current), static_cast<int>(pairs.size()),
+                                         work.GetBottom() + 1, false);
+    PopupMenu(&menu, ScreenToClient(wxPoint(at.x, at.y)));
   }
 
  protected:

@@ -105,4 +105,26 @@ TEST(EngineChooserTest, WithoutUsablePairsOrWithoutOwnerTheChoiceStaysEmptyOrTak
   EXPECT_TRUE(none.OfferedPairs().empty());
 }
 
+TEST(EngineChooserTest, TheMenuOpensWithTheCurrentPairOverTheButtonAndStaysOnTheWorkArea) {
+  struct Case {
+    const char* name;
+    int originY, current, count, workBottom;
+    bool autoHide;
+    int x, y;
+  } cases[] = {
+      {"first of five", 500, 0, 5, 1000, false, 84, 496},
+      {"fourth of five opens 48 pixels higher", 500, 3, 5, 1000, false, 84, 448},
+      {"no current pair: the count", 500, 5, 5, 1000, false, 84, 416},
+      {"above the screen", 20, 3, 5, 1000, false, 84, 0},
+      {"below the work area", 950, 0, 5, 1000, false, 84, 896},
+      {"an auto-hiding bar lifts it further", 950, 0, 5, 1000, true, 84, 856},
+      {"never above the screen", 100, 0, 80, 1000, true, 84, 0},
+  };
+  for (const Case& c : cases) {
+    MenuPosition at = EngineMenuPosition(100, c.originY, c.current, c.count, c.workBottom, c.autoHide);
+    EXPECT_EQ(at.x, c.x) << c.name;
+    EXPECT_EQ(at.y, c.y) << c.name;
+  }
+}
+
 }  // namespace
