@@ -103,9 +103,8 @@ const std::vector<EditorOption>& OptionsEditor::AllOptions() {
   return options;
 }
 
-OptionsEditor::~OptionsEditor() {
-  if (showing_ && g_presenter) g_presenter->Close();
-}
+// An editor whose dialog shows holds a reference on itself, so it never goes while it shows.
+OptionsEditor::~OptionsEditor() = default;
 
 HRESULT OptionsEditor::GetPreferences(IDispatch** preferences) {
   if (!preferences) return E_POINTER;

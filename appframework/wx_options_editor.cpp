@@ -59,7 +59,8 @@ WxOptionsDialogPresenter::WxOptionsDialogPresenter() { SetOptionsDialogPresenter
 
 WxOptionsDialogPresenter::~WxOptionsDialogPresenter() {
   SetOptionsDialogPresenter(nullptr);
-  if (dialog_) dialog_->Destroy();
+  // A dialog still open closes as Cancel does, so that its editor reports back.
+  Finish(false);
 }
 
 void WxOptionsDialogPresenter::Show(LONG ownerWindow, const std::u16string& title, OptionsEditorModel& model,

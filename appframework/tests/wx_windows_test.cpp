@@ -11,20 +11,24 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <map>
 #include <memory>
 
 #include "appframework/alerts.h"
 #include "appframework/tests/framework_test_support.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/pair_pictures.h"
+#include "appframework/text_preferences.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_property_sheet.h"
 #include "appframework/wx_offscreen_drawing.h"
+#include "appframework/wx_options_editor.h"
 #include "appframework/wx_text_field.h"
 #include "client/error_logging_window.h"
 #include "client/pref_files.h"
+#include "platform/com/com_values.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/wx_alert_sink.h"
 
@@ -419,6 +423,43 @@ TEST_F(WxTest, EditCommandsAreDisabledOutsideATextField) {
   EXPECT_TRUE(CommandEnabledAt(field, wxID_SELECTALL));
   // A command that is not an Edit command stays as the program leaves it.
   EXPECT_TRUE(CommandEnabledAt(panel, wxID_ABOUT));
+}
+
+class CountingNotifier : public zr::ComObject<zr::DualImpl<IPreferencesEditorNotifier>> {
+ public:
+  HRESULT NoteShowPreferencesDialogFinished(IDispatch*) override {
+    ++calls;
+    return S_OK;
+  }
+  int calls = 0;
+};
+
+// The options editor's dialog over a window: Cancel reports back without changing anything, and
+// a dialog still open when the window layer's presenter goes is closed as Cancel is.
+TEST_F(WxTest, TheOptionsDialogReportsBackWhenCancelledOrWhenItsPresenterGoes) {
+  wxFrame frame(nullptr, wxID_ANY, "owner");
+  auto preferences = zr::MakeObject<TextPreferences>(std::map<std::u16string, std::u16string>{{u"Politeness", u"Da"}});
+  auto editor = zr::MakeObject<OptionsEditor>();
+  auto notifier = zr::MakeObject<CountingNotifier>();
+  zr::Bstr title(u"Options");
+  ASSERT_EQ(editor->SetPreferences(preferences.Get()), S_OK);
+  {
+    WxOptionsDialogPresenter presenter;
+    ASSERT_EQ(editor->ShowPrefsDialog(WindowHandleOf(&frame), title.Get(), notifier.Get()), S_OK);
+    ASSERT_TRUE(presenter.Dialog());
+    EXPECT_EQ(presenter.Dialog()->GetParent(), &frame);
+    EXPECT_EQ(presenter.Dialog()->GetTitle(), "Options");
+    Click(presenter.Dialog()->FindWindow(wxID_CANCEL));
+    EXPECT_EQ(notifier->calls, 1);
+    EXPECT_FALSE(presenter.Dialog());
+    ASSERT_EQ(editor->ShowPrefsDialog(WindowHandleOf(&frame), title.Get(), notifier.Get()), S_OK);
+  }
+  EXPECT_EQ(notifier->calls, 2);
+  VARIANT_BOOL showing = VARIANT_TRUE;
+  editor->IsDialogShowing(&showing);
+  EXPECT_EQ(showing, VARIANT_FALSE);
+  EXPECT_EQ(preferences->Changes(), 0);
+  EXPECT_EQ(WindowFromHandle(0), nullptr);
 }
 
 }  // namespace
