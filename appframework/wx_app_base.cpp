@@ -5,6 +5,7 @@
 
 #include "appframework/alerts.h"
 #include "appframework/application_start.h"
+#include "appframework/pair_pictures.h"
 #include "client/ui_language.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/command_line.h"
@@ -24,6 +25,11 @@ AppBase::AppBase(ApplicationInfo& info) : info_(info) {
   });
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { OpenHelp(); }, wxID_HELP);
+  // The application is the last stop of a command's update: an Edit command that no window on the
+  // way handled (no text field has the focus) is disabled, as a command without a handler is.
+  for (int command : {wxID_CUT, wxID_COPY, wxID_PASTE, wxID_CLEAR, wxID_SELECTALL, wxID_UNDO, wxID_REDO})
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, command);
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     if (RunIdlePass()) event.RequestMore();
     event.Skip();
@@ -50,6 +56,7 @@ bool AppBase::OnInit() {
   }
   SetAlertSink(&alertSink_);
   InstallClientAlertHook();
+  AddPairPictures(zr::ui::ResourceTable::Program());
   bool started = false;
   if (RunReportingErrors([&] { started = AppInitInstance(); }) || !started) return true;
   if (SingleInstance()) handOverTimer_.Start(kHandOverPollMs);

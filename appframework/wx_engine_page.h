@@ -4,11 +4,22 @@
 
 #include <string>
 
+#include <memory>
+
 #include "appframework/wx_property_sheet.h"
 
+class ConfigureEnginesPageOwner;
+class EngineChooserButton;
+class PendingEnginePreferences;
 class wxRadioButton;
 class wxButton;
 class wxStaticText;
+
+// Commands of the chooser's menu: one per offered pair from the first (at most 101 pairs), and
+// the engine's options.
+constexpr int kFirstPairCommand = 1234;
+constexpr int kLastPairCommand = 1334;
+constexpr int kChooserOptionsCommand = 101;
 
 // Control ids of the page.
 constexpr int kEngineDetailsId = 1101;
@@ -16,26 +27,24 @@ constexpr int kEngineChooserId = 1102;
 constexpr int kStoreLocallyId = 1103;
 constexpr int kStoreSharedId = 1104;
 constexpr int kEngineOptionsId = 1105;
-
-// What the page needs of the program's current engine; a program without one passes none and
-// the page saves nothing.
-class ConfigureEnginesPageOwner {
- public:
-  virtual ~ConfigureEnginesPageOwner() = default;
-  virtual std::string GetCurrentLanguagePair() = 0;
-  virtual void SetCurrentLanguagePair(const std::string& pair) = 0;
-  virtual bool GetStoreEngineConfigurationLocally() = 0;
-  virtual void SetStoreEngineConfigurationLocally(bool locally) = 0;
-  // The details of the engine that serves the pair; empty when none does.
-  virtual std::string GetEngineDetails(const std::string& pair) = 0;
-};
+// The dialog of the page in the programs, with the choice between the shared store and the
+// program's own; and the settings applet's, which always works on the shared store.
+constexpr int kEnginePageDialog = 214;
+constexpr int kSharedEnginePageDialog = 201;
 
 class ConfigureEnginesPage : public PropertyPageBase {
  public:
-  ConfigureEnginesPage(wxWindow* sheetBook, ConfigureEnginesPageOwner* owner);
+  // `owner` may be null: the page then edits and saves nothing.
+  ConfigureEnginesPage(wxWindow* sheetBook, ConfigureEnginesPageOwner* owner, int dialog = kEnginePageDialog);
+  ~ConfigureEnginesPage() override;
 
   // Whether the program's own store is chosen.
   bool StoreLocallyChosen() const;
+  // The options command: the engine's options editor for the page's pair and store.
+  void EditTranslationOptions();
+  // The language-pair chooser (exists once the page was shown).
+  EngineChooserButton* Chooser() { return chooser_; }
+  const std::string& LanguagePair() const { return pair_; }
 
  protected:
   void CreateControls() override;
@@ -43,12 +52,19 @@ class ConfigureEnginesPage : public PropertyPageBase {
   void SavePageSettings() override;
 
  private:
+  // The page as the owner of its chooser.
+  class ChooserOwner;
+
   void RefreshDetails();
 
   ConfigureEnginesPageOwner* owner_;
+  std::unique_ptr<ChooserOwner> chooserOwner_;
+  int dialog_;
+  std::unique_ptr<PendingEnginePreferences> pending_;
   std::string pair_;
   wxRadioButton* locally_ = nullptr;
   wxRadioButton* shared_ = nullptr;
-  wxButton* chooser_ = nullptr;
+  EngineChooserButton* chooser_ = nullptr;
+  bool chooserFilled_ = false;
   wxStaticText* details_ = nullptr;
 };

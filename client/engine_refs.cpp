@@ -1,5 +1,6 @@
 // References to the engine's objects, the engine suite and persistence into registry values.
 #include "client/engine_refs.h"
+#include "client/preferences_editor.h"
 #include "platform/com/com_error.h"
 
 #include <cstring>
@@ -347,6 +348,34 @@ zr::ComPtr<IDispatch> TranslationEngineObjectSuite::GetPreferences() {
   std::lock_guard<std::recursive_mutex> hold(mutex_);
   if (!preferences_) GetEngine();
   return preferences_;
+}
+
+zr::ComPtr<IUnknown> TranslationEngineObjectSuite::CreatePreferencesEditor() {
+  std::lock_guard<std::recursive_mutex> hold(mutex_);
+  if (editor_) return editor_;
+  const std::u16string progId = WideFromMultiByte(spec_.GetPreferencesEditorProgID());
+  if (progId.empty()) throw TranslationPreferencesCreationError_NotSupported();
+  CLSID clsid;
+  if (FAILED(CLSIDFromProgID(progId.c_str(), &clsid))) throw TranslationPreferencesCreationError_CannotBeFound();
+  zr::ComPtr<IUnknown> editor;
+  if (FAILED(CoCreateInstance(clsid, nullptr, kAnyContext, IID_IUnknown, editor.ReleaseAndGetVoidAddress())) || !editor)
+    throw TranslationPreferencesCreationError_CannotBeStarted();
+  PreferencesEditorRef(editor.Get()).SetPreferences(GetPreferences().Get());
+  editor_ = editor;
+  return editor_;
+}
+
+zr::ComPtr<IUnknown> CreateEnginePreferencesEditor(const EngineSpecificationRef& spec) {
+  if (spec.Empty()) return nullptr;
+  TranslationEngineObjectSuite suite(spec);
+  try {
+    suite.GetEngine();
+    return suite.CreatePreferencesEditor();
+  } catch (const TranslationPreferencesCreationError_NotSupported&) {
+    throw;
+  } catch (...) {
+    throw TranslationPreferencesCreationError_NotSupported();
+  }
 }
 
 void TranslationEngineObjectSuite::ReleaseObjects() {

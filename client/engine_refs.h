@@ -152,6 +152,11 @@ class TranslationEngineObjectSuite {
   virtual zr::ComPtr<IDispatch> GetEngine();
   // The preferences object, starting the engine first when none is held.
   zr::ComPtr<IDispatch> GetPreferences();
+  // The engine's options editor, made from the description's ProgID on first use and given the
+  // suite's preferences: TranslationPreferencesCreationError_NotSupported without a ProgID,
+  // _CannotBeFound when the ProgID names no class, _CannotBeStarted when no object comes; a
+  // failure to hand over the preferences throws its HRESULT.
+  zr::ComPtr<IUnknown> CreatePreferencesEditor();
 
   const EngineSpecificationRef& Specification() const { return spec_; }
   zr::ComPtr<IDispatch> HeldEngine() const { return engine_; }
@@ -169,6 +174,10 @@ class TranslationEngineObjectSuite {
   zr::ComPtr<IUnknown> editor_;
   zr::ComPtr<IUnknown> further1_, further2_;
 };
+
+// The options editor of the description's engine on that engine's preferences; none for an empty
+// description. Every failure is TranslationPreferencesCreationError_NotSupported.
+zr::ComPtr<IUnknown> CreateEnginePreferencesEditor(const EngineSpecificationRef& spec);
 
 // The bytes of the object's IPersistStream save (exactly as many as were written). Failures throw.
 std::vector<BYTE> SaveObjectToBytes(IUnknown* object);

@@ -77,6 +77,7 @@ void TranslationEngineSuiteOwner::SetCurrentLanguagePair(const std::string& pair
 }
 
 bool TranslationEngineSuiteOwner::GetStoreEngineConfigurationLocally() {
+  if (storeLocallyOverride_ == 0 || storeLocallyOverride_ == 1) return storeLocallyOverride_ == 1;
   bool local = false;
   if (!GetAppPrefFile().GetBoolValue("StoreEngineConfigurationLocally", local))
     GetAppPrefFile().SetBoolValue("StoreEngineConfigurationLocally", false);

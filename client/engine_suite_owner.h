@@ -25,6 +25,7 @@ class TranslationEngineSuiteOwner {
   // When the pair differs: stores it, resolves its engine and notes the change.
   virtual void SetCurrentLanguagePair(const std::string& pair);
   // The program preference "StoreEngineConfigurationLocally"; written as false when missing.
+  // A store-locally override of 0 or 1 answers instead (false or true), without reading.
   virtual bool GetStoreEngineConfigurationLocally();
   // Switches the store and copies the engine's preferences into the new one.
   virtual void SetStoreEngineConfigurationLocally(bool local);
@@ -73,6 +74,10 @@ class TranslationEngineSuiteOwner {
   void SetSilent(bool silent) { silent_ = silent; }
   void SetNoResolve(bool noResolve) { noResolve_ = noResolve; }
   void SetLoadStoredPreferences(bool load) { loadStoredPreferences_ = load; }
+  // Forces the store for a while (0 shared, 1 the program's own), as the engine page does while
+  // it shows the options editor for the store it has chosen; -1 lets the stored preference decide.
+  void SetStoreLocallyOverride(int value) { storeLocallyOverride_ = value; }
+  int GetStoreLocallyOverride() const { return storeLocallyOverride_; }
 
  private:
   // Runs `use` with the key of the chosen store, acquired for the call.
@@ -83,5 +88,6 @@ class TranslationEngineSuiteOwner {
   bool silent_ = false;
   bool noResolve_ = false;
   bool loadStoredPreferences_ = true;
+  int storeLocallyOverride_ = -1;
   std::unique_ptr<PrefFile> appPrefFile_;
 };

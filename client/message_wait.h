@@ -11,6 +11,9 @@ DWORD MsgWaitForMultipleObjectsExCompat(DWORD count, const HANDLE* handles, DWOR
                                         DWORD flags);
 // Hides this program's class objects from new clients (at the end of its COM service).
 void CoSuspendClassObjectsIfAvailable();
+// Hands every message waiting in the thread's queue to the thread's apartment. False when WM_QUIT
+// came (it is posted again for the caller's loop, and the messages after it stay queued).
+bool DispatchQueuedMessages();
 // Waits until the event is set, handing every message that arrives meanwhile to the thread's
 // apartment (so the engine's calls to this thread's objects run). False when the wait failed or
 // WM_QUIT arrived (the quit is posted again for the caller's loop).

@@ -1,11 +1,12 @@
 // appframework-demo: shows the framework's windows (alerts 304 and 310, an option sheet with the
-// shared engine page, the About box) in one interface language and writes, for each, a
+// shared engine page, the About box, the engine's options editor) in one interface language and writes, for each, a
 // screenshot and a JSON dump of its controls.
 //
-//   appframework-demo --lang=N --show=alerts|sheet|combo|about [--out=FOLDER]
+//   appframework-demo --lang=N --show=alerts|sheet|combo|about|options [--out=FOLDER]
 //   appframework-demo --wait --out=FOLDER           keep a window open until a later copy hands
 //                                                   over; write its arguments to FOLDER/handover.txt
 //   appframework-demo -RegServer | -UnregServer     register or remove, without a window
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -15,18 +16,23 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "appframework/alerts.h"
 #include "appframework/app_com_module.h"
+#include "appframework/text_preferences.h"
 #include "appframework/ui_texts.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_engine_page.h"
+#include "appframework/wx_options_editor.h"
 #include "appframework/wx_property_sheet.h"
+#include "client/text_utils.h"
 #include "client/ui_language.h"
+#include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/resource_table.h"
@@ -60,6 +66,8 @@ constexpr UIText kDemoPageTitle{"Demo", "デモ", "Demostración"};
 constexpr UIText kDemoPageText{"A page of the demo.", "デモのページです。", "Una página de la demostración."};
 constexpr UIText kComboCaption{"Code Page", "コードページ", "Página de código"};
 constexpr UIText kSheetCaption{"Settings for Demo", "Demo の環境設定", "Preferencias para Demo"};
+
+constexpr UIText kOptionsTitle{"Demo Translation Options", "翻訳設定(Demo)", "Opciones para Demo"};
 
 class DemoInfo : public ApplicationInfo {
  public:
@@ -127,8 +135,10 @@ class DemoApp : public AppBase {
     if (std::find(arguments.begin(), arguments.end(), "--wait") != arguments.end()) show_ = "wait";
     out_ = Option(arguments, "--out=");
     if (out_.empty()) out_ = ".";
-    if (show_ != "alerts" && show_ != "sheet" && show_ != "combo" && show_ != "about" && show_ != "wait") {
-      std::fprintf(stderr, "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about [--out=FOLDER]\n");
+    if (show_ != "alerts" && show_ != "sheet" && show_ != "combo" && show_ != "about" && show_ != "options" &&
+        show_ != "wait") {
+      std::fprintf(stderr,
+                   "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about|options [--out=FOLDER]\n");
       failed_ = true;
       return false;
     }
@@ -213,6 +223,8 @@ class DemoApp : public AppBase {
         });
       });
       dialog.ShowModal();
+    } else if (show_ == "options") {
+      ShowOptionsEditor();
     } else {
       AboutBox about(frame_, info_.GetApplicationName(), "8.0.6.1208");
       about.Bind(wxEVT_INIT_DIALOG, [this, &about](wxInitDialogEvent& event) {
@@ -222,6 +234,62 @@ class DemoApp : public AppBase {
       about.ShowModal();
     }
     frame_->Close();
+  }
+
+  // The engine's options editor, created by its ProgID, over the demo's window: the dialog is
+  // recorded, the second style chosen and OK pressed; the preferences must then hold it and the
+  // window must be enabled again.
+  void ShowOptionsEditor() {
+    DWORD cookie = 0;
+    CLSID clsid;
+    zr::ComPtr<IUnknown> editor;
+    if (FAILED(RegisterOptionsEditorClass(&cookie)) || FAILED(CLSIDFromProgID(OptionsEditor::kProgID, &clsid)) ||
+        FAILED(
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, editor.ReleaseAndGetVoidAddress()))) {
+      std::fprintf(stderr, "appframework-demo: no options editor\n");
+      failed_ = true;
+      return;
+    }
+    auto preferences =
+        zr::MakeObject<TextPreferences>(std::map<std::u16string, std::u16string>{{u"Politeness", u"Dearu"},
+                                                                                 {u"TranslationSpeed", u"Balanced"},
+                                                                                 {u"InputTextDomainType", u"Technical"},
+                                                                                 {u"TranslationOfYou", u"Include"},
+                                                                                 {u"DigitTranslation", u"Unchanged"},
+                                                                                 {u"ProperNouns", u"Japanese"},
+                                                                                 {u"HTML", u"0"},
+                                                                                 {u"SGML", u"0"}});
+    WxOptionsDialogPresenter presenter;
+    auto* poll = new wxTimer();
+    poll->Bind(wxEVT_TIMER, [this, poll, &presenter](wxTimerEvent&) {
+      wxDialog* dialog = presenter.Dialog();
+      if (!dialog) return;
+      poll->Stop();
+      CallAfter([poll] { delete poll; });
+      RecordThen(dialog, "options", [dialog] {
+        auto* style = static_cast<wxChoice*>(dialog->FindWindow(kOptionsFirstChoiceId));
+        style->SetSelection(1);
+        wxCommandEvent chosen(wxEVT_CHOICE, kOptionsFirstChoiceId);
+        chosen.SetInt(1);
+        chosen.SetEventObject(style);
+        style->ProcessWindowEvent(chosen);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog->FindWindow(wxID_OK));
+        dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+      });
+    });
+    poll->Start(50);
+    WxEditorOwner owner(frame_);
+    WxEditorMessagePump pump;
+    const bool changed =
+        ShowEnginePreferencesEditor(&owner, editor.Get(), preferences.Get(),
+                                    MultiByteFromWide(zr::Utf8ToUtf16(kOptionsTitle.Pick())), true, 0, pump);
+    if (!changed || preferences->Get(u"Politeness") != u"Desu" || !frame_->IsEnabled()) {
+      std::fprintf(stderr, "appframework-demo: the options editor's choice did not arrive\n");
+      failed_ = true;
+    }
+    editor = nullptr;
+    CoRevokeClassObject(cookie);
   }
 
   DemoInfo info_;

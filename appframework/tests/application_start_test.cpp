@@ -1,8 +1,11 @@
 // Tests of the start-up choices: window tags, the interface language, help paths and the
 // document type's registration.
 #include "appframework/application_start.h"
+#include "appframework/companions.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "appframework/tests/framework_test_support.h"
 #include "client/pref_files.h"
@@ -150,6 +153,16 @@ TEST_F(DocumentTypeTest, ALongOwnerIsReadWhole) {
   SetClassesValue(".mlr", longOwner);
   Register(DocumentTypeMode::kLeaveAlone, false);
   EXPECT_EQ(ClassesValue(".mlr"), longOwner);
+}
+
+// The settings applet is the prefdeck program beside this one; when it is not there, opening it
+// does nothing and says nothing.
+TEST(CompanionsTest, TheSettingsAppletIsThePrefdeckProgramBesideThisOne) {
+  const std::filesystem::path applet = SharedOptionsAppletPath();
+  EXPECT_EQ(applet.filename(), "prefdeck");
+  EXPECT_EQ(applet.parent_path(), std::filesystem::canonical("/proc/self/exe").parent_path());
+  ASSERT_FALSE(std::filesystem::exists(applet));  // tests live apart from the programs
+  OpenSharedOptionsApplet();
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, "demo-expected")
 WINDOWS = {"alerts": ["alert304", "alert310"], "sheet": ["sheet-page1", "sheet-engine"],
-           "combo": ["combo", "combo-dropped"], "about": ["about"]}
+           "combo": ["combo", "combo-dropped"], "about": ["about"], "options": ["options"]}
 
 
 def normalised(dump):

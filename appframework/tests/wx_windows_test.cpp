@@ -4,22 +4,31 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/panel.h>
 #include <wx/stattext.h>
 
-#include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "appframework/alerts.h"
 #include "appframework/tests/framework_test_support.h"
+#include "appframework/tests/wx_test_support.h"
+#include "appframework/pair_pictures.h"
+#include "appframework/text_preferences.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_property_sheet.h"
+#include "appframework/wx_offscreen_drawing.h"
+#include "appframework/wx_options_editor.h"
 #include "appframework/wx_text_field.h"
 #include "client/error_logging_window.h"
 #include "client/pref_files.h"
+#include "platform/com/com_values.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/wx_alert_sink.h"
 
@@ -36,18 +45,6 @@ class TestApp : public AppBase {
  private:
   TestApplicationInfo info_;
 };
-
-bool HaveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display && *display;
-}
-
-// Clicks a button as the user does.
-void Click(wxWindow* button) {
-  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);
-}
 
 class WxTest : public ::testing::Test {
  protected:
@@ -365,14 +362,108 @@ TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
   EXPECT_EQ(chosen, 3);
 }
 
+// The colour of one pixel of a bitmap.
+wxColour PixelOf(const wxBitmap& bitmap, int x, int y) {
+  wxImage image = bitmap.ConvertToImage();
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+TEST_F(WxTest, TransparentPixelsLeaveTheTargetAndTheBitmapUnchanged) {
+  wxBitmap target(20, 20);
+  wxMemoryDC dc(target);
+  dc.SetBackground(*wxBLUE_BRUSH);
+  dc.Clear();
+  // White everywhere but one red pixel.
+  wxBitmap picture(4, 4);
+  {
+    wxMemoryDC paint(picture);
+    paint.SetBackground(*wxWHITE_BRUSH);
+    paint.Clear();
+    paint.SetPen(*wxRED_PEN);
+    paint.DrawPoint(1, 1);
+  }
+  DrawTransparentBitmap(dc, picture, 5, 5, *wxWHITE);
+  DrawTransparentBitmap(dc, wxBitmap(), 0, 0, *wxWHITE);  // nothing to draw
+  dc.SelectObject(wxNullBitmap);
+  EXPECT_EQ(PixelOf(target, 5, 5), *wxBLUE);
+  EXPECT_EQ(PixelOf(target, 6, 6), *wxRED);
+  EXPECT_EQ(PixelOf(target, 0, 0), *wxBLUE);
+  EXPECT_EQ(PixelOf(picture, 0, 0), *wxWHITE);  // the bitmap can be drawn again
+  EXPECT_EQ(PixelOf(picture, 1, 1), *wxRED);
+}
+
+TEST_F(WxTest, PairPicturesAreDrawnOnTheBackgroundFromTheResourceTable) {
+  AddPairPictures(zr::ui::ResourceTable::Program());
+  wxBitmap picture = PairPictureOn("LANGUAGEPICKERBM_ENGLISHJAPANESE", *wxGREEN);
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_EQ(picture.GetWidth(), kPairPictureWidth);
+  EXPECT_EQ(picture.GetHeight(), kPairPictureHeight);
+  EXPECT_EQ(PixelOf(picture, 0, 0), *wxGREEN);                  // white shows the background
+  EXPECT_EQ(PixelOf(picture, 30, 8), wxColour(0xBC, 0, 0x2D));  // Japanese
+  EXPECT_FALSE(PairPictureOn("LanguagePickerBM_KlingonJapanese", *wxGREEN).IsOk());
+}
+
+// Whether an update of the command sent to the window leaves the command enabled.
+bool CommandEnabledAt(wxWindow* window, int command) {
+  wxUpdateUIEvent update(command);
+  update.SetEventObject(window);
+  window->ProcessWindowEvent(update);
+  return !update.GetSetEnabled() || update.GetEnabled();
+}
+
+TEST_F(WxTest, EditCommandsAreDisabledOutsideATextField) {
+  wxFrame frame(nullptr, wxID_ANY, "edit");
+  auto* panel = new wxPanel(&frame);
+  auto* field = new EditText_Led(&frame, 1000, false);
+  field->SetFieldText(u"some text");
+  field->SetSelection(0, 4);
+  for (int command : {wxID_CUT, wxID_COPY, wxID_PASTE, wxID_CLEAR, wxID_SELECTALL, wxID_UNDO, wxID_REDO})
+    EXPECT_FALSE(CommandEnabledAt(panel, command)) << command;
+  EXPECT_TRUE(CommandEnabledAt(field, wxID_COPY));
+  EXPECT_TRUE(CommandEnabledAt(field, wxID_SELECTALL));
+  // A command that is not an Edit command stays as the program leaves it.
+  EXPECT_TRUE(CommandEnabledAt(panel, wxID_ABOUT));
+}
+
+class CountingNotifier : public zr::ComObject<zr::DualImpl<IPreferencesEditorNotifier>> {
+ public:
+  HRESULT NoteShowPreferencesDialogFinished(IDispatch*) override {
+    ++calls;
+    return S_OK;
+  }
+  int calls = 0;
+};
+
+// The options editor's dialog over a window: Cancel reports back without changing anything, and
+// a dialog still open when the window layer's presenter goes is closed as Cancel is.
+TEST_F(WxTest, TheOptionsDialogReportsBackWhenCancelledOrWhenItsPresenterGoes) {
+  wxFrame frame(nullptr, wxID_ANY, "owner");
+  auto preferences = zr::MakeObject<TextPreferences>(std::map<std::u16string, std::u16string>{{u"Politeness", u"Da"}});
+  auto editor = zr::MakeObject<OptionsEditor>();
+  auto notifier = zr::MakeObject<CountingNotifier>();
+  zr::Bstr title(u"Options");
+  ASSERT_EQ(editor->SetPreferences(preferences.Get()), S_OK);
+  {
+    WxOptionsDialogPresenter presenter;
+    ASSERT_EQ(editor->ShowPrefsDialog(WindowHandleOf(&frame), title.Get(), notifier.Get()), S_OK);
+    ASSERT_TRUE(presenter.Dialog());
+    EXPECT_EQ(presenter.Dialog()->GetParent(), &frame);
+    EXPECT_EQ(presenter.Dialog()->GetTitle(), "Options");
+    Click(presenter.Dialog()->FindWindow(wxID_CANCEL));
+    EXPECT_EQ(notifier->calls, 1);
+    EXPECT_FALSE(presenter.Dialog());
+    ASSERT_EQ(editor->ShowPrefsDialog(WindowHandleOf(&frame), title.Get(), notifier.Get()), S_OK);
+  }
+  EXPECT_EQ(notifier->calls, 2);
+  VARIANT_BOOL showing = VARIANT_TRUE;
+  editor->IsDialogShowing(&showing);
+  EXPECT_EQ(showing, VARIANT_FALSE);
+  EXPECT_EQ(preferences->Changes(), 0);
+  EXPECT_EQ(WindowFromHandle(0), nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!HaveDisplay()) return RUN_ALL_TESTS();
-  wxApp::SetInstance(new TestApp);
-  if (!wxEntryStart(argc, argv)) return 1;
-  int result = RUN_ALL_TESTS();
-  wxEntryCleanup();
-  return result;
+  return RunTestsOnDisplay(argc, argv, [] { return new TestApp; });
 }

@@ -5,6 +5,10 @@
 #include "client/engine_suite_owner.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "platform/com/memory_stream.h"
+#include "client/alerts.h"
+#include "client/preferences_editor.h"
+#include "platform/com/class_factory.h"
+#include "platform/com/activation.h"
 
 namespace {
 
@@ -120,6 +124,65 @@ TEST_F(ClientEngineTest, StoredPreferencesFollowTheStoreChoice) {
   EXPECT_EQ(
       TranslationPreferencesRef(owner.LoadEnginePreferences(false, spec).Get()).GetPreferenceW(u"TranslationSpeed"),
       u"0");
+
+  // The store-locally override answers when it is 0 or 1; any other value lets the stored choice
+  // decide.
+  for (auto [override, local] : {std::pair{0, false}, {1, true}, {-1, true}, {2, true}}) {
+    owner.SetStoreLocallyOverride(override);
+    EXPECT_EQ(owner.GetStoreEngineConfigurationLocally(), local) << override;
+  }
+}
+
+// A pair without engine: the user is told once (unless the owner is silent), and callers get the
+// silent error, which the message loop reports no further.
+TEST_F(ClientEngineTest, APairWithoutEngineAlertsOnceAndThrowsTheSilentError) {
+  std::vector<std::pair<int, std::string>> alerts;
+  SetAlertHook([&](int alert, const std::string& first, const std::string&) { alerts.emplace_back(alert, first); });
+  for (bool silent : {false, true}) {
+    TestOwner owner;
+    owner.SetSilent(silent);
+    owner.GetAppPrefFile().SetStringValue("CurrentLanguagePair", "English to Spanish");
+    EXPECT_THROW(owner.GetCurrentEngineSpecification(), SilentErrorException);
+  }
+  SetAlertHook(nullptr);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].first, 304);
+  EXPECT_EQ(alerts[0].second.rfind("An error occurred finding or starting the translation engine", 0), 0u);
+}
+
+// The engine names its options editor by ProgID; the editor of a suite is made from it and
+// handed the suite's preferences.
+TEST_F(ClientEngineTest, TheOptionsEditorIsMadeFromTheEngineProgIDWithTheSuitePreferences) {
+  const EngineSpecificationRef spec = GetFirstInstalledEngine();
+  ASSERT_EQ(spec.GetPreferencesEditorProgID(), "ZREJOptionsEditor.OptionsEditor.8");
+  // Not registered: no editor.
+  EXPECT_THROW(CreateEnginePreferencesEditor(spec), TranslationPreferencesCreationError_NotSupported);
+  EXPECT_EQ(CreateEnginePreferencesEditor(EngineSpecificationRef()), nullptr);
+
+  static IDispatch* handed = nullptr;
+  class Editor : public zr::ComObject<zr::DualImpl<IPreferencesEditor2>> {
+   public:
+    HRESULT SetPreferences(IDispatch* preferences) override {
+      handed = preferences;
+      return S_OK;
+    }
+  };
+  const CLSID clsid = {0x5a3b6f10, 0x2c4d, 0x4e8f, {0x9a, 0x1b, 0x3c, 0x5d, 0x7e, 0x9f, 0x10, 0x22}};
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "ZREJOptionsEditor.OptionsEditor.8\\CLSID", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegistryInterfaceOnKey(key).SetStringValue("", "{5A3B6F10-2C4D-4E8F-9A1B-3C5D7E9F1022}");
+  auto factory = zr::MakeObject<zr::ClassFactory<Editor>>();
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(clsid, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  TranslationEngineObjectSuite suite(spec);
+  zr::ComPtr<IUnknown> editor = suite.CreatePreferencesEditor();
+  EXPECT_TRUE(editor);
+  EXPECT_EQ(handed, suite.GetPreferences().Get());
+  EXPECT_EQ(suite.CreatePreferencesEditor(), editor);  // made once
+  EXPECT_TRUE(CreateEnginePreferencesEditor(spec));
+  CoRevokeClassObject(cookie);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/ui/window_dump.h"
 
 #include <wx/window.h>
+#include <wx/choice.h>
 #include <wx/textentry.h>
 
 #include <cstdio>
@@ -12,9 +13,10 @@
 namespace zr::ui {
 namespace {
 
-// A text control's text, else the window's label.
+// A text control's text, a choice list's chosen item, else the window's label.
 wxString TextOf(wxWindow* window) {
   if (auto* entry = dynamic_cast<wxTextEntryBase*>(window)) return entry->GetValue();
+  if (auto* choice = dynamic_cast<wxChoice*>(window)) return choice->GetStringSelection();
   return window->GetLabel();
 }
 
