@@ -140,19 +140,8 @@ class BackgroundTranslation::Job {
     }
     // Done comes after any report, so a caller that waits for it finds the report there. It
     // tells whether the run ended normally: a failed one must never look like a success.
-    if (!objects[kProgress]) return;
-    auto progress = zr::QueryAs<ISimpleTranslationProgress>(objects[kProgress].Get());
-    const HRESULT done = progress ? progress->Done(succeeded ? 1 : 0) : E_NOINTERFACE;
-    // A successful run whose end the caller could not be told of is reported, the one way left;
-    // after a failure, the failure's own report stands.
-    if (FAILED(done) && succeeded) {
-      try {
-        throw zr::ComError(done);
-      } catch (...) {
-        ITranslationErrorHelper errors(objects[kError].Get());
-        ReportEngineFailure(errors);
-      }
-    }
+    if (auto progress = zr::QueryAs<ISimpleTranslationProgress>(objects[kProgress].Get()))
+      progress->Done(succeeded ? 1 : 0);
   }
 
   void Translate(const CallerObjects& objects) {

@@ -16,10 +16,8 @@
 // another process), holds the process-wide DictionaryUseGate (exclusively when the preferences
 // name translation memories), runs the plain translator chain, reports any failure to the
 // caller's error object and then always calls Done on the progress object when one was given:
-// Done(1) when the run ended normally, Done(0) when it failed or was cancelled (by Terminate, or
-// by the progress object failing a NoteBytesProcessed). A Done that fails after a normal run
-// (or a progress object without ISimpleTranslationProgress) is reported to the error object as
-// that HRESULT. Nothing else reaches the caller.
+// Done(1) when the run ended normally (also after a Terminate), Done(0) when it failed. Nothing
+// else reaches the caller.
 //
 // Multi-threaded apartment object: Start, Terminate, Progress and Running may come from any
 // thread at once. The object holds one server-module lock for its life. Releasing it while

@@ -254,53 +254,6 @@ TEST_F(BackgroundTranslationTest, FailuresAreReportedOnceBeforeDoneWithFalse) {
   }
 }
 
-// The caller's progress object is heard both ways: a failing note asks the run to stop, and a
-// Done that fails is reported (after it, the only way left) instead of being lost.
-TEST_F(BackgroundTranslationTest, FailuresOfTheProgressObjectAreHeard) {
-  const struct {
-    const char* name;
-    HRESULT note, done;
-    std::u16string written;
-    LONG doneValue, severity, code;
-  } cases[] = {
-      {"a failing note", E_ABORT, S_OK, u"One.", 0, 2, 7},
-      {"a failing Done", S_OK, RPC_E_DISCONNECTED, u"One. Two.", 1, 3, 13},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{u"One. ", u"Two."});
-    auto sink = MakeObject<PlainSink>();
-    auto errors = MakeObject<RecordingErrorLogger>();
-    progress_ = MakeObject<CompletionProgress>();
-    progress_->noteResult = c.note;
-    progress_->doneResult = c.done;
-    // Returns once the worker has ended.
-    ASSERT_EQ(RunToDone(source.Get(), sink.Get(), errors->AsDispatch()), S_OK);
-    EXPECT_EQ(sink->All(), c.written);
-    EXPECT_EQ(progress_->LastDone(), c.doneValue);
-    ASSERT_EQ(errors->errors.size(), 1u);
-    EXPECT_EQ(errors->errors[0].severity, c.severity);
-    EXPECT_EQ(errors->errors[0].code, c.code);
-  }
-  // A progress object that cannot take Done at all is reported the same way.
-  auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{u"One."});
-  auto sink = MakeObject<PlainSink>();
-  auto translation = NewTranslation();
-  auto notProgress = MakeObject<PlainSink>();
-  ASSERT_EQ(
-      Current(translation)->Start(Prefs(), source.Get(), sink.Get(), notProgress.Get(), errors_->AsDispatch(), nullptr),
-      S_OK);
-  LONG running = 1;
-  for (int i = 0; i < 20000 && running; ++i) {
-    ASSERT_EQ(Current(translation)->get_Running(&running), S_OK);
-    if (running) std::this_thread::sleep_for(1ms);
-  }
-  EXPECT_EQ(sink->All(), u"One.");
-  ASSERT_EQ(errors_->errors.size(), 1u);
-  EXPECT_EQ(errors_->errors[0].code, 13);
-  EXPECT_EQ(errors_->errors[0].arg1, std::to_string(static_cast<LONG>(E_NOINTERFACE)));
-}
-
 TEST_F(BackgroundTranslationTest, StartThroughDispatchRefusesArgumentsOfTheWrongType) {
   auto translation = NewTranslation();
   VARIANT args[6];

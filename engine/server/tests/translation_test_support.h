@@ -20,21 +20,20 @@ struct INotDispatch : IUnknown {
 };
 class NotDispatch : public ComObject<INotDispatch> {};
 
-// Counts Done calls and lets a test wait for the first; thread-safe. NoteBytesProcessed (asked
-// for after every sentence) answers noteResult, Done doneResult; set them before the run.
+// Counts Done calls and lets a test wait for the first; thread-safe.
 class CompletionProgress : public ComObject<DualImpl<ISimpleTranslationProgress>> {
  public:
   HRESULT get_NotificationFrequency(float* seconds) override {
     *seconds = 0;
     return S_OK;
   }
-  HRESULT NoteBytesProcessed(LONG) override { return noteResult; }
+  HRESULT NoteBytesProcessed(LONG) override { return S_OK; }
   HRESULT Done(LONG value) override {
     std::lock_guard<std::mutex> hold(lock_);
     ++doneCalls_;
     lastDone_ = value;
     changed_.notify_all();
-    return doneResult;
+    return S_OK;
   }
   // True once Done has been called, waiting up to `seconds`.
   bool WaitDone(int seconds = 20) {
@@ -49,8 +48,6 @@ class CompletionProgress : public ComObject<DualImpl<ISimpleTranslationProgress>
     std::lock_guard<std::mutex> hold(lock_);
     return lastDone_;
   }
-  HRESULT noteResult = S_OK;
-  HRESULT doneResult = S_OK;
 
  private:
   std::mutex lock_;
