@@ -212,8 +212,6 @@ void TerminalConsumerFromITranslationSink::NoteProgress() {
   if (!progress_) return;
   const DWORD now = GetTickCount();
   if (static_cast<int64_t>(static_cast<DWORD>(now - lastNotification_)) < intervalMs_ && lastNotification_ != 0) return;
-  // A failing note is the caller's way of asking the run to stop (its Cancel, or the caller
-  // itself gone): the run ends as cancelled, after the sentence just written.
-  if (FAILED(progress_->NoteBytesProcessed(handedOut))) throw UserCanceledException();
+  if (FAILED(progress_->NoteBytesProcessed(handedOut))) progress_.Reset();
   lastNotification_ = now;
 }

@@ -32,8 +32,8 @@ class ChainOptionsHook {
 // with CR LF line ends and its word arrays; otherwise WriteCharacters gets the text with LF.
 //
 // Failures: neither sink interface throws E_NOINTERFACE at the first write; a failing write is
-// thrown as its HRESULT; a set cancel flag, or a failing NoteBytesProcessed (the caller asking
-// to stop), throws UserCanceledException.
+// thrown as its HRESULT; a set cancel flag throws UserCanceledException. Progress failures only
+// stop further notifications.
 class TerminalConsumerFromITranslationSink : public TerminalConsumer {
  public:
   // `sink` answers ITranslationSink and/or IFancyTranslationSink. `progress` may be null.

@@ -132,29 +132,17 @@ TEST(TerminalConsumer, AMemoryWordWithoutAnExactMatchIs65001) {
 TEST(TerminalConsumer, ProgressFollowsTheCallersFrequency) {
   const struct {
     float seconds;
+    HRESULT result;
     size_t calls;
-  } cases[] = {{-1, 0}, {0, 2}, {3600, 1}};
+  } cases[] = {{-1, S_OK, 0}, {0, S_OK, 2}, {0, E_FAIL, 1}, {3600, S_OK, 1}};
   for (const auto& c : cases) {
     Fixture f(kTwoSentences);
     auto sink = MakeObject<PlainSink>();
     auto progress = MakeObject<RecordingProgress>(c.seconds);
+    progress->result = c.result;
     EXPECT_FALSE(f.Consumer(sink.Get(), progress.Get())->ConsumeNext());
     EXPECT_EQ(progress->notes.size(), c.calls) << c.seconds;
     EXPECT_EQ(sink->pieces.size(), 2u);
-  }
-}
-
-// A failing progress note is how a caller (a Cancel button, a caller that has gone) asks the run
-// to stop: it ends as a cancel after the sentence just written, however the note failed.
-TEST(TerminalConsumer, AFailingProgressNoteCancelsTheRun) {
-  for (HRESULT failure : {E_ABORT, E_FAIL, RPC_E_DISCONNECTED}) {
-    Fixture f(kTwoSentences);
-    auto sink = MakeObject<PlainSink>();
-    auto progress = MakeObject<RecordingProgress>(0);
-    progress->result = failure;
-    EXPECT_THROW(f.Consumer(sink.Get(), progress.Get())->ConsumeNext(), UserCanceledException) << failure;
-    EXPECT_EQ(progress->notes.size(), 1u);
-    EXPECT_EQ(sink->pieces, (std::vector<std::u16string>{u"One."}));
   }
 }
 
