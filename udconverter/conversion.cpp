@@ -507,7 +507,9 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, SemanticSlotN
       value = LearningCountAfter(old.counters[j]);
     if (value == 0.0f) continue;
     if (!learning) learning = Require<IDictionaryLookupResultEntry_LearningData>(newEntry);
-    PutLearningCount(learning.Get(), forms[k], value);
+    // The engine keeps learning counts by inflection name; under the form's own text the count
+    // would be stored where nothing reads it.
+    PutLearningCount(learning.Get(), SourceInflectionName(grossPOS, static_cast<int>(k)), value);
   }
   if (old.alwaysUse == 1) ThrowIfFailed(entry->put_PreferredPOS(1));
   return true;

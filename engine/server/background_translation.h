@@ -16,8 +16,8 @@
 // another process), holds the process-wide DictionaryUseGate (exclusively when the preferences
 // name translation memories), runs the plain translator chain, reports any failure to the
 // caller's error object and then always calls Done on the progress object when one was given:
-// Done(1) when the run ended normally (also after a Terminate), Done(0) when it failed. Nothing
-// else reaches the caller.
+// Done(1) when the run ended normally, Done(0) when it failed or a Terminate cancelled it.
+// Nothing else reaches the caller.
 //
 // Multi-threaded apartment object: Start, Terminate, Progress and Running may come from any
 // thread at once. The object holds one server-module lock for its life. Releasing it while

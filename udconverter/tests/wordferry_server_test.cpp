@@ -1,6 +1,7 @@
 // Tests of the wordferry program from another process: an old dictionary written from its layout
 // converts through the engine program (verbatrix), every valid entry is then found through the
 // browsing service; cancelling, refused outputs, damaged input and the registration.
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -89,6 +90,10 @@ class FoundCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLook
     zr::Variant forms;
     entry->get_SourceInflection(name.Get(), forms.ReleaseAndGetAddressOf());
     found_.insert({pos.Text(), sub.Text(), FirstString(*forms.Get())});
+    float count = 0;
+    if (auto learning = zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(item);
+        learning && SUCCEEDED(learning->get_LearningCount(name.Get(), &count)))
+      learningCounts_[FirstString(*forms.Get())] = count;
     return S_OK;
   }
   int Ends() {
@@ -99,11 +104,17 @@ class FoundCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLook
     std::lock_guard hold(lock_);
     return found_;
   }
+  // The learning count of each entry's base form, by headword.
+  std::map<std::u16string, float> LearningCounts() {
+    std::lock_guard hold(lock_);
+    return learningCounts_;
+  }
 
  private:
   std::mutex lock_;
   int ends_ = 0;
   std::set<Found> found_;
+  std::map<std::u16string, float> learningCounts_;
 };
 
 class Progress : public zr::ComObject<zr::DualImpl<ISimpleTranslationProgress>> {
@@ -197,7 +208,7 @@ class WordferryServerTest : public VerbatrixServerTest {
   }
 
   // Every entry of a user dictionary, through the browsing service of a new engine.
-  std::set<Found> EntriesOf(const std::string& path) {
+  std::set<Found> EntriesOf(const std::string& path, std::map<std::u16string, float>* learningCounts = nullptr) {
     ComPtr<IDictionaryBrowsingFinder> finder;
     EXPECT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
                                reinterpret_cast<void**>(finder.GetAddressOf())),
@@ -212,6 +223,7 @@ class WordferryServerTest : public VerbatrixServerTest {
     Bstr text(u""), on(u"SourceText"), mode(u"AllEntries"), pos(u"AnyPOS");
     EXPECT_EQ(lookup->Lookup(text.Get(), on.Get(), mode.Get(), pos.Get(), collector.Get()), S_OK);
     EXPECT_TRUE(Within(20, [&] { return collector->Ends() > 0; }));
+    if (learningCounts) *learningCounts = collector->LearningCounts();
     return collector->FoundEntries();
   }
 
@@ -229,7 +241,12 @@ TEST_F(WordferryServerTest, EveryValidEntryOfEveryGrammarClassArrives) {
   for (LONG i = 1; i <= static_cast<LONG>(entries.size()); ++i) expected.push_back(i);
   EXPECT_EQ(progress->Notes(), expected);
 
-  const std::set<Found> found = EntriesOf(new_);
+  std::map<std::u16string, float> learningCounts;
+  const std::set<Found> found = EntriesOf(new_, &learningCounts);
+  // The old program's count of 400 choices of "sprint" arrives as a learned value of its base form;
+  // entries the user never chose keep none.
+  EXPECT_GT(learningCounts[u"sprint"], 0.5f);
+  EXPECT_EQ(learningCounts[u"dash"], 0.0f);
   const std::set<Found> wanted = {
       {u"Adjective", u"Plain", u"crimson"},
       {u"Adjective", u"Preposition", u"fond of"},

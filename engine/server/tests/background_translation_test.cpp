@@ -126,6 +126,8 @@ TEST_F(BackgroundTranslationTest, TerminateInTheMiddleCancelsAndReportsTheCancel
   ASSERT_EQ(errors_->errors.size(), 1u);
   EXPECT_EQ(errors_->errors[0].severity, 2);
   EXPECT_EQ(errors_->errors[0].code, 7);
+  // A cancelled run did not end normally.
+  EXPECT_EQ(progress_->LastDone(), 0);
 }
 
 TEST_F(BackgroundTranslationTest, ProgressAndTerminateMayComeAsTheChainIsDestroyed) {
