@@ -537,8 +537,9 @@ TEST_F(DamagedRegistryTest, WritesOfAProcessThatHasExitedAreInTheDatabaseFileNot
 // writes copied into the database file within moments, not only when it exits.
 TEST_F(DamagedRegistryTest, WritesOfAnIdleProcessReachTheDatabaseFileSoon) {
   HKEY key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Idle", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Idle", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   // The second write comes right after the first and its copy into the file.
   ASSERT_EQ(Write(key, u"first", REG_SZ, Bytes(u"1")), ERROR_SUCCESS);
   ASSERT_EQ(Write(key, u"second", REG_SZ, Bytes(u"2")), ERROR_SUCCESS);
