@@ -97,7 +97,9 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"What did you buy?", 0, "(S (Q0 (15015 (15014 WHQ AUX) (NP PRN)) VT01) QMARK)"},
       {"He runs fast.", 0, "(S (S0 (NP PRN) (VP (VP VI01) ADV)) PRD)"},
       {"She always reads books.", 0, "(S (S0 (NP PRN) (VP ADV (VP VT01 (NP N)))) PRD)"},
-      {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15016 VT01 PRN) (NP ART N))) PRD)"},
+      // Verb frames from the dictionary: two objects, a to-infinitive complement.
+      {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15020 VT14 (NP PRN)) (NP ART N))) PRD)"},
+      {"He decided to go.", 0, "(S (S0 (NP PRN) (VP (15017 VT28 TO) (VP VI01))) PRD)"},
   };
   for (const Case& c : cases) {
     auto [result, tree] = Parse(c.sentence);
