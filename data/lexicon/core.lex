@@ -3023,3 +3023,6 @@ offer      | VT14  | verb | 提供する/vs-i
 sell       | VT14  | verb | 売る/v5r
 write      | VT14  | verb | 書く/v5k
 hand       | VT14  | verb | 手渡す/v5s
+
+# Clauses joined by a comma ("When he came, we ate"): the comma is a word of the grammar.
+,          | CMA   |  | 、/exp

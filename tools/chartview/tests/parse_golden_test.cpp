@@ -100,6 +100,10 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       // Verb frames from the dictionary: two objects, a to-infinitive complement.
       {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15020 VT14 (NP PRN)) (NP ART N))) PRD)"},
       {"He decided to go.", 0, "(S (S0 (NP PRN) (VP (15017 VT28 TO) (VP VI01))) PRD)"},
+      // A that-clause without "that", a subordinate clause after the main clause.
+      {"I think he is right.", 0, "(S (S0 (NP PRN) (VP VT16 (S0 (NP PRN) (VP BE (ADJP ADJ))))) PRD)"},
+      {"We ate dinner when he came.", 0,
+       "(S (S0 (S0 (NP PRN) (VP VT01 (NP N))) (CS CONJwhen (S0 (NP PRN) (VP VI01)))) PRD)"},
   };
   for (const Case& c : cases) {
     auto [result, tree] = Parse(c.sentence);

@@ -1,6 +1,7 @@
 // The grammar compiler: the shipped grammar, binarisation, the dump round trip and the mistakes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,8 +79,12 @@ TEST(GramcTest, BuildStepWroteTheGrammarTheEngineLoads) {
   const GrammarTables tables = GrammarTables::LoadFile(ZR_GRAMMAR_BIN);
   const TagIndexRow& s0 = tables.IndexRow(static_cast<uint16_t>(Tag("S0")));
   ASSERT_GT(s0.plainBinary, 0);
-  // S0 is joined with the three final punctuation marks (and is the left of no other rule).
-  EXPECT_EQ(tables.RightPairs(s0.plainPairs).size(), 3u);
+  // S0 is joined with the three final punctuation marks (and, on its left, with what may follow a
+  // clause, such as a subordinate clause). A right key is the tag times 2, plus 1 when marked.
+  std::vector<int> rights;
+  for (const RightPair& pair : tables.RightPairs(s0.plainPairs)) rights.push_back(pair.key);
+  for (const char* punctuation : {"PRD", "CRPERIOD", "EXMRK"})
+    EXPECT_NE(std::find(rights.begin(), rights.end(), 2 * Tag(punctuation)), rights.end()) << punctuation;
   EXPECT_EQ(tables.Rule(s0.firstRule + s0.plainUnary).mother, 42);
 }
 
