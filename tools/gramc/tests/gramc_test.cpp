@@ -79,13 +79,21 @@ TEST(GramcTest, BuildStepWroteTheGrammarTheEngineLoads) {
   const GrammarTables tables = GrammarTables::LoadFile(ZR_GRAMMAR_BIN);
   const TagIndexRow& s0 = tables.IndexRow(static_cast<uint16_t>(Tag("S0")));
   ASSERT_GT(s0.plainBinary, 0);
-  // S0 is joined with the three final punctuation marks (and, on its left, with what may follow a
-  // clause, such as a subordinate clause). A right key is the tag times 2, plus 1 when marked.
-  std::vector<int> rights;
-  for (const RightPair& pair : tables.RightPairs(s0.plainPairs)) rights.push_back(pair.key);
-  for (const char* punctuation : {"PRD", "CRPERIOD", "EXMRK"})
-    EXPECT_NE(std::find(rights.begin(), rights.end(), 2 * Tag(punctuation)), rights.end()) << punctuation;
-  EXPECT_EQ(tables.Rule(s0.firstRule + s0.plainUnary).mother, 42);
+  // S0 is joined with the three final punctuation marks into S (tag 42), the parse head; on its
+  // left it also joins what may follow a clause, such as a subordinate clause. The binary rules
+  // follow the unary ones, grouped by right key (the tag times 2, plus 1 when marked).
+  std::vector<int> punctuation;
+  for (const char* name : {"PRD", "CRPERIOD", "EXMRK"}) punctuation.push_back(2 * Tag(name));
+  int rule = s0.firstRule + s0.plainUnary;
+  int joined = 0;
+  for (const RightPair& pair : tables.RightPairs(s0.plainPairs)) {
+    if (std::find(punctuation.begin(), punctuation.end(), pair.key) != punctuation.end()) {
+      EXPECT_EQ(tables.Rule(static_cast<uint16_t>(rule)).mother, 42) << pair.key;
+      ++joined;
+    }
+    rule += pair.count;
+  }
+  EXPECT_EQ(joined, 3);
 }
 
 TEST(GramcTest, ThreeDaughtersBinariseThroughAnIntermediateThatCarriesTheEarlierGroup) {
