@@ -3026,3 +3026,9 @@ hand       | VT14  | verb | 手渡す/v5s
 
 # Clauses joined by a comma ("When he came, we ate"): the comma is a word of the grammar.
 ,          | CMA   |  | 、/exp
+
+# Relative clauses: the relative pronouns, which have no word of their own in Japanese (the
+# clause stands before its noun); "that" has its reading above.
+who        | RelPronHuman |  | ところの/exp
+whom       | RelPronHuman |  | ところの/exp
+which      | RelPronNonhuman |  | ところの/exp
