@@ -3023,6 +3023,19 @@ offer      | VT14  | verb | 提供する/vs-i
 sell       | VT14  | verb | 売る/v5r
 write      | VT14  | verb | 書く/v5k
 hand       | VT14  | verb | 手渡す/v5s
+manage     | VT28  | verb | できる/v1
+continue   | VT28  | verb | 続ける/v1
+fail       | VT28  | verb | 失敗する/vs-i
+hate       | VT28  | verb | 嫌う/v5u
+wish       | VT28  | verb | 望む/v5m
+choose     | VT28  | verb | 選ぶ/v5b
+prefer     | VT28  | verb | 好む/v5m
+expect     | VT21  | verb | 期待する/vs-i
+advise     | VT21  | verb | 忠告する/vs-i
+encourage  | VT21  | verb | 励ます/v5s
+force      | VT21  | verb | 強いる/v1
+remind     | VT21  | verb | 思い出させる/v1
+warn       | VT21  | verb | 警告する/vs-i
 
 # Clauses joined by a comma ("When he came, we ate"): the comma is a word of the grammar.
 ,          | CMA   |  | 、/exp
