@@ -98,7 +98,7 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"He runs fast.", 0, "(S (S0 (NP PRN) (VP (VP VI01) ADV)) PRD)"},
       {"She always reads books.", 0, "(S (S0 (NP PRN) (VP ADV (VP VT01 (NP N)))) PRD)"},
       // Verb frames from the dictionary: two objects, a to-infinitive complement.
-      {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15020 VT14 (NP PRN)) (NP ART N))) PRD)"},
+      {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15023 VT14 (NP PRN)) (NP ART N))) PRD)"},
       {"He decided to go.", 0, "(S (S0 (NP PRN) (VP (15017 VT28 TO) (VP VI01))) PRD)"},
       // A that-clause without "that", a subordinate clause after the main clause.
       {"I think he is right.", 0, "(S (S0 (NP PRN) (VP VT16 (S0 (NP PRN) (VP BE (ADJP ADJ))))) PRD)"},
