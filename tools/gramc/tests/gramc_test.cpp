@@ -1,9 +1,9 @@
 // The grammar compiler: the shipped grammar, binarisation, the dump round trip and the mistakes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/dictionary/grammar_codes.h"
@@ -79,21 +79,20 @@ TEST(GramcTest, BuildStepWroteTheGrammarTheEngineLoads) {
   const GrammarTables tables = GrammarTables::LoadFile(ZR_GRAMMAR_BIN);
   const TagIndexRow& s0 = tables.IndexRow(static_cast<uint16_t>(Tag("S0")));
   ASSERT_GT(s0.plainBinary, 0);
-  // S0 is joined with the three final punctuation marks into S (tag 42), the parse head; on its
-  // left it also joins what may follow a clause, such as a subordinate clause. The binary rules
-  // follow the unary ones, grouped by right key (the tag times 2, plus 1 when marked).
-  std::vector<int> punctuation;
-  for (const char* name : {"PRD", "CRPERIOD", "EXMRK"}) punctuation.push_back(2 * Tag(name));
+  // S0 is joined with each of the three final punctuation marks into a sentence (tag 42); the
+  // binary rules follow the unary ones, grouped by right daughter (key: tag * 2 + marked) in the
+  // order of the pairs.
+  std::set<int> finals;
   int rule = s0.firstRule + s0.plainUnary;
-  int joined = 0;
   for (const RightPair& pair : tables.RightPairs(s0.plainPairs)) {
-    if (std::find(punctuation.begin(), punctuation.end(), pair.key) != punctuation.end()) {
-      EXPECT_EQ(tables.Rule(static_cast<uint16_t>(rule)).mother, 42) << pair.key;
-      ++joined;
+    const int right = pair.key / 2;
+    if (right == Tag("PRD") || right == Tag("CRPERIOD") || right == Tag("EXMRK")) {
+      finals.insert(right);
+      EXPECT_EQ(tables.Rule(static_cast<uint16_t>(rule)).mother, 42) << right;
     }
     rule += pair.count;
   }
-  EXPECT_EQ(joined, 3);
+  EXPECT_EQ(finals.size(), 3u);
 }
 
 TEST(GramcTest, ThreeDaughtersBinariseThroughAnIntermediateThatCarriesTheEarlierGroup) {
