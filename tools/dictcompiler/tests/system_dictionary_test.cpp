@@ -221,30 +221,19 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
   }
 }
 
-// Verbs have a reading for each sentence frame they take beside their plain one, with its
-// translation, core verbs and their inflected forms included: a that-clause (VT16), a
-// to-infinitive (VT28), an object and a to-infinitive (VT21), two objects (VT14).
-TEST_F(SystemDictionary, VerbsHaveAReadingForEachOfTheirFrames) {
-  const struct {
-    const char* word;
-    const char* code;
-  } cases[] = {
-      {"say", "VT16"},     {"said", "VT16"},   {"think", "VT16"},   {"believe", "VT16"}, {"know", "VT16"},
-      {"explain", "VT16"}, {"decide", "VT28"}, {"decided", "VT28"}, {"hope", "VT28"},    {"begin", "VT28"},
-      {"began", "VT28"},   {"need", "VT28"},   {"forgot", "VT28"},  {"ask", "VT21"},     {"told", "VT21"},
-      {"give", "VT14"},    {"gave", "VT14"},   {"sends", "VT14"},   {"bought", "VT14"},  {"teach", "VT14"},
-  };
-  for (const auto& c : cases) {
+// Possessives and the like in their determiner class, so that they are shown as written: the
+// adjectival-noun class would add a second の ("私のの").
+// Reporting verbs have a that-clause reading beside their plain one, core verbs included.
+TEST_F(SystemDictionary, ReportingVerbsHaveAThatClauseReading) {
+  for (const char* word : {"say", "said", "think", "believe", "know", "explain"}) {
     bool found = false;
-    for (auto e = lookup_.Lookup(c.word); !e.AtEnd(); e.Advance())
+    for (auto e = lookup_.Lookup(word); !e.AtEnd(); e.Advance())
       for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance())
-        found = found || (f.Current().GetGrammarCode() == CodeOf(c.code) && !f.Current().GetParaphrases().AtEnd());
-    EXPECT_TRUE(found) << c.word << " " << c.code;
+        found = found || (f.Current().GetGrammarCode() == CodeOf("VT16") && !f.Current().GetParaphrases().AtEnd());
+    EXPECT_TRUE(found) << word;
   }
 }
 
-// Possessives and the like in their determiner class, so that they are shown as written: the
-// adjectival-noun class would add a second の ("私のの").
 TEST_F(SystemDictionary, DeterminerWordsKeepTheirOwnClass) {
   const int det = 112;  // the Japanese symbol DET
   for (const char* word : {"my", "this", "your", "their"}) {
@@ -351,6 +340,27 @@ TEST_F(SystemDictionary, DevelopmentSentencesAreFoundWithTranslations) {
   EXPECT_GE(share, 0.99);
   EXPECT_TRUE(english.empty()) << "English in the translation of " << *english.begin();
   EXPECT_TRUE(doubled.empty()) << "a doubled の in the translation of " << *doubled.begin();
+}
+
+// Verbs of the other sentence frames have a reading of their own beside their plain one, with its
+// translation, for their inflected forms too: a to-infinitive (VT28), an object and a
+// to-infinitive (VT21), two objects (VT14).
+TEST_F(SystemDictionary, VerbsHaveAReadingForEachOfTheirFrames) {
+  const struct {
+    const char* word;
+    const char* code;
+  } cases[] = {
+      {"decide", "VT28"}, {"decided", "VT28"}, {"hope", "VT28"},   {"begin", "VT28"}, {"began", "VT28"},
+      {"need", "VT28"},   {"forgot", "VT28"},  {"ask", "VT21"},    {"told", "VT21"},  {"give", "VT14"},
+      {"gave", "VT14"},   {"sends", "VT14"},   {"bought", "VT14"}, {"teach", "VT14"},
+  };
+  for (const auto& c : cases) {
+    bool found = false;
+    for (auto e = lookup_.Lookup(c.word); !e.AtEnd(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance())
+        found = found || (f.Current().GetGrammarCode() == CodeOf(c.code) && !f.Current().GetParaphrases().AtEnd());
+    EXPECT_TRUE(found) << c.word << " " << c.code;
+  }
 }
 
 }  // namespace
