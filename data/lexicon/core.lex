@@ -3141,3 +3141,59 @@ chopsticks | N     | noun.plural | 箸/n
 @no-reading noun in then here well
 @no-reading adv by course wide quick soft sharp
 @no-reading verb busy still thin square
+
+# Verb frames (clauses and complements): common verbs with a to-infinitive complement (VT28:
+# "decide to go"), an object and a to-infinitive (VT21: "ask him to come") or two objects (VT14:
+# "give her a book"), beside their plain readings. WordNet's frames give more verbs these codes.
+decide     | VT28  | verb | 決める/v1
+hope       | VT28  | verb | 望む/v5m
+plan       | VT28  | verb | 計画する/vs-i
+begin      | VT28  | verb | 始める/v1
+start      | VT28  | verb | 始める/v1
+need       | VT28  | verb | 必要がある/v5r-i
+forget     | VT28  | verb | 忘れる/v1
+remember   | VT28  | verb | 覚えている/v1
+learn      | VT28  | verb | 学ぶ/v5b
+like       | VT28  | verb | 好む/v5m
+promise    | VT28  | verb | 約束する/vs-i
+agree      | VT28  | verb | 同意する/vs-i
+refuse     | VT28  | verb | 断る/v5r
+expect     | VT28  | verb | 期待する/vs-i
+ask        | VT21  | verb | 頼む/v5m
+tell       | VT21  | verb | 言う/v5u
+order      | VT21  | verb | 命じる/v1
+allow      | VT21  | verb | 許す/v5s
+give       | VT14  | verb | 与える/v1; あげる/v1
+show       | VT14  | verb | 見せる/v1
+send       | VT14  | verb | 送る/v5r
+tell       | VT14  | verb | 言う/v5u; 話す/v5s
+teach      | VT14  | verb | 教える/v1
+buy        | VT14  | verb | 買う/v5u
+lend       | VT14  | verb | 貸す/v5s
+bring      | VT14  | verb | 持って来る/vk
+pay        | VT14  | verb | 払う/v5u
+offer      | VT14  | verb | 提供する/vs-i
+sell       | VT14  | verb | 売る/v5r
+write      | VT14  | verb | 書く/v5k
+hand       | VT14  | verb | 手渡す/v5s
+manage     | VT28  | verb | できる/v1
+continue   | VT28  | verb | 続ける/v1
+fail       | VT28  | verb | 失敗する/vs-i
+hate       | VT28  | verb | 嫌う/v5u
+wish       | VT28  | verb | 望む/v5m
+choose     | VT28  | verb | 選ぶ/v5b
+prefer     | VT28  | verb | 好む/v5m
+expect     | VT21  | verb | 期待する/vs-i
+advise     | VT21  | verb | 忠告する/vs-i
+encourage  | VT21  | verb | 励ます/v5s
+force      | VT21  | verb | 強いる/v1
+remind     | VT21  | verb | 思い出させる/v1
+warn       | VT21  | verb | 警告する/vs-i
+
+# Clauses joined by a comma ("When he came, we ate") use the comma's entry of the fronted phrases.
+
+# Relative clauses: the relative pronouns, which have no word of their own in Japanese (the
+# clause stands before its noun); "that" has its reading above.
+who        | RelPronHuman |  | ところの/exp
+whom       | RelPronHuman |  | ところの/exp
+which      | RelPronNonhuman |  | ところの/exp

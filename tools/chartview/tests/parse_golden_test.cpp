@@ -98,6 +98,10 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"He runs fast.", 0, "(S (S0 (NP PRN) (VP (VP VI01) ADV)) PRD)"},
       {"She always reads books.", 0, "(S (S0 (NP PRN) (VP ADV (VP VT01 (NP N)))) PRD)"},
       {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15016 VT01 PRN) (NP ART N))) PRD)"},
+      // A that-clause without "that", a subordinate clause after the main clause.
+      {"I think he is right.", 0, "(S (S0 (NP PRN) (VP VT16 (S0 (NP PRN) (VP BE (ADJP ADJ))))) PRD)"},
+      {"We ate dinner when he came.", 0,
+       "(S (S0 (S0 (NP PRN) (VP VT01 (NP N))) (CS CONJwhen (S0 (NP PRN) (VP VI01)))) PRD)"},
   };
   for (const Case& c : cases) {
     auto [result, tree] = Parse(c.sentence);

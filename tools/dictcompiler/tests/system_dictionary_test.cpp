@@ -406,4 +406,25 @@ TEST_F(SystemDictionary, DevelopmentSentencesAreFoundWithTranslations) {
   EXPECT_TRUE(doubled.empty()) << "a doubled の in the translation of " << *doubled.begin();
 }
 
+// Verbs of the other sentence frames have a reading of their own beside their plain one, with its
+// translation, for their inflected forms too: a to-infinitive (VT28), an object and a
+// to-infinitive (VT21), two objects (VT14).
+TEST_F(SystemDictionary, VerbsHaveAReadingForEachOfTheirFrames) {
+  const struct {
+    const char* word;
+    const char* code;
+  } cases[] = {
+      {"decide", "VT28"}, {"decided", "VT28"}, {"hope", "VT28"},   {"begin", "VT28"}, {"began", "VT28"},
+      {"need", "VT28"},   {"forgot", "VT28"},  {"ask", "VT21"},    {"told", "VT21"},  {"give", "VT14"},
+      {"gave", "VT14"},   {"sends", "VT14"},   {"bought", "VT14"}, {"teach", "VT14"},
+  };
+  for (const auto& c : cases) {
+    bool found = false;
+    for (auto e = lookup_.Lookup(c.word); !e.AtEnd(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance())
+        found = found || (f.Current().GetGrammarCode() == CodeOf(c.code) && !f.Current().GetParaphrases().AtEnd());
+    EXPECT_TRUE(found) << c.word << " " << c.code;
+  }
+}
+
 }  // namespace
