@@ -168,7 +168,7 @@ TEST_F(TranslationEngineTest, AnswersTheEngineInterfacesUnderOneIdentity) {
 }
 
 TEST_F(TranslationEngineTest, AnswersNoServiceInterfaceYet) {
-  for (const IID& iid : {IID_IAlternateWord3, IID_IAlternateTranslation2}) {
+  for (const IID& iid : {IID_IAlternateTranslation, IID_IAlternateTranslation2}) {
     void* itf = nullptr;
     EXPECT_EQ(engine_->QueryInterface(iid, &itf), E_NOINTERFACE);
     EXPECT_EQ(itf, nullptr);

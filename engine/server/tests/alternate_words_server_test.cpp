@@ -1,0 +1,221 @@
+// The other translations of a word of a translated sentence, asked of the verbatrix program from
+// this process with the word records its translation reported.
+#include <algorithm>
+
+#include "comdata/variant_arrays.h"
+#include "engine/server/tests/translation_test_support.h"
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "engine/text/tests/caller_objects.h"
+#include "platform/com/com_values.h"
+
+namespace {
+
+using zr::ComPtr;
+using zr::MakeObject;
+
+// A word of a translated sentence as its records describe it.
+struct ClickedWord {
+  std::u16string source;
+  std::u16string target;
+  LONG sourceStart = 0;
+  LONG srcPOS = 0;
+  LONG trgPOS = 0;
+  LONG dictWordLen = 0;
+};
+
+class AlternateWordsServerTest : public VerbatrixServerTest {
+ protected:
+  void SetUp() override {
+    VerbatrixServerTest::SetUp();
+    engine = CreateEngine();
+    ASSERT_TRUE(engine);
+  }
+  void TearDown() override {
+    engine = nullptr;
+    VerbatrixServerTest::TearDown();
+  }
+
+  // The word of `text`'s translation whose Japanese starts with `japanese`.
+  ClickedWord Click(const std::u16string& text, const std::u16string& japanese) {
+    auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{text});
+    auto sink = MakeObject<zr::testing::FancySink>();
+    auto done = MakeObject<zr::testing::CompletionProgress>();
+    ComPtr<IDispatch> translation;
+    EXPECT_EQ(engine->StartTranslation(source.Get(), static_cast<IFancyTranslationSink*>(sink.Get()), done.Get(),
+                                       nullptr, translation.GetAddressOf()),
+              S_OK);
+    EXPECT_TRUE(done->WaitDone());
+    for (const auto& sentence : sink->sentences)
+      for (const SharedWordEntry& entry : sentence.words) {
+        if (entry.targetWords.empty() || entry.sourceWords.empty()) continue;
+        const WordExtent& t = entry.targetWords.front();
+        const WordExtent& s = entry.sourceWords.front();
+        std::u16string target = sentence.output.substr(t.start, t.length);
+        if (!target.starts_with(japanese)) continue;
+        return {text.substr(s.start, s.length),    target,
+                static_cast<LONG>(s.start),        static_cast<LONG>(entry.SrcPOS()),
+                static_cast<LONG>(entry.TrgPOS()), static_cast<LONG>(entry.DictWordLen())};
+      }
+    ADD_FAILURE() << "no record for the word";
+    return {};
+  }
+
+  ComPtr<IAlternateWordsInfo2> Alternates(const ClickedWord& word) {
+    auto words = zr::QueryAs<IAlternateWord2>(engine.Get());
+    EXPECT_TRUE(words);
+    if (!words) return nullptr;
+    zr::Bstr source{std::u16string_view(word.source)}, target{std::u16string_view(word.target)};
+    ComPtr<IDispatch> result;
+    EXPECT_EQ(words->GenerateAlternateWords(source.Get(), word.srcPOS, target.Get(), word.trgPOS, word.dictWordLen,
+                                            result.GetAddressOf()),
+              S_OK);
+    return zr::QueryAs<IAlternateWordsInfo2>(result.Get());
+  }
+
+  static std::vector<std::u16string> Texts(IAlternateWordsInfo2* info) {
+    std::vector<std::u16string> texts;
+    LONG count = 0;
+    EXPECT_EQ(info->get_count(&count), S_OK);
+    for (LONG i = 0; i < count; ++i) {
+      zr::Bstr text;
+      EXPECT_EQ(info->GetTrgText(i, text.ReleaseAndGetAddressOf()), S_OK);
+      texts.push_back(text.Text());
+    }
+    return texts;
+  }
+
+  ComPtr<ITranslationEngine2> engine;
+};
+
+TEST_F(AlternateWordsServerTest, AVerbOfASentenceHasItsOtherTranslations) {
+  ClickedWord saw = Click(u"I saw a man.", u"見");
+  EXPECT_EQ(saw.source, u"saw");
+  ComPtr<IAlternateWordsInfo2> info = Alternates(saw);
+  ASSERT_TRUE(info);
+  std::vector<std::u16string> texts = Texts(info.Get());
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0], u"見る") << "the translation the sentence used comes first";
+  EXPECT_NE(std::find(texts.begin(), texts.end(), u"会う"), texts.end());
+
+  for (LONG i = 0; i < static_cast<LONG>(texts.size()); ++i) {
+    zr::Bstr source;
+    ASSERT_EQ(info->GetSrcText(i, source.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(source.Text(), u"saw") << "an ordinary translation has the caller's word as its source";
+    LONG pos = 0, dictID = -1, enabled = -1, length = -1;
+    ASSERT_EQ(info->GetSrcPOS(i, &pos), S_OK);
+    EXPECT_EQ(pos >> 11, 4) << "a verb";
+    ASSERT_EQ(info->GetTrgPOS(i, &pos), S_OK);
+    EXPECT_NE(pos & 0xFF, 0) << "a verb's generation category";
+    ASSERT_EQ(info->GetDictID(i, &dictID), S_OK);
+    EXPECT_EQ(dictID, 0) << "the system dictionary is the first listed";
+    ASSERT_EQ(info->GetEnabled(i, &enabled), S_OK);
+    EXPECT_EQ(enabled, 1);
+    ASSERT_EQ(info->GetDictWordLen(i, &length), S_OK);
+    EXPECT_EQ(length, 0);
+  }
+
+  // The same word cut out of its sentence, and the same list as arrays.
+  auto words3 = zr::QueryAs<IAlternateWord3>(engine.Get());
+  ASSERT_TRUE(words3);
+  zr::Bstr sentence{std::u16string_view(u"I saw a man.")}, target{std::u16string_view(saw.target)};
+  ComPtr<IDispatch> again;
+  ASSERT_EQ(words3->GenerateAlternateWords(sentence.Get(), 2, 5, saw.srcPOS, target.Get(), saw.trgPOS, saw.dictWordLen,
+                                           again.GetAddressOf()),
+            S_OK);
+  auto cut = zr::QueryAs<IAlternateWordsInfo2>(again.Get());
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(Texts(cut.Get()), texts);
+
+  auto words1 = zr::QueryAs<IAlternateWord>(engine.Get());
+  ASSERT_TRUE(words1);
+  zr::Bstr source{std::u16string_view(saw.source)};
+  zr::Variant arrays[6];
+  ASSERT_EQ(words1->GenerateAlternateWords(source.Get(), saw.srcPOS, target.Get(), saw.trgPOS, saw.dictWordLen,
+                                           arrays[0].Get(), arrays[1].Get(), arrays[2].Get(), arrays[3].Get(),
+                                           arrays[4].Get(), arrays[5].Get()),
+            S_OK);
+  EXPECT_EQ(V_VT(arrays[0].Get()), VT_ARRAY | VT_BSTR);
+  std::vector<std::u16string> arrayTexts;
+  ASSERT_EQ(ReadBstrArray(*arrays[0].Get(), arrayTexts), S_OK);
+  EXPECT_EQ(arrayTexts, texts);
+  for (int i = 1; i < 6; ++i) {
+    EXPECT_EQ(V_VT(arrays[i].Get()), VT_ARRAY | VT_UI4) << "array " << i;
+    std::vector<uint32_t> values;
+    ASSERT_EQ(ReadUInt32Array(*arrays[i].Get(), values), S_OK);
+    EXPECT_EQ(values.size(), texts.size()) << "array " << i;
+    if (i == 4 || i == 5) {
+      for (uint32_t v : values) EXPECT_EQ(v, i == 4 ? 0u : 1u) << "dictionary numbers, enabled flags";
+    }
+  }
+}
+
+TEST_F(AlternateWordsServerTest, EveryIndexAndSpanOfTheCallerIsChecked) {
+  ClickedWord saw = Click(u"I saw a man.", u"見");
+  ComPtr<IAlternateWordsInfo2> info = Alternates(saw);
+  ASSERT_TRUE(info);
+  LONG count = 0;
+  ASSERT_EQ(info->get_count(&count), S_OK);
+  ASSERT_GT(count, 0);
+  const LONG listed = count;
+  for (LONG bad : {count, LONG{-1}, LONG{0x7FFFFFFF}}) {
+    zr::Bstr text;
+    LONG value = 0;
+    EXPECT_EQ(info->GetSrcText(bad, text.ReleaseAndGetAddressOf()), E_INVALIDARG) << bad;
+    EXPECT_EQ(info->GetTrgText(bad, text.ReleaseAndGetAddressOf()), E_INVALIDARG) << bad;
+    EXPECT_EQ(info->GetSrcPOS(bad, &value), E_INVALIDARG) << bad;
+    EXPECT_EQ(info->GetTrgPOS(bad, &value), E_INVALIDARG) << bad;
+    EXPECT_EQ(info->GetDictID(bad, &value), E_INVALIDARG) << bad;
+    EXPECT_EQ(info->GetDictWordLen(bad, &value), E_INVALIDARG) << bad;
+    EXPECT_EQ(info->GetEnabled(bad, &value), E_INVALIDARG) << bad;
+    EXPECT_EQ(info->LearnChoice(bad), E_INVALIDARG) << bad;
+    EXPECT_EQ(info->EnableAlternate(bad, 0), E_INVALIDARG) << bad;
+  }
+
+  // A word no dictionary holds has an empty list.
+  ComPtr<IAlternateWordsInfo2> none = Alternates({u"zorblax", u"zorblax", 0, saw.srcPOS, saw.trgPOS, 0});
+  ASSERT_TRUE(none);
+  ASSERT_EQ(none->get_count(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  LONG value = 0;
+  EXPECT_EQ(none->GetEnabled(0, &value), E_INVALIDARG);
+
+  // The span of the word in its sentence: start inside what is left after cutting at the end.
+  auto words3 = zr::QueryAs<IAlternateWord3>(engine.Get());
+  ASSERT_TRUE(words3);
+  auto words1 = zr::QueryAs<IAlternateWord>(engine.Get());
+  ASSERT_TRUE(words1);
+  zr::Bstr sentence{std::u16string_view(u"I saw a man.")}, target{std::u16string_view(saw.target)};
+  struct Span {
+    LONG start, end;
+    HRESULT result;
+  };
+  for (const Span& span : {Span{12, -1, E_INVALIDARG}, Span{-1, 5, E_INVALIDARG}, Span{5, 5, E_INVALIDARG},
+                           Span{4, 2, E_INVALIDARG}, Span{2, 5, S_OK}, Span{8, -1, S_OK}, Span{8, 100, S_OK}}) {
+    ComPtr<IDispatch> result;
+    EXPECT_EQ(words3->GenerateAlternateWords(sentence.Get(), span.start, span.end, saw.srcPOS, target.Get(), saw.trgPOS,
+                                             saw.dictWordLen, result.GetAddressOf()),
+              span.result)
+        << span.start << ".." << span.end;
+    EXPECT_EQ(result != nullptr, span.result == S_OK);
+  }
+
+  zr::Bstr source{std::u16string_view(saw.source)};
+  for (LONG bad : {listed, LONG{-1}})
+    EXPECT_EQ(words1->EnableAlternate(source.Get(), saw.srcPOS, target.Get(), saw.trgPOS, saw.dictWordLen, bad, 1),
+              E_INVALIDARG);
+}
+
+TEST_F(AlternateWordsServerTest, AnAlternativeSwitchedOffIsReportedOff) {
+  ClickedWord saw = Click(u"I saw a man.", u"見");
+  ComPtr<IAlternateWordsInfo2> info = Alternates(saw);
+  ASSERT_TRUE(info);
+  LONG enabled = -1;
+  ASSERT_EQ(info->EnableAlternate(1, 0), S_OK);
+  ASSERT_EQ(info->GetEnabled(1, &enabled), S_OK);
+  EXPECT_EQ(enabled, 0);
+  ASSERT_EQ(info->EnableAlternate(1, 5), S_OK);
+  ASSERT_EQ(info->GetEnabled(1, &enabled), S_OK);
+  EXPECT_EQ(enabled, 1) << "any non-zero flag switches it on";
+}
+
+}  // namespace
