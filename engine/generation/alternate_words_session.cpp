@@ -1,5 +1,6 @@
 #include "engine/generation/alternate_words_session.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -273,6 +274,36 @@ DictHandlePair AlternateWordsSession::ResolveAlternatePair(const DictHandlePair&
     }
   }
   return {};
+}
+
+bool AlternateWordsSession::CheckTargetClass(const AltWordInfo& info, bool matchAnyTranslation) const {
+  return matchAnyTranslation || WordClassOfCode(info.trgPOS & 0xFF) == targetClass_;
+}
+
+bool AlternateWordsSession::CheckWordMatches(std::string sourceWord, const std::string& targetWord,
+                                             const AltWordInfo& info, bool matchAnyTranslation, bool matchCaseExactly) {
+  sourceWord = NormaliseSourceWord(sourceWord);
+  if (matchCaseExactly && !sourceWord.empty() && !sourceForms_.front().empty()) {
+    auto a = static_cast<unsigned char>(sourceWord[0]);
+    auto b = static_cast<unsigned char>(sourceForms_.front()[0]);
+    bool clash =
+        (a < 0x80 && b < 0x80) && ((std::isupper(a) && std::islower(b)) || (std::islower(a) && std::isupper(b)));
+    if (clash) return false;
+  }
+  auto sameIgnoringCase = [&](const std::string& form) {
+    return form.size() == sourceWord.size() &&
+           std::equal(form.begin(), form.end(), sourceWord.begin(), [](char x, char y) {
+             return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+  };
+  if (std::none_of(sourceForms_.begin(), sourceForms_.end(), sameIgnoringCase)) return false;
+  for (const TargetForm& form : targetForms_)
+    if (form.trgPOS == info.trgPOS && form.dictWordLen == info.dictWordLen && form.word == targetWord) return true;
+  std::string lemma, tail;
+  int16_t row = AnalyseTargetWord(lemma, tail, targetWord, info, WordClassOfCode(info.trgPOS & 0xFF));
+  if (!matchAnyTranslation && lemma != targetLemma_) return false;
+  targetForms_.push_back({targetWord, tail, row, info.trgPOS, info.dictWordLen});
+  return true;
 }
 
 }  // namespace zr

@@ -94,6 +94,15 @@ class AlternateWordsSession {
   // when its translation is no longer there.
   DictHandlePair ResolveAlternatePair(const DictHandlePair& pair) const;
 
+  // Whether a word of the client's text belongs to this set: its Japanese word class is the
+  // clicked word's (unless any translation will do), its English is one of the source forms
+  // (ignoring case; with matchCaseExactly its first letter's case must agree with the session's
+  // word) and its Japanese has the clicked word's lemma (unless any translation will do). A word
+  // that matches is remembered as a target form.
+  bool CheckTargetClass(const AltWordInfo& info, bool matchAnyTranslation) const;
+  bool CheckWordMatches(std::string sourceWord, const std::string& targetWord, const AltWordInfo& info,
+                        bool matchAnyTranslation, bool matchCaseExactly);
+
   const std::vector<AlternateCandidate>& Candidates() const { return candidates_; }
   const std::vector<std::string>& SourceForms() const { return sourceForms_; }
   const std::string& TargetLemma() const { return targetLemma_; }

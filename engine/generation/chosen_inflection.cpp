@@ -1,12 +1,16 @@
 #include "engine/generation/chosen_inflection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
+#include "engine/common/japanese_symbols.h"
 #include "engine/common/romaji.h"
 #include "engine/common/sjis_text.h"
+#include "engine/dictionary/grammar_codes.h"
 #include "engine/dictionary/translation_inflection.h"
+#include "engine/parser/reading_fields.h"
 
 namespace zr {
 namespace {
@@ -136,6 +140,114 @@ int16_t AnalyseTargetWord(std::string& lemma, std::string& tail, const std::stri
   if (lemma.size() >= stemBytes && stemBytes <= word.size() && SJISCharCount(lemma.c_str(), stemBytes, count))
     lemma.replace(0, stemBytes, word, 0, stemBytes);
   return static_cast<int16_t>(accepted);
+}
+
+size_t AlignEnding(const std::string& word, const std::string& ending, size_t& skip) {
+  const std::vector<size_t> starts = CharStarts(word);
+  const size_t n = CharStarts(ending).size();
+  const size_t m = starts.size();
+  long lastWide = -1;
+  for (size_t i = 0; i < m; ++i)
+    if (static_cast<unsigned char>(word[starts[i]]) >= 0x80) lastWide = static_cast<long>(i);
+  skip = n;
+  if (m < n) return word.size();
+  bool asciiEnding =
+      std::all_of(ending.begin(), ending.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (asciiEnding && lastWide >= 0 && m - static_cast<size_t>(lastWide) < n) {
+    // Only the single-byte tail after the last wide character takes part of the ending.
+    size_t tail = m - static_cast<size_t>(lastWide) - 1;
+    skip = n - tail;
+    return starts[static_cast<size_t>(lastWide)] + SJISCharLength(word.c_str() + starts[static_cast<size_t>(lastWide)]);
+  }
+  size_t position = starts[m - n];
+  if (word.compare(position, std::string::npos, ending) != 0) return word.size();
+  skip = 0;
+  return position;
+}
+
+namespace {
+
+// The dictionary priority a chosen word reports: its dictionary's for system, user and technical
+// dictionaries; none for the sentence's own second kind; the given one for the first.
+uint16_t PriorityOf(const FinePOS_EX& finePOS, uint16_t given) {
+  int id = DictionaryIDOf(finePOS);
+  if (id == 30003) return kNoDictionaryPriority;
+  if (id == 30002) return given;
+  return static_cast<uint16_t>(id);
+}
+
+// The inflection row and tail of a known form of the session; the clicked word's when `word` is
+// none of them.
+const TargetForm& FindTargetForm(const AlternateWordsSession& session, const std::string& word,
+                                 const AltWordInfo& info) {
+  for (const TargetForm& form : session.TargetForms())
+    if (form.trgPOS == info.trgPOS && form.dictWordLen == info.dictWordLen && form.word == word) return form;
+  return session.TargetForms().front();
+}
+
+// The trailing run of ASCII letters, hyphens and blanks of a stored text loses its hyphens.
+void DropTrailingHyphens(std::string& text) {
+  size_t start = text.size();
+  while (start > 0) {
+    unsigned char c = static_cast<unsigned char>(text[start - 1]);
+    if (c >= 0x80 || !(std::isalpha(c) || c == '-' || c == ' ')) break;
+    --start;
+  }
+  std::string run = text.substr(start);
+  run.erase(std::remove(run.begin(), run.end(), '-'), run.end());
+  text.replace(start, std::string::npos, run);
+}
+
+}  // namespace
+
+std::optional<std::string> GenerateChosenInflection(AltWordInfo& outInfo, const std::string& word,
+                                                    const AltWordInfo& info, const AlternateWordsSession& session,
+                                                    const DictHandlePair* pair) {
+  outInfo = info;
+  if (!pair || pair->IsEmpty()) {
+    outInfo.trgPOS &= 0xFF;
+    outInfo.dictWordLen = kUnknownStemLength;
+    outInfo.dictPriority = kNoDictionaryPriority;
+    return std::nullopt;
+  }
+  const std::string stored = pair->paraphrase.GetText();
+  outInfo.dictWordLen =
+      static_cast<uint16_t>(KanaToRomaji(RomajiToJapaneseString(stored.c_str(), true).c_str()).size());
+  int code = GrammarSymbolCode(pair->paraphrase.GetTargetPOS());
+  if (code >= 0 && code <= 0xFF)
+    outInfo.trgPOS = static_cast<uint16_t>(code);
+  else
+    code = 0;
+  outInfo.srcPOS = static_cast<uint32_t>(GrammarCodeToTableValue(pair->finePOS.GetGrammarCode()));
+  outInfo.dictPriority = PriorityOf(pair->finePOS, info.dictPriority);
+
+  int wordClass = CategoryWordClass(CategoryIndexForCode(code));
+  const ConjugationTableData* table = ConjugationTable(wordClass == 2 ? 0 : wordClass == 3 ? 1 : -1);
+  const TargetForm& form = FindTargetForm(session, word, info);
+  int cls = -1;
+  if (table && code != 0 && form.inflection >= 0 && form.inflection < table->formCount)
+    for (int i = 0; i < table->rowCount; ++i)
+      if (table->rowCodes[i] == code) {
+        cls = i;
+        break;
+      }
+  if (cls < 0) return pair->paraphrase.GetParaphraseBaseForm();
+
+  const ConjugationCell& row = table->Cell(cls, form.inflection);
+  const ConjugationCell& base = table->Cell(cls, 0);
+  outInfo.trgPOS = static_cast<uint16_t>(outInfo.trgPOS | (row.flags & kFeatureBits));
+  std::string text = stored;
+  if (row.stem && row.stem[0] != '\0') {
+    DropTrailingHyphens(text);
+    size_t skip = 0;
+    size_t position = AlignEnding(text, base.stem ? base.stem : "", skip);
+    std::string ending = row.stem;
+    text.replace(position, std::string::npos, ending.substr(std::min(skip, ending.size())));
+  }
+  text += "-";
+  text += row.ending ? row.ending : "";
+  text += form.tail;
+  return RomajiToJapaneseString(text.c_str());
 }
 
 }  // namespace zr

@@ -53,6 +53,22 @@ DWORD CallerDictionaryNumber(IDispatch* preferences, const std::shared_ptr<const
 // (nothing when "AutomaticallyAdjustLearningValuesBasedOnUserActions" is 0).
 void LearnAlternate(IDispatch* preferences, const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry);
 
+// A chosen alternative in the inflection of a word.
+struct ChosenInflection {
+  std::u16string text;
+  zr::AltWordInfo info;  // the new word's category code and features, stem length, source part of speech
+  DWORD dictID = 0;      // the caller's number of its dictionary
+  size_t base = 0;       // the alternative whose translation was inflected
+};
+
+// Alternative `idx` of `records` (E_INVALIDARG outside them) in the inflection of the word of
+// `query` (a form of the session's word): the last alternative with the same stored translation
+// whose grammar-code name sorts before the chosen one's is inflected in its place.
+ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<const DictionaryLoader>& loader,
+                                  const zr::AlternateWordsSession& session,
+                                  const std::vector<AlternateWordRecord>& records, const AlternateWordQuery& query,
+                                  LONG idx);
+
 // Switches an alternative, and every translation folded into it, on or off.
 void SwitchAlternate(const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry, bool enable);
 
@@ -74,13 +90,18 @@ class AlternateWordsInfo : public zr::ComObject<zr::DualImpl<IAlternateWordsInfo
   HRESULT GetDictID(LONG idx, LONG* dictID) override;
   HRESULT GetDictWordLen(LONG idx, LONG* dictWordLen) override;
   HRESULT GetEnabled(LONG idx, LONG* enabled) override;
-  // Not answered yet: E_NOTIMPL.
+  // The chosen alternative idx in the inflection of trgWord (a form of this object's word); the
+  // source part of speech is given back as it came.
   HRESULT SimpleGenerateChosenInflection(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen,
                                          LONG idx, BSTR* resultTrgText, LONG* resultSrcPOS, LONG* resultTrgPOS,
                                          LONG* resultDictWordLen, LONG* resultDictID) override;
   HRESULT GenerateChosenInflection(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen, LONG idx,
                                    BSTR* resultTrgText, LONG* resultSrcPOS, LONG* resultTrgPOS, LONG* resultDictWordLen,
                                    LONG* resultDictID) override;
+  // The chosen alternative put into a translated sentence in place of the word whose source extent
+  // holds srcWordStart (E_INVALIDARG when none does or it has no target extent): later target
+  // extents move, the particle before a verb or adjective follows the choice, and the sentence's
+  // word records change with it. The ten arrays are those of the sentence as the sink had them.
   HRESULT FancyGenerateChosenInflection(BSTR srcSentence, LONG srcWordStart, LONG srcWordEnd,
                                         VARIANT* sharedWordEntryArray_DictID, VARIANT* sharedWordEntryArray_DictWordLen,
                                         VARIANT* srcWordsArray_Start, VARIANT* srcWordsArray_Length,
@@ -89,6 +110,7 @@ class AlternateWordsInfo : public zr::ComObject<zr::DualImpl<IAlternateWordsInfo
                                         BSTR* translationSentence, VARIANT* trgWordsArray_Start,
                                         VARIANT* trgWordsArray_Length, VARIANT* trgWordsArray_PartOfSpeech,
                                         VARIANT* trgWordsArray_WhichSharedWordEntry) override;
+  // 1 when the word belongs to this list (see AlternateWordsSession::CheckWordMatches), else 0.
   HRESULT CheckWordMatches(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen,
                            LONG matchAnyTranslation, LONG matchCaseExactly, LONG* result) override;
   HRESULT LearnChoice(LONG idx) override;
@@ -98,6 +120,8 @@ class AlternateWordsInfo : public zr::ComObject<zr::DualImpl<IAlternateWordsInfo
   ~AlternateWordsInfo() override;
 
  private:
+  HRESULT Inflect(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen, LONG idx, BSTR* resultTrgText,
+                  LONG* resultSrcPOS, LONG* resultTrgPOS, LONG* resultDictWordLen, LONG* resultDictID);
   // The record at idx, or null when idx is outside the list.
   AlternateWordRecord* Record(LONG idx);
 

@@ -174,7 +174,7 @@ class TranslationEngine
   // IAlternateWord: the same list as six arrays (texts VT_ARRAY | VT_BSTR; source and target parts
   // of speech, stem lengths, caller's dictionary numbers and enabled flags VT_ARRAY | VT_UI4).
   // EnableAlternate switches alternative chosenIdx of the word's list (E_INVALIDARG outside it);
-  // GenerateChosenInflection is not answered yet (E_NOTIMPL).
+  // GenerateChosenInflection gives it in the word's inflection, and with learnThis learns it.
   HRESULT GenerateAlternateWords(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen,
                                  VARIANT* alternatesTexts, VARIANT* alternatesSrcPOSes, VARIANT* alternatesTrgPOSes,
                                  VARIANT* alternatesDictWordLens, VARIANT* alternatesDictIDs,

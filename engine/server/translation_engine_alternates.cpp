@@ -86,9 +86,31 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR srcWord, LONG srcPOS, BST
   }
 }
 
-HRESULT TranslationEngine::GenerateChosenInflection(BSTR, LONG, BSTR, LONG, LONG, LONG, LONG, BSTR*, LONG*, LONG*,
-                                                    LONG*, LONG*) {
-  return E_NOTIMPL;
+HRESULT TranslationEngine::GenerateChosenInflection(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS,
+                                                    LONG dictWordLen, LONG chosenIdx, LONG learnThis,
+                                                    BSTR* alternateText, LONG* alternateSrcPOS, LONG* alternateTrgPOS,
+                                                    LONG* alternatesDictWordLen, LONG* alternateDictID) {
+  if (!alternateText || !alternateSrcPOS || !alternateTrgPOS || !alternatesDictWordLen || !alternateDictID)
+    return E_POINTER;
+  *alternateText = nullptr;
+  try {
+    zr::ComPtr<IDispatch> preferences = EnsurePreferences();
+    std::vector<AlternateWordRecord> records;
+    const AlternateWordQuery query = MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen);
+    std::unique_ptr<zr::AlternateWordsSession> session =
+        GenerateAlternates(preferences.Get(), loader_, query, false, records);
+    ChosenInflection chosen = InflectAlternate(preferences.Get(), loader_, *session, records, query, chosenIdx);
+    if (learnThis != 0) LearnAlternate(preferences.Get(), *session, records[chosen.base].entry);
+    *alternateText = SysAllocStringLen(chosen.text.data(), static_cast<UINT>(chosen.text.size()));
+    if (!*alternateText) return E_OUTOFMEMORY;
+    *alternateSrcPOS = static_cast<LONG>(chosen.info.srcPOS);
+    *alternateTrgPOS = chosen.info.trgPOS;
+    *alternatesDictWordLen = chosen.info.dictWordLen;
+    *alternateDictID = static_cast<LONG>(chosen.dictID);
+    return S_OK;
+  } catch (...) {
+    return zr::CaughtComResult();
+  }
 }
 
 HRESULT TranslationEngine::EnableAlternate(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen,

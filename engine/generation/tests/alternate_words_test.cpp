@@ -8,6 +8,7 @@
 #include "engine/generation/alternate_candidates.h"
 #include "engine/generation/alternate_words_session.h"
 #include "engine/generation/chosen_inflection.h"
+#include "engine/generation/particle_adjustment.h"
 #include "engine/text/pos_tag_classes.h"
 #include "platform/kernel/code_pages.h"
 
@@ -15,9 +16,7 @@ namespace zr {
 namespace {
 
 int Code(const char* name) { return ActiveGrammarCodeNames().Find(name); }
-std::string Sjis(const char8_t* utf8) {
-  return FromUtf16(Utf8ToUtf16(reinterpret_cast<const char*>(utf8)), 932);
-}
+std::string Sjis(const char8_t* utf8) { return FromUtf16(Utf8ToUtf16(reinterpret_cast<const char*>(utf8)), 932); }
 
 // A live candidate with the texts given (source text "" for an ordinary one).
 AlternateCandidate Candidate(const char* target, const char* source = "", uint16_t particleOffset = 0,
@@ -215,6 +214,162 @@ TEST_F(AlternateWordsSessionTest, APhrasalBestKeepsTheReadingsOfItsGroup) {
   EXPECT_EQ(texts[0], Sjis(u8"諦める") + "|give up");
   EXPECT_EQ(texts[1], Sjis(u8"諦める") + "|give in");
   EXPECT_EQ(texts[2], Sjis(u8"与える"));
+}
+
+TEST_F(AlternateWordsSessionTest, AChoiceIsGivenInTheClickedWordsInflection) {
+  FinePOS_EX buy = Reading("buy", "VT01", {{Sjis(u8"{買}w-"), "VCw"}, {Sjis(u8"{購入}su-"), "Vsu"}});
+  Reading("buy", "VT01", {{Sjis(u8"{商品}"), "N"}});
+  AltWordInfo info;
+  info.trgPOS = 40;
+  info.dictWordLen = 3;
+  info.srcPOS = static_cast<uint32_t>(GrammarCodeToTableValue(Code("VT01")));
+  const std::string clicked = Sjis(u8"かいました");
+  session = AlternateWordsSession::Create("buy", clicked, info, {{dictionary}}, [](const AlternateReport&) {});
+  ASSERT_EQ(session->Inflection(), 12);
+  EXPECT_EQ(session->TargetLemma(), Sjis(u8"かう"));
+
+  // The translations in the order they were added.
+  std::vector<Paraphrase_EX> translations(2);
+  for (ForwardIterator<Paraphrase_EX> t = buy.GetParaphrases(); !t.AtEnd(); t.Advance())
+    translations[t.Current().GetText() == Sjis(u8"{買}w-") ? 0 : 1] = t.Current();
+  struct Case {
+    Paraphrase_EX translation;
+    std::string text;
+    uint16_t code;
+  };
+  const Case cases[] = {{translations[0], Sjis(u8"買いました"), 40}, {translations[1], Sjis(u8"購入しました"), 44}};
+  for (const Case& c : cases) {
+    AltWordInfo out;
+    DictHandlePair pair{buy, c.translation};
+    std::optional<std::string> text = GenerateChosenInflection(out, clicked, info, *session, &pair);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, c.text);
+    EXPECT_EQ(out.trgPOS & 0xFF, c.code);
+    EXPECT_EQ(out.srcPOS, info.srcPOS);
+    EXPECT_EQ(out.dictPriority, static_cast<uint16_t>(dictionary.GetDictionaryID()));
+  }
+
+  // A word the session does not know is taken as the clicked one.
+  AltWordInfo out;
+  DictHandlePair pair{buy, translations[0]};
+  EXPECT_EQ(GenerateChosenInflection(out, Sjis(u8"かう"), info, *session, &pair), Sjis(u8"買いました"));
+  // Without a translation there is no text.
+  EXPECT_FALSE(GenerateChosenInflection(out, clicked, info, *session, nullptr));
+  EXPECT_EQ(out.dictWordLen, kUnknownStemLength);
+  EXPECT_EQ(out.dictPriority, kNoDictionaryPriority);
+  EXPECT_EQ(out.trgPOS, 40);
+}
+
+TEST_F(AlternateWordsSessionTest, OtherWordsMatchByFormClassAndLemma) {
+  Reading("buy", "VT01", {{Sjis(u8"{か}w-"), "VCw"}});
+  AltWordInfo info;
+  info.trgPOS = 40;
+  info.dictWordLen = 3;  // kaw
+  session = AlternateWordsSession::Create("Buy", Sjis(u8"かった"), info, {{dictionary}}, [](const AlternateReport&) {});
+  EXPECT_TRUE(session->CheckTargetClass(info, false));
+  AltWordInfo noun = info;
+  noun.trgPOS = 11;
+  EXPECT_FALSE(session->CheckTargetClass(noun, false));
+  EXPECT_TRUE(session->CheckTargetClass(noun, true));
+  struct Case {
+    const char* source;
+    const char8_t* target;
+    bool any, exact, expected;
+  };
+  const Case cases[] = {
+      {"Buy", u8"かった", false, false, true},   {"BUY", u8"かった", false, true, true},
+      {"buy", u8"かった", false, true, false},   {"buy", u8"かいます", false, false, true},
+      {"sell", u8"かった", false, false, false}, {"buy", u8"うった", false, false, false},
+      {"buy", u8"うった", true, false, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(session->CheckWordMatches(c.source, Sjis(c.target), info, c.any, c.exact), c.expected)
+        << c.source << " " << c.any << c.exact;
+  EXPECT_EQ(session->TargetForms().size(), 3u) << "each new form that matched is remembered";
+}
+
+TEST(AlternateWords, EndingsAreAlignedWithTheEndOfAWord) {
+  struct Case {
+    const char* word;
+    const char* ending;
+    size_t position, skip;
+  };
+  const Case cases[] = {
+      {"{kaw}", "w}", 3, 0},     {"abcw", "w", 3, 0},          {"abcw", "x", 4, 1}, {"a", "abc", 1, 3},
+      {"\x89\xEFw", "uw", 3, 2}, {"ab\x89\xEFw", "xyw", 4, 2},  // only the single-byte tail after the kanji takes part
+  };
+  for (const Case& c : cases) {
+    size_t skip = 99;
+    EXPECT_EQ(AlignEnding(c.word, c.ending, skip), c.position) << c.word << " " << c.ending;
+    EXPECT_EQ(skip, c.skip) << c.word << " " << c.ending;
+  }
+}
+
+TEST(AlternateWords, TheParticleOfACaseFrameIsThatOfItsLastGroup) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"(for :=wo :PostP)", "wo"},
+      {"(SUBJ +ga :Nom) (OBJ +ni :Acc)", "ni"},
+      {"(OBJ +ni :Acc) (PREP : = DEL03)", "ni"},
+      {"(OBJ +ni :Acc)(PREP:=DEL03)", "ni"},
+      {"(OBJ +ni :Loc)", ""},
+      {"(OBJ +ni)", ""},
+      {"(OBJ ni :Acc)", ""},
+      {"(OBJ +ni :Acc", ""},
+      {"", ""},
+      {"text (OBJ +ni :Acc)", ""},
+  };
+  for (const auto& [frame, particle] : cases) EXPECT_EQ(ParticleOfFrame(frame), particle) << frame;
+}
+
+TEST_F(AlternateWordsSessionTest, TheParticleBeforeAChosenVerbFollowsItsFrame) {
+  FinePOS_EX reading = Reading("meet", "VT01", {{Sjis(u8"{見}"), "VV"}, {Sjis(u8"{会}w-"), "VCw"}});
+  std::vector<DictHandlePair> alternatives;
+  for (ForwardIterator<Paraphrase_EX> t = reading.GetParaphrases(); !t.AtEnd(); t.Advance())
+    alternatives.push_back({reading, t.Current()});
+  alternatives[1].paraphrase.SetParaphraseExtraText("(OBJ +ni :Acc)");
+
+  // 私は男を会った: the object particle before the verb, and a word after it.
+  auto sentenceWith = [](SharedWordEntry& verb, SentenceWordInfo& words) {
+    words.assign(3, SharedWordEntry());
+    words[0].targetWords = {{0, 1}};
+    words[1].targetWords = {{2, 2}};
+    words[2].targetWords = {{7, 1}};
+    verb.SetSrcPOS(static_cast<DWORD>(GrammarCodeToTableValue(Code("VT01"))));
+    verb.SetTrgPOS(40);
+    verb.targetWords = {{5, 3}};
+    words.push_back(verb);
+    return std::u16string(u"私は男性を会った。後");
+  };
+  SharedWordEntry verb;
+  SentenceWordInfo words;
+  std::u16string sentence = sentenceWith(verb, words);
+  AdjustParticleForChoice(verb, alternatives, alternatives[1], words, sentence);
+  EXPECT_EQ(sentence, u"私は男性に会った。後");
+  EXPECT_EQ(words[2].targetWords[0].start, 7u) << "one kana for another moves nothing";
+
+  // A choice without a frame takes wo when the particle before it is one of the list's.
+  sentence = u"私は男性に会った。後";
+  AdjustParticleForChoice(verb, alternatives, alternatives[0], words, sentence);
+  EXPECT_EQ(sentence, u"私は男性を会った。後");
+
+  // A noun, or a word of a code that takes no particle, is left alone.
+  SharedWordEntry noun = verb;
+  noun.SetTrgPOS(11);
+  sentence = u"私は男性を会った。後";
+  AdjustParticleForChoice(noun, alternatives, alternatives[1], words, sentence);
+  SharedWordEntry intransitive = verb;
+  intransitive.SetSrcPOS(static_cast<DWORD>(GrammarCodeToTableValue(Code("VI01"))));
+  AdjustParticleForChoice(intransitive, alternatives, alternatives[1], words, sentence);
+  EXPECT_EQ(sentence, u"私は男性を会った。後");
+
+  // A longer particle moves every later extent.
+  alternatives[1].paraphrase.SetParaphraseExtraText("(OBJ +kara :PostP)");
+  sentence = sentenceWith(verb, words);
+  AdjustParticleForChoice(verb, alternatives, alternatives[1], words, sentence);
+  EXPECT_EQ(sentence, u"私は男性から会った。後");
+  EXPECT_EQ(words[2].targetWords[0].start, 8u);
+  EXPECT_EQ(words[3].targetWords[0].start, 6u);
+  EXPECT_EQ(words[1].targetWords[0].start, 2u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "engine/text/tests/caller_objects.h"
 #include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ class AlternateWordsServerTest : public VerbatrixServerTest {
   }
 
   // The word of `text`'s translation whose Japanese starts with `japanese`.
-  ClickedWord Click(const std::u16string& text, const std::u16string& japanese) {
+  ClickedWord Click(const std::u16string& text, const std::u16string& japanese,
+                    zr::testing::WrittenSentence* written = nullptr) {
     auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{text});
     auto sink = MakeObject<zr::testing::FancySink>();
     auto done = MakeObject<zr::testing::CompletionProgress>();
@@ -52,6 +54,7 @@ class AlternateWordsServerTest : public VerbatrixServerTest {
         const WordExtent& s = entry.sourceWords.front();
         std::u16string target = sentence.output.substr(t.start, t.length);
         if (!target.starts_with(japanese)) continue;
+        if (written) *written = sentence;
         return {text.substr(s.start, s.length),    target,
                 static_cast<LONG>(s.start),        static_cast<LONG>(entry.SrcPOS()),
                 static_cast<LONG>(entry.TrgPOS()), static_cast<LONG>(entry.DictWordLen())};
@@ -216,6 +219,121 @@ TEST_F(AlternateWordsServerTest, AnAlternativeSwitchedOffIsReportedOff) {
   ASSERT_EQ(info->EnableAlternate(1, 5), S_OK);
   ASSERT_EQ(info->GetEnabled(1, &enabled), S_OK);
   EXPECT_EQ(enabled, 1) << "any non-zero flag switches it on";
+}
+
+// The index of a text among the alternatives; -1 when absent.
+LONG IndexOf(const std::vector<std::u16string>& texts, const std::u16string& text) {
+  auto it = std::find(texts.begin(), texts.end(), text);
+  return it == texts.end() ? -1 : static_cast<LONG>(it - texts.begin());
+}
+
+TEST_F(AlternateWordsServerTest, AChosenVerbTakesTheInflectionOfTheOneItReplaces) {
+  zr::testing::WrittenSentence written;
+  ClickedWord saw = Click(u"I saw a man.", u"見", &written);
+  // The sentence's record covers the verb's stem; a client names the word with its ending.
+  saw.target = u"見た";
+  ComPtr<IAlternateWordsInfo2> info = Alternates(saw);
+  ASSERT_TRUE(info);
+  const std::vector<std::u16string> texts = Texts(info.Get());
+  const LONG meet = IndexOf(texts, u"会う");
+  ASSERT_GE(meet, 0);
+
+  zr::Bstr source{std::u16string_view(saw.source)}, target{std::u16string_view(saw.target)};
+  zr::Bstr text;
+  LONG srcPOS = 0, trgPOS = 0, length = 0, dictID = 0;
+  ASSERT_EQ(
+      info->SimpleGenerateChosenInflection(source.Get(), saw.srcPOS, target.Get(), saw.trgPOS, saw.dictWordLen, meet,
+                                           text.ReleaseAndGetAddressOf(), &srcPOS, &trgPOS, &length, &dictID),
+      S_OK);
+  EXPECT_EQ(text.Text(), u"会った") << "the past of the choice";
+  EXPECT_EQ(srcPOS, saw.srcPOS);
+  EXPECT_EQ(trgPOS & 0xFF, 40) << "a w-row verb";
+  EXPECT_EQ(length, 3) << "the romanised length of its stem, kaw";
+  EXPECT_EQ(dictID, 0);
+  ASSERT_EQ(info->SimpleGenerateChosenInflection(source.Get(), saw.srcPOS, target.Get(), saw.trgPOS, saw.dictWordLen,
+                                                 IndexOf(texts, u"見る"), text.ReleaseAndGetAddressOf(), &srcPOS,
+                                                 &trgPOS, &length, &dictID),
+            S_OK);
+  EXPECT_EQ(text.Text(), u"見た") << "the word's own translation gives the word back";
+  for (LONG bad : {static_cast<LONG>(texts.size()), LONG{-1}})
+    EXPECT_EQ(
+        info->SimpleGenerateChosenInflection(source.Get(), saw.srcPOS, target.Get(), saw.trgPOS, saw.dictWordLen, bad,
+                                             text.ReleaseAndGetAddressOf(), &srcPOS, &trgPOS, &length, &dictID),
+        E_INVALIDARG);
+
+  // The oldest interface, without an object.
+  auto words1 = zr::QueryAs<IAlternateWord>(engine.Get());
+  ASSERT_TRUE(words1);
+  ASSERT_EQ(words1->GenerateChosenInflection(source.Get(), saw.srcPOS, target.Get(), saw.trgPOS, saw.dictWordLen, meet,
+                                             0, text.ReleaseAndGetAddressOf(), &srcPOS, &trgPOS, &length, &dictID),
+            S_OK);
+  EXPECT_EQ(text.Text(), u"会った");
+  EXPECT_EQ(words1->GenerateChosenInflection(source.Get(), saw.srcPOS, target.Get(), saw.trgPOS, saw.dictWordLen,
+                                             static_cast<LONG>(texts.size()), 0, text.ReleaseAndGetAddressOf(), &srcPOS,
+                                             &trgPOS, &length, &dictID),
+            E_INVALIDARG);
+
+  // The choice put into the whole sentence, its records changed with it.
+  SentenceWordArrays arrays;
+  PackSentenceWordInfo(written.words, arrays);
+  zr::Bstr sentence{std::u16string_view(u"I saw a man.")};
+  BSTR translation = SysAllocString(written.output.c_str());
+  ASSERT_EQ(info->FancyGenerateChosenInflection(sentence.Get(), saw.sourceStart, saw.sourceStart + 3, &arrays[0],
+                                                &arrays[1], &arrays[2], &arrays[3], &arrays[4], &arrays[5], meet,
+                                                &translation, &arrays[6], &arrays[7], &arrays[8], &arrays[9]),
+            S_OK);
+  std::u16string changed(translation, SysStringLen(translation));
+  SysFreeString(translation);
+  std::u16string expected = written.output;
+  expected.replace(expected.find(u"見た"), 2, u"会った");
+  EXPECT_EQ(changed, expected);
+  SentenceWordInfo words = UnpackSentenceWordInfo(arrays.Data());
+  bool found = false;
+  for (const SharedWordEntry& entry : words)
+    for (const WordExtent& extent : entry.targetWords)
+      if (changed.substr(extent.start, extent.length) == u"会った") {
+        found = true;
+        EXPECT_EQ(entry.TrgPOS() & 0xFF, 40u);
+        EXPECT_EQ(entry.DictWordLen(), 3u);
+      }
+  EXPECT_TRUE(found) << "the new word has its record";
+  // A start in no word is refused.
+  translation = SysAllocString(written.output.c_str());
+  PackSentenceWordInfo(written.words, arrays);
+  EXPECT_EQ(info->FancyGenerateChosenInflection(sentence.Get(), 1, 2, &arrays[0], &arrays[1], &arrays[2], &arrays[3],
+                                                &arrays[4], &arrays[5], meet, &translation, &arrays[6], &arrays[7],
+                                                &arrays[8], &arrays[9]),
+            E_INVALIDARG);
+  SysFreeString(translation);
+}
+
+TEST_F(AlternateWordsServerTest, OtherWordsOfTheTextAreMatchedAgainstTheList) {
+  ClickedWord saw = Click(u"I saw a man.", u"見");
+  saw.target = u"見た";
+  ComPtr<IAlternateWordsInfo2> info = Alternates(saw);
+  ASSERT_TRUE(info);
+  struct Case {
+    const char16_t* source;
+    const char16_t* target;
+    LONG any, exact, expected;
+  };
+  const Case cases[] = {
+      {u"saw", u"見た", 0, 0, 1},                                // the word itself
+      {u"SAW", u"見た", 0, 0, 1},                                // case does not count
+      {u"Saw", u"見た", 0, 1, 0},                                // unless asked to
+      {u"see", u"見る", 0, 0, 1},                                // another form of the same verb and translation
+      {u"seen", u"見た", 0, 0, 1},  {u"run", u"見た", 0, 0, 0},  // another English word
+      {u"saw", u"会った", 0, 0, 0},                              // another translation
+      {u"saw", u"会った", 1, 0, 1},                              // unless any translation will do
+  };
+  for (const Case& c : cases) {
+    zr::Bstr source{std::u16string_view(c.source)}, target{std::u16string_view(c.target)};
+    LONG result = -1;
+    ASSERT_EQ(info->CheckWordMatches(source.Get(), saw.srcPOS, target.Get(), saw.trgPOS, saw.dictWordLen, c.any,
+                                     c.exact, &result),
+              S_OK);
+    EXPECT_EQ(result, c.expected) << std::string(zr::Utf16ToUtf8(c.source)) << " " << c.any << c.exact;
+  }
 }
 
 }  // namespace
