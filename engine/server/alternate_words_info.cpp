@@ -101,10 +101,10 @@ void SwitchPair(const zr::AlternateWordsSession& session, const zr::DictHandlePa
 
 }  // namespace
 
-std::unique_ptr<zr::AlternateWordsSession> GenerateAlternates(IDispatch* preferences,
-                                                              const std::shared_ptr<const DictionaryLoader>& loader,
-                                                              const AlternateWordQuery& query, bool fillSourceText,
-                                                              std::vector<AlternateWordRecord>& records) {
+std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* preferences,
+                                                                 const std::shared_ptr<const DictionaryLoader>& loader,
+                                                                 const AlternateWordQuery& query, bool fillSourceText,
+                                                                 std::vector<AlternateWordRecord>& records) {
   CorePrefs prefs = InProcessPreferences(preferences, nullptr, false, loader).GetDecorePrefs();
   zr::AlternateLookupContext context{prefs.dictionaries};
   zr::AltWordInfo info;

@@ -39,10 +39,10 @@ struct AlternateWordQuery {
 // A session over the dictionaries of `preferences` for the word, and its records in report
 // order. Sessions of the process are built one at a time. A record without source text gets the
 // caller's word when `fillSourceText`. Throws the preferences' and the dictionaries' failures.
-std::unique_ptr<zr::AlternateWordsSession> GenerateAlternates(IDispatch* preferences,
-                                                              const std::shared_ptr<const DictionaryLoader>& loader,
-                                                              const AlternateWordQuery& query, bool fillSourceText,
-                                                              std::vector<AlternateWordRecord>& records);
+std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* preferences,
+                                                                 const std::shared_ptr<const DictionaryLoader>& loader,
+                                                                 const AlternateWordQuery& query, bool fillSourceText,
+                                                                 std::vector<AlternateWordRecord>& records);
 
 // The caller's number of an engine dictionary ID among the preferences' "Dictionary_" list;
 // 99999 when no opened dictionary has it or its name is not listed.

@@ -14,14 +14,16 @@
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
 // ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords, the sentence-end finders,
 // ITranslationContextProducer, IZorvanderFileAnalyzer, IDictionaryBrowsingFinder, IPOSSettingRegistry,
-// IFinePOSInfo, IAlternateWord3, IAlternateWord2, IAlternateWord and ISupportErrorInfo:
+// IFinePOSInfo, IAlternateWord3, IAlternateWord2, IAlternateWord, IAlternateTranslation2,
+// IAlternateTranslation and ISupportErrorInfo:
 // preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
 // and sink and waits for it, the undefined-word scan with misspelling guesses, sentence ends,
 // the translation context of marked-up text, SGML document types and the dictionary browsing
 // service (IDictionaryBrowsingFinder), part-of-speech settings (IPOSSettingRegistry) and fine
 // part-of-speech names (IFinePOSInfo) and the other translations of a word (IAlternateWord3,
-// IAlternateWord2, IAlternateWord). The engine's other services are not answered yet.
+// IAlternateWord2, IAlternateWord) and of a sentence (IAlternateTranslation2, IAlternateTranslation).
+// The engine's other services are not answered yet.
 //
 // Multi-threaded apartment object: calls come from any thread at once. The preferences and error
 // interface members are swapped under a lock; a translation started meanwhile gets one value or
@@ -56,13 +58,14 @@ class OlderEngine : public zr::DualImpl<I> {
 }  // namespace engine_detail
 
 class TranslationEngine
-    : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
-                           engine_detail::OlderEngine<ITranslationEngine>, zr::DualImpl<IScanForUndefinedWords>,
-                           zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>,
-                           zr::DualImpl<ISentenceEndFinder>, zr::DualImpl<ITranslationContextProducer>,
-                           zr::DualImpl<IZorvanderFileAnalyzer>, zr::DualImpl<IDictionaryBrowsingFinder>,
-                           zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, zr::DualImpl<IAlternateWord3>,
-                           zr::DualImpl<IAlternateWord2>, zr::DualImpl<IAlternateWord>, ISupportErrorInfo> {
+    : public zr::ComObject<
+          engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
+          engine_detail::OlderEngine<ITranslationEngine>, zr::DualImpl<IScanForUndefinedWords>,
+          zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>, zr::DualImpl<ISentenceEndFinder>,
+          zr::DualImpl<ITranslationContextProducer>, zr::DualImpl<IZorvanderFileAnalyzer>,
+          zr::DualImpl<IDictionaryBrowsingFinder>, zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>,
+          zr::DualImpl<IAlternateWord3>, zr::DualImpl<IAlternateWord2>, zr::DualImpl<IAlternateWord>,
+          zr::DualImpl<IAlternateTranslation2>, zr::DualImpl<IAlternateTranslation>, ISupportErrorInfo> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -184,6 +187,18 @@ class TranslationEngine
                                    LONG* alternateTrgPOS, LONG* alternatesDictWordLen, LONG* alternateDictID) override;
   HRESULT EnableAlternate(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen, LONG chosenIdx,
                           LONG enablex) override;
+
+  // IAlternateTranslation2: writes to translationSink (an ITranslationSink or IFancyTranslationSink)
+  // each distinct Japanese rendering of the first sentence translationSrc delivers, on the calling
+  // thread, with the dictionaries prepared as for a background translation; E_INVALIDARG for a
+  // null source or sink. selStart and selEnd (-1 for none) mark the stretch the user wants other
+  // renderings of; maxAlternates and translationContext are not used. Failures go to
+  // errorInterface (may be null) and are answered as their result. IAlternateTranslation: the
+  // same without a context.
+  HRESULT GenerateAlternates(IDispatch* translationSrc, IDispatch* translationSink, IDispatch* translationContext,
+                             LONG maxAlternates, LONG selStart, LONG selEnd, IDispatch* errorInterface) override;
+  HRESULT GenerateAlternates(IUnknown* translationSrc, IUnknown* translationSink, LONG maxAlternates, LONG selStart,
+                             LONG selEnd, IUnknown* errorInterface) override;
 
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;

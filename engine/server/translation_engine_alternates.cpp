@@ -1,10 +1,17 @@
-// The engine's alternate-word services: the other translations of one word of a translated
-// sentence, as an object or as arrays, and switching one of them on or off.
+// The engine's alternate-word services (the other translations of one word of a translated
+// sentence, as an object or as arrays, inflected, switched on or off) and the other renderings of
+// a whole sentence.
 #include <string>
 #include <vector>
 
 #include "comdata/variant_arrays.h"
 #include "engine/server/alternate_words_info.h"
+#include "engine/server/dictionary_lock_set.h"
+#include "engine/server/dictionary_use_gate.h"
+#include "engine/server/in_process_preferences.h"
+#include "engine/server/preference_failures.h"
+#include "engine/server/translation_error_helper.h"
+#include "engine/server/zrej_alt_translation_chain.h"
 #include "engine/server/translation_engine.h"
 #include "platform/com/com_error.h"
 
@@ -42,7 +49,7 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR srcWord, LONG srcPOS, BST
   try {
     zr::ComPtr<IDispatch> preferences = EnsurePreferences();
     std::vector<AlternateWordRecord> records;
-    std::unique_ptr<zr::AlternateWordsSession> session = GenerateAlternates(
+    std::unique_ptr<zr::AlternateWordsSession> session = CollectAlternateWords(
         preferences.Get(), loader_, MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen), true, records);
     auto info = zr::MakeObject<AlternateWordsInfo>(preferences, loader_, std::move(session), std::move(records));
     *alternateWordsInfo = zr::ComPtr<IDispatch>(static_cast<IAlternateWordsInfo2*>(info.Get())).Detach();
@@ -64,8 +71,8 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR srcWord, LONG srcPOS, BST
   try {
     zr::ComPtr<IDispatch> preferences = EnsurePreferences();
     std::vector<AlternateWordRecord> records;
-    GenerateAlternates(preferences.Get(), loader_, MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen),
-                       false, records);
+    CollectAlternateWords(preferences.Get(), loader_, MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen),
+                          false, records);
     std::vector<std::u16string> texts;
     std::vector<uint32_t> columns[5];
     for (const AlternateWordRecord& r : records) {
@@ -98,7 +105,7 @@ HRESULT TranslationEngine::GenerateChosenInflection(BSTR srcWord, LONG srcPOS, B
     std::vector<AlternateWordRecord> records;
     const AlternateWordQuery query = MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen);
     std::unique_ptr<zr::AlternateWordsSession> session =
-        GenerateAlternates(preferences.Get(), loader_, query, false, records);
+        CollectAlternateWords(preferences.Get(), loader_, query, false, records);
     ChosenInflection chosen = InflectAlternate(preferences.Get(), loader_, *session, records, query, chosenIdx);
     if (learnThis != 0) LearnAlternate(preferences.Get(), *session, records[chosen.base].entry);
     *alternateText = SysAllocStringLen(chosen.text.data(), static_cast<UINT>(chosen.text.size()));
@@ -118,7 +125,7 @@ HRESULT TranslationEngine::EnableAlternate(BSTR srcWord, LONG srcPOS, BSTR trgWo
   try {
     zr::ComPtr<IDispatch> preferences = EnsurePreferences();
     std::vector<AlternateWordRecord> records;
-    std::unique_ptr<zr::AlternateWordsSession> session = GenerateAlternates(
+    std::unique_ptr<zr::AlternateWordsSession> session = CollectAlternateWords(
         preferences.Get(), loader_, MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen), false, records);
     if (chosenIdx < 0 || static_cast<size_t>(chosenIdx) >= records.size()) return E_INVALIDARG;
     SwitchAlternate(*session, records[static_cast<size_t>(chosenIdx)].entry, enablex != 0);
@@ -126,4 +133,31 @@ HRESULT TranslationEngine::EnableAlternate(BSTR srcWord, LONG srcPOS, BSTR trgWo
   } catch (...) {
     return zr::CaughtComResult();
   }
+}
+
+HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispatch* translationSink, IDispatch*, LONG,
+                                              LONG selStart, LONG selEnd, IDispatch* errorInterface) {
+  try {
+    zr::ComPtr<IDispatch> preferences = EnsurePreferences();
+    InProcessPreferences opened(preferences.Get(), errorInterface, false, loader_);
+    const CorePrefs options = opened.GetDecorePrefs();
+    DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
+    DictionaryLockSet locks(options.dictionaries);
+    if (!translationSrc || !translationSink) return E_INVALIDARG;
+    ZREJAltTranslationChain chain(opened, translationSrc, translationSink, options, selStart, selEnd);
+    chain.Run();
+    return S_OK;
+  } catch (...) {
+    ITranslationErrorHelper errors(errorInterface);
+    ReportEngineFailure(errors);
+    return zr::CaughtComResult();
+  }
+}
+
+HRESULT TranslationEngine::GenerateAlternates(IUnknown* translationSrc, IUnknown* translationSink, LONG maxAlternates,
+                                              LONG selStart, LONG selEnd, IUnknown* errorInterface) {
+  zr::ComPtr<IDispatch> source = zr::QueryAs<IDispatch>(translationSrc);
+  zr::ComPtr<IDispatch> sink = zr::QueryAs<IDispatch>(translationSink);
+  zr::ComPtr<IDispatch> errors = zr::QueryAs<IDispatch>(errorInterface);
+  return GenerateAlternates(source.Get(), sink.Get(), nullptr, maxAlternates, selStart, selEnd, errors.Get());
 }

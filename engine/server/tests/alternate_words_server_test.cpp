@@ -1,6 +1,7 @@
 // The other translations of a word of a translated sentence, asked of the verbatrix program from
 // this process with the word records its translation reported.
 #include <algorithm>
+#include <set>
 
 #include "comdata/variant_arrays.h"
 #include "engine/server/tests/translation_test_support.h"
@@ -219,6 +220,41 @@ TEST_F(AlternateWordsServerTest, AnAlternativeSwitchedOffIsReportedOff) {
   ASSERT_EQ(info->EnableAlternate(1, 5), S_OK);
   ASSERT_EQ(info->GetEnabled(1, &enabled), S_OK);
   EXPECT_EQ(enabled, 1) << "any non-zero flag switches it on";
+}
+
+TEST_F(AlternateWordsServerTest, ASentenceHasOtherRenderings) {
+  auto alternates = zr::QueryAs<IAlternateTranslation2>(engine.Get());
+  ASSERT_TRUE(alternates);
+  // Each rendering of the sentence reaches the sink once; the text after the first sentence is
+  // not read.
+  struct Case {
+    LONG selStart, selEnd;
+  };
+  for (const Case& c : {Case{-1, -1}, Case{2, 5}, Case{5, 2}}) {
+    auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man. He runs."});
+    auto sink = MakeObject<zr::testing::FancySink>();
+    ASSERT_EQ(alternates->GenerateAlternates(source.Get(), static_cast<IFancyTranslationSink*>(sink.Get()), nullptr, 0,
+                                             c.selStart, c.selEnd, nullptr),
+              S_OK);
+    std::vector<std::u16string> renderings;
+    for (const auto& sentence : sink->sentences)
+      if (!sentence.output.empty()) renderings.push_back(sentence.output);
+    ASSERT_GE(renderings.size(), 2u) << c.selStart;
+    EXPECT_EQ(renderings[0], u"私は男性を見た。") << "the best rendering comes first";
+    std::set<std::u16string> distinct(renderings.begin(), renderings.end());
+    EXPECT_EQ(distinct.size(), renderings.size()) << "no rendering repeats";
+    for (const std::u16string& r : renderings) EXPECT_EQ(r.find(u"彼"), std::u16string::npos);
+  }
+
+  // The older interface, and the sentence's source and sink are required.
+  auto older = zr::QueryAs<IAlternateTranslation>(engine.Get());
+  ASSERT_TRUE(older);
+  auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man."});
+  auto sink = MakeObject<zr::testing::PlainSink>();
+  ASSERT_EQ(older->GenerateAlternates(source.Get(), sink.Get(), 1, -1, -1, nullptr), S_OK);
+  EXPECT_NE(sink->All().find(u"私は男性を見た。"), std::u16string::npos);
+  EXPECT_EQ(alternates->GenerateAlternates(nullptr, sink.Get(), nullptr, 0, -1, -1, nullptr), E_INVALIDARG);
+  EXPECT_EQ(alternates->GenerateAlternates(source.Get(), nullptr, nullptr, 0, -1, -1, nullptr), E_INVALIDARG);
 }
 
 // The index of a text among the alternatives; -1 when absent.
