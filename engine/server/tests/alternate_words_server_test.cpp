@@ -257,6 +257,20 @@ TEST_F(AlternateWordsServerTest, ASentenceHasOtherRenderings) {
   EXPECT_EQ(alternates->GenerateAlternates(source.Get(), nullptr, nullptr, 0, -1, -1, nullptr), E_INVALIDARG);
 }
 
+TEST_F(AlternateWordsServerTest, ASentenceThatCannotBeAnalysedComesOnceInEnglish) {
+  auto alternates = zr::QueryAs<IAlternateTranslation2>(engine.Get());
+  ASSERT_TRUE(alternates);
+  std::u16string tooLong;
+  for (int i = 0; i < 130; ++i) tooLong += u"cats ";
+  tooLong += u"sleep.";
+  for (const std::u16string& text : {tooLong, std::u16string()}) {
+    auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{text});
+    auto sink = MakeObject<zr::testing::PlainSink>();
+    ASSERT_EQ(alternates->GenerateAlternates(source.Get(), sink.Get(), nullptr, 0, -1, -1, nullptr), S_OK);
+    EXPECT_EQ(sink->All(), text);
+  }
+}
+
 // The index of a text among the alternatives; -1 when absent.
 LONG IndexOf(const std::vector<std::u16string>& texts, const std::u16string& text) {
   auto it = std::find(texts.begin(), texts.end(), text);
