@@ -99,6 +99,34 @@ void SwitchPair(const zr::AlternateWordsSession& session, const zr::DictHandlePa
     learning->SetWeight(resolved.finePOS, resolved.paraphrase, -1.0f);
 }
 
+// One learning step for one pair: its learned weight raised a little towards 1.
+void LearnPair(const zr::AlternateWordsSession& session, const zr::DictHandlePair& pair) {
+  zr::DictHandlePair resolved = session.ResolveAlternatePair(pair);
+  if (resolved.IsEmpty()) return;
+  auto* learning = LearningOf(resolved.finePOS);
+  if (!learning) return;
+  try {
+    float weight = 0;
+    if (!learning->GetWeight(resolved.finePOS, resolved.paraphrase, weight)) weight = 0;
+    learning->SetWeight(resolved.finePOS, resolved.paraphrase, RaiseLearningWeight(weight));
+  } catch (const LockAttemptFailed&) {
+    // Another process holds the user dictionary: this step is skipped.
+  }
+}
+
+// Calls `apply` for an alternative's pair and for every translation folded into it: the same
+// Japanese from another reading of the word (another grammar code, or a duplicate) stands for the
+// same choice, so the parse learns it whichever reading it takes.
+template <class Apply>
+void ForEachFoldedPair(const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry, Apply apply) {
+  apply(session, entry);
+  for (const zr::AlternateCandidate& c : session.Candidates()) {
+    if (!c.pair.Names(entry)) continue;
+    for (const zr::DictHandlePair& merged : c.mergedPairs) apply(session, merged);
+    break;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* preferences,
@@ -143,20 +171,8 @@ DWORD CallerDictionaryNumber(IDispatch* preferences, const std::shared_ptr<const
 }
 
 void LearnAlternate(IDispatch* preferences, const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry) {
-  int steps = LearningSteps(preferences);
-  for (int i = 0; i < steps; ++i) {
-    zr::DictHandlePair resolved = session.ResolveAlternatePair(entry);
-    if (resolved.IsEmpty()) return;
-    auto* learning = LearningOf(resolved.finePOS);
-    if (!learning) return;
-    try {
-      float weight = 0;
-      if (!learning->GetWeight(resolved.finePOS, resolved.paraphrase, weight)) weight = 0;
-      learning->SetWeight(resolved.finePOS, resolved.paraphrase, RaiseLearningWeight(weight));
-    } catch (const LockAttemptFailed&) {
-      // Another process holds the user dictionary: this step is skipped.
-    }
-  }
+  const int steps = LearningSteps(preferences);
+  for (int i = 0; i < steps; ++i) ForEachFoldedPair(session, entry, LearnPair);
 }
 
 ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<const DictionaryLoader>& loader,
@@ -190,12 +206,9 @@ ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<
 }
 
 void SwitchAlternate(const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry, bool enable) {
-  SwitchPair(session, entry, enable);
-  for (const zr::AlternateCandidate& c : session.Candidates()) {
-    if (!c.pair.Names(entry)) continue;
-    for (const zr::DictHandlePair& merged : c.mergedPairs) SwitchPair(session, merged, enable);
-    break;
-  }
+  ForEachFoldedPair(session, entry, [enable](const zr::AlternateWordsSession& s, const zr::DictHandlePair& pair) {
+    SwitchPair(s, pair, enable);
+  });
 }
 
 AlternateWordsInfo::AlternateWordsInfo(zr::ComPtr<IDispatch> preferences,

@@ -49,8 +49,9 @@ std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* pref
 DWORD CallerDictionaryNumber(IDispatch* preferences, const std::shared_ptr<const DictionaryLoader>& loader,
                              uint16_t dictionaryID);
 
-// Learns the alternative's translation as chosen, as many steps as "LearningStrength" asks
-// (nothing when "AutomaticallyAdjustLearningValuesBasedOnUserActions" is 0).
+// Learns the alternative's translation, and every translation folded into it, as chosen: as many
+// steps as "LearningStrength" asks (nothing when
+// "AutomaticallyAdjustLearningValuesBasedOnUserActions" is 0).
 void LearnAlternate(IDispatch* preferences, const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry);
 
 // A chosen alternative in the inflection of a word.

@@ -1,6 +1,7 @@
 // The other translations of a word of a translated sentence, asked of the verbatrix program from
 // this process with the word records its translation reported.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "comdata/variant_arrays.h"
@@ -384,6 +385,53 @@ TEST_F(AlternateWordsServerTest, OtherWordsOfTheTextAreMatchedAgainstTheList) {
               S_OK);
     EXPECT_EQ(result, c.expected) << std::string(zr::Utf16ToUtf8(c.source)) << " " << c.any << c.exact;
   }
+}
+
+TEST_F(AlternateWordsServerTest, ALearnedChoiceWinsTheNextTranslationAndOutlivesTheEngine) {
+  const std::string folder = runtime_ + "/learning";
+  std::filesystem::create_directory(folder);
+  // The engine's preferences learn into the test's own folder, as strongly as they can.
+  auto learnInto = [&](ITranslationEngine2* target) {
+    ComPtr<IDispatch> prefs;
+    ASSERT_EQ(target->GetDefaultPreferences(prefs.GetAddressOf()), S_OK);
+    auto remote = zr::QueryAs<ITranslationPreferences2>(prefs.Get());
+    ASSERT_TRUE(remote);
+    const std::u16string settings[][2] = {
+        {u"UseLearning", u"1"}, {u"LearningDirectory", zr::Utf8ToUtf16(folder)}, {u"LearningStrength", u"Strong"}};
+    for (const auto& [name, value] : settings) {
+      zr::Bstr n(name), v(value);
+      ASSERT_EQ(remote->put_Preference(n.Get(), v.Get()), S_OK);
+    }
+    ASSERT_EQ(target->put_Preferences(prefs.Get()), S_OK);
+  };
+  auto translate = [](ITranslationEngine2* target) {
+    zr::Bstr text{std::u16string_view(u"I saw a man.")}, result;
+    EXPECT_EQ(target->Translate1(text.Get(), nullptr, result.ReleaseAndGetAddressOf()), S_OK);
+    return result.Text();
+  };
+  learnInto(engine.Get());
+  ASSERT_EQ(translate(engine.Get()), u"私は男性を見た。");
+
+  ClickedWord saw = Click(u"I saw a man.", u"見");
+  saw.target = u"見た";
+  ComPtr<IAlternateWordsInfo2> info = Alternates(saw);
+  ASSERT_TRUE(info);
+  const LONG meet = IndexOf(Texts(info.Get()), u"会う");
+  ASSERT_GE(meet, 0);
+  // Each choice raises the weight a little: the user picks it until it is the engine's own.
+  int choices = 0;
+  while (choices < 400 && translate(engine.Get()).find(u"会った") == std::u16string::npos) {
+    for (int i = 0; i < 20; ++i, ++choices) ASSERT_EQ(info->LearnChoice(meet), S_OK);
+  }
+  EXPECT_NE(translate(engine.Get()).find(u"会った"), std::u16string::npos) << "after " << choices << " choices";
+
+  info = nullptr;
+  engine = nullptr;
+  ASSERT_TRUE(Within(20, [&] { return ServerPids().empty(); }));
+  engine = CreateEngine();
+  ASSERT_TRUE(engine);
+  learnInto(engine.Get());
+  EXPECT_NE(translate(engine.Get()).find(u"会った"), std::u16string::npos) << "the weights file keeps the choice";
 }
 
 }  // namespace
