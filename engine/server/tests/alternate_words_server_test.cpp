@@ -391,13 +391,15 @@ TEST_F(AlternateWordsServerTest, ALearnedChoiceWinsTheNextTranslationAndOutlives
   const std::string folder = runtime_ + "/learning";
   std::filesystem::create_directory(folder);
   // The engine's preferences learn into the test's own folder, as strongly as they can.
-  auto learnInto = [&](ITranslationEngine2* target) {
+  auto learnInto = [&](ITranslationEngine2* target, const char16_t* adjust = u"1") {
     ComPtr<IDispatch> prefs;
     ASSERT_EQ(target->GetDefaultPreferences(prefs.GetAddressOf()), S_OK);
     auto remote = zr::QueryAs<ITranslationPreferences2>(prefs.Get());
     ASSERT_TRUE(remote);
-    const std::u16string settings[][2] = {
-        {u"UseLearning", u"1"}, {u"LearningDirectory", zr::Utf8ToUtf16(folder)}, {u"LearningStrength", u"Strong"}};
+    const std::u16string settings[][2] = {{u"UseLearning", u"1"},
+                                          {u"LearningDirectory", zr::Utf8ToUtf16(folder)},
+                                          {u"LearningStrength", u"sTRONG"},
+                                          {u"AutomaticallyAdjustLearningValuesBasedOnUserActions", adjust}};
     for (const auto& [name, value] : settings) {
       zr::Bstr n(name), v(value);
       ASSERT_EQ(remote->put_Preference(n.Get(), v.Get()), S_OK);
@@ -418,6 +420,15 @@ TEST_F(AlternateWordsServerTest, ALearnedChoiceWinsTheNextTranslationAndOutlives
   ASSERT_TRUE(info);
   const LONG meet = IndexOf(Texts(info.Get()), u"会う");
   ASSERT_GE(meet, 0);
+  // Without automatic adjustment (in the preferences the list was made with) a choice teaches
+  // nothing.
+  learnInto(engine.Get(), u"0");
+  ComPtr<IAlternateWordsInfo2> unlearning = Alternates(saw);
+  ASSERT_TRUE(unlearning);
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(unlearning->LearnChoice(meet), S_OK);
+  EXPECT_EQ(translate(engine.Get()), u"私は男性を見た。");
+  unlearning = nullptr;
+
   // Each choice raises the weight a little: the user picks it until it is the engine's own.
   int choices = 0;
   while (choices < 400 && translate(engine.Get()).find(u"会った") == std::u16string::npos) {
