@@ -216,11 +216,15 @@ class StatsFileRegistry {
     delete file;
   }
 
+  // At exit another thread may still be releasing a dictionary: the files are written under the
+  // lock and forgotten, so such a late Release finds nothing left to write or free.
   ~StatsFileRegistry() {
+    std::lock_guard lock(mutex_);
     for (Holder& holder : holders_) {
       holder.file->Save(nullptr);
       delete holder.file;
     }
+    holders_.clear();
   }
 
  private:

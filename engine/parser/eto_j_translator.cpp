@@ -153,20 +153,25 @@ void EtoJTranslator::TranslateNextSentence() {
   if (usable && TranslateWithRetry(outTokens, wordRecords, sentence)) {
     FlushUnknownWords(sentence);
     StoreWordAlignment(sentence.back(), wordRecords);
-    for (TokenValue token : sentence) {
-      int kind = TokenKindOf(token);
-      bool blank = kind == kNewline || kind == kSpace || kind == kTab ||
-                   (kind == kWord && Texts() && IsAllWhiteSpace(Texts()->TextOf(token)));
-      if (!blank) break;
-      outputQueue_.push_back(token);
-    }
-    outputQueue_.insert(outputQueue_.end(), outTokens.begin(), outTokens.end());
-    outputQueue_.push_back(sentence.back());
+    QueueTranslation(sentence, outTokens);
     return;
   }
   FlushUnknownWords(sentence);
   if (!scanOnly_) StoreWordAlignment(sentence.back(), {});
   outputQueue_.insert(outputQueue_.end(), sentence.begin(), sentence.end());
+}
+
+void EtoJTranslator::QueueTranslation(const std::vector<TokenValue>& sentence,
+                                      const std::vector<TokenValue>& outTokens) {
+  for (TokenValue token : sentence) {
+    int kind = TokenKindOf(token);
+    bool blank = kind == kNewline || kind == kSpace || kind == kTab ||
+                 (kind == kWord && Texts() && IsAllWhiteSpace(Texts()->TextOf(token)));
+    if (!blank) break;
+    outputQueue_.push_back(token);
+  }
+  outputQueue_.insert(outputQueue_.end(), outTokens.begin(), outTokens.end());
+  outputQueue_.push_back(sentence.back());
 }
 
 bool EtoJTranslator::TranslateWithRetry(std::vector<TokenValue>& outTokens,
@@ -361,22 +366,8 @@ bool EtoJTranslator::TranslateSentence(std::vector<TokenValue>& outTokens, std::
   try {
     // Without a dictionary there is no Japanese to give: the sentence goes on in English.
     if (!generator_ || dictionaries_.empty() || !ParseSentence(context)) return false;
-    std::unique_ptr<zr::ParseGraphNode, TreeDeleter> tree(BuildParseTree(context));
-    if (!tree) return false;
-    generator_->Generate(context, tree.get());
-    std::string text;
-    zr::RenderJapaneseText(text, tree.get(), context.properNounMode, context.tokenRecords, context.showArts != 0);
-    std::u16string target = zr::ToUtf16(text, 932);
-    if (target.empty() || IsAllWhiteSpace(target)) return false;
-    // Alignments count Shift-JIS bytes; the output words count UTF-16 units.
-    std::vector<WordAlignment> alignments = zr::BuildWordAlignments(tree.get());
-    for (WordAlignment& a : alignments) {
-      size_t start = WideLength(text, a.targetStart);
-      a.targetLength = static_cast<uint16_t>(WideLength(text, a.targetStart + a.targetLength) - start);
-      a.targetStart = static_cast<uint16_t>(start);
-    }
-    EmitTranslation(outTokens, wordRecords, target, alignments, sentence);
-    return true;
+    std::u16string target;
+    return RenderReading(outTokens, wordRecords, context, sentence, nullptr, 0, target);
   } catch (const HitLimitException&) {
     throw;
   } catch (const LockAttemptFailed&) {
@@ -384,6 +375,27 @@ bool EtoJTranslator::TranslateSentence(std::vector<TokenValue>& outTokens, std::
   } catch (...) {
     return false;
   }
+}
+
+bool EtoJTranslator::RenderReading(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
+                                   SentenceContext& context, const std::vector<TokenValue>& sentence,
+                                   const ForestScores* scores, int place, std::u16string& target) {
+  std::unique_ptr<zr::ParseGraphNode, TreeDeleter> tree(BuildParseTree(context, scores, place));
+  if (!tree) return false;
+  generator_->Generate(context, tree.get());
+  std::string text;
+  zr::RenderJapaneseText(text, tree.get(), context.properNounMode, context.tokenRecords, context.showArts != 0);
+  target = zr::ToUtf16(text, 932);
+  if (target.empty() || IsAllWhiteSpace(target)) return false;
+  // Alignments count Shift-JIS bytes; the output words count UTF-16 units.
+  std::vector<WordAlignment> alignments = zr::BuildWordAlignments(tree.get());
+  for (WordAlignment& a : alignments) {
+    size_t start = WideLength(text, a.targetStart);
+    a.targetLength = static_cast<uint16_t>(WideLength(text, a.targetStart + a.targetLength) - start);
+    a.targetStart = static_cast<uint16_t>(start);
+  }
+  EmitTranslation(outTokens, wordRecords, target, alignments, sentence);
+  return true;
 }
 
 void EtoJTranslator::EmitTranslation(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/dictionary/dictionary.h"
+#include "engine/parser/forest_scores.h"
 #include "engine/parser/japanese_output.h"
 #include "engine/parser/linguistic_tables.h"
 #include "engine/parser/sentence_context.h"
@@ -99,6 +100,15 @@ class EtoJTranslator : public Filter {
                            const std::vector<TokenValue>& sentence);
   bool TranslateOneSentence(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
                             const std::vector<TokenValue>& sentence);
+  // Builds the tree of reading `place` of `scores` (the best analysis without scores), generates
+  // and renders it into `target` and the output words; false when it gives no Japanese.
+  bool RenderReading(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
+                     SentenceContext& context, const std::vector<TokenValue>& sentence, const ForestScores* scores,
+                     int place, std::u16string& target);
+  // Queues the sentence's leading white space, the output words and the sentence's end token.
+  void QueueTranslation(const std::vector<TokenValue>& sentence, const std::vector<TokenValue>& outTokens);
+  // Tokens waiting to be handed on; NextToken asks TranslateNextSentence for more when empty.
+  std::deque<TokenValue>& OutputQueue() { return outputQueue_; }
   // Makes output words of the target text along the alignments (gaps and the rest become words of
   // their own) and, when a word-record store is set, the sentence's word records.
   void EmitTranslation(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,

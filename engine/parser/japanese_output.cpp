@@ -7,6 +7,7 @@
 #include "engine/common/japanese_symbols.h"
 #include "engine/common/romaji.h"
 #include "engine/common/sjis_text.h"
+#include "engine/dictionary/generic_entries.h"
 #include "engine/dictionary/grammar_codes.h"
 
 namespace zr {
@@ -196,7 +197,7 @@ void AlignNodes(const ParseGraphNode* node, std::vector<WordAlignment>& out) {
       a.symbolCode = static_cast<uint16_t>(symbol > 0xFF ? 0 : symbol);
       if ((node->roleMarks & 0x3FF) == 0) a.symbolCode |= node->roleMarks;
       const Paraphrase_EX& paraphrase = node->entryPair->paraphrase;
-      a.wordLength = static_cast<uint16_t>(paraphrase.IsNull() ? 0 : paraphrase.GetText().size());
+      a.wordLength = paraphrase.IsNull() ? 0 : TranslationRomajiLength(paraphrase.GetText(), node->text);
       int value = GrammarCodeToTableValue(node->tag);
       a.posCode = value < 0 ? 0u : static_cast<uint32_t>(value);
       a.flags = (node->flags & ParseGraphNode::kPriorityText)     ? 1
@@ -244,6 +245,11 @@ void RenderJapaneseText(std::string& out, ParseGraphNode* root, uint32_t properN
     root->outputEnd = builder.position;
   }
   out = builder.reader.output();
+}
+
+uint16_t TranslationRomajiLength(const std::string& stored, const std::string& surfaceText) {
+  const std::string& text = stored.starts_with(kSurfaceFormTranslation) ? surfaceText : stored;
+  return static_cast<uint16_t>(KanaToRomaji(RomajiToJapaneseString(text.c_str(), true).c_str()).size());
 }
 
 std::vector<WordAlignment> BuildWordAlignments(const ParseGraphNode* root) {

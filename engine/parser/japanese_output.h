@@ -36,6 +36,11 @@ namespace zr {
 void RenderJapaneseText(std::string& out, ParseGraphNode* root, uint32_t properNounMode,
                         const std::vector<TokenRecord>& tokens, bool showArts);
 
+// The romanised length of a translation's Japanese (the stem length a client hands back with a
+// word): `stored` in the dictionary's notation, or `surfaceText` (the node's text) in place of a
+// translation that stands for the word as spelt.
+uint16_t TranslationRomajiLength(const std::string& stored, const std::string& surfaceText);
+
 // The alignments of the nodes with a reading, a non-empty output range and a non-empty source
 // range, in tree order (byte ranges; the source range in the sentence's Shift-JIS rendering).
 std::vector<WordAlignment> BuildWordAlignments(const ParseGraphNode* root);

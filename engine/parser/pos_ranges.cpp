@@ -13,6 +13,8 @@ uint16_t AddPOSRange(SentenceContext& context, const PosSpan& range, PosSpan& ou
   PosSpan added = range;
   const std::vector<TokenRecord>& tokens = context.tokenRecords;
   if (!tokens.empty()) {
+    // Clamping would move a range beyond the sentence onto its first or last token.
+    if (range.start >= tokens.back().end || range.end <= tokens.front().start) return kPOSRangeOutside;
     added.start = std::max(added.start, tokens.front().start);
     added.end = std::min(added.end, tokens.back().end);
     uint16_t snappedStart = added.start;

@@ -36,6 +36,7 @@ int32_t SetPOSAdjuster::ApplyPOSSetting(PosSpan& out, const PosSpan& span) {
   switch (AddPOSRange(analysis_, span, out)) {
     case kPOSRangeContainsOrInside: return kContainsOrInside;
     case kPOSRangeCrosses: return kCrosses;
+    case kPOSRangeOutside: return kOutsideSentence;
     default: return kApplied;
   }
 }

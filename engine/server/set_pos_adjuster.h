@@ -32,14 +32,15 @@ class DummyTerminalConsumer : public TerminalConsumer {
 class SetPOSAdjuster : public BasicTranslator {
  public:
   // Answers of ApplyPOSSetting.
-  enum : int32_t { kApplied = 0, kCrosses = 1, kContainsOrInside = 2, kNoSentence = 3 };
+  enum : int32_t { kApplied = 0, kCrosses = 1, kContainsOrInside = 2, kNoSentence = 3, kOutsideSentence = 4 };
 
   SetPOSAdjuster(const std::u16string& text, const CorePrefs& prefs);
 
   // Applies one setting {code, start, end}: kNoSentence when the text gave no analysed sentence;
   // otherwise kApplied with the setting as stored in `out`, or the conflict (kCrosses when the
   // range crosses an existing one, kContainsOrInside when it contains or lies inside a single
-  // part of speech) with the existing setting in `out`.
+  // part of speech) with the existing setting in `out`; kOutsideSentence, nothing stored, for a
+  // range that lies beyond the sentence.
   int32_t ApplyPOSSetting(PosSpan& out, const PosSpan& span);
   // The settings in force, in order.
   std::vector<PosSpan> PosSettings() const;

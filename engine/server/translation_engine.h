@@ -15,13 +15,16 @@
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
 // ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords, the sentence-end finders,
 // ITranslationContextProducer, IZorvanderFileAnalyzer, IDictionaryBrowsingFinder, IPOSSettingRegistry,
-// IFinePOSInfo, ISupportErrorInfo and IExternalConnection:
+// IFinePOSInfo, IAlternateWord3, IAlternateWord2, IAlternateWord, IAlternateTranslation2,
+// IAlternateTranslation, ISupportErrorInfo and IExternalConnection:
 // preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
 // and sink and waits for it, the undefined-word scan with misspelling guesses, sentence ends,
 // the translation context of marked-up text, SGML document types and the dictionary browsing
 // service (IDictionaryBrowsingFinder), part-of-speech settings (IPOSSettingRegistry) and fine
-// part-of-speech names (IFinePOSInfo). The engine's other services are not answered yet.
+// part-of-speech names (IFinePOSInfo) and the other translations of a word (IAlternateWord3,
+// IAlternateWord2, IAlternateWord) and of a sentence (IAlternateTranslation2, IAlternateTranslation).
+// The engine's other services are not answered yet.
 //
 // Multi-threaded apartment object: calls come from any thread at once. The preferences and error
 // interface members are swapped under a lock; a translation started meanwhile gets one value or
@@ -61,7 +64,9 @@ class TranslationEngine
                            zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>,
                            zr::DualImpl<ISentenceEndFinder>, zr::DualImpl<ITranslationContextProducer>,
                            zr::DualImpl<IZorvanderFileAnalyzer>, zr::DualImpl<IDictionaryBrowsingFinder>,
-                           zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, ISupportErrorInfo,
+                           zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, zr::DualImpl<IAlternateWord3>,
+                           zr::DualImpl<IAlternateWord2>, zr::DualImpl<IAlternateWord>,
+                           zr::DualImpl<IAlternateTranslation2>, zr::DualImpl<IAlternateTranslation>, ISupportErrorInfo,
                            zr::ExternalConnectionCount> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
@@ -160,6 +165,42 @@ class TranslationEngine
   // "Preposition", "Conjunction", else "MiscOther") of a fine part-of-speech identifier;
   // E_INVALIDARG for an identifier whose grammar code is out of range.
   HRESULT GetHighLevelPOSName(LONG fineSrcPosID, BSTR* name) override;
+
+  // IAlternateWord3 and IAlternateWord2 (translation_engine_alternates.cpp): the other
+  // translations of a word (English srcWord with its part of speech; the Japanese trgWord with its
+  // part of speech and stem length, as the sentence's word records gave them) in the dictionaries
+  // of the engine's preferences, as a new IAlternateWordsInfo2 object. IAlternateWord3 cuts the
+  // word out of origSrcSentence: to srcWordEnd when that is inside it, from srcWordStart, which
+  // must be inside what is left (E_INVALIDARG otherwise).
+  HRESULT GenerateAlternateWords(BSTR origSrcSentence, LONG srcWordStart, LONG srcWordEnd, LONG srcPOS, BSTR trgWord,
+                                 LONG trgPOS, LONG dictWordLen, IDispatch** alternateWordsInfo) override;
+  HRESULT GenerateAlternateWords(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen,
+                                 IDispatch** alternateWordsInfo) override;
+  // IAlternateWord: the same list as six arrays (texts VT_ARRAY | VT_BSTR; source and target parts
+  // of speech, stem lengths, caller's dictionary numbers and enabled flags VT_ARRAY | VT_UI4).
+  // EnableAlternate switches alternative chosenIdx of the word's list (E_INVALIDARG outside it);
+  // GenerateChosenInflection gives it in the word's inflection, and with learnThis learns it.
+  HRESULT GenerateAlternateWords(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen,
+                                 VARIANT* alternatesTexts, VARIANT* alternatesSrcPOSes, VARIANT* alternatesTrgPOSes,
+                                 VARIANT* alternatesDictWordLens, VARIANT* alternatesDictIDs,
+                                 VARIANT* alternatesEnabledFlags) override;
+  HRESULT GenerateChosenInflection(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen,
+                                   LONG chosenIdx, LONG learnThis, BSTR* alternateText, LONG* alternateSrcPOS,
+                                   LONG* alternateTrgPOS, LONG* alternatesDictWordLen, LONG* alternateDictID) override;
+  HRESULT EnableAlternate(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen, LONG chosenIdx,
+                          LONG enablex) override;
+
+  // IAlternateTranslation2: writes to translationSink (an ITranslationSink or IFancyTranslationSink)
+  // each distinct Japanese rendering of the first sentence translationSrc delivers, on the calling
+  // thread, with the dictionaries prepared as for a background translation; E_INVALIDARG for a
+  // null source or sink. selStart and selEnd (-1 for none) mark the stretch the user wants other
+  // renderings of; maxAlternates and translationContext are not used. Failures go to
+  // errorInterface (may be null) and are answered as their result. IAlternateTranslation: the
+  // same without a context.
+  HRESULT GenerateAlternates(IDispatch* translationSrc, IDispatch* translationSink, IDispatch* translationContext,
+                             LONG maxAlternates, LONG selStart, LONG selEnd, IDispatch* errorInterface) override;
+  HRESULT GenerateAlternates(IUnknown* translationSrc, IUnknown* translationSink, LONG maxAlternates, LONG selStart,
+                             LONG selEnd, IUnknown* errorInterface) override;
 
   // S_OK for ITranslationEngine, S_FALSE for every other interface.
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;

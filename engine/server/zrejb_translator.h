@@ -37,6 +37,7 @@ class ZREJBTranslator : public BasicTranslator {
  protected:
   Producer* InsertBeforeTerminal(Producer* stage) override;
   TerminalConsumerFromITranslationSink* Terminal() const { return terminal_.get(); }
+  EJProducerFromITranslationSource* Source() const { return source_.get(); }
 
  private:
   std::unique_ptr<EJProducerFromITranslationSource> source_;

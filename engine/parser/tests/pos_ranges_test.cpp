@@ -26,6 +26,19 @@ TEST_F(POSRangeTest, RangesSnapToTokenBoundariesAndAreClamped) {
   EXPECT_EQ(CopyPOSRanges(context).size(), 2u);
 }
 
+TEST_F(POSRangeTest, RangesOutsideTheSentenceAreRefused) {
+  struct Case {
+    uint16_t start, end, result;
+  };
+  // The sentence runs from byte 0 to byte 19.
+  for (const Case& c : {Case{19, 25, 0x85}, Case{30, 40, 0x85}, Case{19, 19, 0x85}, Case{18, 25, 0}}) {
+    context.posSettings.clear();
+    EXPECT_EQ(Add(1, c.start, c.end), c.result) << c.start << ".." << c.end;
+    EXPECT_EQ(CopyPOSRanges(context).size(), c.result == 0 ? 1u : 0u) << c.start << ".." << c.end;
+  }
+  EXPECT_EQ(out.start, 16) << "a range that reaches into the last token keeps to it";
+}
+
 TEST_F(POSRangeTest, ConflictsAreRefusedWithTheExistingRange) {
   ASSERT_EQ(Add(0x42, 4, 19), 0);    // a verb phrase over "quick brown fox"
   EXPECT_EQ(Add(1, 10, 19), 0);      // a noun inside it: a phrase may hold a word

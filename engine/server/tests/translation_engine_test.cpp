@@ -170,8 +170,8 @@ TEST_F(TranslationEngineTest, AnswersTheEngineInterfacesUnderOneIdentity) {
   EXPECT_EQ(id, 111);
 }
 
-TEST_F(TranslationEngineTest, AnswersNoServiceInterfaceYet) {
-  for (const IID& iid : {IID_IAlternateWord3, IID_IAlternateTranslation2}) {
+TEST_F(TranslationEngineTest, AnswersNoInterfaceOfTheObjectsItHandsOut) {
+  for (const IID& iid : {IID_IAlternateWordsInfo2, IID_IAlternateWordsInfo}) {
     void* itf = nullptr;
     EXPECT_EQ(engine_->QueryInterface(iid, &itf), E_NOINTERFACE);
     EXPECT_EQ(itf, nullptr);

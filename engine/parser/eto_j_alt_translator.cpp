@@ -1,0 +1,85 @@
+#include "engine/parser/eto_j_alt_translator.h"
+
+#include "engine/parser/hit_limit_exception.h"
+#include "engine/stream/token_id_allocator.h"
+#include "engine/stream/token_kinds.h"
+#include "engine/text/feature_use_record.h"
+
+EtoJAltTranslator::EtoJAltTranslator() = default;
+EtoJAltTranslator::~EtoJAltTranslator() = default;
+
+bool EtoJAltTranslator::HandleSpecialToken(TokenValue token, uint16_t offset) {
+  switch (TokenKindOf(token)) {
+    case kStartSelectionRegion: openSelections_.push_back(offset); return true;
+    case kEndSelectionRegion:
+      // An end without a start is dropped.
+      if (!openSelections_.empty()) {
+        selections_.push_back({openSelections_.back(), offset});
+        openSelections_.pop_back();
+      }
+      return true;
+    default: return false;
+  }
+}
+
+void EtoJAltTranslator::PrepareAlternatives() {
+  alternativeCount_ = 0;
+  bool usable = false;
+  ReadSentence(sentence_, usable);
+  if (!usable || !Generator() || Dictionaries().empty()) return;
+  try {
+    dictionary_ = Dictionary_EX();
+    dictionary_.CreateRewritingComposite(Dictionaries());
+    context_ = std::make_unique<SentenceContext>(Settings());
+    context_->SetTranslationCount(kMostReadings);
+    context_->honorPriorityA = honorPriorityA;
+    context_->honorPriorityB = honorPriorityB;
+    context_->technicalText = technicalText;
+    const Bits96 fields = dictionary_.GetFieldSet();
+    for (int f = 1; f <= FeatureUseRecord::kFieldCount; ++f)
+      if (fields[(f - 1) / 32] >> ((f - 1) % 32) & 1u) context_->subjectFieldProfile.Mark(f);
+    if (!PrepareSentence(*context_, sentence_, dictionary_) || !ParseSentence(*context_)) return;
+    scores_ = std::make_unique<ForestScores>(*context_, kMostReadings);
+    scores_->ScoreParseGraph();
+    size_t readings = scores_->TopList().scores.size();
+    // Without a scored reading the best analysis is the one rendering.
+    if (readings == 0) scores_.reset();
+    alternativeCount_ = static_cast<uint16_t>(readings == 0 ? 1 : readings);
+  } catch (const LockAttemptFailed&) {
+    throw;
+  } catch (...) {
+    alternativeCount_ = 0;
+  }
+}
+
+void EtoJAltTranslator::TranslateNextSentence() {
+  if (!OutputQueue().empty()) return;
+  if (alternativeCount_ == kNotPrepared) PrepareAlternatives();
+  while (alternativesProduced_ < alternativeCount_) {
+    const int place = static_cast<int>(alternativesProduced_++);
+    std::vector<TokenValue> outTokens;
+    std::vector<SentenceWordRecord> wordRecords;
+    std::u16string text;
+    bool rendered = false;
+    try {
+      rendered = RenderReading(outTokens, wordRecords, *context_, sentence_, scores_.get(), place, text);
+    } catch (const LockAttemptFailed&) {
+      throw;
+    } catch (...) {
+      rendered = false;
+    }
+    // A reading that renders like an earlier one is passed over.
+    if (!rendered || !producedTexts_.insert(text).second) continue;
+    StoreWordAlignment(sentence_.back(), wordRecords);
+    QueueTranslation(sentence_, outTokens);
+    outputStarted_ = true;
+    return;
+  }
+  if (outputStarted_ || sentence_.empty()) {
+    OutputQueue().push_back(Context()->NewTokenId(kEOF));
+    return;
+  }
+  StoreWordAlignment(sentence_.back(), {});
+  OutputQueue().insert(OutputQueue().end(), sentence_.begin(), sentence_.end());
+  outputStarted_ = true;
+}

@@ -1,0 +1,52 @@
+// The sentence translator of the alternate-translation chains: the first sentence of its source
+// is analysed once and handed on in each of its best distinct Japanese renderings, one per
+// request, then end-of-file tokens.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/parser/eto_j_translator.h"
+
+// A selection of the sentence, in UTF-16 offsets of its text.
+struct SentenceSelection {
+  uint32_t start = 0;
+  uint32_t end = 0;
+};
+
+// Runs on its chain's thread only. A sentence that cannot be analysed goes on once as its own
+// English tokens. A rendering that fails ends that rendering, not the run; only
+// LockAttemptFailed leaves NextToken.
+class EtoJAltTranslator : public EtoJTranslator {
+ public:
+  // At most this many readings are rendered.
+  static constexpr int kMostReadings = 20;
+
+  EtoJAltTranslator();
+  ~EtoJAltTranslator() override;
+
+  // The selections of the sentence, innermost first (selection marks never reach the output).
+  const std::vector<SentenceSelection>& Selections() const { return selections_; }
+
+ protected:
+  void TranslateNextSentence() override;
+  bool HandleSpecialToken(TokenValue token, uint16_t offset) override;
+
+ private:
+  void PrepareAlternatives();
+
+  static constexpr uint16_t kNotPrepared = 0xFFFF;
+  uint16_t alternativeCount_ = kNotPrepared;
+  uint32_t alternativesProduced_ = 0;
+  std::set<std::u16string> producedTexts_;
+  bool outputStarted_ = false;
+  std::unique_ptr<SentenceContext> context_;
+  Dictionary_EX dictionary_;
+  std::vector<TokenValue> sentence_;
+  std::vector<uint32_t> openSelections_;
+  std::vector<SentenceSelection> selections_;
+  std::unique_ptr<ForestScores> scores_;
+};

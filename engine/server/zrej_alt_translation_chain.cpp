@@ -1,0 +1,12 @@
+#include "engine/server/zrej_alt_translation_chain.h"
+
+ZREJAltTranslationChain::ZREJAltTranslationChain(const InProcessPreferences& preferences, IUnknown* source,
+                                                 IUnknown* sink, const CorePrefs& prefs, LONG selStart, LONG selEnd)
+    : ZREJBTranslator(preferences, source, sink, nullptr, prefs) {
+  SetTranslator(&translator_);
+  // A region must lie in the text: a negative or reversed one means no region.
+  if (selStart >= 0 && selEnd > selStart)
+    Source()->SetSelectionRegions({{static_cast<uint32_t>(selStart), static_cast<uint32_t>(selEnd)}});
+}
+
+ZREJAltTranslationChain::~ZREJAltTranslationChain() = default;

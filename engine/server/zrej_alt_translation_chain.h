@@ -1,0 +1,21 @@
+// The plain-text chain of an alternate-translation request: the first sentence of the caller's
+// source goes to the caller's sink in each of its distinct Japanese renderings.
+#pragma once
+
+#include "engine/parser/eto_j_alt_translator.h"
+#include "engine/server/zrejb_translator.h"
+
+// Built and run on the calling thread. `selStart` and `selEnd` are the region of interest in
+// UTF-16 units of the source (-1 for none): the stretch the user marked, carried to the
+// translator as selection marks.
+class ZREJAltTranslationChain : public ZREJBTranslator {
+ public:
+  ZREJAltTranslationChain(const InProcessPreferences& preferences, IUnknown* source, IUnknown* sink,
+                          const CorePrefs& prefs, LONG selStart, LONG selEnd);
+  ~ZREJAltTranslationChain() override;
+
+  const EtoJAltTranslator& AltTranslator() const { return translator_; }
+
+ private:
+  EtoJAltTranslator translator_;
+};
