@@ -129,9 +129,13 @@ bool LoadDialogTemplate(wxWindow* window, const std::string& name) {
   if (!root || root->GetAttribute("class") != kTemplateClass) return false;
   templates.TakeFailure();
   std::vector<wxWindow*> before(window->GetChildren().begin(), window->GetChildren().end());
+  wxString label = window->GetLabel();
+  wxSize minClient = window->GetMinClientSize();
   bool loaded = templates.LoadObject(window, window->GetParent(), wxString::FromUTF8(name), kTemplateClass);
   if (templates.TakeFailure() || !loaded) {
     // What was made before the mistake goes again.
+    window->SetLabel(label);
+    window->SetMinClientSize(minClient);
     window->SetSizer(nullptr);
     std::vector<wxWindow*> after(window->GetChildren().begin(), window->GetChildren().end());
     for (wxWindow* child : after)

@@ -70,7 +70,8 @@ TEST_F(DialogTemplateTest, FillsAnExistingDialogWithNumberedControlsTextsAndDial
 
 TEST_F(DialogTemplateTest, TemplatesThatCannotBeLoadedLeaveTheWindowAsItWas) {
   AddTemplate("701+0*10000", R"(<object class="wxButton" name="1"><label>OK</label></object>)", "wxDialog");
-  AddTemplate("702+0*10000", R"(<object class="wxNoSuchControl" name="1"/><object class="wxButton" name="2"/>)");
+  AddTemplate("702+0*10000",
+              R"(<title>after</title><object class="wxNoSuchControl" name="1"/><object class="wxButton" name="2"/>)");
   zr::ui::ResourceTable::Program().Add(zr::ui::kDialogResourceType, "703+0*10000", "<resource><object");
   struct Case {
     const char* name;
@@ -82,6 +83,7 @@ TEST_F(DialogTemplateTest, TemplatesThatCannotBeLoadedLeaveTheWindowAsItWas) {
       {"702+0*10000", "a control class the toolkit does not know"},
       {"703+0*10000", "a document that is not XML"},
   };
+  EXPECT_EQ(zr::ui::DialogTemplateTitle("799+0*10000"), "");
   for (const Case& c : cases) {
     wxDialog dialog(nullptr, wxID_ANY, "before");
     auto* kept = new wxButton(&dialog, 5, "kept");
@@ -89,7 +91,6 @@ TEST_F(DialogTemplateTest, TemplatesThatCannotBeLoadedLeaveTheWindowAsItWas) {
     ASSERT_EQ(dialog.GetChildren().size(), 1u) << c.what;
     EXPECT_EQ(dialog.GetChildren()[0], kept) << c.what;
     EXPECT_EQ(dialog.GetTitle(), "before") << c.what;
-    EXPECT_EQ(zr::ui::DialogTemplateTitle(c.name), "") << c.what;
   }
 }
 
