@@ -7,6 +7,7 @@
 #include "appframework/application_start.h"
 #include "appframework/pair_pictures.h"
 #include "client/ui_language.h"
+#include "platform/com/apartment_wake.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/command_line.h"
 #include "platform/ui/run_program.h"
@@ -70,6 +71,9 @@ int AppBase::OnExit() {
   handOverTimer_.Stop();
   SetIdleTimer(false, 0);
   if (AppExitInstance() != 0) exitCode_ = 1;
+  // Ending the COM service gives back what other processes held, by releases posted to this
+  // thread's apartment that the ended loop no longer runs.
+  zr::ServeApartmentCalls();
   wxApp::OnExit();
   return exitCode_;
 }

@@ -14,6 +14,7 @@
 #include "appframework/idle_owner.h"
 #include "platform/ui/instance_channel.h"
 #include "platform/ui/wx_alert_sink.h"
+#include "platform/ui/wx_apartment_loop.h"
 
 class AppBase : public wxApp, public IdleOwner {
  public:
@@ -52,6 +53,8 @@ class AppBase : public wxApp, public IdleOwner {
  private:
   ApplicationInfo& info_;
   zr::ui::WxAlertSink alertSink_;
+  // Calls into the user-interface thread's apartment run in the event loop.
+  zr::ui::WxApartmentLoop apartmentLoop_;
   zr::ui::InstanceChannel instance_;
   wxTimer idleTimer_;
   wxTimer handOverTimer_;

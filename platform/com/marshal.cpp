@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/com/activation.h"
+#include "platform/com/apartment_wake.h"
 #include "platform/com/memory_stream.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/synchronization.h"
@@ -138,6 +139,7 @@ HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
     PendingCalls().erase(&call);
     return RPC_E_DISCONNECTED;
   }
+  WakeApartment(owner);
   WaitServingApartment(call.done);
   return call.hr;
 }
@@ -155,7 +157,10 @@ class ApartmentChannel final : public InvokeChannel {
         std::lock_guard<std::mutex> lock(g_pendingMutex);
         PendingCalls().insert(call);
       }
-      if (PostThreadMessageW(owner_, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(call))) return;
+      if (PostThreadMessageW(owner_, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(call))) {
+        WakeApartment(owner_);
+        return;
+      }
       std::lock_guard<std::mutex> lock(g_pendingMutex);
       PendingCalls().erase(call);
       delete call;
