@@ -3104,3 +3104,19 @@ last       | ORDINAL |  | 最後の/adj-pn
 
 # Thanks and interjections as sentences of their own ("Thank you.", "Thank you for your help.").
 thank you  | INTERJ |  | ありがとう/int
+
+# Particles of particle verbs ("throw away", "get out", "sit down", "come back"): the word as a
+# particle, whose grammar string is the word itself. A particle verb's reading requires its
+# particle's word as a marker that some reading of the sentence provides; prepositions provide
+# theirs, and these words, which are no prepositions, provide it through this reading.
+away       | PRT   | away | 離れて/adv
+out        | PRT   | out | 外に/adv
+down       | PRT   | down | 下に/adv
+back       | PRT   | back | 戻って/adv
+aside      | PRT   | aside | わきに/adv
+apart      | PRT   | apart | ばらばらに/adv
+forward    | PRT   | forward | 前へ/adv
+together   | PRT   | together | 一緒に/adv
+around     | PRT   | around | 回って/adv
+across     | PRT   | across | 横切って/adv
+along      | PRT   | along | 一緒に/adv
