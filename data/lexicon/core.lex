@@ -3120,3 +3120,22 @@ together   | PRT   | together | 一緒に/adv
 around     | PRT   | around | 回って/adv
 across     | PRT   | across | 横切って/adv
 along      | PRT   | along | 一緒に/adv
+
+# Linking verbs before an adjective ("He seems kind", "It got dark", "This tastes sweet"): VI08,
+# whose adjective the transfer rules shape by the verb (親切そうだ, 暗くなった, 甘い味がする).
+# "become" before a noun phrase is VT08 (医者になる); "make" and "keep" with an object and an
+# adjective after it are VT09 (彼女を幸せにする, 部屋をきれいに保つ).
+seem       | VI08  | verb | 見える/v1
+look       | VI08  | verb | 見える/v1
+appear     | VI08  | verb | 見える/v1
+sound      | VI08  | verb | 聞こえる/v1
+become     | VI08  | verb | なる/v5r
+get        | VI08  | verb | なる/v5r
+grow       | VI08  | verb | なる/v5r
+turn       | VI08  | verb | なる/v5r
+feel       | VI08  | verb | 感じる/v1
+taste      | VI08  | verb | 味がする/vs-i
+smell      | VI08  | verb | においがする/vs-i
+become     | VT08  | verb | なる/v5r
+make       | VT09  | verb | する/vs-i
+keep       | VT09  | verb | 保つ/v5t
