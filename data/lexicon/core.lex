@@ -3139,3 +3139,10 @@ smell      | VI08  | verb | においがする/vs-i
 become     | VT08  | verb | なる/v5r
 make       | VT09  | verb | する/vs-i
 keep       | VT09  | verb | 保つ/v5t
+
+# "one" standing for a noun after a demonstrative or an adjective ("this one", "a red one", "the
+# big ones"): a thing (もの), a noun of its own tag (N1) that only the grammar's rules of such noun
+# phrases take; the transfer rules make これ, あれ of "this one", "that one". "which one" is どれ.
+which one  | WHQ   | S | どれ/pn
+one        | N1    | noun | もの/n
+ones       | N1    | noun.plural | もの/n
