@@ -3146,3 +3146,12 @@ keep       | VT09  | verb | 保つ/v5t
 which one  | WHQ   | S | どれ/pn
 one        | N1    | noun | もの/n
 ones       | N1    | noun.plural | もの/n
+
+# Verbs of perception and "help" before an object and a bare infinitive ("saw him enter", "helped
+# me carry"): VT10.
+see        | VT10  | verb | 見る/v1
+watch      | VT10  | verb | 見る/v1
+hear       | VT10  | verb | 聞く/v5k
+feel       | VT10  | verb | 感じる/v1
+notice     | VT10  | verb | 気付く/v5k
+help       | VT10  | verb | 手伝う/v5u
