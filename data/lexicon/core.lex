@@ -3155,3 +3155,8 @@ hear       | VT10  | verb | 聞く/v5k
 feel       | VT10  | verb | 感じる/v1
 notice     | VT10  | verb | 気付く/v5k
 help       | VT10  | verb | 手伝う/v5u
+
+# Causative verbs before an object and a bare infinitive ("let me go", "made him wait"): VT11; the
+# transfer rules put the infinitive's verb in its causative form (行かせて, 待たせた).
+let        | VT11  | verb | させる/v1
+make       | VT11  | verb | させる/v1
