@@ -3160,3 +3160,26 @@ help       | VT10  | verb | 手伝う/v5u
 # transfer rules put the infinitive's verb in its causative form (行かせて, 待たせた).
 let        | VT11  | verb | させる/v1
 make       | VT11  | verb | させる/v1
+
+# Particle verbs whose object stands between the verb and the particle ("turn it off", "throw it
+# away", "put it on"): the verb alone as VT03, whose particle is required elsewhere in the sentence;
+# only the grammar's rule of the split particle verb takes it, joining it with the particle after
+# the object.
+turn       | VT03  | verb, off | 消す/v5s
+turn       | VT03  | verb, on | つける/v1
+turn       | VT03  | verb, down | 断る/v5r
+throw      | VT03  | verb, away | 捨てる/v1
+put        | VT03  | verb, on | 着る/v1
+put        | VT03  | verb, away | 片付ける/v1
+put        | VT03  | verb, off | 延期する/vs-i
+take       | VT03  | verb, off | 脱ぐ/v5g
+take       | VT03  | verb, out | 取り出す/v5s
+pick       | VT03  | verb, up | 拾う/v5u
+give       | VT03  | verb, up | 諦める/v1
+give       | VT03  | verb, back | 返す/v5s
+bring      | VT03  | verb, back | 持ち帰る/v5r
+make       | VT03  | verb, up | 作り上げる/v1
+look       | VT03  | verb, up | 調べる/v1
+try        | VT03  | verb, on | 試着する/vs-i
+wake       | VT03  | verb, up | 起こす/v5s
+write      | VT03  | verb, down | 書き留める/v1
