@@ -3183,3 +3183,10 @@ look       | VT03  | verb, up | 調べる/v1
 try        | VT03  | verb, on | 試着する/vs-i
 wake       | VT03  | verb, up | 起こす/v5s
 write      | VT03  | verb, down | 書き留める/v1
+
+# Indefinite pronouns before an adjective ("something cold", "anything new", "someone kind"):
+# PRN2, whose adjective the grammar joins after it (何か冷たいもの, 誰か親切な人).
+something  | PRN2  | S | 何か/pn
+anything   | PRN2  | S | 何か/pn
+someone    | PRN2  | S | 誰か/pn
+somebody   | PRN2  | S | 誰か/pn
