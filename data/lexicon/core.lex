@@ -3122,7 +3122,8 @@ across     | PRT   | across | 横切って/adv
 along      | PRT   | along | 一緒に/adv
 
 # Linking verbs before an adjective ("He seems kind", "It got dark", "This tastes sweet"): VI08,
-# whose adjective the transfer rules shape by the verb (親切そうだ, 暗くなった, 甘い味がする).
+# whose adjective the transfer rules shape by the verb (親切そうだ, 暗くなった, 静かにしている,
+# 甘い味がする).
 # "become" before a noun phrase is VT08 (医者になる); "make" and "keep" with an object and an
 # adjective after it are VT09 (彼女を幸せにする, 部屋をきれいに保つ).
 seem       | VI08  | verb | 見える/v1
@@ -3136,6 +3137,9 @@ turn       | VI08  | verb | なる/v5r
 feel       | VI08  | verb | 感じる/v1
 taste      | VI08  | verb | 味がする/vs-i
 smell      | VI08  | verb | においがする/vs-i
+keep       | VI08  | verb | している/v1
+stay       | VI08  | verb | している/v1
+remain     | VI08  | verb | している/v1
 become     | VT08  | verb | なる/v5r
 make       | VT09  | verb | する/vs-i
 keep       | VT09  | verb | 保つ/v5t
