@@ -3194,3 +3194,10 @@ something  | PRN2  | S | 何か/pn
 anything   | PRN2  | S | 何か/pn
 someone    | PRN2  | S | 誰か/pn
 somebody   | PRN2  | S | 誰か/pn
+
+# Greetings as sentence words ("Good morning, Mike."): fixed phrases that stand as an interjection.
+good morning | INTERJ |  | おはよう/int
+good afternoon | INTERJ |  | こんにちは/int
+good evening | INTERJ |  | こんばんは/int
+good night | INTERJ |  | おやすみ/int
+goodbye    | INTERJ |  | さようなら/int
