@@ -3124,8 +3124,8 @@ along      | PRT   | along | 一緒に/adv
 # Linking verbs before an adjective ("He seems kind", "It got dark", "This tastes sweet"): VI08,
 # whose adjective the transfer rules shape by the verb (親切そうだ, 暗くなった, 静かにしている,
 # 甘い味がする).
-# "become" before a noun phrase is VT08 (医者になる); "make" and "keep" with an object and an
-# adjective after it are VT09 (彼女を幸せにする, 部屋をきれいに保つ).
+# "become" before a noun phrase is VT08 (医者になる); "make", "keep" and "find" with an object and
+# an adjective after it are VT09 (彼女を幸せにする, 部屋をきれいに保つ, 本を面白いと思う).
 seem       | VI08  | verb | 見える/v1
 look       | VI08  | verb | 見える/v1
 appear     | VI08  | verb | 見える/v1
@@ -3143,6 +3143,7 @@ remain     | VI08  | verb | している/v1
 become     | VT08  | verb | なる/v5r
 make       | VT09  | verb | する/vs-i
 keep       | VT09  | verb | 保つ/v5t
+find       | VT09  | verb | 思う/v5u
 
 # "one" standing for a noun after a demonstrative or an adjective ("this one", "a red one", "the
 # big ones"): a thing (もの), a noun of its own tag (N1) that only the grammar's rules of such noun
