@@ -3121,6 +3121,16 @@ around     | PRT   | around | 回って/adv
 across     | PRT   | across | 横切って/adv
 along      | PRT   | along | 一緒に/adv
 
+# Verbs of motion and arrival with a word that is no complement ("turn right", "get here"): one
+# verb each, so that the word is not read as the adjective of a linking verb ("turned right" is
+# not 正しくなった).
+turn right | VI01  | verb | 右に曲がる/v5r
+turn left  | VI01  | verb | 左に曲がる/v5r
+get here   | VI01  | verb | ここに着く/v5k
+get there  | VI01  | verb | そこに着く/v5k
+get home   | VI01  | verb | 家に着く/v5k
+little by little | ADV | adv | 少しずつ/adv
+
 # Linking verbs before an adjective ("He seems kind", "It got dark", "This tastes sweet"): VI08,
 # whose adjective the transfer rules shape by the verb (親切そうだ, 暗くなった, 静かにしている,
 # 甘い味がする).
@@ -3137,7 +3147,6 @@ turn       | VI08  | verb | なる/v5r
 feel       | VI08  | verb | 感じる/v1
 taste      | VI08  | verb | 味がする/vs-i
 smell      | VI08  | verb | においがする/vs-i
-keep       | VI08  | verb | している/v1
 stay       | VI08  | verb | している/v1
 remain     | VI08  | verb | している/v1
 become     | VT08  | verb | なる/v5r
@@ -3177,7 +3186,6 @@ throw      | VT03  | verb, away | 捨てる/v1
 put        | VT03  | verb, on | 着る/v1
 put        | VT03  | verb, away | 片付ける/v1
 put        | VT03  | verb, off | 延期する/vs-i
-take       | VT03  | verb, off | 脱ぐ/v5g
 take       | VT03  | verb, out | 取り出す/v5s
 pick       | VT03  | verb, up | 拾う/v5u
 give       | VT03  | verb, up | 諦める/v1
