@@ -3197,3 +3197,109 @@ warn       | VT21  | verb | 警告する/vs-i
 who        | RelPronHuman |  | ところの/exp
 whom       | RelPronHuman |  | ところの/exp
 which      | RelPronNonhuman |  | ところの/exp
+
+# Particles of particle verbs ("throw away", "get out", "sit down", "come back"): the word as a
+# particle, whose grammar string is the word itself. A particle verb's reading requires its
+# particle's word as a marker that some reading of the sentence provides; prepositions provide
+# theirs, and these words, which are no prepositions, provide it through this reading.
+away       | PRT   | away | 離れて/adv
+out        | PRT   | out | 外に/adv
+down       | PRT   | down | 下に/adv
+back       | PRT   | back | 戻って/adv
+aside      | PRT   | aside | わきに/adv
+apart      | PRT   | apart | ばらばらに/adv
+forward    | PRT   | forward | 前へ/adv
+together   | PRT   | together | 一緒に/adv
+around     | PRT   | around | 回って/adv
+across     | PRT   | across | 横切って/adv
+along      | PRT   | along | 一緒に/adv
+
+# Verbs of motion and arrival with a word that is no complement ("turn right", "get here"): one
+# verb each, so that the word is not read as the adjective of a linking verb ("turned right" is
+# not 正しくなった).
+turn right | VI01  | verb | 右に曲がる/v5r
+turn left  | VI01  | verb | 左に曲がる/v5r
+get here   | VI01  | verb | ここに着く/v5k
+get there  | VI01  | verb | そこに着く/v5k
+get home   | VI01  | verb | 家に着く/v5k
+little by little | ADV | adv | 少しずつ/adv
+
+# Linking verbs before an adjective ("He seems kind", "It got dark", "This tastes sweet"): VI08,
+# whose adjective the transfer rules shape by the verb (親切そうだ, 暗くなった, 静かにしている,
+# 甘い味がする).
+# "become" before a noun phrase is VT08 (医者になる); "make", "keep" and "find" with an object and
+# an adjective after it are VT09 (彼女を幸せにする, 部屋をきれいに保つ, 本を面白いと思う).
+seem       | VI08  | verb | 見える/v1
+look       | VI08  | verb | 見える/v1
+appear     | VI08  | verb | 見える/v1
+sound      | VI08  | verb | 聞こえる/v1
+become     | VI08  | verb | なる/v5r
+get        | VI08  | verb | なる/v5r
+grow       | VI08  | verb | なる/v5r
+turn       | VI08  | verb | なる/v5r
+feel       | VI08  | verb | 感じる/v1
+taste      | VI08  | verb | 味がする/vs-i
+smell      | VI08  | verb | においがする/vs-i
+stay       | VI08  | verb | している/v1
+remain     | VI08  | verb | している/v1
+become     | VT08  | verb | なる/v5r
+make       | VT09  | verb | する/vs-i
+keep       | VT09  | verb | 保つ/v5t
+find       | VT09  | verb | 思う/v5u
+
+# "one" standing for a noun after a demonstrative or an adjective ("this one", "a red one", "the
+# big ones"): a thing (もの), a noun of its own tag (N1) that only the grammar's rules of such noun
+# phrases take; the transfer rules make これ, あれ of "this one", "that one". "which one" is どれ.
+which one  | WHQ   | S | どれ/pn
+one        | N1    | noun | もの/n
+ones       | N1    | noun.plural | もの/n
+
+# Verbs of perception and "help" before an object and a bare infinitive ("saw him enter", "helped
+# me carry"): VT10.
+see        | VT10  | verb | 見る/v1
+watch      | VT10  | verb | 見る/v1
+hear       | VT10  | verb | 聞く/v5k
+feel       | VT10  | verb | 感じる/v1
+notice     | VT10  | verb | 気付く/v5k
+help       | VT10  | verb | 手伝う/v5u
+
+# Causative verbs before an object and a bare infinitive ("let me go", "made him wait"): VT11; the
+# transfer rules put the infinitive's verb in its causative form (行かせて, 待たせた).
+let        | VT11  | verb | させる/v1
+make       | VT11  | verb | させる/v1
+
+# Particle verbs whose object stands between the verb and the particle ("turn it off", "throw it
+# away", "put it on"): the verb alone as VT03, whose particle is required elsewhere in the sentence;
+# only the grammar's rule of the split particle verb takes it, joining it with the particle after
+# the object.
+turn       | VT03  | verb, off | 消す/v5s
+turn       | VT03  | verb, on | つける/v1
+turn       | VT03  | verb, down | 断る/v5r
+throw      | VT03  | verb, away | 捨てる/v1
+put        | VT03  | verb, on | 着る/v1
+put        | VT03  | verb, away | 片付ける/v1
+put        | VT03  | verb, off | 延期する/vs-i
+take       | VT03  | verb, out | 取り出す/v5s
+pick       | VT03  | verb, up | 拾う/v5u
+give       | VT03  | verb, up | 諦める/v1
+give       | VT03  | verb, back | 返す/v5s
+bring      | VT03  | verb, back | 持ち帰る/v5r
+make       | VT03  | verb, up | 作り上げる/v1
+look       | VT03  | verb, up | 調べる/v1
+try        | VT03  | verb, on | 試着する/vs-i
+wake       | VT03  | verb, up | 起こす/v5s
+write      | VT03  | verb, down | 書き留める/v1
+
+# Indefinite pronouns before an adjective ("something cold", "anything new", "someone kind"):
+# PRN2, whose adjective the grammar joins after it (何か冷たいもの, 誰か親切な人).
+something  | PRN2  | S | 何か/pn
+anything   | PRN2  | S | 何か/pn
+someone    | PRN2  | S | 誰か/pn
+somebody   | PRN2  | S | 誰か/pn
+
+# Greetings as sentence words ("Good morning, Mike."): fixed phrases that stand as an interjection.
+good morning | INTERJ |  | おはよう/int
+good afternoon | INTERJ |  | こんにちは/int
+good evening | INTERJ |  | こんばんは/int
+good night | INTERJ |  | おやすみ/int
+goodbye    | INTERJ |  | さようなら/int

@@ -319,6 +319,33 @@ TEST_F(SystemDictionary, GrammaticalFormWordsAreTheWordsWithTheirCodes) {
   for (const char* word : {"be", "can", "water"}) EXPECT_FALSE(listed->Contains(word)) << word;
 }
 
+// A particle verb's reading ("throw away", "get along", and "throw" of "throw it away") requires
+// its particle, its second grammar string, as a marker that some reading of the sentence provides
+// with the word as its first string; the look-up drops the particle verb otherwise. Every particle
+// has such a reading: a preposition's, or a particle's where the word is no preposition.
+TEST_F(SystemDictionary, EveryParticleOfAParticleVerbHasAReadingThatProvidesIt) {
+  std::ifstream in(ZR_SYSTEM_DICTIONARY, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  zr::CompiledDictImage image(bytes.data(), bytes.size(), zr::CompiledDictVersion::k50);
+  const std::set<int> particleVerbs = {CodeOf("VT07"), CodeOf("VI03"), CodeOf("VT03")};
+  std::set<std::string> provided;
+  std::map<std::string, std::string> required;  // particle -> a particle verb with it
+  for (uint32_t i = 0; i < image.Header().entryCount; ++i) {
+    zr::CompiledEntryRecord e = image.Entry(image.AllEntriesElement(i));
+    for (int k = 0; k < e.finePOSCount; ++k) {
+      zr::CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, k));
+      GrammarStrings strings = image.GrammarStringsAt(f.grammarStrings);
+      if (!strings[0].empty() && std::islower(static_cast<unsigned char>(strings[0][0]))) provided.insert(strings[0]);
+      if (particleVerbs.contains(f.grammarCode) && !strings[1].empty())
+        required.emplace(strings[1], image.String(e.headword));
+    }
+  }
+  for (const char* particle : {"away", "back", "down", "out", "up", "along"})
+    EXPECT_TRUE(required.contains(particle)) << particle;
+  for (const auto& [particle, verb] : required)
+    EXPECT_TRUE(provided.contains(particle)) << particle << " (of " << verb << ")";
+}
+
 TEST_F(SystemDictionary, EveryReadingHasATranslation) {
   std::ifstream in(ZR_SYSTEM_DICTIONARY, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
