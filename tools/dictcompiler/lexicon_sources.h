@@ -144,6 +144,8 @@ struct WordNet {
   std::unordered_map<std::string, std::set<int>> verbFrames;       // verb lemma -> frame numbers
   // Verb lemma -> number of its synsets with an object frame, and without one.
   std::unordered_map<std::string, std::pair<int, int>> verbSenses;
+  // Verb lemma -> lexicographer file of its most frequent sense (38 motion, 42 stative ...).
+  std::unordered_map<std::string, int> verbFiles;
   // Noun synsets by offset (lexicographer file, hypernyms) and each noun lemma's synsets, most
   // frequent sense first.
   struct NounSynset {
