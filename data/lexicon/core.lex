@@ -357,6 +357,7 @@ left       | VT01  | verb.pastppl | <leave
 find       | VT01  | verb | 見つける/v1
 found      | VT01  | verb.pastppl | <find
 feel       | VT01  | verb | 感じる/v1
+feel       | VI01  | verb | 感じる/v1
 felt       | VT01  | verb.pastppl | <feel
 become     | VI01  | verb | なる/v5r
 became     | VI01  | verb.past | <become
@@ -416,6 +417,7 @@ show       | VT01  | verb | 見せる/v1; 示す/v5s
 hear       | VT01  | verb | 聞く/v5k
 listen     | VI01  | verb | 聞く/v5k
 meet       | VT01  | verb | 会う/v5u
+meet       | VI01  | verb | 会う/v5u
 pay        | VT01  | verb | 払う/v5u
 open       | VT01  | verb | 開ける/v1
 close      | VT01  | verb | 閉める/v1
@@ -711,6 +713,7 @@ appear     | VI01  | verb | 現れる/v1; 見える/v1
 follow     | VT01  | verb | 従う/v5u; ついて行く/v5k-s
 expect     | VT01  | verb | 期待する/vs-i; 予期する/vs-i
 reach      | VT01  | verb | 着く/v5k; 届く/v5k
+reach      | VI01  | verb | 届く/v5k; 着く/v5k
 consider   | VT01  | verb | 考える/v1; 検討する/vs-i
 increase   | VI01  | verb | 増える/v1; 増加する/vs-i
 increase   | VT01  | verb | 増やす/v5s
@@ -719,6 +722,7 @@ lead       | VT01  | verb | 導く/v5k; 率いる/v1
 continue   | VT01  | verb | 続ける/v1
 continue   | VI01  | verb | 続く/v5k
 serve      | VT01  | verb | 仕える/v1; 出す/v5s
+serve      | VI01  | verb | 仕える/v1; 務める/v1
 remain     | VI01  | verb | 残る/v5r; 留まる/v5r
 report     | VT01  | verb | 報告する/vs-i
 develop    | VT01  | verb | 発展させる/v1; 開発する/vs-i
@@ -728,6 +732,7 @@ fight      | VI01  | verb | 戦う/v5u
 cause      | VT01  | verb | 引き起こす/v5s
 watch      | VT01  | verb | 見る/v1; 見守る/v5r
 pass       | VT01  | verb | 通る/v5r; 渡す/v5s
+pass       | VI01  | verb | 過ぎる/v1; 通る/v5r
 require    | VT01  | verb | 必要とする/vs-i; 要求する/vs-i
 set        | VT01  | verb | 置く/v5k; 設定する/vs-i
 determine  | VT01  | verb | 決める/v1; 決定する/vs-i
@@ -3144,6 +3149,34 @@ chopsticks | N     | noun.plural | 箸/n
 @no-reading noun in then here well
 @no-reading adv by course wide quick soft sharp
 @no-reading verb busy still thin square
+
+# Everyday senses of frequent verbs whose WordNet/edict readings rank a rare or bookish sense
+# first (clear 澄ます, rest 静養する, place 位置付ける, lock 閉ざす): transitive and intransitive
+# readings, the transitive first.
+abandon    | VT01  | verb | 捨てる/v1; 見捨てる/v1
+assure     | VT01  | verb | 保証する/vs-i
+bind       | VT01  | verb | 縛る/v5r; 結ぶ/v5b
+burst      | VI01  | verb | 破裂する/vs-i; 裂ける/v1
+charge     | VT01  | verb | 請求する/vs-i; 充電する/vs-i
+clear      | VT01  | verb | 片付ける/v1; 取り除く/v5k
+clear      | VI01  | verb | 晴れる/v1
+direct     | VT01  | verb | 指示する/vs-i; 向ける/v1
+face       | VT01  | verb | 直面する/vs-i; 向く/v5k
+form       | VT01  | verb | 形成する/vs-i; 作る/v5r
+form       | VI01  | verb | できる/v1; 形成される/v1
+free       | VT01  | verb | 解放する/vs-i; 自由にする/vs-i
+lock       | VT01  | verb | 施錠する/vs-i; 閉じ込める/v1
+mark       | VT01  | verb | 印をつける/v1; 記す/v5s
+place      | VT01  | verb | 置く/v5k
+refer      | VI01  | verb | 言及する/vs-i; 参照する/vs-i
+relieve    | VT01  | verb | 和らげる/v1; 安心させる/v1
+resolve    | VT01  | verb | 解決する/vs-i; 決心する/vs-i
+rest       | VI01  | verb | 休む/v5m
+rest       | VT01  | verb | 休める/v1
+train      | VT01  | verb | 訓練する/vs-i; 鍛える/v1
+train      | VI01  | verb | 練習する/vs-i; 訓練する/vs-i
+withdraw   | VT01  | verb | 引き出す/v5s; 取り消す/v5s
+withdraw   | VI01  | verb | 退く/v5k; 引き下がる/v5r
 
 # People's names: common English given names and family names with their katakana, as proper
 # nouns (the "name" preset). A capitalised headword with that preset is the name's own entry and
