@@ -3178,6 +3178,21 @@ train      | VI01  | verb | 練習する/vs-i; 訓練する/vs-i
 withdraw   | VT01  | verb | 引き出す/v5s; 取り消す/v5s
 withdraw   | VI01  | verb | 退く/v5k; 引き下がる/v5r
 
+# Frequent adjectives and adverbs whose first edict sense is bookish or beside the point (broken
+# だめ, opposite 裏腹, accurately きちんと, forth フォース).
+academic   | ADJ   | adj | 学問の/adj-pn; 学校の/adj-pn
+accurately | ADV   | adv | 正確に/adv
+broken     | ADJ   | adj | 壊れた/adj-pn; 折れた/adj-pn
+confused   | ADJ   | adj | 混乱した/adj-pn
+dramatically | ADV | adv | 劇的に/adv
+external   | ADJ   | adj | 外部の/adj-pn
+federal    | ADJ   | adj | 連邦の/adj-pn
+forth      | ADV   | adv | 前へ/adv
+nuclear    | ADJ   | adj | 核の/adj-pn; 原子力の/adj-pn
+opposite   | ADJ   | adj | 反対の/adj-pn; 向かいの/adj-pn
+severely   | ADV   | adv | 厳しく/adv; ひどく/adv
+@no-reading noun forth
+
 # People's names: common English given names and family names with their katakana, as proper
 # nouns (the "name" preset). A capitalised headword with that preset is the name's own entry and
 # leaves the lower-case word alone ("Ken" ケン, "ken" 視界; "Smith" スミス, "smith" 鍛冶屋). Names
