@@ -3177,6 +3177,17 @@ train      | VT01  | verb | 訓練する/vs-i; 鍛える/v1
 train      | VI01  | verb | 練習する/vs-i; 訓練する/vs-i
 withdraw   | VT01  | verb | 引き出す/v5s; 取り消す/v5s
 withdraw   | VI01  | verb | 退く/v5k; 引き下がる/v5r
+crush      | VT01  | verb | 潰す/v5s; 押しつぶす/v5s
+declare    | VT01  | verb | 宣言する/vs-i; 言明する/vs-i
+depart     | VI01  | verb | 出発する/vs-i; 立ち去る/v5r
+figure     | VT01  | verb | 考える/v1; 理解する/vs-i
+generate   | VT01  | verb | 生み出す/v5s; 発生させる/v1
+head       | VI01  | verb | 向かう/v5u
+land       | VI01  | verb | 着陸する/vs-i; 上陸する/vs-i
+sign       | VT01  | verb | 署名する/vs-i; サインする/vs-i
+specify    | VT01  | verb | 指定する/vs-i; 明記する/vs-i
+speed      | VI01  | verb | 急ぐ/v5g; 疾走する/vs-i
+trouble    | VT01  | verb | 悩ませる/v1; 困らせる/v1
 
 # Frequent adjectives and adverbs whose first edict sense is bookish or beside the point (broken
 # だめ, opposite 裏腹, accurately きちんと, forth フォース).
