@@ -11,6 +11,8 @@
 #     verb (base) verb.pres (present, not third singular) verb.3sg verb.past (past only)
 #     verb.pastppl (past and participle) verb.ppl (participle only) verb.ger (-ing form)
 #     adj adj.cmp adj.sup adv
+#   A capitalised headword with the "name" preset is a person's name: an entry of its own spelling
+#   (proper noun, classed as a person) that leaves the lower-case word alone ("Ken" beside "ken").
 #   "verb, up" is a particle verb with its particle as second string. Pronouns spell out their
 #   noun strings (number, nominative and accusative in places 1-6).
 # translations: Japanese/marker items separated by ";" in the order they are offered; the marker
