@@ -3206,6 +3206,25 @@ opposite   | ADJ   | adj | 反対の/adj-pn; 向かいの/adj-pn
 severely   | ADV   | adv | 厳しく/adv; ひどく/adv
 @no-reading noun forth
 
+# Frequent nouns whose first edict sense is bookish or beside the point (fortune 幸, flood 大水,
+# identity 氏名, motion 動議); only words without a core verb reading, which a core noun would tie with.
+appreciation | N     | noun.mass | 感謝/n; 鑑賞/n
+bench      | N     | noun | ベンチ/n
+bolt       | N     | noun | ボルト/n; 稲妻/n
+command    | N     | noun | 命令/n; 指揮/n
+conception | N     | noun | 概念/n; 考え/n
+flood      | N     | noun | 洪水/n
+fortune    | N     | noun | 運/n; 財産/n
+horn       | N     | noun | 角/n; 警笛/n
+identity   | N     | noun | 身元/n; 正体/n
+mate       | N     | noun | 仲間/n
+motion     | N     | noun | 動き/n; 動作/n
+opening    | N     | noun | 開始/n; 開口部/n
+presentation | N     | noun | 発表/n; 提示/n
+round      | N     | noun | 一回り/n; ラウンド/n
+separation | N     | noun | 分離/n; 別れ/n
+settlement | N     | noun | 解決/n; 定住/n
+
 # People's names: common English given names and family names with their katakana, as proper
 # nouns (the "name" preset). A capitalised headword with that preset is the name's own entry and
 # leaves the lower-case word alone ("Ken" ケン, "ken" 視界; "Smith" スミス, "smith" 鍛冶屋). Names
