@@ -667,7 +667,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         p.targetPOS = nounSymbol_;
         f.paraphrases.push_back(p);
       }
-      ClassifyNoun(f, lower);
+      ClassifyNounAs(f, nounClasses_.OfName(headword));
       addFinePOS(headword, std::move(f), 0);
       continue;
     }

@@ -389,9 +389,13 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uin
       size_t at = 4 + 2 * count;
       const size_t pointers = at < t.size() ? std::strtoul(t[at].c_str(), nullptr, 10) : 0;
       if (!verbs) {
-        for (const std::string& w : words)
-          if (std::isupper(static_cast<unsigned char>(w[0]))) wn.names.insert(w);
-        WordNet::NounSynset& synset = wn.nounSynsets[static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10))];
+        const auto offset = static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10));
+        for (const std::string& w : words) {
+          if (!std::isupper(static_cast<unsigned char>(w[0]))) continue;
+          wn.names.insert(w);
+          wn.nameSynsets.try_emplace(w, offset);
+        }
+        WordNet::NounSynset& synset = wn.nounSynsets[offset];
         synset.lexFile = std::atoi(t[1].c_str());
         for (size_t p = 0; p < pointers && at + 4 * p + 3 < t.size(); ++p) {
           const std::string& symbol = t[at + 1 + 4 * p];
@@ -502,8 +506,17 @@ std::string NounClasses::Of(const std::string& lemma) const {
   if (word != rules_.words.end()) return word->second;
   auto senses = wordnet_.nounSenses.find(lemma);
   if (senses == wordnet_.nounSenses.end() || senses->second.empty()) return {};
-  // Breadth first from the first sense: the nearest classed hypernym is the most specific.
-  std::vector<uint32_t> level{senses->second.front()};
+  return OfSynset(senses->second.front());
+}
+
+std::string NounClasses::OfName(const std::string& name) const {
+  auto synset = wordnet_.nameSynsets.find(name);
+  return synset == wordnet_.nameSynsets.end() ? std::string() : OfSynset(synset->second);
+}
+
+std::string NounClasses::OfSynset(uint32_t sense) const {
+  // Breadth first from the sense: the nearest classed hypernym is the most specific.
+  std::vector<uint32_t> level{sense};
   std::set<uint32_t> seen(level.begin(), level.end());
   for (int depth = 0; depth < 32 && !level.empty(); ++depth) {
     std::vector<uint32_t> next;
@@ -517,7 +530,7 @@ std::string NounClasses::Of(const std::string& lemma) const {
     }
     level = std::move(next);
   }
-  auto first = wordnet_.nounSynsets.find(senses->second.front());
+  auto first = wordnet_.nounSynsets.find(sense);
   if (first == wordnet_.nounSynsets.end()) return {};
   auto file = rules_.files.find(first->second.lexFile);
   return file == rules_.files.end() ? std::string() : file->second;

@@ -225,9 +225,12 @@ TEST_F(CompilerFixture, ProperNamesAreEntriesOfTheirOwn) {
   }
   EXPECT_EQ(headwords, (std::vector<std::string>{"Japan", "John", "Saint John"}));
   // Canada: not the common 加, an abbreviation, but the kana of 加奈陀, whose ateji spelling
-  // is not what is stored.
-  const std::map<std::string, std::string> expected = {
-      {"Japan", Sjis("{日本}")}, {"John", "zxqUSE_SURFACE_FORM"}, {"Canada", Sjis("{カナダ}")}};
+  // is not what is stored. Each name has the class of its own synset: John is a person, though
+  // the first sense of the lower-case "john" is a thing.
+  const std::map<std::string, std::pair<std::string, const char*>> expected = {
+      {"Japan", {Sjis("{日本}"), "place"}},
+      {"John", {"zxqUSE_SURFACE_FORM", "human"}},
+      {"Canada", {Sjis("{カナダ}"), "place"}}};
   for (uint32_t r = 0; r < image.Header().indexRowCount; ++r) {
     const std::string key = image.String(image.IndexKey(r));
     if (!expected.count(key)) continue;
@@ -236,7 +239,8 @@ TEST_F(CompilerFixture, ProperNamesAreEntriesOfTheirOwn) {
     CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, 0));
     EXPECT_EQ(f.grammarCode, in.grammarCodes.at("N"));
     CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(f, 0));
-    EXPECT_EQ(image.String(p.text), expected.at(key)) << key;
+    EXPECT_EQ(image.String(p.text), expected.at(key).first) << key;
+    EXPECT_EQ(image.SemanticSlotsAt(p.semanticSlots)[0].atoms[0], in.semanticAtoms.at(expected.at(key).second)) << key;
   }
 }
 
