@@ -11,6 +11,8 @@
 #     verb (base) verb.pres (present, not third singular) verb.3sg verb.past (past only)
 #     verb.pastppl (past and participle) verb.ppl (participle only) verb.ger (-ing form)
 #     adj adj.cmp adj.sup adv
+#   A capitalised headword with the "name" preset is a person's name: an entry of its own spelling
+#   (proper noun, classed as a person) that leaves the lower-case word alone ("Ken" beside "ken").
 #   "verb, up" is a particle verb with its particle as second string. Pronouns spell out their
 #   noun strings (number, nominative and accusative in places 1-6).
 # translations: Japanese/marker items separated by ";" in the order they are offered; the marker
@@ -357,6 +359,7 @@ left       | VT01  | verb.pastppl | <leave
 find       | VT01  | verb | 見つける/v1
 found      | VT01  | verb.pastppl | <find
 feel       | VT01  | verb | 感じる/v1
+feel       | VI01  | verb | 感じる/v1
 felt       | VT01  | verb.pastppl | <feel
 become     | VI01  | verb | なる/v5r
 became     | VI01  | verb.past | <become
@@ -369,6 +372,7 @@ speak      | VT01  | verb | 話す/v5s
 spoke      | VT01  | verb.past | <speak
 spoken     | VT01  | verb.ppl | <speak
 stand      | VI01  | verb | 立つ/v5t
+stand      | VT01  | verb | 我慢する/vs-i; 耐える/v1
 stood      | VI01  | verb.pastppl | <stand
 sit        | VI01  | verb | 座る/v5r
 sat        | VI01  | verb.pastppl | <sit
@@ -415,6 +419,7 @@ show       | VT01  | verb | 見せる/v1; 示す/v5s
 hear       | VT01  | verb | 聞く/v5k
 listen     | VI01  | verb | 聞く/v5k
 meet       | VT01  | verb | 会う/v5u
+meet       | VI01  | verb | 会う/v5u
 pay        | VT01  | verb | 払う/v5u
 open       | VT01  | verb | 開ける/v1
 close      | VT01  | verb | 閉める/v1
@@ -508,6 +513,7 @@ tea        | N     | noun.mass | お茶/n
 coffee     | N     | noun.mass | コーヒー/n
 weather    | N     | noun.mass | 天気/n
 rain       | N     | noun.mass | 雨/n
+rain       | VI01  | verb | 雨が降る/v5r
 snow       | N     | noun.mass | 雪/n
 advice     | N     | noun.mass | 助言/n; アドバイス/n
 news       | N     | noun.mass | ニュース/n; 知らせ/n
@@ -709,6 +715,7 @@ appear     | VI01  | verb | 現れる/v1; 見える/v1
 follow     | VT01  | verb | 従う/v5u; ついて行く/v5k-s
 expect     | VT01  | verb | 期待する/vs-i; 予期する/vs-i
 reach      | VT01  | verb | 着く/v5k; 届く/v5k
+reach      | VI01  | verb | 届く/v5k; 着く/v5k
 consider   | VT01  | verb | 考える/v1; 検討する/vs-i
 increase   | VI01  | verb | 増える/v1; 増加する/vs-i
 increase   | VT01  | verb | 増やす/v5s
@@ -717,6 +724,7 @@ lead       | VT01  | verb | 導く/v5k; 率いる/v1
 continue   | VT01  | verb | 続ける/v1
 continue   | VI01  | verb | 続く/v5k
 serve      | VT01  | verb | 仕える/v1; 出す/v5s
+serve      | VI01  | verb | 仕える/v1; 務める/v1
 remain     | VI01  | verb | 残る/v5r; 留まる/v5r
 report     | VT01  | verb | 報告する/vs-i
 develop    | VT01  | verb | 発展させる/v1; 開発する/vs-i
@@ -726,6 +734,7 @@ fight      | VI01  | verb | 戦う/v5u
 cause      | VT01  | verb | 引き起こす/v5s
 watch      | VT01  | verb | 見る/v1; 見守る/v5r
 pass       | VT01  | verb | 通る/v5r; 渡す/v5s
+pass       | VI01  | verb | 過ぎる/v1; 通る/v5r
 require    | VT01  | verb | 必要とする/vs-i; 要求する/vs-i
 set        | VT01  | verb | 置く/v5k; 設定する/vs-i
 determine  | VT01  | verb | 決める/v1; 決定する/vs-i
@@ -1730,6 +1739,7 @@ cough      | VI01  | verb | 咳をする/vs-i
 crash      | VI01  | verb | 衝突する/vs-i
 crawl      | VI01  | verb | 這う/v5u
 depend     | VI01  | verb | 頼る/v5r; 依存する/vs-i
+depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
 disappear  | VI01  | verb | 消える/v1; 見えなくなる/v5r
 drown      | VI01  | verb | 溺れる/v1
 emerge     | VI01  | verb | 現れる/v1
@@ -3303,3 +3313,433 @@ good afternoon | INTERJ |  | こんにちは/int
 good evening | INTERJ |  | こんばんは/int
 good night | INTERJ |  | おやすみ/int
 goodbye    | INTERJ |  | さようなら/int
+
+# Everyday senses of frequent verbs whose WordNet/edict readings rank a rare or bookish sense
+# first (clear 澄ます, rest 静養する, place 位置付ける, lock 閉ざす): transitive and intransitive
+# readings, the transitive first.
+abandon    | VT01  | verb | 捨てる/v1; 見捨てる/v1
+assure     | VT01  | verb | 保証する/vs-i
+bind       | VT01  | verb | 縛る/v5r; 結ぶ/v5b
+burst      | VI01  | verb | 破裂する/vs-i; 裂ける/v1
+charge     | VT01  | verb | 請求する/vs-i; 充電する/vs-i
+clear      | VT01  | verb | 片付ける/v1; 取り除く/v5k
+clear      | VI01  | verb | 晴れる/v1
+direct     | VT01  | verb | 指示する/vs-i; 向ける/v1
+face       | VT01  | verb | 直面する/vs-i; 向く/v5k
+form       | VT01  | verb | 形成する/vs-i; 作る/v5r
+form       | VI01  | verb | できる/v1; 形成される/v1
+free       | VT01  | verb | 解放する/vs-i; 自由にする/vs-i
+lock       | VT01  | verb | 施錠する/vs-i; 閉じ込める/v1
+mark       | VT01  | verb | 印をつける/v1; 記す/v5s
+place      | VT01  | verb | 置く/v5k
+refer      | VI01  | verb | 言及する/vs-i; 参照する/vs-i
+relieve    | VT01  | verb | 和らげる/v1; 安心させる/v1
+resolve    | VT01  | verb | 解決する/vs-i; 決心する/vs-i
+rest       | VI01  | verb | 休む/v5m
+rest       | VT01  | verb | 休める/v1
+train      | VT01  | verb | 訓練する/vs-i; 鍛える/v1
+train      | VI01  | verb | 練習する/vs-i; 訓練する/vs-i
+withdraw   | VT01  | verb | 引き出す/v5s; 取り消す/v5s
+withdraw   | VI01  | verb | 退く/v5k; 引き下がる/v5r
+crush      | VT01  | verb | 潰す/v5s; 押しつぶす/v5s
+declare    | VT01  | verb | 宣言する/vs-i; 言明する/vs-i
+depart     | VI01  | verb | 出発する/vs-i; 立ち去る/v5r
+figure     | VT01  | verb | 考える/v1; 理解する/vs-i
+generate   | VT01  | verb | 生み出す/v5s; 発生させる/v1
+head       | VI01  | verb | 向かう/v5u
+land       | VI01  | verb | 着陸する/vs-i; 上陸する/vs-i
+sign       | VT01  | verb | 署名する/vs-i; サインする/vs-i
+specify    | VT01  | verb | 指定する/vs-i; 明記する/vs-i
+speed      | VI01  | verb | 急ぐ/v5g; 疾走する/vs-i
+trouble    | VT01  | verb | 悩ませる/v1; 困らせる/v1
+
+# Frequent adjectives and adverbs whose first edict sense is bookish or beside the point (broken
+# だめ, opposite 裏腹, accurately きちんと, forth フォース).
+academic   | ADJ   | adj | 学問の/adj-pn; 学校の/adj-pn
+accurately | ADV   | adv | 正確に/adv
+broken     | ADJ   | adj | 壊れた/adj-pn; 折れた/adj-pn
+confused   | ADJ   | adj | 混乱した/adj-pn
+dramatically | ADV | adv | 劇的に/adv
+external   | ADJ   | adj | 外部の/adj-pn
+federal    | ADJ   | adj | 連邦の/adj-pn
+forth      | ADV   | adv | 前へ/adv
+nuclear    | ADJ   | adj | 核の/adj-pn; 原子力の/adj-pn
+opposite   | ADJ   | adj | 反対の/adj-pn; 向かいの/adj-pn
+severely   | ADV   | adv | 厳しく/adv; ひどく/adv
+@no-reading noun forth
+
+# Frequent nouns whose first edict sense is bookish or beside the point (fortune 幸, flood 大水,
+# identity 氏名, motion 動議); only words without a core verb reading, which a core noun would tie with.
+appreciation | N     | noun.mass | 感謝/n; 鑑賞/n
+bench      | N     | noun | ベンチ/n
+bolt       | N     | noun | ボルト/n; 稲妻/n
+command    | N     | noun | 命令/n; 指揮/n
+conception | N     | noun | 概念/n; 考え/n
+flood      | N     | noun | 洪水/n
+fortune    | N     | noun | 運/n; 財産/n
+horn       | N     | noun | 角/n; 警笛/n
+identity   | N     | noun | 身元/n; 正体/n
+mate       | N     | noun | 仲間/n
+motion     | N     | noun | 動き/n; 動作/n
+opening    | N     | noun | 開始/n; 開口部/n
+presentation | N     | noun | 発表/n; 提示/n
+round      | N     | noun | 一回り/n; ラウンド/n
+separation | N     | noun | 分離/n; 別れ/n
+settlement | N     | noun | 解決/n; 定住/n
+
+# People's names: common English given names and family names with their katakana, as proper
+# nouns (the "name" preset). A capitalised headword with that preset is the name's own entry and
+# leaves the lower-case word alone ("Ken" ケン, "ken" 視界; "Smith" スミス, "smith" 鍛冶屋). Names
+# that are also everyday words at the start of a sentence (Will, Mark, May, Rose, Grace, Young,
+# Green) are left out.
+# Given names
+Aaron      | N     | name | アーロン/n
+Abigail    | N     | name | アビゲイル/n
+Adam       | N     | name | アダム/n
+Alan       | N     | name | アラン/n
+Albert     | N     | name | アルバート/n
+Alex       | N     | name | アレックス/n
+Alexander  | N     | name | アレクサンダー/n
+Alice      | N     | name | アリス/n
+Allen      | N     | name | アレン/n
+Amanda     | N     | name | アマンダ/n
+Amelia     | N     | name | アメリア/n
+Amy        | N     | name | エイミー/n
+Andrea     | N     | name | アンドレア/n
+Andrew     | N     | name | アンドリュー/n
+Andy       | N     | name | アンディ/n
+Angela     | N     | name | アンジェラ/n
+Ann        | N     | name | アン/n
+Anna       | N     | name | アンナ/n
+Anne       | N     | name | アン/n
+Annie      | N     | name | アニー/n
+Anthony    | N     | name | アンソニー/n
+Arthur     | N     | name | アーサー/n
+Ashley     | N     | name | アシュリー/n
+Austin     | N     | name | オースティン/n
+Barbara    | N     | name | バーバラ/n
+Ben        | N     | name | ベン/n
+Benjamin   | N     | name | ベンジャミン/n
+Beth       | N     | name | ベス/n
+Betty      | N     | name | ベティ/n
+Billy      | N     | name | ビリー/n
+Bob        | N     | name | ボブ/n
+Bobby      | N     | name | ボビー/n
+Brandon    | N     | name | ブランドン/n
+Brenda     | N     | name | ブレンダ/n
+Brian      | N     | name | ブライアン/n
+Bruce      | N     | name | ブルース/n
+Bryan      | N     | name | ブライアン/n
+Carl       | N     | name | カール/n
+Carol      | N     | name | キャロル/n
+Caroline   | N     | name | キャロライン/n
+Carolyn    | N     | name | キャロリン/n
+Catherine  | N     | name | キャサリン/n
+Cathy      | N     | name | キャシー/n
+Charles    | N     | name | チャールズ/n
+Charlie    | N     | name | チャーリー/n
+Charlotte  | N     | name | シャーロット/n
+Cheryl     | N     | name | シェリル/n
+Chloe      | N     | name | クロエ/n
+Chris      | N     | name | クリス/n
+Christina  | N     | name | クリスティーナ/n
+Christine  | N     | name | クリスティン/n
+Christopher | N     | name | クリストファー/n
+Clara      | N     | name | クララ/n
+Colin      | N     | name | コリン/n
+Cynthia    | N     | name | シンシア/n
+Dan        | N     | name | ダン/n
+Daniel     | N     | name | ダニエル/n
+Danny      | N     | name | ダニー/n
+Dave       | N     | name | デイブ/n
+David      | N     | name | デビッド/n
+Debra      | N     | name | デブラ/n
+Deborah    | N     | name | デボラ/n
+Dennis     | N     | name | デニス/n
+Diana      | N     | name | ダイアナ/n
+Diane      | N     | name | ダイアン/n
+Donald     | N     | name | ドナルド/n
+Donna      | N     | name | ドナ/n
+Doris      | N     | name | ドリス/n
+Dorothy    | N     | name | ドロシー/n
+Douglas    | N     | name | ダグラス/n
+Dylan      | N     | name | ディラン/n
+Eddie      | N     | name | エディ/n
+Edward     | N     | name | エドワード/n
+Eleanor    | N     | name | エレノア/n
+Elizabeth  | N     | name | エリザベス/n
+Ella       | N     | name | エラ/n
+Ellen      | N     | name | エレン/n
+Ellie      | N     | name | エリー/n
+Emily      | N     | name | エミリー/n
+Emma       | N     | name | エマ/n
+Eric       | N     | name | エリック/n
+Ethan      | N     | name | イーサン/n
+Eugene     | N     | name | ユージーン/n
+Eva        | N     | name | エバ/n
+Evelyn     | N     | name | エブリン/n
+Frances    | N     | name | フランセス/n
+Francis    | N     | name | フランシス/n
+Fred       | N     | name | フレッド/n
+Frederick  | N     | name | フレデリック/n
+George     | N     | name | ジョージ/n
+Gloria     | N     | name | グロリア/n
+Gordon     | N     | name | ゴードン/n
+Greg       | N     | name | グレッグ/n
+Gregory    | N     | name | グレゴリー/n
+Hannah     | N     | name | ハンナ/n
+Harold     | N     | name | ハロルド/n
+Harriet    | N     | name | ハリエット/n
+Harry      | N     | name | ハリー/n
+Helen      | N     | name | ヘレン/n
+Henry      | N     | name | ヘンリー/n
+Howard     | N     | name | ハワード/n
+Hugh       | N     | name | ヒュー/n
+Ian        | N     | name | イアン/n
+Irene      | N     | name | アイリーン/n
+Isabella   | N     | name | イザベラ/n
+Jack       | N     | name | ジャック/n
+Jacob      | N     | name | ジェイコブ/n
+Jacqueline | N     | name | ジャクリーン/n
+Jake       | N     | name | ジェイク/n
+James      | N     | name | ジェームズ/n
+Jane       | N     | name | ジェーン/n
+Janet      | N     | name | ジャネット/n
+Janice     | N     | name | ジャニス/n
+Jason      | N     | name | ジェイソン/n
+Jeff       | N     | name | ジェフ/n
+Jeffrey    | N     | name | ジェフリー/n
+Jennifer   | N     | name | ジェニファー/n
+Jenny      | N     | name | ジェニー/n
+Jeremy     | N     | name | ジェレミー/n
+Jerry      | N     | name | ジェリー/n
+Jessica    | N     | name | ジェシカ/n
+Jill       | N     | name | ジル/n
+Jim        | N     | name | ジム/n
+Jimmy      | N     | name | ジミー/n
+Joan       | N     | name | ジョーン/n
+Joe        | N     | name | ジョー/n
+John       | N     | name | ジョン/n
+Johnny     | N     | name | ジョニー/n
+Jonathan   | N     | name | ジョナサン/n
+Joseph     | N     | name | ジョセフ/n
+Josh       | N     | name | ジョシュ/n
+Joshua     | N     | name | ジョシュア/n
+Joyce      | N     | name | ジョイス/n
+Judith     | N     | name | ジュディス/n
+Judy       | N     | name | ジュディ/n
+Julia      | N     | name | ジュリア/n
+Julie      | N     | name | ジュリー/n
+Justin     | N     | name | ジャスティン/n
+Karen      | N     | name | カレン/n
+Kate       | N     | name | ケイト/n
+Katherine  | N     | name | キャサリン/n
+Kathleen   | N     | name | キャスリーン/n
+Kathy      | N     | name | キャシー/n
+Keith      | N     | name | キース/n
+Kelly      | N     | name | ケリー/n
+Ken        | N     | name | ケン/n
+Kenneth    | N     | name | ケネス/n
+Kevin      | N     | name | ケビン/n
+Kim        | N     | name | キム/n
+Kimberly   | N     | name | キンバリー/n
+Kyle       | N     | name | カイル/n
+Larry      | N     | name | ラリー/n
+Laura      | N     | name | ローラ/n
+Lauren     | N     | name | ローレン/n
+Leo        | N     | name | レオ/n
+Leonard    | N     | name | レナード/n
+Liam       | N     | name | リアム/n
+Linda      | N     | name | リンダ/n
+Lisa       | N     | name | リサ/n
+Liz        | N     | name | リズ/n
+Louis      | N     | name | ルイ/n
+Louise     | N     | name | ルイーズ/n
+Lucas      | N     | name | ルーカス/n
+Lucy       | N     | name | ルーシー/n
+Luke       | N     | name | ルーク/n
+Margaret   | N     | name | マーガレット/n
+Maria      | N     | name | マリア/n
+Marie      | N     | name | マリー/n
+Martha     | N     | name | マーサ/n
+Mary       | N     | name | メアリー/n
+Matt       | N     | name | マット/n
+Matthew    | N     | name | マシュー/n
+Megan      | N     | name | ミーガン/n
+Melissa    | N     | name | メリッサ/n
+Mia        | N     | name | ミア/n
+Michael    | N     | name | マイケル/n
+Michelle   | N     | name | ミシェル/n
+Mike       | N     | name | マイク/n
+Molly      | N     | name | モリー/n
+Monica     | N     | name | モニカ/n
+Nancy      | N     | name | ナンシー/n
+Natalie    | N     | name | ナタリー/n
+Nathan     | N     | name | ネイサン/n
+Neil       | N     | name | ニール/n
+Nicholas   | N     | name | ニコラス/n
+Nick       | N     | name | ニック/n
+Nicole     | N     | name | ニコール/n
+Nina       | N     | name | ニーナ/n
+Noah       | N     | name | ノア/n
+Nora       | N     | name | ノラ/n
+Norman     | N     | name | ノーマン/n
+Olivia     | N     | name | オリビア/n
+Oliver     | N     | name | オリバー/n
+Oscar      | N     | name | オスカー/n
+Owen       | N     | name | オーウェン/n
+Pamela     | N     | name | パメラ/n
+Patricia   | N     | name | パトリシア/n
+Patrick    | N     | name | パトリック/n
+Paul       | N     | name | ポール/n
+Paula      | N     | name | ポーラ/n
+Peggy      | N     | name | ペギー/n
+Peter      | N     | name | ピーター/n
+Philip     | N     | name | フィリップ/n
+Rachel     | N     | name | レイチェル/n
+Ralph      | N     | name | ラルフ/n
+Rebecca    | N     | name | レベッカ/n
+Richard    | N     | name | リチャード/n
+Rita       | N     | name | リタ/n
+Robert     | N     | name | ロバート/n
+Roger      | N     | name | ロジャー/n
+Ronald     | N     | name | ロナルド/n
+Roy        | N     | name | ロイ/n
+Ryan       | N     | name | ライアン/n
+Sally      | N     | name | サリー/n
+Sam        | N     | name | サム/n
+Samantha   | N     | name | サマンサ/n
+Samuel     | N     | name | サミュエル/n
+Sandra     | N     | name | サンドラ/n
+Sara       | N     | name | サラ/n
+Sarah      | N     | name | サラ/n
+Scott      | N     | name | スコット/n
+Sean       | N     | name | ショーン/n
+Sharon     | N     | name | シャロン/n
+Shirley    | N     | name | シャーリー/n
+Simon      | N     | name | サイモン/n
+Sophia     | N     | name | ソフィア/n
+Sophie     | N     | name | ソフィー/n
+Stanley    | N     | name | スタンリー/n
+Stephanie  | N     | name | ステファニー/n
+Stephen    | N     | name | スティーブン/n
+Steve      | N     | name | スティーブ/n
+Steven     | N     | name | スティーブン/n
+Susan      | N     | name | スーザン/n
+Ted        | N     | name | テッド/n
+Teresa     | N     | name | テレサ/n
+Timothy    | N     | name | ティモシー/n
+Tim        | N     | name | ティム/n
+Tina       | N     | name | ティナ/n
+Tom        | N     | name | トム/n
+Tommy      | N     | name | トミー/n
+Tony       | N     | name | トニー/n
+Tracy      | N     | name | トレーシー/n
+Tyler      | N     | name | タイラー/n
+Vanessa    | N     | name | バネッサ/n
+Victor     | N     | name | ビクター/n
+Victoria   | N     | name | ビクトリア/n
+Vincent    | N     | name | ビンセント/n
+Walter     | N     | name | ウォルター/n
+Wendy      | N     | name | ウェンディ/n
+William    | N     | name | ウィリアム/n
+Zoe        | N     | name | ゾーイ/n
+# Family names
+Adams      | N     | name | アダムズ/n
+Anderson   | N     | name | アンダーソン/n
+Bailey     | N     | name | ベイリー/n
+Baker      | N     | name | ベーカー/n
+Bennett    | N     | name | ベネット/n
+Brooks     | N     | name | ブルックス/n
+Brown      | N     | name | ブラウン/n
+Bryant     | N     | name | ブライアント/n
+Butler     | N     | name | バトラー/n
+Campbell   | N     | name | キャンベル/n
+Carter     | N     | name | カーター/n
+Chapman    | N     | name | チャップマン/n
+Clark      | N     | name | クラーク/n
+Clarke     | N     | name | クラーク/n
+Collins    | N     | name | コリンズ/n
+Cooper     | N     | name | クーパー/n
+Crawford   | N     | name | クロフォード/n
+Davies     | N     | name | デイビース/n
+Davis      | N     | name | デイビス/n
+Dixon      | N     | name | ディクソン/n
+Edwards    | N     | name | エドワーズ/n
+Ellis      | N     | name | エリス/n
+Evans      | N     | name | エバンズ/n
+Ferguson   | N     | name | ファーガソン/n
+Fisher     | N     | name | フィッシャー/n
+Foster     | N     | name | フォスター/n
+Fraser     | N     | name | フレーザー/n
+Garcia     | N     | name | ガルシア/n
+Gibson     | N     | name | ギブソン/n
+Graham     | N     | name | グレアム/n
+Griffin    | N     | name | グリフィン/n
+Hamilton   | N     | name | ハミルトン/n
+Hansen     | N     | name | ハンセン/n
+Harris     | N     | name | ハリス/n
+Harrison   | N     | name | ハリソン/n
+Hawkins    | N     | name | ホーキンス/n
+Hayes      | N     | name | ヘイズ/n
+Henderson  | N     | name | ヘンダーソン/n
+Holmes     | N     | name | ホームズ/n
+Hudson     | N     | name | ハドソン/n
+Hughes     | N     | name | ヒューズ/n
+Jackson    | N     | name | ジャクソン/n
+Jenkins    | N     | name | ジェンキンス/n
+Johnson    | N     | name | ジョンソン/n
+Johnston   | N     | name | ジョンストン/n
+Jones      | N     | name | ジョーンズ/n
+Kennedy    | N     | name | ケネディ/n
+Lee        | N     | name | リー/n
+Lewis      | N     | name | ルイス/n
+Marshall   | N     | name | マーシャル/n
+Martin     | N     | name | マーティン/n
+Martinez   | N     | name | マルティネス/n
+Mitchell   | N     | name | ミッチェル/n
+Moore      | N     | name | ムーア/n
+Morgan     | N     | name | モーガン/n
+Morris     | N     | name | モリス/n
+Murphy     | N     | name | マーフィー/n
+Murray     | N     | name | マレー/n
+Myers      | N     | name | マイヤーズ/n
+Nelson     | N     | name | ネルソン/n
+Palmer     | N     | name | パーマー/n
+Parker     | N     | name | パーカー/n
+Patterson  | N     | name | パターソン/n
+Perry      | N     | name | ペリー/n
+Peterson   | N     | name | ピーターソン/n
+Phillips   | N     | name | フィリップス/n
+Pierce     | N     | name | ピアース/n
+Porter     | N     | name | ポーター/n
+Powell     | N     | name | パウエル/n
+Reynolds   | N     | name | レイノルズ/n
+Richardson | N     | name | リチャードソン/n
+Roberts    | N     | name | ロバーツ/n
+Robertson  | N     | name | ロバートソン/n
+Robinson   | N     | name | ロビンソン/n
+Rodriguez  | N     | name | ロドリゲス/n
+Rogers     | N     | name | ロジャーズ/n
+Ross       | N     | name | ロス/n
+Russell    | N     | name | ラッセル/n
+Sanders    | N     | name | サンダース/n
+Simmons    | N     | name | シモンズ/n
+Smith      | N     | name | スミス/n
+Spencer    | N     | name | スペンサー/n
+Stevens    | N     | name | スティーブンス/n
+Stewart    | N     | name | スチュワート/n
+Sullivan   | N     | name | サリバン/n
+Taylor     | N     | name | テイラー/n
+Thomas     | N     | name | トーマス/n
+Thompson   | N     | name | トンプソン/n
+Tucker     | N     | name | タッカー/n
+Turner     | N     | name | ターナー/n
+Walker     | N     | name | ウォーカー/n
+Wallace    | N     | name | ウォレス/n
+Warren     | N     | name | ウォーレン/n
+Watson     | N     | name | ワトソン/n
+Wells      | N     | name | ウェルズ/n
+Williams   | N     | name | ウィリアムズ/n
+Wilson     | N     | name | ウィルソン/n
+Wright     | N     | name | ライト/n

@@ -220,17 +220,21 @@ int KanaPenalty(const std::string& sjis, bool usuallyKana) {
   return 150;
 }
 
-int Characters(const std::string& sjis) {
-  int chars = 0;
-  for (size_t i = 0; i < sjis.size(); ++i, ++chars)
-    if (IsSJISLeadByte(static_cast<unsigned char>(sjis[i]))) ++i;
+// The characters of a Shift-JIS text, each as its one or two bytes.
+std::vector<std::string> Characters(const std::string& sjis) {
+  std::vector<std::string> chars;
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const size_t length = IsSJISLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+    chars.push_back(sjis.substr(i, length));
+    i += length - 1;
+  }
   return chars;
 }
 
 // Shorter words are the more common ones, but a single kanji is mostly a bound or literary form
 // (報 beside 情報): a small penalty for long words and a larger one for lone kanji.
 int LengthPenalty(const std::string& sjis) {
-  const int chars = Characters(sjis);
+  const int chars = static_cast<int>(Characters(sjis).size());
   const bool kanji = !sjis.empty() && static_cast<unsigned char>(sjis[0]) >= 0x88;
   if (chars == 1 && kanji) return 60;
   return 8 * std::min(std::max(chars - 3, 0), 5);
@@ -243,6 +247,7 @@ struct DictionaryBuilder::Candidate {
   int targetPOS = 0;
   int score = 0;
   bool intransitiveOnly = false;  // edict marks the sense vi and not vt
+  bool common = false;            // edict's "(P)" mark
   bool transitiveOnly = false;    // vt and not vi
 };
 
@@ -273,7 +278,12 @@ DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptio
     diag_.Error("japanese_symbol_names.txt", 0, 0, "symbol 'N' is missing");
   else
     nounSymbol_ = n->second;
-  for (const CoreReading& r : in_.core.readings) coreByHeadword_[Lower(r.headword)].push_back(&r);
+  for (const CoreReading& r : in_.core.readings) {
+    if (IsCoreName(r))
+      coreNames_.try_emplace(r.headword, &r);
+    else
+      coreByHeadword_[Lower(r.headword)].push_back(&r);
+  }
   for (const CoreLexicon::NoReading& r : in_.core.noReadings) {
     if (std::find(std::begin(kKinds), std::end(kKinds), r.kind) == std::end(kKinds))
       diag_.Error("core.lex", r.line, 1, "@no-reading kind '" + r.kind + "' is not noun, verb, adj or adv");
@@ -297,6 +307,22 @@ DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptio
     if (head.empty() || head == "wo" || head.back() == ' ' || head.back() == '-' || nouns->second.count(head))
       nounForms_.emplace_back(head + "men", noun);
   }
+}
+
+bool DictionaryBuilder::IsPlaceVerbWithPreposition(const std::string& verb, const std::string& word) const {
+  // Lexicographer files of verbs of motion, of contact (sitting, standing, lying) and of being.
+  constexpr int kContact = 35, kMotion = 38, kStative = 42;
+  static const std::set<std::string> kPlacePrepositions = {"to", "at", "from", "in", "into", "on", "onto", "upon"};
+  if (!kPlacePrepositions.count(word)) return false;
+  auto file = in_.wordnet.verbFiles.find(verb);
+  if (file == in_.wordnet.verbFiles.end() ||
+      (file->second != kContact && file->second != kMotion && file->second != kStative))
+    return false;
+  auto core = coreByHeadword_.find(verb);
+  if (core == coreByHeadword_.end()) return false;
+  for (const CoreReading* r : core->second)
+    if (r->grammarCode.rfind("VI", 0) == 0 && r->cfOf.empty()) return true;
+  return false;
 }
 
 int DictionaryBuilder::Code(const std::string& name, const std::string& file, int line) const {
@@ -366,9 +392,12 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
         return std::find(s.tags.begin(), s.tags.end(), tag) != s.tags.end();
       };
       if (!fieldTag.empty() && !has(fieldTag)) continue;
-      bool lowValue = false;
-      for (const std::string& t : s.tags) lowValue = lowValue || in_.maps.lowValueTags.count(t);
       const bool kana = has("uk") && !e.reading.empty();
+      // Tags of the kanji spelling (ateji, irregular kanji) say nothing of a word stored in kana.
+      static const std::set<std::string> kSpellingTags = {"ateji", "iK", "ik", "io"};
+      bool lowValue = false;
+      for (const std::string& t : s.tags)
+        lowValue = lowValue || (in_.maps.lowValueTags.count(t) && !(kana && kSpellingTags.count(t)));
       const std::string& japanese = kana ? e.reading : e.word;
       const bool vi = std::find(s.markers.begin(), s.markers.end(), "vi") != s.markers.end();
       const bool vt = std::find(s.markers.begin(), s.markers.end(), "vt") != s.markers.end();
@@ -377,6 +406,7 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
         std::string kind;
         if (!StoreJapanese(japanese, marker, c.stored, c.targetPOS, kind)) continue;
         c.intransitiveOnly = vi && !vt;
+        c.common = e.common;
         c.transitiveOnly = vt && !vi;
         for (size_t j = 0; j < s.glosses.size(); ++j) {
           c.score = (e.common ? 1000 : 0) - 40 * s.number - 25 * static_cast<int>(j) - (lowValue ? 600 : 0) +
@@ -387,7 +417,8 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
           if (kind == "noun" && fieldTag.empty()) {
             const std::string name = CleanName(s.glosses[j]);
             // An obscure or archaic rendering of a name is worse than the name itself.
-            if (!name.empty() && !lowValue && in_.wordnet.names.count(name)) {
+            // Nor is an abbreviation (加 for Canada).
+            if (!name.empty() && !lowValue && !has("abbr") && in_.wordnet.names.count(name)) {
               Candidate n = c;  // names are often written in katakana: no penalty for it
               n.score += KanaPenalty(japanese, kana);
               out[name + "\tname"].push_back(n);
@@ -454,8 +485,29 @@ GrammarStrings DictionaryBuilder::CoreGrammarStrings(const CoreReading& r) const
   return strings;
 }
 
+bool DictionaryBuilder::IsCoreName(const CoreReading& r) {
+  return !r.headword.empty() && std::isupper(static_cast<unsigned char>(r.headword[0])) && !r.grammarStrings.empty() &&
+         r.grammarStrings[0] == "name" && r.cfOf.empty();
+}
+
+void DictionaryBuilder::AddCoreTranslations(const CoreReading& r, CompiledFinePOS& f) const {
+  for (const CoreTranslation& t : r.translations) {
+    CompiledParaphrase p;
+    std::string ignored;
+    if (!StoreJapanese(t.japanese, t.marker, p.text, p.targetPOS, ignored)) {
+      diag_.Error(r.file, t.line, 1, "translation of '" + r.headword + "' does not fit marker '" + t.marker + "'");
+      continue;
+    }
+    f.paraphrases.push_back(p);
+  }
+}
+
 void DictionaryBuilder::ClassifyNoun(CompiledFinePOS& f, const std::string& lemma) const {
-  auto atom = in_.semanticAtoms.find(nounClasses_.Of(lemma));
+  ClassifyNounAs(f, nounClasses_.Of(lemma));
+}
+
+void DictionaryBuilder::ClassifyNounAs(CompiledFinePOS& f, const std::string& atomName) const {
+  auto atom = in_.semanticAtoms.find(atomName);
   if (atom == in_.semanticAtoms.end()) return;
   // The slot the feature text "N <class>" makes: a record of the word itself with its class.
   SemanticSlots slots{};
@@ -565,22 +617,25 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
     f.grammarCode = code;
     f.pValue = static_cast<int16_t>(kCorePValue - 1);
     f.grammarStrings = m.finePOSes[base->second].grammarStrings;
-    // Only intransitive partners of the core verb count: the same first character (壊す, 壊れる),
-    // not another sense (歌う has no intransitive partner; さえずる is not one), nor a compound
-    // (去る is not 去り行く).
+    // Only intransitive partners of the core verb count: a common word (去ぬ is no partner of
+    // 去る) whose stem keeps the core stem but for its last character and grows by one at most
+    // (壊 -> 壊れ, 始め -> 始ま); not another sense (歌う has no intransitive partner; さえずる is
+    // not one), nor a compound (去る is not 去り行く, 受け取る not 受皿となる).
     const std::string& core0 = m.finePOSes[base->second].paraphrases.front().text;
-    // The stem in braces may grow by one character at most (壊 -> 壊れ, 始め -> 始ま).
-    const auto stem = [](const std::string& stored) { return stored.substr(0, stored.find('}')); };
-    const auto firstCharacter = [](const std::string& stored) {
-      if (stored.size() < 2) return std::string();
-      return stored.substr(1, static_cast<unsigned char>(stored[1]) >= 0x81 ? 2 : 1);
+    const auto stem = [](const std::string& stored) { return Characters(stored.substr(1, stored.find('}') - 1)); };
+    const std::vector<std::string> coreStem = stem(core0);
+    const auto isPartner = [&](const Candidate& c) {
+      const std::vector<std::string> s = stem(c.stored);
+      if (!c.intransitiveOnly || !c.common || c.stored == core0 || coreStem.empty() || s.size() > coreStem.size() + 1)
+        return false;
+      size_t shared = 0;
+      while (shared < s.size() && shared < coreStem.size() && s[shared] == coreStem[shared]) ++shared;
+      return shared >= std::max<size_t>(1, coreStem.size() - 1);
     };
     std::vector<Candidate> intransitive;
     if (const std::vector<Candidate>* list = candidates(verb + "\tverb"))
       for (const Candidate& c : *list)
-        if (c.intransitiveOnly && c.stored != core0 && firstCharacter(c.stored) == firstCharacter(core0) &&
-            stem(c.stored).size() <= stem(core0).size() + 2)
-          intransitive.push_back(c);
+        if (isPartner(c)) intransitive.push_back(c);
     addParaphrases(f, &intransitive);
     if (f.paraphrases.empty()) f.paraphrases = m.finePOSes[base->second].paraphrases;
     const int index = addFinePOS(verb, std::move(f), 1e6 + m.finePOSes.size());
@@ -590,13 +645,21 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
   for (const std::string& headword : headwords) {
     const std::string lower = Lower(headword);
     if (headword != lower) {
-      // A proper name: its edict translation, else its own spelling as the generic name
-      // entries take it. Names of core words ("May", "I") are left to the core lexicon.
-      if (!system || coreByHeadword_.count(lower)) continue;
+      // A proper name: the core lexicon's rendering (a person's name: "Tom" トム), else its
+      // edict translation, else its own spelling as the generic name entries take it. Other
+      // names of core words ("May", "I") are left to the core lexicon.
+      auto coreName = coreNames_.find(headword);
+      if (!system || (coreName == coreNames_.end() && coreByHeadword_.count(lower))) continue;
       CompiledFinePOS f;
       f.grammarCode = Code("N", "proper names", 0);
       f.pValue = kNamePValue;
       f.grammarStrings = NameStrings();
+      if (coreName != coreNames_.end()) {
+        AddCoreTranslations(*coreName->second, f);
+        ClassifyNounAs(f, "human");
+        addFinePOS(headword, std::move(f), 0);
+        continue;
+      }
       addParaphrases(f, candidates(headword + "\tname"));
       if (f.paraphrases.empty()) {
         CompiledParaphrase p;
@@ -604,7 +667,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         p.targetPOS = nounSymbol_;
         f.paraphrases.push_back(p);
       }
-      ClassifyNoun(f, lower);
+      ClassifyNounAs(f, nounClasses_.OfName(headword));
       addFinePOS(headword, std::move(f), 0);
       continue;
     }
@@ -621,16 +684,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         f.grammarCode = code;
         f.pValue = kCorePValue;
         f.grammarStrings = CoreGrammarStrings(*r);
-        for (const CoreTranslation& t : r->translations) {
-          CompiledParaphrase p;
-          std::string ignored;
-          if (!StoreJapanese(t.japanese, t.marker, p.text, p.targetPOS, ignored)) {
-            diag_.Error(r->file, t.line, 1,
-                        "translation of '" + r->headword + "' does not fit marker '" + t.marker + "'");
-            continue;
-          }
-          f.paraphrases.push_back(p);
-        }
+        AddCoreTranslations(*r, f);
         // Core translations come first; edict adds a few more to the plain content readings.
         bool content = false;
         for (const EnglishKind& k : in_.maps.kinds) content = content || k.grammarCode == r->grammarCode;
@@ -687,8 +741,9 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         int transitive = 0, intransitive = 0;
         if (senses != in_.wordnet.verbSenses.end()) std::tie(transitive, intransitive) = senses->second;
         if (transitive + intransitive == 0) (list->front().intransitiveOnly ? intransitive : transitive) = 1;
+        if (!particle.empty() && IsPlaceVerbWithPreposition(lower.substr(0, blank), particle)) transitive = 0;
         const std::string vt = particle.empty() ? "VT01" : "VT07", vi = particle.empty() ? "VI01" : "VI03";
-        if (transitive >= intransitive) readings.push_back({vt, {kVerbBase, particle, ""}});
+        if (transitive > 0 && transitive >= intransitive) readings.push_back({vt, {kVerbBase, particle, ""}});
         if (intransitive > 0) readings.push_back({vi, {kVerbBase, particle, ""}});
         if (transitive > 0 && transitive < intransitive) readings.push_back({vt, {kVerbBase, particle, ""}});
       }
@@ -809,7 +864,7 @@ SystemDictionary DictionaryBuilder::BuildSystem() {
   // follow them.
   std::map<std::string, double> usefulness;
   for (const CoreReading& r : in_.core.readings)
-    if (r.cfOf.empty()) usefulness[Lower(r.headword)] = 1e12;
+    if (r.cfOf.empty()) usefulness[IsCoreName(r) ? r.headword : Lower(r.headword)] = 1e12;
   for (int k = 0; k < 4; ++k) {
     auto it = in_.wordnet.lemmas.find(kWordNetPos[k]);
     if (it == in_.wordnet.lemmas.end()) continue;

@@ -70,6 +70,12 @@ class DictionaryBuilder {
   CompiledDictModel Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands, bool system,
                              uint16_t id);
   int Code(const std::string& name, const std::string& file, int line) const;
+  // True when `verb` followed by `word` is a verb of motion, posture or place that the core
+  // lexicon has without an object, before a preposition of place or direction ("go to", "live
+  // on", "sit in"): the verb and a prepositional phrase, not a verb with an object. Edict's
+  // translations of such a phrase are senses of its own ("live on": 食べる, "go to": しばく), so
+  // the compiler makes no transitive particle verb of it; core.lex lists the ones it wants.
+  bool IsPlaceVerbWithPreposition(const std::string& verb, const std::string& word) const;
   // The grammatical-form words of the file: the core words with a conjunction, preposition or
   // article reading, the same words that a look-up of the codes finds.
   std::vector<std::string> GrammaticalFormWords() const;
@@ -78,6 +84,14 @@ class DictionaryBuilder {
   GrammarStrings CoreGrammarStrings(const CoreReading& r) const;
   // Gives the translations of a noun reading the semantic class of `lemma` as their slots.
   void ClassifyNoun(CompiledFinePOS& f, const std::string& lemma) const;
+  // ... or the class of the semantic atom `atomName`.
+  void ClassifyNounAs(CompiledFinePOS& f, const std::string& atomName) const;
+  // A core line of a person's name ("Tom | N | name | トム/n"): a capitalised headword with the
+  // "name" preset. It becomes the name's own entry and leaves the lower-case word alone ("tom").
+  static bool IsCoreName(const CoreReading& r);
+  // The core translations of `r` stored into `f`; a translation that does not fit its marker is
+  // reported.
+  void AddCoreTranslations(const CoreReading& r, CompiledFinePOS& f) const;
 
   // Core readings outrank every reading taken from WordNet, whose P values come from its tag
   // counts and stay below kWordNetMaxPValue; proper names stand between the two.
@@ -93,6 +107,7 @@ class DictionaryBuilder {
   Diagnostics& diag_;
   std::unordered_map<std::string, const EnglishKind*> kinds_;
   std::unordered_map<std::string, std::vector<const CoreReading*>> coreByHeadword_;
+  std::unordered_map<std::string, const CoreReading*> coreNames_;  // by the exact headword
   IrregularForms verbForms_, adjectiveForms_;
   // Noun forms listed as CFs of their nouns: WordNet's irregular plurals, and the regular plurals
   // that the plural rules cannot lead back to their nouns.

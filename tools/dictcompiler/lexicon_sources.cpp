@@ -368,9 +368,11 @@ namespace {
 // The synset lines of data.noun and data.verb: "offset lexfile type count(hex) word lexid ...
 // pointers(count, 4 fields each) [frames(count, '+ frame word')] | gloss". Nouns give the
 // lemmas spelt with a capital (proper names), their lexicographer file and their hypernyms
-// ("@" and "@i" pointers), verbs the frames of each of their words (word 0: all words of the
+// ("@" and "@i" pointers), verbs their lexicographer file (into
+// `verbSynsetFiles`) and the frames of each of their words (word 0: all words of the
 // synset).
-void ReadWordNetData(const std::string& dir, WordNet& wn, Diagnostics& diag) {
+void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uint32_t, int>& verbSynsetFiles,
+                     Diagnostics& diag) {
   for (const char* file : {"data.noun", "data.verb"}) {
     const bool verbs = std::string(file) == "data.verb";
     std::ifstream in;
@@ -387,9 +389,13 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, Diagnostics& diag) {
       size_t at = 4 + 2 * count;
       const size_t pointers = at < t.size() ? std::strtoul(t[at].c_str(), nullptr, 10) : 0;
       if (!verbs) {
-        for (const std::string& w : words)
-          if (std::isupper(static_cast<unsigned char>(w[0]))) wn.names.insert(w);
-        WordNet::NounSynset& synset = wn.nounSynsets[static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10))];
+        const auto offset = static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10));
+        for (const std::string& w : words) {
+          if (!std::isupper(static_cast<unsigned char>(w[0]))) continue;
+          wn.names.insert(w);
+          wn.nameSynsets.try_emplace(w, offset);
+        }
+        WordNet::NounSynset& synset = wn.nounSynsets[offset];
         synset.lexFile = std::atoi(t[1].c_str());
         for (size_t p = 0; p < pointers && at + 4 * p + 3 < t.size(); ++p) {
           const std::string& symbol = t[at + 1 + 4 * p];
@@ -398,6 +404,7 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, Diagnostics& diag) {
         }
         continue;
       }
+      verbSynsetFiles[static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10))] = std::atoi(t[1].c_str());
       at += 1 + 4 * pointers;
       if (at >= t.size()) continue;
       const size_t frames = std::strtoul(t[at].c_str(), nullptr, 10);
@@ -425,6 +432,7 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, Diagnostics& diag) {
 
 WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
   WordNet wn;
+  std::unordered_map<std::string, uint32_t> firstVerbSense;  // verb lemma -> its first synset
   const char* files[] = {"noun", "verb", "adj", "adv"};
   const char posOf[] = {'n', 'v', 'a', 'r'};
   for (int i = 0; i < 4; ++i) {
@@ -435,12 +443,16 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
       if (line.empty() || line[0] == ' ') continue;
       const std::string lemma = Unscore(line.substr(0, line.find(' ')));
       wn.lemmas[posOf[i]].insert(lemma);
-      if (posOf[i] != 'n') continue;
+      if (posOf[i] != 'n' && posOf[i] != 'v') continue;
       // "lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt synset_offset...":
       // the offsets are the last synset_cnt words, most frequent sense first.
       const std::vector<std::string> w = Words(line);
       const size_t synsets = w.size() > 2 ? std::strtoul(w[2].c_str(), nullptr, 10) : 0;
       if (synsets == 0 || synsets > w.size()) continue;
+      if (posOf[i] == 'v') {
+        firstVerbSense[lemma] = static_cast<uint32_t>(std::strtoul(w[w.size() - synsets].c_str(), nullptr, 10));
+        continue;
+      }
       std::vector<uint32_t>& senses = wn.nounSenses[lemma];
       for (size_t k = w.size() - synsets; k < w.size(); ++k)
         senses.push_back(static_cast<uint32_t>(std::strtoul(w[k].c_str(), nullptr, 10)));
@@ -452,7 +464,12 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
       for (size_t k = 1; k < w.size(); ++k) wn.exceptions[i].emplace_back(Unscore(w[0]), Unscore(w[k]));
     }
   }
-  ReadWordNetData(dir, wn, diag);
+  std::unordered_map<uint32_t, int> verbSynsetFiles;
+  ReadWordNetData(dir, wn, verbSynsetFiles, diag);
+  for (const auto& [lemma, offset] : firstVerbSense) {
+    auto file = verbSynsetFiles.find(offset);
+    if (file != verbSynsetFiles.end()) wn.verbFiles.emplace(lemma, file->second);
+  }
   std::ifstream cnt;
   if (Open(cnt, dir + "/cntlist.rev", diag)) {
     std::string line;
@@ -489,8 +506,17 @@ std::string NounClasses::Of(const std::string& lemma) const {
   if (word != rules_.words.end()) return word->second;
   auto senses = wordnet_.nounSenses.find(lemma);
   if (senses == wordnet_.nounSenses.end() || senses->second.empty()) return {};
-  // Breadth first from the first sense: the nearest classed hypernym is the most specific.
-  std::vector<uint32_t> level{senses->second.front()};
+  return OfSynset(senses->second.front());
+}
+
+std::string NounClasses::OfName(const std::string& name) const {
+  auto synset = wordnet_.nameSynsets.find(name);
+  return synset == wordnet_.nameSynsets.end() ? std::string() : OfSynset(synset->second);
+}
+
+std::string NounClasses::OfSynset(uint32_t sense) const {
+  // Breadth first from the sense: the nearest classed hypernym is the most specific.
+  std::vector<uint32_t> level{sense};
   std::set<uint32_t> seen(level.begin(), level.end());
   for (int depth = 0; depth < 32 && !level.empty(); ++depth) {
     std::vector<uint32_t> next;
@@ -504,7 +530,7 @@ std::string NounClasses::Of(const std::string& lemma) const {
     }
     level = std::move(next);
   }
-  auto first = wordnet_.nounSynsets.find(senses->second.front());
+  auto first = wordnet_.nounSynsets.find(sense);
   if (first == wordnet_.nounSynsets.end()) return {};
   auto file = rules_.files.find(first->second.lexFile);
   return file == rules_.files.end() ? std::string() : file->second;

@@ -141,9 +141,13 @@ struct WordNet {
   std::unordered_map<std::string, uint32_t> counts;                // "lemma\tpos" -> tag count
   std::vector<std::pair<std::string, std::string>> exceptions[4];  // n, v, a, r: (form, base)
   std::set<std::string> names;                                     // "Japan", "John", "New York"
-  std::unordered_map<std::string, std::set<int>> verbFrames;       // verb lemma -> frame numbers
+  // Each name's synset: the first in the file that spells it so ("John": the apostle).
+  std::unordered_map<std::string, uint32_t> nameSynsets;
+  std::unordered_map<std::string, std::set<int>> verbFrames;  // verb lemma -> frame numbers
   // Verb lemma -> number of its synsets with an object frame, and without one.
   std::unordered_map<std::string, std::pair<int, int>> verbSenses;
+  // Verb lemma -> lexicographer file of its most frequent sense (38 motion, 42 stative ...).
+  std::unordered_map<std::string, int> verbFiles;
   // Noun synsets by offset (lexicographer file, hypernyms) and each noun lemma's synsets, most
   // frequent sense first.
   struct NounSynset {
@@ -165,11 +169,14 @@ class NounClasses {
  public:
   NounClasses(const WordNet& wordnet, const NounClassRules& rules, Diagnostics& diag);
   std::string Of(const std::string& lemma) const;
+  // The class of a proper name by its own synset ("John" a person, though "john" is a toilet).
+  std::string OfName(const std::string& name) const;
 
  private:
   const WordNet& wordnet_;
   const NounClassRules& rules_;
   std::unordered_map<uint32_t, std::string> anchors_;  // synset offset -> atom
+  std::string OfSynset(uint32_t sense) const;
 };
 
 // True for the WordNet sentence frames with an object ("Somebody ----s something", "Somebody

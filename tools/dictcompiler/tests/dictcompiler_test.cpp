@@ -130,8 +130,8 @@ TEST_F(CompilerFixture, CommonWordsAndCloseGlossesComeFirst) {
   std::vector<Reading> eat = ReadingsOf(image, "eat");
   ASSERT_EQ(eat.size(), 1u);
   EXPECT_EQ(eat[0].texts, (std::vector<std::string>{Sjis("{食べ}-"), Sjis("{喰}w-")}));
-  // Glosses that are no headword (live on (e.g. a salary)) and glosses of other words are not
-  // taken: "diligence" is a WordNet word, so it gets 勉強 too, but "zyzzyva" gets nothing.
+  // Glosses of other words are not taken: "diligence" is a WordNet word, so it gets 勉強 too,
+  // but "zyzzyva" gets nothing.
   EXPECT_TRUE(ReadingsOf(image, "zyzzyva").empty());
 }
 
@@ -224,16 +224,57 @@ TEST_F(CompilerFixture, ProperNamesAreEntriesOfTheirOwn) {
     if (key == "Japan" || key == "John" || key == "Saint John") headwords.push_back(key);
   }
   EXPECT_EQ(headwords, (std::vector<std::string>{"Japan", "John", "Saint John"}));
+  // Canada: not the common 加, an abbreviation, but the kana of 加奈陀, whose ateji spelling
+  // is not what is stored. Each name has the class of its own synset: John is a person, though
+  // the first sense of the lower-case "john" is a thing.
+  const std::map<std::string, std::pair<std::string, const char*>> expected = {
+      {"Japan", {Sjis("{日本}"), "place"}},
+      {"John", {"zxqUSE_SURFACE_FORM", "human"}},
+      {"Canada", {Sjis("{カナダ}"), "place"}}};
   for (uint32_t r = 0; r < image.Header().indexRowCount; ++r) {
     const std::string key = image.String(image.IndexKey(r));
-    if (key != "Japan" && key != "John") continue;
+    if (!expected.count(key)) continue;
     CompiledEntryRecord e = image.Entry(image.IndexEntry(r));
     ASSERT_EQ(e.finePOSCount, 1);
     CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, 0));
     EXPECT_EQ(f.grammarCode, in.grammarCodes.at("N"));
     CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(f, 0));
-    EXPECT_EQ(image.String(p.text), key == "Japan" ? Sjis("{日本}") : "zxqUSE_SURFACE_FORM");
+    EXPECT_EQ(image.String(p.text), expected.at(key).first) << key;
+    EXPECT_EQ(image.SemanticSlotsAt(p.semanticSlots)[0].atoms[0], in.semanticAtoms.at(expected.at(key).second)) << key;
   }
+}
+
+// A capitalised core line with the "name" preset is a person's name: an entry of its own spelling
+// with the core rendering, before edict's, classed as a person, whether WordNet knows the name
+// ("John") or not ("Ken"); the lower-case word is a word of its own ("john" is no name).
+TEST_F(CompilerFixture, CoreNamesAreProperNounsWithTheirKatakana) {
+  BuildInputs in = Inputs();
+  for (const auto& [name, katakana] : {std::pair{"John", "ジョン"}, std::pair{"Ken", "ケン"}}) {
+    CoreReading r;
+    r.headword = name;
+    r.grammarCode = "N";
+    r.grammarStrings = {"name"};
+    r.translations = {{Sjis(katakana), "n", 1}};
+    r.file = "core.lex";
+    in.core.readings.push_back(r);
+  }
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  std::map<std::string, std::string> first;  // exact headword -> first translation
+  for (uint32_t r = 0; r < image.Header().indexRowCount; ++r) {
+    const std::string key = image.String(image.IndexKey(r));
+    if (key != "John" && key != "Ken" && key != "john" && key != "ken") continue;
+    CompiledEntryRecord e = image.Entry(image.IndexEntry(r));
+    ASSERT_EQ(e.finePOSCount, 1) << key;
+    CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, 0));
+    EXPECT_EQ(f.grammarCode, in.grammarCodes.at("N")) << key;
+    EXPECT_EQ(image.GrammarStringsAt(f.grammarStrings)[0], "SSSC1112110U00_") << key;
+    CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(f, 0));
+    EXPECT_EQ(image.SemanticSlotsAt(p.semanticSlots)[0].atoms[0], in.semanticAtoms.at("human")) << key;
+    first[key] = image.String(p.text);
+  }
+  EXPECT_EQ(first, (std::map<std::string, std::string>{{"John", Sjis("{ジョン}")}, {"Ken", Sjis("{ケン}")}}));
 }
 
 // A noun takes the class of its first WordNet sense: the word's own row of noun_classes.map, else
@@ -317,6 +358,8 @@ TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
   core("break", "壊す", "v5s");
   core("hum", "歌う", "v5u");
   core("write", "書く", "v5k");
+  core("leave", "去る", "v5r");
+  core("receive", "受け取る", "v5r");
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
   ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
   CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
@@ -328,10 +371,47 @@ TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
   EXPECT_EQ(intransitive("break"), Sjis("{壊れ}-"));
   EXPECT_EQ(intransitive("hum"), Sjis("{歌}w-"));
   EXPECT_EQ(intransitive("write"), "");
+  // No partner: the rare 去ぬ (no "(P)"), and 受皿となる, whose stem is not 受け取's.
+  EXPECT_EQ(intransitive("leave"), Sjis("{去}r-"));
+  EXPECT_EQ(intransitive("receive"), Sjis("{受け取}r-"));
   bool brokeIsIntransitiveToo = false;  // the forms follow the new reading
   for (const Reading& r : ReadingsOf(image, "broke"))
     brokeIsIntransitiveToo = brokeIsIntransitiveToo || r.grammarCode == in.grammarCodes.at("VI01");
   EXPECT_TRUE(brokeIsIntransitiveToo);
+}
+
+// A verb of motion, posture or being that the core lexicon has without an object, before a
+// preposition of place, is the verb and a prepositional phrase: edict's "to live on (e.g. a
+// salary)" (食べる) makes no particle verb "live on" of it. Without such a core line the
+// collocation is WordNet's particle verb as before.
+TEST_F(CompilerFixture, VerbsOfPlaceBeforeAPrepositionMakeNoParticleVerb) {
+  const struct {
+    const char* coreCode;  // of the core line of "live"; empty for none
+    bool particleVerb;
+  } cases[] = {{"VI01", false}, {"VT01", true}, {"", true}};
+  for (const auto& c : cases) {
+    BuildInputs in = Inputs();
+    if (*c.coreCode) {
+      CoreReading r;
+      r.headword = "live";
+      r.grammarCode = c.coreCode;
+      r.grammarStrings = {"verb"};
+      r.translations = {{Sjis("住む"), "v5m", 1}};
+      r.file = "core.lex";
+      in.core.readings.push_back(r);
+    }
+    Diagnostics diag;
+    SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag).BuildSystem();
+    ASSERT_FALSE(diag.HasErrors()) << diag.Messages().front();
+    CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+    std::vector<std::string> particleVerbs;
+    for (const char* form : {"live on", "lived on"})
+      for (const Reading& r : ReadingsOf(image, form))
+        if (r.grammarCode == in.grammarCodes.at("VT07")) particleVerbs.push_back(form);
+    const std::vector<std::string> expected =
+        c.particleVerb ? std::vector<std::string>{"live on", "lived on"} : std::vector<std::string>{};
+    EXPECT_EQ(particleVerbs, expected) << "core code " << c.coreCode;
+  }
 }
 
 TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {

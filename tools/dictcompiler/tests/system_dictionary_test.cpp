@@ -152,12 +152,18 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
       {"information", "N", "{情報}", "SSSC1101110U0__"},
       {"money", "N", "{お金}", "SSSC1101110U0__"},
       {"people", "N", "{人々}", "PPPC1100120U0__"},
-      // Proper names: edict's translation, or the word itself.
+      // Proper names: the core lexicon's katakana of people's names, edict's translation, or the
+      // word itself; the lower-case word stays a word of its own.
       {"Japan", "N", "{日本}", kName},
       {"Tokyo", "N", "{東京}", kName},
       {"China", "N", "{中国}", kName},
-      {"London", "N", "zxqUSE_SURFACE_FORM", kName},  // edict has only an obscure rendering
-      {"John", "N", "zxqUSE_SURFACE_FORM", kName},
+      {"London", "N", "{ロンドン}", kName},  // the kana of 倫敦, an ateji spelling
+      {"Canada", "N", "{カナダ}", kName},    // not 加, an abbreviation
+      {"John", "N", "{ジョン}", kName},
+      {"Ken", "N", "{ケン}", kName},
+      {"Smith", "N", "{スミス}", kName},
+      {"smith", "N", "{鍛冶屋}", "SSSC1101110M0__"},
+      {"Abelard", "N", "zxqUSE_SURFACE_FORM", kName},
       // Function words.
       {"my", "PRN", "{私の}", nullptr},
       {"I", "PRN", "{私}", "CSSC1001110U0__"},  // any number: "I see" as well as "I am"
