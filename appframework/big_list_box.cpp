@@ -231,7 +231,7 @@ void MFCBigListBox::OnScroll(BigListScroll request, int trackPosition) {
 bool MFCBigListBox::OnKey(BigListKey key) {
   switch (key) {
     case BigListKey::kEnter:
-    case BigListKey::kAdd: owner_->ItemChosen(*this, caret_); return true;
+    case BigListKey::kExecute: owner_->ItemChosen(*this, caret_); return true;
     case BigListKey::kUp:
     case BigListKey::kDown: {
       tallOffset_ = 0;

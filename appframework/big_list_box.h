@@ -24,7 +24,7 @@ class MFCBigListBoxOwner {
 enum class BigListScroll { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom, kEnd };
 
 // Keys the list handles.
-enum class BigListKey { kEnter, kAdd, kUp, kDown, kOther };
+enum class BigListKey { kEnter, kExecute, kUp, kDown, kOther };
 
 // One row as it is to be painted: the item's text in `textRect` (the row inset by 2 pixels and
 // moved up by the offset in a tall item), a focus frame over `rect` for a caret that is not

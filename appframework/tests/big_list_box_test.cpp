@@ -180,7 +180,7 @@ TEST(BigListBoxTest, ClicksAndKeysChooseItems) {
   EXPECT_EQ(list.GetCaretItem(), 2);
   EXPECT_EQ(list.GetSelectedItem(), 2);
   list.SetOwner(&owner);
-  EXPECT_TRUE(list.OnKey(BigListKey::kAdd));
+  EXPECT_TRUE(list.OnKey(BigListKey::kExecute));
   EXPECT_EQ(owner.chosen.back(), 2);
 
   struct Case {

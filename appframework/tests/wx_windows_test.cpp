@@ -9,8 +9,10 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -21,6 +23,7 @@
 #include "appframework/text_preferences.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
+#include "appframework/wx_big_list_box.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_property_sheet.h"
 #include "appframework/wx_offscreen_drawing.h"
@@ -30,6 +33,7 @@
 #include "client/pref_files.h"
 #include "platform/com/com_values.h"
 #include "platform/registry/temporary_registry.h"
+#include "platform/ui/window_dump.h"
 #include "platform/ui/wx_alert_sink.h"
 
 namespace {
@@ -401,6 +405,72 @@ TEST_F(WxTest, PairPicturesAreDrawnOnTheBackgroundFromTheResourceTable) {
   EXPECT_EQ(PixelOf(picture, 0, 0), *wxGREEN);                  // white shows the background
   EXPECT_EQ(PixelOf(picture, 30, 8), wxColour(0xBC, 0, 0x2D));  // Japanese
   EXPECT_FALSE(PairPictureOn("LanguagePickerBM_KlingonJapanese", *wxGREEN).IsOk());
+}
+
+wxColour Inverse(const wxColour& colour) {
+  return wxColour(255 - colour.Red(), 255 - colour.Green(), 255 - colour.Blue());
+}
+
+// Lets the display show what is pending.
+void LetThePaintsHappen(wxWindow* window) {
+  for (int i = 0; i < 20; ++i) {
+    wxTheApp->Yield(true);
+    window->Update();
+    wxMilliSleep(10);
+  }
+}
+
+TEST_F(WxTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) {
+  wxFrame frame(nullptr, wxID_ANY, "list", wxPoint(30, 30), wxSize(300, 220));
+  auto* list = new TextBigListBox(&frame, 1, wxPoint(0, 0), wxSize(260, 180));
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 5; ++i)
+    for (const char16_t* text : {u"apple", u"りんご", u"manzana", u"pear", u"梨", u"pera"}) texts.push_back(text);
+  list->SetTexts(texts);
+  frame.Show();
+  LetThePaintsHappen(&frame);
+
+  const RECT row1 = list->GetItemRect(1);
+  list->ClickAt(5, (row1.top + row1.bottom) / 2, 0, false);  // the default owner selects it
+  ASSERT_EQ(list->GetSelectedItem(), 1);
+  LetThePaintsHappen(&frame);
+
+  // What the window shows is the picture drawn off the screen.
+  wxBitmap picture = list->PaintedPicture();
+  const std::string shot = ::testing::TempDir() + "big-list-box.png";
+  ASSERT_TRUE(zr::ui::SaveWindowScreenshot(list, shot));
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  wxImage screen(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
+  std::remove(shot.c_str());
+  ASSERT_TRUE(screen.IsOk());
+  wxImage painted = picture.ConvertToImage();
+  ASSERT_EQ(screen.GetSize(), painted.GetSize());
+  int differing = 0;
+  for (int y = 0; y < screen.GetHeight(); ++y)
+    for (int x = 0; x < screen.GetWidth(); ++x)
+      if (screen.GetRed(x, y) != painted.GetRed(x, y) || screen.GetGreen(x, y) != painted.GetGreen(x, y) ||
+          screen.GetBlue(x, y) != painted.GetBlue(x, y))
+        ++differing;
+  EXPECT_EQ(differing, 0);
+
+  // Beyond the texts, at the right end of each row: the window colour, inverted on the selection.
+  const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+  const int right = list->GetClientSize().x - 4;
+  const RECT row0 = list->GetItemRect(0);
+  EXPECT_EQ(PixelOf(picture, right, (row0.top + row0.bottom) / 2), window);
+  EXPECT_EQ(PixelOf(picture, right, (row1.top + row1.bottom) / 2), Inverse(window));
+
+  // Down moves the selection: the new row is inverted and the old one is not.
+  wxKeyEvent down(wxEVT_KEY_DOWN);
+  down.m_keyCode = WXK_DOWN;
+  list->GetEventHandler()->ProcessEvent(down);
+  EXPECT_EQ(list->GetSelectedItem(), 2);
+  const RECT row2 = list->GetItemRect(2);
+  picture = list->PaintedPicture();
+  EXPECT_EQ(PixelOf(picture, right, (row1.top + row1.bottom) / 2), window);
+  EXPECT_EQ(PixelOf(picture, right, (row2.top + row2.bottom) / 2), Inverse(window));
+  EXPECT_EQ(list->GetLabel().BeforeFirst('\n'), "apple");
+  EXPECT_TRUE(list->GetLabel().Contains("* manzana"));
 }
 
 // Whether an update of the command sent to the window leaves the command enabled.
