@@ -52,8 +52,8 @@ std::vector<wxString> WrapTextLines(const wxDC& dc, const wxString& text, int wi
 }
 
 BigListBox_Led::BigListBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-                               MFCBigListBoxOwner* owner)
-    : wxWindow(parent, id, position, size, wxBORDER_SUNKEN | wxVSCROLL | wxALWAYS_SHOW_SB | wxWANTS_CHARS),
+                               MFCBigListBoxOwner* owner, long style)
+    : wxWindow(parent, id, position, size, style | wxVSCROLL | wxWANTS_CHARS),
       MFCBigListBox(owner),
       font_(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -16,11 +16,14 @@ class wxDC;
 
 class BigListBox_Led : public wxWindow, public MFCBigListBox {
  public:
+  // The window always has a vertical scroll bar (with wxALWAYS_SHOW_SB in `style`, shown disabled
+  // when every item fits; else hidden then).
   BigListBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-                 MFCBigListBoxOwner* owner = nullptr);
+                 MFCBigListBoxOwner* owner = nullptr, long style = wxBORDER_SUNKEN | wxALWAYS_SHOW_SB);
 
   // The font of all items (the GUI font at first); the list is laid out anew.
   void SetListFont(const wxFont& font);
+  const wxFont& ListFont() const { return font_; }
   // The picture the window shows, drawn off the screen as a paint draws it.
   wxBitmap PaintedPicture();
   // The laid-out rows, one a line: "* " before the selected item, "> " before a caret that is

@@ -7,7 +7,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/frame.h>
-#include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
@@ -354,16 +353,30 @@ TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
   EXPECT_EQ(combo->GetText(), u"JIS");
   EXPECT_EQ(combo->GetCurSel(), -1);
 
-  // Choosing from the dropped list puts the item in the field and notifies.
+  // Choosing from the dropped list puts the item in the field and notifies: a click on the first
+  // row; then, dropped with the third item in the field, Up and Enter.
   combo->ShowPopupList();
-  ASSERT_NE(combo->PopupList(), nullptr);
-  EXPECT_EQ(combo->PopupList()->GetCount(), 3u);
-  wxCommandEvent pick(wxEVT_LISTBOX, combo->PopupList()->GetId());
-  pick.SetInt(0);
-  combo->PopupList()->GetEventHandler()->ProcessEvent(pick);
+  PopupListBox* list = combo->PopupList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetItemCount(), 3);
+  EXPECT_EQ(list->GetSelectedItem(), 1) << "the item equal to the text";
+  const RECT first = list->GetItemRect(0);
+  list->ClickAt(2, (first.top + first.bottom) / 2, 0, false);
   EXPECT_EQ(combo->GetText(), u"EUC");
   EXPECT_EQ(combo->GetCurSel(), 0);
   EXPECT_EQ(chosen, 3);
+
+  combo->SetCurSel(2);
+  combo->ShowPopupList();
+  EXPECT_EQ(list->GetSelectedItem(), 2);
+  EXPECT_EQ(list->GetItemCount(), 3) << "the items are not added twice";
+  for (int key : {WXK_UP, WXK_RETURN}) {
+    wxKeyEvent press(wxEVT_KEY_DOWN);
+    press.m_keyCode = key;
+    list->GetEventHandler()->ProcessEvent(press);
+  }
+  EXPECT_EQ(combo->GetText(), u"JIS");
+  EXPECT_EQ(chosen, 4);
 }
 
 // The colour of one pixel of a bitmap.
