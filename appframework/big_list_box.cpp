@@ -36,10 +36,11 @@ void MFCBigListBox::SetItemCount(int count) {
 
 int MFCBigListBox::GetItemHeight(int index) {
   if (!single_ && (index < 0 || index >= count_)) return 0;
-  std::u16string text = single_ ? std::u16string() : GetItemText(index);
-  if (text.empty()) text = u"W";
+  // An empty text is measured as one letter, so every item is at least a line high.
+  static const std::u16string kEmptyText = u"W";
+  const std::u16string text = single_ ? std::u16string() : GetItemText(index);
   const int width = single_ ? kSingleLineWidth : ClientWidth() - kItemPadding;
-  return MeasureItemText(text, width, !single_) + kItemPadding;
+  return MeasureItemText(text.empty() ? kEmptyText : text, width, !single_) + kItemPadding;
 }
 
 int MFCBigListBox::GetLineHeight() {
