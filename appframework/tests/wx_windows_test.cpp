@@ -486,6 +486,31 @@ TEST_F(WxTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) {
   EXPECT_TRUE(list->GetLabel().Contains("* manzana"));
 }
 
+TEST_F(WxTest, WrappedItemTextsBreakAtBlanksElseBetweenCharacters) {
+  wxBitmap surface(10, 10);
+  wxMemoryDC dc(surface);
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  auto width = [&dc](const char* text) { return dc.GetTextExtent(wxString::FromUTF8(text)).x; };
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {"alpha beta gamma", width("alpha beta"), {"alpha beta", "gamma"}},
+      {"alpha beta gamma", width("alpha beta gamma"), {"alpha beta gamma"}},
+      {"日本語の文です", width("日本語"), {"日本語", "の文で", "す"}},
+      {"one\ntwo", 1000, {"one", "two"}},
+      {"ab", 1, {"a", "b"}},  // every line keeps at least one character
+      {"", 100, {""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<wxString> lines = WrapTextLines(dc, wxString::FromUTF8(c.text), c.width);
+    std::vector<wxString> expected;
+    for (const char* line : c.lines) expected.push_back(wxString::FromUTF8(line));
+    EXPECT_EQ(lines, expected) << c.text;
+  }
+}
+
 // Whether an update of the command sent to the window leaves the command enabled.
 bool CommandEnabledAt(wxWindow* window, int command) {
   wxUpdateUIEvent update(command);
