@@ -424,9 +424,20 @@ wxColour Inverse(const wxColour& colour) {
   return wxColour(255 - colour.Red(), 255 - colour.Green(), 255 - colour.Blue());
 }
 
-// Lets the display show what is pending.
-void LetThePaintsHappen(wxWindow* window) {
-  for (int i = 0; i < 20; ++i) {
+// Waits (five seconds at most) until the window has painted once more, then lets the display
+// settle.
+void WaitForAPaint(wxWindow* window) {
+  auto painted = std::make_shared<bool>(false);
+  window->Bind(wxEVT_PAINT, [painted](wxPaintEvent& event) {
+    *painted = true;
+    event.Skip();
+  });
+  window->Refresh();
+  for (int i = 0; i < 500 && !*painted; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  for (int i = 0; i < 10; ++i) {
     wxTheApp->Yield(true);
     window->Update();
     wxMilliSleep(10);
@@ -441,12 +452,12 @@ TEST_F(WxTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) {
     for (const char16_t* text : {u"apple", u"りんご", u"manzana", u"pear", u"梨", u"pera"}) texts.push_back(text);
   list->SetTexts(texts);
   frame.Show();
-  LetThePaintsHappen(&frame);
+  WaitForAPaint(list);
 
   const RECT row1 = list->GetItemRect(1);
   list->ClickAt(5, (row1.top + row1.bottom) / 2, 0, false);  // the default owner selects it
   ASSERT_EQ(list->GetSelectedItem(), 1);
-  LetThePaintsHappen(&frame);
+  WaitForAPaint(list);
 
   // What the window shows is the picture drawn off the screen.
   wxBitmap picture = list->PaintedPicture();
