@@ -459,23 +459,31 @@ TEST_F(WxTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) {
   ASSERT_EQ(list->GetSelectedItem(), 1);
   WaitForAPaint(list);
 
-  // What the window shows is the picture drawn off the screen.
+  // What the window shows is the picture drawn off the screen. The display is shared with other
+  // tests' windows, which may cover the list for a moment: it is raised and read again then.
   wxBitmap picture = list->PaintedPicture();
   const std::string shot = ::testing::TempDir() + "big-list-box.png";
-  ASSERT_TRUE(zr::ui::SaveWindowScreenshot(list, shot));
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  wxImage screen(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
-  std::remove(shot.c_str());
-  ASSERT_TRUE(screen.IsOk());
   wxImage painted = picture.ConvertToImage();
-  ASSERT_EQ(screen.GetSize(), painted.GetSize());
-  int differing = 0;
-  for (int y = 0; y < screen.GetHeight(); ++y)
-    for (int x = 0; x < screen.GetWidth(); ++x)
-      if (screen.GetRed(x, y) != painted.GetRed(x, y) || screen.GetGreen(x, y) != painted.GetGreen(x, y) ||
-          screen.GetBlue(x, y) != painted.GetBlue(x, y))
-        ++differing;
-  EXPECT_EQ(differing, 0);
+  int differing = -1;
+  for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
+    if (attempt > 0) {
+      frame.Raise();
+      WaitForAPaint(list);
+    }
+    ASSERT_TRUE(zr::ui::SaveWindowScreenshot(list, shot));
+    wxImage screen(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
+    std::remove(shot.c_str());
+    ASSERT_TRUE(screen.IsOk());
+    ASSERT_EQ(screen.GetSize(), painted.GetSize());
+    differing = 0;
+    for (int y = 0; y < screen.GetHeight(); ++y)
+      for (int x = 0; x < screen.GetWidth(); ++x)
+        if (screen.GetRed(x, y) != painted.GetRed(x, y) || screen.GetGreen(x, y) != painted.GetGreen(x, y) ||
+            screen.GetBlue(x, y) != painted.GetBlue(x, y))
+          ++differing;
+  }
+  EXPECT_EQ(differing, 0) << "pixels of the window that differ from its off-screen picture";
 
   // Beyond the texts, at the right end of each row: the window colour, inverted on the selection.
   const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
