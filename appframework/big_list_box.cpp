@@ -22,11 +22,6 @@ void MFCBigListBoxOwner::ItemChosen(MFCBigListBox& list, int index) {
 
 MFCBigListBox::MFCBigListBox(MFCBigListBoxOwner* owner) : owner_(owner ? owner : &defaultOwner_) {}
 
-void MFCBigListBox::GetItemTexts(std::vector<std::u16string>& texts, int first, int last) {
-  texts.clear();
-  for (int i = first; i <= last; ++i) texts.push_back(GetItemText(i));
-}
-
 void MFCBigListBox::SetItemCount(int count) {
   count = std::max(count, 0);
   if (count == count_) return;

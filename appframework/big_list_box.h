@@ -48,8 +48,6 @@ class MFCBigListBox {
   MFCBigListBox& operator=(const MFCBigListBox&) = delete;
 
   virtual std::u16string GetItemText(int index) = 0;
-  // The texts of first … last inclusive.
-  virtual void GetItemTexts(std::vector<std::u16string>& texts, int first, int last);
   virtual void SyncSelectedWithCaret() { selected_ = caret_; }
   virtual void SetSingleLineItems(bool single) { single_ = single; }
   virtual void SetOwner(MFCBigListBoxOwner* owner) { owner_ = owner ? owner : &defaultOwner_; }

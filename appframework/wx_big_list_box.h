@@ -21,8 +21,7 @@ class BigListBox_Led : public wxWindow, public MFCBigListBox {
   BigListBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                  MFCBigListBoxOwner* owner = nullptr, long style = wxBORDER_SUNKEN | wxALWAYS_SHOW_SB);
 
-  // The font of all items (the GUI font at first); the list is laid out anew.
-  void SetListFont(const wxFont& font);
+  // The font of all items: the GUI font.
   const wxFont& ListFont() const { return font_; }
   // The picture the window shows, drawn off the screen as a paint draws it.
   wxBitmap PaintedPicture();
