@@ -4,7 +4,6 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
-#include <wx/listbox.h>
 #include <wx/popupwin.h>
 
 #include "appframework/wx_text_field.h"
@@ -18,6 +17,15 @@ constexpr int kArrowWidth = 16;
 wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::Utf16ToUtf8(text)); }
 
 }  // namespace
+
+PopupListBox::PopupListBox(wxWindow* parent, MFCBigListBoxOwner* owner)
+    : TextBigListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, owner, wxBORDER_NONE) {
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+    const int index = ItemFromPoint(event.GetX(), event.GetY());
+    if (index != -1) SetCaretItem(index, true, true);
+    event.Skip();
+  });
+}
 
 ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
     : wxPanel(parent, id, position, size, wxBORDER_SUNKEN) {
@@ -82,25 +90,28 @@ void ComboBox_Led::OnTextChanged() {
   ProcessWindowEvent(changed);
 }
 
+void ComboBox_Led::ItemChosen(MFCBigListBox&, int index) {
+  popup_->Dismiss();
+  SetCurSelAndNotify(index);
+}
+
 void ComboBox_Led::ShowPopupList() {
   if (items_.GetCount() == 0) return;
   if (!popup_) {
     popup_ = new wxPopupTransientWindow(this, wxBORDER_SIMPLE);
-    list_ = new wxListBox(popup_, wxID_ANY);
-    list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
-      popup_->Dismiss();
-      SetCurSelAndNotify(event.GetSelection());
-    });
+    list_ = new PopupListBox(popup_, this);
   }
-  list_->Clear();
-  for (int i = 0; i < items_.GetCount(); ++i) list_->Append(FromUtf16(items_.GetItemText(i)));
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < items_.GetCount(); ++i) texts.push_back(items_.GetItemText(i));
+  list_->SetTexts(std::move(texts));
   int current = items_.FindStringExact(0, GetText());
-  if (current >= 0) list_->SetSelection(current);
+  list_->SetCaretItem(current, false, true);
 
   wxRect box = GetScreenRect();
-  int itemHeight = list_->GetCharHeight() + 8;
+  int itemHeight = list_->GetItemHeight(0);
   DroppedList place = DropListPlace(items_.GetCount(), itemHeight, box.GetBottom() + 1, false, current);
   wxClientDC dc(list_);
+  dc.SetFont(list_->ListFont());
   int width = box.width;
   for (int i = 0; i < items_.GetCount(); ++i)
     width = std::max(width, dc.GetTextExtent(FromUtf16(items_.GetItemText(i))).x + 6);
@@ -111,5 +122,6 @@ void ComboBox_Led::ShowPopupList() {
   zr::ui::FitRectInRect(fitted, work.x, work.y, work.GetRight() + 1, work.GetBottom() + 1);
   popup_->SetSize(fitted.left, fitted.top, fitted.Width(), fitted.Height());
   list_->SetSize(0, 0, fitted.Width(), fitted.Height());
+  list_->MakeCaretVisible();
   popup_->Popup(list_);
 }

@@ -8,16 +8,23 @@
 #include <wx/panel.h>
 
 #include "appframework/combo_box_rules.h"
+#include "appframework/wx_big_list_box.h"
 
 class EditText_Led;
 class wxButton;
-class wxListBox;
 class wxPopupTransientWindow;
 
 constexpr int kComboTextFieldId = 1;
 constexpr int kComboButtonId = 2;
 
-class ComboBox_Led : public wxPanel {
+// The dropped list: a single-line big list box of the items, whose item under the pointer
+// becomes its current and selected item.
+class PopupListBox : public TextBigListBox {
+ public:
+  PopupListBox(wxWindow* parent, MFCBigListBoxOwner* owner);
+};
+
+class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
  public:
   ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
 
@@ -30,12 +37,14 @@ class ComboBox_Led : public wxPanel {
   std::u16string GetText() const;
   EditText_Led* TextField() const { return field_; }
 
-  // Drops the list of the items (nothing without items); hidden again when an item is chosen or
-  // the list loses the focus.
+  // Drops the list of the items (nothing without items), the item equal to the text current; it
+  // is hidden again when an item is chosen (click, Enter) or the list loses the focus.
   void ShowPopupList();
-  wxListBox* PopupList() const { return list_; }
+  PopupListBox* PopupList() const { return list_; }
 
  private:
+  // The dropped list's choice: the list goes and the item is selected, the parent told.
+  void ItemChosen(MFCBigListBox& list, int index) override;
   void Place();
   void OnTextChanged();
 
@@ -43,6 +52,6 @@ class ComboBox_Led : public wxPanel {
   EditText_Led* field_;
   wxButton* button_;
   wxPopupTransientWindow* popup_ = nullptr;
-  wxListBox* list_ = nullptr;
+  PopupListBox* list_ = nullptr;
   bool settingText_ = false;
 };

@@ -1,10 +1,4 @@
 // The shared "Translation Engine" option page.
-// The platform's declarations come before the toolkit's headers, which define names
-// (LOCK_WRITE) that the platform's storage declarations use.
-#include "appframework/engine_page_owner.h"
-#include "client/engine_config.h"
-#include "appframework/wx_options_editor.h"
-
 #include "appframework/wx_engine_page.h"
 
 #include <wx/button.h>
@@ -23,8 +17,11 @@
 
 #include "appframework/application_info.h"
 #include "appframework/engine_chooser.h"
+#include "appframework/engine_page_owner.h"
 #include "appframework/ui_texts.h"
 #include "appframework/wx_offscreen_drawing.h"
+#include "appframework/wx_options_editor.h"
+#include "client/engine_config.h"
 
 namespace {
 

@@ -1,16 +1,6 @@
 // The engine's options editor on the window layer.
 #include "appframework/wx_options_editor.h"
 
-#include <map>
-
-#include "appframework/ui_texts.h"
-#include "client/message_wait.h"
-#include "client/text_utils.h"
-#include "client/ui_language.h"
-#include "platform/kernel/code_pages.h"
-
-// The toolkit's headers come after the platform's: they define names (LOCK_WRITE) that the
-// platform's storage declarations use.
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -18,6 +8,14 @@
 #include <wx/evtloop.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <map>
+
+#include "appframework/ui_texts.h"
+#include "client/message_wait.h"
+#include "client/text_utils.h"
+#include "client/ui_language.h"
+#include "platform/kernel/code_pages.h"
 
 namespace {
 

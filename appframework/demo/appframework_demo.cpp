@@ -1,8 +1,8 @@
 // appframework-demo: shows the framework's windows (alerts 304 and 310, an option sheet with the
-// shared engine page, the About box, the engine's options editor) in one interface language and writes, for each, a
-// screenshot and a JSON dump of its controls.
+// shared engine page, the About box, the engine's options editor, the big list box) in one
+// interface language and writes, for each, a screenshot and a JSON dump of its controls.
 //
-//   appframework-demo --lang=N --show=alerts|sheet|combo|about|options [--out=FOLDER]
+//   appframework-demo --lang=N --show=alerts|sheet|combo|about|options|biglist [--out=FOLDER]
 //   appframework-demo --wait --out=FOLDER           keep a window open until a later copy hands
 //                                                   over; write its arguments to FOLDER/handover.txt
 //   appframework-demo -RegServer | -UnregServer     register or remove, without a window
@@ -26,6 +26,7 @@
 #include "appframework/ui_texts.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
+#include "appframework/wx_big_list_box.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_engine_page.h"
 #include "appframework/wx_options_editor.h"
@@ -67,6 +68,7 @@ constexpr UIText kDemoPageText{"A page of the demo.", "デモのページです�
 constexpr UIText kComboCaption{"Code Page", "コードページ", "Página de código"};
 constexpr UIText kSheetCaption{"Settings for Demo", "Demo の環境設定", "Preferencias para Demo"};
 
+constexpr UIText kListCaption{"Language Pairs", "言語ペア", "Pares de idiomas"};
 constexpr UIText kOptionsTitle{"Demo Translation Options", "翻訳設定(Demo)", "Opciones para Demo"};
 
 class DemoInfo : public ApplicationInfo {
@@ -136,9 +138,10 @@ class DemoApp : public AppBase {
     out_ = Option(arguments, "--out=");
     if (out_.empty()) out_ = ".";
     if (show_ != "alerts" && show_ != "sheet" && show_ != "combo" && show_ != "about" && show_ != "options" &&
-        show_ != "wait") {
-      std::fprintf(stderr,
-                   "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about|options [--out=FOLDER]\n");
+        show_ != "biglist" && show_ != "wait") {
+      std::fprintf(
+          stderr,
+          "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about|options|biglist [--out=FOLDER]\n");
       failed_ = true;
       return false;
     }
@@ -225,6 +228,8 @@ class DemoApp : public AppBase {
       dialog.ShowModal();
     } else if (show_ == "options") {
       ShowOptionsEditor();
+    } else if (show_ == "biglist") {
+      ShowBigList();
     } else {
       AboutBox about(frame_, info_.GetApplicationName(), "8.0.6.1208");
       about.Bind(wxEVT_INIT_DIALOG, [this, &about](wxInitDialogEvent& event) {
@@ -234,6 +239,35 @@ class DemoApp : public AppBase {
       about.ShowModal();
     }
     frame_->Close();
+  }
+
+  // The language pairs in a word-wrapped big list box, the third selected; then a page down and
+  // the caret one further down.
+  void ShowBigList() {
+    wxDialog dialog(frame_, wxID_ANY, wxString::FromUTF8(kListCaption.Pick()));
+    auto* list = new TextBigListBox(&dialog, 1400, wxDefaultPosition, wxSize(130, 200));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(list, 1, wxEXPAND | wxALL, 12);
+    dialog.SetSizerAndFit(sizer);
+    list->SetSingleLineItems(false);
+    std::vector<std::u16string> pairs;
+    const char* languages[] = {"Chinese",  "English", "French",     "German", "Italian",
+                               "Japanese", "Korean",  "Portuguese", "Spanish"};
+    for (const char* source : languages)
+      for (const char* target : languages)
+        if (source != target)
+          pairs.push_back(zr::Utf8ToUtf16(GetLanguagePairDisplayName(std::string(source) + " to " + target)));
+    list->SetTexts(pairs);
+    list->SetCaretItem(2, false, true);
+    dialog.Bind(wxEVT_INIT_DIALOG, [this, &dialog, list](wxInitDialogEvent& event) {
+      event.Skip();
+      RecordThen(&dialog, "biglist", [this, &dialog, list] {
+        list->OnScroll(BigListScroll::kPageDown, 0);
+        list->SetCaretItem(list->GetTopItem() + 1, false, true);
+        RecordThen(&dialog, "biglist-scrolled", [&dialog] { dialog.EndModal(wxID_OK); });
+      });
+    });
+    dialog.ShowModal();
   }
 
   // The engine's options editor, created by its ProgID, over the demo's window: the dialog is

@@ -16,7 +16,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, "demo-expected")
 WINDOWS = {"alerts": ["alert304", "alert310"], "sheet": ["sheet-page1", "sheet-engine"],
-           "combo": ["combo", "combo-dropped"], "about": ["about"], "options": ["options"]}
+           "combo": ["combo", "combo-dropped"], "about": ["about"], "options": ["options"],
+           "biglist": ["biglist", "biglist-scrolled"]}
 
 
 def normalised(dump):

@@ -7,10 +7,11 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/frame.h>
-#include <wx/listbox.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "appframework/text_preferences.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
+#include "appframework/wx_big_list_box.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_property_sheet.h"
 #include "appframework/wx_offscreen_drawing.h"
@@ -30,6 +32,7 @@
 #include "client/pref_files.h"
 #include "platform/com/com_values.h"
 #include "platform/registry/temporary_registry.h"
+#include "platform/ui/window_dump.h"
 #include "platform/ui/wx_alert_sink.h"
 
 namespace {
@@ -350,16 +353,30 @@ TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
   EXPECT_EQ(combo->GetText(), u"JIS");
   EXPECT_EQ(combo->GetCurSel(), -1);
 
-  // Choosing from the dropped list puts the item in the field and notifies.
+  // Choosing from the dropped list puts the item in the field and notifies: a click on the first
+  // row; then, dropped with the third item in the field, Up and Enter.
   combo->ShowPopupList();
-  ASSERT_NE(combo->PopupList(), nullptr);
-  EXPECT_EQ(combo->PopupList()->GetCount(), 3u);
-  wxCommandEvent pick(wxEVT_LISTBOX, combo->PopupList()->GetId());
-  pick.SetInt(0);
-  combo->PopupList()->GetEventHandler()->ProcessEvent(pick);
+  PopupListBox* list = combo->PopupList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetItemCount(), 3);
+  EXPECT_EQ(list->GetSelectedItem(), 1) << "the item equal to the text";
+  const RECT first = list->GetItemRect(0);
+  list->ClickAt(2, (first.top + first.bottom) / 2, 0, false);
   EXPECT_EQ(combo->GetText(), u"EUC");
   EXPECT_EQ(combo->GetCurSel(), 0);
   EXPECT_EQ(chosen, 3);
+
+  combo->SetCurSel(2);
+  combo->ShowPopupList();
+  EXPECT_EQ(list->GetSelectedItem(), 2);
+  EXPECT_EQ(list->GetItemCount(), 3) << "the items are not added twice";
+  for (int key : {WXK_UP, WXK_RETURN}) {
+    wxKeyEvent press(wxEVT_KEY_DOWN);
+    press.m_keyCode = key;
+    list->GetEventHandler()->ProcessEvent(press);
+  }
+  EXPECT_EQ(combo->GetText(), u"JIS");
+  EXPECT_EQ(chosen, 4);
 }
 
 // The colour of one pixel of a bitmap.
@@ -401,6 +418,116 @@ TEST_F(WxTest, PairPicturesAreDrawnOnTheBackgroundFromTheResourceTable) {
   EXPECT_EQ(PixelOf(picture, 0, 0), *wxGREEN);                  // white shows the background
   EXPECT_EQ(PixelOf(picture, 30, 8), wxColour(0xBC, 0, 0x2D));  // Japanese
   EXPECT_FALSE(PairPictureOn("LanguagePickerBM_KlingonJapanese", *wxGREEN).IsOk());
+}
+
+wxColour Inverse(const wxColour& colour) {
+  return wxColour(255 - colour.Red(), 255 - colour.Green(), 255 - colour.Blue());
+}
+
+// Waits (five seconds at most) until the window has painted once more, then lets the display
+// settle.
+void WaitForAPaint(wxWindow* window) {
+  auto painted = std::make_shared<bool>(false);
+  window->Bind(wxEVT_PAINT, [painted](wxPaintEvent& event) {
+    *painted = true;
+    event.Skip();
+  });
+  window->Refresh();
+  for (int i = 0; i < 500 && !*painted; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  for (int i = 0; i < 10; ++i) {
+    wxTheApp->Yield(true);
+    window->Update();
+    wxMilliSleep(10);
+  }
+}
+
+TEST_F(WxTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) {
+  wxFrame frame(nullptr, wxID_ANY, "list", wxPoint(30, 30), wxSize(300, 220));
+  auto* list = new TextBigListBox(&frame, 1, wxPoint(0, 0), wxSize(260, 180));
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 5; ++i)
+    for (const char16_t* text : {u"apple", u"りんご", u"manzana", u"pear", u"梨", u"pera"}) texts.push_back(text);
+  list->SetTexts(texts);
+  frame.Show();
+  WaitForAPaint(list);
+
+  const RECT row1 = list->GetItemRect(1);
+  list->ClickAt(5, (row1.top + row1.bottom) / 2, 0, false);  // the default owner selects it
+  ASSERT_EQ(list->GetSelectedItem(), 1);
+  WaitForAPaint(list);
+
+  // What the window shows is the picture drawn off the screen. The display is shared with other
+  // tests' windows, which may cover the list for a moment: it is raised and read again then.
+  wxBitmap picture = list->PaintedPicture();
+  const std::string shot = ::testing::TempDir() + "big-list-box.png";
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  wxImage painted = picture.ConvertToImage();
+  int differing = -1;
+  for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
+    if (attempt > 0) {
+      frame.Raise();
+      WaitForAPaint(list);
+    }
+    ASSERT_TRUE(zr::ui::SaveWindowScreenshot(list, shot));
+    wxImage screen(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
+    std::remove(shot.c_str());
+    ASSERT_TRUE(screen.IsOk());
+    ASSERT_EQ(screen.GetSize(), painted.GetSize());
+    differing = 0;
+    for (int y = 0; y < screen.GetHeight(); ++y)
+      for (int x = 0; x < screen.GetWidth(); ++x)
+        if (screen.GetRed(x, y) != painted.GetRed(x, y) || screen.GetGreen(x, y) != painted.GetGreen(x, y) ||
+            screen.GetBlue(x, y) != painted.GetBlue(x, y))
+          ++differing;
+  }
+  EXPECT_EQ(differing, 0) << "pixels of the window that differ from its off-screen picture";
+
+  // Beyond the texts, at the right end of each row: the window colour, inverted on the selection.
+  const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+  const int right = list->GetClientSize().x - 4;
+  const RECT row0 = list->GetItemRect(0);
+  EXPECT_EQ(PixelOf(picture, right, (row0.top + row0.bottom) / 2), window);
+  EXPECT_EQ(PixelOf(picture, right, (row1.top + row1.bottom) / 2), Inverse(window));
+
+  // Down moves the selection: the new row is inverted and the old one is not.
+  wxKeyEvent down(wxEVT_KEY_DOWN);
+  down.m_keyCode = WXK_DOWN;
+  list->GetEventHandler()->ProcessEvent(down);
+  EXPECT_EQ(list->GetSelectedItem(), 2);
+  const RECT row2 = list->GetItemRect(2);
+  picture = list->PaintedPicture();
+  EXPECT_EQ(PixelOf(picture, right, (row1.top + row1.bottom) / 2), window);
+  EXPECT_EQ(PixelOf(picture, right, (row2.top + row2.bottom) / 2), Inverse(window));
+  EXPECT_EQ(list->GetLabel().BeforeFirst('\n'), "apple");
+  EXPECT_TRUE(list->GetLabel().Contains("* manzana"));
+}
+
+TEST_F(WxTest, WrappedItemTextsBreakAtBlanksElseBetweenCharacters) {
+  wxBitmap surface(10, 10);
+  wxMemoryDC dc(surface);
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  auto width = [&dc](const char* text) { return dc.GetTextExtent(wxString::FromUTF8(text)).x; };
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {"alpha beta gamma", width("alpha beta"), {"alpha beta", "gamma"}},
+      {"alpha beta gamma", width("alpha beta gamma"), {"alpha beta gamma"}},
+      {"日本語の文です", width("日本語"), {"日本語", "の文で", "す"}},
+      {"one\ntwo", 1000, {"one", "two"}},
+      {"ab", 1, {"a", "b"}},  // every line keeps at least one character
+      {"", 100, {""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<wxString> lines = WrapTextLines(dc, wxString::FromUTF8(c.text), c.width);
+    std::vector<wxString> expected;
+    for (const char* line : c.lines) expected.push_back(wxString::FromUTF8(line));
+    EXPECT_EQ(lines, expected) << c.text;
+  }
 }
 
 // Whether an update of the command sent to the window leaves the command enabled.

@@ -6,6 +6,14 @@
 #include "platform/kernel/files.h"
 #include "platform/kernel/types.h"
 
+// glibc's <fcntl.h> (reached also through <sys/file.h> and many library headers, such as the
+// window toolkit's) defines LOCK_WRITE as a macro for Linux's long-gone mandatory locks, which
+// would turn the storage lock type below into a syntax error. The header is included here, so that
+// its include guard keeps the macro from coming back, and the macro is removed: the name belongs to
+// the storage interfaces whatever the order of includes.
+#include <fcntl.h>
+#undef LOCK_WRITE
+
 // An unsigned 64-bit value with its two 32-bit halves (LARGE_INTEGER's unsigned twin).
 union ULARGE_INTEGER {
   struct {

@@ -1,9 +1,6 @@
 // Creating and checking the runtime folder, naming endpoints, and connecting Unix sockets.
 #include "platform/rpc/runtime_folder.h"
 
-// Before the system headers: <fcntl.h> defines LOCK_WRITE, a name storage.h declares.
-#include "platform/rpc/connection.h"
-
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -13,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include "platform/rpc/connection.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,23 +3,20 @@
 // all programs when the sheet closes with OK.
 #include <gtest/gtest.h>
 
-// The platform's declarations come before the toolkit's headers, which define names
-// (LOCK_WRITE) that the platform's storage declarations use.
-#include "client/engine_config.h"
-#include "engine/server/tests/verbatrix_server_fixture.h"
-#include "settingsapplet/applet_engine_owner.h"
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/timer.h>
 
 #include "appframework/application_info.h"
 #include "appframework/pair_pictures.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_engine_page.h"
 #include "appframework/wx_options_editor.h"
+#include "client/engine_config.h"
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "settingsapplet/applet_engine_owner.h"
 #include "settingsapplet/config_dialog.h"
-
-#include <wx/app.h>
-#include <wx/button.h>
-#include <wx/choice.h>
-#include <wx/timer.h>
 
 namespace {
 
