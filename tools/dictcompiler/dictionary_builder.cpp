@@ -575,8 +575,14 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       if (stored.size() < 2) return std::string();
       return stored.substr(1, static_cast<unsigned char>(stored[1]) >= 0x81 ? 2 : 1);
     };
+    // A core translation that edict itself marks intransitive (去る for "leave") serves both uses:
+    // no partner replaces it (not the archaic 去ぬ).
     std::vector<Candidate> intransitive;
-    if (const std::vector<Candidate>* list = candidates(verb + "\tverb"))
+    const std::vector<Candidate>* list = candidates(verb + "\tverb");
+    const bool coreIsIntransitive = list && std::any_of(list->begin(), list->end(), [&](const Candidate& c) {
+                                      return c.stored == core0 && c.intransitiveOnly;
+                                    });
+    if (list && !coreIsIntransitive)
       for (const Candidate& c : *list)
         if (c.intransitiveOnly && c.stored != core0 && firstCharacter(c.stored) == firstCharacter(core0) &&
             stem(c.stored).size() <= stem(core0).size() + 2)

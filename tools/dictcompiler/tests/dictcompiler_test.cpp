@@ -302,7 +302,8 @@ TEST_F(CompilerFixture, NoReadingListsLeaveWordNetReadingsOut) {
 
 // A core verb written only as transitive gets an intransitive reading where WordNet uses it
 // without an object: edict's intransitive partner of its translation (壊す -> 壊れる), else its
-// own translations (歌う: 囀る is another verb). Without such a frame ("write") it gets none.
+// own translations (歌う: 囀る is another verb), and its own where edict marks that intransitive
+// already (去る, not 去ぬ). Without such a frame ("write") it gets none.
 TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
   BuildInputs in = Inputs();
   const auto core = [&](const char* word, const char* japanese, const char* marker) {
@@ -317,6 +318,7 @@ TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
   core("break", "壊す", "v5s");
   core("hum", "歌う", "v5u");
   core("write", "書く", "v5k");
+  core("leave", "去る", "v5r");
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
   ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
   CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
@@ -328,6 +330,7 @@ TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
   EXPECT_EQ(intransitive("break"), Sjis("{壊れ}-"));
   EXPECT_EQ(intransitive("hum"), Sjis("{歌}w-"));
   EXPECT_EQ(intransitive("write"), "");
+  EXPECT_EQ(intransitive("leave"), Sjis("{去}r-"));
   bool brokeIsIntransitiveToo = false;  // the forms follow the new reading
   for (const Reading& r : ReadingsOf(image, "broke"))
     brokeIsIntransitiveToo = brokeIsIntransitiveToo || r.grammarCode == in.grammarCodes.at("VI01");
