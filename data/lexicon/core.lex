@@ -28,6 +28,7 @@
 #   reading of them carries fine-POS flag 6. They must have readings from this file or WordNet.
 # "@no-reading KIND" lines list headwords that get no reading of that kind (noun, verb, adj, adv)
 #   from WordNet and edict: senses too rare to compete with the word's own ("in" as an adjective).
+#   A headword of several words is written with "_" for its spaces ("come_with").
 
 # Final punctuation: the sentence rules end a clause with one of them.
 .          | PRD   |  | 。/exp
@@ -3151,6 +3152,10 @@ chopsticks | N     | noun.plural | 箸/n
 @no-reading noun in then here well
 @no-reading adv by course wide quick soft sharp
 @no-reading verb busy still thin square
+# WordNet verb + preposition collocations whose rare sense would take the place of the verb and a
+# prepositional phrase ("came with his dog" is 犬と来た, not ついてくる; "gathered in the park" is
+# 公園で集まった, not 取り入れた).
+@no-reading verb come_with gather_in
 
 # Verb frames (clauses and complements): common verbs with a to-infinitive complement (VT28:
 # "decide to go"), an object and a to-infinitive (VT21: "ask him to come") or two objects (VT14:

@@ -1,6 +1,7 @@
 // Readers of the dictionary compiler's inputs (see lexicon_sources.h).
 #include "tools/dictcompiler/lexicon_sources.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -172,7 +173,12 @@ CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag) {
     if (body.rfind("@no-reading ", 0) == 0) {
       const std::vector<std::string> w = Words(body.substr(12));
       if (w.size() < 2) diag.Error(path, n, 1, "expected: @no-reading KIND HEADWORD...");
-      for (size_t i = 1; i < w.size(); ++i) lex.noReadings.push_back({w[0], w[i], n});
+      // A headword of several words is written with "_" as WordNet writes it ("come_with").
+      for (size_t i = 1; i < w.size(); ++i) {
+        std::string headword = w[i];
+        std::replace(headword.begin(), headword.end(), '_', ' ');
+        lex.noReadings.push_back({w[0], headword, n});
+      }
       continue;
     }
     std::vector<std::string> f = Split(body, '|');
