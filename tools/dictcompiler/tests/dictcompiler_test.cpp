@@ -341,6 +341,17 @@ TEST_F(CompilerFixture, NoReadingListsLeaveWordNetReadingsOut) {
   EXPECT_FALSE(ReadingsOf(image, "house").empty());
 }
 
+// An "@no-reading" list names a headword of several words with "_" for its spaces, as WordNet
+// writes a collocation ("come_with" is the headword "come with").
+TEST_F(CompilerFixture, NoReadingListsNameCollocationsWithUnderscores) {
+  std::ofstream(dir_ / "core.lex") << "@no-reading verb come_with gather_in look\n";
+  CoreLexicon lex = ReadCoreLexicon((dir_ / "core.lex").string(), diag_);
+  ASSERT_FALSE(diag_.HasErrors());
+  std::vector<std::string> headwords;
+  for (const CoreLexicon::NoReading& r : lex.noReadings) headwords.push_back(r.kind + ":" + r.headword);
+  EXPECT_EQ(headwords, (std::vector<std::string>{"verb:come with", "verb:gather in", "verb:look"}));
+}
+
 // A core verb written only as transitive gets an intransitive reading where WordNet uses it
 // without an object: edict's intransitive partner of its translation (壊す -> 壊れる), else its
 // own translations (歌う: 囀る is another verb). Without such a frame ("write") it gets none.
