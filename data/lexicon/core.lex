@@ -254,14 +254,14 @@ did        | AUX   | C2 | する/vs-i
 will       | AUX   | C1 | だろう/exp
 would      | AUX   | C1 | だろう/exp
 shall      | AUX   | C1 | しよう/exp
-should     | AUX   |  | べき/adj-pn
+should     | AUX   | C | べき/adj-pn
 can        | AUXCAN | C1 | できる/v1
 could      | AUXCAN | C2 | できた/exp
 may        | AUXMAY |  | かもしれない/exp
 might      | AUXMAY |  | かもしれない/exp
 must       | AUXMUST |  | ねばならない/exp
 need       | AUX   |  | 必要がある/exp
-ought      | AUX   |  | べき/adj-pn
+ought      | AUX   | C | べき/adj-pn
 # Contractions and clitics
 's         | BE    | verb.3sg | <be
 'm         | BE    | verb.3sg | <be
@@ -290,7 +290,7 @@ cannot     | AUXCAN | C1 | できない/adj-i
 couldn't   | AUXCAN | C2 | できない/adj-i
 won't      | AUX   | C1 | ないだろう/exp
 wouldn't   | AUX   | C1 | ないだろう/exp
-shouldn't  | AUX   |  | べきでない/exp
+shouldn't  | AUX   | C | べきでない/exp
 mustn't    | AUXMUST |  | てはいけない/exp
 needn't    | AUX   |  | 必要はない/exp
 # Numbers

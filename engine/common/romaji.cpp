@@ -54,7 +54,10 @@ void RomajiReader::Flush(std::string& out, bool hyphen) {
 
 size_t RomajiReader::Feed(const char* text) {
   std::string out;
-  bool hyphen = false;
+  // Letters still pending from the last text are a verb stem whose ending this text brings (the
+  // inflection drops the stem's "-" and writes the ending into the node after the word): the
+  // junction reads as a hyphen does, so "{買}w" then "ou" is 買おう, not the particle を.
+  bool hyphen = pendingLength_ > 0;
   const char* p = text;
   while (*p != '\0') {
     unsigned char c = static_cast<unsigned char>(*p);

@@ -38,7 +38,8 @@ class RomajiReader {
 
   // Converts text (romaji outside braces become kana, braced groups are copied without their
   // braces, other characters are copied) and appends the result through AppendText. Romaji
-  // still pending at the end of text stay pending for the next call. Returns the bytes added.
+  // still pending at the end of text stay pending for the next call, whose text joins them as
+  // after a hyphen ("w" then "o" is お, not を). Returns the bytes added.
   size_t Feed(const char* text);
 
   // Appends literal text: leading ASCII white space is dropped while the output is empty and

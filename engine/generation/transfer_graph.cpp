@@ -16,11 +16,13 @@
 namespace zr {
 
 bool TransferGraph(ParseGraphNode* root, const TransferOptions& options, const TransferRuleTable& table,
-                   const SemanticTables& semantics, const TransferBudget& budget) {
+                   const SemanticTables& semantics, const TransferBudget& budget, const GenerationObserver& observer) {
   ApplyDictionaryPhraseRules(root);
   RestructureSequence(root, semantics);
+  if (observer) observer("restructured", *root);
   ApplyTransferRules(root, options, false, table, budget, &semantics);
   MergeNumberWords(root);
+  if (observer) observer("transferred", *root);
   return true;
 }
 
@@ -35,11 +37,17 @@ TransferOptions TransferOptionsOf(const SentenceContext& context) {
 }
 
 void JapaneseGenerator::Generate(const SentenceContext& context, ParseGraphNode* root) const {
+  GenerateObserved(context, root, {});
+}
+
+void JapaneseGenerator::GenerateObserved(const SentenceContext& context, ParseGraphNode* root,
+                                         const GenerationObserver& observer) const {
   if (!root) return;
   const TransferOptions options = TransferOptionsOf(context);
   if (context.fragmentParse) {
     MarkGlomNodes(root, options[kOptionShowGlom]);
     ApplyTransferRules(root, options, true, table_, {}, context.semantics);
+    if (observer) observer("transferred", *root);
     return;
   }
   CollapseLexicalNodes(root);
@@ -56,7 +64,7 @@ void JapaneseGenerator::Generate(const SentenceContext& context, ParseGraphNode*
     pass.ApplyConversionCodes(root, true);
   }
   static const SemanticTables kNoSemantics;
-  TransferGraph(root, options, table_, context.semantics ? *context.semantics : kNoSemantics);
+  TransferGraph(root, options, table_, context.semantics ? *context.semantics : kNoSemantics, {}, observer);
 }
 
 const TransferRuleTable* InstalledTransferRules() {

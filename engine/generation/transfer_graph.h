@@ -2,6 +2,8 @@
 // parse tree of the best analysis into the Japanese tree output assembly reads.
 #pragma once
 
+#include <functional>
+
 #include "engine/generation/transfer_options.h"
 #include "engine/generation/transfer_rule_table.h"
 #include "engine/generation/transfer_rules.h"
@@ -14,10 +16,15 @@ class SentenceContext;
 
 namespace zr {
 
+// A look at the tree between the steps of generation, for developers' traces: called with the
+// step just done ("restructured", "transferred") and the tree as it then stands.
+using GenerationObserver = std::function<void(const char* step, const ParseGraphNode& root)>;
+
 // The four transfer passes over the whole tree: dictionary phrase rules, the restructuring
 // sequence, the rule table (all rows), number-word merging. Returns true.
 bool TransferGraph(ParseGraphNode* root, const TransferOptions& options, const TransferRuleTable& table,
-                   const SemanticTables& semantics, const TransferBudget& budget = {});
+                   const SemanticTables& semantics, const TransferBudget& budget = {},
+                   const GenerationObserver& observer = {});
 
 // The 31 option values of a sentence: politeness, "you", the auxiliary-verb choices, GLOM marks.
 TransferOptions TransferOptionsOf(const SentenceContext& context);
@@ -29,6 +36,8 @@ class JapaneseGenerator : public SentenceGenerator {
  public:
   explicit JapaneseGenerator(const TransferRuleTable& table) : table_(table) {}
   void Generate(const SentenceContext& context, ParseGraphNode* root) const override;
+  // The same generation, showing the observer the tree after restructuring and after transfer.
+  void GenerateObserved(const SentenceContext& context, ParseGraphNode* root, const GenerationObserver& observer) const;
 
  private:
   const TransferRuleTable& table_;

@@ -32,8 +32,12 @@ inline void Relink(ParseGraphNode* holder, const ParseGraphNode* old, ParseGraph
 }
 
 // The headword of a node's reading (with base, of its base reading: the lemma of an inflected
-// form); "" without a reading.
+// form); "" without a reading. A node that restructuring put over a copy of a word to add its
+// particle (InsertCopyWithChild: the same tag, no reading of its own, the copy a leaf and its first
+// child) answers for the word, so that a rule testing the word's headword matches across it.
 inline std::string NodeHeadword(const ParseGraphNode* node, bool base) {
+  const ParseGraphNode* copy = node->firstChild;
+  if (!node->entryPair && copy && copy->tag == node->tag && !copy->firstChild) node = copy;
   if (!node->entryPair || node->entryPair->finePOS.IsNull()) return {};
   FinePOS_EX finePOS = node->entryPair->finePOS;
   if (base && !finePOS.GetBaseFinePOS().IsNull()) finePOS = finePOS.GetBaseFinePOS();

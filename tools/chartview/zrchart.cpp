@@ -2,18 +2,24 @@
 // one per line of standard input) it prints the token records and every chart cell with its
 // readings, looked up in the system dictionary of the build (build/share). With --trace it also
 // parses each sentence with the grammar of the build and prints the parse result, the best tree
-// with its score, and the tree after the conversion steps. Each --user-dictionary names a user
-// dictionary (".zruej") that is looked up before the system dictionary, as in a translation.
+// with its score, and the tree after the conversion steps. --transfer traces further, through the
+// generation of the Japanese tree with the build's transfer rules (share/transfer.bin): the tree
+// after restructuring and after transfer, in the politeness --politeness names (default Dearu).
+// Each --user-dictionary names a user dictionary (".zruej") that is looked up before the system
+// dictionary, as in a translation.
 //
-//   zrchart [--dictionary FILE] [--user-dictionary FILE]... [--trace] [SENTENCE ...]
+//   zrchart [--dictionary FILE] [--user-dictionary FILE]... [--trace] [--transfer]
+//           [--politeness=Da|Desu|Dearu] [SENTENCE ...]
 #include <fcntl.h>
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/dictionary/compiled_dictionary.h"
+#include "engine/generation/transfer_graph.h"
 #include "engine/parser/chart_parser.h"
 #include "engine/parser/chart_text.h"
 #include "engine/parser/conversion_code_pass.h"
@@ -30,15 +36,37 @@
 namespace {
 
 constexpr char kSystemDictionaryName[] = "Zorvander E to J Dictionary.sdej";
+constexpr char kUsage[] =
+    "usage: zrchart [--dictionary FILE] [--user-dictionary FILE]... [--trace] [--transfer]\n"
+    "               [--politeness=Da|Desu|Dearu] [SENTENCE ...]\n";
+
+// What the parse trace shows: nothing, the parse, or the parse and the generation.
+struct TraceSettings {
+  const LinguisticTables* tables = nullptr;
+  const zr::JapaneseGenerator* generator = nullptr;
+  uint32_t politenessCode = 23;  // 21 da, 22 desu, 23 dearu
+};
 
 std::string DefaultDictionaryPath() {
   std::filesystem::path program(zr::ModulePath());
   return (program.parent_path().parent_path() / "share" / kSystemDictionaryName).string();
 }
 
+// Generates the Japanese tree of the parsed sentence afresh, as a translation does, printing it
+// after restructuring and after transfer.
+void TraceGeneration(const SentenceContext& context, const zr::JapaneseGenerator& generator) {
+  zr::ParseGraphNode* tree = BuildParseTree(context);
+  generator.GenerateObserved(context, tree, [](const char* step, const zr::ParseGraphNode& root) {
+    std::cout << step << ' ' << ParseTreeText(&root) << '\n';
+  });
+  zr::ParseGraphNode::DeleteSubtree(tree);
+}
+
 // Parses the sentence and prints the result, the best tree and its score, and the tree after the
-// conversion steps of both passes.
-void TraceParse(SentenceContext& context, const LinguisticTables& tables) {
+// conversion steps of both passes; then the generation when asked.
+void TraceParse(SentenceContext& context, const TraceSettings& trace) {
+  const LinguisticTables& tables = *trace.tables;
+  context.politenessCode = trace.politenessCode;
   context.grammar = &tables.grammar;
   context.semantics = &tables.semantics;
   context.flags |= kContextSingleTranslation;
@@ -59,11 +87,12 @@ void TraceParse(SentenceContext& context, const LinguisticTables& tables) {
   pass.ApplyConversionCodes(tree, true);
   std::cout << "converted " << ParseTreeText(tree) << '\n';
   zr::ParseGraphNode::DeleteSubtree(tree);
+  if (trace.generator) TraceGeneration(context, *trace.generator);
 }
 
 // Runs the English stages over the text and prints the chart of each sentence in it (and its
 // parse when tracing), then the words no dictionary knows.
-void ShowText(const std::string& text, const std::vector<Dictionary_EX>& dictionaries, const LinguisticTables* trace) {
+void ShowText(const std::string& text, const std::vector<Dictionary_EX>& dictionaries, const TraceSettings& trace) {
   ScriptedProducer source(WordPieces({zr::Utf8ToUtf16(text)}));
   SentenceAnalysisChain chain(&source, dictionaries);
   while (std::unique_ptr<SentenceContext> context = chain.Next()) {
@@ -72,7 +101,7 @@ void ShowText(const std::string& text, const std::vector<Dictionary_EX>& diction
       std::cout << ' ' << zr::Utf16ToUtf8(zr::ToUtf16(token.text, 932));
     std::cout << '\n';
     PrintChart(*context, std::cout);
-    if (trace) TraceParse(*context, *trace);
+    if (trace.tables) TraceParse(*context, trace);
     std::cout << '\n';
   }
   std::cout << "unknown words:";
@@ -87,6 +116,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> sentences;
   std::vector<std::string> userDictionaries;
   bool trace = false;
+  bool transfer = false;
+  TraceSettings settings;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
     if (argument == "--dictionary" && i + 1 < argc) {
@@ -95,9 +126,20 @@ int main(int argc, char** argv) {
       userDictionaries.push_back(argv[++i]);
     } else if (argument == "--trace") {
       trace = true;
+    } else if (argument == "--transfer") {
+      trace = transfer = true;
+    } else if (argument == "--politeness=Da") {
+      settings.politenessCode = 21;
+    } else if (argument == "--politeness=Desu") {
+      settings.politenessCode = 22;
+    } else if (argument == "--politeness=Dearu") {
+      settings.politenessCode = 23;
     } else if (argument == "--help" || argument == "-h") {
-      std::cout << "usage: zrchart [--dictionary FILE] [--user-dictionary FILE]... [--trace] [SENTENCE ...]\n";
+      std::cout << kUsage;
       return 0;
+    } else if (argument.rfind("--", 0) == 0) {
+      std::cerr << "zrchart: error: unknown option " << argument << '\n' << kUsage;
+      return 2;
     } else {
       sentences.push_back(argument);
     }
@@ -126,16 +168,25 @@ int main(int argc, char** argv) {
     std::cerr << "zrchart: error: " << dictionaryPath << ": " << failure.what() << '\n';
     return 1;
   }
-  const LinguisticTables* tables = nullptr;
-  if (trace && !(tables = InstalledLinguisticTables())) {
+  if (trace && !(settings.tables = InstalledLinguisticTables())) {
     std::cerr << "zrchart: error: cannot load share/grammar.bin and share/semantics.bin\n";
     return 1;
   }
+  std::unique_ptr<zr::JapaneseGenerator> generator;
+  if (transfer) {
+    const zr::TransferRuleTable* rules = zr::InstalledTransferRules();
+    if (!rules) {
+      std::cerr << "zrchart: error: cannot load share/transfer.bin\n";
+      return 1;
+    }
+    generator = std::make_unique<zr::JapaneseGenerator>(*rules);
+    settings.generator = generator.get();
+  }
   try {
     if (sentences.empty()) {
-      for (std::string line; std::getline(std::cin, line);) ShowText(line, dictionaries, tables);
+      for (std::string line; std::getline(std::cin, line);) ShowText(line, dictionaries, settings);
     } else {
-      for (const std::string& sentence : sentences) ShowText(sentence, dictionaries, tables);
+      for (const std::string& sentence : sentences) ShowText(sentence, dictionaries, settings);
     }
   } catch (const std::exception& failure) {
     std::cerr << "zrchart: error: " << failure.what() << '\n';

@@ -64,6 +64,34 @@ TEST(RomajiReader, KeepsPendingConsonantsForTheNextText) {
   EXPECT_EQ(RomajiToJapaneseString("kak", true), Sjis(u8"か") + "k");
 }
 
+// A verb's stem ends one text and its ending begins the next (the inflection rules write the
+// form's ending into the node after the word): the letters join as across a hyphen, so the
+// volitional of a w-verb is お, never the object particle を, and the other rows read as usual.
+TEST(RomajiReader, JoinsAStemPendingFromTheLastTextAsAfterAHyphen) {
+  const struct {
+    const char8_t* stem;
+    const char* ending;
+    const char8_t* expected;
+  } cases[] = {
+      {u8"{買}w", "ou", u8"買おう"},          {u8"{会}w", "ou", u8"会おう"},
+      {u8"{買}w", "ana", u8"買わな"},         {u8"{買}w", "imasyou", u8"買いましょう"},
+      {u8"{話}s", "ou", u8"話そう"},          {u8"{待}t", "ou", u8"待とう"},
+      {u8"{書}k", "imasita", u8"書きました"},
+  };
+  for (const auto& c : cases) {
+    RomajiReader reader(false);
+    reader.Feed(Sjis(c.stem).c_str());
+    reader.Feed(c.ending);
+    reader.FlushPending();
+    EXPECT_EQ(reader.output(), Sjis(c.expected)) << c.ending;
+  }
+  // The object particle is written whole in one text and stays を.
+  RomajiReader particle(false);
+  particle.Feed(Sjis(u8"{りんご}").c_str());
+  particle.Feed("-wo");
+  EXPECT_EQ(particle.output(), Sjis(u8"りんごを"));
+}
+
 TEST(RomajiReader, FlushPendingEndsTheLastSyllable) {
   const struct {
     const char* text;

@@ -101,7 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"right_edge_of_np", "rule r match [tag=N right=NP] do 1: text:=\"last\"", "S(NP(N N) VT01)",
              "S(NP(N N=last) VT01)"},
         Case{"headword_and_lemma", "rule r match [hw=did lemma=do] do 1: tag:=GONE", "S(AUX@did>do AUX@does)",
-             "S(GONE AUX)"}),
+             "S(GONE AUX)"},
+        // The node that restructuring puts over a word to add its object particle answers for the
+        // word; a phrase of another tag above a word, or a wrapper over a phrase, does not.
+        Case{"particle_wrapper_has_its_words_headword",
+             "rule r match [tag=WHQ hw=what lemma=what] ; [tag=VT01] do 2: text:=\"x\"", "S(WHQ(WHQ@what Acc) VT01)",
+             "S(WHQ(WHQ Acc) VT01=x)"},
+        Case{"phrase_of_another_tag_has_no_headword", "rule r match [tag=NP hw=what] do 1: text:=\"x\"",
+             "S(NP(WHQ@what Acc))", "S(NP(WHQ Acc))"},
+        Case{"wrapper_over_a_phrase_has_no_headword", "rule r match [tag=NP hw=cat] do 1: text:=\"x\"",
+             "S(NP(NP(N@cat) Acc))", "S(NP(NP(N) Acc))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransferRules, FeatureTextCodeLettersMatchTheirClasses) {
