@@ -143,7 +143,8 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispat
     const CorePrefs options = opened.GetDecorePrefs();
     DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
     DictionaryLockSet locks(options.dictionaries);
-    if (!translationSrc || !translationSink) return E_INVALIDARG;
+    if (!translationSrc || !translationSink || !ZREJAltTranslationChain::SelectionInRange(selStart, selEnd))
+      return E_INVALIDARG;
     ZREJAltTranslationChain chain(opened, translationSrc, translationSink, options, selStart, selEnd);
     chain.Run();
     return S_OK;

@@ -10,3 +10,8 @@ ZREJAltTranslationChain::ZREJAltTranslationChain(const InProcessPreferences& pre
 }
 
 ZREJAltTranslationChain::~ZREJAltTranslationChain() = default;
+
+bool ZREJAltTranslationChain::SelectionInRange(LONG selStart, LONG selEnd) {
+  if (selStart == -1 || selEnd == -1) return selStart >= -1 && selEnd >= -1;
+  return selStart >= 0 && selStart <= selEnd && selEnd <= 0xFFFF;
+}
