@@ -315,6 +315,28 @@ TEST_F(AlternateWordsServerTest, TheClientShowsTheRenderingsAndTheOtherWords) {
   EXPECT_NE(output.find(", 会う"), std::string::npos) << output;
 }
 
+TEST_F(AlternateWordsServerTest, AMarkedUpSentenceHasItsRenderingsWithItsMarkupHandled) {
+  ComPtr<IDispatch> preferences;
+  ASSERT_EQ(engine->get_Preferences(preferences.GetAddressOf()), S_OK);
+  auto prefs = zr::QueryAs<ITranslationPreferences2>(preferences.Get());
+  ASSERT_TRUE(prefs);
+  zr::Bstr name{std::u16string_view(u"HTML")}, on{std::u16string_view(u"1")};
+  ASSERT_EQ(prefs->put_Preference(name.Get(), on.Get()), S_OK);
+
+  // Tags and references are markup, not words to translate: every rendering is Japanese only.
+  auto alternates = zr::QueryAs<IAlternateTranslation2>(engine.Get());
+  ASSERT_TRUE(alternates);
+  for (const std::u16string& text : {std::u16string(u"I saw a <I>man</I>."), std::u16string(u"I&#32;saw a man.")}) {
+    auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{text});
+    auto sink = MakeObject<zr::testing::PlainSink>();
+    ASSERT_EQ(alternates->GenerateAlternates(source.Get(), sink.Get(), nullptr, 0, -1, -1, nullptr), S_OK);
+    const std::u16string all = sink->All();
+    EXPECT_EQ(all.rfind(u"私は男性を見た。私は", 0), 0u) << zr::Utf16ToUtf8(all);
+    for (const char16_t* english : {u"<", u"&", u"#", u"man", u"I"})
+      EXPECT_EQ(all.find(english), std::u16string::npos) << zr::Utf16ToUtf8(all);
+  }
+}
+
 TEST_F(AlternateWordsServerTest, ASentenceThatCannotBeAnalysedComesOnceInEnglish) {
   auto alternates = zr::QueryAs<IAlternateTranslation2>(engine.Get());
   ASSERT_TRUE(alternates);
