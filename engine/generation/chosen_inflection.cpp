@@ -11,6 +11,7 @@
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/dictionary/translation_inflection.h"
 #include "engine/parser/reading_fields.h"
+#include "platform/com/com_error.h"
 
 namespace zr {
 namespace {
@@ -103,7 +104,9 @@ int16_t AnalyseTargetWord(std::string& lemma, std::string& tail, const std::stri
   if (d > r.size()) return -1;
   size_t stemBytes = d < r.size() ? ShiftJISOffset(positions, d) : word.size();
   bool wRow = std::find(std::begin(kWRowCodes), std::end(kWRowCodes), code) != std::end(kWRowCodes);
-  if (wRow && d >= 1 && std::strchr("aeiou", r[d - 1]) && stemBytes >= 2) {
+  if (wRow && d >= 1 && std::strchr("aeiou", r[d - 1])) {
+    // The caller's stem length does not fit the word: the w step would start before the word.
+    if (stemBytes < 2) throw ComError(E_INVALIDARG, "stem length outside the word");
     r.insert(d - 1, "w");
     positions.insert(positions.begin() + static_cast<std::ptrdiff_t>(d - 1), 0);
     stemBytes -= 2;
@@ -225,13 +228,16 @@ std::optional<std::string> GenerateChosenInflection(AltWordInfo& outInfo, const 
   const ConjugationTableData* table = ConjugationTable(wordClass == 2 ? 0 : wordClass == 3 ? 1 : -1);
   const TargetForm& form = FindTargetForm(session, word, info);
   int cls = -1;
-  if (table && code != 0 && form.inflection >= 0 && form.inflection < table->formCount)
+  if (table && code != 0 && form.inflection >= 0)
     for (int i = 0; i < table->rowCount; ++i)
       if (table->rowCodes[i] == code) {
         cls = i;
         break;
       }
   if (cls < 0) return pair->paraphrase.GetParaphraseBaseForm();
+  // The row comes from the replaced word, read with the caller's part of speech: a row this
+  // table lacks means the caller's word and part of speech do not belong together.
+  if (form.inflection >= table->formCount) throw ComError(E_INVALIDARG, "inflection row outside the table");
 
   const ConjugationCell& row = table->Cell(cls, form.inflection);
   const ConjugationCell& base = table->Cell(cls, 0);

@@ -16,7 +16,8 @@ namespace zr {
 // romanised stem length; -1 when the class has no table, the stem length is unknown or too long,
 // or no row fits. `lemma` receives the dictionary form (the word itself on -1, keeping the word's
 // own stem characters otherwise), `tail` what follows the matched ending (empty unless a row fit
-// and left something over).
+// and left something over). A w-row stem length that leaves less than one character of the word
+// throws ComError(E_INVALIDARG).
 int16_t AnalyseTargetWord(std::string& lemma, std::string& tail, const std::string& word, const AltWordInfo& info,
                           int wordClass);
 
@@ -30,7 +31,8 @@ size_t AlignEnding(const std::string& word, const std::string& ending, size_t& s
 // The Japanese (Shift-JIS) of the chosen translation `pair` in the inflection of `word` (one of
 // the session's target forms, with its `info`; another word is taken as the clicked one), and in
 // `outInfo` the new word's category code with the row's feature bits, stem length, source part of
-// speech and dictionary priority. Without a pair: no text, stem length unknown, no priority.
+// speech and dictionary priority. Without a pair: no text, stem length unknown, no priority. A
+// word whose inflection row the chosen word's table lacks throws ComError(E_INVALIDARG).
 std::optional<std::string> GenerateChosenInflection(AltWordInfo& outInfo, const std::string& word,
                                                     const AltWordInfo& info, const AlternateWordsSession& session,
                                                     const DictHandlePair* pair);

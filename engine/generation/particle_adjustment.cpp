@@ -7,6 +7,7 @@
 #include "engine/common/sjis_strings.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/text/pos_tag_classes.h"
+#include "platform/com/com_error.h"
 #include "platform/kernel/code_pages.h"
 
 namespace zr {
@@ -94,7 +95,7 @@ void AdjustParticleForChoice(const SharedWordEntry& entry, const std::vector<Dic
   if (CoarseTagCategory(chosen.finePOS.GetGrammarCode()) != CoarseTagCategory(srcCode)) return;
 
   const uint32_t wordStart = entry.targetWords.front().start;
-  if (wordStart > sentence.size()) return;
+  if (wordStart > sentence.size()) throw ComError(E_INVALIDARG, "word outside the sentence");
   const std::string before =
       KanaToRomaji(WCharsToSJISString(std::u16string_view(sentence).substr(0, wordStart)).c_str());
   std::string current;
@@ -113,7 +114,8 @@ void AdjustParticleForChoice(const SharedWordEntry& entry, const std::vector<Dic
 
   const std::u16string oldText = ParticleText(current);
   const std::u16string newText = ParticleText(target);
-  if (oldText.size() > wordStart) return;
+  // The caller's word records put the word too near the start for the particle found before it.
+  if (oldText.size() > wordStart) throw ComError(E_INVALIDARG, "particle before the sentence's start");
   const uint32_t p = wordStart - static_cast<uint32_t>(oldText.size());
   if (sentence.compare(p, oldText.size(), oldText) != 0) return;
   sentence.replace(p, oldText.size(), newText);

@@ -20,7 +20,8 @@ std::string ParticleOfFrame(const std::string& frame);
 // the same coarse category: the particle written just before the word's first target extent,
 // when it is one of the alternatives' particles (wo by default), becomes the chosen one's (wo by
 // default), and every later extent of `words` moves by the change in length. Anything missing
-// leaves the sentence as it is.
+// leaves the sentence as it is; a word placed outside the sentence, or too near its start for the
+// particle found before it, throws ComError(E_INVALIDARG).
 void AdjustParticleForChoice(const SharedWordEntry& entry, const std::vector<DictHandlePair>& alternatives,
                              const DictHandlePair& chosen, SentenceWordInfo& words, std::u16string& sentence);
 

@@ -52,6 +52,12 @@ void EtoJAltTranslator::PrepareAlternatives() {
   }
 }
 
+bool EtoJAltTranslator::RenderAlternative(std::vector<TokenValue>& outTokens,
+                                          std::vector<SentenceWordRecord>& wordRecords, int place,
+                                          std::u16string& text) {
+  return RenderReading(outTokens, wordRecords, *context_, sentence_, scores_.get(), place, text);
+}
+
 void EtoJAltTranslator::TranslateNextSentence() {
   if (!OutputQueue().empty()) return;
   if (alternativeCount_ == kNotPrepared) PrepareAlternatives();
@@ -62,7 +68,7 @@ void EtoJAltTranslator::TranslateNextSentence() {
     std::u16string text;
     bool rendered = false;
     try {
-      rendered = RenderReading(outTokens, wordRecords, *context_, sentence_, scores_.get(), place, text);
+      rendered = RenderAlternative(outTokens, wordRecords, place, text);
     } catch (const LockAttemptFailed&) {
       throw;
     } catch (...) {

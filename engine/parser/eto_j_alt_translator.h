@@ -34,6 +34,10 @@ class EtoJAltTranslator : public EtoJTranslator {
  protected:
   void TranslateNextSentence() override;
   bool HandleSpecialToken(TokenValue token, uint16_t offset) override;
+  // Renders reading `place` of the analysed sentence into `text` and its output words; false
+  // when it gives no Japanese.
+  virtual bool RenderAlternative(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
+                                 int place, std::u16string& text);
 
  private:
   void PrepareAlternatives();

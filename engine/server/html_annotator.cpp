@@ -57,11 +57,24 @@ void HTMLAnnotator::FillSentence() {
   } while (!IsSentenceEndKind(TokenKindOf(end)));
   AnnotateSentence(end);
   PlaceLeftoverMarkup(end);
-  // Nothing before this sentence's end is asked for again.
-  if (TokenKindOf(end) == kEndOfSentence) markupState_->ForgetBefore(end);
+  ForgetSentence(end);
   outputQueue_.insert(outputQueue_.end(), sentenceOutput_.begin(), sentenceOutput_.end());
   sentenceOutput_.clear();
   AfterSentence();
+}
+
+void HTMLAnnotator::ForgetSentence(TokenValue end) {
+  if (TokenKindOf(end) == kEndOfSentence) markupState_->ForgetBefore(end);
+}
+
+void HTMLAltTransAnnotator::SetOpenTags(const std::vector<TokenValue>& tokens) {
+  savedOpenTags_ = tokens;
+  HTMLAnnotator::SetOpenTags(tokens);
+}
+
+void HTMLAltTransAnnotator::AfterSentence() {
+  HTMLAnnotator::SetOpenTags(savedOpenTags_);
+  ForgetEmitted();
 }
 
 bool HTMLAnnotator::IsParsedMarkup(TokenValue token) const {

@@ -33,6 +33,12 @@ class HTMLAnnotator : public Filter {
   // Called after every annotated sentence is queued.
   virtual void AfterSentence() {}
 
+ protected:
+  // Once a sentence is annotated, the markup state before its end is not asked for again.
+  virtual void ForgetSentence(TokenValue end);
+  // Markup that comes out once may come out again.
+  void ForgetEmitted() { emittedOnce_.clear(); }
+
  private:
   void FillSentence();
   void AnnotateSentence(TokenValue end);
@@ -57,4 +63,20 @@ class HTMLAnnotator : public Filter {
   std::deque<TokenValue> outputQueue_;
   std::vector<TokenValue> openOutputTags_;
   std::set<uint32_t> emittedOnce_;
+};
+
+// The annotator of the alternate-translation chain: every rendering of its one sentence starts
+// again from the elements open before the sentence, so each comes out with the same markup.
+class HTMLAltTransAnnotator : public HTMLAnnotator {
+ public:
+  using HTMLAnnotator::HTMLAnnotator;
+
+  void SetOpenTags(const std::vector<TokenValue>& tokens) override;
+  void AfterSentence() override;
+
+ protected:
+  void ForgetSentence(TokenValue) override {}
+
+ private:
+  std::vector<TokenValue> savedOpenTags_;
 };

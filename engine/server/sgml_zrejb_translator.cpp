@@ -6,7 +6,7 @@
 SGMLZREJBTranslator::SGMLZREJBTranslator(const InProcessPreferences& preferences,
                                          const std::vector<std::u16string>& startContext, IUnknown* source,
                                          IUnknown* sink, IUnknown* progress, const CorePrefs& prefs,
-                                         IUnknown* errorObject)
+                                         IUnknown* errorObject, bool alternates)
     : ZREJBTranslator(preferences, source, sink, progress, prefs),
       schemeLocator_(preferences.IsHTML() ? HTMLSchemeLocator()
                                           : SGMLSchemeLocator(preferences.GetDecoded()->sgmlPublicDocTypeID)),
@@ -16,7 +16,10 @@ SGMLZREJBTranslator::SGMLZREJBTranslator(const InProcessPreferences& preferences
       markupState_(&front_.tags, &texts_, &allocator_),
       recorder_(nullptr, &front_.tags, &allocator_, &texts_, &markupState_),
       charset_(nullptr, &front_.tags, &allocator_, &texts_),
-      annotator_(nullptr, &front_.tags, &allocator_, &texts_, &wordRecords_, &markupState_),
+      annotator_(alternates ? std::make_unique<HTMLAltTransAnnotator>(nullptr, &front_.tags, &allocator_, &texts_,
+                                                                      &wordRecords_, &markupState_)
+                            : std::make_unique<HTMLAnnotator>(nullptr, &front_.tags, &allocator_, &texts_,
+                                                              &wordRecords_, &markupState_)),
       tagTranslator_(nullptr, &front_.tags, &allocator_, &texts_, preferences, prefs),
       startOfBody_(nullptr, &front_.tags, &allocator_, &texts_),
       expander_(nullptr, &allocator_, &front_.noTranslateCompounds) {
@@ -41,7 +44,7 @@ void SGMLZREJBTranslator::BeginRun() {
 void SGMLZREJBTranslator::BuildChain() {
   ZREJBTranslator::BuildChain();
   Tokenizer()->SetCompoundDatabase(&front_.referenceCompounds);
-  annotator_.SetOpenTags(markupState_.GetOpenTags());
+  annotator_->SetOpenTags(markupState_.GetOpenTags());
 }
 
 Producer* SGMLZREJBTranslator::InsertAfterSource(Producer* stage) { return front_.LinkAfterSource(stage); }
@@ -58,7 +61,7 @@ Producer* SGMLZREJBTranslator::InsertBeforeTranslator(Producer* stage) {
 
 Producer* SGMLZREJBTranslator::InsertBeforeTerminal(Producer* stage) {
   Producer* retriever = ZREJBTranslator::InsertBeforeTerminal(stage);
-  Filter* stages[] = {&charset_, &annotator_, &tagTranslator_, &startOfBody_, &expander_};
+  Filter* stages[] = {&charset_, annotator_.get(), &tagTranslator_, &startOfBody_, &expander_};
   Producer* previous = retriever;
   for (Filter* filter : stages) {
     Prepare(filter);

@@ -28,7 +28,8 @@ class SGMLZREJBTranslator : public ZREJBTranslator {
   // `preferences` and `errorObject` (may be null) must outlive the chain.
   SGMLZREJBTranslator(const InProcessPreferences& preferences, const std::vector<std::u16string>& startContext,
                       IUnknown* source, IUnknown* sink, IUnknown* progress, const CorePrefs& prefs,
-                      IUnknown* errorObject);
+                      IUnknown* errorObject)
+      : SGMLZREJBTranslator(preferences, startContext, source, sink, progress, prefs, errorObject, false) {}
   ~SGMLZREJBTranslator() override;
 
   void BeginRun() override;
@@ -38,6 +39,12 @@ class SGMLZREJBTranslator : public ZREJBTranslator {
   std::vector<std::u16string> OpenElementTexts() { return markupState_.GetOpenTagTexts(); }
 
  protected:
+  // With `alternates`, the annotator starts every sentence it is handed from the same elements
+  // (the renderings of one sentence).
+  SGMLZREJBTranslator(const InProcessPreferences& preferences, const std::vector<std::u16string>& startContext,
+                      IUnknown* source, IUnknown* sink, IUnknown* progress, const CorePrefs& prefs,
+                      IUnknown* errorObject, bool alternates);
+
   Producer* InsertAfterSource(Producer* stage) override;
   Producer* InsertBeforeSentenceEnder(Producer* stage) override;
   Producer* InsertBeforeTranslator(Producer* stage) override;
@@ -52,7 +59,7 @@ class SGMLZREJBTranslator : public ZREJBTranslator {
   MarkupStateTables markupState_;
   HTMLStateRecorder recorder_;
   HTMLCharSetFilter charset_;
-  HTMLAnnotator annotator_;
+  std::unique_ptr<HTMLAnnotator> annotator_;
   HTMLTagTranslator_EX tagTranslator_;
   HTMLStartOfBodyFilter startOfBody_;
   NoTranslateExpander expander_;

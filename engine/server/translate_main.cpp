@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/server/client_program.h"
 #include "idl/engine.idl.h"
 #include "idl/preferences.idl.h"
 #include "idl/translation_io.idl.h"
@@ -123,19 +124,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  } else if (argc > first) {
-    for (int i = first; i < argc; ++i) {
-      if (i > first) text += ' ';
-      text += argv[i];
-    }
   } else {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    text = zr::ArgumentsOrStandardInput(argc, argv, first);
   }
-  HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  if (FAILED(init)) return Fail("CoInitializeEx", init);
-  HRESULT hr = zr::InitializeLocalServers();
-  int result = SUCCEEDED(hr) ? Translate(text, politeness, html) : Fail("opening the local-server endpoint", hr);
-  zr::ShutdownLocalServers();
-  CoUninitialize();
-  return result;
+  return zr::RunLocalClient("zrtranslate", [&] { return Translate(text, politeness, html); });
 }

@@ -10,6 +10,8 @@
 #include "engine/server/dictionary_use_gate.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/preference_failures.h"
+#include "engine/server/sgml_zrej_alt_translator.h"
+#include "engine/server/translation_context.h"
 #include "engine/server/translation_error_helper.h"
 #include "engine/server/zrej_alt_translation_chain.h"
 #include "engine/server/translation_engine.h"
@@ -21,6 +23,15 @@ std::u16string TextOf(BSTR text) { return text ? std::u16string(text, SysStringL
 
 AlternateWordQuery MakeQuery(std::u16string sourceWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen) {
   return {std::move(sourceWord), srcPOS, TextOf(trgWord), trgPOS, dictWordLen};
+}
+
+// The open elements a caller's context names; none when it names none or cannot be read.
+std::vector<std::u16string> ContextStrings(IDispatch* context) {
+  try {
+    return ReadTranslationContext(context);
+  } catch (const zr::ComError&) {
+    return {};
+  }
 }
 
 }  // namespace
@@ -135,17 +146,25 @@ HRESULT TranslationEngine::EnableAlternate(BSTR srcWord, LONG srcPOS, BSTR trgWo
   }
 }
 
-HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispatch* translationSink, IDispatch*, LONG,
-                                              LONG selStart, LONG selEnd, IDispatch* errorInterface) {
+HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispatch* translationSink,
+                                              IDispatch* translationContext, LONG, LONG selStart, LONG selEnd,
+                                              IDispatch* errorInterface) {
   try {
     zr::ComPtr<IDispatch> preferences = EnsurePreferences();
     InProcessPreferences opened(preferences.Get(), errorInterface, false, loader_);
     const CorePrefs options = opened.GetDecorePrefs();
     DictionaryUseGateHold gate(DictionaryUseGate::Process(), !options.translationMemories.empty());
     DictionaryLockSet locks(options.dictionaries);
-    if (!translationSrc || !translationSink) return E_INVALIDARG;
-    ZREJAltTranslationChain chain(opened, translationSrc, translationSink, options, selStart, selEnd);
-    chain.Run();
+    if (!translationSrc || !translationSink || !ZREJAltTranslationChain::SelectionInRange(selStart, selEnd))
+      return E_INVALIDARG;
+    if (opened.IsHTML() || opened.IsSGML()) {
+      SGMLZREJAltTranslator chain(opened, ContextStrings(translationContext), translationSrc, translationSink,
+                                  errorInterface, options, selStart, selEnd);
+      chain.Run();
+    } else {
+      ZREJAltTranslationChain chain(opened, translationSrc, translationSink, options, selStart, selEnd);
+      chain.Run();
+    }
     return S_OK;
   } catch (...) {
     ITranslationErrorHelper errors(errorInterface);

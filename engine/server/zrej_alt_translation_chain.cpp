@@ -4,9 +4,18 @@ ZREJAltTranslationChain::ZREJAltTranslationChain(const InProcessPreferences& pre
                                                  IUnknown* sink, const CorePrefs& prefs, LONG selStart, LONG selEnd)
     : ZREJBTranslator(preferences, source, sink, nullptr, prefs) {
   SetTranslator(&translator_);
+  MarkSelection(*Source(), selStart, selEnd);
+}
+
+void ZREJAltTranslationChain::MarkSelection(EJProducerFromITranslationSource& source, LONG selStart, LONG selEnd) {
   // A region must lie in the text: a negative or reversed one means no region.
   if (selStart >= 0 && selEnd > selStart)
-    Source()->SetSelectionRegions({{static_cast<uint32_t>(selStart), static_cast<uint32_t>(selEnd)}});
+    source.SetSelectionRegions({{static_cast<uint32_t>(selStart), static_cast<uint32_t>(selEnd)}});
 }
 
 ZREJAltTranslationChain::~ZREJAltTranslationChain() = default;
+
+bool ZREJAltTranslationChain::SelectionInRange(LONG selStart, LONG selEnd) {
+  if (selStart == -1 || selEnd == -1) return selStart >= -1 && selEnd >= -1;
+  return selStart >= 0 && selStart <= selEnd && selEnd <= 0xFFFF;
+}

@@ -16,6 +16,12 @@ class ZREJAltTranslationChain : public ZREJBTranslator {
 
   const EtoJAltTranslator& AltTranslator() const { return translator_; }
 
+  // Whether a caller's region can be used: -1 at either end (no region), or a start no later than
+  // its end, both within the 16-bit offsets the translator keeps.
+  static bool SelectionInRange(LONG selStart, LONG selEnd);
+  // Hands `source` the caller's region, when it has one, as selection marks.
+  static void MarkSelection(EJProducerFromITranslationSource& source, LONG selStart, LONG selEnd);
+
  private:
   EtoJAltTranslator translator_;
 };

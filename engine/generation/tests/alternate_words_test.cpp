@@ -10,6 +10,7 @@
 #include "engine/generation/chosen_inflection.h"
 #include "engine/generation/particle_adjustment.h"
 #include "engine/text/pos_tag_classes.h"
+#include "platform/com/com_error.h"
 #include "platform/kernel/code_pages.h"
 
 namespace zr {
@@ -152,6 +153,16 @@ TEST(AlternateWords, TheClickedWordIsAnalysedIntoItsRowTailAndLemma) {
     EXPECT_EQ(lemma, word);
     EXPECT_EQ(tail, "");
   }
+
+  // A w-row stem length the caller gives that would step back before the word is refused.
+  info.trgPOS = 40;
+  info.dictWordLen = 1;
+  for (const std::string& bad : {std::string("ata"), std::string("a")}) try {
+      AnalyseTargetWord(lemma, tail, bad, info, 2);
+      ADD_FAILURE() << bad << " was analysed";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.Result(), E_INVALIDARG) << bad;
+    }
 }
 
 // A session over a small dictionary of its own.
@@ -258,6 +269,21 @@ TEST_F(AlternateWordsSessionTest, AChoiceIsGivenInTheClickedWordsInflection) {
   EXPECT_EQ(out.dictWordLen, kUnknownStemLength);
   EXPECT_EQ(out.dictPriority, kNoDictionaryPriority);
   EXPECT_EQ(out.trgPOS, 40);
+
+  // An adjective in a form (D-Present, row 32) that the verb table lacks cannot take a verb.
+  AltWordInfo adjective;
+  adjective.trgPOS = 101;
+  adjective.dictWordLen = 4;
+  const std::string becomingHigh = Sjis(u8"たかくなる");
+  session =
+      AlternateWordsSession::Create("buy", becomingHigh, adjective, {{dictionary}}, [](const AlternateReport&) {});
+  ASSERT_GE(session->Inflection(), 13);
+  try {
+    GenerateChosenInflection(out, becomingHigh, adjective, *session, &pair);
+    ADD_FAILURE() << "a verb was put in an adjective's row";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Result(), E_INVALIDARG);
+  }
 }
 
 TEST_F(AlternateWordsSessionTest, OtherWordsMatchByFormClassAndLemma) {
@@ -370,6 +396,18 @@ TEST_F(AlternateWordsSessionTest, TheParticleBeforeAChosenVerbFollowsItsFrame) {
   EXPECT_EQ(words[2].targetWords[0].start, 8u);
   EXPECT_EQ(words[3].targetWords[0].start, 6u);
   EXPECT_EQ(words[1].targetWords[0].start, 2u);
+
+  // A word record past the sentence's end is the caller's fault.
+  SharedWordEntry placed = verb;
+  placed.targetWords = {{20, 3}};
+  sentence = u"私は男性を会った";
+  try {
+    AdjustParticleForChoice(placed, alternatives, alternatives[1], words, sentence);
+    ADD_FAILURE() << "a word past the end was taken";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Result(), E_INVALIDARG);
+  }
+  EXPECT_EQ(sentence, u"私は男性を会った");
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ struct ClickedWord {
   LONG dictWordLen = 0;
 };
 
+// The index of a text among the alternatives; -1 when absent.
+LONG IndexOf(const std::vector<std::u16string>& texts, const std::u16string& text) {
+  auto it = std::find(texts.begin(), texts.end(), text);
+  return it == texts.end() ? -1 : static_cast<LONG>(it - texts.begin());
+}
+
 class AlternateWordsServerTest : public VerbatrixServerTest {
  protected:
   void SetUp() override {
@@ -210,6 +216,38 @@ TEST_F(AlternateWordsServerTest, EveryIndexAndSpanOfTheCallerIsChecked) {
               E_INVALIDARG);
 }
 
+TEST_F(AlternateWordsServerTest, WordRecordsThatDoNotFitTheirWordAreRefused) {
+  ClickedWord saw = Click(u"I saw a man.", u"見");
+  auto words1 = zr::QueryAs<IAlternateWord>(engine.Get());
+  auto words2 = zr::QueryAs<IAlternateWord2>(engine.Get());
+  ASSERT_TRUE(words1 && words2);
+  zr::Bstr source{std::u16string_view(saw.source)};
+
+  // A w-row verb whose stem length leaves nothing of the word before the w.
+  zr::Bstr tooShort{std::u16string_view(u"ata")};
+  ComPtr<IDispatch> list;
+  EXPECT_EQ(words2->GenerateAlternateWords(source.Get(), saw.srcPOS, tooShort.Get(), 40, 1, list.GetAddressOf()),
+            E_INVALIDARG);
+  EXPECT_FALSE(list);
+
+  // A verb chosen for an adjective in a form verbs do not have (becoming high: takakunaru).
+  ClickedWord adjective = saw;
+  adjective.target = u"たかくなる";
+  adjective.trgPOS = 101;
+  adjective.dictWordLen = 4;
+  ComPtr<IAlternateWordsInfo2> info = Alternates(adjective);
+  ASSERT_TRUE(info);
+  const LONG meet = IndexOf(Texts(info.Get()), u"会う");
+  ASSERT_GE(meet, 0);
+  zr::Bstr target{std::u16string_view(adjective.target)};
+  zr::Bstr text;
+  LONG srcPOS = 0, trgPOS = 0, length = 0, dictID = 0;
+  EXPECT_EQ(words1->GenerateChosenInflection(source.Get(), adjective.srcPOS, target.Get(), adjective.trgPOS,
+                                             adjective.dictWordLen, meet, 0, text.ReleaseAndGetAddressOf(), &srcPOS,
+                                             &trgPOS, &length, &dictID),
+            E_INVALIDARG);
+}
+
 TEST_F(AlternateWordsServerTest, AnAlternativeSwitchedOffIsReportedOff) {
   ClickedWord saw = Click(u"I saw a man.", u"見");
   ComPtr<IAlternateWordsInfo2> info = Alternates(saw);
@@ -231,7 +269,7 @@ TEST_F(AlternateWordsServerTest, ASentenceHasOtherRenderings) {
   struct Case {
     LONG selStart, selEnd;
   };
-  for (const Case& c : {Case{-1, -1}, Case{2, 5}, Case{5, 2}}) {
+  for (const Case& c : {Case{-1, -1}, Case{2, 5}, Case{-1, 5}, Case{5, 5}}) {
     auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man. He runs."});
     auto sink = MakeObject<zr::testing::FancySink>();
     ASSERT_EQ(alternates->GenerateAlternates(source.Get(), static_cast<IFancyTranslationSink*>(sink.Get()), nullptr, 0,
@@ -256,6 +294,47 @@ TEST_F(AlternateWordsServerTest, ASentenceHasOtherRenderings) {
   EXPECT_NE(sink->All().find(u"私は男性を見た。"), std::u16string::npos);
   EXPECT_EQ(alternates->GenerateAlternates(nullptr, sink.Get(), nullptr, 0, -1, -1, nullptr), E_INVALIDARG);
   EXPECT_EQ(alternates->GenerateAlternates(source.Get(), nullptr, nullptr, 0, -1, -1, nullptr), E_INVALIDARG);
+
+  // A region that is reversed, negative or beyond the offsets a sentence can have is refused, and
+  // nothing reaches the sink.
+  for (const Case& c : {Case{5, 2}, Case{-2, 5}, Case{2, -7}, Case{0, 0x10000}, Case{0x7FFFFFFF, 0x7FFFFFFF}}) {
+    auto fancy = MakeObject<zr::testing::FancySink>();
+    EXPECT_EQ(alternates->GenerateAlternates(source.Get(), static_cast<IFancyTranslationSink*>(fancy.Get()), nullptr, 0,
+                                             c.selStart, c.selEnd, nullptr),
+              E_INVALIDARG)
+        << c.selStart << " " << c.selEnd;
+    EXPECT_TRUE(fancy->sentences.empty());
+  }
+}
+
+TEST_F(AlternateWordsServerTest, TheClientShowsTheRenderingsAndTheOtherWords) {
+  std::string output;
+  ASSERT_EQ(zr::testing::RunProgram({ZR_ZRALTERNATES, "I saw a man."}, &output), 0) << output;
+  EXPECT_EQ(output.rfind("translation 1: 私は男性を見た。\ntranslation 2: ", 0), 0u) << output;
+  EXPECT_NE(output.find("\n見 (saw): 見る, "), std::string::npos) << output;
+  EXPECT_NE(output.find(", 会う"), std::string::npos) << output;
+}
+
+TEST_F(AlternateWordsServerTest, AMarkedUpSentenceHasItsRenderingsWithItsMarkupHandled) {
+  ComPtr<IDispatch> preferences;
+  ASSERT_EQ(engine->get_Preferences(preferences.GetAddressOf()), S_OK);
+  auto prefs = zr::QueryAs<ITranslationPreferences2>(preferences.Get());
+  ASSERT_TRUE(prefs);
+  zr::Bstr name{std::u16string_view(u"HTML")}, on{std::u16string_view(u"1")};
+  ASSERT_EQ(prefs->put_Preference(name.Get(), on.Get()), S_OK);
+
+  // Tags and references are markup, not words to translate: every rendering is Japanese only.
+  auto alternates = zr::QueryAs<IAlternateTranslation2>(engine.Get());
+  ASSERT_TRUE(alternates);
+  for (const std::u16string& text : {std::u16string(u"I saw a <I>man</I>."), std::u16string(u"I&#32;saw a man.")}) {
+    auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{text});
+    auto sink = MakeObject<zr::testing::PlainSink>();
+    ASSERT_EQ(alternates->GenerateAlternates(source.Get(), sink.Get(), nullptr, 0, -1, -1, nullptr), S_OK);
+    const std::u16string all = sink->All();
+    EXPECT_EQ(all.rfind(u"私は男性を見た。私は", 0), 0u) << zr::Utf16ToUtf8(all);
+    for (const char16_t* english : {u"<", u"&", u"#", u"man", u"I"})
+      EXPECT_EQ(all.find(english), std::u16string::npos) << zr::Utf16ToUtf8(all);
+  }
 }
 
 TEST_F(AlternateWordsServerTest, ASentenceThatCannotBeAnalysedComesOnceInEnglish) {
@@ -270,12 +349,6 @@ TEST_F(AlternateWordsServerTest, ASentenceThatCannotBeAnalysedComesOnceInEnglish
     ASSERT_EQ(alternates->GenerateAlternates(source.Get(), sink.Get(), nullptr, 0, -1, -1, nullptr), S_OK);
     EXPECT_EQ(sink->All(), text);
   }
-}
-
-// The index of a text among the alternatives; -1 when absent.
-LONG IndexOf(const std::vector<std::u16string>& texts, const std::u16string& text) {
-  auto it = std::find(texts.begin(), texts.end(), text);
-  return it == texts.end() ? -1 : static_cast<LONG>(it - texts.begin());
 }
 
 TEST_F(AlternateWordsServerTest, AChosenVerbTakesTheInflectionOfTheOneItReplaces) {

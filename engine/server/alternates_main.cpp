@@ -1,0 +1,150 @@
+// zralternates: shows what the engine offers in place of its translation of a sentence.
+//
+//   zralternates [TEXT...]
+//
+// The text (the arguments joined by blanks, or standard input when there are none; UTF-8) is
+// handed to the engine's local server as one sentence. The output, in UTF-8, is first every
+// rendering the engine gives of the sentence, the best first:
+//
+//   translation 1: 私は男性を見た。
+//   translation 2: 私は男性を会った。
+//
+// then, for each word of the best rendering that came from an English word, the other
+// translations the engine has for it, the one the rendering used first:
+//
+//   見 (saw): 見る, 会う, ...
+//
+// Exit status 0 on success, 1 when the engine cannot be reached or fails.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "comdata/sentence_word_info.h"
+#include "idl/engine.idl.h"
+#include "idl/translation_io.idl.h"
+#include "engine/server/client_program.h"
+#include "platform/com/com_error.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+int Fail(const char* what, HRESULT hr) {
+  std::fprintf(stderr, "zralternates: error: %s failed: 0x%08X\n", what, static_cast<unsigned>(hr));
+  return 1;
+}
+
+void Print(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+// Hands the engine the text once, then the end of the input.
+class OneTextSource final : public zr::ComObject<zr::DualImpl<ITranslationSource>> {
+ public:
+  explicit OneTextSource(std::u16string text) : text_(std::move(text)) {}
+  HRESULT ReadCharacters(BSTR* data) override {
+    if (!data) return E_POINTER;
+    *data = SysAllocStringLen(given_ ? u"" : text_.data(), given_ ? 0 : static_cast<UINT>(text_.size()));
+    given_ = true;
+    return *data ? S_OK : E_OUTOFMEMORY;
+  }
+
+ private:
+  std::u16string text_;
+  bool given_ = false;
+};
+
+// One rendering and the records of its words.
+struct Rendering {
+  std::u16string text;
+  SentenceWordInfo words;
+};
+
+// Keeps every sentence the engine writes with its word records.
+class RenderingSink final : public zr::ComObject<zr::DualImpl<IFancyTranslationSink>, zr::DualImpl<ITranslationSink>> {
+ public:
+  HRESULT WriteSentence(VARIANT a1, VARIANT a2, VARIANT a3, VARIANT a4, VARIANT a5, VARIANT a6, VARIANT a7, VARIANT a8,
+                        VARIANT a9, VARIANT a10, LONG, BSTR outputText) override {
+    const VARIANT arrays[] = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10};
+    Rendering r;
+    try {
+      r.words = UnpackSentenceWordInfo(arrays);
+    } catch (...) {
+      return zr::CaughtComResult();
+    }
+    r.text = outputText ? std::u16string(outputText, SysStringLen(outputText)) : u"";
+    if (!r.text.empty()) renderings.push_back(std::move(r));
+    return S_OK;
+  }
+  HRESULT WriteCharacters(BSTR) override { return S_OK; }
+  std::vector<Rendering> renderings;
+};
+
+std::string Utf8(const std::u16string& text) { return zr::Utf16ToUtf8(text); }
+
+// "見 (saw): 見る, 会う": the word's alternatives, or nothing when the engine has none.
+HRESULT ShowAlternateWords(IAlternateWord2& words, const std::u16string& sentence, const Rendering& best,
+                           const SharedWordEntry& entry) {
+  const WordExtent& s = entry.sourceWords.front();
+  const WordExtent& t = entry.targetWords.front();
+  if (s.start + s.length > sentence.size() || t.start + t.length > best.text.size()) return S_OK;
+  const std::u16string source = sentence.substr(s.start, s.length);
+  const std::u16string target = best.text.substr(t.start, t.length);
+  zr::Bstr sourceText{std::u16string_view(source)}, targetText{std::u16string_view(target)};
+  zr::ComPtr<IDispatch> result;
+  HRESULT hr = words.GenerateAlternateWords(sourceText.Get(), static_cast<LONG>(entry.SrcPOS()), targetText.Get(),
+                                            static_cast<LONG>(entry.TrgPOS()), static_cast<LONG>(entry.DictWordLen()),
+                                            result.GetAddressOf());
+  if (FAILED(hr)) return hr;
+  zr::ComPtr<IAlternateWordsInfo2> info = zr::QueryAs<IAlternateWordsInfo2>(result.Get());
+  if (!info) return E_NOINTERFACE;
+  LONG count = 0;
+  hr = info->get_count(&count);
+  if (FAILED(hr) || count == 0) return hr;
+  std::string line = Utf8(target) + " (" + Utf8(source) + "):";
+  for (LONG i = 0; i < count; ++i) {
+    zr::Bstr text;
+    hr = info->GetTrgText(i, text.ReleaseAndGetAddressOf());
+    if (FAILED(hr)) return hr;
+    line += (i == 0 ? " " : ", ") + Utf8(text.Text());
+  }
+  Print(line);
+  return S_OK;
+}
+
+int ShowAlternates(const std::u16string& sentence) {
+  zr::ComPtr<ITranslationEngine2> engine;
+  HRESULT hr = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine2,
+                                reinterpret_cast<void**>(engine.GetAddressOf()));
+  if (FAILED(hr)) return Fail("starting the engine", hr);
+  auto alternates = zr::QueryAs<IAlternateTranslation2>(engine.Get());
+  auto words = zr::QueryAs<IAlternateWord2>(engine.Get());
+  if (!alternates || !words) return Fail("asking the engine for alternatives", E_NOINTERFACE);
+
+  auto source = zr::MakeObject<OneTextSource>(sentence);
+  auto sink = zr::MakeObject<RenderingSink>();
+  hr = alternates->GenerateAlternates(source.Get(), static_cast<IFancyTranslationSink*>(sink.Get()), nullptr, 0, -1, -1,
+                                      nullptr);
+  if (FAILED(hr)) return Fail("GenerateAlternates", hr);
+  for (size_t i = 0; i < sink->renderings.size(); ++i)
+    Print("translation " + std::to_string(i + 1) + ": " + Utf8(sink->renderings[i].text));
+  if (sink->renderings.empty()) return 0;
+
+  const Rendering& best = sink->renderings.front();
+  for (const SharedWordEntry& entry : best.words) {
+    if (entry.sourceWords.empty() || entry.targetWords.empty()) continue;
+    hr = ShowAlternateWords(*words.Get(), sentence, best, entry);
+    if (FAILED(hr)) return Fail("GenerateAlternateWords", hr);
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string text = zr::ArgumentsOrStandardInput(argc, argv, 1);
+  return zr::RunLocalClient("zralternates", [&] { return ShowAlternates(zr::Utf8ToUtf16(text)); });
+}
