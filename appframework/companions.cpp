@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "appframework/application_info.h"
+#include "idl/morninghint.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"

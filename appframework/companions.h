@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "idl/morninghint.idl.h"
-
 // The settings applet's program, prefdeck, beside this program's own ("" when this program's
 // path is unknown).
 std::string SharedOptionsAppletPath();

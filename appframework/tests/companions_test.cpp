@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "appframework/tests/framework_test_support.h"
+#include "idl/morninghint.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/com_values.h"
