@@ -3,6 +3,11 @@
 
 #include <filesystem>
 
+#include "appframework/application_info.h"
+#include "idl/morninghint.idl.h"
+#include "platform/com/activation.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/run_program.h"
 
@@ -15,4 +20,21 @@ std::string SharedOptionsAppletPath() {
 void OpenSharedOptionsApplet() {
   const std::string applet = SharedOptionsAppletPath();
   if (!applet.empty()) zr::ui::StartProgram({applet});
+}
+
+void StartMorninghint(const std::u16string& programName) {
+  CLSID clsid;
+  if (FAILED(CLSIDFromProgID(kMorninghintProgID, &clsid))) throw AppletCreationError_CannotBeFound{};
+  zr::ComPtr<IUnknown> object;
+  const HRESULT created =
+      CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                       object.ReleaseAndGetVoidAddress());
+  if (FAILED(created) || !object) throw AppletCreationError_CannotBeStarted{};
+  // An object without the interface cannot serve as the component either.
+  zr::ComPtr<IMorninghint> hints;
+  if (FAILED(object->QueryInterface(IID_IMorninghint, hints.ReleaseAndGetVoidAddress())) || !hints)
+    throw AppletCreationError_CannotBeStarted{};
+  const zr::Bstr name(programName);
+  if (const HRESULT hr = hints->SetProgramName(name.Get()); FAILED(hr)) throw hr;
+  if (const HRESULT hr = hints->ShowTips(); FAILED(hr)) throw hr;
 }

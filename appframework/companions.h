@@ -1,5 +1,6 @@
 // Starting the system's companions: the common settings applet, which lets the user set the
-// interface language, fonts and shared translation options for all programs.
+// interface language, fonts and shared translation options for all programs, and the
+// tip-of-the-day component.
 #pragma once
 
 #include <string>
@@ -10,3 +11,13 @@ std::string SharedOptionsAppletPath();
 // Starts the settings applet without waiting, with an argument list (never through a shell); an
 // applet that cannot be started gives no message.
 void OpenSharedOptionsApplet();
+
+// The tip-of-the-day component's ProgID.
+inline constexpr char16_t kMorninghintProgID[] = u"ZRMorninghint.Application";
+
+// Makes the tip-of-the-day component (by its ProgID, in any context), hands it the program's name
+// and has it show its tips. Throws AppletCreationError_CannotBeFound (no name) when the ProgID is
+// not registered, AppletCreationError_CannotBeStarted (no name) when no object can be made or it
+// lacks IMorninghint, and a failing HRESULT of either call as an HRESULT (which the error table
+// of the message loop reports).
+void StartMorninghint(const std::u16string& programName);
