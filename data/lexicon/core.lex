@@ -3766,3 +3766,4 @@ hate       | VT33  | verb | 嫌う/v5u
 dislike    | VT33  | verb | 嫌う/v5u
 miss       | VT33  | verb | 逃す/v5s
 consider   | VT33  | verb | 考える/v1
+go         | VT33  | verb | 行く/v5k-s
