@@ -3748,3 +3748,27 @@ Wells      | N     | name | ウェルズ/n
 Williams   | N     | name | ウィリアムズ/n
 Wilson     | N     | name | ウィルソン/n
 Wright     | N     | name | ライト/n
+
+# Gerund complements (VT33: "enjoy reading", "stop talking", "keep waiting"): common verbs
+# that take an -ing verb phrase as their object, beside their plain readings.
+enjoy      | VT33  | verb | 楽しむ/v5m
+stop       | VT33  | verb | やめる/v1
+quit       | VT33  | verb | やめる/v1
+finish     | VT33  | verb | 終える/v1
+avoid      | VT33  | verb | 避ける/v1
+keep       | VT33  | verb | 続ける/v1
+continue   | VT33  | verb | 続ける/v1
+begin      | VT33  | verb | 始める/v1
+start      | VT33  | verb | 始める/v1
+remember   | VT33  | verb | 覚えている/v1
+forget     | VT33  | verb | 忘れる/v1
+imagine    | VT33  | verb | 想像する/vs-i
+practice   | VT33  | verb | 練習する/vs-i
+practise   | VT33  | verb | 練習する/vs-i
+like       | VT33  | verb | 好む/v5m
+love       | VT33  | verb | 好む/v5m
+hate       | VT33  | verb | 嫌う/v5u
+dislike    | VT33  | verb | 嫌う/v5u
+miss       | VT33  | verb | 逃す/v5s
+consider   | VT33  | verb | 考える/v1
+go         | VT33  | verb | 行く/v5k-s
