@@ -3743,3 +3743,9 @@ Wells      | N     | name | ウェルズ/n
 Williams   | N     | name | ウィリアムズ/n
 Wilson     | N     | name | ウィルソン/n
 Wright     | N     | name | ライト/n
+
+# Weather verbs, whose subject "it" has no Japanese word: the verb says what falls or happens
+# (雪が降る), as "rain" does.
+snow       | VI01  | verb | 雪が降る/v5r
+hail       | VI01  | verb | 雹が降る/v5r
+
