@@ -3749,3 +3749,6 @@ Wright     | N     | name | ライト/n
 snow       | VI01  | verb | 雪が降る/v5r
 hail       | VI01  | verb | 雹が降る/v5r
 
+# Particle verbs of relying, whose Japanese verb takes "ni" (彼に頼る).
+rely on    | VT07  | verb, on | 頼る/v5r
+depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
