@@ -3752,3 +3752,12 @@ hail       | VI01  | verb | 雹が降る/v5r
 # Particle verbs of relying, whose Japanese verb takes "ni" (彼に頼る).
 rely on    | VT07  | verb, on | 頼る/v5r
 depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
+
+# Titles before a person's name (grammar code TITLE2), which follow the name in Japanese:
+# さん for the everyday titles, 先生 for a doctor or a professor (ブラウンさん, ハリス先生).
+mr.        | TITLE2 |  | さん/n
+mrs.       | TITLE2 |  | さん/n
+ms.        | TITLE2 |  | さん/n
+miss       | TITLE2 |  | さん/n
+dr.        | TITLE2 |  | 先生/n
+professor  | TITLE2 |  | 先生/n
