@@ -3772,3 +3772,21 @@ dislike    | VT33  | verb | 嫌う/v5u
 miss       | VT33  | verb | 逃す/v5s
 consider   | VT33  | verb | 考える/v1
 go         | VT33  | verb | 行く/v5k-s
+
+# Weather verbs, whose subject "it" has no Japanese word: the verb says what falls or happens
+# (雪が降る), as "rain" does.
+snow       | VI01  | verb | 雪が降る/v5r
+hail       | VI01  | verb | 雹が降る/v5r
+
+# Particle verbs of relying, whose Japanese verb takes "ni" (彼に頼る).
+rely on    | VT07  | verb, on | 頼る/v5r
+depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
+
+# Titles before a person's name (grammar code TITLE2), which follow the name in Japanese:
+# さん for the everyday titles, 先生 for a doctor or a professor (ブラウンさん, ハリス先生).
+mr.        | TITLE2 |  | さん/n
+mrs.       | TITLE2 |  | さん/n
+ms.        | TITLE2 |  | さん/n
+miss       | TITLE2 |  | さん/n
+dr.        | TITLE2 |  | 先生/n
+professor  | TITLE2 |  | 先生/n
