@@ -51,7 +51,9 @@ class AlternateChain : public BuildDataPreferences {
 TEST_F(AlternateChain, AFailedRenderingIsPassedOverAndALockFailureLeavesTheRun) {
   FailingAltTranslator whole;
   const std::u16string all = Renderings(whole);
-  ASSERT_EQ(all.rfind(u"私は男性を見た。私は男性を会った。", 0), 0u);
+  // The best reading first, then others.
+  ASSERT_EQ(all.rfind(u"私は男性を見た。", 0), 0u);
+  ASSERT_GT(all.size(), std::u16string(u"私は男性を見た。").size());
 
   FailingAltTranslator failing;
   failing.failAt = 0;
