@@ -10,35 +10,37 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "appframework/application_info.h"
 #include "appframework/engine_chooser.h"
 #include "appframework/engine_page_owner.h"
+#include "appframework/framework_dialogs.h"
 #include "appframework/ui_texts.h"
 #include "appframework/wx_offscreen_drawing.h"
 #include "appframework/wx_options_editor.h"
 #include "client/engine_config.h"
+#include "platform/ui/wx_dialog_template.h"
 
 namespace {
 
-constexpr UIText kCaption{"Translation Engine", "翻訳エンジン", "Máquina de traducción"};
-constexpr UIText kUse{"Use:", "使用する翻訳設定：", "Utilizar:"};
-constexpr UIText kShared{"&Shared Translation Options", "共通翻訳設定(&S)", "&Opciones compartidas de traducción"};
-constexpr UIText kLocally{"%s &Only Translation Options", "%s 専用翻訳設定(&O)", "&Sólo opciones de traducción de %s"};
-constexpr UIText kLanguagePair{"Language Pair:", "翻訳言語ペア：", "Par de idiomas:"};
-constexpr UIText kOptions{"&Translation Options...", "翻訳設定(&T)...", "Opciones de &traducción..."};
-constexpr UIText kSharedOptions{"Shared &Translation Options...", "共通翻訳設定(&T)...",
-                                "Opciones compartidas de &traducción..."};
+// The chooser menu's item for the engine's options (its own text: the Spanish differs from the
+// page's options button).
+constexpr UIText kMenuOptions{"&Translation Options...", "翻訳設定(&T)...", "&Opciones de traducción..."};
 constexpr UIText kNoDetails{"no details available", "詳細が不明です", "ninguna información disponible"};
 
-constexpr int kChooserWidthDlu = 28;
-constexpr int kChooserHeightDlu = 10;
-
 wxString Text(const UIText& text) { return wxString::FromUTF8(text.Pick()); }
+
+// The template's control `id`, of class T.
+template <class T>
+T* Control(wxWindow* page, int id) {
+  T* control = wxDynamicCast(page->FindWindow(id), T);
+  if (!control) throw std::runtime_error("dialog template lacks control " + std::to_string(id));
+  return control;
+}
 
 }  // namespace
 
@@ -48,6 +50,7 @@ class EngineChooserButton : public wxControl, public EngineChooser {
  public:
   EngineChooserButton(wxWindow* parent, wxSize size)
       : wxControl(parent, kEngineChooserId, wxDefaultPosition, size, wxBORDER_NONE), width_(size.x) {
+    SetMinSize(size);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { ShowEngineMenu(); });
@@ -80,7 +83,7 @@ class EngineChooserButton : public wxControl, public EngineChooser {
       item->Enable(IsUsable(i));
     }
     menu.AppendSeparator();
-    menu.Append(kChooserOptionsCommand, Text(kOptions));
+    menu.Append(kChooserOptionsCommand, Text(kMenuOptions));
     // The current pair over the button, on the display's work area.
     const wxPoint origin = ClientToScreen(wxPoint(0, 0));
     const auto current = std::find(pairs.begin(), pairs.end(), GetCurrentLanguagePair()) - pairs.begin();
@@ -170,7 +173,7 @@ class ConfigureEnginesPage::ChooserOwner : public EngineChooserOwner {
 };
 
 ConfigureEnginesPage::ConfigureEnginesPage(wxWindow* sheetBook, ConfigureEnginesPageOwner* owner, int dialog)
-    : PropertyPageBase(sheetBook, kCaption.Pick()),
+    : PropertyPageBase(sheetBook, zr::ui::DialogTemplateTitle(FrameworkDialogName(dialog))),
       owner_(owner),
       chooserOwner_(std::make_unique<ChooserOwner>(*this)),
       dialog_(dialog),
@@ -179,43 +182,42 @@ ConfigureEnginesPage::ConfigureEnginesPage(wxWindow* sheetBook, ConfigureEngines
 }
 
 void ConfigureEnginesPage::CreateControls() {
-  const int gap = ConvertDialogToPixels(wxSize(4, 4)).x;
-  auto* all = new wxBoxSizer(wxVERTICAL);
-  const bool storeChoice = dialog_ != kSharedEnginePageDialog;
-  if (storeChoice) {
-    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, Text(kUse));
-    shared_ = new wxRadioButton(group->GetStaticBox(), kStoreSharedId, Text(kShared), wxDefaultPosition, wxDefaultSize,
-                                wxRB_GROUP);
-    ApplicationInfo* info = CurrentApplicationInfo();
-    std::string locally = ReplaceFirst(kLocally.Pick(), "%s", info ? info->GetApplicationName() : std::string());
-    locally_ = new wxRadioButton(group->GetStaticBox(), kStoreLocallyId, wxString::FromUTF8(locally));
-    group->Add(shared_, 0, wxALL, gap);
-    group->Add(locally_, 0, wxALL, gap);
-    all->Add(group, 0, wxEXPAND | wxALL, 2 * gap);
-  }
-
-  auto* pairRow = new wxBoxSizer(wxHORIZONTAL);
-  pairRow->Add(new wxStaticText(this, wxID_ANY, Text(kLanguagePair)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
-  chooser_ = new EngineChooserButton(this, ConvertDialogToPixels(wxSize(kChooserWidthDlu, kChooserHeightDlu)));
-  pairRow->Add(chooser_, 0, wxALIGN_CENTER_VERTICAL);
-
-  details_ = new wxStaticText(this, kEngineDetailsId, wxString());
-  auto* options = new wxButton(this, kEngineOptionsId, Text(storeChoice ? kOptions : kSharedOptions));
+  const std::string name = FrameworkDialogName(dialog_);
+  if (!zr::ui::LoadDialogTemplate(this, name))
+    throw std::runtime_error("dialog template " + name + " cannot be loaded");
+  details_ = Control<wxStaticText>(this, kEngineDetailsId);
+  // The template's plain button 1102 holds the chooser's place: the self-drawn chooser takes its
+  // size, its slot in the sizer and its place in the tab order.
+  wxWindow* placeholder = Control<wxWindow>(this, kEngineChooserId);
+  wxSize size = placeholder->GetMinSize();  // the template's size
+  if (!size.IsFullySpecified()) size = placeholder->GetSize();
+  chooser_ = new EngineChooserButton(placeholder->GetParent(), size);
+  chooser_->MoveBeforeInTabOrder(placeholder);
+  if (wxSizer* slot = placeholder->GetContainingSizer())
+    slot->Replace(placeholder, chooser_);
+  else
+    chooser_->Move(placeholder->GetPosition());
+  placeholder->Destroy();
   // The page may stand in a program without the framework's application class (the settings
   // applet): failures are reported here, never thrown through the toolkit.
-  options->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunReportingErrors([this] { EditTranslationOptions(); }); });
+  Control<wxButton>(this, kEngineOptionsId)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    RunReportingErrors([this] { EditTranslationOptions(); });
+  });
 
-  all->Add(pairRow, 0, wxLEFT | wxRIGHT | (storeChoice ? 0 : wxTOP), 2 * gap);
-  all->Add(details_, 1, wxEXPAND | wxALL, 2 * gap);
-  all->Add(options, 0, wxALIGN_RIGHT | wxALL, 2 * gap);
-  SetSizer(all);
+  // The store choice, when the dialog offers one.
+  locally_ = wxDynamicCast(FindWindow(kStoreLocallyId), wxRadioButton);
+  if (locally_) {
+    shared_ = Control<wxRadioButton>(this, kStoreSharedId);
+    ApplicationInfo* info = CurrentApplicationInfo();
+    std::string locally =
+        ReplaceFirst(locally_->GetLabel().utf8_string(), "%s", info ? info->GetApplicationName() : std::string());
+    locally_->SetLabel(wxString::FromUTF8(locally));
+    if (owner_ && owner_->GetStoreEngineConfigurationLocally())
+      locally_->SetValue(true);
+    else
+      shared_->SetValue(true);
+  }
   Layout();
-
-  if (!storeChoice) return;
-  if (owner_ && owner_->GetStoreEngineConfigurationLocally())
-    locally_->SetValue(true);
-  else
-    shared_->SetValue(true);
 }
 
 ConfigureEnginesPage::~ConfigureEnginesPage() = default;

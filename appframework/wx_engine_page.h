@@ -12,7 +12,6 @@ class ConfigureEnginesPageOwner;
 class EngineChooserButton;
 class PendingEnginePreferences;
 class wxRadioButton;
-class wxButton;
 class wxStaticText;
 
 // Commands of the chooser's menu: one per offered pair from the first (at most 101 pairs), and
@@ -27,14 +26,17 @@ constexpr int kEngineChooserId = 1102;
 constexpr int kStoreLocallyId = 1103;
 constexpr int kStoreSharedId = 1104;
 constexpr int kEngineOptionsId = 1105;
-// The dialog of the page in the programs, with the choice between the shared store and the
-// program's own; and the settings applet's, which always works on the shared store.
+// The dialog template of the page in the programs, with the choice between the shared store and
+// the program's own (controls 1103 and 1104); and the settings applet's, without that choice,
+// which always works on the shared store (the applet adds its template to its resource table).
 constexpr int kEnginePageDialog = 214;
 constexpr int kSharedEnginePageDialog = 201;
 
 class ConfigureEnginesPage : public PropertyPageBase {
  public:
-  // `owner` may be null: the page then edits and saves nothing.
+  // `owner` may be null: the page then edits and saves nothing. The page's title and controls
+  // come from the template `dialog` in the interface language; the template's plain button 1102
+  // is replaced by the self-drawn pair chooser.
   ConfigureEnginesPage(wxWindow* sheetBook, ConfigureEnginesPageOwner* owner, int dialog = kEnginePageDialog);
   ~ConfigureEnginesPage() override;
 

@@ -8,12 +8,15 @@
 #include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 #include "appframework/alerts.h"
 #include "appframework/tests/framework_test_support.h"
@@ -24,6 +27,7 @@
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_big_list_box.h"
 #include "appframework/wx_combo_box.h"
+#include "appframework/wx_engine_page.h"
 #include "appframework/wx_property_sheet.h"
 #include "appframework/wx_offscreen_drawing.h"
 #include "appframework/wx_options_editor.h"
@@ -407,6 +411,63 @@ TEST_F(WxTest, TransparentPixelsLeaveTheTargetAndTheBitmapUnchanged) {
   EXPECT_EQ(PixelOf(target, 0, 0), *wxBLUE);
   EXPECT_EQ(PixelOf(picture, 0, 0), *wxWHITE);  // the bitmap can be drawn again
   EXPECT_EQ(PixelOf(picture, 1, 1), *wxRED);
+}
+
+// Every window of `parent`'s tree with the id.
+void FindAll(wxWindow* parent, int id, std::vector<wxWindow*>& found) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (child->GetId() == id) found.push_back(child);
+    FindAll(child, id, found);
+  }
+}
+
+TEST_F(WxTest, TheEnginePageLoadsItsTemplateWithTheChooserInPlaceOfItsButton) {
+  TestApplicationInfo info;
+  SetApplicationInfo(&info);
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "sheet");
+  auto* page = new ConfigureEnginesPage(frame, nullptr);
+  EXPECT_EQ(page->Title(), "Translation Engine");
+  page->Activate();
+
+  // The template's button 1102 is gone: the self-drawn chooser has its id, its size (no pair
+  // pictures here: the chooser shows its label) and its slot after the pair's label, in the
+  // sizer and in the tab order.
+  std::vector<wxWindow*> choosers;
+  FindAll(page, kEngineChooserId, choosers);
+  ASSERT_EQ(choosers.size(), 1u);
+  wxWindow* chooser = choosers[0];
+  EXPECT_FALSE(dynamic_cast<wxButton*>(chooser));
+  EXPECT_EQ(chooser->GetLabel(), "?->?");
+  EXPECT_EQ(chooser->GetMinSize(), page->ConvertDialogToPixels(wxSize(28, 10)));
+  wxSizer* row = chooser->GetContainingSizer();
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->GetItemCount(), 2u);
+  EXPECT_EQ(row->GetItem(size_t{1})->GetWindow(), chooser);
+  wxWindow* label = row->GetItem(size_t{0})->GetWindow();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->GetLabel(), "Language Pair:");
+  const wxWindowList& siblings = chooser->GetParent()->GetChildren();
+  auto at = siblings.Find(label);
+  ASSERT_TRUE(at && at->GetNext());
+  EXPECT_EQ(at->GetNext()->GetData(), chooser);
+
+  // The store choice names the program; with no owner the shared store is chosen.
+  auto* locally = wxDynamicCast(page->FindWindow(kStoreLocallyId), wxRadioButton);
+  auto* shared = wxDynamicCast(page->FindWindow(kStoreSharedId), wxRadioButton);
+  ASSERT_TRUE(locally && shared);
+  EXPECT_EQ(locally->GetLabel(), "Millrun &Only Translation Options");
+  EXPECT_TRUE(shared->GetValue());
+  EXPECT_FALSE(page->StoreLocallyChosen());
+  EXPECT_EQ(page->FindWindow(kEngineDetailsId)->GetLabel(), "no details available");
+  EXPECT_EQ(page->FindWindow(kEngineOptionsId)->GetLabel(), "&Translation Options...");
+
+  // A dialog the resource table lacks: the page stays empty and says why.
+  auto* missing = new ConfigureEnginesPage(frame, nullptr, 999);
+  EXPECT_EQ(missing->Title(), "");
+  EXPECT_THROW(missing->Activate(), std::runtime_error);
+  EXPECT_TRUE(missing->GetChildren().empty());
+  frame->Destroy();
+  SetApplicationInfo(nullptr);
 }
 
 TEST_F(WxTest, PairPicturesAreDrawnOnTheBackgroundFromTheResourceTable) {

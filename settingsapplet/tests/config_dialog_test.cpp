@@ -81,6 +81,7 @@ TEST_F(ConfigDialogTest, SharedOptionsChosenInTheEditorAreStoredOnOK) {
     event.Skip();
     sheet.CallAfter([&] {
       // With no pair stored, the page takes the first installed one, shown by its picture.
+      EXPECT_EQ(sheet.EnginePage().Title(), "Translation Engine");  // from the applet's own template
       EXPECT_EQ(sheet.EnginePage().LanguagePair(), "English to Japanese");
       ASSERT_TRUE(sheet.FindWindow(kEngineChooserId));
       EXPECT_EQ(sheet.FindWindow(kEngineChooserId)->GetLabel(), "");
