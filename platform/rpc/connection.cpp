@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -255,6 +257,29 @@ bool PeerIsSameUser(int fd) {
   return uid == static_cast<int64_t>(::geteuid());
 }
 
+namespace {
+
+// The reading threads that run, and whether this thread is one.
+struct ReaderCount {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int running = 0;
+};
+ReaderCount& Readers() {
+  static ReaderCount* readers = new ReaderCount;  // reading threads may outlive static objects
+  return *readers;
+}
+thread_local bool t_isReader = false;
+
+}  // namespace
+
+bool Connection::WaitForReaders(DWORD milliseconds) {
+  ReaderCount& readers = Readers();
+  std::unique_lock lock(readers.mutex);
+  const int own = t_isReader ? 1 : 0;
+  return readers.ended.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return readers.running <= own; });
+}
+
 std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accepted, std::function<void()> onClosed) {
   std::shared_ptr<Connection> connection(new Connection(fd, pool));
   connection->onClosed_ = std::move(onClosed);
@@ -262,10 +287,20 @@ std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accep
   if (accepted) connection->speakByMs_ = NowMs() + kFirstFrameLimitMs;
   SilenceWatch::Get().Add(connection);
   // A thread of its own reads the connection, so that idle connections hold no call threads.
-  std::thread([connection] {
+  {
+    std::lock_guard lock(Readers().mutex);
+    ++Readers().running;
+  }
+  std::thread([connection]() mutable {
+    t_isReader = true;
     HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     connection->ReadLoop();
+    connection.reset();  // the connection's own teardown belongs to the reading thread's work
     if (SUCCEEDED(init)) CoUninitialize();
+    ReaderCount& readers = Readers();
+    std::lock_guard lock(readers.mutex);
+    --readers.running;
+    readers.ended.notify_all();
   }).detach();
   return connection;
 }

@@ -39,6 +39,11 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // connection has closed and every reference and server lock of its peer has been given back.
   static std::shared_ptr<Connection> Start(int fd, CallPool& pool, bool accepted = false,
                                            std::function<void()> onClosed = {});
+  // Waits until every reading thread but the caller's own has ended (closed connections finish
+  // giving back their peers' objects first), at most `milliseconds`; true when they all have. A
+  // process calls it before it exits, so that no reading thread still releases objects while
+  // the process's static objects are destroyed.
+  static bool WaitForReaders(DWORD milliseconds);
   ~Connection() override;
 
   // Decodes a reply body after its HRESULT and status; runs on the connection's reader thread

@@ -334,6 +334,10 @@ void zr::ShutdownLocalServers() {
   }
   SetRemoteActivator({});
   for (auto& c : connections) c->Close();
+  connections.clear();
+  // Closed connections give back their peers' objects on their reading threads; the process may
+  // exit right after this, so they finish first (a peer that went away a moment ago included).
+  Connection::WaitForReaders(5000);
 }
 
 void zr::SetConnectionClosedHandler(std::function<void()> handler) {

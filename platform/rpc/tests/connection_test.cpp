@@ -225,6 +225,49 @@ TEST(ConnectionServerLocks, APeerUnlocksOnlyItsOwnLocksAndADroppedPeersLocksAreG
   CoUninitialize();
 }
 
+// A class object that takes its time giving back a lock.
+class SlowUnlockFactory final : public ComObject<IClassFactory> {
+ public:
+  HRESULT CreateInstance(IUnknown*, REFIID, void** ppv) override {
+    *ppv = nullptr;
+    return E_FAIL;
+  }
+  HRESULT LockServer(BOOL lock) override {
+    if (!lock) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      unlocked = true;
+    }
+    return S_OK;
+  }
+  std::atomic<bool> unlocked{false};
+};
+
+// A process about to exit waits for its reading threads: what a peer that has just gone still
+// held is given back before the wait ends, not while the process's static objects are destroyed.
+TEST(ConnectionReaders, WaitingForReadersLetsClosedConnectionsGiveBackWhatTheirPeersHeld) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  constexpr CLSID kClsid = MakeGuid("5B0E7C23-3A4D-4F60-9B12-7D8E9FA0B1C2");
+  auto factory = MakeObject<SlowUnlockFactory>();
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kClsid, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  {
+    ConnectedPair pair(*pool, kClsid);
+    ASSERT_NE(pair.classObject, 0u);
+    WireWriter request;
+    request.U64(pair.classObject);
+    request.U8(1);
+    EXPECT_EQ(pair.client->Call(Op::kLockServer, request,
+                                [](HRESULT hr, WireReader& in) { return in.AtEnd() ? hr : RPC_E_INVALID_DATA; }),
+              S_OK);
+    pair.client->Close();
+  }
+  EXPECT_TRUE(Connection::WaitForReaders(10000));
+  EXPECT_TRUE(factory->unlocked) << "the peer's lock was given back before the wait ended";
+  CoRevokeClassObject(cookie);
+  CoUninitialize();
+}
+
 // A class object whose CreateInstance, served for the peer, waits for that caller to go.
 class CallerWatchingFactory final : public ComObject<IClassFactory> {
  public:
