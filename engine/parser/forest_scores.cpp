@@ -22,6 +22,10 @@ void InsertAt(ScoreRow& row, size_t place, float score, uint16_t code, int k) {
   }
 }
 
+bool Contains(const ChartNode* node, uint16_t first, uint16_t last) {
+  return node && node->spanStart <= first && last <= node->spanEnd;
+}
+
 }  // namespace
 
 ForestScores::ForestScores(const SentenceContext& context, int k) : context_(context), k_(std::clamp(k, 1, kMaxK)) {}
@@ -133,4 +137,76 @@ void ForestScores::ScoreParseGraph() {
   for (ChartNode* head : context_.forest.parseHeads) Walk(head);
   MergeRows(
       context_.forest.parseHeads, [this](const ChartNode* n) -> ScoreRow& { return RowOf(n->serial); }, top_);
+}
+
+ScoreRow ForestScores::PinnedAlternative(const ChartAlternative& alternative, uint16_t first, uint16_t last) {
+  ScoreRow row;
+  row.flags = 0;
+  const bool leftHolds = Contains(alternative.left, first, last);
+  const bool rightHolds = Contains(alternative.right, first, last);
+  if (!alternative.left) {
+    row = RowOf(alternative.serial);  // a single reading over the stretch has nothing to vary
+    row.flags = 0;
+    return row;
+  }
+  if (!alternative.right || leftHolds != rightHolds) {
+    // The part that holds the stretch varies; the other keeps its best analysis.
+    const ScoreRow& varying = RowOf((rightHolds ? alternative.right : alternative.left)->serial);
+    float rest = 0;
+    if (alternative.right) {
+      const ScoreRow& other = RowOf((rightHolds ? alternative.left : alternative.right)->serial);
+      if (other.scores.empty()) return row;
+      rest = other.scores.front();
+    }
+    for (size_t i = 0; i < varying.scores.size(); ++i) {
+      row.scores.push_back(varying.scores[i] + rest + alternative.score);
+      row.codes.push_back(static_cast<uint16_t>(alternative.right && rightHolds ? i << 8 : i));
+    }
+  }
+  // Otherwise the stretch straddles the two parts: no analysis of it comes through here.
+  return row;
+}
+
+// Rescores the nodes that hold the stretch, below `node`, children first.
+void ForestScores::PinNode(ChartNode* node, uint16_t first, uint16_t last, std::vector<bool>& pinned, int depth) {
+  const auto seen = static_cast<size_t>(node->serial);
+  if (seen >= pinned.size()) pinned.resize(seen + 1, false);
+  if (pinned[seen]) return;
+  pinned[seen] = true;
+  // A node over exactly the stretch keeps its own K best analyses of it.
+  if (node->spanStart == first && node->spanEnd == last) return;
+  if (depth >= kMaxDepth) throw HitLimitException("the forest nests too deeply");
+  for (const ChartAlternative* alternative : node->alternatives) {
+    for (ChartNode* part : {alternative->left, alternative->right})
+      if (Contains(part, first, last)) PinNode(part, first, last, pinned, depth + 1);
+    RowOf(alternative->serial) = PinnedAlternative(*alternative, first, last);
+  }
+  // Only the best way around the stretch stays, so the readings agree outside it.
+  const ChartAlternative* kept = nullptr;
+  for (const ChartAlternative* alternative : node->alternatives) {
+    const ScoreRow& row = RowOf(alternative->serial);
+    if (!row.scores.empty() && (!kept || row.scores.front() > RowOf(kept->serial).scores.front())) kept = alternative;
+  }
+  for (const ChartAlternative* alternative : node->alternatives)
+    if (alternative != kept) RowOf(alternative->serial) = ScoreRow{{}, {}, 0};
+  MergeRows(
+      node->alternatives, [this](const ChartAlternative* a) -> ScoreRow& { return RowOf(a->serial); },
+      RowOf(node->serial));
+}
+
+bool ForestScores::PinExtent(uint16_t first, uint16_t last) {
+  std::vector<bool> pinned(rows_.size(), false);
+  std::vector<ChartNode*> heads;
+  for (ChartNode* head : context_.forest.parseHeads) {
+    if (!Contains(head, first, last)) {
+      // A head beside the stretch has no analysis of it to offer.
+      RowOf(head->serial).flags |= ScoreRow::kLeftOut;
+      continue;
+    }
+    PinNode(head, first, last, pinned, 0);
+    heads.push_back(head);
+  }
+  MergeRows(
+      heads, [this](const ChartNode* n) -> ScoreRow& { return RowOf(n->serial); }, top_);
+  return !top_.scores.empty();
 }

@@ -30,6 +30,11 @@ class ForestScores {
   const ScoreRow& Row(int32_t serial) const { return rows_[static_cast<size_t>(serial)]; }
   // The K best sums of two rows with codes left position | right position << 8.
   static ScoreRow CrossMergeRows(const ScoreRow& left, const ScoreRow& right, int k);
+  // After ScoreParseGraph: rescores the nodes that hold tokens `first`..`last` so that the top
+  // list holds the K best readings that take the best analysis of everything around the
+  // stretch and differ inside it only. False, with the top list empty, when no reading has a
+  // node over exactly the stretch.
+  bool PinExtent(uint16_t first, uint16_t last);
 
  private:
   ScoreRow& RowOf(int32_t serial);
@@ -38,6 +43,8 @@ class ForestScores {
   template <class Items, class RowOfItem>
   void MergeRows(const Items& items, RowOfItem rowOf, ScoreRow& into);
   void Walk(ChartNode* head);
+  void PinNode(ChartNode* node, uint16_t first, uint16_t last, std::vector<bool>& pinned, int depth);
+  ScoreRow PinnedAlternative(const ChartAlternative& alternative, uint16_t first, uint16_t last);
 
   const SentenceContext& context_;
   int k_;
