@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/parser/sentence_context.h"
@@ -43,7 +45,15 @@ class ForestScores {
   template <class Items, class RowOfItem>
   void MergeRows(const Items& items, RowOfItem rowOf, ScoreRow& into);
   void Walk(ChartNode* head);
-  void PinNode(ChartNode* node, uint16_t first, uint16_t last, std::vector<bool>& pinned, int depth);
+  using Beside = std::tuple<const ChartNode*, uint16_t, uint16_t>;
+  struct PinnedStretch {
+    uint16_t first, last;
+    // The analyses allowed beside the stretch, each with the span of the part it joins; null:
+    // any.
+    const std::set<Beside>* beside;
+  };
+  void PinNode(ChartNode* node, const PinnedStretch& stretch, std::vector<bool>& pinned, int depth);
+  void PinHeads(const PinnedStretch& stretch);
   ScoreRow PinnedAlternative(const ChartAlternative& alternative, uint16_t first, uint16_t last);
 
   const SentenceContext& context_;
