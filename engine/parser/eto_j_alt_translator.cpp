@@ -1,5 +1,6 @@
 #include "engine/parser/eto_j_alt_translator.h"
 
+#include "engine/parser/alt_translation_helper.h"
 #include "engine/parser/hit_limit_exception.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_kinds.h"
@@ -41,6 +42,21 @@ void EtoJAltTranslator::PrepareAlternatives() {
     if (!PrepareSentence(*context_, sentence_, dictionary_) || !ParseSentence(*context_)) return;
     scores_ = std::make_unique<ForestScores>(*context_, kMostReadings);
     scores_->ScoreParseGraph();
+    // With a selection the readings differ inside it; a selection that no reading analyses as
+    // one stretch leaves the best reading as the one rendering.
+    if (!selections_.empty()) {
+      AltTranslationHelper helper(*context_);
+      if (helper.FindExtent(static_cast<uint16_t>(selections_.front().start),
+                            static_cast<uint16_t>(selections_.front().end)) != 0) {
+        alternativeCount_ = 1;
+        return;
+      }
+      if (!scores_->PinExtent(helper.Extent().first, helper.Extent().last)) {
+        scores_->ScoreParseGraph();
+        alternativeCount_ = 1;
+        return;
+      }
+    }
     size_t readings = scores_->TopList().scores.size();
     // Without a scored reading the best analysis is the one rendering.
     if (readings == 0) scores_.reset();

@@ -2,6 +2,7 @@
 #include "engine/parser/forest_scores.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/parser/hit_limit_exception.h"
 
@@ -20,6 +21,10 @@ void InsertAt(ScoreRow& row, size_t place, float score, uint16_t code, int k) {
     row.scores.pop_back();
     row.codes.pop_back();
   }
+}
+
+bool Contains(const ChartNode* node, uint16_t first, uint16_t last) {
+  return node && node->spanStart <= first && last <= node->spanEnd;
 }
 
 }  // namespace
@@ -133,4 +138,117 @@ void ForestScores::ScoreParseGraph() {
   for (ChartNode* head : context_.forest.parseHeads) Walk(head);
   MergeRows(
       context_.forest.parseHeads, [this](const ChartNode* n) -> ScoreRow& { return RowOf(n->serial); }, top_);
+}
+
+ScoreRow ForestScores::PinnedAlternative(const ChartAlternative& alternative, uint16_t first, uint16_t last) {
+  ScoreRow row;
+  row.flags = 0;
+  const bool leftHolds = Contains(alternative.left, first, last);
+  const bool rightHolds = Contains(alternative.right, first, last);
+  if (!alternative.left) {
+    row = RowOf(alternative.serial);  // a single reading over the stretch has nothing to vary
+    row.flags = 0;
+    return row;
+  }
+  if (!alternative.right || leftHolds != rightHolds) {
+    // The part that holds the stretch varies; the other keeps its best analysis.
+    const ScoreRow& varying = RowOf((rightHolds ? alternative.right : alternative.left)->serial);
+    float rest = 0;
+    if (alternative.right) {
+      const ScoreRow& other = RowOf((rightHolds ? alternative.left : alternative.right)->serial);
+      if (other.scores.empty()) return row;
+      rest = other.scores.front();
+    }
+    for (size_t i = 0; i < varying.scores.size(); ++i) {
+      row.scores.push_back(varying.scores[i] + rest + alternative.score);
+      row.codes.push_back(static_cast<uint16_t>(alternative.right && rightHolds ? i << 8 : i));
+    }
+  }
+  // Otherwise the stretch straddles the two parts: no analysis of it comes through here.
+  return row;
+}
+
+namespace {
+
+// The part of an alternative beside the stretch and the part that holds it; both null when the
+// stretch straddles the parts.
+std::pair<const ChartNode*, const ChartNode*> SplitAt(const ChartAlternative& alternative, uint16_t first,
+                                                      uint16_t last) {
+  if (Contains(alternative.left, first, last)) return {alternative.right, alternative.left};
+  if (Contains(alternative.right, first, last)) return {alternative.left, alternative.right};
+  return {nullptr, nullptr};
+}
+
+}  // namespace
+
+// Rescores the nodes that hold the stretch, below `node`, children first. With `beside`, only
+// alternatives that join one of those analyses beside the stretch, at the same place, count.
+void ForestScores::PinNode(ChartNode* node, const PinnedStretch& stretch, std::vector<bool>& pinned, int depth) {
+  const auto seen = static_cast<size_t>(node->serial);
+  if (seen >= pinned.size()) pinned.resize(seen + 1, false);
+  if (pinned[seen]) return;
+  pinned[seen] = true;
+  // A node over exactly the stretch keeps its own K best analyses of it.
+  if (node->spanStart == stretch.first && node->spanEnd == stretch.last) return;
+  if (depth >= kMaxDepth) throw HitLimitException("the forest nests too deeply");
+  for (const ChartAlternative* alternative : node->alternatives) {
+    for (ChartNode* part : {alternative->left, alternative->right})
+      if (Contains(part, stretch.first, stretch.last)) PinNode(part, stretch, pinned, depth + 1);
+    ScoreRow& row = RowOf(alternative->serial) = PinnedAlternative(*alternative, stretch.first, stretch.last);
+    auto [other, held] = SplitAt(*alternative, stretch.first, stretch.last);
+    if (stretch.beside && other && !stretch.beside->count({other, held->spanStart, held->spanEnd}))
+      row = ScoreRow{{}, {}, 0};
+  }
+  MergeRows(
+      node->alternatives, [this](const ChartAlternative* a) -> ScoreRow& { return RowOf(a->serial); },
+      RowOf(node->serial));
+}
+
+void ForestScores::PinHeads(const PinnedStretch& stretch) {
+  std::vector<bool> pinned(rows_.size(), false);
+  std::vector<ChartNode*> heads;
+  for (ChartNode* head : context_.forest.parseHeads) {
+    if (!Contains(head, stretch.first, stretch.last)) {
+      // A head beside the stretch has no analysis of it to offer.
+      RowOf(head->serial).flags |= ScoreRow::kLeftOut;
+      continue;
+    }
+    PinNode(head, stretch, pinned, 0);
+    heads.push_back(head);
+  }
+  MergeRows(
+      heads, [this](const ChartNode* n) -> ScoreRow& { return RowOf(n->serial); }, top_);
+}
+
+bool ForestScores::PinExtent(uint16_t first, uint16_t last) {
+  PinHeads({first, last, nullptr});
+  if (top_.scores.empty()) return false;
+  // The analyses beside the stretch on the way down the best reading, with where they join it:
+  // the other readings may join only these, in the same places and each in its best analysis,
+  // so they all agree outside the stretch.
+  auto best = [this](const auto& items) {
+    const std::remove_pointer_t<typename std::decay_t<decltype(items)>::value_type>* found = nullptr;
+    for (const auto* item : items) {
+      const ScoreRow& row = RowOf(item->serial);
+      if (!(row.flags & ScoreRow::kPending) && !row.scores.empty() &&
+          (!found || row.scores.front() > RowOf(found->serial).scores.front()))
+        found = item;
+    }
+    return found;
+  };
+  std::set<Beside> beside;
+  std::vector<ChartNode*> holding;
+  for (ChartNode* head : context_.forest.parseHeads)
+    if (Contains(head, first, last)) holding.push_back(head);
+  const ChartNode* node = best(holding);
+  while (node && (node->spanStart != first || node->spanEnd != last)) {
+    const ChartAlternative* alternative = best(node->alternatives);
+    if (!alternative) break;
+    auto [other, held] = SplitAt(*alternative, first, last);
+    if (other) beside.insert({other, held->spanStart, held->spanEnd});
+    node = held;
+  }
+  ScoreParseGraph();
+  PinHeads({first, last, &beside});
+  return !top_.scores.empty();
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/parser/sentence_context.h"
@@ -30,6 +32,11 @@ class ForestScores {
   const ScoreRow& Row(int32_t serial) const { return rows_[static_cast<size_t>(serial)]; }
   // The K best sums of two rows with codes left position | right position << 8.
   static ScoreRow CrossMergeRows(const ScoreRow& left, const ScoreRow& right, int k);
+  // After ScoreParseGraph: rescores the nodes that hold tokens `first`..`last` so that the top
+  // list holds the K best readings that take the best analysis of everything around the
+  // stretch and differ inside it only. False, with the top list empty, when no reading has a
+  // node over exactly the stretch.
+  bool PinExtent(uint16_t first, uint16_t last);
 
  private:
   ScoreRow& RowOf(int32_t serial);
@@ -38,6 +45,16 @@ class ForestScores {
   template <class Items, class RowOfItem>
   void MergeRows(const Items& items, RowOfItem rowOf, ScoreRow& into);
   void Walk(ChartNode* head);
+  using Beside = std::tuple<const ChartNode*, uint16_t, uint16_t>;
+  struct PinnedStretch {
+    uint16_t first, last;
+    // The analyses allowed beside the stretch, each with the span of the part it joins; null:
+    // any.
+    const std::set<Beside>* beside;
+  };
+  void PinNode(ChartNode* node, const PinnedStretch& stretch, std::vector<bool>& pinned, int depth);
+  void PinHeads(const PinnedStretch& stretch);
+  ScoreRow PinnedAlternative(const ChartAlternative& alternative, uint16_t first, uint16_t last);
 
   const SentenceContext& context_;
   int k_;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "engine/dictionary/grammar_codes.h"
+#include "engine/parser/alt_translation_helper.h"
 #include "engine/parser/forest_scores.h"
 #include "engine/parser/grammar_tables.h"
 #include "engine/parser/hit_limit_exception.h"
@@ -220,6 +222,74 @@ TEST(ForestScores, EveryPlaceOfTheTopListGivesItsOwnTree) {
   EXPECT_EQ(trees, (std::set<std::string>{"(S (NP (NP (NP N:x) (NP N:x)) (NP N:x)))",
                                           "(S (NP (NP N:x) (NP (NP N:x) (NP N:x))))"}));
   EXPECT_EQ(BuildParseTree(fixture.context, &scores, 2), nullptr);
+}
+
+// The trees of every reading in the top list.
+std::vector<std::string> ReadingTrees(const SentenceContext& context, const ForestScores& scores) {
+  std::vector<std::string> trees;
+  for (int place = 0; place < static_cast<int>(scores.TopList().scores.size()); ++place) {
+    zr::ParseGraphNode* tree = BuildParseTree(context, &scores, place);
+    trees.push_back(tree ? ParseTreeText(tree) : "");
+    zr::ParseGraphNode::DeleteSubtree(tree);
+  }
+  return trees;
+}
+
+TEST(AltTranslationHelper, FindExtentMapsATextRangeToTheTokensItCovers) {
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  ParseFixture fixture(3, grammar);  // "w w w": the words at 0-1, 2-3 and 4-5
+  ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+  struct Case {
+    uint16_t start, end;
+    int result;
+    TokenExtent extent;
+  } cases[] = {
+      {2, 3, 0, {1, 1}},                            // one whole word
+      {1, 4, 0, {1, 1}},                            // a word with the spaces around it
+      {0, 3, 0, {0, 1}},                            // two words
+      {0, 0xFFFF, 0, {0, 2}},                       // the whole sentence, clamped
+      {1, 2, AltTranslationHelper::kNoOutput, {}},  // only a space
+      {6, 9, AltTranslationHelper::kNoOutput, {}},  // beyond the sentence
+      {3, 2, AltTranslationHelper::kNoOutput, {}},  // reversed
+      {2, 2, AltTranslationHelper::kNoOutput, {}},  // empty
+  };
+  for (const Case& c : cases) {
+    AltTranslationHelper helper(fixture.context);
+    EXPECT_EQ(helper.FindExtent(c.start, c.end), c.result) << c.start << "-" << c.end;
+    if (c.result == 0) {
+      EXPECT_EQ(helper.Extent(), c.extent) << c.start << "-" << c.end;
+    }
+  }
+}
+
+TEST(ForestScores, PinnedReadingsDifferInsideTheStretchOnly) {
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  // Four nouns bracket in five ways; a stretch keeps as many readings as it has analyses.
+  struct Case {
+    uint16_t first, last;
+    size_t readings;
+  } cases[] = {{0, 0, 1}, {1, 2, 1}, {0, 2, 2}, {1, 3, 2}, {0, 3, 5}};
+  for (const Case& c : cases) {
+    ParseFixture fixture(4, grammar);
+    ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+    ForestScores scores(fixture.context, 20);
+    scores.ScoreParseGraph();
+    ASSERT_TRUE(scores.PinExtent(c.first, c.last));
+    std::vector<std::string> trees = ReadingTrees(fixture.context, scores);
+    EXPECT_EQ(trees.size(), c.readings) << c.first << "-" << c.last;
+    EXPECT_EQ(std::set<std::string>(trees.begin(), trees.end()).size(), trees.size()) << c.first << "-" << c.last;
+    EXPECT_EQ(std::count(trees.begin(), trees.end(), ""), 0) << c.first << "-" << c.last;
+  }
+  // The two analyses of the first three words, each with the fourth word joined the same way.
+  ParseFixture fixture(4, grammar);
+  ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+  ForestScores scores(fixture.context, 20);
+  scores.ScoreParseGraph();
+  ASSERT_TRUE(scores.PinExtent(0, 2));
+  std::vector<std::string> trees = ReadingTrees(fixture.context, scores);
+  EXPECT_EQ(std::set<std::string>(trees.begin(), trees.end()),
+            (std::set<std::string>{"(S (NP (NP (NP (NP N:x) (NP N:x)) (NP N:x)) (NP N:x)))",
+                                   "(S (NP (NP (NP N:x) (NP (NP N:x) (NP N:x))) (NP N:x)))"}));
 }
 
 }  // namespace

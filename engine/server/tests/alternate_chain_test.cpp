@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/parser/eto_j_alt_translator.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/tests/build_data_preferences.h"
+#include "engine/server/zrej_alt_translation_chain.h"
 #include "engine/server/zrejb_translator.h"
 #include "engine/text/tests/caller_objects.h"
+#include "platform/kernel/code_pages.h"
 
 namespace {
 
@@ -46,7 +51,48 @@ class AlternateChain : public BuildDataPreferences {
     chain.RunChain();
     return sink->All();
   }
+
+  // Each rendering of "I saw a man." that the chain writes for the caller's region.
+  std::vector<std::u16string> SelectedRenderings(LONG selStart, LONG selEnd) {
+    auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man."});
+    auto sink = zr::MakeObject<zr::testing::PlainSink>();
+    InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
+    ZREJAltTranslationChain chain(preferences, source.Get(), sink.Get(), preferences.GetDecorePrefs(), selStart,
+                                  selEnd);
+    chain.RunChain();
+    std::vector<std::u16string> renderings;
+    const std::u16string all = sink->All();
+    for (size_t from = 0, stop; (stop = all.find(u'。', from)) != std::u16string::npos; from = stop + 1)
+      renderings.push_back(all.substr(from, stop + 1 - from));
+    return renderings;
+  }
 };
+
+TEST_F(AlternateChain, ASelectedStretchVariesWhileTheRestOfTheSentenceStays) {
+  struct Case {
+    LONG start, end;
+    std::u16string before, after;  // what every rendering has around the selected stretch
+  } cases[] = {
+      {2, 5, u"私は男性", u"。"},     // "saw": the verb varies, and with it its particle
+      {8, 11, u"私は", u"を見た。"},  // "man"
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::u16string> renderings = SelectedRenderings(c.start, c.end);
+    ASSERT_GE(renderings.size(), 2u) << c.start;
+    EXPECT_EQ(renderings.front(), u"私は男性を見た。") << "the best reading first";
+    EXPECT_EQ(std::set<std::u16string>(renderings.begin(), renderings.end()).size(), renderings.size());
+    for (const std::u16string& rendering : renderings) {
+      EXPECT_EQ(rendering.rfind(c.before, 0), 0u) << c.start << " " << zr::Utf16ToUtf8(rendering);
+      EXPECT_TRUE(rendering.ends_with(c.after)) << c.start << " " << zr::Utf16ToUtf8(rendering);
+    }
+  }
+  // "saw" gives another verb than 見た.
+  const std::vector<std::u16string> verbs = SelectedRenderings(2, 5);
+  EXPECT_TRUE(std::any_of(verbs.begin(), verbs.end(),
+                          [](const std::u16string& r) { return r.find(u"見た") == std::u16string::npos; }));
+  // A region that holds no word leaves the one best rendering.
+  EXPECT_EQ(SelectedRenderings(1, 2), (std::vector<std::u16string>{u"私は男性を見た。"}));
+}
 
 TEST_F(AlternateChain, AFailedRenderingIsPassedOverAndALockFailureLeavesTheRun) {
   FailingAltTranslator whole;
