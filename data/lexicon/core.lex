@@ -218,7 +218,7 @@ just       | ADV   | adv | ちょうど/adv; ただ/adv
 still      | ADV   | adv | まだ/adv
 already    | ADV   | adv | すでに/adv; もう/adv
 yet        | ADV   | adv | まだ/adv
-again      | ADV   | adv | 再び/adv; また/adv
+again      | ADV   | adv | また/adv; 再び/adv
 here       | HERE  |  | ここ/pn
 there      | THERE |  | そこ/pn
 there      | ADV   | adv | そこに/adv
@@ -3790,3 +3790,7 @@ ms.        | TITLE2 |  | さん/n
 miss       | TITLE2 |  | さん/n
 dr.        | TITLE2 |  | 先生/n
 professor  | TITLE2 |  | 先生/n
+
+# Everyday readings of words whose dictionary sense ranks a bookish word first: help as a noun is
+# 助け (一助 is "a little help").
+help       | N     | noun.mass | 助け/n
