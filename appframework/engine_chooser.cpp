@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/com/com_values.h"
+
 std::string GetSourceLanguageName(const std::string& pair) { return pair.substr(0, pair.find(' ')); }
 
 std::string GetTargetLanguageName(const std::string& pair) {
@@ -86,4 +88,15 @@ MenuPosition EngineMenuPosition(int originX, int originY, int current, int count
     at.y = std::max(0, at.y);
   }
   return at;
+}
+
+std::u16string GetEngineTargetLanguageName(const TranslationEngineObjectSuite& objects) {
+  if (!objects.Specification().Empty()) return objects.Specification().GetTargetLanguageW();
+  zr::ComPtr<IDispatch> engine = objects.HeldEngine();
+  zr::ComPtr<ITranslationEngine2> engine2;
+  if (!engine || FAILED(engine->QueryInterface(IID_ITranslationEngine2, engine2.ReleaseAndGetVoidAddress())))
+    CheckHResult(E_NOINTERFACE);
+  zr::Bstr name;
+  CheckHResult(engine2->get_TargetLanguageName(name.ReleaseAndGetAddressOf()));
+  return name.Text();
 }

@@ -85,3 +85,8 @@ std::string GetTargetLanguageName(const std::string& pair);
 std::string GetPairBitmapName(const std::string& pair);
 // "E->J" for "English to Japanese"; "?->?" for no pair.
 std::string GetEngineConfigLabel(const std::string& pair);
+
+// The target language of the suite's engine, for naming translated files: from its description
+// when it has one, else asked of the held engine (ITranslationEngine2). Throws the failing
+// HRESULT as zr::ComError, E_NOINTERFACE when there is no engine or it lacks that interface.
+std::u16string GetEngineTargetLanguageName(const TranslationEngineObjectSuite& objects);

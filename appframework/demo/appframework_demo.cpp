@@ -1,15 +1,19 @@
 // appframework-demo: shows the framework's windows (alerts 304 and 310, an option sheet with the
 // shared engine page, the About box, the engine's options editor, the big list box) in one
-// interface language and writes, for each, a screenshot and a JSON dump of its controls.
+// interface language, and the language-pair menu's items as they paint themselves (current,
+// highlighted, greyed and plain), and writes, for each, a screenshot and a JSON dump of its
+// controls.
 //
-//   appframework-demo --lang=N --show=alerts|sheet|combo|about|options|biglist [--out=FOLDER]
+//   appframework-demo --lang=N --show=alerts|sheet|combo|about|options|biglist|pairmenu [--out=FOLDER]
 //   appframework-demo --wait --out=FOLDER           keep a window open until a later copy hands
 //                                                   over; write its arguments to FOLDER/handover.txt
 //   appframework-demo -RegServer | -UnregServer     register or remove, without a window
 #include <wx/choice.h>
+#include <wx/dcbuffer.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -22,6 +26,7 @@
 
 #include "appframework/alerts.h"
 #include "appframework/app_com_module.h"
+#include "appframework/engine_chooser.h"
 #include "appframework/text_preferences.h"
 #include "appframework/ui_texts.h"
 #include "appframework/wx_about_box.h"
@@ -29,7 +34,9 @@
 #include "appframework/wx_big_list_box.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_engine_page.h"
+#include "appframework/wx_offscreen_drawing.h"
 #include "appframework/wx_options_editor.h"
+#include "appframework/wx_pair_menu_item.h"
 #include "appframework/wx_property_sheet.h"
 #include "client/text_utils.h"
 #include "client/ui_language.h"
@@ -138,10 +145,10 @@ class DemoApp : public AppBase {
     out_ = Option(arguments, "--out=");
     if (out_.empty()) out_ = ".";
     if (show_ != "alerts" && show_ != "sheet" && show_ != "combo" && show_ != "about" && show_ != "options" &&
-        show_ != "biglist" && show_ != "wait") {
-      std::fprintf(
-          stderr,
-          "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about|options|biglist [--out=FOLDER]\n");
+        show_ != "biglist" && show_ != "pairmenu" && show_ != "wait") {
+      std::fprintf(stderr,
+                   "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about|options|biglist|pairmenu "
+                   "[--out=FOLDER]\n");
       failed_ = true;
       return false;
     }
@@ -230,6 +237,8 @@ class DemoApp : public AppBase {
       ShowOptionsEditor();
     } else if (show_ == "biglist") {
       ShowBigList();
+    } else if (show_ == "pairmenu") {
+      ShowPairMenuItems();
     } else {
       AboutBox about(frame_, info_.GetApplicationName(), "8.0.6.1208");
       about.Bind(wxEVT_INIT_DIALOG, [this, &about](wxInitDialogEvent& event) {
@@ -266,6 +275,55 @@ class DemoApp : public AppBase {
         list->SetCaretItem(list->GetTopItem() + 1, false, true);
         RecordThen(&dialog, "biglist-scrolled", [&dialog] { dialog.EndModal(wxID_OK); });
       });
+    });
+    dialog.ShowModal();
+  }
+
+  // Four pairs painted as the pair menu's items: the current one checked, one highlighted, one
+  // greyed and one plain.
+  void ShowPairMenuItems() {
+    struct Item {
+      const char* pair;
+      PairMenuItemState state;
+    };
+    static const Item items[] = {{"English to Japanese", {.checked = true}},
+                                 {"Japanese to English", {.selected = true}},
+                                 {"Spanish to English", {.greyed = true, .disabled = true}},
+                                 {"French to German", {}}};
+    wxDialog dialog(frame_, wxID_ANY, wxString::FromUTF8(kListCaption.Pick()));
+    auto* menu = new wxWindow(&dialog, 1234);
+    menu->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    wxSize size(0, 0);
+    {
+      wxClientDC dc(menu);
+      dc.SetFont(dialog.GetFont());
+      for (const Item& item : items) {
+        wxSize one = MeasurePairMenuItem(dc, LoadPairPicture(GetPairBitmapName(item.pair)),
+                                         wxString::FromUTF8(GetLanguagePairDisplayName(item.pair)));
+        size = wxSize(std::max(size.x, one.x), size.y + one.y);
+      }
+    }
+    menu->SetMinSize(size);
+    menu->Bind(wxEVT_PAINT, [menu, &dialog](wxPaintEvent&) {
+      wxAutoBufferedPaintDC dc(menu);
+      dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU)));
+      dc.Clear();
+      dc.SetFont(dialog.GetFont());
+      int top = 0;
+      for (const Item& item : items) {
+        const wxBitmap picture = LoadPairPicture(GetPairBitmapName(item.pair));
+        const int height = picture.IsOk() ? picture.GetHeight() : 16;
+        DrawPairMenuItem(dc, wxRect(0, top, menu->GetClientSize().x, height), picture,
+                         wxString::FromUTF8(GetLanguagePairDisplayName(item.pair)), item.state);
+        top += height;
+      }
+    });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(menu, 0, wxALL, 12);
+    dialog.SetSizerAndFit(sizer);
+    dialog.Bind(wxEVT_INIT_DIALOG, [this, &dialog](wxInitDialogEvent& event) {
+      event.Skip();
+      RecordThen(&dialog, "pairmenu", [&dialog] { dialog.EndModal(wxID_OK); });
     });
     dialog.ShowModal();
   }

@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, "demo-expected")
 WINDOWS = {"alerts": ["alert304", "alert310"], "sheet": ["sheet-page1", "sheet-engine"],
            "combo": ["combo", "combo-dropped"], "about": ["about"], "options": ["options"],
-           "biglist": ["biglist", "biglist-scrolled"]}
+           "biglist": ["biglist", "biglist-scrolled"], "pairmenu": ["pairmenu"]}
 
 
 def normalised(dump):

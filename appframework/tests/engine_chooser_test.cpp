@@ -6,6 +6,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/com/com_error.h"
+#include "platform/com/com_object.h"
+
 namespace {
 
 TEST(EngineChooserTextsTest, NamesLabelsAndBitmapsOfPairs) {
@@ -124,6 +127,57 @@ TEST(EngineChooserTest, TheMenuOpensWithTheCurrentPairOverTheButtonAndStaysOnThe
     MenuPosition at = EngineMenuPosition(100, c.originY, c.current, c.count, c.workBottom, c.autoHide);
     EXPECT_EQ(at.x, c.x) << c.name;
     EXPECT_EQ(at.y, c.y) << c.name;
+  }
+}
+
+// An engine that names its target language, or fails with `failure`.
+class NamingEngine : public zr::ComObject<zr::DualImpl<ITranslationEngine2>> {
+ public:
+  HRESULT get_TargetLanguageName(BSTR* value) override {
+    if (FAILED(failure)) return failure;
+    *value = SysAllocString(u"Spanish");
+    return S_OK;
+  }
+  HRESULT failure = S_OK;
+};
+class OldestEngine : public zr::ComObject<zr::DualImpl<ITranslationEngine>> {};
+class TargetSpecification : public zr::ComObject<zr::DualImpl<ITranslationEngineSpecification>> {
+ public:
+  HRESULT get_TargetLanguage(BSTR* value) override {
+    *value = SysAllocString(u"Japanese");
+    return S_OK;
+  }
+};
+
+TEST(EngineTargetLanguageTest, DescriptionFirstThenTheEngineElseItsFailure) {
+  auto naming = zr::MakeObject<NamingEngine>();
+  auto spec = zr::MakeObject<TargetSpecification>();
+  // The description wins over the engine.
+  EXPECT_EQ(GetEngineTargetLanguageName(
+                TranslationEngineObjectSuite(naming.Get(), nullptr, EngineSpecificationRef(spec.Get()))),
+            u"Japanese");
+  EXPECT_EQ(GetEngineTargetLanguageName(TranslationEngineObjectSuite(naming.Get(), nullptr, {})), u"Spanish");
+
+  auto failing = zr::MakeObject<NamingEngine>();
+  failing->failure = E_FAIL;
+  auto oldest = zr::MakeObject<OldestEngine>();
+  struct Case {
+    const char* name;
+    IDispatch* engine;
+    HRESULT thrown;
+  } cases[] = {
+      {"failing engine", failing.Get(), E_FAIL},
+      {"no engine", nullptr, E_NOINTERFACE},
+      {"engine of the first interface only", oldest.Get(), E_NOINTERFACE},
+  };
+  for (const Case& c : cases) {
+    HRESULT thrown = S_OK;
+    try {
+      GetEngineTargetLanguageName(TranslationEngineObjectSuite(c.engine, nullptr, {}));
+    } catch (const zr::ComError& error) {
+      thrown = error.Result();
+    }
+    EXPECT_EQ(thrown, c.thrown) << c.name;
   }
 }
 

@@ -31,6 +31,7 @@
 #include "appframework/wx_property_sheet.h"
 #include "appframework/wx_offscreen_drawing.h"
 #include "appframework/wx_options_editor.h"
+#include "appframework/wx_pair_menu_item.h"
 #include "appframework/wx_text_field.h"
 #include "client/error_logging_window.h"
 #include "client/pref_files.h"
@@ -411,6 +412,56 @@ TEST_F(WxTest, TransparentPixelsLeaveTheTargetAndTheBitmapUnchanged) {
   EXPECT_EQ(PixelOf(target, 0, 0), *wxBLUE);
   EXPECT_EQ(PixelOf(picture, 0, 0), *wxWHITE);  // the bitmap can be drawn again
   EXPECT_EQ(PixelOf(picture, 1, 1), *wxRED);
+}
+
+// A pair menu item painted on green: its picture (a red 2-pixel frame around blue) shows whole
+// only when the item is highlighted and can be chosen; the check mark sits in the room left of
+// the picture, which the item leaves as it was.
+TEST_F(WxTest, PairMenuItemsPaintPictureBackgroundAndCheckMarkByState) {
+  wxBitmap picture(40, 16);
+  {
+    wxMemoryDC paint(picture);
+    paint.SetBackground(*wxRED_BRUSH);
+    paint.Clear();
+    paint.SetPen(*wxTRANSPARENT_PEN);
+    paint.SetBrush(*wxBLUE_BRUSH);
+    paint.DrawRectangle(2, 2, 36, 12);
+  }
+  const wxColour menu = wxSystemSettings::GetColour(wxSYS_COLOUR_MENU);
+  const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+  const int c = PairMenuCheckMark().GetWidth();
+  struct Case {
+    const char* name;
+    PairMenuItemState state;
+    wxColour pictureCorner, background;
+  } cases[] = {
+      {"plain", {}, menu, menu},
+      {"selected", {.selected = true}, *wxRED, highlight},
+      {"selected greyed", {.selected = true, .greyed = true, .disabled = true}, menu, highlight},
+      {"checked", {.checked = true}, menu, menu},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    wxBitmap target(120, 16);
+    {
+      wxMemoryDC dc(target);
+      dc.SetBackground(*wxGREEN_BRUSH);
+      dc.Clear();
+      EXPECT_EQ(MeasurePairMenuItem(dc, picture, wxString()).GetHeight(), 16);
+      DrawPairMenuItem(dc, wxRect(0, 0, 120, 16), picture, "E", k.state);
+    }
+    EXPECT_EQ(PixelOf(target, c, 0), k.pictureCorner);
+    EXPECT_EQ(PixelOf(target, c + 2, 2), *wxBLUE);
+    EXPECT_EQ(PixelOf(target, 115, 8), k.background);
+    const wxImage image = target.ConvertToImage();
+    int marked = 0;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < c; ++x) {
+        if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) != *wxGREEN) ++marked;
+      }
+    }
+    EXPECT_EQ(marked > 0, k.state.checked) << marked << " pixels of the check room painted";
+  }
 }
 
 // Every window of `parent`'s tree with the id.
