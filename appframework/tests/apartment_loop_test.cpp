@@ -84,7 +84,12 @@ TEST_F(ApartmentLoopTest, CallsRunOnTheWindowThreadWhileTheWindowAndAModalAlertA
   state = StateOnce(probe.Get(), [](LONG s) { return (s & kProbeAlertOpen) == 0; });
   EXPECT_EQ(state, kProbeOnUiThread | kProbeWindowShown);
 
-  Call(probe.Get(), kProbeQuit);
+  // The probe may close its connections before its answer to Quit goes out: either is fine.
+  VARIANT ignored;
+  VariantInit(&ignored);
+  DISPPARAMS none{};
+  const HRESULT quit = probe->Invoke(kProbeQuit, IID_NULL, 0, DISPATCH_METHOD, &none, &ignored, nullptr, nullptr);
+  EXPECT_TRUE(quit == S_OK || quit == RPC_E_SERVER_DIED || quit == RPC_E_DISCONNECTED) << std::hex << quit;
 }
 
 }  // namespace
