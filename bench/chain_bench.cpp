@@ -24,18 +24,14 @@ std::vector<std::u16string> EnglishChunks() {
   std::u16string text;
   const size_t target = 10 * 1024 * 1024;
   for (size_t i = 0; text.size() < target; ++i) text += kSentences[i % std::size(kSentences)];
-  std::vector<std::u16string> chunks;
-  for (size_t i = 0; i < text.size(); i += 65536) chunks.push_back(text.substr(i, 65536));
-  return chunks;
+  return InChunks(text);
 }
 
 void BM_PlainChainPassThrough(benchmark::State& state) {
   zr::TemporaryRegistry registry;
   auto loader = std::make_shared<NoDictionaries>();
-  auto prefs = zr::MakeObject<TranslationPreferences>(loader);
+  auto prefs = BenchPreferences(loader);
   IDispatch* object = static_cast<ITranslationPreferences2*>(prefs.Get());
-  FillDefaultPreferences(PreferencesAccessor(object));
-  PreferencesAccessor(object).SetPreference(std::string_view("UseLearning"), std::string_view("0"));
   const std::vector<std::u16string> chunks = EnglishChunks();
   size_t characters = 0;
   for (const auto& c : chunks) characters += c.size();

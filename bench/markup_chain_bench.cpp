@@ -46,18 +46,14 @@ std::vector<std::u16string> HtmlChunks(size_t megabytes) {
   const size_t target = megabytes * 1024 * 1024;
   for (size_t i = 0; text.size() < target; ++i) text += kBlocks[i % std::size(kBlocks)];
   text += u"</BODY></HTML>\n";
-  std::vector<std::u16string> chunks;
-  for (size_t i = 0; i < text.size(); i += 65536) chunks.push_back(text.substr(i, 65536));
-  return chunks;
+  return InChunks(text);
 }
 
 void BM_HtmlChainPassThrough(benchmark::State& state) {
   zr::TemporaryRegistry registry;
   auto loader = std::make_shared<NoDictionaries>();
-  auto prefs = zr::MakeObject<TranslationPreferences>(loader);
+  auto prefs = BenchPreferences(loader);
   IDispatch* object = static_cast<ITranslationPreferences2*>(prefs.Get());
-  FillDefaultPreferences(PreferencesAccessor(object));
-  PreferencesAccessor(object).SetPreference(std::string_view("UseLearning"), std::string_view("0"));
   PreferencesAccessor(object).SetPreference(std::string_view("HTML"), std::string_view("1"));
   PreferencesAccessor(object).SetPreference(std::string_view("HTMLBaseURL"), std::string_view("example.com/"));
   const std::vector<std::u16string> chunks = HtmlChunks(static_cast<size_t>(state.range(0)));
