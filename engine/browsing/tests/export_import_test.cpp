@@ -2,10 +2,7 @@
 // object in one process: a round trip of entries of every part of speech field by field, the
 // rules of the import (postpositions, preferred flag, completed and refused entries, progress),
 // and hostile documents that must be refused without reading anything.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +18,7 @@
 #include "engine/userdict/text_conversions.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/activation.h"
+#include "platform/xml/tests/loopback_listener.h"
 
 namespace {
 
@@ -472,16 +470,9 @@ TEST_F(ExportImportTest, HostileDocumentsAreRefusedAndImportNothing) {
   ASSERT_TRUE(file);
   fputs("cat", file);
   fclose(file);
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::u16string http = zr::Utf8ToUtf16("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/e");
+  LoopbackListener listener;
+  ASSERT_TRUE(listener.Listening());
+  const std::u16string http = zr::Utf8ToUtf16(listener.Url("/e"));
   const std::u16string fileUrl = zr::Utf8ToUtf16("file://" + secret);
 
   auto document = [](std::u16string_view doctype, std::u16string_view source) {
@@ -526,8 +517,7 @@ TEST_F(ExportImportTest, HostileDocumentsAreRefusedAndImportNothing) {
                    nullptr, reports->AsDispatch()),
             S_OK);
   EXPECT_EQ(Stored(to_), 0u);
-  EXPECT_LT(accept(listener, nullptr, nullptr), 0) << "the import connected to the entity's server";
-  close(listener);
+  EXPECT_FALSE(listener.Connected()) << "the import connected to the entity's server";
   // The same entry without the hostile parts is read.
   EXPECT_EQ(Import(document(u"", u"cat")), S_OK);
   EXPECT_EQ(Stored(to_), 1u);

@@ -2,11 +2,8 @@
 // entity declarations and external subsets.
 #include "platform/xml/dom_document.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +12,7 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
+#include "platform/xml/tests/loopback_listener.h"
 
 namespace {
 
@@ -267,23 +265,15 @@ TEST_F(DomRefusalTest, EntityDeclarationsAndExternalSubsetsAreRefused) {
 }
 
 TEST(DomNetworkTest, AnExternalSubsetOnTheNetworkIsNeverFetched) {
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x.dtd";
+  LoopbackListener listener;
+  ASSERT_TRUE(listener.Listening());
+  std::string url = listener.Url("/x.dtd");
   std::u16string wideUrl(url.begin(), url.end());
 
   auto document = NewDocument();
   EXPECT_FALSE(Load(document.Get(), u"<!DOCTYPE a SYSTEM \"" + wideUrl + u"\"><a/>"));
   EXPECT_FALSE(Load(document.Get(), u"<!DOCTYPE a [<!ENTITY e SYSTEM \"" + wideUrl + u"\">]><a>&e;</a>"));
-  EXPECT_LT(accept(listener, nullptr, nullptr), 0) << "the parser connected to the entity's server";
-  close(listener);
+  EXPECT_FALSE(listener.Connected()) << "the parser connected to the entity's server";
 }
 
 }  // namespace
