@@ -1,6 +1,40 @@
 #include "engine/parser/alt_translation_helper.h"
 
 #include <algorithm>
+#include <vector>
+
+bool FindNodeOutputSpan(TextSpan& output, const zr::ParseGraphNode* root, TextSpan source) {
+  // Each entry is a node whose subtree and following siblings are still to be searched.
+  std::vector<const zr::ParseGraphNode*> pending;
+  if (root) pending.push_back(root);
+  while (!pending.empty()) {
+    const zr::ParseGraphNode* node = pending.back();
+    pending.pop_back();
+    if (node->sourceStart != zr::ParseGraphNode::kNoPosition && node->sourceStart == source.start &&
+        node->sourceEnd == source.end) {
+      output = {node->outputStart, node->outputEnd};
+      return true;
+    }
+    if (node->nextSibling) pending.push_back(node->nextSibling);
+    if (node->firstChild) pending.push_back(node->firstChild);
+  }
+  return false;
+}
+
+TextSpan AltTranslationHelper::ExtentSource() const {
+  const std::vector<TokenRecord>& tokens = context_.tokenRecords;
+  return {tokens[extent_.first].start, tokens[extent_.last].end};
+}
+
+void AltTranslationHelper::WordExtents(IntArray& extents, const zr::ParseGraphNode* tree) const {
+  extents.Resize(0, 0);
+  for (const TokenRecord& token : context_.tokenRecords) {
+    TextSpan output;
+    const bool found = token.start < token.end && FindNodeOutputSpan(output, tree, {token.start, token.end});
+    extents.Append(found ? output.start : -1);
+    extents.Append(found ? output.end : -1);
+  }
+}
 
 int AltTranslationHelper::FindExtent(uint16_t start, uint16_t end) {
   const std::vector<TokenRecord>& tokens = context_.tokenRecords;

@@ -56,6 +56,7 @@ void EtoJAltTranslator::PrepareAlternatives() {
         alternativeCount_ = 1;
         return;
       }
+      requestedSpan_ = helper.ExtentSource();
     }
     size_t readings = scores_->TopList().scores.size();
     // Without a scored reading the best analysis is the one rendering.
@@ -74,6 +75,26 @@ bool EtoJAltTranslator::RenderAlternative(std::vector<TokenValue>& outTokens,
   return RenderReading(outTokens, wordRecords, *context_, sentence_, scores_.get(), place, text);
 }
 
+void EtoJAltTranslator::LocateChoiceSpan(const SentenceContext& context, const zr::ParseGraphNode& root,
+                                         const std::string& text) {
+  // Output positions count Shift-JIS bytes; the renderings handed on count UTF-16 units.
+  auto wide = [&text](TextSpan span) {
+    return TextSpan{static_cast<uint16_t>(WideLength(text, span.start)),
+                    static_cast<uint16_t>(WideLength(text, span.end))};
+  };
+  TextSpan located;
+  if (requestedSpan_ && FindNodeOutputSpan(located, &root, *requestedSpan_)) rendered_.choice = wide(located);
+  IntArray extents;
+  AltTranslationHelper(context).WordExtents(extents, &root);
+  for (uint32_t i = 0; i + 1 < extents.Count(); i += 2) {
+    if (extents[i] < 0) {
+      rendered_.words.emplace_back();
+    } else {
+      rendered_.words.push_back(wide({static_cast<uint16_t>(extents[i]), static_cast<uint16_t>(extents[i + 1])}));
+    }
+  }
+}
+
 void EtoJAltTranslator::TranslateNextSentence() {
   if (!OutputQueue().empty()) return;
   if (alternativeCount_ == kNotPrepared) PrepareAlternatives();
@@ -83,6 +104,7 @@ void EtoJAltTranslator::TranslateNextSentence() {
     std::vector<SentenceWordRecord> wordRecords;
     std::u16string text;
     bool rendered = false;
+    rendered_ = {};
     try {
       rendered = RenderAlternative(outTokens, wordRecords, place, text);
     } catch (const LockAttemptFailed&) {
@@ -92,6 +114,8 @@ void EtoJAltTranslator::TranslateNextSentence() {
     }
     // A reading that renders like an earlier one is passed over.
     if (!rendered || !producedTexts_.insert(text).second) continue;
+    rendered_.text = text;
+    renderings_.push_back(std::move(rendered_));
     StoreWordAlignment(sentence_.back(), wordRecords);
     QueueTranslation(sentence_, outTokens);
     outputStarted_ = true;

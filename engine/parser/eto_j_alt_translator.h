@@ -5,16 +5,26 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/parser/alt_translation_helper.h"
 #include "engine/parser/eto_j_translator.h"
 
 // A selection of the sentence, in UTF-16 offsets of its text.
 struct SentenceSelection {
   uint32_t start = 0;
   uint32_t end = 0;
+};
+
+// A rendering handed on, with where the selected stretch and each word of the sentence sit in it
+// (UTF-16 units of its text; empty where the rendering has no node of their own for them).
+struct RenderedAlternative {
+  std::u16string text;
+  std::optional<TextSpan> choice;
+  std::vector<std::optional<TextSpan>> words;  // one per token of the analysed sentence
 };
 
 // Runs on its chain's thread only. A sentence that cannot be analysed goes on once as its own
@@ -30,6 +40,8 @@ class EtoJAltTranslator : public EtoJTranslator {
 
   // The selections of the sentence, innermost first (selection marks never reach the output).
   const std::vector<SentenceSelection>& Selections() const { return selections_; }
+  // The renderings handed on so far, in order.
+  const std::vector<RenderedAlternative>& Renderings() const { return renderings_; }
 
  protected:
   void TranslateNextSentence() override;
@@ -38,6 +50,8 @@ class EtoJAltTranslator : public EtoJTranslator {
   // when it gives no Japanese.
   virtual bool RenderAlternative(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
                                  int place, std::u16string& text);
+  void LocateChoiceSpan(const SentenceContext& context, const zr::ParseGraphNode& root,
+                        const std::string& text) override;
 
  private:
   void PrepareAlternatives();
@@ -53,4 +67,8 @@ class EtoJAltTranslator : public EtoJTranslator {
   std::vector<uint32_t> openSelections_;
   std::vector<SentenceSelection> selections_;
   std::unique_ptr<ForestScores> scores_;
+  // The source of the selected stretch, once a reading analyses it as one.
+  std::optional<TextSpan> requestedSpan_;
+  RenderedAlternative rendered_;
+  std::vector<RenderedAlternative> renderings_;
 };

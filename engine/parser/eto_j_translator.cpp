@@ -14,19 +14,19 @@
 #include "engine/text/token_preparer.h"
 #include "platform/kernel/code_pages.h"
 
+size_t WideLength(const std::string& text, size_t byteCount) {
+  std::string_view part(text.data(), std::min(byteCount, text.size()));
+  std::u16string wide = zr::ToUtf16(part, 932);
+  if (wide.empty() && !part.empty()) wide = zr::ToUtf16(part, GetACP());
+  return wide.size();
+}
+
 namespace {
 
 // Conversions of the sentence's texts: code page 932, else the ANSI code page.
 std::string NarrowFromWide(std::u16string_view text) {
   std::string narrow = zr::FromUtf16(text, 932);
   return narrow.empty() && !text.empty() ? zr::FromUtf16(text, GetACP()) : narrow;
-}
-
-size_t WideLength(const std::string& text, size_t byteCount) {
-  std::string_view part(text.data(), std::min(byteCount, text.size()));
-  std::u16string wide = zr::ToUtf16(part, 932);
-  if (wide.empty() && !part.empty()) wide = zr::ToUtf16(part, GetACP());
-  return wide.size();
 }
 
 bool ContainsDoubleByteText(const std::string& text) {
@@ -387,6 +387,7 @@ bool EtoJTranslator::RenderReading(std::vector<TokenValue>& outTokens, std::vect
   zr::RenderJapaneseText(text, tree.get(), context.properNounMode, context.tokenRecords, context.showArts != 0);
   target = zr::ToUtf16(text, 932);
   if (target.empty() || IsAllWhiteSpace(target)) return false;
+  LocateChoiceSpan(context, *tree, text);
   // Alignments count Shift-JIS bytes; the output words count UTF-16 units.
   std::vector<WordAlignment> alignments = zr::BuildWordAlignments(tree.get());
   for (WordAlignment& a : alignments) {

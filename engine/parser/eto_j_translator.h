@@ -23,6 +23,9 @@
 #include "engine/userdict/simple_file_lock.h"
 #include "engine/userdict/translation_memory.h"
 
+// The number of UTF-16 units that the first `byteCount` bytes of a Shift-JIS text make.
+size_t WideLength(const std::string& text, size_t byteCount);
+
 // Unknown words of a chain, by the serial of their token (-1 when no token was found for one).
 using UnknownWordMap = std::map<int64_t, std::string>;
 
@@ -82,6 +85,12 @@ class EtoJTranslator : public Filter {
   // Lexical look-up; false only when too many words are unknown.
   virtual bool LookupWords(SentenceContext& context, const Dictionary_EX& dictionary);
   virtual void NoteSentenceRejected(int reason) { (void)reason; }
+  // Called with each rendered tree and its Shift-JIS text before the tree is freed; the
+  // alternate-translation translator finds the selected stretch in it.
+  virtual void LocateChoiceSpan(const SentenceContext& context, const zr::ParseGraphNode& root,
+                                const std::string& text) {
+    (void)context, (void)root, (void)text;
+  }
   virtual bool ParseSentence(SentenceContext& context);
   virtual void TranslateNextSentence();
   // Lets a subclass take a token out of sentence reading.

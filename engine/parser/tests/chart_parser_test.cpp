@@ -262,6 +262,64 @@ TEST(AltTranslationHelper, FindExtentMapsATextRangeToTheTokensItCovers) {
   }
 }
 
+// A rendered tree of "w w w": the sentence over its words at 0-1 and 2-3; the first word's node
+// holds another over the same word, the second word has two nodes in a row, and a generated node
+// without a source stands between them.
+struct RenderedTree {
+  zr::ParseGraphNode* root = Add(nullptr, {0, 5}, {0, 10});
+  zr::ParseGraphNode* first = Add(root, {0, 1}, {0, 4});
+  zr::ParseGraphNode* inner = Add(first, {0, 1}, {0, 2});
+  zr::ParseGraphNode* generated = Add(root, {zr::ParseGraphNode::kNoPosition, zr::ParseGraphNode::kNoPosition}, {4, 6});
+  zr::ParseGraphNode* second = Add(root, {2, 3}, {6, 8});
+  zr::ParseGraphNode* again = Add(root, {2, 3}, {8, 10});
+  ~RenderedTree() { zr::ParseGraphNode::DeleteSubtree(root); }
+
+  // A node with the given source and output as the last child of `holder`.
+  static zr::ParseGraphNode* Add(zr::ParseGraphNode* holder, TextSpan source, TextSpan output) {
+    auto* node = new zr::ParseGraphNode;
+    node->sourceStart = source.start, node->sourceEnd = source.end;
+    node->outputStart = output.start, node->outputEnd = output.end;
+    if (holder && holder->firstChild)
+      holder->firstChild->LastSibling()->SetNextSibling(node);
+    else if (holder)
+      holder->SetFirstChild(node);
+    return node;
+  }
+};
+
+TEST(AltTranslationHelper, TheFirstNodeOverASourceStretchGivesItsOutput) {
+  const RenderedTree tree;
+  struct Case {
+    TextSpan source;
+    bool found;
+    TextSpan output;
+  } cases[] = {
+      {{0, 5}, true, {0, 10}},
+      {{0, 1}, true, {0, 4}},  // the outer of two nodes over the word
+      {{2, 3}, true, {6, 8}},  // the earlier of two siblings
+      {{4, 5}, false, {}},     // a word without a node
+      {{0, 3}, false, {}},     // no node over exactly that stretch
+      {{zr::ParseGraphNode::kNoPosition, zr::ParseGraphNode::kNoPosition}, false, {}},  // not a generated node
+  };
+  for (const Case& c : cases) {
+    TextSpan output{99, 99};
+    EXPECT_EQ(FindNodeOutputSpan(output, tree.root, c.source), c.found) << c.source.start << "-" << c.source.end;
+    const TextSpan expected = c.found ? c.output : TextSpan{99, 99};
+    EXPECT_EQ(output, expected) << c.source.start << "-" << c.source.end;
+  }
+  TextSpan output;
+  EXPECT_FALSE(FindNodeOutputSpan(output, nullptr, {0, 5}));
+
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  ParseFixture fixture(3, grammar);
+  IntArray extents;
+  extents.Append(42);  // what the array held before is replaced
+  AltTranslationHelper(fixture.context).WordExtents(extents, tree.root);
+  std::vector<int32_t> values;
+  for (uint32_t i = 0; i < extents.Count(); ++i) values.push_back(extents[i]);
+  EXPECT_EQ(values, (std::vector<int32_t>{0, 4, 6, 8, -1, -1}));
+}
+
 TEST(ForestScores, PinnedReadingsDifferInsideTheStretchOnly) {
   zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
   // Four nouns bracket in five ways; a stretch keeps as many readings as it has analyses.

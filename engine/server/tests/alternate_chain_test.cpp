@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,16 +54,24 @@ class AlternateChain : public BuildDataPreferences {
     return sink->All();
   }
 
-  // Each rendering of "I saw a man." that the chain writes for the caller's region.
-  std::vector<std::u16string> SelectedRenderings(LONG selStart, LONG selEnd) {
+  // Runs the alternate chain over "I saw a man." for the caller's region; `all` gets what the
+  // sink received.
+  std::vector<RenderedAlternative> SelectedAlternatives(LONG selStart, LONG selEnd, std::u16string* all = nullptr) {
     auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man."});
     auto sink = zr::MakeObject<zr::testing::PlainSink>();
     InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
     ZREJAltTranslationChain chain(preferences, source.Get(), sink.Get(), preferences.GetDecorePrefs(), selStart,
                                   selEnd);
     chain.RunChain();
+    if (all) *all = sink->All();
+    return chain.AltTranslator().Renderings();
+  }
+
+  // Each rendering of "I saw a man." that the chain writes for the caller's region.
+  std::vector<std::u16string> SelectedRenderings(LONG selStart, LONG selEnd) {
+    std::u16string all;
+    SelectedAlternatives(selStart, selEnd, &all);
     std::vector<std::u16string> renderings;
-    const std::u16string all = sink->All();
     for (size_t from = 0, stop; (stop = all.find(u'。', from)) != std::u16string::npos; from = stop + 1)
       renderings.push_back(all.substr(from, stop + 1 - from));
     return renderings;
@@ -92,6 +102,44 @@ TEST_F(AlternateChain, ASelectedStretchVariesWhileTheRestOfTheSentenceStays) {
                           [](const std::u16string& r) { return r.find(u"見た") == std::u16string::npos; }));
   // A region that holds no word leaves the one best rendering.
   EXPECT_EQ(SelectedRenderings(1, 2), (std::vector<std::u16string>{u"私は男性を見た。"}));
+}
+
+TEST_F(AlternateChain, EachRenderingSaysWhereTheSelectedStretchAndEachWordSit) {
+  // The text of `span` in `rendering`, or "-" for none.
+  auto textOf = [](const std::u16string& rendering, const std::optional<TextSpan>& span) {
+    return span ? zr::Utf16ToUtf8(rendering.substr(span->start, span->end - span->start)) : std::string("-");
+  };
+  struct Case {
+    LONG start, end;
+    size_t word;  // the selected word's token
+    std::u16string after;
+  } cases[] = {
+      {2, 5, 1, u"た。"},       // "saw": the verb's stem, without the particle before it
+      {8, 11, 3, u"を見た。"},  // "man"
+  };
+  for (const Case& c : cases) {
+    std::vector<RenderedAlternative> renderings = SelectedAlternatives(c.start, c.end);
+    ASSERT_GE(renderings.size(), 2u) << c.start;
+    for (const RenderedAlternative& r : renderings) {
+      const std::string text = zr::Utf16ToUtf8(r.text);
+      ASSERT_TRUE(r.choice) << text;
+      ASSERT_EQ(r.words.size(), 5u) << text;
+      EXPECT_EQ(r.words[c.word], r.choice) << text << " the stretch is the selected word's";
+      EXPECT_EQ(textOf(r.text, r.words[0]), "私") << text;
+      EXPECT_EQ(textOf(r.text, r.words[2]), "-") << text << " the article has no word of its own";
+      EXPECT_EQ(textOf(r.text, r.words[4]), "。") << text;
+      EXPECT_EQ(r.text.substr(r.choice->end), c.after) << text << " [" << textOf(r.text, r.choice) << "]";
+      // Before the stretch: 私は, or 私は, the man and his particle.
+      EXPECT_TRUE(r.choice->start == 2 || r.choice->start == r.words[3]->end + 1) << text;
+    }
+  }
+  // Without a selection no stretch is located; a selection no reading analyses gives none either.
+  for (auto [start, end] : {std::pair<LONG, LONG>{-1, -1}, {1, 2}}) {
+    std::vector<RenderedAlternative> renderings = SelectedAlternatives(start, end);
+    ASSERT_FALSE(renderings.empty());
+    EXPECT_FALSE(renderings.front().choice) << start;
+    EXPECT_EQ(textOf(renderings.front().text, renderings.front().words[3]), "男性");
+  }
 }
 
 TEST_F(AlternateChain, AFailedRenderingIsPassedOverAndALockFailureLeavesTheRun) {
