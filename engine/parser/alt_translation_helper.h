@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/markup/int_array.h"
 #include "engine/parser/forest_scores.h"
@@ -32,21 +34,38 @@ bool FindNodeOutputSpan(TextSpan& output, const zr::ParseGraphNode* root, TextSp
 class AltTranslationHelper {
  public:
   static constexpr int kNoOutput = 101;
+  // Flags of FindExtent: the range is given in positions of a rendering's output; a node of the
+  // rendering whose output is exactly the range stops the search for a narrower one.
+  enum : unsigned { kOutputPositions = 1, kExact = 2 };
 
   explicit AltTranslationHelper(const SentenceContext& context) : context_(context) {}
 
-  // Maps the text range [start, end) of the sentence (offsets as its tokens count them) to the
-  // tokens it covers: a range inside one word becomes that word. Answers 0 when some analysis
-  // of the forest has a node over exactly those tokens, else kNoOutput.
-  int FindExtent(uint16_t start, uint16_t end);
-  const TokenExtent& Extent() const { return extent_; }
-  // The source text of the found extent.
-  TextSpan ExtentSource() const;
+  // Maps the range [start, end) to the stretches of tokens that readings can vary over, kept in
+  // Extents(). In source offsets (as the sentence's tokens count them): a range inside one word
+  // becomes that word, and the stretches are those of the forest's nodes that cover the range's
+  // words, narrowest first, those that `tree` (the best reading, when given) has a node over
+  // before the others. In output positions of `tree` (a rendering of the sentence): a range
+  // inside the output of one word stands for that word; otherwise the nodes of the rendering made
+  // from the parse that hold the range, innermost first. Answers 0, or kNoOutput when nothing
+  // corresponds.
+  int FindExtent(uint16_t start, uint16_t end, unsigned flags = 0, const zr::ParseGraphNode* tree = nullptr);
+  const std::vector<TokenExtent>& Extents() const { return extents_; }
+  // The source text of tokens `extent`.
+  TextSpan SourceOf(const TokenExtent& extent) const;
   // Two elements per token of the sentence, in order: the output start and end of the word in
   // the rendered tree, or -1 and -1 when the word has no node of its own there.
   void WordExtents(IntArray& extents, const zr::ParseGraphNode* tree) const;
 
  private:
+  int FindSourceExtent(uint16_t start, uint16_t end, const zr::ParseGraphNode* best);
+  int FindOutputExtent(uint16_t start, uint16_t end, bool exact, const zr::ParseGraphNode* rendered);
+  // The nodes of the rendering made from the parse whose output holds [start, end), innermost
+  // first.
+  void CheckJExtentEquivGraphWalker(uint16_t start, uint16_t end, bool exact, const zr::ParseGraphNode* rendered);
+  // The tokens of a source stretch, when they start and end with it.
+  std::optional<TokenExtent> TokensOf(TextSpan source) const;
+  bool ForestHas(const TokenExtent& extent) const;
+
   const SentenceContext& context_;
-  TokenExtent extent_;
+  std::vector<TokenExtent> extents_;
 };

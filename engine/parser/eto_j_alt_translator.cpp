@@ -2,6 +2,7 @@
 
 #include "engine/parser/alt_translation_helper.h"
 #include "engine/parser/hit_limit_exception.h"
+#include "engine/parser/parse_tree_builder.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_kinds.h"
 #include "engine/text/feature_use_record.h"
@@ -42,21 +43,26 @@ void EtoJAltTranslator::PrepareAlternatives() {
     if (!PrepareSentence(*context_, sentence_, dictionary_) || !ParseSentence(*context_)) return;
     scores_ = std::make_unique<ForestScores>(*context_, kMostReadings);
     scores_->ScoreParseGraph();
-    // With a selection the readings differ inside it; a selection that no reading analyses as
-    // one stretch leaves the best reading as the one rendering.
+    // With a selection the readings differ inside the narrowest stretch over it that some
+    // reading analyses as one; a selection that holds no word leaves the best reading as the one
+    // rendering.
     if (!selections_.empty()) {
       AltTranslationHelper helper(*context_);
-      if (helper.FindExtent(static_cast<uint16_t>(selections_.front().start),
-                            static_cast<uint16_t>(selections_.front().end)) != 0) {
+      std::unique_ptr<zr::ParseGraphNode, void (*)(zr::ParseGraphNode*)> best(
+          BuildParseTree(*context_, scores_.get(), 0), zr::ParseGraphNode::DeleteSubtree);
+      helper.FindExtent(static_cast<uint16_t>(selections_.front().start),
+                        static_cast<uint16_t>(selections_.front().end), 0, best.get());
+      for (const TokenExtent& extent : helper.Extents()) {
+        if (scores_->PinExtent(extent.first, extent.last)) {
+          requestedSpan_ = helper.SourceOf(extent);
+          break;
+        }
+        scores_->ScoreParseGraph();  // a failed pin leaves its rows behind
+      }
+      if (!requestedSpan_) {
         alternativeCount_ = 1;
         return;
       }
-      if (!scores_->PinExtent(helper.Extent().first, helper.Extent().last)) {
-        scores_->ScoreParseGraph();
-        alternativeCount_ = 1;
-        return;
-      }
-      requestedSpan_ = helper.ExtentSource();
     }
     size_t readings = scores_->TopList().scores.size();
     // Without a scored reading the best analysis is the one rendering.

@@ -74,22 +74,21 @@ ParseGraphNode* MakeNode(const SentenceContext& context, const ChartNode& chartN
   if (chartNode.flags & kNodeBoundarySplit) node->flags |= ParseGraphNode::kChartBuilt;
   node->spanExtent = static_cast<uint16_t>(chartNode.spanEnd - chartNode.spanStart);
   node->spanEnd = chartNode.spanEnd;
-  auto setSourceRange = [&] {
-    if (chartNode.spanEnd >= context.tokenRecords.size()) return;
+  // Every node of the parse knows the source text it covers (a rendering's nodes made later
+  // do not).
+  if (chartNode.spanEnd < context.tokenRecords.size()) {
     node->sourceStart = context.tokenRecords[chartNode.spanStart].start;
     node->sourceEnd = context.tokenRecords[chartNode.spanEnd].end;
-  };
+  }
   if (chartNode.flags & kNodeHasReading) {
     node->flags |= ParseGraphNode::kHasReading;
     node->entryPair = std::make_unique<zr::NodeReading>(zr::NodeReading{chartNode.reading, chartNode.paraphrase});
     ChooseParaphrase(context, chartNode, *node);
-    setSourceRange();
   } else if ((chartNode.flags & kNodeSourceWords) && chartNode.spanEnd < context.tokenRecords.size()) {
     std::u16string braced = context.BracedSourceText(context.tokenRecords[chartNode.spanStart].token,
                                                      context.tokenRecords[chartNode.spanEnd].token);
     node->text = zr::FromUtf16(braced, 932);
     node->textKind = kNounKind;
-    setSourceRange();
   }
   node->features = chartNode.records;
   return node;

@@ -14,12 +14,13 @@
 #include "engine/parser/forest_scores.h"
 #include "engine/parser/grammar_tables.h"
 #include "engine/parser/hit_limit_exception.h"
+#include "engine/parser/japanese_output.h"
 #include "engine/parser/parse_tree_builder.h"
 #include "engine/parser/tests/lookup_fixture.h"
 
 namespace {
 
-constexpr uint16_t kN = 22, kNP = 26, kS = 42;
+constexpr uint16_t kN = 22, kNP = 26, kVP = 35, kS = 42;
 
 struct TestRule {
   uint16_t mother, left, right;  // right 0: unary
@@ -235,30 +236,35 @@ std::vector<std::string> ReadingTrees(const SentenceContext& context, const Fore
   return trees;
 }
 
-TEST(AltTranslationHelper, FindExtentMapsATextRangeToTheTokensItCovers) {
-  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
-  ParseFixture fixture(3, grammar);  // "w w w": the words at 0-1, 2-3 and 4-5
-  ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+TEST(AltTranslationHelper, FindExtentMapsATextRangeToTheStretchesOverItsWords) {
+  // Every stretch of words is a noun phrase, or, in the second grammar, only the pair of the
+  // last two words (and the sentence over all three) is.
+  zr::GrammarTables anyPairs = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  zr::GrammarTables lastPair = MakeGrammar({{kNP, kN, 0}, {kVP, kNP, kNP}, {kS, kNP, kVP}});
+  using Extents = std::vector<TokenExtent>;
   struct Case {
-    uint16_t start, end;
+    const zr::GrammarTables* grammar;
+    uint16_t start, end;  // "w w w": the words at 0-1, 2-3 and 4-5
     int result;
-    TokenExtent extent;
+    Extents extents;
   } cases[] = {
-      {2, 3, 0, {1, 1}},                            // one whole word
-      {1, 4, 0, {1, 1}},                            // a word with the spaces around it
-      {0, 3, 0, {0, 1}},                            // two words
-      {0, 0xFFFF, 0, {0, 2}},                       // the whole sentence, clamped
-      {1, 2, AltTranslationHelper::kNoOutput, {}},  // only a space
-      {6, 9, AltTranslationHelper::kNoOutput, {}},  // beyond the sentence
-      {3, 2, AltTranslationHelper::kNoOutput, {}},  // reversed
-      {2, 2, AltTranslationHelper::kNoOutput, {}},  // empty
+      {&anyPairs, 2, 3, 0, {{1, 1}, {0, 1}, {1, 2}, {0, 2}}},  // one whole word, then what holds it
+      {&anyPairs, 1, 4, 0, {{1, 1}, {0, 1}, {1, 2}, {0, 2}}},  // a word with the spaces around it
+      {&anyPairs, 0, 3, 0, {{0, 1}, {0, 2}}},                  // two words
+      {&anyPairs, 0, 0xFFFF, 0, {{0, 2}}},                     // the whole sentence, clamped
+      {&lastPair, 2, 5, 0, {{1, 2}, {0, 2}}},                  // the pair the grammar makes
+      {&lastPair, 0, 3, 0, {{0, 2}}},                          // two words no node groups: what holds them
+      {&anyPairs, 1, 2, AltTranslationHelper::kNoOutput, {}},  // only a space
+      {&anyPairs, 6, 9, AltTranslationHelper::kNoOutput, {}},  // beyond the sentence
+      {&anyPairs, 3, 2, AltTranslationHelper::kNoOutput, {}},  // reversed
+      {&anyPairs, 2, 2, AltTranslationHelper::kNoOutput, {}},  // empty
   };
   for (const Case& c : cases) {
+    ParseFixture fixture(3, *c.grammar);
+    ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
     AltTranslationHelper helper(fixture.context);
     EXPECT_EQ(helper.FindExtent(c.start, c.end), c.result) << c.start << "-" << c.end;
-    if (c.result == 0) {
-      EXPECT_EQ(helper.Extent(), c.extent) << c.start << "-" << c.end;
-    }
+    EXPECT_EQ(helper.Extents(), c.extents) << c.start << "-" << c.end;
   }
 }
 
@@ -318,6 +324,57 @@ TEST(AltTranslationHelper, TheFirstNodeOverASourceStretchGivesItsOutput) {
   std::vector<int32_t> values;
   for (uint32_t i = 0; i < extents.Count(); ++i) values.push_back(extents[i]);
   EXPECT_EQ(values, (std::vector<int32_t>{0, 4, 6, 8, -1, -1}));
+}
+
+TEST(AltTranslationHelper, FindExtentMapsARangeOfTheOutputToTheStretchesThatHoldIt) {
+  zr::GrammarTables lastPair = MakeGrammar({{kNP, kN, 0}, {kVP, kNP, kNP}, {kS, kNP, kVP}});
+  ParseFixture fixture(3, lastPair);
+  ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+  // (S (NP w) (VP (NP w) (NP w))) renders as "xxx", one byte a word.
+  std::unique_ptr<zr::ParseGraphNode, void (*)(zr::ParseGraphNode*)> rendered(BuildParseTree(fixture.context),
+                                                                              zr::ParseGraphNode::DeleteSubtree);
+  std::string text;
+  zr::RenderJapaneseText(text, rendered.get(), 0, fixture.context.tokenRecords, false);
+  ASSERT_EQ(text, "xxx");
+  // A made-up rendering of the same words under a grammar where every pair is a phrase: the node
+  // over the last two words holds one over the first two with the same output, which the exact
+  // search does not reach; a node made without a source is passed over.
+  zr::GrammarTables anyPairs = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  ParseFixture pairs(3, anyPairs);
+  ASSERT_EQ(ChartParser(pairs.context).ParseSentence(), ChartParser::kParsed);
+  constexpr uint16_t kNone = zr::ParseGraphNode::kNoPosition;
+  std::unique_ptr<zr::ParseGraphNode, void (*)(zr::ParseGraphNode*)> nested(RenderedTree::Add(nullptr, {0, 5}, {0, 10}),
+                                                                            zr::ParseGraphNode::DeleteSubtree);
+  RenderedTree::Add(RenderedTree::Add(nested.get(), {2, 5}, {3, 6}), {0, 3}, {3, 6});
+  RenderedTree::Add(nested.get(), {kNone, kNone}, {6, 10});
+
+  using Extents = std::vector<TokenExtent>;
+  constexpr unsigned kOutput = AltTranslationHelper::kOutputPositions, kExact = AltTranslationHelper::kExact;
+  struct Case {
+    const zr::ParseGraphNode* tree;
+    uint16_t start, end;
+    unsigned flags;
+    int result;
+    Extents extents;
+    ParseFixture* sentence = nullptr;  // the sentence parsed with the every-pair grammar, or not
+  } cases[] = {
+      {rendered.get(), 1, 2, kOutput, 0, {{1, 1}, {1, 2}, {0, 2}}},          // one word's output: that word
+      {rendered.get(), 1, 3, kOutput, 0, {{1, 2}, {0, 2}}},                  // two words' output: the phrase
+      {rendered.get(), 0, 2, kOutput, 0, {{0, 2}}},                          // only the sentence holds it
+      {rendered.get(), 1, 99, kOutput, 0, {{1, 2}, {0, 2}}},                 // the end clamped to the output's
+      {nested.get(), 3, 6, kOutput, 0, {{0, 1}, {1, 2}, {0, 2}}, &pairs},    // the innermost node
+      {nested.get(), 3, 6, kOutput | kExact, 0, {{1, 2}, {0, 2}}, &pairs},   // the first whose output it is
+      {nested.get(), 7, 9, kOutput, 0, {{0, 2}}, &pairs},                    // a node without a source
+      {rendered.get(), 3, 5, kOutput, AltTranslationHelper::kNoOutput, {}},  // beyond the output
+      {rendered.get(), 2, 1, kOutput, AltTranslationHelper::kNoOutput, {}},  // reversed
+      {nullptr, 0, 1, kOutput, AltTranslationHelper::kNoOutput, {}},         // nothing rendered
+  };
+  for (const Case& c : cases) {
+    AltTranslationHelper helper(c.sentence ? c.sentence->context : fixture.context);
+    EXPECT_EQ(helper.FindExtent(c.start, c.end, c.flags, c.tree), c.result)
+        << c.start << "-" << c.end << " " << c.flags;
+    EXPECT_EQ(helper.Extents(), c.extents) << c.start << "-" << c.end << " " << c.flags;
+  }
 }
 
 TEST(ForestScores, PinnedReadingsDifferInsideTheStretchOnly) {

@@ -85,6 +85,7 @@ TEST_F(AlternateChain, ASelectedStretchVariesWhileTheRestOfTheSentenceStays) {
   } cases[] = {
       {2, 5, u"私は男性", u"。"},     // "saw": the verb varies, and with it its particle
       {8, 11, u"私は", u"を見た。"},  // "man"
+      {2, 7, u"私は", u"た。"},       // "saw a", which no phrase of the best reading groups: "saw a man" varies
   };
   for (const Case& c : cases) {
     const std::vector<std::u16string> renderings = SelectedRenderings(c.start, c.end);
@@ -125,7 +126,7 @@ TEST_F(AlternateChain, EachRenderingSaysWhereTheSelectedStretchAndEachWordSit) {
       ASSERT_TRUE(r.choice) << text;
       ASSERT_EQ(r.words.size(), 5u) << text;
       EXPECT_EQ(r.words[c.word], r.choice) << text << " the stretch is the selected word's";
-      EXPECT_EQ(textOf(r.text, r.words[0]), "私") << text;
+      EXPECT_EQ(textOf(r.text, r.words[0]), "私は") << text << " the phrase over \"I\" with its particle";
       EXPECT_EQ(textOf(r.text, r.words[2]), "-") << text << " the article has no word of its own";
       EXPECT_EQ(textOf(r.text, r.words[4]), "。") << text;
       EXPECT_EQ(r.text.substr(r.choice->end), c.after) << text << " [" << textOf(r.text, r.choice) << "]";
