@@ -83,3 +83,14 @@ void ReportEngineFailure(ITranslationErrorHelper& errors) {
     // The caller learns of the failure from its result; a report that fails is dropped.
   }
 }
+
+HRESULT ReportServiceFailure(ITranslationErrorHelper& errors) {
+  try {
+    throw;
+  } catch (const zr::ComError& error) {
+    if (error.Result() == E_ALREADY_REPORTED) return E_FAIL;
+  } catch (...) {
+  }
+  ReportEngineFailure(errors);
+  return zr::CaughtComResult();
+}

@@ -23,3 +23,10 @@ struct LearningDirectoryNotFullPath {
 // 11, 12, 18, 17 and 26; a text too long for one chain's token serials as 23; exhausted memory as 15; anything else as
 // 9999. A failure while reporting is swallowed.
 void ReportEngineFailure(ITranslationErrorHelper& errors);
+
+// What a synchronous service of the engine does with the exception being handled (call it only
+// inside a catch block): reports it as ReportEngineFailure does, except that a thrown
+// E_ALREADY_REPORTED has been reported already, and answers E_ABORT for a user cancel,
+// E_OUTOFMEMORY for exhausted memory, a thrown HRESULT as it is (E_FAIL for
+// E_ALREADY_REPORTED), and E_FAIL for anything else.
+HRESULT ReportServiceFailure(ITranslationErrorHelper& errors);

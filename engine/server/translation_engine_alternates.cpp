@@ -168,8 +168,7 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispat
     return S_OK;
   } catch (...) {
     ITranslationErrorHelper errors(errorInterface);
-    ReportEngineFailure(errors);
-    return zr::CaughtComResult();
+    return ReportServiceFailure(errors);
   }
 }
 

@@ -36,9 +36,7 @@ LONG NativeLength(const std::u16string& sentence) { return static_cast<LONG>(New
 // Reports the failure being handled to the caller's error interface and answers its HRESULT.
 HRESULT ReportedFailure(IDispatch* errorInterface) {
   ITranslationErrorHelper errors(errorInterface);
-  ReportEngineFailure(errors);
-  HRESULT hr = zr::CaughtComResult();
-  return hr == static_cast<HRESULT>(0x80040265) ? E_FAIL : hr;
+  return ReportServiceFailure(errors);
 }
 
 LONG PreferenceNumber(IDispatch* preferences, std::u16string_view name) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/server/memory_source_sink.h"
 #include "engine/server/preference_failures.h"
@@ -310,6 +311,37 @@ TEST_F(EngineTranslationTest, TranslateStopsOnceItsCallerHasGone) {
   EXPECT_LT(result.Text().size(), text.size() / 2);
   ASSERT_EQ(errors->errors.size(), 1u);
   EXPECT_EQ(errors->errors[0].code, 7);
+}
+
+// The other renderings of a sentence: a failure is reported to the caller's error interface,
+// unless it says it has been reported already, and answered.
+TEST_F(EngineTranslationTest, AlternatesReportTheirFailuresOnceAndAnswerThem) {
+  auto* alternates = static_cast<IAlternateTranslation2*>(engine_.Get());
+  struct Case {
+    const char* what;
+    HRESULT sourceFailure;  // what reading the sentence answers
+    HRESULT result;
+    std::vector<LONG> logged;  // severity, code
+  } cases[] = {
+      {"a failing source", E_ACCESSDENIED, E_ACCESSDENIED, {3, 13}},
+      {"a failure reported already", static_cast<HRESULT>(0x80040265), E_FAIL, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man."});
+    source->failAt = 0;
+    source->failure = c.sourceFailure;
+    auto sink = zr::MakeObject<zr::testing::PlainSink>();
+    auto errors = zr::MakeObject<zr::testing::RecordingErrorLogger>();
+    EXPECT_EQ(alternates->GenerateAlternates(source.Get(), sink.Get(), nullptr, 0, -1, -1, errors->AsDispatch()),
+              c.result);
+    std::vector<LONG> logged;
+    for (const zr::testing::LoggedError& e : errors->errors) logged.insert(logged.end(), {e.severity, e.code});
+    EXPECT_EQ(logged, c.logged);
+    if (!c.logged.empty() && c.logged[1] == 13) {
+      EXPECT_EQ(errors->errors[0].arg1, std::to_string(E_ACCESSDENIED)) << "the HRESULT goes with the report";
+    }
+  }
 }
 
 TEST_F(EngineTranslationTest, StartTranslationRunsInTheBackground) {
