@@ -1,22 +1,30 @@
 // zralternates: shows what the engine offers in place of its translation of a sentence.
 //
-//   zralternates [TEXT...]
+//   zralternates [--select=START,END] [TEXT...]
 //
 // The text (the arguments joined by blanks, or standard input when there are none; UTF-8) is
 // handed to the engine's local server as one sentence. The output, in UTF-8, is first every
 // rendering the engine gives of the sentence, the best first:
 //
 //   translation 1: 私は男性を見た。
-//   translation 2: 私は男性を会った。
+//   translation 2: 私は男性に会った。
 //
-// then, for each word of the best rendering that came from an English word, the other
+// With --select the renderings differ at the stretch of the text from character START to END
+// (UTF-16 units), and each rendering is followed by the Japanese of the words it translates from
+// inside that stretch, in brackets: "translation 2: 私は男性に会った。 [会っ]".
+//
+// Then, for each word of the best rendering that came from an English word, the other
 // translations the engine has for it, the one the rendering used first:
 //
 //   見 (saw): 見る, 会う, ...
 //
-// Exit status 0 on success, 1 when the engine cannot be reached or fails.
+// Exit status 0 on success, 1 when the engine cannot be reached or fails, 2 for a --select that
+// is not two numbers.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "comdata/sentence_word_info.h"
@@ -115,7 +123,31 @@ HRESULT ShowAlternateWords(IAlternateWord2& words, const std::u16string& sentenc
   return S_OK;
 }
 
-int ShowAlternates(const std::u16string& sentence) {
+// A caller's selection of the sentence; -1 and -1 for none.
+struct Selection {
+  LONG start = -1, end = -1;
+};
+
+// " [会っ]": the Japanese of the words that `rendering` translates from inside the selection, from
+// the first of them to the end of the last; nothing when there are none.
+std::string SelectedJapanese(const Rendering& rendering, Selection selection) {
+  if (selection.start < 0) return "";
+  size_t from = rendering.text.size(), to = 0;
+  for (const SharedWordEntry& entry : rendering.words) {
+    const bool inside = std::any_of(entry.sourceWords.begin(), entry.sourceWords.end(), [&](const WordExtent& s) {
+      return s.start < static_cast<ULONG>(selection.end) && s.start + s.length > static_cast<ULONG>(selection.start);
+    });
+    if (!inside) continue;
+    for (const WordExtent& t : entry.targetWords) {
+      if (t.length == 0 || t.start + t.length > rendering.text.size()) continue;
+      from = std::min<size_t>(from, t.start);
+      to = std::max<size_t>(to, t.start + t.length);
+    }
+  }
+  return from < to ? " [" + Utf8(rendering.text.substr(from, to - from)) + "]" : "";
+}
+
+int ShowAlternates(const std::u16string& sentence, Selection selection) {
   zr::ComPtr<ITranslationEngine2> engine;
   HRESULT hr = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine2,
                                 reinterpret_cast<void**>(engine.GetAddressOf()));
@@ -126,11 +158,12 @@ int ShowAlternates(const std::u16string& sentence) {
 
   auto source = zr::MakeObject<OneTextSource>(sentence);
   auto sink = zr::MakeObject<RenderingSink>();
-  hr = alternates->GenerateAlternates(source.Get(), static_cast<IFancyTranslationSink*>(sink.Get()), nullptr, 0, -1, -1,
-                                      nullptr);
+  hr = alternates->GenerateAlternates(source.Get(), static_cast<IFancyTranslationSink*>(sink.Get()), nullptr, 0,
+                                      selection.start, selection.end, nullptr);
   if (FAILED(hr)) return Fail("GenerateAlternates", hr);
   for (size_t i = 0; i < sink->renderings.size(); ++i)
-    Print("translation " + std::to_string(i + 1) + ": " + Utf8(sink->renderings[i].text));
+    Print("translation " + std::to_string(i + 1) + ": " + Utf8(sink->renderings[i].text) +
+          SelectedJapanese(sink->renderings[i], selection));
   if (sink->renderings.empty()) return 0;
 
   const Rendering& best = sink->renderings.front();
@@ -145,6 +178,21 @@ int ShowAlternates(const std::u16string& sentence) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string text = zr::ArgumentsOrStandardInput(argc, argv, 1);
-  return zr::RunLocalClient("zralternates", [&] { return ShowAlternates(zr::Utf8ToUtf16(text)); });
+  Selection selection;
+  int first = 1;
+  if (argc > 1 && std::string_view(argv[1]).starts_with("--select=")) {
+    const char* numbers = argv[1] + std::string_view("--select=").size();
+    char* comma = nullptr;
+    char* end = nullptr;
+    const long start = std::strtol(numbers, &comma, 10);
+    const long stop = comma != numbers && *comma == ',' ? std::strtol(comma + 1, &end, 10) : 0;
+    if (!end || end == comma + 1 || *end || start < 0 || stop < start || stop > 0xFFFF) {
+      std::fprintf(stderr, "zralternates: error: --select wants START,END with 0 <= START <= END <= 65535\n");
+      return 2;
+    }
+    selection = {static_cast<LONG>(start), static_cast<LONG>(stop)};
+    first = 2;
+  }
+  const std::string text = zr::ArgumentsOrStandardInput(argc, argv, first);
+  return zr::RunLocalClient("zralternates", [&] { return ShowAlternates(zr::Utf8ToUtf16(text), selection); });
 }

@@ -313,6 +313,13 @@ TEST_F(AlternateWordsServerTest, TheClientShowsTheRenderingsAndTheOtherWords) {
   EXPECT_EQ(output.rfind("translation 1: 私は男性を見た。\ntranslation 2: ", 0), 0u) << output;
   EXPECT_NE(output.find("\n見 (saw): 見る, "), std::string::npos) << output;
   EXPECT_NE(output.find(", 会う"), std::string::npos) << output;
+
+  // With "saw" selected each rendering names the Japanese of that word.
+  ASSERT_EQ(zr::testing::RunProgram({ZR_ZRALTERNATES, "--select=2,5", "I saw a man."}, &output), 0) << output;
+  EXPECT_EQ(output.rfind("translation 1: 私は男性を見た。 [見]\ntranslation 2: 私は男性に会った。 [会っ]\n", 0), 0u)
+      << output;
+  for (const char* wrong : {"--select=5,2", "--select=2", "--select=a,5", "--select=2,5x"})
+    EXPECT_EQ(zr::testing::RunProgram({ZR_ZRALTERNATES, wrong, "I saw a man."}, &output), 2) << wrong;
 }
 
 TEST_F(AlternateWordsServerTest, AMarkedUpSentenceHasItsRenderingsWithItsMarkupHandled) {
