@@ -43,10 +43,13 @@ void EtoJAltTranslator::PrepareAlternatives() {
     if (!PrepareSentence(*context_, sentence_, dictionary_) || !ParseSentence(*context_)) return;
     scores_ = std::make_unique<ForestScores>(*context_, kMostReadings);
     scores_->ScoreParseGraph();
-    // With a selection the readings differ inside the narrowest stretch over it that some
-    // reading analyses as one; a selection that holds no word leaves the best reading as the one
-    // rendering.
-    if (!selections_.empty()) {
+    // With a selection the readings differ inside the narrowest stretch over its words that the
+    // best reading groups (else that another reading does); a selection that holds no word leaves
+    // the best reading as the one rendering. Without one the stretch is the whole sentence.
+    const std::vector<TokenRecord>& tokens = context_->tokenRecords;
+    if (selections_.empty()) {
+      if (!tokens.empty()) requestedSpan_ = TextSpan{tokens.front().start, tokens.back().end};
+    } else {
       AltTranslationHelper helper(*context_);
       std::unique_ptr<zr::ParseGraphNode, void (*)(zr::ParseGraphNode*)> best(
           BuildParseTree(*context_, scores_.get(), 0), zr::ParseGraphNode::DeleteSubtree);

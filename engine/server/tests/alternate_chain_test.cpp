@@ -134,11 +134,15 @@ TEST_F(AlternateChain, EachRenderingSaysWhereTheSelectedStretchAndEachWordSit) {
       EXPECT_TRUE(r.choice->start == 2 || r.choice->start == r.words[3]->end + 1) << text;
     }
   }
-  // Without a selection no stretch is located; a selection no reading analyses gives none either.
-  for (auto [start, end] : {std::pair<LONG, LONG>{-1, -1}, {1, 2}}) {
-    std::vector<RenderedAlternative> renderings = SelectedAlternatives(start, end);
+  // Without a selection the stretch is the whole sentence; a selection that holds no word has none.
+  struct Whole {
+    LONG start, end;
+    std::string choice;
+  } wholes[] = {{-1, -1, "私は男性を見た。"}, {1, 2, "-"}};
+  for (const Whole& w : wholes) {
+    std::vector<RenderedAlternative> renderings = SelectedAlternatives(w.start, w.end);
     ASSERT_FALSE(renderings.empty());
-    EXPECT_FALSE(renderings.front().choice) << start;
+    EXPECT_EQ(textOf(renderings.front().text, renderings.front().choice), w.choice) << w.start;
     EXPECT_EQ(textOf(renderings.front().text, renderings.front().words[3]), "男性");
   }
 }
