@@ -67,7 +67,7 @@ class EtoJAltTranslator : public EtoJTranslator {
   std::vector<uint32_t> openSelections_;
   std::vector<SentenceSelection> selections_;
   std::unique_ptr<ForestScores> scores_;
-  // The source of the selected stretch, once a reading analyses it as one.
+  // The source of the stretch the readings differ at: the selected one, or the whole sentence.
   std::optional<TextSpan> requestedSpan_;
   RenderedAlternative rendered_;
   std::vector<RenderedAlternative> renderings_;
