@@ -3809,3 +3809,19 @@ overcome   | VT01  | verb.ppl | <overcome
 # missing from WordNet and edict's verb lists.
 shop       | VI01  | verb | 買い物する/vs-i
 sightsee   | VI01  | verb | 観光する/vs-i
+
+# Verbs of change with an adjective that together name one event ("Her dream came true", "The
+# well ran dry", "The milk went bad", "He fell asleep"): one intransitive verb each, as the verbs
+# of motion with a word that is no complement above, since "come", "run", "go" and "fall" with any
+# other adjective are no linking verbs ("run fast" is not 速くなる).
+come true  | VI01  | verb | 実現する/vs-i; 本当になる/v5r
+run dry    | VI01  | verb | 干上がる/v5r; 乾く/v5k
+go bad     | VI01  | verb | 腐る/v5r
+go wrong   | VI01  | verb | 失敗する/vs-i
+go mad     | VI01  | verb | 気が狂う/v5u
+fall asleep | VI01 | verb | 眠り込む/v5m; 寝入る/v5r
+fall ill   | VI01  | verb | 病気になる/v5r
+fall silent | VI01 | verb | 黙り込む/v5m
+# Their participles spelt as the base ("has come true", "has run dry").
+come true  | VI01  | verb.ppl | <come true
+run dry    | VI01  | verb.ppl | <run dry
