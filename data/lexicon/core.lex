@@ -3825,3 +3825,23 @@ fall silent | VI01 | verb | 黙り込む/v5m
 # Their participles spelt as the base ("has come true", "has run dry").
 come true  | VI01  | verb.ppl | <come true
 run dry    | VI01  | verb.ppl | <run dry
+
+# Verbs of spending time with an object and an -ing verb phrase ("spent the day reading"): VT31,
+# whose -ing phrase the grammar puts before the time in its -te form (読んで一日を過ごした).
+spend      | VT31  | verb | 過ごす/v5s
+
+# Verbs with an object and a participle: wanting it done (VT32: "want it done", それをしてほしい)
+# and having someone else do it (VT34: "had my hair cut", 髪を切ってもらった).
+want       | VT32  | verb | 欲しい/adj-i
+need       | VT32  | verb | 欲しい/adj-i
+have       | VT34  | verb | もらう/v5u
+get        | VT34  | verb | もらう/v5u
+
+# "leave" with an object and an adjective: the object left as it is (VT29: "left the door open",
+# ドアを開いたままにした).
+leave      | VT29  | verb | する/vs-i
+
+# "keep" and "leave" with an object and an -ing verb phrase ("kept him waiting"): VT30, whose act
+# the transfer rules put in the causative (彼を待たせた).
+keep       | VT30  | verb | させる/v1
+leave      | VT30  | verb | させる/v1
