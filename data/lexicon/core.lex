@@ -3845,3 +3845,58 @@ leave      | VT29  | verb | する/vs-i
 # the transfer rules put in the causative (彼を待たせた).
 keep       | VT30  | verb | させる/v1
 leave      | VT30  | verb | させる/v1
+
+# More particle verbs: transitive ones joined (VT07, "think over the plan") and split by their
+# object (VT03, "think it over", "ring her up"); ones that take no object (VI03, "The TV won't
+# turn on", "Night is drawing on"). Each with the one Japanese verb the pair means.
+think over | VT07  | verb, over | よく考える/v1
+talk over  | VT07  | verb, over | 話し合う/v5u
+look over  | VT07  | verb, over | 目を通す/v5s
+ring up    | VT07  | verb, up | 電話する/vs-i
+call up    | VT07  | verb, up | 電話する/vs-i
+call off   | VT07  | verb, off | 中止する/vs-i
+hand in    | VT07  | verb, in | 提出する/vs-i
+hand over  | VT07  | verb, over | 手渡す/v5s
+see off    | VT07  | verb, off | 見送る/v5r
+let down   | VT07  | verb, down | 失望させる/v1
+switch on  | VT07  | verb, on | つける/v1
+switch off | VT07  | verb, off | 消す/v5s
+pick out   | VT07  | verb, out | 選ぶ/v5b
+send for   | VT07  | verb, for | 呼ぶ/v5b
+go over    | VT07  | verb, over | 見直す/v5s
+call on    | VT07  | verb, on | 訪ねる/v1
+take on    | VT07  | verb, on | 引き受ける/v1
+think      | VT03  | verb, over | よく考える/v1
+talk       | VT03  | verb, over | 話し合う/v5u
+look       | VT03  | verb, over | 目を通す/v5s
+ring       | VT03  | verb, up | 電話する/vs-i
+call       | VT03  | verb, up | 電話する/vs-i
+call       | VT03  | verb, off | 中止する/vs-i
+hand       | VT03  | verb, in | 提出する/vs-i
+see        | VT03  | verb, off | 見送る/v5r
+let        | VT03  | verb, down | 失望させる/v1
+switch     | VT03  | verb, on | つける/v1
+switch     | VT03  | verb, off | 消す/v5s
+take       | VT03  | verb, off | 脱ぐ/v5g
+put        | VT03  | verb, out | 消す/v5s
+bring      | VT03  | verb, up | 育てる/v1
+fill       | VT03  | verb, in | 記入する/vs-i
+clean      | VT03  | verb, up | 片付ける/v1
+put        | VT03  | verb, down | 置く/v5k
+turn on    | VI03  | verb, on | つく/v5k
+turn off   | VI03  | verb, off | 消える/v1
+draw on    | VI03  | verb, on | 近づく/v5k
+carry on   | VI03  | verb, on | 続ける/v1
+calm down  | VI03  | verb, down | 落ち着く/v5k
+stay up    | VI03  | verb, up | 起きている/v1
+set off    | VI03  | verb, off | 出発する/vs-i
+set out    | VI03  | verb, out | 出発する/vs-i
+break down | VI03  | verb, down | 故障する/vs-i
+give in    | VI03  | verb, in | 降参する/vs-i
+watch out  | VI03  | verb, out | 気をつける/v1
+take off   | VI03  | verb, off | 離陸する/vs-i
+# Going on with an -ing act ("carried on working", "kept on talking"): VT33, the act's stem before
+# 続ける (働き続けた).
+keep on    | VT33  | verb, on | 続ける/v1
+carry on   | VT33  | verb, on | 続ける/v1
+go on      | VT33  | verb, on | 続ける/v1
