@@ -3837,9 +3837,10 @@ need       | VT32  | verb | 欲しい/adj-i
 have       | VT34  | verb | もらう/v5u
 get        | VT34  | verb | もらう/v5u
 
-# "leave" with an object and an adjective: the object left as it is (VT29: "left the door open",
-# ドアを開いたままにした).
+# "leave" with an object and an adjective, "leave" and "keep" with an object and "on" or "off":
+# the object left as it is (VT29: "left the door open", ドアを開いたままにした, "kept the TV on").
 leave      | VT29  | verb | する/vs-i
+keep       | VT29  | verb | する/vs-i
 
 # "keep" and "leave" with an object and an -ing verb phrase ("kept him waiting"): VT30, whose act
 # the transfer rules put in the causative (彼を待たせた).
