@@ -3864,7 +3864,6 @@ switch on  | VT07  | verb, on | つける/v1
 switch off | VT07  | verb, off | 消す/v5s
 pick out   | VT07  | verb, out | 選ぶ/v5b
 send for   | VT07  | verb, for | 呼ぶ/v5b
-go over    | VT07  | verb, over | 見直す/v5s
 call on    | VT07  | verb, on | 訪ねる/v1
 take on    | VT07  | verb, on | 引き受ける/v1
 think      | VT03  | verb, over | よく考える/v1
@@ -3878,7 +3877,6 @@ see        | VT03  | verb, off | 見送る/v5r
 let        | VT03  | verb, down | 失望させる/v1
 switch     | VT03  | verb, on | つける/v1
 switch     | VT03  | verb, off | 消す/v5s
-take       | VT03  | verb, off | 脱ぐ/v5g
 put        | VT03  | verb, out | 消す/v5s
 bring      | VT03  | verb, up | 育てる/v1
 fill       | VT03  | verb, in | 記入する/vs-i
@@ -3895,6 +3893,17 @@ set out    | VI03  | verb, out | 出発する/vs-i
 break down | VI03  | verb, down | 故障する/vs-i
 give in    | VI03  | verb, in | 降参する/vs-i
 watch out  | VI03  | verb, out | 気をつける/v1
+# The other use of some of them, which an entry here must give as well, since it takes the place
+# of the headword's WordNet readings ("break down the wall", "I rang up").
+break down | VT07  | verb, down | 壊す/v5s
+set off    | VT07  | verb, off | 引き起こす/v5s
+carry on   | VT07  | verb, on | 続ける/v1
+calm down  | VT07  | verb, down | 落ち着かせる/v1
+ring up    | VI03  | verb, up | 電話する/vs-i
+call up    | VI03  | verb, up | 電話する/vs-i
+switch off | VI03  | verb, off | スイッチを切る/v5r
+# "Come on!": urging, a sentence word (さあ).
+come on    | INTERJ |  | さあ/int
 take off   | VI03  | verb, off | 離陸する/vs-i
 # Going on with an -ing act ("carried on working", "kept on talking"): VT33, the act's stem before
 # 続ける (働き続けた).
