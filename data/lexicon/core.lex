@@ -3910,3 +3910,6 @@ take off   | VI03  | verb, off | 離陸する/vs-i
 keep on    | VT33  | verb, on | 続ける/v1
 carry on   | VT33  | verb, on | 続ける/v1
 go on      | VT33  | verb, on | 続ける/v1
+# "lose no time" before an -ing act ("lost no time coming back"): VT33, hurrying to do it (戻るのを
+# 急いだ).
+lose no time | VT33 | verb | 急ぐ/v5g
