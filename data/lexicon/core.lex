@@ -3810,8 +3810,9 @@ overcome   | VT01  | verb.ppl | <overcome
 shop       | VI01  | verb | 買い物する/vs-i
 sightsee   | VI01  | verb | 観光する/vs-i
 
-# Verbs of change with an adjective that together name one event ("Her dream came true", "The
-# well ran dry", "The milk went bad", "He fell asleep"): one intransitive verb each, as the verbs
+# Verbs of change with an adjective or a participle that together name one event ("Her dream came
+# true", "The well ran dry", "The milk went bad", "He fell asleep", "They got married"): one
+# intransitive verb each, as the verbs
 # of motion with a word that is no complement above, since "come", "run", "go" and "fall" with any
 # other adjective are no linking verbs ("run fast" is not 速くなる).
 come true  | VI01  | verb | 実現する/vs-i; 本当になる/v5r
@@ -3822,6 +3823,10 @@ go mad     | VI01  | verb | 気が狂う/v5u
 fall asleep | VI01 | verb | 眠り込む/v5m; 寝入る/v5r
 fall ill   | VI01  | verb | 病気になる/v5r
 fall silent | VI01 | verb | 黙り込む/v5m
+get married | VI01 | verb | 結婚する/vs-i
+get dressed | VI01 | verb | 服を着る/v1
+get drunk  | VI01  | verb | 酔う/v5u
+get hurt   | VI01  | verb | 怪我をする/vs-i
 # Their participles spelt as the base ("has come true", "has run dry").
 come true  | VI01  | verb.ppl | <come true
 run dry    | VI01  | verb.ppl | <run dry
