@@ -3907,6 +3907,9 @@ calm down  | VT07  | verb, down | 落ち着かせる/v1
 ring up    | VI03  | verb, up | 電話する/vs-i
 call up    | VI03  | verb, up | 電話する/vs-i
 switch off | VI03  | verb, off | スイッチを切る/v5r
+get off    | VI03  | verb, off | 降りる/v1
+get on     | VI03  | verb, on | 乗る/v5r
+look out   | VI03  | verb, out | 外を見る/v1
 # "Come on!": urging, a sentence word (さあ).
 come on    | INTERJ |  | さあ/int
 take off   | VI03  | verb, off | 離陸する/vs-i
