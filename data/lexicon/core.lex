@@ -3910,6 +3910,7 @@ switch off | VI03  | verb, off | スイッチを切る/v5r
 get off    | VI03  | verb, off | 降りる/v1
 get on     | VI03  | verb, on | 乗る/v5r
 look out   | VI03  | verb, out | 外を見る/v1
+look out   | VT07  | verb, out | 眺める/v1
 # "Come on!": urging, a sentence word (さあ).
 come on    | INTERJ |  | さあ/int
 take off   | VI03  | verb, off | 離陸する/vs-i
