@@ -3911,6 +3911,18 @@ get off    | VI03  | verb, off | 降りる/v1
 get on     | VI03  | verb, on | 乗る/v5r
 look out   | VI03  | verb, out | 外を見る/v1
 look out   | VT07  | verb, out | 眺める/v1
+# Particle verbs of three words, the last a preposition before the object ("put up with him",
+# "ran out of water"): VT13, one Japanese verb, which the grammar prefers to the two-word particle
+# verb with a prepositional phrase ("run out" and "of water").
+put up with | VT13  | verb, with | 我慢する/vs-i
+run out of | VT13  | verb, of | 使い果たす/v5s
+come up with | VT13  | verb, with | 思いつく/v5k
+keep up with | VT13  | verb, with | ついていく/v5k
+carry on with | VT13  | verb, with | 続ける/v1
+go on with | VT13  | verb, with | 続ける/v1
+get along with | VT13  | verb, with | 仲良くする/vs-i
+look down on | VT13  | verb, on | 見下す/v5s
+look forward to | VT13  | verb, to | 楽しみにする/vs-i
 # "Come on!": urging, a sentence word (さあ).
 come on    | INTERJ |  | さあ/int
 take off   | VI03  | verb, off | 離陸する/vs-i
