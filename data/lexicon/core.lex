@@ -3864,6 +3864,15 @@ call off   | VT07  | verb, off | 中止する/vs-i
 hand in    | VT07  | verb, in | 提出する/vs-i
 hand over  | VT07  | verb, over | 手渡す/v5s
 see off    | VT07  | verb, off | 見送る/v5r
+put back   | VT07  | verb, back | 戻す/v5s
+throw out  | VT07  | verb, out | 捨てる/v1
+take away  | VT07  | verb, away | 持ち去る/v5r; 取り上げる/v1
+give away  | VT07  | verb, away | 譲る/v5r
+let in     | VT07  | verb, in | 入れる/v1
+let out    | VT07  | verb, out | 出す/v5s
+tear up    | VT07  | verb, up | 破る/v5r
+knock down | VT07  | verb, down | 倒す/v5s
+figure out | VT07  | verb, out | 理解する/vs-i
 let down   | VT07  | verb, down | 失望させる/v1
 switch on  | VT07  | verb, on | つける/v1
 switch off | VT07  | verb, off | 消す/v5s
@@ -3887,6 +3896,21 @@ bring      | VT03  | verb, up | 育てる/v1
 fill       | VT03  | verb, in | 記入する/vs-i
 clean      | VT03  | verb, up | 片付ける/v1
 put        | VT03  | verb, down | 置く/v5k
+put        | VT03  | verb, back | 戻す/v5s
+throw      | VT03  | verb, out | 捨てる/v1
+take       | VT03  | verb, away | 持ち去る/v5r
+give       | VT03  | verb, away | 譲る/v5r
+let        | VT03  | verb, in | 入れる/v1
+let        | VT03  | verb, out | 出す/v5s
+tear       | VT03  | verb, up | 破る/v5r
+knock      | VT03  | verb, down | 倒す/v5s
+call       | VT03  | verb, back | 折り返し電話する/vs-i
+set        | VT03  | verb, up | 設置する/vs-i
+cut        | VT03  | verb, off | 切り離す/v5s
+pay        | VT03  | verb, back | 返す/v5s
+work       | VT03  | verb, out | 解決する/vs-i
+hand       | VT03  | verb, over | 手渡す/v5s
+figure     | VT03  | verb, out | 理解する/vs-i
 turn on    | VI03  | verb, on | つく/v5k
 turn off   | VI03  | verb, off | 消える/v1
 draw on    | VI03  | verb, on | 近づく/v5k
