@@ -3842,15 +3842,18 @@ need       | VT32  | verb | 欲しい/adj-i
 have       | VT34  | verb | もらう/v5u
 get        | VT34  | verb | もらう/v5u
 
-# "leave" with an object and an adjective, "leave" and "keep" with an object and "on" or "off":
+# "leave" with an object and an adjective, "leave" and "keep" with an object and "on":
 # the object left as it is (VT29: "left the door open", ドアを開いたままにした, "kept the TV on").
 leave      | VT29  | verb | する/vs-i
 keep       | VT29  | verb | する/vs-i
 
-# "keep" and "leave" with an object and an -ing verb phrase ("kept him waiting"): VT30, whose act
-# the transfer rules put in the causative (彼を待たせた).
+# "keep" with an object and an -ing verb phrase ("kept him waiting"): VT30, whose act the transfer
+# rules put in the causative (彼を待たせた). Not "leave", whose object is more often a place left
+# ("left the room crying").
 keep       | VT30  | verb | させる/v1
-leave      | VT30  | verb | させる/v1
+# "find" with an object and an -ing act going on ("found him sleeping"), as a verb of perception:
+# VT10 (彼が眠っているのを見つけた).
+find       | VT10  | verb | 見つける/v1
 
 # More particle verbs: transitive ones joined (VT07, "think over the plan") and split by their
 # object (VT03, "think it over", "ring her up"); ones that take no object (VI03, "The TV won't
