@@ -3950,6 +3950,10 @@ go on with | VT13  | verb, with | 続ける/v1
 get along with | VT13  | verb, with | 仲良くする/vs-i
 look down on | VT13  | verb, on | 見下す/v5s
 look forward to | VT13  | verb, to | 楽しみにする/vs-i
+get down to | VT13  | verb, to | 取りかかる/v5r
+# "over" after the copula: finished ("The game is over": 試合は終わっている), an adjective stored as a
+# past verb form, which the copula rules make the -te iru form.
+over       | ADJ   | adj | 終わった/adj-pn
 # "Come on!": urging, a sentence word (さあ).
 come on    | INTERJ |  | さあ/int
 take off   | VI03  | verb, off | 離陸する/vs-i
