@@ -3843,7 +3843,7 @@ have       | VT34  | verb | もらう/v5u
 get        | VT34  | verb | もらう/v5u
 
 # "leave" with an object and an adjective, "leave" and "keep" with an object and "on":
-# the object left as it is (VT29: "left the door open", ドアを開いたままにした, "kept the TV on").
+# the object left as it is (VT29: "left the door open", ドアを開いたままにした, "kept the radio on").
 leave      | VT29  | verb | する/vs-i
 keep       | VT29  | verb | する/vs-i
 
@@ -3856,7 +3856,7 @@ keep       | VT30  | verb | させる/v1
 find       | VT10  | verb | 見つける/v1
 
 # More particle verbs: transitive ones joined (VT07, "think over the plan") and split by their
-# object (VT03, "think it over", "ring her up"); ones that take no object (VI03, "The TV won't
+# object (VT03, "think it over", "ring her up"); ones that take no object (VI03, "The radio won't
 # turn on", "Night is drawing on"). Each with the one Japanese verb the pair means.
 think over | VT07  | verb, over | よく考える/v1
 talk over  | VT07  | verb, over | 話し合う/v5u
