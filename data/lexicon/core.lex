@@ -3841,6 +3841,9 @@ want       | VT32  | verb | 欲しい/adj-i
 need       | VT32  | verb | 欲しい/adj-i
 have       | VT34  | verb | もらう/v5u
 get        | VT34  | verb | もらう/v5u
+# "have" with an object and a bare infinitive ("had him repair the car"): VT12, the same もらう
+# after the act's -te form (彼に車を修理してもらった).
+have       | VT12  | verb | もらう/v5u
 
 # "leave" with an object and an adjective, "leave" and "keep" with an object and "on":
 # the object left as it is (VT29: "left the door open", ドアを開いたままにした, "kept the radio on").
