@@ -3809,3 +3809,162 @@ overcome   | VT01  | verb.ppl | <overcome
 # missing from WordNet and edict's verb lists.
 shop       | VI01  | verb | 買い物する/vs-i
 sightsee   | VI01  | verb | 観光する/vs-i
+
+# Verbs of change with an adjective or a participle that together name one event ("Her dream came
+# true", "The well ran dry", "The milk went bad", "He fell asleep", "They got married"): one
+# intransitive verb each, as the verbs
+# of motion with a word that is no complement above, since "come", "run", "go" and "fall" with any
+# other adjective are no linking verbs ("run fast" is not 速くなる).
+come true  | VI01  | verb | 実現する/vs-i; 本当になる/v5r
+run dry    | VI01  | verb | 干上がる/v5r; 乾く/v5k
+go bad     | VI01  | verb | 腐る/v5r
+go wrong   | VI01  | verb | 失敗する/vs-i
+go mad     | VI01  | verb | 気が狂う/v5u
+fall asleep | VI01 | verb | 眠り込む/v5m; 寝入る/v5r
+fall ill   | VI01  | verb | 病気になる/v5r
+fall silent | VI01 | verb | 黙り込む/v5m
+get married | VI01 | verb | 結婚する/vs-i
+get dressed | VI01 | verb | 服を着る/v1
+get drunk  | VI01  | verb | 酔う/v5u
+get hurt   | VI01  | verb | 怪我をする/vs-i
+# Their participles spelt as the base ("has come true", "has run dry").
+come true  | VI01  | verb.ppl | <come true
+run dry    | VI01  | verb.ppl | <run dry
+
+# Verbs of spending time with an object and an -ing verb phrase ("spent the day reading"): VT31,
+# whose -ing phrase the grammar puts before the time in its -te form (読んで一日を過ごした).
+spend      | VT31  | verb | 過ごす/v5s
+
+# Verbs with an object and a participle: wanting it done (VT32: "want it done", それをしてほしい)
+# and having someone else do it (VT34: "had my hair cut", 髪を切ってもらった).
+want       | VT32  | verb | 欲しい/adj-i
+need       | VT32  | verb | 欲しい/adj-i
+have       | VT34  | verb | もらう/v5u
+get        | VT34  | verb | もらう/v5u
+# "have" with an object and a bare infinitive ("had him repair the car"): VT12, the same もらう
+# after the act's -te form (彼に車を修理してもらった).
+have       | VT12  | verb | もらう/v5u
+
+# "leave" with an object and an adjective, "leave" and "keep" with an object and "on":
+# the object left as it is (VT29: "left the door open", ドアを開いたままにした, "kept the radio on").
+leave      | VT29  | verb | する/vs-i
+keep       | VT29  | verb | する/vs-i
+
+# "keep" with an object and an -ing verb phrase ("kept him waiting"): VT30, whose act the transfer
+# rules put in the causative (彼を待たせた). Not "leave", whose object is more often a place left
+# ("left the room crying").
+keep       | VT30  | verb | させる/v1
+# "find" with an object and an -ing act going on ("found him sleeping"), as a verb of perception:
+# VT10 (彼が眠っているのを見つけた).
+find       | VT10  | verb | 見つける/v1
+
+# More particle verbs: transitive ones joined (VT07, "think over the plan") and split by their
+# object (VT03, "think it over", "ring her up"); ones that take no object (VI03, "The radio won't
+# turn on", "Night is drawing on"). Each with the one Japanese verb the pair means.
+think over | VT07  | verb, over | よく考える/v1
+talk over  | VT07  | verb, over | 話し合う/v5u
+look over  | VT07  | verb, over | 目を通す/v5s
+ring up    | VT07  | verb, up | 電話する/vs-i
+call up    | VT07  | verb, up | 電話する/vs-i
+call off   | VT07  | verb, off | 中止する/vs-i
+hand in    | VT07  | verb, in | 提出する/vs-i
+hand over  | VT07  | verb, over | 手渡す/v5s
+see off    | VT07  | verb, off | 見送る/v5r
+put back   | VT07  | verb, back | 戻す/v5s
+throw out  | VT07  | verb, out | 捨てる/v1
+take away  | VT07  | verb, away | 持ち去る/v5r; 取り上げる/v1
+give away  | VT07  | verb, away | 譲る/v5r
+let in     | VT07  | verb, in | 入れる/v1
+let out    | VT07  | verb, out | 出す/v5s
+tear up    | VT07  | verb, up | 破る/v5r
+knock down | VT07  | verb, down | 倒す/v5s
+figure out | VT07  | verb, out | 理解する/vs-i
+let down   | VT07  | verb, down | 失望させる/v1
+switch on  | VT07  | verb, on | つける/v1
+switch off | VT07  | verb, off | 消す/v5s
+pick out   | VT07  | verb, out | 選ぶ/v5b
+send for   | VT07  | verb, for | 呼ぶ/v5b
+call on    | VT07  | verb, on | 訪ねる/v1
+take on    | VT07  | verb, on | 引き受ける/v1
+think      | VT03  | verb, over | よく考える/v1
+talk       | VT03  | verb, over | 話し合う/v5u
+look       | VT03  | verb, over | 目を通す/v5s
+ring       | VT03  | verb, up | 電話する/vs-i
+call       | VT03  | verb, up | 電話する/vs-i
+call       | VT03  | verb, off | 中止する/vs-i
+hand       | VT03  | verb, in | 提出する/vs-i
+see        | VT03  | verb, off | 見送る/v5r
+let        | VT03  | verb, down | 失望させる/v1
+switch     | VT03  | verb, on | つける/v1
+switch     | VT03  | verb, off | 消す/v5s
+put        | VT03  | verb, out | 消す/v5s
+bring      | VT03  | verb, up | 育てる/v1
+fill       | VT03  | verb, in | 記入する/vs-i
+clean      | VT03  | verb, up | 片付ける/v1
+put        | VT03  | verb, down | 置く/v5k
+put        | VT03  | verb, back | 戻す/v5s
+throw      | VT03  | verb, out | 捨てる/v1
+take       | VT03  | verb, away | 持ち去る/v5r
+give       | VT03  | verb, away | 譲る/v5r
+let        | VT03  | verb, in | 入れる/v1
+let        | VT03  | verb, out | 出す/v5s
+tear       | VT03  | verb, up | 破る/v5r
+knock      | VT03  | verb, down | 倒す/v5s
+call       | VT03  | verb, back | 折り返し電話する/vs-i
+set        | VT03  | verb, up | 設置する/vs-i
+cut        | VT03  | verb, off | 切り離す/v5s
+pay        | VT03  | verb, back | 返す/v5s
+work       | VT03  | verb, out | 解決する/vs-i
+hand       | VT03  | verb, over | 手渡す/v5s
+figure     | VT03  | verb, out | 理解する/vs-i
+turn on    | VI03  | verb, on | つく/v5k
+turn off   | VI03  | verb, off | 消える/v1
+draw on    | VI03  | verb, on | 近づく/v5k
+carry on   | VI03  | verb, on | 続ける/v1
+calm down  | VI03  | verb, down | 落ち着く/v5k
+stay up    | VI03  | verb, up | 起きている/v1
+set off    | VI03  | verb, off | 出発する/vs-i
+set out    | VI03  | verb, out | 出発する/vs-i
+break down | VI03  | verb, down | 故障する/vs-i
+give in    | VI03  | verb, in | 降参する/vs-i
+watch out  | VI03  | verb, out | 気をつける/v1
+# The other use of some of them, which an entry here must give as well, since it takes the place
+# of the headword's WordNet readings ("break down the wall", "I rang up").
+break down | VT07  | verb, down | 壊す/v5s
+set off    | VT07  | verb, off | 引き起こす/v5s
+carry on   | VT07  | verb, on | 続ける/v1
+calm down  | VT07  | verb, down | 落ち着かせる/v1
+ring up    | VI03  | verb, up | 電話する/vs-i
+call up    | VI03  | verb, up | 電話する/vs-i
+switch off | VI03  | verb, off | スイッチを切る/v5r
+get off    | VI03  | verb, off | 降りる/v1
+get on     | VI03  | verb, on | 乗る/v5r
+look out   | VI03  | verb, out | 外を見る/v1
+look out   | VT07  | verb, out | 眺める/v1
+# Particle verbs of three words, the last a preposition before the object ("put up with him",
+# "ran out of water"): VT13, one Japanese verb, which the grammar prefers to the two-word particle
+# verb with a prepositional phrase ("run out" and "of water").
+put up with | VT13  | verb, with | 我慢する/vs-i
+run out of | VT13  | verb, of | 使い果たす/v5s
+come up with | VT13  | verb, with | 思いつく/v5k
+keep up with | VT13  | verb, with | ついていく/v5k
+carry on with | VT13  | verb, with | 続ける/v1
+go on with | VT13  | verb, with | 続ける/v1
+get along with | VT13  | verb, with | 仲良くする/vs-i
+look down on | VT13  | verb, on | 見下す/v5s
+look forward to | VT13  | verb, to | 楽しみにする/vs-i
+get down to | VT13  | verb, to | 取りかかる/v5r
+# "over" after the copula: finished ("The game is over": 試合は終わっている), an adjective stored as a
+# past verb form, which the copula rules make the -te iru form.
+over       | ADJ   | adj | 終わった/adj-pn
+# "Come on!": urging, a sentence word (さあ).
+come on    | INTERJ |  | さあ/int
+take off   | VI03  | verb, off | 離陸する/vs-i
+# Going on with an -ing act ("carried on working", "kept on talking"): VT33, the act's stem before
+# 続ける (働き続けた).
+keep on    | VT33  | verb, on | 続ける/v1
+carry on   | VT33  | verb, on | 続ける/v1
+go on      | VT33  | verb, on | 続ける/v1
+# "lose no time" before an -ing act ("lost no time coming back"): VT33, hurrying to do it (戻るのを
+# 急いだ).
+lose no time | VT33 | verb | 急ぐ/v5g
