@@ -126,10 +126,14 @@ int16_t AnalyseTargetWord(std::string& lemma, std::string& tail, const std::stri
       }
     }
   }
-  if (accepted < 0) return -1;
-  if (acceptedSuffix < rest.size()) tail = rest.substr(acceptedSuffix);
+  // A word record covers a verb's or adjective's stem only (見 of 見た): no row fits its empty
+  // remainder, but its dictionary form is still row 0 on that stem, so that the translation the
+  // sentence used is recognised among the alternatives.
+  const bool bareStem = accepted < 0 && rest.empty();
+  if (accepted < 0 && !bareStem) return -1;
+  if (!bareStem && acceptedSuffix < rest.size()) tail = rest.substr(acceptedSuffix);
 
-  const ConjugationCell& row = table->Cell(cls, accepted);
+  const ConjugationCell& row = table->Cell(cls, bareStem ? 0 : accepted);
   const ConjugationCell& base = table->Cell(cls, 0);
   std::string copy = r.substr(0, d);
   if (size_t n = row.stem ? EndsWithChars(stemPart, row.stem) : 0; n > 0 && base.stem) {
@@ -142,7 +146,7 @@ int16_t AnalyseTargetWord(std::string& lemma, std::string& tail, const std::stri
   size_t count = 0;
   if (lemma.size() >= stemBytes && stemBytes <= word.size() && SJISCharCount(lemma.c_str(), stemBytes, count))
     lemma.replace(0, stemBytes, word, 0, stemBytes);
-  return static_cast<int16_t>(accepted);
+  return bareStem ? -1 : static_cast<int16_t>(accepted);
 }
 
 size_t AlignEnding(const std::string& word, const std::string& ending, size_t& skip) {

@@ -154,6 +154,14 @@ TEST(AlternateWords, TheClickedWordIsAnalysedIntoItsRowTailAndLemma) {
     EXPECT_EQ(tail, "");
   }
 
+  // A word that is only its stem (a word record of 見た covers 見) has its dictionary form as
+  // lemma, with no inflection row: みる for the stem み of a class whose endings are empty.
+  info.trgPOS = 42;
+  info.dictWordLen = 2;
+  EXPECT_EQ(AnalyseTargetWord(lemma, tail, Sjis(u8"み"), info, 2), -1);
+  EXPECT_EQ(lemma, Sjis(u8"みる"));
+  EXPECT_EQ(tail, "");
+
   // A w-row stem length the caller gives that would step back before the word is refused.
   info.trgPOS = 40;
   info.dictWordLen = 1;
