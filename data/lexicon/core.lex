@@ -3795,17 +3795,11 @@ professor  | TITLE2 |  | 先生/n
 # 助け (一助 is "a little help").
 help       | N     | noun.mass | 助け/n
 
-# Participles spelt as their base verb ("has come", "has become clear", "has run"): the compiler
-# makes a verb's forms from its regular endings and the WordNet exception list, which lists no
-# form spelt as the base, so a verb whose past differs ("came") needs its participle here.
-come       | VI01  | verb.ppl | <come
-become     | VI01  | verb.ppl | <become
-become     | VI08  | verb.ppl | <become
-become     | VT08  | verb.ppl | <become
-run        | VI01  | verb.ppl | <run
-overcome   | VT01  | verb.ppl | <overcome
-
 # Activities that "go" takes as an -ing form ("go shopping": 買い物しに行く); their verbs are
 # missing from WordNet and edict's verb lists.
 shop       | VI01  | verb | 買い物する/vs-i
 sightsee   | VI01  | verb | 観光する/vs-i
+
+# Word choice: everyday loanwords that the dictionary ranks below an older word (テニス, not
+# 庭球); the dictionary's compounds of the word (テニスボール) keep their own readings.
+tennis     | N     | noun.mass | テニス/n

@@ -426,7 +426,13 @@ TEST_F(CompilerFixture, VerbsOfPlaceBeforeAPrepositionMakeNoParticleVerb) {
 }
 
 TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
-  const IrregularForms verbs({{"gave", "give"}, {"given", "give"}, {"learnt", "learn"}, {"made", "make"}});
+  const IrregularForms verbs({{"gave", "give"},
+                              {"given", "give"},
+                              {"learnt", "learn"},
+                              {"made", "make"},
+                              {"came", "come"},
+                              {"became", "become"},
+                              {"ran", "run"}});
   const IrregularForms adjectives({{"better", "good"}, {"best", "good"}});
   auto spell = [](const std::vector<WordForm>& forms) {
     std::string out;
@@ -444,6 +450,12 @@ TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
       {"give", "gave:1 given:3 gives:0 giving:4 "},
       {"learn", "learnt:2 learns:0 learned:2 learning:4 "},
       {"put", "puts:0 put:2 putting:4 "},
+      {"hit", "hits:0 hit:2 hitting:4 "},
+      {"read", "reads:0 read:2 reading:4 "},
+      {"come", "came:1 come:3 comes:0 coming:4 "},
+      {"become", "became:1 become:3 becomes:0 becoming:4 "},
+      {"run", "ran:1 run:3 runs:0 running:4 "},
+      {"come back", "came back:1 come back:3 comes back:0 coming back:4 "},
       {"give up", "gave up:1 given up:3 gives up:0 giving up:4 "},
   };
   for (auto [verb, forms] : verbCases) EXPECT_EQ(spell(VerbForms(verb, verbs)), forms) << verb;
