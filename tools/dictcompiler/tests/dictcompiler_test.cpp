@@ -54,6 +54,7 @@ class CompilerFixture : public ::testing::Test {
 struct Reading {
   int grammarCode;
   bool isCF;
+  int pValue;
   std::string grammarString;
   std::vector<std::string> texts;
   std::vector<int> targets;
@@ -68,7 +69,7 @@ std::vector<Reading> ReadingsOf(const CompiledDictImage& image, const std::strin
     for (int i = 0; i < e.finePOSCount; ++i) {
       CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, i));
       CompiledFinePOSRecord holder = image.ParaphraseHolder(f);
-      Reading reading{f.grammarCode, f.isCF, image.GrammarStringsAt(f.grammarStrings)[0], {}, {}, {}};
+      Reading reading{f.grammarCode, f.isCF, f.pValue, image.GrammarStringsAt(f.grammarStrings)[0], {}, {}, {}};
       for (int k = 0; k < holder.paraphraseCount; ++k) {
         CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(holder, k));
         reading.texts.push_back(image.String(p.text));
@@ -389,6 +390,35 @@ TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
   for (const Reading& r : ReadingsOf(image, "broke"))
     brokeIsIntransitiveToo = brokeIsIntransitiveToo || r.grammarCode == in.grammarCodes.at("VI01");
   EXPECT_TRUE(brokeIsIntransitiveToo);
+}
+
+// A core line lifts its word above every WordNet reading; a noun compound that begins with the
+// word is lifted as far, or a parse would read the two words apart rather than the compound. A
+// core line of another kind ("ice" as a verb) lifts no compound.
+TEST_F(CompilerFixture, NounCompoundsRiseWithACoreFirstWord) {
+  const struct {
+    const char* coreCode;  // of the core line of "ice"; empty for none
+    int pValue;            // of "ice cream" (300: a core reading's)
+  } cases[] = {{"", 0}, {"N", 300}, {"VT01", 0}};
+  for (const auto& c : cases) {
+    BuildInputs in = Inputs();
+    if (*c.coreCode) {
+      CoreReading r;
+      r.headword = "ice";
+      r.grammarCode = c.coreCode;
+      r.grammarStrings = {c.coreCode == std::string("N") ? "noun" : "verb"};
+      r.translations = {
+          {Sjis(c.coreCode == std::string("N") ? "氷" : "凍らせる"), c.coreCode == std::string("N") ? "n" : "v1", 1}};
+      r.file = "core.lex";
+      in.core.readings.push_back(r);
+    }
+    SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+    ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+    CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+    std::vector<Reading> compound = ReadingsOf(image, "ice cream");
+    ASSERT_EQ(compound.size(), 1u) << c.coreCode;
+    EXPECT_EQ(compound[0].pValue, c.pValue) << c.coreCode;
+  }
 }
 
 // A verb of motion, posture or being that the core lexicon has without an object, before a
