@@ -82,6 +82,19 @@ std::vector<Reading> ReadingsOf(const CompiledDictImage& image, const std::strin
   return out;
 }
 
+// A line of the core lexicon: headword, grammar code, preset and one translation (UTF-8) with its
+// marker.
+CoreReading CoreLine(const std::string& headword, const std::string& code, const std::string& preset,
+                     const std::string& japanese, const std::string& marker) {
+  CoreReading r;
+  r.headword = headword;
+  r.grammarCode = code;
+  r.grammarStrings = {preset};
+  r.translations = {{Sjis(japanese), marker, 1}};
+  r.file = "core.lex";
+  return r;
+}
+
 TEST_F(CompilerFixture, EdictTranslationsAreStoredInTheRomanisedNotationWithTheirClass) {
   BuildInputs in = Inputs();
   DictionaryBuilder builder(in, BuildOptions{}, diag_);
@@ -250,15 +263,8 @@ TEST_F(CompilerFixture, ProperNamesAreEntriesOfTheirOwn) {
 // ("John") or not ("Ken"); the lower-case word is a word of its own ("john" is no name).
 TEST_F(CompilerFixture, CoreNamesAreProperNounsWithTheirKatakana) {
   BuildInputs in = Inputs();
-  for (const auto& [name, katakana] : {std::pair{"John", "ジョン"}, std::pair{"Ken", "ケン"}}) {
-    CoreReading r;
-    r.headword = name;
-    r.grammarCode = "N";
-    r.grammarStrings = {"name"};
-    r.translations = {{Sjis(katakana), "n", 1}};
-    r.file = "core.lex";
-    in.core.readings.push_back(r);
-  }
+  for (const auto& [name, katakana] : {std::pair{"John", "ジョン"}, std::pair{"Ken", "ケン"}})
+    in.core.readings.push_back(CoreLine(name, "N", "name", katakana, "n"));
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
   ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
   CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
@@ -359,13 +365,7 @@ TEST_F(CompilerFixture, NoReadingListsNameCollocationsWithUnderscores) {
 TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
   BuildInputs in = Inputs();
   const auto core = [&](const char* word, const char* japanese, const char* marker) {
-    CoreReading r;
-    r.headword = word;
-    r.grammarCode = "VT01";
-    r.grammarStrings = {"verb"};
-    r.translations = {{Sjis(japanese), marker, 1}};
-    r.file = "core.lex";
-    in.core.readings.push_back(r);
+    in.core.readings.push_back(CoreLine(word, "VT01", "verb", japanese, marker));
   };
   core("break", "壊す", "v5s");
   core("hum", "歌う", "v5u");
@@ -402,16 +402,10 @@ TEST_F(CompilerFixture, NounCompoundsRiseWithACoreFirstWord) {
   } cases[] = {{"", 0}, {"N", 300}, {"VT01", 0}};
   for (const auto& c : cases) {
     BuildInputs in = Inputs();
-    if (*c.coreCode) {
-      CoreReading r;
-      r.headword = "ice";
-      r.grammarCode = c.coreCode;
-      r.grammarStrings = {c.coreCode == std::string("N") ? "noun" : "verb"};
-      r.translations = {
-          {Sjis(c.coreCode == std::string("N") ? "氷" : "凍らせる"), c.coreCode == std::string("N") ? "n" : "v1", 1}};
-      r.file = "core.lex";
-      in.core.readings.push_back(r);
-    }
+    const bool noun = c.coreCode == std::string("N");
+    if (*c.coreCode)
+      in.core.readings.push_back(
+          CoreLine("ice", c.coreCode, noun ? "noun" : "verb", noun ? "氷" : "凍らせる", noun ? "n" : "v1"));
     SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
     ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
     CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
@@ -432,15 +426,7 @@ TEST_F(CompilerFixture, VerbsOfPlaceBeforeAPrepositionMakeNoParticleVerb) {
   } cases[] = {{"VI01", false}, {"VT01", true}, {"", true}};
   for (const auto& c : cases) {
     BuildInputs in = Inputs();
-    if (*c.coreCode) {
-      CoreReading r;
-      r.headword = "live";
-      r.grammarCode = c.coreCode;
-      r.grammarStrings = {"verb"};
-      r.translations = {{Sjis("住む"), "v5m", 1}};
-      r.file = "core.lex";
-      in.core.readings.push_back(r);
-    }
+    if (*c.coreCode) in.core.readings.push_back(CoreLine("live", c.coreCode, "verb", "住む", "v5m"));
     Diagnostics diag;
     SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag).BuildSystem();
     ASSERT_FALSE(diag.HasErrors()) << diag.Messages().front();
