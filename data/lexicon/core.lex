@@ -3803,3 +3803,7 @@ sightsee   | VI01  | verb | 観光する/vs-i
 # Word choice: everyday loanwords that the dictionary ranks below an older word (テニス, not
 # 庭球); the dictionary's compounds of the word (テニスボール) keep their own readings.
 tennis     | N     | noun.mass | テニス/n
+
+# Word choice: "leave" without an object is departing (出発する: "The train leaves at six", "He
+# left early"); with one it keeps 去る / 残す.
+leave      | VI01  | verb | 出発する/vs-i
