@@ -527,7 +527,7 @@ people     | N     | noun.plural | 人々/n; 人たち/n
 police     | N     | noun.plural | 警察/n
 child      | N     | noun | 子供/n; 子/n
 woman      | N     | noun | 女性/n; 女/n
-man        | N     | noun | 男性/n; 男/n; 人/n
+man        | N     | noun | 男/n; 男性/n; 人/n
 person     | N     | noun | 人/n
 book       | N     | noun | 本/n
 house      | N     | noun | 家/n
