@@ -527,7 +527,7 @@ people     | N     | noun.plural | 人々/n; 人たち/n
 police     | N     | noun.plural | 警察/n
 child      | N     | noun | 子供/n; 子/n
 woman      | N     | noun | 女性/n; 女/n
-man        | N     | noun | 男性/n; 男/n; 人/n
+man        | N     | noun | 男/n; 男性/n; 人/n
 person     | N     | noun | 人/n
 book       | N     | noun | 本/n
 house      | N     | noun | 家/n
@@ -3795,16 +3795,6 @@ professor  | TITLE2 |  | 先生/n
 # 助け (一助 is "a little help").
 help       | N     | noun.mass | 助け/n
 
-# Participles spelt as their base verb ("has come", "has become clear", "has run"): the compiler
-# makes a verb's forms from its regular endings and the WordNet exception list, which lists no
-# form spelt as the base, so a verb whose past differs ("came") needs its participle here.
-come       | VI01  | verb.ppl | <come
-become     | VI01  | verb.ppl | <become
-become     | VI08  | verb.ppl | <become
-become     | VT08  | verb.ppl | <become
-run        | VI01  | verb.ppl | <run
-overcome   | VT01  | verb.ppl | <overcome
-
 # Activities that "go" takes as an -ing form ("go shopping": 買い物しに行く); their verbs are
 # missing from WordNet and edict's verb lists.
 shop       | VI01  | verb | 買い物する/vs-i
@@ -3968,3 +3958,11 @@ go on      | VT33  | verb, on | 続ける/v1
 # "lose no time" before an -ing act ("lost no time coming back"): VT33, hurrying to do it (戻るのを
 # 急いだ).
 lose no time | VT33 | verb | 急ぐ/v5g
+
+# Word choice: everyday loanwords that the dictionary ranks below an older word (テニス, not
+# 庭球); the dictionary's compounds of the word (テニスボール) keep their own readings.
+tennis     | N     | noun.mass | テニス/n
+
+# Word choice: "leave" without an object is departing (出発する: "The train leaves at six", "He
+# left early"); with one it keeps 去る / 残す.
+leave      | VI01  | verb | 出発する/vs-i

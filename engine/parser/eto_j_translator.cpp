@@ -185,35 +185,59 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<TokenValue>& outTokens,
   } catch (...) {
     return false;
   }
+  return AttemptWithRetry([&](int) { return TranslateOneSentence(outTokens, wordRecords, sentence); });
+}
+
+bool EtoJTranslator::AttemptWithRetry(const std::function<bool(int attempt)>& attempt) {
   const uint8_t allowFragments = settings_.allowFragmentParse;
-  if (settings_.translationSpeed == 0 && allowFragments) settings_.allowFragmentParse = 0;
-  bool translated = false;
-  try {
-    translated = TranslateOneSentence(outTokens, wordRecords, sentence);
-  } catch (const LockAttemptFailed&) {
+  const uint16_t speed = settings_.translationSpeed;
+  auto restore = [&] {
     settings_.allowFragmentParse = allowFragments;
+    settings_.translationSpeed = speed;
+  };
+  if (speed == 0 && allowFragments) settings_.allowFragmentParse = 0;
+  bool done = false;
+  try {
+    done = attempt(0);
+  } catch (const LockAttemptFailed&) {
+    restore();
     throw;
   } catch (const HitLimitException&) {
-    translated = false;
+    done = false;
   } catch (...) {
-    settings_.allowFragmentParse = allowFragments;
+    restore();
     return false;
   }
-  settings_.allowFragmentParse = allowFragments;
-  if (translated) return true;
-  if (settings_.translationSpeed != 0) return false;
+  restore();
+  if (done) return true;
+  if (speed != 0) return false;
   // At the best setting a failure counts as a hit limit: one more attempt at speed 25.
   settings_.translationSpeed = 25;
   try {
-    translated = TranslateOneSentence(outTokens, wordRecords, sentence);
+    done = attempt(1);
   } catch (const LockAttemptFailed&) {
-    settings_.translationSpeed = 0;
+    restore();
     throw;
   } catch (...) {
-    translated = false;
+    done = false;
   }
-  settings_.translationSpeed = 0;
-  return translated;
+  restore();
+  return done;
+}
+
+bool EtoJTranslator::ParseNextSentence(const Dictionary_EX& dictionary, const ParseAttempt& parse) {
+  std::vector<TokenValue> sentence;
+  bool usable = false;
+  ReadSentence(sentence, usable);
+  bool parsed = usable && AttemptWithRetry([&](int attempt) {
+                  SentenceContext context(settings_);
+                  StartContext(context, dictionary);
+                  if (!PrepareSentence(context, sentence, dictionary) || !parse(context, attempt)) return false;
+                  carriedFields_ = context.subjectFieldProfile.UsedFeatures();
+                  return true;
+                });
+  FlushUnknownWords(sentence);
+  return parsed;
 }
 
 bool EtoJTranslator::TranslateFromMemory(std::vector<TokenValue>& outTokens,
@@ -304,6 +328,15 @@ bool EtoJTranslator::TranslateOneSentence(std::vector<TokenValue>& outTokens,
   Dictionary_EX composite;
   composite.CreateRewritingComposite(dictionaries_);
   SentenceContext context(settings_);
+  StartContext(context, composite);
+  if (!PrepareSentence(context, sentence, composite)) return false;
+  if (scanOnly_) return true;
+  bool translated = TranslateSentence(outTokens, wordRecords, context, sentence);
+  carriedFields_ = context.subjectFieldProfile.UsedFeatures();
+  return translated;
+}
+
+void EtoJTranslator::StartContext(SentenceContext& context, const Dictionary_EX& composite) const {
   context.honorPriorityA = honorPriorityA;
   context.honorPriorityB = honorPriorityB;
   context.technicalText = technicalText;
@@ -314,11 +347,6 @@ bool EtoJTranslator::TranslateOneSentence(std::vector<TokenValue>& outTokens,
       if (fields[(f - 1) / 32] >> ((f - 1) % 32) & 1u) context.subjectFieldProfile.Mark(f);
     }
   }
-  if (!PrepareSentence(context, sentence, composite)) return false;
-  if (scanOnly_) return true;
-  bool translated = TranslateSentence(outTokens, wordRecords, context, sentence);
-  carriedFields_ = context.subjectFieldProfile.UsedFeatures();
-  return translated;
 }
 
 bool EtoJTranslator::PrepareSentence(SentenceContext& context, const std::vector<TokenValue>& sentence,

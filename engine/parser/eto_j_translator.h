@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -71,6 +72,14 @@ class EtoJTranslator : public Filter {
   virtual bool AnalyzeNextSentence(SentenceContext& context, const Dictionary_EX& dictionary);
   // The last sentence read was ended by the end of the input.
   bool AtEndOfInput() const { return atEndOfInput_; }
+  // One attempt at a sentence's parse: the context made and looked up for it, and the attempt's
+  // number (0 the first, 1 the retry); true when it gave a usable parse.
+  using ParseAttempt = std::function<bool(SentenceContext& context, int attempt)>;
+  // Reads the next sentence and analyses it as a translation does, without generating: each
+  // attempt of the translation's retry (TranslateWithRetry) makes a context with the attempt's
+  // settings, looks the sentence up in `dictionary` and hands the context to `parse`. False when
+  // the sentence cannot be translated or no attempt parsed it; the sentence is not handed on.
+  bool ParseNextSentence(const Dictionary_EX& dictionary, const ParseAttempt& parse);
 
   uint8_t honorPriorityA = 0;
   uint8_t honorPriorityB = 0;
@@ -109,6 +118,15 @@ class EtoJTranslator : public Filter {
                            const std::vector<TokenValue>& sentence);
   bool TranslateOneSentence(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
                             const std::vector<TokenValue>& sentence);
+  // The attempts at a sentence: at the best speed (0) the first parses without fragments and, when
+  // it fails (no translation, or the parse hit its limits), a second runs at speed 25 with
+  // fragments as set; at any other speed one attempt with the settings as they are. `attempt`
+  // reads the settings of the moment; they are restored before this returns. A failed lock
+  // leaves; any other failure of an attempt is the sentence's failure.
+  bool AttemptWithRetry(const std::function<bool(int attempt)>& attempt);
+  // A context for one attempt at the sentence: the settings, the priority and text-kind switches
+  // and the subject fields of the dictionaries and of earlier sentences.
+  void StartContext(SentenceContext& context, const Dictionary_EX& composite) const;
   // Builds the tree of reading `place` of `scores` (the best analysis without scores), generates
   // and renders it into `target` and the output words; false when it gives no Japanese.
   bool RenderReading(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,

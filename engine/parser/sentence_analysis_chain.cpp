@@ -31,3 +31,9 @@ std::unique_ptr<SentenceContext> SentenceAnalysisChain::Next() {
     if (translator_.AtEndOfInput()) return nullptr;
   }
 }
+
+bool SentenceAnalysisChain::ParseNext(const EtoJTranslator::ParseAttempt& parse) {
+  if (translator_.AtEndOfInput()) return false;
+  translator_.ParseNextSentence(composite_, parse);
+  return true;
+}

@@ -27,6 +27,11 @@ class SentenceAnalysisChain {
   // Analyses the next sentence into a new context; null at the end of the text. A sentence that
   // cannot be analysed (too long, nothing but its end, too many unknown words) is skipped.
   std::unique_ptr<SentenceContext> Next();
+  // Reads the next sentence and parses it as a translation does, each attempt's context handed to
+  // `parse` (EtoJTranslator::ParseNextSentence); false when the text has no more sentences.
+  bool ParseNext(const EtoJTranslator::ParseAttempt& parse);
+  // The chain's sentence translator, for switches its settings do not hold.
+  EtoJTranslator& Translator() { return translator_; }
   // The words no dictionary knows, collected so far.
   const UnknownWordMap& UnknownWords() const { return unknownWords_; }
 

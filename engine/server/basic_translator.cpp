@@ -18,8 +18,7 @@ BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal, c
   // The translator's look-up asks the user dictionaries first, in list order, then the others.
   std::stable_partition(options_.dictionaries.begin(), options_.dictionaries.end(),
                         [](const Dictionary_EX& dictionary) { return IsUserDictionaryID(dictionary); });
-  ComputeDictionaryPriorities(options_.dictionaries, settings_);
-  DeriveTranslatorSettings(options_, settings_);
+  settings_ = SentenceTranslatorSettings(options_);
 }
 
 BasicTranslator::~BasicTranslator() = default;
@@ -70,8 +69,7 @@ void BasicTranslator::EnsureTranslator() {
 
 void BasicTranslator::ApplyOptions() {
   EnsureTranslator();
-  translator_->SetHonorPriorities(options_.honorPriority != 0, options_.honorPriority2 != 0);
-  translator_->SetTechnicalText(options_.textDomain == 1);
+  ApplyTranslatorSwitches(options_, *translator_.get());
   digits_->SetMode(settings_.digitMode);
 }
 

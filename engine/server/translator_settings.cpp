@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "engine/server/dictionary_naming.h"
+#include "engine/server/preference_decoding.h"
+#include "engine/server/translation_preferences.h"
 
 void ComputeDictionaryPriorities(const std::vector<Dictionary_EX>& dictionaries, TranslatorSettings& settings) {
   settings.dictionaryPriorities.clear();
@@ -49,4 +51,45 @@ void DeriveTranslatorSettings(const CorePrefs& prefs, TranslatorSettings& settin
   if (prefs.you == 0 || prefs.you == 1) settings.removeYou = static_cast<uint32_t>(prefs.you);
   static constexpr uint32_t kDigitModes[] = {2, 1, 0};  // "DBCS", "ASCII", "Unchanged"
   settings.digitMode = prefs.digits >= 0 && prefs.digits <= 2 ? kDigitModes[prefs.digits] : 0u;
+}
+
+TranslatorSettings SentenceTranslatorSettings(const CorePrefs& prefs) {
+  TranslatorSettings settings;
+  ComputeDictionaryPriorities(prefs.dictionaries, settings);
+  DeriveTranslatorSettings(prefs, settings);
+  return settings;
+}
+
+void ApplyTranslatorSwitches(const CorePrefs& prefs, EtoJTranslator& translator) {
+  translator.SetHonorPriorities(prefs.honorPriority != 0, prefs.honorPriority2 != 0);
+  translator.SetTechnicalText(prefs.textDomain == 1);
+}
+
+namespace {
+
+// A loader that opens nothing: the set's dictionaries are those already open.
+class OpenDictionaries : public DictionaryLoader {
+ public:
+  explicit OpenDictionaries(const std::vector<Dictionary_EX>& dictionaries) : dictionaries_(dictionaries) {}
+  void LoadDictionaries(const PreferencesAccessor&, IUnknown*, DecorePrefs& record) const override {
+    record.dictionaries = dictionaries_;
+  }
+  void OpenAndRelease(const std::string&, IUnknown*) const override {}
+
+ private:
+  std::vector<Dictionary_EX> dictionaries_;
+};
+
+}  // namespace
+
+CorePrefs DefaultTranslationOptions(const std::vector<Dictionary_EX>& dictionaries,
+                                    std::span<const std::pair<std::string, std::string>> changes) {
+  auto loader = std::make_shared<OpenDictionaries>(dictionaries);
+  auto preferences = zr::MakeObject<TranslationPreferences>(loader);
+  PreferencesAccessor accessor(static_cast<ITranslationPreferences2*>(preferences.Get()));
+  FillDefaultPreferences(accessor);
+  for (const auto& [name, value] : changes) accessor.SetPreference(std::string_view(name), std::string_view(value));
+  DecorePrefs record;
+  DecodeCorePrefs(accessor, *loader, nullptr, record);
+  return record.core;
 }

@@ -1,15 +1,19 @@
 // zrchart: the developer's view of the chart. For each English sentence given (as arguments, or
 // one per line of standard input) it prints the token records and every chart cell with its
 // readings, looked up in the system dictionary of the build (build/share). With --trace it also
-// parses each sentence with the grammar of the build and prints the parse result, the best tree
-// with its score, and the tree after the conversion steps. --transfer traces further, through the
+// parses each sentence with the grammar of the build as a translation under the default
+// preferences does (the speed --speed names, default Balanced; at Best a sentence that does not
+// parse whole is looked up and parsed again at a faster setting that allows fragments, and each
+// attempt is shown) and prints the parse result, the best tree with its score, and the tree after
+// the conversion steps. --transfer traces further, through the
 // generation of the Japanese tree with the build's transfer rules (share/transfer.bin): the tree
 // after restructuring and after transfer, in the politeness --politeness names (default Dearu).
 // Each --user-dictionary names a user dictionary (".zruej") that is looked up before the system
 // dictionary, as in a translation.
 //
 //   zrchart [--dictionary FILE] [--user-dictionary FILE]... [--trace] [--transfer]
-//           [--politeness=Da|Desu|Dearu] [SENTENCE ...]
+//           [--politeness=Da|Desu|Dearu] [--speed=Best|Better|Balanced|Faster|Fastest]
+//           [SENTENCE ...]
 #include <fcntl.h>
 
 #include <filesystem>
@@ -23,9 +27,11 @@
 #include "engine/parser/chart_parser.h"
 #include "engine/parser/chart_text.h"
 #include "engine/parser/conversion_code_pass.h"
+#include "engine/parser/hit_limit_exception.h"
 #include "engine/parser/linguistic_tables.h"
 #include "engine/parser/parse_tree_builder.h"
 #include "engine/parser/sentence_analysis_chain.h"
+#include "engine/server/translator_settings.h"
 #include "engine/stream/tests/stream_test_support.h"
 #include "engine/userdict/ud_dictionary.h"
 #include "engine/userdict/ud_file_table.h"
@@ -38,13 +44,16 @@ namespace {
 constexpr char kSystemDictionaryName[] = "Zorvander E to J Dictionary.sdej";
 constexpr char kUsage[] =
     "usage: zrchart [--dictionary FILE] [--user-dictionary FILE]... [--trace] [--transfer]\n"
-    "               [--politeness=Da|Desu|Dearu] [SENTENCE ...]\n";
+    "               [--politeness=Da|Desu|Dearu] [--speed=Best|Better|Balanced|Faster|Fastest]\n"
+    "               [SENTENCE ...]\n";
 
-// What the parse trace shows: nothing, the parse, or the parse and the generation.
+// What the parse trace shows (nothing, the parse, or the parse and the generation), and the
+// preferences of the translation whose parse it shows.
 struct TraceSettings {
   const LinguisticTables* tables = nullptr;
   const zr::JapaneseGenerator* generator = nullptr;
-  uint32_t politenessCode = 23;  // 21 da, 22 desu, 23 dearu
+  std::string politeness = "Dearu";
+  std::string speed = "Balanced";
 };
 
 std::string DefaultDictionaryPath() {
@@ -62,18 +71,29 @@ void TraceGeneration(const SentenceContext& context, const zr::JapaneseGenerator
   zr::ParseGraphNode::DeleteSubtree(tree);
 }
 
+void PrintSentence(const SentenceContext& context) {
+  std::cout << "sentence:";
+  for (const TokenRecord& token : context.tokenRecords)
+    std::cout << ' ' << zr::Utf16ToUtf8(zr::ToUtf16(token.text, 932));
+  std::cout << '\n';
+}
+
 // Parses the sentence and prints the result, the best tree and its score, and the tree after the
-// conversion steps of both passes; then the generation when asked.
-void TraceParse(SentenceContext& context, const TraceSettings& trace) {
+// conversion steps of both passes; then the generation when asked. True when the parse is usable.
+bool TraceParse(SentenceContext& context, const TraceSettings& trace) {
   const LinguisticTables& tables = *trace.tables;
-  context.politenessCode = trace.politenessCode;
   context.grammar = &tables.grammar;
   context.semantics = &tables.semantics;
-  context.flags |= kContextSingleTranslation;
-  uint16_t result = ChartParser(context).ParseSentence();
+  uint16_t result = 0;
+  try {
+    result = ChartParser(context).ParseSentence();
+  } catch (const HitLimitException&) {
+    std::cout << "parse hit its limits\n";
+    throw;
+  }
   std::cout << "parse " << result << (context.fragmentParse ? " (fragments)" : "") << " analyses "
             << context.analysisCount << '\n';
-  if (context.forest.parseHeads.empty()) return;
+  if (result == ChartParser::kNoParseHead) return false;
   const ChartNode& head = *context.forest.parseHeads.front();
   std::cout << "head tag " << head.tag << " score " << head.BestScore() << '\n';
   zr::ParseGraphNode* tree = BuildParseTree(context);
@@ -88,25 +108,49 @@ void TraceParse(SentenceContext& context, const TraceSettings& trace) {
   std::cout << "converted " << ParseTreeText(tree) << '\n';
   zr::ParseGraphNode::DeleteSubtree(tree);
   if (trace.generator) TraceGeneration(context, *trace.generator);
+  return true;
 }
 
-// Runs the English stages over the text and prints the chart of each sentence in it (and its
-// parse when tracing), then the words no dictionary knows.
-void ShowText(const std::string& text, const std::vector<Dictionary_EX>& dictionaries, const TraceSettings& trace) {
-  ScriptedProducer source(WordPieces({zr::Utf8ToUtf16(text)}));
-  SentenceAnalysisChain chain(&source, dictionaries);
-  while (std::unique_ptr<SentenceContext> context = chain.Next()) {
-    std::cout << "sentence:";
-    for (const TokenRecord& token : context->tokenRecords)
-      std::cout << ' ' << zr::Utf16ToUtf8(zr::ToUtf16(token.text, 932));
-    std::cout << '\n';
-    PrintChart(*context, std::cout);
-    if (trace.tables) TraceParse(*context, trace);
-    std::cout << '\n';
-  }
+void ShowUnknownWords(const SentenceAnalysisChain& chain) {
   std::cout << "unknown words:";
   for (const auto& [serial, word] : chain.UnknownWords()) std::cout << ' ' << zr::Utf16ToUtf8(zr::ToUtf16(word, 932));
   std::cout << "\n\n";
+}
+
+// Runs the English stages over the text and prints the chart of each sentence in it (when
+// tracing, of each attempt at its parse, and the parse), then the words no dictionary knows.
+void ShowText(const std::string& text, const std::vector<Dictionary_EX>& dictionaries, const TraceSettings& trace) {
+  ScriptedProducer source(WordPieces({zr::Utf8ToUtf16(text)}));
+  if (!trace.tables) {
+    SentenceAnalysisChain chain(&source, dictionaries);
+    while (std::unique_ptr<SentenceContext> context = chain.Next()) {
+      PrintSentence(*context);
+      PrintChart(*context, std::cout);
+      std::cout << '\n';
+    }
+    ShowUnknownWords(chain);
+    return;
+  }
+  const std::pair<std::string, std::string> changes[] = {{"Politeness", trace.politeness},
+                                                         {"TranslationSpeed", trace.speed}};
+  const CorePrefs options = DefaultTranslationOptions(dictionaries, changes);
+  SentenceAnalysisChain chain(&source, dictionaries, SentenceTranslatorSettings(options));
+  ApplyTranslatorSwitches(options, chain.Translator());
+  bool shown = false;  // the sentence being parsed has been printed
+  auto attempt = [&](SentenceContext& context, int number) {
+    if (!shown) PrintSentence(context);
+    shown = true;
+    std::cout << "attempt " << number << " speed " << context.translationSpeed << " fragments "
+              << (context.allowFragmentParse ? "allowed" : "not allowed") << '\n';
+    PrintChart(context, std::cout);
+    return TraceParse(context, trace);
+  };
+  for (bool more = true; more;) {
+    shown = false;
+    more = chain.ParseNext(attempt);
+    if (shown) std::cout << '\n';
+  }
+  ShowUnknownWords(chain);
 }
 
 }  // namespace
@@ -128,12 +172,11 @@ int main(int argc, char** argv) {
       trace = true;
     } else if (argument == "--transfer") {
       trace = transfer = true;
-    } else if (argument == "--politeness=Da") {
-      settings.politenessCode = 21;
-    } else if (argument == "--politeness=Desu") {
-      settings.politenessCode = 22;
-    } else if (argument == "--politeness=Dearu") {
-      settings.politenessCode = 23;
+    } else if (argument == "--politeness=Da" || argument == "--politeness=Desu" || argument == "--politeness=Dearu") {
+      settings.politeness = argument.substr(argument.find('=') + 1);
+    } else if (argument == "--speed=Best" || argument == "--speed=Better" || argument == "--speed=Balanced" ||
+               argument == "--speed=Faster" || argument == "--speed=Fastest") {
+      settings.speed = argument.substr(argument.find('=') + 1);
     } else if (argument == "--help" || argument == "-h") {
       std::cout << kUsage;
       return 0;

@@ -721,8 +721,22 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (auto [count, k] : order) {
       const std::vector<Candidate>* list = candidates(lower + '\t' + kKinds[k]);
-      const int16_t pValue =
-          static_cast<int16_t>(std::min<double>(kWordNetMaxPValue, std::round(10 * std::log2(1.0 + count))));
+      int16_t pValue = WordNetPValue(count);
+      // A core line lifts its word far above the WordNet value the word would have had; a noun
+      // compound that begins with the word ("tennis ball" after "tennis") is lifted as much, or
+      // the parse would read the lifted word and the next one apart rather than the compound.
+      const size_t firstBlank = lower.find(' ');
+      if (kKinds[k] == std::string("noun") && firstBlank != std::string::npos) {
+        const std::string first = lower.substr(0, firstBlank);
+        auto firstCore = coreByHeadword_.find(first);
+        bool coreNoun = false;
+        if (firstCore != coreByHeadword_.end())
+          for (const CoreReading* r : firstCore->second) coreNoun = coreNoun || r->grammarCode == "N";
+        if (coreNoun) {
+          const int lift = kCorePValue - WordNetPValue(in_.wordnet.Count(first, kWordNetPos[k]));
+          pValue = static_cast<int16_t>(std::min<int>(kCorePValue, pValue + lift));
+        }
+      }
       std::vector<std::pair<std::string, GrammarStrings>> readings;  // code name, strings
       if (kKinds[k] == std::string("noun")) {
         readings.push_back({"N", pluralLemmas_.count(lower) ? PluralNounStrings() : CountNounStrings(lower)});

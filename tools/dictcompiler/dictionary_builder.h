@@ -1,6 +1,9 @@
 // Builds the models of the system and technical dictionaries from the compiler's inputs.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -98,6 +101,10 @@ class DictionaryBuilder {
   static constexpr int16_t kCorePValue = 300;
   static constexpr int16_t kNamePValue = 260;
   static constexpr int16_t kWordNetMaxPValue = 250;
+  // The P value of a WordNet reading from its tag count.
+  static int16_t WordNetPValue(uint32_t count) {
+    return static_cast<int16_t>(std::min<double>(kWordNetMaxPValue, std::round(10 * std::log2(1.0 + count))));
+  }
   // The translation of names edict does not translate: the generic entries' marker for the word
   // as the sentence spells it.
   static constexpr char kSurfaceFormTranslation[] = "zxqUSE_SURFACE_FORM";

@@ -50,6 +50,15 @@ bool PastIsBase(const std::string& verb) {
   return false;
 }
 
+// Verbs whose participle is spelt as the base while the past is not ("has come", "has run"):
+// WordNet lists only the past ("came"), which is then no participle.
+bool ParticipleIsBase(const std::string& verb) {
+  static const char* const kVerbs[] = {"come", "become", "overcome", "run", "outrun", "overrun", "rerun"};
+  for (const char* v : kVerbs)
+    if (verb == v) return true;
+  return false;
+}
+
 std::vector<WordForm> WithRest(std::vector<WordForm> forms, const std::string& rest) {
   for (WordForm& f : forms) f.text += rest;
   return forms;
@@ -114,11 +123,14 @@ std::vector<WordForm> VerbForms(const std::string& verb, const IrregularForms& i
   auto participle = [](const std::string& p) { return p.ends_with("n") || p.ends_with("ne"); };
   bool someN = false, someOther = false;
   for (const std::string& p : pasts) (participle(p) ? someN : someOther) = true;
+  const bool baseParticiple = ParticipleIsBase(verb);
   for (const std::string& p : pasts) {
     FormKind kind = FormKind::kPastParticiple;
-    if (pasts.size() > 1 && someN && someOther) kind = participle(p) ? FormKind::kParticiple : FormKind::kPast;
+    if (baseParticiple || (pasts.size() > 1 && someN && someOther))
+      kind = participle(p) && !baseParticiple ? FormKind::kParticiple : FormKind::kPast;
     forms.push_back({p, kind});
   }
+  if (baseParticiple) forms.push_back({verb, FormKind::kParticiple});
   if (!third) forms.push_back({ThirdSingular(verb), FormKind::kThirdSingular});
   // The regular past stands beside listed forms that only alter the ending ("learnt" and
   // "learned", "shown" and "showed"); a strong past ("gave", "bought") replaces it.

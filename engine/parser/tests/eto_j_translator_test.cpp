@@ -214,6 +214,50 @@ TEST_F(TranslatorTest, AtOtherSpeedsThereIsNoSecondAttempt) {
   EXPECT_NE(out.find("word"), std::string::npos);
 }
 
+// A parse without translation (a developer's trace) makes the attempts a translation makes, each
+// with its own context, and leaves the settings as they were.
+TEST_F(TranslatorTest, ParsingWithoutTranslationMakesATranslationsAttempts) {
+  const struct {
+    uint16_t speed;
+    std::vector<bool> answers;  // of the parse of each attempt, in order
+    bool parsed;
+    std::vector<uint16_t> speeds;
+    std::vector<uint8_t> fragmentFlags;
+  } cases[] = {
+      {0, {true}, true, {0}, {0}},
+      {0, {false, true}, true, {0, 25}, {0, 1}},
+      {0, {false, false}, false, {0, 25}, {0, 1}},
+      {49, {false}, false, {49}, {1}},
+      {49, {true}, true, {49}, {1}},
+  };
+  for (const auto& c : cases) {
+    TranslatorSettings settings;
+    settings.translationSpeed = c.speed;
+    translator.SetSettings(settings);
+    Run({});
+    source = std::make_unique<ScriptedProducer>(Sentence(2));
+    source->SetContext(&allocator);
+    source->SetTokenTextTable(&texts);
+    translator.SetSource(source.get());
+    std::vector<uint16_t> speeds;
+    std::vector<uint8_t> fragmentFlags;
+    std::vector<int> numbers;
+    bool parsed = translator.ParseNextSentence(dictionary, [&](SentenceContext& context, int number) {
+      speeds.push_back(context.translationSpeed);
+      fragmentFlags.push_back(context.allowFragmentParse);
+      numbers.push_back(number);
+      EXPECT_EQ(context.TokenCount(), 3);  // looked up afresh: two words and the period
+      return c.answers[numbers.size() - 1];
+    });
+    EXPECT_EQ(parsed, c.parsed) << c.speed;
+    EXPECT_EQ(speeds, c.speeds) << c.speed;
+    EXPECT_EQ(fragmentFlags, c.fragmentFlags) << c.speed;
+    EXPECT_EQ(numbers.back(), static_cast<int>(numbers.size()) - 1);
+    EXPECT_EQ(translator.Settings().translationSpeed, c.speed);
+    EXPECT_EQ(translator.Settings().allowFragmentParse, 1);
+  }
+}
+
 TEST_F(TranslatorTest, OnlyALockFailureLeavesTheTranslator) {
   translator.otherFails = true;
   EXPECT_NE(Run(Sentence(2)).find("word"), std::string::npos);

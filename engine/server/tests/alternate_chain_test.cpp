@@ -83,14 +83,14 @@ TEST_F(AlternateChain, ASelectedStretchVariesWhileTheRestOfTheSentenceStays) {
     LONG start, end;
     std::u16string before, after;  // what every rendering has around the selected stretch
   } cases[] = {
-      {2, 5, u"私は男性", u"。"},     // "saw": the verb varies, and with it its particle
+      {2, 5, u"私は男", u"。"},       // "saw": the verb varies, and with it its particle
       {8, 11, u"私は", u"を見た。"},  // "man"
       {2, 7, u"私は", u"た。"},       // "saw a", which no phrase of the best reading groups: "saw a man" varies
   };
   for (const Case& c : cases) {
     const std::vector<std::u16string> renderings = SelectedRenderings(c.start, c.end);
     ASSERT_GE(renderings.size(), 2u) << c.start;
-    EXPECT_EQ(renderings.front(), u"私は男性を見た。") << "the best reading first";
+    EXPECT_EQ(renderings.front(), u"私は男を見た。") << "the best reading first";
     EXPECT_EQ(std::set<std::u16string>(renderings.begin(), renderings.end()).size(), renderings.size());
     for (const std::u16string& rendering : renderings) {
       EXPECT_EQ(rendering.rfind(c.before, 0), 0u) << c.start << " " << zr::Utf16ToUtf8(rendering);
@@ -101,8 +101,11 @@ TEST_F(AlternateChain, ASelectedStretchVariesWhileTheRestOfTheSentenceStays) {
   const std::vector<std::u16string> verbs = SelectedRenderings(2, 5);
   EXPECT_TRUE(std::any_of(verbs.begin(), verbs.end(),
                           [](const std::u16string& r) { return r.find(u"見た") == std::u16string::npos; }));
+  // "man" gives its other translations: 男性 beside the best reading's 男.
+  const std::vector<std::u16string> men = SelectedRenderings(8, 11);
+  EXPECT_NE(std::find(men.begin(), men.end(), u"私は男性を見た。"), men.end());
   // A region that holds no word leaves the one best rendering.
-  EXPECT_EQ(SelectedRenderings(1, 2), (std::vector<std::u16string>{u"私は男性を見た。"}));
+  EXPECT_EQ(SelectedRenderings(1, 2), (std::vector<std::u16string>{u"私は男を見た。"}));
 }
 
 TEST_F(AlternateChain, EachRenderingSaysWhereTheSelectedStretchAndEachWordSit) {
@@ -151,12 +154,12 @@ TEST_F(AlternateChain, AFailedRenderingIsPassedOverAndALockFailureLeavesTheRun) 
   FailingAltTranslator whole;
   const std::u16string all = Renderings(whole);
   // The best reading first, then others.
-  ASSERT_EQ(all.rfind(u"私は男性を見た。", 0), 0u);
-  ASSERT_GT(all.size(), std::u16string(u"私は男性を見た。").size());
+  ASSERT_EQ(all.rfind(u"私は男を見た。", 0), 0u);
+  ASSERT_GT(all.size(), std::u16string(u"私は男を見た。").size());
 
   FailingAltTranslator failing;
   failing.failAt = 0;
-  EXPECT_EQ(Renderings(failing), all.substr(std::u16string(u"私は男性を見た。").size()))
+  EXPECT_EQ(Renderings(failing), all.substr(std::u16string(u"私は男を見た。").size()))
       << "the other readings still come";
 
   FailingAltTranslator locked;

@@ -279,7 +279,7 @@ TEST_F(AlternateWordsServerTest, ASentenceHasOtherRenderings) {
     for (const auto& sentence : sink->sentences)
       if (!sentence.output.empty()) renderings.push_back(sentence.output);
     ASSERT_GE(renderings.size(), 2u) << c.selStart;
-    EXPECT_EQ(renderings[0], u"私は男性を見た。") << "the best rendering comes first";
+    EXPECT_EQ(renderings[0], u"私は男を見た。") << "the best rendering comes first";
     std::set<std::u16string> distinct(renderings.begin(), renderings.end());
     EXPECT_EQ(distinct.size(), renderings.size()) << "no rendering repeats";
     for (const std::u16string& r : renderings) EXPECT_EQ(r.find(u"彼"), std::u16string::npos);
@@ -291,7 +291,7 @@ TEST_F(AlternateWordsServerTest, ASentenceHasOtherRenderings) {
   auto source = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man."});
   auto sink = MakeObject<zr::testing::PlainSink>();
   ASSERT_EQ(older->GenerateAlternates(source.Get(), sink.Get(), 1, -1, -1, nullptr), S_OK);
-  EXPECT_NE(sink->All().find(u"私は男性を見た。"), std::u16string::npos);
+  EXPECT_NE(sink->All().find(u"私は男を見た。"), std::u16string::npos);
   EXPECT_EQ(alternates->GenerateAlternates(nullptr, sink.Get(), nullptr, 0, -1, -1, nullptr), E_INVALIDARG);
   EXPECT_EQ(alternates->GenerateAlternates(source.Get(), nullptr, nullptr, 0, -1, -1, nullptr), E_INVALIDARG);
 
@@ -310,7 +310,7 @@ TEST_F(AlternateWordsServerTest, ASentenceHasOtherRenderings) {
 TEST_F(AlternateWordsServerTest, TheClientShowsTheRenderingsAndTheOtherWords) {
   std::string output;
   ASSERT_EQ(zr::testing::RunProgram({ZR_ZRALTERNATES, "I saw a man."}, &output), 0) << output;
-  EXPECT_EQ(output.rfind("translation 1: 私は男性を見た。\ntranslation 2: ", 0), 0u) << output;
+  EXPECT_EQ(output.rfind("translation 1: 私は男を見た。\ntranslation 2: ", 0), 0u) << output;
   EXPECT_NE(output.find("\n見 (saw): 見る, "), std::string::npos) << output;
   EXPECT_NE(output.find(", 会う"), std::string::npos) << output;
 
@@ -338,7 +338,7 @@ TEST_F(AlternateWordsServerTest, AMarkedUpSentenceHasItsRenderingsWithItsMarkupH
     auto sink = MakeObject<zr::testing::PlainSink>();
     ASSERT_EQ(alternates->GenerateAlternates(source.Get(), sink.Get(), nullptr, 0, -1, -1, nullptr), S_OK);
     const std::u16string all = sink->All();
-    EXPECT_EQ(all.rfind(u"私は男性を見た。私は", 0), 0u) << zr::Utf16ToUtf8(all);
+    EXPECT_EQ(all.rfind(u"私は男を見た。私は", 0), 0u) << zr::Utf16ToUtf8(all);
     for (const char16_t* english : {u"<", u"&", u"#", u"man", u"I"})
       EXPECT_EQ(all.find(english), std::u16string::npos) << zr::Utf16ToUtf8(all);
   }
@@ -492,7 +492,7 @@ TEST_F(AlternateWordsServerTest, ALearnedChoiceWinsTheNextTranslationAndOutlives
     return result.Text();
   };
   learnInto(engine.Get());
-  ASSERT_EQ(translate(engine.Get()), u"私は男性を見た。");
+  ASSERT_EQ(translate(engine.Get()), u"私は男を見た。");
 
   ClickedWord saw = Click(u"I saw a man.", u"見");
   saw.target = u"見た";
@@ -506,7 +506,7 @@ TEST_F(AlternateWordsServerTest, ALearnedChoiceWinsTheNextTranslationAndOutlives
   ComPtr<IAlternateWordsInfo2> unlearning = Alternates(saw);
   ASSERT_TRUE(unlearning);
   for (int i = 0; i < 60; ++i) ASSERT_EQ(unlearning->LearnChoice(meet), S_OK);
-  EXPECT_EQ(translate(engine.Get()), u"私は男性を見た。");
+  EXPECT_EQ(translate(engine.Get()), u"私は男を見た。");
   unlearning = nullptr;
 
   // Each choice raises the weight a little: the user picks it until it is the engine's own.

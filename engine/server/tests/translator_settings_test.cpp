@@ -74,4 +74,34 @@ TEST(TranslatorSettings, ChoicesBecomeTheTranslatorsCodes) {
   EXPECT_EQ(settings.removeYou, 1u);  // an unknown value leaves it
 }
 
+// What a caller that sets no preference gets, as tools that parse like a translation use it: the
+// default set's options (Balanced, Dearu, technical text, both priority switches), with the
+// changes asked for, the dictionaries given, and their priorities in the settings (a sentence's
+// own dictionary weighing more than the system dictionary, not far less).
+TEST(TranslatorSettings, DefaultOptionsAreTheDefaultSetsWithTheChangesAsked) {
+  const std::vector<Dictionary_EX> dictionaries = {WithID(1)};
+  const struct {
+    std::vector<std::pair<std::string, std::string>> changes;
+    uint16_t speed;
+    uint32_t politeness;
+  } cases[] = {
+      {{}, 49, 23},
+      {{{"TranslationSpeed", "Best"}, {"Politeness", "Desu"}}, 0, 22},
+  };
+  for (const auto& c : cases) {
+    const CorePrefs options = DefaultTranslationOptions(dictionaries, c.changes);
+    ASSERT_EQ(options.dictionaries.size(), 1u);
+    const TranslatorSettings settings = SentenceTranslatorSettings(options);
+    EXPECT_EQ(settings.translationSpeed, c.speed);
+    EXPECT_EQ(settings.politenessCode, c.politeness);
+    EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(1), 0.0);
+    EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(30002), 1.0);
+    EtoJTranslator translator;
+    ApplyTranslatorSwitches(options, translator);
+    EXPECT_EQ(translator.technicalText, 1);
+    EXPECT_EQ(translator.honorPriorityA, 1);
+    EXPECT_EQ(translator.honorPriorityB, 1);
+  }
+}
+
 }  // namespace

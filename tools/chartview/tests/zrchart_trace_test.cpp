@@ -86,8 +86,49 @@ TEST(ZrchartTrace, PlainTraceStopsAtTheConvertedTree) {
   EXPECT_EQ(TreeLabels(run), (std::vector<std::string>{"tree", "converted"}));
 }
 
+// The lines that begin with the label and a space, whole.
+std::vector<std::string> Lines(const ZrchartRun& run, const std::string& label) {
+  std::vector<std::string> found;
+  for (const std::string& line : run.lines) {
+    if (line.rfind(label + " ", 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+// The parse is a translation's: at the default speed one attempt with fragments allowed; at the
+// best speed a first attempt without fragments, and a second at speed 25 with them when the
+// first finds no whole parse.
+TEST(ZrchartTrace, ParsesInTheAttemptsOfATranslation) {
+  const char* const kWhole = "'I ate an apple.'";
+  const char* const kBroken = "'Apple the ran quickly of.'";
+  const struct {
+    const char* options;
+    const char* sentence;
+    std::vector<std::string> attempts;
+    bool fragments;  // the last parse falls back to fragments
+  } cases[] = {
+      {"--trace", kWhole, {"attempt 0 speed 49 fragments allowed"}, false},
+      {"--trace", kBroken, {"attempt 0 speed 49 fragments allowed"}, true},
+      {"--trace --speed=Best", kWhole, {"attempt 0 speed 0 fragments not allowed"}, false},
+      {"--trace --speed=Best",
+       kBroken,
+       {"attempt 0 speed 0 fragments not allowed", "attempt 1 speed 25 fragments allowed"},
+       true},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.options) + " " + c.sentence;
+    ZrchartRun run = RunZrchart(what);
+    ASSERT_EQ(run.status, 0) << what;
+    EXPECT_EQ(Lines(run, "sentence:").size(), 1u) << what;
+    EXPECT_EQ(Lines(run, "attempt"), c.attempts) << what;
+    std::vector<std::string> parses = Lines(run, "parse");
+    ASSERT_EQ(parses.size(), c.attempts.size()) << what;
+    EXPECT_EQ(parses.back().find("(fragments)") != std::string::npos, c.fragments) << what;
+  }
+}
+
 TEST(ZrchartTrace, RefusesAnUnknownOption) {
-  for (const char* option : {"--transfr", "--politeness=Polite"}) {
+  for (const char* option : {"--transfr", "--politeness=Polite", "--speed=Slow"}) {
     ZrchartRun run = RunZrchart(std::string(option) + " 'I ate an apple.'");
     EXPECT_EQ(run.status, 2) << option;
     ASSERT_FALSE(run.lines.empty()) << option;

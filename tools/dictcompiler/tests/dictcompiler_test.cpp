@@ -54,6 +54,7 @@ class CompilerFixture : public ::testing::Test {
 struct Reading {
   int grammarCode;
   bool isCF;
+  int pValue;
   std::string grammarString;
   std::vector<std::string> texts;
   std::vector<int> targets;
@@ -68,7 +69,7 @@ std::vector<Reading> ReadingsOf(const CompiledDictImage& image, const std::strin
     for (int i = 0; i < e.finePOSCount; ++i) {
       CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, i));
       CompiledFinePOSRecord holder = image.ParaphraseHolder(f);
-      Reading reading{f.grammarCode, f.isCF, image.GrammarStringsAt(f.grammarStrings)[0], {}, {}, {}};
+      Reading reading{f.grammarCode, f.isCF, f.pValue, image.GrammarStringsAt(f.grammarStrings)[0], {}, {}, {}};
       for (int k = 0; k < holder.paraphraseCount; ++k) {
         CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(holder, k));
         reading.texts.push_back(image.String(p.text));
@@ -79,6 +80,19 @@ std::vector<Reading> ReadingsOf(const CompiledDictImage& image, const std::strin
     }
   }
   return out;
+}
+
+// A line of the core lexicon: headword, grammar code, preset and one translation (UTF-8) with its
+// marker.
+CoreReading CoreLine(const std::string& headword, const std::string& code, const std::string& preset,
+                     const std::string& japanese, const std::string& marker) {
+  CoreReading r;
+  r.headword = headword;
+  r.grammarCode = code;
+  r.grammarStrings = {preset};
+  r.translations = {{Sjis(japanese), marker, 1}};
+  r.file = "core.lex";
+  return r;
 }
 
 TEST_F(CompilerFixture, EdictTranslationsAreStoredInTheRomanisedNotationWithTheirClass) {
@@ -249,15 +263,8 @@ TEST_F(CompilerFixture, ProperNamesAreEntriesOfTheirOwn) {
 // ("John") or not ("Ken"); the lower-case word is a word of its own ("john" is no name).
 TEST_F(CompilerFixture, CoreNamesAreProperNounsWithTheirKatakana) {
   BuildInputs in = Inputs();
-  for (const auto& [name, katakana] : {std::pair{"John", "ジョン"}, std::pair{"Ken", "ケン"}}) {
-    CoreReading r;
-    r.headword = name;
-    r.grammarCode = "N";
-    r.grammarStrings = {"name"};
-    r.translations = {{Sjis(katakana), "n", 1}};
-    r.file = "core.lex";
-    in.core.readings.push_back(r);
-  }
+  for (const auto& [name, katakana] : {std::pair{"John", "ジョン"}, std::pair{"Ken", "ケン"}})
+    in.core.readings.push_back(CoreLine(name, "N", "name", katakana, "n"));
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
   ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
   CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
@@ -358,13 +365,7 @@ TEST_F(CompilerFixture, NoReadingListsNameCollocationsWithUnderscores) {
 TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
   BuildInputs in = Inputs();
   const auto core = [&](const char* word, const char* japanese, const char* marker) {
-    CoreReading r;
-    r.headword = word;
-    r.grammarCode = "VT01";
-    r.grammarStrings = {"verb"};
-    r.translations = {{Sjis(japanese), marker, 1}};
-    r.file = "core.lex";
-    in.core.readings.push_back(r);
+    in.core.readings.push_back(CoreLine(word, "VT01", "verb", japanese, marker));
   };
   core("break", "壊す", "v5s");
   core("hum", "歌う", "v5u");
@@ -391,6 +392,29 @@ TEST_F(CompilerFixture, CoreTransitiveVerbsGainTheirIntransitiveUse) {
   EXPECT_TRUE(brokeIsIntransitiveToo);
 }
 
+// A core line lifts its word above every WordNet reading; a noun compound that begins with the
+// word is lifted as far, or a parse would read the two words apart rather than the compound. A
+// core line of another kind ("ice" as a verb) lifts no compound.
+TEST_F(CompilerFixture, NounCompoundsRiseWithACoreFirstWord) {
+  const struct {
+    const char* coreCode;  // of the core line of "ice"; empty for none
+    int pValue;            // of "ice cream" (300: a core reading's)
+  } cases[] = {{"", 0}, {"N", 300}, {"VT01", 0}};
+  for (const auto& c : cases) {
+    BuildInputs in = Inputs();
+    const bool noun = c.coreCode == std::string("N");
+    if (*c.coreCode)
+      in.core.readings.push_back(
+          CoreLine("ice", c.coreCode, noun ? "noun" : "verb", noun ? "氷" : "凍らせる", noun ? "n" : "v1"));
+    SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+    ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+    CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+    std::vector<Reading> compound = ReadingsOf(image, "ice cream");
+    ASSERT_EQ(compound.size(), 1u) << c.coreCode;
+    EXPECT_EQ(compound[0].pValue, c.pValue) << c.coreCode;
+  }
+}
+
 // A verb of motion, posture or being that the core lexicon has without an object, before a
 // preposition of place, is the verb and a prepositional phrase: edict's "to live on (e.g. a
 // salary)" (食べる) makes no particle verb "live on" of it. Without such a core line the
@@ -402,15 +426,7 @@ TEST_F(CompilerFixture, VerbsOfPlaceBeforeAPrepositionMakeNoParticleVerb) {
   } cases[] = {{"VI01", false}, {"VT01", true}, {"", true}};
   for (const auto& c : cases) {
     BuildInputs in = Inputs();
-    if (*c.coreCode) {
-      CoreReading r;
-      r.headword = "live";
-      r.grammarCode = c.coreCode;
-      r.grammarStrings = {"verb"};
-      r.translations = {{Sjis("住む"), "v5m", 1}};
-      r.file = "core.lex";
-      in.core.readings.push_back(r);
-    }
+    if (*c.coreCode) in.core.readings.push_back(CoreLine("live", c.coreCode, "verb", "住む", "v5m"));
     Diagnostics diag;
     SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag).BuildSystem();
     ASSERT_FALSE(diag.HasErrors()) << diag.Messages().front();
@@ -426,7 +442,13 @@ TEST_F(CompilerFixture, VerbsOfPlaceBeforeAPrepositionMakeNoParticleVerb) {
 }
 
 TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
-  const IrregularForms verbs({{"gave", "give"}, {"given", "give"}, {"learnt", "learn"}, {"made", "make"}});
+  const IrregularForms verbs({{"gave", "give"},
+                              {"given", "give"},
+                              {"learnt", "learn"},
+                              {"made", "make"},
+                              {"came", "come"},
+                              {"became", "become"},
+                              {"ran", "run"}});
   const IrregularForms adjectives({{"better", "good"}, {"best", "good"}});
   auto spell = [](const std::vector<WordForm>& forms) {
     std::string out;
@@ -444,6 +466,12 @@ TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
       {"give", "gave:1 given:3 gives:0 giving:4 "},
       {"learn", "learnt:2 learns:0 learned:2 learning:4 "},
       {"put", "puts:0 put:2 putting:4 "},
+      {"hit", "hits:0 hit:2 hitting:4 "},
+      {"read", "reads:0 read:2 reading:4 "},
+      {"come", "came:1 come:3 comes:0 coming:4 "},
+      {"become", "became:1 become:3 becomes:0 becoming:4 "},
+      {"run", "ran:1 run:3 runs:0 running:4 "},
+      {"come back", "came back:1 come back:3 comes back:0 coming back:4 "},
       {"give up", "gave up:1 given up:3 gives up:0 giving up:4 "},
   };
   for (auto [verb, forms] : verbCases) EXPECT_EQ(spell(VerbForms(verb, verbs)), forms) << verb;
