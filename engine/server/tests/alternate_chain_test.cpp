@@ -141,12 +141,12 @@ TEST_F(AlternateChain, EachRenderingSaysWhereTheSelectedStretchAndEachWordSit) {
   struct Whole {
     LONG start, end;
     std::string choice;
-  } wholes[] = {{-1, -1, "私は男性を見た。"}, {1, 2, "-"}};
+  } wholes[] = {{-1, -1, "私は男を見た。"}, {1, 2, "-"}};
   for (const Whole& w : wholes) {
     std::vector<RenderedAlternative> renderings = SelectedAlternatives(w.start, w.end);
     ASSERT_FALSE(renderings.empty());
     EXPECT_EQ(textOf(renderings.front().text, renderings.front().choice), w.choice) << w.start;
-    EXPECT_EQ(textOf(renderings.front().text, renderings.front().words[3]), "男性");
+    EXPECT_EQ(textOf(renderings.front().text, renderings.front().words[3]), "男");
   }
 }
 

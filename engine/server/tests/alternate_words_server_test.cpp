@@ -316,7 +316,7 @@ TEST_F(AlternateWordsServerTest, TheClientShowsTheRenderingsAndTheOtherWords) {
 
   // With "saw" selected each rendering names the Japanese of that word.
   ASSERT_EQ(zr::testing::RunProgram({ZR_ZRALTERNATES, "--select=2,5", "I saw a man."}, &output), 0) << output;
-  EXPECT_EQ(output.rfind("translation 1: 私は男性を見た。 [見]\ntranslation 2: 私は男性に会った。 [会っ]\n", 0), 0u)
+  EXPECT_EQ(output.rfind("translation 1: 私は男を見た。 [見]\ntranslation 2: 私は男に会った。 [会っ]\n", 0), 0u)
       << output;
   for (const char* wrong : {"--select=5,2", "--select=2", "--select=a,5", "--select=2,5x"})
     EXPECT_EQ(zr::testing::RunProgram({ZR_ZRALTERNATES, wrong, "I saw a man."}, &output), 2) << wrong;
