@@ -17,7 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, "demo-expected")
 WINDOWS = {"alerts": ["alert304", "alert310"], "sheet": ["sheet-page1", "sheet-engine"],
            "combo": ["combo", "combo-dropped"], "about": ["about"], "options": ["options"],
-           "biglist": ["biglist", "biglist-scrolled"], "pairmenu": ["pairmenu"]}
+           "biglist": ["biglist", "biglist-scrolled"], "pairmenu": ["pairmenu"],
+           "splash": ["splash"]}
 
 
 def normalised(dump):
@@ -89,7 +90,7 @@ def main():
                         dump = json.load(f)
                     if not os.path.getsize(os.path.join(shots, base + ".png")):
                         failures.append(f"{base}: empty screenshot")
-                    if name == "about" and (dump["client"]["w"], dump["client"]["h"]) != (391, 235):
+                    if name in ("about", "splash") and (dump["client"]["w"], dump["client"]["h"]) != (391, 235):
                         failures.append(f"{base}: client area {dump['client']}")
                     expected_path = os.path.join(EXPECTED, base + ".json")
                     got = normalised(dump)

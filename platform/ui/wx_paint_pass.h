@@ -1,0 +1,16 @@
+// Repainting windows while the user-interface thread is held up elsewhere (waiting for a COM
+// call), without taking any other input.
+#pragma once
+
+namespace zr::ui {
+
+// One pass of the event loop restricted to the window system's drawing events (exposure, size,
+// paint); input, the application's queued events and idle work wait for the loop. Answers
+// whether any window painted. Does nothing (false) off the main thread, without a running loop,
+// or inside another such pass.
+bool RepaintWaitingWindows();
+
+// Whether the window system holds events the loop has not taken yet.
+bool WindowEventsWaiting();
+
+}  // namespace zr::ui
