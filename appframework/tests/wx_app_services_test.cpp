@@ -67,6 +67,7 @@ class PaintedFrame {
     }
   }
   ~PaintedFrame() { frame_->Destroy(); }
+  wxFrame* frame() { return frame_; }
   wxPanel* panel() { return panel_; }
 
   int paints = 0;
@@ -85,6 +86,16 @@ TEST_F(WxServicesTest, APaintPassRepaintsWhatWaitsAndRunsNoQueuedWorkOfTheProgra
   const int before = window.paints;
   bool queuedRan = false;
   wxTheApp->CallAfter([&] { queuedRan = true; });
+  // A request to close the window arrives during the pass (as the window manager's would).
+  int closeRequests = 0;
+  window.frame()->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+    ++closeRequests;
+    event.Veto();
+  });
+  window.onPaint = [&] {
+    window.onPaint = nullptr;
+    window.frame()->Close();
+  };
   window.panel()->Refresh();
   // The toolkit paints at its frame clock's pace: a pass may come before the next frame.
   bool painted = false;
@@ -95,8 +106,10 @@ TEST_F(WxServicesTest, APaintPassRepaintsWhatWaitsAndRunsNoQueuedWorkOfTheProgra
   EXPECT_TRUE(painted);
   EXPECT_GT(window.paints, before);
   EXPECT_FALSE(queuedRan) << "the program's queued work waits for its loop";
+  EXPECT_EQ(closeRequests, 0) << "so does the request to close";
   wxTheApp->ProcessPendingEvents();
   EXPECT_TRUE(queuedRan);
+  EXPECT_EQ(closeRequests, 1);
 }
 
 TEST_F(WxServicesTest, TheApplicationsFilterRepaintsItsWindowsWhileACallWaits) {

@@ -5,21 +5,38 @@
 #include <wx/event.h>
 #include <wx/evtloop.h>
 #include <wx/thread.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include <vector>
 
 namespace zr::ui {
 
 namespace {
 
-// Counts the paint events dispatched while it is installed, letting every event through.
-class PaintCounter : public wxEventFilter {
+// While installed: counts the paint events dispatched, and holds back requests to close a window
+// (the window manager's close button, which the toolkit counts among drawing events): they are
+// the user's input, asked again once the program's loop runs.
+class PaintPassFilter : public wxEventFilter {
  public:
-  PaintCounter() { wxEvtHandler::AddFilter(this); }
-  ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+  PaintPassFilter() { wxEvtHandler::AddFilter(this); }
+  ~PaintPassFilter() override {
+    wxEvtHandler::RemoveFilter(this);
+    for (const wxWeakRef<wxWindow>& window : closes_)
+      wxTheApp->CallAfter([window] {
+        if (window) window->Close();
+      });
+  }
   int FilterEvent(wxEvent& event) override {
     if (event.GetEventType() == wxEVT_PAINT) ++painted;
-    return Event_Skip;
+    if (event.GetEventType() != wxEVT_CLOSE_WINDOW) return Event_Skip;
+    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) closes_.emplace_back(window);
+    return Event_Processed;
   }
   int painted = 0;
+
+ private:
+  std::vector<wxWeakRef<wxWindow>> closes_;
 };
 
 }  // namespace
@@ -27,13 +44,17 @@ class PaintCounter : public wxEventFilter {
 bool RepaintWaitingWindows() {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   if (!wxTheApp || !wxIsMainThread() || !loop || loop->IsYielding()) return false;
-  PaintCounter counter;
-  // Events queued by the program (CallAfter and the like) count as drawing events to the loop;
-  // holding them back keeps the program's own work out of the pass.
-  wxTheApp->SuspendProcessingOfPendingEvents();
-  loop->YieldFor(wxEVT_CATEGORY_UI);
-  wxTheApp->ResumeProcessingOfPendingEvents();
-  return counter.painted > 0;
+  int painted = 0;
+  {
+    PaintPassFilter filter;
+    // Events queued by the program (CallAfter and the like) count as drawing events to the loop;
+    // holding them back keeps the program's own work out of the pass.
+    wxTheApp->SuspendProcessingOfPendingEvents();
+    loop->YieldFor(wxEVT_CATEGORY_UI);
+    wxTheApp->ResumeProcessingOfPendingEvents();
+    painted = filter.painted;
+  }
+  return painted > 0;
 }
 
 bool WindowEventsWaiting() {
