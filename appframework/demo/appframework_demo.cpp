@@ -206,6 +206,10 @@ class DemoApp : public AppBase {
     if (show_ == "splash") {
       // Modeless: the program goes on while it shows, and ends once it has been recorded.
       SplashBox* splash = ShowSplashBox("8.0.6.1208", 60000);
+      if (!splash) {  // started by COM: no window
+        frame_->Close();
+        return;
+      }
       RecordThen(splash, "splash", [this, splash] {
         splash->Dismiss();
         frame_->Close();

@@ -77,6 +77,13 @@ def main():
         if os.path.exists(os.path.join(shots, "about-lang0.json")):
             failures.append("the second copy showed a window")
 
+        # Started by COM, a program shows no splash window.
+        with tempfile.TemporaryDirectory() as quiet:
+            result = subprocess.run([demo, "--lang=0", "--show=splash", "-Embedding", f"--out={quiet}"], env=env,
+                                    timeout=120)
+            if result.returncode != 0 or os.listdir(quiet):
+                failures.append(f"splash under -Embedding: exit status {result.returncode}, wrote {os.listdir(quiet)}")
+
         for show, names in WINDOWS.items():
             for language in (0, 1, 2):
                 result = subprocess.run([demo, f"--lang={language}", f"--show={show}", f"--out={shots}"], env=env,
