@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <atomic>
@@ -92,9 +93,15 @@ TEST_F(WxServicesTest, APaintPassRepaintsWhatWaitsAndRunsNoQueuedWorkOfTheProgra
     ++closeRequests;
     event.Veto();
   });
+  // So does a timer of the program.
+  int timed = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++timed; });
   window.onPaint = [&] {
     window.onPaint = nullptr;
     window.frame()->Close();
+    timer.StartOnce(1);
+    wxMilliSleep(20);
   };
   window.panel()->Refresh();
   // The toolkit paints at its frame clock's pace: a pass may come before the next frame.
@@ -107,9 +114,13 @@ TEST_F(WxServicesTest, APaintPassRepaintsWhatWaitsAndRunsNoQueuedWorkOfTheProgra
   EXPECT_GT(window.paints, before);
   EXPECT_FALSE(queuedRan) << "the program's queued work waits for its loop";
   EXPECT_EQ(closeRequests, 0) << "so does the request to close";
+  for (int i = 0; i < 10; ++i) zr::ui::RepaintWaitingWindows();  // passes of a longer wait
+  EXPECT_EQ(timed, 0) << "and the timer that expired";
   wxTheApp->ProcessPendingEvents();
   EXPECT_TRUE(queuedRan);
   EXPECT_EQ(closeRequests, 1);
+  for (int i = 0; i < 200 && timed == 0; ++i) loop.DispatchTimeout(10);
+  EXPECT_EQ(timed, 1) << "the timer fires once the loop runs";
 }
 
 TEST_F(WxServicesTest, TheApplicationsFilterRepaintsItsWindowsWhileACallWaits) {

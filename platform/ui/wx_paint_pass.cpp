@@ -5,6 +5,7 @@
 #include <wx/event.h>
 #include <wx/evtloop.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -14,9 +15,10 @@ namespace zr::ui {
 
 namespace {
 
-// While installed: counts the paint events dispatched, and holds back requests to close a window
-// (the window manager's close button, which the toolkit counts among drawing events): they are
-// the user's input, asked again once the program's loop runs.
+// While installed: counts the paint events dispatched, and holds back what the toolkit runs in the
+// pass besides drawing: requests to close a window (the window manager's close button) are the
+// user's input, asked again once the program's loop runs; timers are the program's work: a
+// one-shot timer fires again just after (it is restarted), a periodic one at its next period.
 class PaintPassFilter : public wxEventFilter {
  public:
   PaintPassFilter() { wxEvtHandler::AddFilter(this); }
@@ -29,6 +31,11 @@ class PaintPassFilter : public wxEventFilter {
   }
   int FilterEvent(wxEvent& event) override {
     if (event.GetEventType() == wxEVT_PAINT) ++painted;
+    if (event.GetEventType() == wxEVT_TIMER) {
+      wxTimer& timer = static_cast<wxTimerEvent&>(event).GetTimer();
+      if (timer.IsOneShot()) timer.StartOnce(1);
+      return Event_Processed;
+    }
     if (event.GetEventType() != wxEVT_CLOSE_WINDOW) return Event_Skip;
     if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) closes_.emplace_back(window);
     return Event_Processed;

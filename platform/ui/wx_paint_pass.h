@@ -5,8 +5,9 @@
 namespace zr::ui {
 
 // One pass of the event loop restricted to the window system's drawing events (exposure, size,
-// paint); input, the application's queued events and idle work wait for the loop, and so does a
-// request to close a window (asked again once the loop runs). Answers whether any window
+// paint); input, the application's queued events and idle work wait for the loop, and so do a
+// request to close a window (asked again once the loop runs) and the program's timers (a one-shot
+// timer fires just after, a periodic one at its next period). Answers whether any window
 // painted. Does nothing (false) off the main thread, without a running loop,
 // or inside another such pass.
 bool RepaintWaitingWindows();
