@@ -199,6 +199,9 @@ HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
     WaitServingApartment(call.done);
     return call.hr;
   };
+  // Serving a call from another process, the refusal goes back as it is: the caller's own filter
+  // there decides.
+  if (call.caller == 0) return send();
   return SendRetryingRefusals(owner, send, [](DWORD milliseconds) {
     UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (never) WaitServingApartmentFor(never.Get(), milliseconds);

@@ -172,6 +172,27 @@ TEST(MessageFilter, TheCalleesAnswerDecidesWhetherAnIncomingCallRuns) {
   }
 }
 
+TEST(MessageFilter, ACallServedForAnotherProcessCarriesTheBusyAnswerBack) {
+  auto filter = zr::MakeObject<RecordingFilter>();
+  ServingApartment apartment(filter);
+  std::thread([&] {  // a thread of the local-server layer's pool
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    zr::ComPtr<IDispatch> proxy = apartment.Proxy();
+    zr::UniqueHandle gone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    filter->incomingAnswers = {SERVERCALL_RETRYLATER, SERVERCALL_RETRYLATER};
+    {
+      zr::ServingCallScope serving(gone.Get());
+      EXPECT_EQ(CallMethod(proxy.Get(), 1), RPC_E_SERVERCALL_RETRYLATER) << "the caller elsewhere decides";
+      EXPECT_EQ(filter->incoming.back().caller, 0u) << "a caller in another process";
+    }
+    EXPECT_EQ(CallMethod(proxy.Get(), 1), RPC_E_CALL_REJECTED) << "a caller here without a filter gives up";
+    proxy = nullptr;
+    CoUninitialize();
+  })
+      .join();
+  EXPECT_EQ(apartment.callee->calls.load(), 0);
+}
+
 TEST(MessageFilter, TheCallersFilterRetriesABusyCalleeOrGivesUp) {
   struct Case {
     DWORD retryAnswer;
