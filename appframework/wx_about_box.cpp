@@ -3,6 +3,7 @@
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
+#include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
@@ -59,16 +60,52 @@ bool VersionTextIsReduced(const std::string& version) { return version.size() >=
 
 AboutBox::AboutBox(wxWindow* parent, const std::string& applicationName, const std::string& version)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8(ReplaceFirst(kAbout.Pick(), "%s", applicationName))) {
+  Build(applicationName, version, true);
+}
+
+AboutBox::AboutBox(wxWindow* parent, const std::string& applicationName, const std::string& version, long style)
+    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, style) {
+  Build(applicationName, version, false);
+}
+
+void AboutBox::Build(const std::string& applicationName, const std::string& version, bool withOK) {
   SetClientSize(kAboutPictureWidth, kAboutPictureHeight);
   auto* picture = new AboutPicture(this, applicationName, version);
   // The version item holds the text; the picture draws it.
   (new wxStaticText(this, kAboutVersionId, wxString::FromUTF8(version)))->Hide();
-
-  auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(kOK.Pick()));
-  wxSize button = ok->GetSize();
-  ok->Move(kOKLeft, kAboutPictureHeight - button.y - kOKBottomGap);
-  SetDefaultItem(ok);
   picture->Lower();
-  ok->Raise();
+  if (withOK) {
+    auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(kOK.Pick()));
+    wxSize button = ok->GetSize();
+    ok->Move(kOKLeft, kAboutPictureHeight - button.y - kOKBottomGap);
+    SetDefaultItem(ok);
+    ok->Raise();
+  }
   CentreOnScreen();
+}
+
+SplashBox::SplashBox(wxWindow* parent, const std::string& applicationName, const std::string& version)
+    : AboutBox(parent, applicationName, version, wxBORDER_SIMPLE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR) {
+  auto dismiss = [this](wxEvent&) { Dismiss(); };
+  FindWindow(kAboutPictureId)->Bind(wxEVT_LEFT_DOWN, dismiss);
+  Bind(wxEVT_LEFT_DOWN, dismiss);
+  Bind(wxEVT_CHAR_HOOK, dismiss);
+  Bind(wxEVT_CLOSE_WINDOW, dismiss);
+  timer_.Bind(wxEVT_TIMER, dismiss);
+}
+
+SplashBox* SplashBox::Show(wxWindow* parent, const std::string& applicationName, const std::string& version,
+                           int shownForMs) {
+  auto* splash = new SplashBox(parent, applicationName, version);
+  splash->wxDialog::Show();
+  splash->Update();
+  splash->timer_.StartOnce(shownForMs);
+  return splash;
+}
+
+void SplashBox::Dismiss() {
+  if (IsBeingDeleted()) return;
+  timer_.Stop();
+  Hide();
+  Destroy();
 }

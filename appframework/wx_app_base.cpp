@@ -2,15 +2,21 @@
 #include "appframework/wx_app_base.h"
 
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "appframework/alerts.h"
+#include "appframework/app_com_module.h"
 #include "appframework/application_start.h"
+#include "appframework/options_editor.h"
 #include "appframework/pair_pictures.h"
 #include "client/ui_language.h"
+#include "platform/com/activation.h"
 #include "platform/com/apartment_wake.h"
+#include "platform/kernel/synchronization.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/command_line.h"
 #include "platform/ui/run_program.h"
+#include "platform/ui/wx_paint_pass.h"
 
 namespace {
 
@@ -55,6 +61,11 @@ bool AppBase::OnInit() {
   } catch (...) {
     return true;
   }
+  oleInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  if (!oleInitialized_) return true;
+  InstallOleMessageFilter();
+  // The engine's options editor of this system is shown in the program's own process.
+  if (FAILED(RegisterOptionsEditorClass(&optionsEditorCookie_))) optionsEditorCookie_ = 0;
   SetAlertSink(&alertSink_);
   InstallClientAlertHook();
   AddPairPictures(zr::ui::ResourceTable::Program());
@@ -74,6 +85,12 @@ int AppBase::OnExit() {
   // Ending the COM service gives back what other processes held, by releases posted to this
   // thread's apartment that the ended loop no longer runs.
   zr::ServeApartmentCalls();
+  if (optionsEditorCookie_ != 0) CoRevokeClassObject(optionsEditorCookie_);
+  optionsEditorCookie_ = 0;
+  if (messageFilter_) messageFilter_->Revoke();
+  messageFilter_ = nullptr;
+  if (oleInitialized_) CoUninitialize();
+  oleInitialized_ = false;
   wxApp::OnExit();
   return exitCode_;
 }
@@ -90,7 +107,7 @@ void AppBase::SetIdleTimer(bool on, int milliseconds) {
     idleTimer_.Stop();
 }
 
-void AppBase::OpenHelp() {
+void OpenProgramHelp() {
   zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(GetAppFolder(zr::ModulePath()), CurrentUILanguage())));
 }
 
@@ -99,4 +116,19 @@ void AppBase::ActivateRunningInstance(const std::vector<std::string>&) {
     if (top->IsIconized()) top->Iconize(false);
     top->Raise();
   }
+}
+
+void AppBase::InstallOleMessageFilter() {
+  messageFilter_ = zr::MakeObject<MyOleMessageFilter>(paints_, [] { return GetTickCount(); });
+  // Input that waits through a long call rings the bell, at most once a minute.
+  messageFilter_->busyNotice = [] { wxBell(); };
+  messageFilter_->inputWaiting = [] { return zr::ui::WindowEventsWaiting(); };
+  if (!messageFilter_->Register()) messageFilter_ = nullptr;
+}
+
+bool AppBase::WindowPaints::DispatchOnePaint() { return zr::ui::RepaintWaitingWindows(); }
+
+SplashBox* AppBase::ShowSplashBox(const std::string& version, int shownForMs) {
+  if (AppTemplateCommandLine().StartedByCom()) return nullptr;
+  return SplashBox::Show(nullptr, info_.GetApplicationName(), version, shownForMs);
 }

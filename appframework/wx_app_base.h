@@ -12,9 +12,15 @@
 
 #include "appframework/application_info.h"
 #include "appframework/idle_owner.h"
+#include "appframework/ole_message_filter.h"
+#include "appframework/wx_about_box.h"
 #include "platform/ui/instance_channel.h"
 #include "platform/ui/wx_alert_sink.h"
 #include "platform/ui/wx_apartment_loop.h"
+
+// Opens the running program's help in the interface language: the page "index.htm" in the
+// folder Help_E, Help_J or Help_S beside the program, through the desktop (xdg-open).
+void OpenProgramHelp();
 
 class AppBase : public wxApp, public IdleOwner {
  public:
@@ -35,10 +41,12 @@ class AppBase : public wxApp, public IdleOwner {
   bool IsIdleTimerOn() const { return idleTimer_.IsRunning(); }
 
   zr::ui::WxAlertSink& AlertSink() { return alertSink_; }
+  // The user-interface thread's message filter, for busy states; null when the program installs
+  // none.
+  MyOleMessageFilter* MessageFilter() { return messageFilter_.Get(); }
 
-  // Opens the program's help in the interface language: the page "index.htm" in the folder
-  // Help_E, Help_J or Help_S beside the program, through the desktop (xdg-open).
-  void OpenHelp();
+  // The Help command: OpenProgramHelp.
+  void OpenHelp() { OpenProgramHelp(); }
 
  protected:
   // The program's own start: its windows. False ends the program.
@@ -49,8 +57,21 @@ class AppBase : public wxApp, public IdleOwner {
   virtual bool SingleInstance() { return true; }
   // A later copy was started with `arguments`: by default the main window comes to the front.
   virtual void ActivateRunningInstance(const std::vector<std::string>& arguments);
+  // Shows the About box as a splash window for `shownForMs` milliseconds while the program starts,
+  // unless COM started it ("Embedding" or "Automation": no window may appear then). Null when
+  // none is shown; the box goes by itself.
+  SplashBox* ShowSplashBox(const std::string& version, int shownForMs);
+  // Installs the user-interface thread's message filter: windows keep repainting while a COM call
+  // waits, busy callees are tried again. A program may override it to install none.
+  virtual void InstallOleMessageFilter();
 
  private:
+  // The window layer's repaints, for the message filter.
+  class WindowPaints : public PaintQueue {
+   public:
+    bool DispatchOnePaint() override;
+  };
+
   ApplicationInfo& info_;
   zr::ui::WxAlertSink alertSink_;
   // Calls into the user-interface thread's apartment run in the event loop.
@@ -58,6 +79,11 @@ class AppBase : public wxApp, public IdleOwner {
   zr::ui::InstanceChannel instance_;
   wxTimer idleTimer_;
   wxTimer handOverTimer_;
+  WindowPaints paints_;
+  zr::ComPtr<MyOleMessageFilter> messageFilter_;
+  bool oleInitialized_ = false;
+  // The engine options editor's class object while registered (0: not registered).
+  DWORD optionsEditorCookie_ = 0;
   bool endAtOnce_ = false;
   int exitCode_ = 0;
 };

@@ -22,6 +22,7 @@
 #include "appframework/ui_texts.h"
 #include "appframework/wx_offscreen_drawing.h"
 #include "appframework/wx_options_editor.h"
+#include "platform/ui/x11_taskbar.h"
 #include "client/engine_config.h"
 #include "platform/ui/wx_dialog_template.h"
 
@@ -84,13 +85,14 @@ class EngineChooserButton : public wxControl, public EngineChooser {
     }
     menu.AppendSeparator();
     menu.Append(kChooserOptionsCommand, Text(kMenuOptions));
-    // The current pair over the button, on the display's work area.
+    // The current pair over the button, on the display's work area (the window manager's), and
+    // higher still over a task bar that hides itself.
     const wxPoint origin = ClientToScreen(wxPoint(0, 0));
     const auto current = std::find(pairs.begin(), pairs.end(), GetCurrentLanguagePair()) - pairs.begin();
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
     MenuPosition at = EngineMenuPosition(origin.x, origin.y, static_cast<int>(current), static_cast<int>(pairs.size()),
-                                         work.GetBottom() + 1, false);
+                                         work.GetBottom() + 1, zr::ui::TaskbarHidesItself());
     PopupMenu(&menu, ScreenToClient(wxPoint(at.x, at.y)));
   }
 

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 
 #include "appframework/pair_pictures.h"
+#include "platform/ui/wx_xpm.h"
 
 CompatibleCDC::CompatibleCDC(wxDC& target, const wxSize& size) : wxMemoryDC(&target) {
   if (size.x <= 0 || size.y <= 0 || !bitmap_.Create(size.x, size.y, target))
@@ -61,14 +62,7 @@ void DrawTransparentBitmap(wxDC& target, const wxBitmap& bitmap, int x, int y, c
 
 wxBitmap LoadPairPicture(const std::string& name) {
   const std::string* xpm = FindPairPicture(zr::ui::ResourceTable::Program(), name);
-  if (!xpm) return wxBitmap();
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = xpm->find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(xpm->substr(start, end - start));
-  std::vector<const char*> data;
-  for (const std::string& line : lines) data.push_back(line.c_str());
-  return wxBitmap(data.data());
+  return xpm ? zr::ui::BitmapFromXpmText(*xpm) : wxBitmap();
 }
 
 wxBitmap PairPictureOn(const std::string& name, const wxColour& background) {

@@ -1,14 +1,18 @@
 // Option sheets and pages on wxWidgets.
 #include "appframework/wx_property_sheet.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
 #include "appframework/application_info.h"
+#include "appframework/program_icons.h"
 #include "appframework/property_sheet_state.h"
 #include "appframework/ui_texts.h"
+#include "appframework/wx_app_base.h"
+#include "platform/ui/wx_xpm.h"
 
 namespace {
 
@@ -41,7 +45,7 @@ bool PropertyPageBase::Deactivate() {
   return true;
 }
 
-PropertySheetBase::PropertySheetBase(wxWindow* parent, const std::string& caption, int startPage)
+PropertySheetBase::PropertySheetBase(wxWindow* parent, const std::string& caption, int startPage, int iconResource)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8(caption), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       startPage_(startPage) {
@@ -59,6 +63,19 @@ PropertySheetBase::PropertySheetBase(wxWindow* parent, const std::string& captio
   ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressOK(); });
   cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressCancel(); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { PressCancel(); });
+  // Keys reach the sheet before the focused control, whichever page holds it.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
+      ShowHelp();
+    else
+      event.Skip();
+  });
+  Bind(wxEVT_HELP, [this](wxHelpEvent&) { ShowHelp(); });
+  if (const std::string* icon = FindProgramIcon(zr::ui::ResourceTable::Program(), iconResource)) {
+    wxIcon shown;
+    shown.CopyFromBitmap(zr::ui::BitmapFromXpmText(*icon));
+    if (shown.IsOk()) SetIcon(shown);
+  }
   SetDefaultItem(ok);
   auto* all = new wxBoxSizer(wxVERTICAL);
   all->Add(book_, 1, wxEXPAND | wxALL, 6);
@@ -145,4 +162,10 @@ void PropertySheetBase::PressOK() {
 void PropertySheetBase::PressCancel() {
   SaveActivePage();
   EndModal(wxID_CANCEL);
+}
+
+void PropertySheetBase::ShowHelp() {
+  wxCommandEvent help(wxEVT_MENU, wxID_HELP);
+  help.SetEventObject(this);
+  if (!wxTheApp || !wxTheApp->ProcessEvent(help)) OpenProgramHelp();
 }

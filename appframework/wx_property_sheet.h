@@ -1,6 +1,7 @@
 // Option sheets and their pages on wxWidgets: pages built when first shown, a page that refuses
 // to be left keeps the sheet on it, OK saves only the pages that were shown, no Apply button,
-// the sheet opens below its owner on the page it was closed on.
+// the sheet opens below its owner on the page it was closed on, shows the program's icon and opens
+// the program's help on F1.
 #pragma once
 
 #include <string>
@@ -47,7 +48,9 @@ class PropertyPageBase : public wxPanel {
 
 class PropertySheetBase : public wxDialog {
  public:
-  PropertySheetBase(wxWindow* parent, const std::string& caption, int startPage);
+  // `iconResource`: the number of the program's icon the sheet shows (none when the program's
+  // resource table has no such icon).
+  PropertySheetBase(wxWindow* parent, const std::string& caption, int startPage, int iconResource = 0);
 
   // The parent of the sheet's pages.
   wxWindow* Book();
@@ -67,6 +70,10 @@ class PropertySheetBase : public wxDialog {
   // OK and Cancel as their buttons do.
   void PressOK();
   void PressCancel();
+  // F1 anywhere in the sheet (or a help request of the toolkit): asks the application for the
+  // program's help contents (the Help command, wxID_HELP); when the application does not handle
+  // it (a sheet in a program without the application base), opens the program's help itself.
+  void ShowHelp();
 
  protected:
   virtual void BeforeOKHook() {}

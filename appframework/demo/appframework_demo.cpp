@@ -1,10 +1,12 @@
 // appframework-demo: shows the framework's windows (alerts 304 and 310, an option sheet with the
-// shared engine page, the About box, the engine's options editor, the big list box) in one
+// shared engine page and the program's icon, the About box and the same box as a splash window,
+// the engine's options editor, the big list box) in one
 // interface language, and the language-pair menu's items as they paint themselves (current,
 // highlighted, greyed and plain), and writes, for each, a screenshot and a JSON dump of its
 // controls.
 //
-//   appframework-demo --lang=N --show=alerts|sheet|combo|about|options|biglist|pairmenu [--out=FOLDER]
+//   appframework-demo --lang=N --show=alerts|sheet|combo|about|options|biglist|pairmenu|splash
+//                     [--out=FOLDER]
 //   appframework-demo --wait --out=FOLDER           keep a window open until a later copy hands
 //                                                   over; write its arguments to FOLDER/handover.txt
 //   appframework-demo -RegServer | -UnregServer     register or remove, without a window
@@ -29,6 +31,7 @@
 #include "appframework/engine_chooser.h"
 #include "appframework/text_preferences.h"
 #include "appframework/ui_texts.h"
+#include "appframework/program_icons.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_big_list_box.h"
@@ -49,6 +52,7 @@
 namespace {
 
 constexpr int kRegistrationScript = 100;
+constexpr int kDemoIcon = 128;
 constexpr const char* kScript = R"(HKCR
 {
   Zorvander.FrameworkDemo = s 'Zorvander Framework Demo'
@@ -97,7 +101,7 @@ class DemoPage : public PropertyPageBase {
 
 class DemoSheet : public PropertySheetBase {
  public:
-  explicit DemoSheet(wxWindow* parent) : PropertySheetBase(parent, kSheetCaption.Pick(), 0) {
+  explicit DemoSheet(wxWindow* parent) : PropertySheetBase(parent, kSheetCaption.Pick(), 0, kDemoIcon) {
     AddPage(new DemoPage(Book()));
     AddPage(new ConfigureEnginesPage(Book(), nullptr));
   }
@@ -131,6 +135,7 @@ class DemoApp : public AppBase {
 
   bool AppInitInstance() override {
     zr::ui::ResourceTable::Program().Add("REGISTRY", zr::ui::NumberedResourceName(kRegistrationScript), kScript);
+    AddProgramIcon(zr::ui::ResourceTable::Program(), kDemoIcon, "#1F3A93");
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
     if (!module_.SetUp({}, RegistrationScriptResource(kRegistrationScript), AppTemplateCommandLine(arguments),
@@ -145,10 +150,11 @@ class DemoApp : public AppBase {
     out_ = Option(arguments, "--out=");
     if (out_.empty()) out_ = ".";
     if (show_ != "alerts" && show_ != "sheet" && show_ != "combo" && show_ != "about" && show_ != "options" &&
-        show_ != "biglist" && show_ != "pairmenu" && show_ != "wait") {
-      std::fprintf(stderr,
-                   "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about|options|biglist|pairmenu "
-                   "[--out=FOLDER]\n");
+        show_ != "biglist" && show_ != "pairmenu" && show_ != "splash" && show_ != "wait") {
+      std::fprintf(
+          stderr,
+          "usage: appframework-demo --lang=0|1|2 --show=alerts|sheet|combo|about|options|biglist|pairmenu|splash "
+          "[--out=FOLDER]\n");
       failed_ = true;
       return false;
     }
@@ -197,6 +203,19 @@ class DemoApp : public AppBase {
   }
 
   void Run() {
+    if (show_ == "splash") {
+      // Modeless: the program goes on while it shows, and ends once it has been recorded.
+      SplashBox* splash = ShowSplashBox("8.0.6.1208", 60000);
+      if (!splash) {  // started by COM: no window
+        frame_->Close();
+        return;
+      }
+      RecordThen(splash, "splash", [this, splash] {
+        splash->Dismiss();
+        frame_->Close();
+      });
+      return;
+    }
     if (show_ == "alerts") {
       AlertSink().whenShown = [this](wxDialog& dialog) {
         std::string name = "alert" + std::to_string(next_alert_);
@@ -332,10 +351,10 @@ class DemoApp : public AppBase {
   // recorded, the second style chosen and OK pressed; the preferences must then hold it and the
   // window must be enabled again.
   void ShowOptionsEditor() {
-    DWORD cookie = 0;
+    // The application base registered the editor's class.
     CLSID clsid;
     zr::ComPtr<IUnknown> editor;
-    if (FAILED(RegisterOptionsEditorClass(&cookie)) || FAILED(CLSIDFromProgID(OptionsEditor::kProgID, &clsid)) ||
+    if (FAILED(CLSIDFromProgID(OptionsEditor::kProgID, &clsid)) ||
         FAILED(
             CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, editor.ReleaseAndGetVoidAddress()))) {
       std::fprintf(stderr, "appframework-demo: no options editor\n");
@@ -381,7 +400,6 @@ class DemoApp : public AppBase {
       failed_ = true;
     }
     editor = nullptr;
-    CoRevokeClassObject(cookie);
   }
 
   DemoInfo info_;

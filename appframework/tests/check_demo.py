@@ -17,7 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 EXPECTED = os.path.join(HERE, "demo-expected")
 WINDOWS = {"alerts": ["alert304", "alert310"], "sheet": ["sheet-page1", "sheet-engine"],
            "combo": ["combo", "combo-dropped"], "about": ["about"], "options": ["options"],
-           "biglist": ["biglist", "biglist-scrolled"], "pairmenu": ["pairmenu"]}
+           "biglist": ["biglist", "biglist-scrolled"], "pairmenu": ["pairmenu"],
+           "splash": ["splash"]}
 
 
 def normalised(dump):
@@ -76,6 +77,13 @@ def main():
         if os.path.exists(os.path.join(shots, "about-lang0.json")):
             failures.append("the second copy showed a window")
 
+        # Started by COM, a program shows no splash window.
+        with tempfile.TemporaryDirectory() as quiet:
+            result = subprocess.run([demo, "--lang=0", "--show=splash", "-Embedding", f"--out={quiet}"], env=env,
+                                    timeout=120)
+            if result.returncode != 0 or os.listdir(quiet):
+                failures.append(f"splash under -Embedding: exit status {result.returncode}, wrote {os.listdir(quiet)}")
+
         for show, names in WINDOWS.items():
             for language in (0, 1, 2):
                 result = subprocess.run([demo, f"--lang={language}", f"--show={show}", f"--out={shots}"], env=env,
@@ -89,7 +97,7 @@ def main():
                         dump = json.load(f)
                     if not os.path.getsize(os.path.join(shots, base + ".png")):
                         failures.append(f"{base}: empty screenshot")
-                    if name == "about" and (dump["client"]["w"], dump["client"]["h"]) != (391, 235):
+                    if name in ("about", "splash") and (dump["client"]["w"], dump["client"]["h"]) != (391, 235):
                         failures.append(f"{base}: client area {dump['client']}")
                     expected_path = os.path.join(EXPECTED, base + ".json")
                     got = normalised(dump)

@@ -17,6 +17,7 @@
 #include "platform/com/marshal.h"
 #include "platform/com/memory.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/com/message_filter.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/message_queue.h"
 #include "platform/kernel/threads.h"
@@ -64,6 +65,7 @@ void CoUninitialize() {
   ThreadApartment& apt = t_apartment;
   if (apt.kind == zr::ApartmentKind::kNone) return;
   if (--apt.inits > 0) return;
+  zr::DropMessageFilter();
   if (apt.kind == zr::ApartmentKind::kMultiThreaded) --g_mtaThreads;
   apt.kind = zr::ApartmentKind::kNone;
 }

@@ -2,6 +2,7 @@
 // single-threaded apartment's owner thread, and the serving of such calls.
 #include "platform/com/marshal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment_wake.h"
 #include "platform/com/memory_stream.h"
+#include "platform/com/message_filter.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/synchronization.h"
 #include "platform/kernel/threads.h"
@@ -57,6 +59,7 @@ struct ApartmentCall {
   UINT count = 0;
   DISPID* ids = nullptr;
   const std::function<HRESULT()>* work = nullptr;
+  HTASK caller = 0;  // the calling thread; 0 when it serves a call from another process
   HRESULT hr = E_UNEXPECTED;
   HANDLE done = nullptr;  // null for Release, which nobody waits for (the record is then owned by the message)
 };
@@ -120,6 +123,55 @@ void Serve(ApartmentCall& call) {
   }
 }
 
+// Outgoing calls the thread waits for, nested ones included.
+thread_local int t_waiting = 0;
+
+// Whether the owner thread's filter lets a call posted by another thread run now. Releases and
+// work the layer runs for itself (activation) are not offered to it.
+HRESULT Admit(const ApartmentCall& call) {
+  const bool waiting = t_waiting > 0;
+  switch (call.kind) {
+    case ApartmentCall::Kind::Invoke:
+      return AdmitIncomingCall(call.object, *call.iid, static_cast<WORD>(call.dispid), call.caller, waiting);
+    case ApartmentCall::Kind::Query: return AdmitIncomingCall(call.object, IID_IUnknown, 0, call.caller, waiting);
+    case ApartmentCall::Kind::Names: return AdmitIncomingCall(call.object, IID_IDispatch, 5, call.caller, waiting);
+    case ApartmentCall::Kind::Release:
+    case ApartmentCall::Kind::Run: break;
+  }
+  return S_OK;
+}
+
+// Waits until `done` is signaled (true) or `milliseconds` have passed (false; INFINITE: no
+// limit). A single-threaded caller meanwhile runs the calls into its own apartment and, when it
+// has a message filter, tells it of pending input (see IMessageFilter::MessagePending).
+bool WaitServingApartmentFor(HANDLE done, DWORD milliseconds) {
+  if (CurrentApartmentKind() != ApartmentKind::kSingleThreaded)
+    return WaitForSingleObject(done, milliseconds) == WAIT_OBJECT_0;
+  struct Depth {
+    Depth() { ++t_waiting; }
+    ~Depth() { --t_waiting; }
+  } depth;
+  const DWORD pendingType = t_waiting > 1 ? PENDINGTYPE_NESTED : PENDINGTYPE_TOPLEVEL;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_REMOVE)) {
+      DispatchApartmentMessage(msg);
+    }
+    if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return true;
+    const DWORD elapsed = GetTickCount() - start;
+    if (milliseconds != INFINITE && elapsed >= milliseconds) return false;
+    DWORD slice = milliseconds == INFINITE ? INFINITE : milliseconds - elapsed;
+    ComPtr<IMessageFilter> filter = CurrentMessageFilter();
+    if (filter) slice = std::min(slice, kMessagePendingIntervalMs);
+    const DWORD woke = MsgWaitForMultipleObjects(1, &done, FALSE, slice, QS_POSTMESSAGE);
+    if (woke == WAIT_OBJECT_0) return true;
+    if (!filter) continue;
+    const bool otherMessage = PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_ZR_APARTMENT_CALL;
+    if (woke == WAIT_TIMEOUT || otherMessage) filter->MessagePending(0, GetTickCount() - start, pendingType);
+  }
+}
+
 // Runs a call on the owner thread: directly when that is the calling thread, else posted there
 // and waited for. RPC_E_DISCONNECTED when the owner thread has no message queue any more.
 HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
@@ -130,18 +182,30 @@ HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
   UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!done) return E_OUTOFMEMORY;
   call.done = done.Get();
-  {
-    std::lock_guard<std::mutex> lock(g_pendingMutex);
-    PendingCalls().insert(&call);
-  }
-  if (!PostThreadMessageW(owner, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(&call))) {
-    std::lock_guard<std::mutex> lock(g_pendingMutex);
-    PendingCalls().erase(&call);
-    return RPC_E_DISCONNECTED;
-  }
-  WakeApartment(owner);
-  WaitServingApartment(call.done);
-  return call.hr;
+  call.caller = CallerGoneEvent() ? 0 : GetCurrentThreadId();
+  // The owner's filter may refuse the call; this thread's own filter decides on sending it again.
+  auto send = [&]() -> HRESULT {
+    ResetEvent(call.done);
+    {
+      std::lock_guard<std::mutex> lock(g_pendingMutex);
+      PendingCalls().insert(&call);
+    }
+    if (!PostThreadMessageW(owner, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(&call))) {
+      std::lock_guard<std::mutex> lock(g_pendingMutex);
+      PendingCalls().erase(&call);
+      return RPC_E_DISCONNECTED;
+    }
+    WakeApartment(owner);
+    WaitServingApartment(call.done);
+    return call.hr;
+  };
+  // Serving a call from another process, the refusal goes back as it is: the caller's own filter
+  // there decides.
+  if (call.caller == 0) return send();
+  return SendRetryingRefusals(owner, send, [](DWORD milliseconds) {
+    UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (never) WaitServingApartmentFor(never.Get(), milliseconds);
+  });
 }
 
 // The channel of proxies to an object of a single-threaded apartment.
@@ -247,7 +311,11 @@ bool DispatchApartmentMessage(const MSG& msg) {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
     if (!PendingCalls().erase(call)) return true;
   }
-  Serve(*call);
+  HRESULT admitted = Admit(*call);
+  if (admitted == S_OK)
+    Serve(*call);
+  else
+    call->hr = admitted;
   if (call->done)
     SetEvent(call->done);
   else
@@ -282,21 +350,7 @@ ServingCallScope::ServingCallScope(HANDLE callerGone) : previous_(t_callerGone) 
 
 ServingCallScope::~ServingCallScope() { t_callerGone = previous_; }
 
-void WaitServingApartment(HANDLE done) {
-  if (CurrentApartmentKind() != ApartmentKind::kSingleThreaded) {
-    WaitForSingleObject(done, INFINITE);
-    return;
-  }
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_REMOVE)) {
-      DispatchApartmentMessage(msg);
-    }
-    if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return;
-    DWORD woke = MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_POSTMESSAGE);
-    if (woke == WAIT_OBJECT_0) return;
-  }
-}
+void WaitServingApartment(HANDLE done) { WaitServingApartmentFor(done, INFINITE); }
 
 }  // namespace zr
 

@@ -86,7 +86,8 @@ HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work);
 
 // Waits until `done` is signaled. A single-threaded caller meanwhile runs the calls into its own
 // apartment, so that objects it lent to the thread it waits for (sources, sinks, callbacks) can
-// still be called; any other caller simply waits.
+// still be called, as its message filter admits them, and tells its filter of pending input
+// (message_filter.h); any other caller simply waits.
 void WaitServingApartment(HANDLE done);
 
 // A manual-reset event that is set once the caller of the call from another process that this

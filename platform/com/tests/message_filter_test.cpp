@@ -1,0 +1,316 @@
+// The message filter's say in calls between apartments: admitting or refusing incoming calls,
+// retrying refused ones, and hearing of input while the thread waits for an answer.
+#include "platform/com/message_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/com/activation.h"
+#include "platform/com/com_object.h"
+#include "platform/com/marshal.h"
+#include "platform/com/tests/invoke_stub.h"
+#include "platform/kernel/synchronization.h"
+#include "platform/kernel/threads.h"
+#include "platform/kernel/unique_handle.h"
+
+namespace {
+
+constexpr UINT kUserMessage = WM_APP + 7;
+
+// A filter whose answers the test sets and which records what it was asked.
+class RecordingFilter : public zr::ComObject<IMessageFilter> {
+ public:
+  struct Incoming {
+    DWORD callType;
+    HTASK caller;
+    IID iid;
+    WORD method;
+  };
+
+  DWORD HandleInComingCall(DWORD callType, HTASK caller, DWORD, LPINTERFACEINFO info) override {
+    std::lock_guard lock(mutex_);
+    incoming.push_back({callType, caller, info->iid, info->wMethod});
+    if (decide) return decide();
+    if (incomingAnswers.empty()) return SERVERCALL_ISHANDLED;
+    DWORD answer = incomingAnswers.front();
+    incomingAnswers.erase(incomingAnswers.begin());
+    return answer;
+  }
+  DWORD RetryRejectedCall(HTASK, DWORD tickCount, DWORD rejectType) override {
+    std::lock_guard lock(mutex_);
+    rejections.push_back(rejectType);
+    retryTicks.push_back(tickCount);
+    return retryAnswer;
+  }
+  DWORD MessagePending(HTASK, DWORD, DWORD pendingType) override {
+    std::lock_guard lock(mutex_);
+    pendingTypes.push_back(pendingType);
+    if (onPending) onPending();
+    return PENDINGMSG_WAITDEFPROCESS;
+  }
+
+  std::mutex mutex_;
+  std::vector<DWORD> incomingAnswers;
+  std::function<DWORD()> decide;  // when set, answers in place of incomingAnswers
+  std::vector<Incoming> incoming;
+  DWORD retryAnswer = 0xFFFFFFFF;
+  std::vector<DWORD> rejections;
+  std::vector<DWORD> retryTicks;
+  std::vector<DWORD> pendingTypes;
+  std::function<void()> onPending;
+};
+
+using Callee = zr::testing::InvokeStub;
+
+// A thread of its own single-threaded apartment that owns a Callee, optionally under a filter,
+// and serves calls until it is told to quit.
+class ServingApartment {
+ public:
+  explicit ServingApartment(zr::ComPtr<IMessageFilter> filter = nullptr) {
+    thread_ = std::thread([this, filter] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      if (filter) CoRegisterMessageFilter(filter.Get(), nullptr);
+      IStream* stream = nullptr;
+      EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, callee->Identity(), &stream), S_OK);
+      stream_ = stream;
+      owner_ = GetCurrentThreadId();
+      MSG msg;
+      while (GetMessageW(&msg, nullptr, 0, 0) > 0) zr::DispatchApartmentMessage(msg);
+      CoUninitialize();
+    });
+    while (!owner_) Sleep(1);
+  }
+  ~ServingApartment() {
+    PostThreadMessageW(owner_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+
+  // A proxy for the calling thread (once).
+  zr::ComPtr<IDispatch> Proxy() {
+    zr::ComPtr<IDispatch> proxy;
+    EXPECT_EQ(
+        CoGetInterfaceAndReleaseStream(stream_.exchange(nullptr), IID_IDispatch, proxy.ReleaseAndGetVoidAddress()),
+        S_OK);
+    return proxy;
+  }
+  DWORD owner() const { return owner_; }
+
+  zr::ComPtr<Callee> callee = zr::MakeObject<Callee>();
+
+ private:
+  std::atomic<IStream*> stream_{nullptr};
+  std::atomic<DWORD> owner_{0};
+  std::thread thread_;
+};
+
+HRESULT CallMethod(IDispatch* proxy, DISPID id) {
+  DISPPARAMS none{};
+  return proxy->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+}
+
+// Runs body on a new thread in a single-threaded apartment, with `filter` registered when given.
+void OnApartmentThread(zr::ComPtr<IMessageFilter> filter, const std::function<void()>& body) {
+  std::thread([&] {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (filter) CoRegisterMessageFilter(filter.Get(), nullptr);
+    body();
+    CoUninitialize();
+  }).join();
+}
+
+TEST(MessageFilter, RegistrationNeedsASingleThreadedApartmentAndEndsWithIt) {
+  auto first = zr::MakeObject<RecordingFilter>();
+  auto second = zr::MakeObject<RecordingFilter>();
+  std::thread([&] {
+    EXPECT_EQ(CoRegisterMessageFilter(first.Get(), nullptr), CO_E_NOT_SUPPORTED);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    EXPECT_EQ(CoRegisterMessageFilter(first.Get(), nullptr), CO_E_NOT_SUPPORTED);
+    CoUninitialize();
+
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IMessageFilter* previous = reinterpret_cast<IMessageFilter*>(1);
+    EXPECT_EQ(CoRegisterMessageFilter(first.Get(), &previous), S_OK);
+    EXPECT_EQ(previous, nullptr);
+    EXPECT_EQ(CoRegisterMessageFilter(second.Get(), &previous), S_OK);
+    EXPECT_EQ(previous, first.Get()) << "the replaced filter comes back as a reference";
+    if (previous) previous->Release();
+    EXPECT_EQ(zr::CurrentMessageFilter().Get(), second.Get());
+    CoUninitialize();
+    EXPECT_FALSE(zr::CurrentMessageFilter()) << "leaving the apartment lets go of the filter";
+  }).join();
+}
+
+TEST(MessageFilter, TheCalleesAnswerDecidesWhetherAnIncomingCallRuns) {
+  struct Case {
+    DWORD answer;
+    HRESULT expected;
+    int runs;
+  };
+  for (const Case& c : {Case{SERVERCALL_ISHANDLED, S_OK, 1}, Case{SERVERCALL_REJECTED, RPC_E_CALL_REJECTED, 0},
+                        Case{SERVERCALL_RETRYLATER, RPC_E_CALL_REJECTED, 0}}) {
+    SCOPED_TRACE(c.answer);
+    auto filter = zr::MakeObject<RecordingFilter>();
+    ServingApartment apartment(filter);
+    // A caller without a filter of its own never retries.
+    OnApartmentThread(nullptr, [&] {
+      zr::ComPtr<IDispatch> proxy = apartment.Proxy();
+      filter->incoming.clear();  // making the proxy asked the object for IDispatch
+      filter->incomingAnswers = {c.answer};
+      EXPECT_EQ(CallMethod(proxy.Get(), 42), c.expected);
+      ASSERT_EQ(filter->incoming.size(), 1u);
+      EXPECT_EQ(filter->incoming[0].callType, CALLTYPE_TOPLEVEL);
+      EXPECT_EQ(filter->incoming[0].caller, GetCurrentThreadId());
+      EXPECT_EQ(filter->incoming[0].iid, IID_IDispatch);
+      EXPECT_EQ(filter->incoming[0].method, 42);
+    });
+    EXPECT_EQ(apartment.callee->calls.load(), c.runs);
+  }
+}
+
+TEST(MessageFilter, ACallServedForAnotherProcessCarriesTheBusyAnswerBack) {
+  auto filter = zr::MakeObject<RecordingFilter>();
+  ServingApartment apartment(filter);
+  std::thread([&] {  // a thread of the local-server layer's pool
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    zr::ComPtr<IDispatch> proxy = apartment.Proxy();
+    zr::UniqueHandle gone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    filter->incomingAnswers = {SERVERCALL_RETRYLATER, SERVERCALL_RETRYLATER};
+    {
+      zr::ServingCallScope serving(gone.Get());
+      EXPECT_EQ(CallMethod(proxy.Get(), 1), RPC_E_SERVERCALL_RETRYLATER) << "the caller elsewhere decides";
+      EXPECT_EQ(filter->incoming.back().caller, 0u) << "a caller in another process";
+    }
+    EXPECT_EQ(CallMethod(proxy.Get(), 1), RPC_E_CALL_REJECTED) << "a caller here without a filter gives up";
+    proxy = nullptr;
+    CoUninitialize();
+  })
+      .join();
+  EXPECT_EQ(apartment.callee->calls.load(), 0);
+}
+
+TEST(MessageFilter, TheCallersFilterRetriesABusyCalleeOrGivesUp) {
+  struct Case {
+    DWORD retryAnswer;
+    HRESULT expected;
+    int runs;
+    size_t asked;
+  };
+  // Busy twice, then free: retrying at once gets through; giving up does not.
+  for (const Case& c : {Case{0, S_OK, 1, 2}, Case{0xFFFFFFFF, RPC_E_CALL_REJECTED, 0, 1}}) {
+    SCOPED_TRACE(c.retryAnswer);
+    auto calleeFilter = zr::MakeObject<RecordingFilter>();
+    auto callerFilter = zr::MakeObject<RecordingFilter>();
+    callerFilter->retryAnswer = c.retryAnswer;
+    ServingApartment apartment(calleeFilter);
+    OnApartmentThread(callerFilter, [&] {
+      zr::ComPtr<IDispatch> proxy = apartment.Proxy();
+      calleeFilter->incomingAnswers = {SERVERCALL_RETRYLATER, SERVERCALL_RETRYLATER};
+      EXPECT_EQ(CallMethod(proxy.Get(), 1), c.expected);
+    });
+    EXPECT_EQ(apartment.callee->calls.load(), c.runs);
+    ASSERT_EQ(callerFilter->rejections.size(), c.asked);
+    for (DWORD kind : callerFilter->rejections) EXPECT_EQ(kind, SERVERCALL_RETRYLATER);
+    for (size_t i = 1; i < callerFilter->retryTicks.size(); ++i)
+      EXPECT_GE(callerFilter->retryTicks[i], callerFilter->retryTicks[i - 1]) << "ticks count from the first send";
+  }
+}
+
+TEST(MessageFilter, ACallerRetryingAfterPausesKeepsServingItsOwnApartment) {
+  auto calleeFilter = zr::MakeObject<RecordingFilter>();
+  auto callerFilter = zr::MakeObject<RecordingFilter>();
+  callerFilter->retryAnswer = 150;  // pause, then send again
+  ServingApartment apartment(calleeFilter);
+  std::atomic<int> served{0};
+  OnApartmentThread(callerFilter, [&] {
+    zr::ComPtr<IDispatch> proxy = apartment.Proxy();
+    DWORD self = GetCurrentThreadId();
+    // The callee stays busy until another thread's call into the caller's apartment has run.
+    calleeFilter->decide = [&] { return served.load() ? SERVERCALL_ISHANDLED : SERVERCALL_RETRYLATER; };
+    std::thread other([&] {
+      EXPECT_EQ(zr::RunInApartment(self,
+                                   [&] {
+                                     ++served;
+                                     return S_OK;
+                                   }),
+                S_OK);
+    });
+    EXPECT_EQ(CallMethod(proxy.Get(), 1), S_OK);
+    other.join();
+  });
+  EXPECT_EQ(served.load(), 1);
+  EXPECT_EQ(apartment.callee->calls.load(), 1);
+  EXPECT_FALSE(callerFilter->rejections.empty());
+}
+
+TEST(MessageFilter, AWaitingCallerHearsOfItsInputAndKeepsItsMessages) {
+  auto callerFilter = zr::MakeObject<RecordingFilter>();
+  ServingApartment apartment;
+  zr::UniqueHandle heard(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  callerFilter->onPending = [&] { SetEvent(heard.Get()); };
+  OnApartmentThread(callerFilter, [&] {
+    zr::ComPtr<IDispatch> proxy = apartment.Proxy();
+    DWORD self = GetCurrentThreadId();
+    // The call ends once the waiting caller's filter heard of the message posted to it (or,
+    // when it never does, after a while).
+    bool heardInTime = false;
+    apartment.callee->body = [&](VARIANT*) {
+      PostThreadMessageW(self, kUserMessage, 5, 0);
+      heardInTime = WaitForSingleObject(heard.Get(), 10000) == WAIT_OBJECT_0;
+    };
+    EXPECT_EQ(CallMethod(proxy.Get(), 1), S_OK);
+    EXPECT_TRUE(heardInTime);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "the filter's answer leaves the message queued";
+    EXPECT_EQ(msg.message, kUserMessage);
+    EXPECT_EQ(msg.wParam, 5u);
+  });
+  ASSERT_FALSE(callerFilter->pendingTypes.empty());
+  EXPECT_EQ(callerFilter->pendingTypes[0], PENDINGTYPE_TOPLEVEL);
+}
+
+TEST(MessageFilter, ACallArrivingWhileTheThreadWaitsIsMarkedSoAndNestedWaitsAreTold) {
+  auto callerFilter = zr::MakeObject<RecordingFilter>();
+  ServingApartment first;
+  ServingApartment second;
+  zr::UniqueHandle heardNested(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  OnApartmentThread(callerFilter, [&] {
+    zr::ComPtr<IDispatch> toFirst = first.Proxy();
+    zr::ComPtr<IDispatch> toSecond = second.Proxy();
+    // This thread's own object, called back from the first apartment while this thread waits.
+    auto mine = zr::MakeObject<Callee>();
+    IStream* stream = nullptr;
+    ASSERT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, mine->Identity(), &stream), S_OK);
+    // While serving the callback this thread calls the second apartment: a nested wait, which
+    // lasts until its filter was told so.
+    mine->body = [&](VARIANT*) {
+      callerFilter->onPending = [&] {
+        if (callerFilter->pendingTypes.back() == PENDINGTYPE_NESTED) SetEvent(heardNested.Get());
+      };
+      EXPECT_EQ(CallMethod(toSecond.Get(), 3), S_OK);
+    };
+    bool heardInTime = false;
+    second.callee->body = [&](VARIANT*) {
+      heardInTime = WaitForSingleObject(heardNested.Get(), 10000) == WAIT_OBJECT_0;
+    };
+    first.callee->body = [&](VARIANT*) {
+      zr::ComPtr<IDispatch> back;
+      ASSERT_EQ(CoGetInterfaceAndReleaseStream(stream, IID_IDispatch, back.ReleaseAndGetVoidAddress()), S_OK);
+      callerFilter->incoming.clear();
+      EXPECT_EQ(CallMethod(back.Get(), 9), S_OK);
+    };
+    EXPECT_EQ(CallMethod(toFirst.Get(), 1), S_OK);
+    EXPECT_TRUE(heardInTime) << "the nested wait was told as such";
+    EXPECT_EQ(mine->calls.load(), 1);
+    ASSERT_FALSE(callerFilter->incoming.empty());
+    EXPECT_EQ(callerFilter->incoming.back().callType, CALLTYPE_TOPLEVEL_CALLPENDING);
+    EXPECT_EQ(callerFilter->incoming.back().caller, first.owner());
+  });
+  EXPECT_EQ(second.callee->calls.load(), 1);
+}
+
+}  // namespace
