@@ -1,38 +1,85 @@
 // The combo box.
 #include "appframework/wx_combo_box.h"
 
-#include <wx/button.h>
+#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/popupwin.h>
+#include <wx/settings.h>
 
+#include "appframework/wx_language_fonts.h"
+#include "appframework/wx_offscreen_drawing.h"
 #include "appframework/wx_text_field.h"
+#include "client/ui_language.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/ui/geometry.h"
 
 namespace {
 
-constexpr int kArrowWidth = 16;
-
 wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::Utf16ToUtf8(text)); }
 
 }  // namespace
 
-PopupListBox::PopupListBox(wxWindow* parent, MFCBigListBoxOwner* owner)
+PopupListBox::PopupListBox(wxWindow* parent, ComboBox_Led* combo, MFCBigListBoxOwner* owner)
     : TextBigListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, owner, wxBORDER_NONE) {
   Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
     const int index = ItemFromPoint(event.GetX(), event.GetY());
     if (index != -1) SetCaretItem(index, true, true);
     event.Skip();
   });
+  Bind(wxEVT_CHAR, [combo](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_TAB)
+      combo->MoveFocusOn(event.ShiftDown());
+    else
+      event.Skip();
+  });
+}
+
+namespace {
+
+wxBitmap LoadBitmapResource(int number) {
+  const std::string* xpm = zr::ui::ResourceTable::Program().Find("BITMAP", zr::ui::NumberedResourceName(number));
+  return xpm ? BitmapOfXpm(*xpm) : wxBitmap();
+}
+
+wxColour ColourOf(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+}  // namespace
+
+PopupMenuButton::PopupMenuButton(ComboBox_Led* combo, wxWindowID id)
+    : wxWindow(combo, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), combo_(combo) {
+  // The program's table gets the pictures with the first button; later buttons find them there.
+  static const bool added = (AddComboArrowPictures(zr::ui::ResourceTable::Program()), true);
+  (void)added;
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxPaintDC dc(this);
+    wxBitmap picture = Picture();
+    if (picture.IsOk()) dc.DrawBitmap(picture, 0, 0);
+  });
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { combo_->ShowPopupList(); });
+}
+
+wxBitmap PopupMenuButton::Picture() const {
+  return LoadBitmapResource(combo_->IsEnabled() ? kComboArrowBitmap : kComboArrowDisabledBitmap);
 }
 
 ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
-    : wxPanel(parent, id, position, size, wxBORDER_SUNKEN) {
+    : wxPanel(parent, id, position, size, wxBORDER_NONE | wxTAB_TRAVERSAL) {
   field_ = new EditText_Led(this, kComboTextFieldId, true);
-  button_ =
-      new wxButton(this, kComboButtonId, wxString::FromUTF8("▾"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-  button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowPopupList(); });
+  button_ = new PopupMenuButton(this, kComboButtonId);
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_WINDOW : wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    PaintFrame(dc, FindFocus() == this);
+  });
+  for (const wxEventTypeTag<wxFocusEvent>& type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+    Bind(type, [this](wxFocusEvent& event) {
+      Refresh();
+      event.Skip();
+    });
   field_->Bind(wxEVT_STC_CHANGE, [this](wxStyledTextEvent& event) {
     event.Skip();
     if (!settingText_) OnTextChanged();
@@ -49,12 +96,56 @@ ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& posit
     event.Skip();
   });
   Place();
+  SetLanguage(zr::Utf8ToUtf16(UILanguageName(CurrentUILanguage())));
+}
+
+void ComboBox_Led::SetLanguage(const std::u16string& language) {
+  field_->SetLanguage(language);
+  LOGFONTA font = field_->DefaultLogFont();
+  font.lfHeight = zr::ui::HeightOfPointSize(ComboPointSize(GetLogFontPointSize(font)), ScreenLogPixelsY());
+  field_->SetDefaultLogFont(font);
+  listFont_ = font;
+  if (list_) list_->SetListFont(FontOfLogFont(listFont_));
 }
 
 void ComboBox_Led::Place() {
-  wxSize client = GetClientSize();
-  field_->SetSize(0, 0, std::max(client.x - kArrowWidth, 1), client.y);
-  button_->SetSize(client.x - kArrowWidth, 0, kArrowWidth, client.y);
+  const int width = GetClientSize().x;
+  for (auto [child, rect] : {std::pair<wxWindow*, RECT>{field_, ComboTextFieldRect(width)},
+                             std::pair<wxWindow*, RECT>{button_, ComboButtonRect(width)}}) {
+    wxRect place(rect.left, rect.top, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+    if (child->GetRect() != place) child->SetSize(place);
+  }
+}
+
+void ComboBox_Led::PaintFrame(wxDC& dc, bool focused) {
+  const wxSize client = GetClientSize();
+  // Each line as a one-pixel rectangle: filled rectangles meet the pixel grid exactly, where a
+  // smoothing context would blur the ends of lines.
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  for (const FrameLine& line : ComboFrameLines(client.x, client.y, focused)) {
+    dc.SetBrush(wxBrush(ColourOf(line.rgb)));
+    dc.DrawRectangle(line.x1, line.y1, std::max(line.x2 - line.x1, 1), std::max(line.y2 - line.y1, 1));
+  }
+}
+
+bool ComboBox_Led::Enable(bool enable) {
+  if (!enable && FindFocus() == field_) SetFocus();
+  const bool changed = wxPanel::Enable(enable);
+  field_->SetReadOnly(!enable);
+  button_->Refresh();
+  Refresh();
+  return changed;
+}
+
+void ComboBox_Led::MoveFocusOn(bool backward) {
+  if (popup_) popup_->Dismiss();
+  wxNavigationKeyEvent move;
+  move.SetDirection(!backward);
+  move.SetWindowChange(false);
+  move.SetFromTab(true);
+  move.SetCurrentFocus(this);
+  move.SetEventObject(this);
+  if (wxWindow* parent = GetParent()) parent->GetEventHandler()->QueueEvent(move.Clone());
 }
 
 std::u16string ComboBox_Led::GetText() const { return field_->GetFieldText(); }
@@ -99,7 +190,8 @@ void ComboBox_Led::ShowPopupList() {
   if (items_.GetCount() == 0) return;
   if (!popup_) {
     popup_ = new wxPopupTransientWindow(this, wxBORDER_SIMPLE);
-    list_ = new PopupListBox(popup_, this);
+    list_ = new PopupListBox(popup_, this, this);
+    list_->SetListFont(FontOfLogFont(listFont_));
   }
   std::vector<std::u16string> texts;
   for (int i = 0; i < items_.GetCount(); ++i) texts.push_back(items_.GetItemText(i));
@@ -113,8 +205,9 @@ void ComboBox_Led::ShowPopupList() {
   wxClientDC dc(list_);
   dc.SetFont(list_->ListFont());
   int width = box.width;
-  for (int i = 0; i < items_.GetCount(); ++i)
-    width = std::max(width, dc.GetTextExtent(FromUtf16(items_.GetItemText(i))).x + 6);
+  std::vector<std::u16string> shown;
+  list_->GetItemTexts(shown, 0, list_->GetItemCount() - 1);
+  for (const std::u16string& text : shown) width = std::max(width, dc.GetTextExtent(FromUtf16(text)).x + 6);
   wxRect rect(box.x, place.top, width, place.height);
   int display = wxDisplay::GetFromWindow(this);
   wxRect work = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();

@@ -59,16 +59,19 @@ void DrawTransparentBitmap(wxDC& target, const wxBitmap& bitmap, int x, int y, c
   }
 }
 
-wxBitmap LoadPairPicture(const std::string& name) {
-  const std::string* xpm = FindPairPicture(zr::ui::ResourceTable::Program(), name);
-  if (!xpm) return wxBitmap();
+wxBitmap BitmapOfXpm(const std::string& xpm) {
   std::vector<std::string> lines;
   size_t start = 0;
-  for (size_t end; (end = xpm->find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(xpm->substr(start, end - start));
+  for (size_t end; (end = xpm.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(xpm.substr(start, end - start));
   std::vector<const char*> data;
   for (const std::string& line : lines) data.push_back(line.c_str());
   return wxBitmap(data.data());
+}
+
+wxBitmap LoadPairPicture(const std::string& name) {
+  const std::string* xpm = FindPairPicture(zr::ui::ResourceTable::Program(), name);
+  return xpm ? BitmapOfXpm(*xpm) : wxBitmap();
 }
 
 wxBitmap PairPictureOn(const std::string& name, const wxColour& background) {

@@ -37,6 +37,8 @@ class CompatibleCDC : public wxMemoryDC {
 // nothing, and nothing is thrown.
 void DrawTransparentBitmap(wxDC& target, const wxBitmap& bitmap, int x, int y, const wxColour& transparent);
 
+// The picture of an XPM text whose lines end in '\n'.
+wxBitmap BitmapOfXpm(const std::string& xpm);
 // The pair picture of the program's resource table, found whatever the case of the name; an
 // invalid bitmap when there is none.
 wxBitmap LoadPairPicture(const std::string& name);

@@ -28,6 +28,7 @@
 #include "appframework/wx_big_list_box.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_engine_page.h"
+#include "appframework/wx_language_fonts.h"
 #include "appframework/wx_property_sheet.h"
 #include "appframework/wx_offscreen_drawing.h"
 #include "appframework/wx_options_editor.h"
@@ -384,10 +385,153 @@ TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
   EXPECT_EQ(chosen, 4);
 }
 
+// Stores a font of `points` points for a language in the common font preferences.
+void StoreLanguageFont(const char* language, const char* face, int points) {
+  LOGFONTA font;
+  font.lfHeight = zr::ui::HeightOfPointSize(points, ScreenLogPixelsY());
+  font.lfWeight = FW_NORMAL;
+  zr::ui::SetFaceName(font, face);
+  std::vector<BYTE> record = zr::ui::LogFontToRecord(font);
+  ZRPrefsFile_FontPrefs prefs;
+  prefs.SetBinaryValue(language, record.data(), record.size());
+}
+
+TEST_F(WxTest, TextFieldsShowTheFontOfTheirLanguage) {
+  zr::TemporaryRegistry registry;
+  wxFrame frame(nullptr, wxID_ANY, "fonts");
+  auto* field = new EditText_Led(&frame, 1200, false);
+  int standard = ClampInterfacePointSize(wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT).GetPointSize());
+
+  // Nothing stored: the installed Japanese face at the standard size, shown by the control.
+  field->SetLanguage(u"Japanese");
+  EXPECT_EQ(zr::ui::FaceName(field->DefaultLogFont()), "IPAPGothic");
+  EXPECT_EQ(field->StyleGetFaceName(wxSTC_STYLE_DEFAULT), "IPAPGothic");
+  EXPECT_EQ(field->StyleGetSize(0), standard) << "every style takes the default font";
+
+  // A stored font wins, limited to the field's largest size.
+  StoreLanguageFont("English", "DejaVu Serif", 2000);
+  field->SetLanguage(u"English");
+  EXPECT_EQ(field->StyleGetFaceName(0), "DejaVu Serif");
+  EXPECT_EQ(field->StyleGetSize(0), 1000);
+  field->maxFontSize = 9;
+  field->SetLanguage(u"English");
+  EXPECT_EQ(field->StyleGetSize(0), 9);
+  EXPECT_EQ(zr::ui::PointSizeOfHeight(field->DefaultLogFont(), ScreenLogPixelsY()), 9);
+}
+
+TEST_F(WxTest, ComboBoxesShowTheirLanguageAtMostNinePointsLarge) {
+  zr::TemporaryRegistry registry;
+  wxFrame frame(nullptr, wxID_ANY, "fonts");
+  {
+    ScopedUILanguage language(kUILanguageJapanese);
+    auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 26));
+    EXPECT_EQ(combo->TextField()->StyleGetFaceName(0), "IPAPGothic") << "a new box takes the interface language";
+  }
+  struct Case {
+    int storedPoints, shownPoints;
+  } cases[] = {{12, 9}, {9, 9}, {8, 8}};
+  for (const Case& c : cases) {
+    StoreLanguageFont("English", "DejaVu Sans", c.storedPoints);
+    auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 26));
+    combo->AppendItem(u"EUC");
+    combo->SetLanguage(u"English");
+    EXPECT_EQ(combo->TextField()->StyleGetSize(0), c.shownPoints) << c.storedPoints;
+    EXPECT_EQ(combo->TextField()->StyleGetFaceName(0), "DejaVu Sans");
+    combo->ShowPopupList();
+    ASSERT_NE(combo->PopupList(), nullptr);
+    EXPECT_EQ(combo->PopupList()->ListFont().GetPointSize(), c.shownPoints) << "the list's font is the field's";
+    EXPECT_EQ(combo->PopupList()->ListFont().GetFaceName(), "DejaVu Sans");
+  }
+}
+
 // The colour of one pixel of a bitmap.
 wxColour PixelOf(const wxBitmap& bitmap, int x, int y) {
   wxImage image = bitmap.ConvertToImage();
   return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+TEST_F(WxTest, TheComboBoxDrawsItsFrameAndItsArrowPictureByState) {
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* combo = new ComboBox_Led(&frame, 1300, wxPoint(0, 0), wxSize(120, 24));
+  const wxSize client = combo->GetClientSize();
+  EXPECT_EQ(combo->Button()->GetRect(), wxRect(client.x - 18, 2, 16, 20));
+  EXPECT_EQ(combo->TextField()->GetRect(), wxRect(2, 2, client.x - 20, 20));
+
+  const wxColour gray(132, 130, 132), blue(0, 0, 255);
+  for (bool focused : {false, true}) {
+    wxBitmap picture(client);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(*wxGREEN_BRUSH);
+    dc.Clear();
+    combo->PaintFrame(dc, focused);
+    dc.SelectObject(wxNullBitmap);
+    const int right = client.x - 1, bottom = client.y - 1;
+    EXPECT_EQ(PixelOf(picture, 0, 0), gray);
+    EXPECT_EQ(PixelOf(picture, 0, bottom - 1), gray);
+    EXPECT_EQ(PixelOf(picture, right, 0), focused ? blue : *wxWHITE);
+    EXPECT_EQ(PixelOf(picture, right, bottom), focused ? blue : *wxWHITE) << "the bottom edge reaches the corner";
+    EXPECT_EQ(PixelOf(picture, 1, 1), focused ? blue : *wxBLACK);
+    EXPECT_EQ(PixelOf(picture, 1, bottom - 2), focused ? blue : *wxBLACK);
+    EXPECT_EQ(PixelOf(picture, 2, 2), *wxGREEN) << "inside the frame nothing is drawn";
+  }
+
+  // The arrow's middle is black while the box is enabled and grey while it is disabled; the
+  // field is read-only then.
+  const wxColour arrowGray(128, 128, 128);
+  EXPECT_EQ(PixelOf(combo->Button()->Picture(), 7, 9), *wxBLACK);
+  EXPECT_EQ(combo->Button()->Picture().GetSize(), wxSize(16, 20));
+  combo->Enable(false);
+  EXPECT_EQ(PixelOf(combo->Button()->Picture(), 7, 9), arrowGray);
+  EXPECT_TRUE(combo->TextField()->GetReadOnly());
+  combo->Enable(true);
+  EXPECT_EQ(PixelOf(combo->Button()->Picture(), 7, 9), *wxBLACK);
+  EXPECT_FALSE(combo->TextField()->GetReadOnly());
+
+  // A press on the arrow drops the list.
+  combo->AppendItem(u"EUC");
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  combo->Button()->GetEventHandler()->ProcessEvent(press);
+  ASSERT_NE(combo->PopupList(), nullptr);
+  EXPECT_EQ(combo->PopupList()->GetItemCount(), 1);
+}
+
+TEST_F(WxTest, TabInTheDroppedListMovesTheFocusOnFromTheComboBox) {
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* panel = new wxPanel(&frame);
+  new wxButton(panel, wxID_ANY, "before");
+  auto* combo = new ComboBox_Led(panel, 1300, wxDefaultPosition, wxSize(200, 24));
+  new wxButton(panel, wxID_ANY, "after");
+  combo->AppendItem(u"EUC");
+  struct Move {
+    bool forward;
+    wxWindow* from;
+  };
+  std::vector<Move> moves;
+  panel->Bind(wxEVT_NAVIGATION_KEY, [&](wxNavigationKeyEvent& event) {
+    moves.push_back({event.GetDirection(), event.GetCurrentFocus()});
+    event.Skip();
+  });
+  struct Case {
+    int key;
+    bool shift;
+    size_t moves;
+  } cases[] = {{WXK_TAB, false, 1}, {WXK_TAB, true, 1}, {'a', false, 0}};
+  for (const Case& c : cases) {
+    moves.clear();
+    combo->ShowPopupList();
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = c.key;
+    key.m_uniChar = c.key;
+    key.m_shiftDown = c.shift;
+    combo->PopupList()->GetEventHandler()->ProcessEvent(key);
+    EXPECT_TRUE(moves.empty()) << "the move is posted";
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(moves.size(), c.moves) << c.key;
+    if (c.moves == 0) continue;
+    EXPECT_EQ(moves[0].forward, !c.shift);
+    EXPECT_EQ(moves[0].from, combo) << "from the combo box, not from its list";
+    EXPECT_FALSE(combo->PopupList()->IsShownOnScreen()) << "the list is gone";
+  }
 }
 
 TEST_F(WxTest, TransparentPixelsLeaveTheTargetAndTheBitmapUnchanged) {
