@@ -84,10 +84,13 @@ ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& posit
     event.Skip();
     if (!settingText_) OnTextChanged();
   });
-  // Enter keeps the typed text, leaves no item selected and tells the parent every time.
+  // Enter keeps the typed text, leaves no item selected and tells the parent every time; Tab
+  // moves the focus on as in the dropped list (the field would refuse it as a character).
   field_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
       SetCurSelAndNotify(-2);
+    else if (event.GetKeyCode() == WXK_TAB)
+      MoveFocusOn(event.ShiftDown());
     else
       event.Skip();
   });
@@ -106,6 +109,18 @@ void ComboBox_Led::SetLanguage(const std::u16string& language) {
   field_->SetDefaultLogFont(font);
   listFont_ = font;
   if (list_) list_->SetListFont(FontOfLogFont(listFont_));
+}
+
+wxSize ComboBox_Led::ResizeToFitContents(int maxWidth) {
+  wxClientDC dc(this);
+  dc.SetFont(FontOfLogFont(listFont_));
+  std::vector<int> itemWidths;
+  for (int i = 0; i < items_.GetCount(); ++i)
+    itemWidths.push_back(dc.GetTextExtent(FromUtf16(items_.GetItemText(i))).x);
+  const int width = FitComboWidth(dc.GetTextExtent(FromUtf16(GetText())).x, itemWidths, maxWidth);
+  wxRect rect = GetRect();
+  if (rect.width != width) SetSize(rect.x, rect.y, width, rect.height);
+  return wxSize(width, rect.height);
 }
 
 void ComboBox_Led::Place() {
@@ -188,6 +203,8 @@ void ComboBox_Led::ItemChosen(MFCBigListBox&, int index) {
 
 void ComboBox_Led::ShowPopupList() {
   if (items_.GetCount() == 0) return;
+  // A list still shown is placed anew: the toolkit cannot show a shown pop-up once more.
+  if (popup_ && popup_->IsShown()) popup_->Dismiss();
   if (!popup_) {
     popup_ = new wxPopupTransientWindow(this, wxBORDER_SIMPLE);
     list_ = new PopupListBox(popup_, this, this);

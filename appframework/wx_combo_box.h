@@ -54,6 +54,10 @@ class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
   std::u16string GetText() const;
   EditText_Led* TextField() const { return field_; }
 
+  // Widens or narrows the box to its text and its widest item (FitComboWidth, in the list's
+  // font), at most maxWidth when that is positive; left, top and height stay. Answers the size.
+  wxSize ResizeToFitContents(int maxWidth);
+
   // Shows text and items in the font of the language at most 9 points large (a new box takes the
   // interface language's).
   void SetLanguage(const std::u16string& language);

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/frame.h>
@@ -495,7 +496,8 @@ TEST_F(WxTest, TheComboBoxDrawsItsFrameAndItsArrowPictureByState) {
   EXPECT_EQ(combo->PopupList()->GetItemCount(), 1);
 }
 
-TEST_F(WxTest, TabInTheDroppedListMovesTheFocusOnFromTheComboBox) {
+TEST_F(WxTest, TabInTheComboBoxMovesTheFocusOnFromIt) {
+  RecordedAlerts alerts;
   wxFrame frame(nullptr, wxID_ANY, "combo");
   auto* panel = new wxPanel(&frame);
   new wxButton(panel, wxID_ANY, "before");
@@ -512,26 +514,49 @@ TEST_F(WxTest, TabInTheDroppedListMovesTheFocusOnFromTheComboBox) {
     event.Skip();
   });
   struct Case {
+    bool inList;  // else in the text field
     int key;
     bool shift;
     size_t moves;
-  } cases[] = {{WXK_TAB, false, 1}, {WXK_TAB, true, 1}, {'a', false, 0}};
+  } cases[] = {{true, WXK_TAB, false, 1},
+               {true, WXK_TAB, true, 1},
+               {true, 'a', false, 0},
+               {false, WXK_TAB, false, 1},
+               {false, WXK_TAB, true, 1}};
   for (const Case& c : cases) {
     moves.clear();
     combo->ShowPopupList();
-    wxKeyEvent key(wxEVT_CHAR);
+    wxKeyEvent key(c.inList ? wxEVT_CHAR : wxEVT_KEY_DOWN);
     key.m_keyCode = c.key;
     key.m_uniChar = c.key;
     key.m_shiftDown = c.shift;
-    combo->PopupList()->GetEventHandler()->ProcessEvent(key);
+    wxWindow* target = c.inList ? static_cast<wxWindow*>(combo->PopupList()) : combo->TextField();
+    target->GetEventHandler()->ProcessEvent(key);
     EXPECT_TRUE(moves.empty()) << "the move is posted";
     wxTheApp->ProcessPendingEvents();
-    ASSERT_EQ(moves.size(), c.moves) << c.key;
+    ASSERT_EQ(moves.size(), c.moves) << c.inList << " " << c.key;
     if (c.moves == 0) continue;
     EXPECT_EQ(moves[0].forward, !c.shift);
-    EXPECT_EQ(moves[0].from, combo) << "from the combo box, not from its list";
+    EXPECT_EQ(moves[0].from, combo) << "from the combo box, not from its list or field";
     EXPECT_FALSE(combo->PopupList()->IsShownOnScreen()) << "the list is gone";
   }
+  EXPECT_TRUE(alerts.sink.shown.empty()) << "a tab is no refused character here";
+  EXPECT_EQ(combo->GetText(), u"");
+}
+
+TEST_F(WxTest, TheComboBoxFitsItsWidthToTextAndItems) {
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* combo = new ComboBox_Led(&frame, 1300, wxPoint(5, 7), wxSize(300, 24));
+  wxClientDC dc(combo);
+  dc.SetFont(FontOfLogFont(combo->TextField()->DefaultLogFont()));
+  const int longest = dc.GetTextExtent("A rather longer item").x;
+  EXPECT_EQ(combo->ResizeToFitContents(0), wxSize(20 + 26, 24)) << "at least 20 for the text";
+  combo->AppendItem(u"EUC");
+  combo->AppendItem(u"A rather longer item");
+  EXPECT_EQ(combo->ResizeToFitContents(0).x, longest + 26);
+  EXPECT_EQ(combo->GetRect(), wxRect(5, 7, longest + 26, 24)) << "left, top and height stay";
+  EXPECT_EQ(combo->ResizeToFitContents(60).x, 60);
+  EXPECT_EQ(combo->GetSize().x, 60);
 }
 
 TEST_F(WxTest, TransparentPixelsLeaveTheTargetAndTheBitmapUnchanged) {
