@@ -10,6 +10,12 @@
 #include "client/pref_files.h"
 #include "platform/kernel/code_pages.h"
 
+namespace {
+
+constexpr int kLargestMeasuredHeight = 10000;
+
+}  // namespace
+
 int ScreenLogPixelsY() {
   wxScreenDC screen;
   int dpi = screen.GetPPI().y;
@@ -36,10 +42,15 @@ int GetLogFontPointSize(const LOGFONTA& font) {
   int dpi = ScreenLogPixelsY();
   if (std::optional<int> points = zr::ui::PointSizeOfHeight(font, dpi)) return *points;
   wxScreenDC screen;
-  if (font.lfHeight > 0)
-    screen.SetFont(wxFont(wxFontInfo(wxSize(0, font.lfHeight)).FaceName(zr::ui::FaceName(font))));
-  else
+  if (font.lfHeight > 0) {
+    // A stored record is outside input: a cell height beyond any screen is measured at the
+    // largest one the toolkit's font sizes can hold.
+    const int pixels = std::min<int>(font.lfHeight, kLargestMeasuredHeight);
+    screen.SetFont(wxFont(wxFontInfo(wxSize(0, pixels)).FaceName(zr::ui::FaceName(font))));
+  } else {
+    // No height (or one whose negation overflows): the standard font's.
     screen.SetFont(wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT));
+  }
   return MulDiv(screen.GetCharHeight(), 72, dpi);
 }
 

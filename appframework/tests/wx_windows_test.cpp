@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "appframework/alerts.h"
@@ -386,10 +387,11 @@ TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
   EXPECT_EQ(chosen, 4);
 }
 
-// Stores a font of `points` points for a language in the common font preferences.
-void StoreLanguageFont(const char* language, const char* face, int points) {
+// Stores a font for a language in the common font preferences: `points` points, or the raw
+// height given.
+void StoreLanguageFont(const char* language, const char* face, int points, std::optional<LONG> height = {}) {
   LOGFONTA font;
-  font.lfHeight = zr::ui::HeightOfPointSize(points, ScreenLogPixelsY());
+  font.lfHeight = height ? *height : zr::ui::HeightOfPointSize(points, ScreenLogPixelsY());
   font.lfWeight = FW_NORMAL;
   zr::ui::SetFaceName(font, face);
   std::vector<BYTE> record = zr::ui::LogFontToRecord(font);
@@ -414,6 +416,14 @@ TEST_F(WxTest, TextFieldsShowTheFontOfTheirLanguage) {
   field->SetLanguage(u"English");
   EXPECT_EQ(field->StyleGetFaceName(0), "DejaVu Serif");
   EXPECT_EQ(field->StyleGetSize(0), 1000);
+  // Heights from outside: a cell height beyond any screen, one whose negation overflows.
+  StoreLanguageFont("English", "DejaVu Serif", 0, INT32_MAX);
+  field->SetLanguage(u"English");
+  EXPECT_EQ(field->StyleGetSize(0), 1000);
+  StoreLanguageFont("English", "DejaVu Serif", 0, INT32_MIN);
+  field->SetLanguage(u"English");
+  EXPECT_GE(field->StyleGetSize(0), 8);
+  EXPECT_LE(field->StyleGetSize(0), 1000);
   field->maxFontSize = 9;
   field->SetLanguage(u"English");
   EXPECT_EQ(field->StyleGetSize(0), 9);
