@@ -53,6 +53,14 @@ DroppedList DropListPlace(int itemCount, int itemHeight, int boxBottom, bool ove
 // arrow), limited to a positive maximum.
 int FitComboWidth(int textWidth, const std::vector<int>& itemWidths, int maxWidth);
 
+// The style bits of the combo-box kinds (1 simple, 2 drop-down, 3 drop-down list).
+constexpr long kComboKindBits = 0x0003;
+// Whether the text field is read-only: in a box of a combo-box kind whose text is not editable,
+// and in a disabled box.
+inline bool ComboFieldReadOnly(long style, bool editableText, bool enabled) {
+  return ((style & kComboKindBits) != 0 && !editableText) || !enabled;
+}
+
 // The point size of the box's text: at most 9.
 inline int ComboPointSize(int languagePoints) { return languagePoints >= 9 ? 9 : languagePoints; }
 

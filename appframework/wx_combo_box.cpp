@@ -64,8 +64,8 @@ wxBitmap PopupMenuButton::Picture() const {
   return LoadBitmapResource(combo_->IsEnabled() ? kComboArrowBitmap : kComboArrowDisabledBitmap);
 }
 
-ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
-    : wxPanel(parent, id, position, size, wxBORDER_NONE | wxTAB_TRAVERSAL) {
+ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long kindStyle)
+    : wxPanel(parent, id, position, size, wxBORDER_NONE | wxTAB_TRAVERSAL), kindStyle_(kindStyle) {
   field_ = new EditText_Led(this, kComboTextFieldId, true);
   button_ = new PopupMenuButton(this, kComboButtonId);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -91,6 +91,16 @@ ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& posit
       SetCurSelAndNotify(-2);
     else if (event.GetKeyCode() == WXK_TAB)
       MoveFocusOn(event.ShiftDown());
+    else if (!DropListForKey(event))
+      event.Skip();
+  });
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+    if (!DropListForKey(event)) event.Skip();
+  });
+  // A click on a read-only field drops the list.
+  field_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    if (field_->GetReadOnly())
+      ShowPopupList();
     else
       event.Skip();
   });
@@ -123,7 +133,27 @@ wxSize ComboBox_Led::ResizeToFitContents(int maxWidth) {
   return wxSize(width, rect.height);
 }
 
+bool ComboBox_Led::DropListForKey(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key != WXK_LEFT && key != WXK_UP && key != WXK_RIGHT && key != WXK_DOWN) return false;
+  if ((kindStyle_ & kComboKindBits) == 0 || (popup_ && popup_->IsShown())) return false;
+  ShowPopupList();
+  if (list_) {
+    wxKeyEvent passed(wxEVT_KEY_DOWN);
+    passed.m_keyCode = key;
+    passed.SetEventObject(list_);
+    list_->GetEventHandler()->ProcessEvent(passed);
+  }
+  return true;
+}
+
+void ComboBox_Led::UpdateReadOnly() {
+  const bool readOnly = ComboFieldReadOnly(kindStyle_, editableText, IsEnabled());
+  if (field_->GetReadOnly() != readOnly) field_->SetReadOnly(readOnly);
+}
+
 void ComboBox_Led::Place() {
+  UpdateReadOnly();
   const int width = GetClientSize().x;
   for (auto [child, rect] : {std::pair<wxWindow*, RECT>{field_, ComboTextFieldRect(width)},
                              std::pair<wxWindow*, RECT>{button_, ComboButtonRect(width)}}) {
@@ -146,7 +176,7 @@ void ComboBox_Led::PaintFrame(wxDC& dc, bool focused) {
 bool ComboBox_Led::Enable(bool enable) {
   if (!enable && FindFocus() == field_) SetFocus();
   const bool changed = wxPanel::Enable(enable);
-  field_->SetReadOnly(!enable);
+  UpdateReadOnly();
   button_->Refresh();
   Refresh();
   return changed;

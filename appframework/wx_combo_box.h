@@ -43,7 +43,9 @@ class PopupMenuButton : public wxWindow {
 
 class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
  public:
-  ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
+  // `kindStyle` holds the combo-box kind bits (kComboKindBits): a box of a kind has a read-only
+  // text field unless editableText is set, and the arrow keys drop its list.
+  ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long kindStyle = 0);
 
   void AppendItem(const std::u16string& text) { items_.AppendItem(text); }
   int GetCount() const { return items_.GetCount(); }
@@ -78,11 +80,18 @@ class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
   // The sunken frame of the box's client area (blue with the focus).
   void PaintFrame(wxDC& dc, bool focused);
 
+  // Lets a box of a combo-box kind keep an editable text field (applied at the next resize or
+  // enabling, or by UpdateReadOnly).
+  bool editableText = false;
+  void UpdateReadOnly();
+
  private:
   // The dropped list's choice: the list goes and the item is selected, the parent told.
   void ItemChosen(MFCBigListBox& list, int index) override;
   void Place();
   void OnTextChanged();
+  // Arrow keys in a box of a combo-box kind whose list is not shown drop the list and move in it.
+  bool DropListForKey(wxKeyEvent& event);
 
   ComboBoxItems items_;
   EditText_Led* field_;
@@ -90,5 +99,6 @@ class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
   wxPopupTransientWindow* popup_ = nullptr;
   PopupListBox* list_ = nullptr;
   bool settingText_ = false;
+  long kindStyle_;
   LOGFONTA listFont_;
 };

@@ -102,8 +102,12 @@ void EditText_Led::NoteCommand(EditCommand command) {
 }
 
 void EditText_Led::SetFieldText(const std::u16string& text) {
+  // The program sets the text of read-only fields too (the control refuses changes to them).
+  const bool readOnly = GetReadOnly();
+  SetReadOnly(false);
   ClearAll();
   InsertText(0, FromUtf16(text));
+  SetReadOnly(readOnly);
   EmptyUndoBuffer();
   undoNames_.clear();
   redoNames_.clear();

@@ -16,7 +16,7 @@ class EditText_Led : public wxStyledTextCtrl {
  public:
   EditText_Led(wxWindow* parent, wxWindowID id, bool singleLine);
 
-  // Replaces the whole text and forgets the undo history.
+  // Replaces the whole text (also of a read-only field) and forgets the undo history.
   void SetFieldText(const std::u16string& text);
   // The text between two UTF-16 positions; empty when `to` is not after `from`.
   std::u16string GetFieldTextRange(int from, int to) const;

@@ -72,6 +72,14 @@ TEST(ComboBoxPlacementTest, WidthFitsTextAndItems) {
   EXPECT_EQ(FitComboWidth(40, {30, 90}, 0), 116);
   EXPECT_EQ(FitComboWidth(40, {30, 90}, 100), 100);
   EXPECT_EQ(ComboPointSize(12), 9);
+  struct Case {
+    long style;
+    bool editable, enabled, readOnly;
+  } cases[] = {{0, false, true, false}, {1, false, true, true},  {2, false, true, true}, {3, false, true, true},
+               {3, true, true, false},  {0, false, false, true}, {3, true, false, true}, {0x10, false, true, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ComboFieldReadOnly(c.style, c.editable, c.enabled), c.readOnly)
+        << c.style << " editable " << c.editable << " enabled " << c.enabled;
   EXPECT_EQ(ComboPointSize(8), 8);
 }
 

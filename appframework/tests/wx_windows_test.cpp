@@ -554,6 +554,50 @@ TEST_F(WxTest, TabInTheComboBoxMovesTheFocusOnFromIt) {
   EXPECT_EQ(combo->GetText(), u"");
 }
 
+TEST_F(WxTest, ADropDownListBoxHasAReadOnlyFieldAndDropsItsListOnArrowsAndClicks) {
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto makeBox = [&](long kind) {
+    auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 24), kind);
+    for (const char16_t* item : {u"EUC", u"JIS", u"Shift-JIS"}) combo->AppendItem(item);
+    combo->SetCurSel(0);
+    return combo;
+  };
+  auto press = [](wxWindow* window, int key) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = key;
+    window->GetEventHandler()->ProcessEvent(down);
+  };
+
+  ComboBox_Led* list = makeBox(kComboKindBits);
+  EXPECT_TRUE(list->TextField()->GetReadOnly());
+  list->editableText = true;
+  list->UpdateReadOnly();
+  EXPECT_FALSE(list->TextField()->GetReadOnly());
+  list->editableText = false;
+  list->UpdateReadOnly();
+  // Down drops the list at the current item and moves on in it.
+  press(list->TextField(), WXK_DOWN);
+  ASSERT_NE(list->PopupList(), nullptr);
+  EXPECT_EQ(list->PopupList()->GetCaretItem(), 1);
+  // A click on the read-only field drops the list again.
+  const RECT third = list->PopupList()->GetItemRect(2);
+  list->PopupList()->ClickAt(2, (third.top + third.bottom) / 2, 0, false);
+  EXPECT_EQ(list->GetText(), u"Shift-JIS");
+  wxMouseEvent click(wxEVT_LEFT_DOWN);
+  list->TextField()->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(list->PopupList()->GetCaretItem(), 2) << "dropped with the item in the field current";
+
+  // In a box of no kind the field is editable and arrows stay in it.
+  ComboBox_Led* plain = makeBox(0);
+  EXPECT_FALSE(plain->TextField()->GetReadOnly());
+  press(plain->TextField(), WXK_DOWN);
+  EXPECT_EQ(plain->PopupList(), nullptr);
+  plain->Enable(false);
+  EXPECT_TRUE(plain->TextField()->GetReadOnly());
+  plain->Enable(true);
+  EXPECT_FALSE(plain->TextField()->GetReadOnly());
+}
+
 TEST_F(WxTest, TheComboBoxFitsItsWidthToTextAndItems) {
   wxFrame frame(nullptr, wxID_ANY, "combo");
   auto* combo = new ComboBox_Led(&frame, 1300, wxPoint(5, 7), wxSize(300, 24));
