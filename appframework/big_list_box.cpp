@@ -22,6 +22,11 @@ void MFCBigListBoxOwner::ItemChosen(MFCBigListBox& list, int index) {
 
 MFCBigListBox::MFCBigListBox(MFCBigListBoxOwner* owner) : owner_(owner ? owner : &defaultOwner_) {}
 
+void MFCBigListBox::GetItemTexts(std::vector<std::u16string>& texts, int first, int last) {
+  texts.clear();
+  for (int index = std::max(first, 0); index <= last && index < count_; ++index) texts.push_back(GetItemText(index));
+}
+
 void MFCBigListBox::SetItemCount(int count) {
   count = std::max(count, 0);
   if (count == count_) return;

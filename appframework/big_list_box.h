@@ -48,6 +48,9 @@ class MFCBigListBox {
   MFCBigListBox& operator=(const MFCBigListBox&) = delete;
 
   virtual std::u16string GetItemText(int index) = 0;
+  // Empties `texts` and appends the texts of the items from `first` to `last` inclusive; indexes
+  // outside the items have no text, so the range is cut to them.
+  virtual void GetItemTexts(std::vector<std::u16string>& texts, int first, int last);
   virtual void SyncSelectedWithCaret() { selected_ = caret_; }
   virtual void SetSingleLineItems(bool single) { single_ = single; }
   virtual void SetOwner(MFCBigListBoxOwner* owner) { owner_ = owner ? owner : &defaultOwner_; }

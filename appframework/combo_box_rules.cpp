@@ -9,6 +9,37 @@ constexpr int kListExtra = 5;
 constexpr int kListMaxHeight = 200;
 constexpr int kMinTextWidth = 20;
 constexpr int kFrameAndArrow = 26;
+constexpr int kChildInset = 2;
+constexpr int kChildBottom = 22;
+constexpr int kButtonWidth = 16;
+
+constexpr int kArrowPictureWidth = 16;
+constexpr int kArrowPictureHeight = 20;
+
+// A 16 × 20 picture on the button face: a raised edge and an arrow of `arrow`, pointing down,
+// with `shadow` below and right of it (the engraved look of a greyed arrow).
+std::string ArrowPicture(const char* arrow, const char* shadow) {
+  std::string xpm = std::to_string(kArrowPictureWidth) + " " + std::to_string(kArrowPictureHeight) + " 6 1\n";
+  xpm += std::string(". c #D4D0C8\nw c #FFFFFF\ng c #808080\nd c #404040\na c ") + arrow + "\ns c " + shadow + "\n";
+  for (int y = 0; y < kArrowPictureHeight; ++y) {
+    std::string row(kArrowPictureWidth, '.');
+    for (int x = 0; x < kArrowPictureWidth; ++x) {
+      if (y == 0 || x == 0) row[x] = 'w';
+      if (y == kArrowPictureHeight - 2 || x == kArrowPictureWidth - 2) row[x] = 'g';
+      if (y == kArrowPictureHeight - 1 || x == kArrowPictureWidth - 1) row[x] = 'd';
+    }
+    // The arrow: rows 8 to 11 from 7 wide to 1 wide, centred on column 7.
+    int half = 11 - y;
+    if (half >= 0 && half <= 3) {
+      for (int x = 7 - half; x <= 7 + half; ++x) row[x] = 'a';
+      if (row[8 + half] == '.') row[8 + half] = 's';
+    }
+    if (y == 12)
+      for (int x = 7; x <= 8; ++x) row[x] = 's';
+    xpm += row + "\n";
+  }
+  return xpm;
+}
 
 }  // namespace
 
@@ -59,4 +90,30 @@ int FitComboWidth(int textWidth, const std::vector<int>& itemWidths, int maxWidt
   width += kFrameAndArrow;
   if (maxWidth > 0 && maxWidth < width) width = maxWidth;
   return width;
+}
+
+RECT ComboTextFieldRect(int width) { return RECT{kChildInset, kChildInset, width - 18, kChildBottom}; }
+RECT ComboButtonRect(int width) {
+  return RECT{width - kChildInset - kButtonWidth, kChildInset, width - kChildInset, kChildBottom};
+}
+
+void AddComboArrowPictures(zr::ui::ResourceTable& table) {
+  // The enabled arrow's shadow is the face colour: it is not seen.
+  table.Add("BITMAP", zr::ui::NumberedResourceName(kComboArrowBitmap), ArrowPicture("#000000", "#D4D0C8"));
+  table.Add("BITMAP", zr::ui::NumberedResourceName(kComboArrowDisabledBitmap), ArrowPicture("#808080", "#FFFFFF"));
+}
+
+std::vector<FrameLine> ComboFrameLines(int width, int height, bool focused) {
+  const int right = width - 1;
+  const int bottom = height - 1;
+  const uint32_t light = focused ? kFrameFocusBlue : kFrameWhite;
+  const uint32_t dark = focused ? kFrameFocusBlue : kFrameBlack;
+  return {
+      {0, 0, right, 0, kFrameGray},           // outer top
+      {0, 0, 0, bottom, kFrameGray},          // outer left
+      {right, 0, right, bottom, light},       // outer right
+      {0, bottom, right + 1, bottom, light},  // outer bottom, to the corner
+      {1, 1, right - 1, 1, dark},             // inner top
+      {1, 1, 1, bottom - 1, dark},            // inner left
+  };
 }

@@ -2,9 +2,13 @@
 // height and place, and the width that fits its contents.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/ui/geometry.h"
+#include "platform/ui/resource_table.h"
 
 class ComboBoxItems {
  public:
@@ -49,5 +53,38 @@ DroppedList DropListPlace(int itemCount, int itemHeight, int boxBottom, bool ove
 // arrow), limited to a positive maximum.
 int FitComboWidth(int textWidth, const std::vector<int>& itemWidths, int maxWidth);
 
+// The style bits of the combo-box kinds (1 simple, 2 drop-down, 3 drop-down list).
+constexpr long kComboKindBits = 0x0003;
+// Whether the text field is read-only: in a box of a combo-box kind whose text is not editable,
+// and in a disabled box.
+inline bool ComboFieldReadOnly(long style, bool editableText, bool enabled) {
+  return ((style & kComboKindBits) != 0 && !editableText) || !enabled;
+}
+
 // The point size of the box's text: at most 9.
 inline int ComboPointSize(int languagePoints) { return languagePoints >= 9 ? 9 : languagePoints; }
+
+// The places of the children in a box `width` pixels wide (client coordinates): the text field
+// at (2, 2)–(width − 18, 22), the arrow button at (width − 18, 2)–(width − 2, 22).
+RECT ComboTextFieldRect(int width);
+RECT ComboButtonRect(int width);
+
+// The arrow button's pictures: resources of type "BITMAP" named "#9991" (enabled: a black arrow
+// pointing down on the button face) and "#9994" (disabled: the arrow greyed), XPM texts of
+// 16 × 20 pixels, our own drawings.
+constexpr int kComboArrowBitmap = 9991;
+constexpr int kComboArrowDisabledBitmap = 9994;
+void AddComboArrowPictures(zr::ui::ResourceTable& table);
+
+// One line of the box's sunken frame, drawn from (x1, y1) up to, not including, (x2, y2).
+struct FrameLine {
+  int x1, y1, x2, y2;
+  uint32_t rgb;  // 0xRRGGBB
+};
+constexpr uint32_t kFrameGray = 0x848284;
+constexpr uint32_t kFrameWhite = 0xFFFFFF;
+constexpr uint32_t kFrameBlack = 0x000000;
+constexpr uint32_t kFrameFocusBlue = 0x0000FF;
+// The frame of a box of the client size: outer top and left edges grey, outer right and bottom
+// edges white, inner top and left edges black; with the focus the white and black edges are blue.
+std::vector<FrameLine> ComboFrameLines(int width, int height, bool focused);

@@ -7,6 +7,7 @@
 
 #include "client/code_types.h"
 #include "client/pref_files.h"
+#include "platform/kernel/code_pages.h"
 
 namespace {
 
@@ -26,11 +27,12 @@ constexpr FaceScore kFaceScores[] = {
     {SHIFTJIS_CHARSET, "ＭＳ 明朝", 2},
     {SHIFTJIS_CHARSET, "ＭＳ Ｐゴシック", 2},
     {SHIFTJIS_CHARSET, "ＭＳ Ｐ明朝", 2},
-    // The Japanese faces of Linux systems.
-    {SHIFTJIS_CHARSET, "Noto Sans CJK JP", 3},
-    {SHIFTJIS_CHARSET, "IPAPGothic", 3},
+    // The Japanese faces of Linux systems: as above, proportional faces before monospaced ones.
+    {SHIFTJIS_CHARSET, "Noto Sans CJK JP", 4},
+    {SHIFTJIS_CHARSET, "IPAPGothic", 4},
+    {SHIFTJIS_CHARSET, "IPAexGothic", 4},
+    {SHIFTJIS_CHARSET, "VL PGothic", 4},
     {SHIFTJIS_CHARSET, "IPAGothic", 3},
-    {SHIFTJIS_CHARSET, "VL PGothic", 3},
     {SHIFTJIS_CHARSET, "VL Gothic", 3},
     {SHIFTJIS_CHARSET, "Droid Sans Japanese", 2},
     {CHINESEBIG5_CHARSET, "MS Hei", 3},
@@ -59,6 +61,48 @@ bool IsVertical(const std::string& face) { return !face.empty() && face[0] == '@
 constexpr uint32_t Bit(int n) { return uint32_t{1} << n; }
 
 }  // namespace
+
+bool FaceHasCharset(const zr::ui::InstalledFace& face, BYTE charset) {
+  switch (charset) {
+    case DEFAULT_CHARSET: return true;
+    case ANSI_CHARSET: return face.latin;
+    case SHIFTJIS_CHARSET: return face.japanese;
+    case HANGEUL_CHARSET: return face.korean;
+    case GB2312_CHARSET: return face.simplifiedChinese;
+    case CHINESEBIG5_CHARSET: return face.traditionalChinese;
+    case ARABIC_CHARSET: return face.arabic;
+    case RUSSIAN_CHARSET: return face.cyrillic;
+    default: return false;
+  }
+}
+
+FontCandidate CandidateOfFace(const zr::ui::InstalledFace& face, BYTE charset) {
+  FontCandidate font;
+  zr::ui::SetFaceName(font.logFont, face.family);
+  if (charset == DEFAULT_CHARSET)
+    charset = face.japanese             ? SHIFTJIS_CHARSET
+              : face.korean             ? HANGEUL_CHARSET
+              : face.traditionalChinese ? CHINESEBIG5_CHARSET
+              : face.simplifiedChinese  ? GB2312_CHARSET
+                                        : ANSI_CHARSET;
+  font.logFont.lfCharSet = charset;
+  font.logFont.lfWeight = face.weight;
+  font.logFont.lfItalic = face.italic ? 1 : 0;
+  font.trueType = face.scalable;
+  font.codePageBits = (face.japanese ? Bit(17) : 0) | (face.simplifiedChinese ? Bit(18) : 0) |
+                      (face.korean ? Bit(19) : 0) | (face.traditionalChinese ? Bit(20) : 0);
+  font.weight = face.weight;
+  font.italic = face.italic;
+  font.pitchAndFamily = face.proportional ? TMPF_FIXED_PITCH : 0;
+  return font;
+}
+
+std::vector<FontCandidate> InstalledFontEnvironment::EnumerateFonts(BYTE charset) {
+  std::vector<FontCandidate> fonts;
+  for (const zr::ui::InstalledFace& face : faces_)
+    if (FaceHasCharset(face, charset)) fonts.push_back(CandidateOfFace(face, charset));
+  return fonts;
+}
 
 int FontFaceScore(const std::string& face, BYTE charset) {
   BYTE row = HasRowsOfItsOwn(charset) ? charset : DEFAULT_CHARSET;
@@ -141,4 +185,9 @@ LOGFONTA ReadLanguageLogFont(FontEnvironment& environment, RegistryInterface& fo
       if (auto stored = zr::ui::LogFontFromRecord(record)) return *stored;
   }
   return GetDefaultInterfaceFont(environment, static_cast<BYTE>(CharSetFromLanguageName(language)));
+}
+
+LOGFONTA GetLanguageLogFont(FontEnvironment& environment, RegistryInterface& fontPrefs, const std::u16string& language,
+                            bool useStored) {
+  return ReadLanguageLogFont(environment, fontPrefs, zr::FromUtf16(language, CP_ACP), useStored);
 }

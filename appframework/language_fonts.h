@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/installed_fonts.h"
 #include "platform/ui/log_font.h"
 
 class RegistryInterface;
@@ -38,6 +39,36 @@ class FontEnvironment {
   // Whether the fonts' code-page bits are to be scored.
   virtual bool UsesCodePageBits() = 0;
 };
+
+constexpr BYTE ARABIC_CHARSET = 178;
+constexpr BYTE RUSSIAN_CHARSET = 204;
+
+// The installed fonts as the search sees them: the faces that cover the language of the
+// requested character set (DEFAULT_CHARSET: every face), their East Asian coverage as code-page
+// bits, with the standard font's size and the screen's resolution the window layer measured.
+class InstalledFontEnvironment : public FontEnvironment {
+ public:
+  InstalledFontEnvironment(std::vector<zr::ui::InstalledFace> faces, int stockPointSize, int logPixelsY)
+      : faces_(std::move(faces)), stockPointSize_(stockPointSize), logPixelsY_(logPixelsY) {}
+  std::vector<FontCandidate> EnumerateFonts(BYTE charset) override;
+  int StockFontPointSize() override { return stockPointSize_; }
+  int LogPixelsY() override { return logPixelsY_; }
+  // Every face tells which languages it covers.
+  bool UsesCodePageBits() override { return true; }
+
+ private:
+  std::vector<zr::ui::InstalledFace> faces_;
+  int stockPointSize_;
+  int logPixelsY_;
+};
+
+// Whether a face is enumerated under a character set: it covers the set's language; under
+// DEFAULT_CHARSET every face; under a set of no known language none.
+bool FaceHasCharset(const zr::ui::InstalledFace& face, BYTE charset);
+// A face as enumerated under a character set; under DEFAULT_CHARSET it carries the set of the
+// first East Asian language it covers (Japanese, Korean, traditional, simplified Chinese), else
+// ANSI_CHARSET.
+FontCandidate CandidateOfFace(const zr::ui::InstalledFace& face, BYTE charset);
 
 // The face's score for a requested character set (exact names; Linux CJK faces rank below the
 // Windows faces of the same language).
@@ -79,3 +110,7 @@ LOGFONTA GetDefaultInterfaceFont(FontEnvironment& environment, BYTE charset);
 // else the default interface font for the language's character set.
 LOGFONTA ReadLanguageLogFont(FontEnvironment& environment, RegistryInterface& fontPrefs, const std::string& language,
                              bool useStored);
+// The same for a language name in UTF-16, converted to the ANSI code page the stored values are
+// named in.
+LOGFONTA GetLanguageLogFont(FontEnvironment& environment, RegistryInterface& fontPrefs, const std::u16string& language,
+                            bool useStored);

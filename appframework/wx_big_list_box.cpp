@@ -78,6 +78,12 @@ BigListBox_Led::BigListBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& p
   Recalculate(true);
 }
 
+void BigListBox_Led::SetListFont(const wxFont& font) {
+  font_ = font;
+  Recalculate(true);
+  Refresh();
+}
+
 int BigListBox_Led::MeasureItemText(const std::u16string& text, int width, bool wrap) {
   wxClientDC dc(this);
   dc.SetFont(font_);

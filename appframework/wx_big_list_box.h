@@ -21,8 +21,9 @@ class BigListBox_Led : public wxWindow, public MFCBigListBox {
   BigListBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                  MFCBigListBoxOwner* owner = nullptr, long style = wxBORDER_SUNKEN | wxALWAYS_SHOW_SB);
 
-  // The font of all items: the GUI font.
+  // The font of all items: the GUI font unless set; setting it lays the rows out anew.
   const wxFont& ListFont() const { return font_; }
+  void SetListFont(const wxFont& font);
   // The picture the window shows, drawn off the screen as a paint draws it.
   wxBitmap PaintedPicture();
   // The laid-out rows, one a line: "* " before the selected item, "> " before a caret that is

@@ -9,24 +9,43 @@
 
 #include "appframework/combo_box_rules.h"
 #include "appframework/wx_big_list_box.h"
+#include "platform/ui/log_font.h"
 
+class ComboBox_Led;
 class EditText_Led;
-class wxButton;
+class wxDC;
 class wxPopupTransientWindow;
 
 constexpr int kComboTextFieldId = 1;
 constexpr int kComboButtonId = 2;
 
 // The dropped list: a single-line big list box of the items, whose item under the pointer
-// becomes its current and selected item.
+// becomes its current and selected item. Tab (with Shift, backwards) moves the focus on from the
+// combo box to the next control of its dialog.
 class PopupListBox : public TextBigListBox {
  public:
-  PopupListBox(wxWindow* parent, MFCBigListBoxOwner* owner);
+  PopupListBox(wxWindow* parent, ComboBox_Led* combo, MFCBigListBoxOwner* owner);
+};
+
+// The arrow button: draws the picture of bitmap 9991, or 9994 while the combo box is disabled,
+// and drops the list when pressed.
+class PopupMenuButton : public wxWindow {
+ public:
+  PopupMenuButton(ComboBox_Led* combo, wxWindowID id);
+  // The picture the button shows now.
+  wxBitmap Picture() const;
+  // Tab passes over it, as over a button without a tab stop.
+  bool AcceptsFocusFromKeyboard() const override { return false; }
+
+ private:
+  ComboBox_Led* combo_;
 };
 
 class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
  public:
-  ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
+  // `kindStyle` holds the combo-box kind bits (kComboKindBits): a box of a kind has a read-only
+  // text field unless editableText is set, and the arrow keys drop its list.
+  ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long kindStyle = 0);
 
   void AppendItem(const std::u16string& text) { items_.AppendItem(text); }
   int GetCount() const { return items_.GetCount(); }
@@ -37,21 +56,49 @@ class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
   std::u16string GetText() const;
   EditText_Led* TextField() const { return field_; }
 
+  // Widens or narrows the box to its text and its widest item (FitComboWidth, in the list's
+  // font), at most maxWidth when that is positive; left, top and height stay. Answers the size.
+  wxSize ResizeToFitContents(int maxWidth);
+
+  // Shows text and items in the font of the language at most 9 points large (a new box takes the
+  // interface language's).
+  void SetLanguage(const std::u16string& language);
+
   // Drops the list of the items (nothing without items), the item equal to the text current; it
   // is hidden again when an item is chosen (click, Enter) or the list loses the focus.
   void ShowPopupList();
   PopupListBox* PopupList() const { return list_; }
+  PopupMenuButton* Button() const { return button_; }
+
+  // The focus moves on from the box to the next control of its parent (the previous one when
+  // `backward`), the dropped list hidden; the move is posted, so it happens after the current
+  // event.
+  void MoveFocusOn(bool backward);
+  // Disabling the box while its text field has the focus gives the focus to the box itself; the
+  // field is read-only and the arrow greyed while the box is disabled.
+  bool Enable(bool enable = true) override;
+  // The sunken frame of the box's client area (blue with the focus).
+  void PaintFrame(wxDC& dc, bool focused);
+
+  // Lets a box of a combo-box kind keep an editable text field (applied at the next resize or
+  // enabling, or by UpdateReadOnly).
+  bool editableText = false;
+  void UpdateReadOnly();
 
  private:
   // The dropped list's choice: the list goes and the item is selected, the parent told.
   void ItemChosen(MFCBigListBox& list, int index) override;
   void Place();
   void OnTextChanged();
+  // Arrow keys in a box of a combo-box kind whose list is not shown drop the list and move in it.
+  bool DropListForKey(wxKeyEvent& event);
 
   ComboBoxItems items_;
   EditText_Led* field_;
-  wxButton* button_;
+  PopupMenuButton* button_;
   wxPopupTransientWindow* popup_ = nullptr;
   PopupListBox* list_ = nullptr;
   bool settingText_ = false;
+  long kindStyle_;
+  LOGFONTA listFont_;
 };

@@ -3,11 +3,9 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dnd.h>
-#include <wx/settings.h>
 
 #include "appframework/application_info.h"
-#include "appframework/language_fonts.h"
-#include "client/pref_files.h"
+#include "appframework/wx_language_fonts.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -104,8 +102,12 @@ void EditText_Led::NoteCommand(EditCommand command) {
 }
 
 void EditText_Led::SetFieldText(const std::u16string& text) {
+  // The program sets the text of read-only fields too (the control refuses changes to them).
+  const bool readOnly = GetReadOnly();
+  SetReadOnly(false);
   ClearAll();
   InsertText(0, FromUtf16(text));
+  SetReadOnly(readOnly);
   EmptyUndoBuffer();
   undoNames_.clear();
   redoNames_.clear();
@@ -123,21 +125,17 @@ std::u16string EditText_Led::GetFieldTextRange(int from, int to) const {
 
 void EditText_Led::SetLanguage(const std::u16string& language) {
   language_ = language;
-  std::string name = zr::Utf16ToUtf8(language);
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  try {
-    ZRPrefsFile_FontPrefs prefs;
-    std::vector<BYTE> record;
-    if (prefs.GetBinaryValue(name.c_str(), record))
-      if (auto stored = zr::ui::LogFontFromRecord(record)) {
-        int dpi = GetDPI().y > 0 ? GetDPI().y : 96;
-        int points = zr::ui::PointSizeOfHeight(*stored, dpi).value_or(font.GetPointSize());
-        LOGFONTA shown = TextFieldFont(*stored, points, maxFontSize, dpi);
-        font = wxFont(wxFontInfo(std::min(points, maxFontSize)).FaceName(zr::ui::FaceName(shown)));
-      }
-  } catch (const RegistryEntryNotFound&) {
-  }
-  StyleSetFont(wxSTC_STYLE_DEFAULT, font);
+  SetDefaultLogFont(GetLanguageFont(language));
+}
+
+LOGFONTA EditText_Led::GetLanguageFont(const std::u16string& language) {
+  LOGFONTA font = GetLanguageLogFont(language, true);
+  return TextFieldFont(font, GetLogFontPointSize(font), maxFontSize, ScreenLogPixelsY());
+}
+
+void EditText_Led::SetDefaultLogFont(const LOGFONTA& font) {
+  defaultFont_ = font;
+  StyleSetFont(wxSTC_STYLE_DEFAULT, FontOfLogFont(font));
   StyleClearAll();
 }
 

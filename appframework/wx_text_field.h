@@ -16,13 +16,19 @@ class EditText_Led : public wxStyledTextCtrl {
  public:
   EditText_Led(wxWindow* parent, wxWindowID id, bool singleLine);
 
-  // Replaces the whole text and forgets the undo history.
+  // Replaces the whole text (also of a read-only field) and forgets the undo history.
   void SetFieldText(const std::u16string& text);
   // The text between two UTF-16 positions; empty when `to` is not after `from`.
   std::u16string GetFieldTextRange(int from, int to) const;
   std::u16string GetFieldText() const;
-  // The font of the language ("English", "Japanese" ...) from the common font preferences.
+  // Shows the text in the font of the language ("English", "Japanese" ...).
   void SetLanguage(const std::u16string& language);
+  // The font of a language: the user's stored font or the best installed face (see
+  // GetLanguageLogFont), at most maxFontSize points.
+  virtual LOGFONTA GetLanguageFont(const std::u16string& language);
+  // The font of the whole text and of text typed later.
+  void SetDefaultLogFont(const LOGFONTA& font);
+  const LOGFONTA& DefaultLogFont() const { return defaultFont_; }
   // Single-line fields refuse line breaks; switching back to multi-line keeps refusing them.
   void SetSingleLine(bool on);
   bool IsEditable() const { return IsEnabled() && !GetReadOnly(); }
@@ -47,6 +53,7 @@ class EditText_Led : public wxStyledTextCtrl {
   bool lineBreaksAllowed_ = true;
   bool controlCharactersAllowed_ = false;
   std::u16string language_;
+  LOGFONTA defaultFont_;
   // The names of the commands that Undo and Redo would take back, newest last.
   std::vector<EditCommand> undoNames_, redoNames_;
 };

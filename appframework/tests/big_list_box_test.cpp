@@ -138,6 +138,25 @@ TEST(BigListBoxTest, ScrollingByOneMeasuresOnlyTheItemThatComesIn) {
   EXPECT_EQ(list.measured, 2);
 }
 
+TEST(BigListBoxTest, ItemTextsOfARange) {
+  FakeList list(100, 100);
+  list.SetTexts({u"a", u"b", u"c", u"d"});
+  struct Case {
+    int first, last;
+    std::vector<std::u16string> texts;
+  } cases[] = {
+      {0, 3, {u"a", u"b", u"c", u"d"}}, {1, 2, {u"b", u"c"}}, {2, 2, {u"c"}}, {3, 1, {}}, {-5, 0, {u"a"}},
+      {2, 1000000000, {u"c", u"d"}},  // cut to the items: no text asked past them
+  };
+  for (const Case& c : cases) {
+    std::vector<std::u16string> texts{u"left over"};
+    list.textsAsked = 0;
+    list.GetItemTexts(texts, c.first, c.last);
+    EXPECT_EQ(texts, c.texts) << c.first << ".." << c.last;
+    EXPECT_EQ(list.textsAsked, static_cast<int>(c.texts.size()));
+  }
+}
+
 TEST(BigListBoxTest, SettingTheSameCountDoesNothing) {
   FakeList list(200, 170);
   list.SetTexts(Numbered(20));

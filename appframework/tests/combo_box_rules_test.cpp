@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 ComboBoxItems ThreeItems() {
@@ -69,7 +72,46 @@ TEST(ComboBoxPlacementTest, WidthFitsTextAndItems) {
   EXPECT_EQ(FitComboWidth(40, {30, 90}, 0), 116);
   EXPECT_EQ(FitComboWidth(40, {30, 90}, 100), 100);
   EXPECT_EQ(ComboPointSize(12), 9);
+  struct Case {
+    long style;
+    bool editable, enabled, readOnly;
+  } cases[] = {{0, false, true, false}, {1, false, true, true},  {2, false, true, true}, {3, false, true, true},
+               {3, true, true, false},  {0, false, false, true}, {3, true, false, true}, {0x10, false, true, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ComboFieldReadOnly(c.style, c.editable, c.enabled), c.readOnly)
+        << c.style << " editable " << c.editable << " enabled " << c.enabled;
   EXPECT_EQ(ComboPointSize(8), 8);
+}
+
+TEST(ComboBoxPlacementTest, ChildrenSitInsideTheFrame) {
+  struct Case {
+    int width;
+    RECT field, button;
+  } cases[] = {{200, {2, 2, 182, 22}, {182, 2, 198, 22}}, {40, {2, 2, 22, 22}, {22, 2, 38, 22}}};
+  for (const Case& c : cases) {
+    RECT field = ComboTextFieldRect(c.width), button = ComboButtonRect(c.width);
+    EXPECT_EQ(std::tie(field.left, field.top, field.right, field.bottom),
+              std::tie(c.field.left, c.field.top, c.field.right, c.field.bottom))
+        << c.width;
+    EXPECT_EQ(std::tie(button.left, button.top, button.right, button.bottom),
+              std::tie(c.button.left, c.button.top, c.button.right, c.button.bottom))
+        << c.width;
+    EXPECT_EQ(field.right, button.left) << "the field ends where the button starts";
+  }
+}
+
+TEST(ComboBoxPlacementTest, ArrowPicturesAreInTheTableUnderTheirNumbers) {
+  zr::ui::ResourceTable table;
+  AddComboArrowPictures(table);
+  for (int number : {kComboArrowBitmap, kComboArrowDisabledBitmap}) {
+    const std::string* xpm = table.Find("BITMAP", zr::ui::NumberedResourceName(number));
+    ASSERT_NE(xpm, nullptr) << number;
+    EXPECT_EQ(xpm->substr(0, 6), "16 20 ") << "16 x 20 pixels, the button's size";
+    EXPECT_EQ(std::count(xpm->begin(), xpm->end(), '\n'), 1 + 6 + 20) << "header, six colours, twenty rows";
+  }
+  EXPECT_EQ(table.size(), 2u);
+  AddComboArrowPictures(table);
+  EXPECT_EQ(table.size(), 2u) << "adding again keeps the pictures there";
 }
 
 }  // namespace

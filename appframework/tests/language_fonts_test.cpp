@@ -7,7 +7,11 @@
 #include <map>
 
 #include "client/pref_files.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
+
+// fontconfig loses a few bytes of its own while it reads its configuration files.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -52,7 +56,8 @@ TEST(FontFaceScoreTest, ScoresFacesByRequestedCharacterSet) {
       {"ＭＳ Ｐ明朝", SHIFTJIS_CHARSET, 2},
       {"@MS Gothic", SHIFTJIS_CHARSET, -5},
       {"ms ui gothic", SHIFTJIS_CHARSET, 0},  // case counts
-      {"Noto Sans CJK JP", SHIFTJIS_CHARSET, 3},
+      {"Noto Sans CJK JP", SHIFTJIS_CHARSET, 4},
+      {"IPAGothic", SHIFTJIS_CHARSET, 3},
       {"Arial", SHIFTJIS_CHARSET, 0},
       {"PMingLiU", CHINESEBIG5_CHARSET, 3},
       {"MS UI Gothic", CHINESEBIG5_CHARSET, 0},
@@ -169,6 +174,94 @@ TEST(StoredFontTest, AStoredRecordOfSixtyBytesIsUsedWhenAsked) {
 
   fonts.fonts[ANSI_CHARSET] = {Font("Arial", 0)};
   EXPECT_EQ(FaceName(ReadLanguageLogFont(fonts, prefs, "English", true)), "Arial");
+}
+
+zr::ui::InstalledFace Face(const std::string& family, int weight, bool japanese, bool proportional = true) {
+  zr::ui::InstalledFace face;
+  face.family = family;
+  face.scalable = true;
+  face.weight = weight;
+  face.proportional = proportional;
+  face.latin = true;
+  face.japanese = japanese;
+  return face;
+}
+
+TEST(InstalledFontEnvironmentTest, EnumeratesTheFacesOfACharacterSetWithTheirCoverage) {
+  zr::ui::InstalledFace hangul = Face("NanumGothic", 400, false);
+  hangul.korean = true;
+  hangul.latin = false;
+  InstalledFontEnvironment fonts({Face("DejaVu Sans", 700, false), Face("IPAGothic", 400, true, false), hangul}, 10,
+                                 96);
+  auto names = [&](BYTE charset) {
+    std::vector<std::string> result;
+    for (const FontCandidate& font : fonts.EnumerateFonts(charset))
+      result.push_back(FaceName(font.logFont) + "/" + std::to_string(font.logFont.lfCharSet));
+    return result;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(SHIFTJIS_CHARSET), (Names{"IPAGothic/128"}));
+  EXPECT_EQ(names(HANGEUL_CHARSET), (Names{"NanumGothic/129"}));
+  EXPECT_EQ(names(ANSI_CHARSET), (Names{"DejaVu Sans/0", "IPAGothic/0"}));
+  EXPECT_EQ(names(DEFAULT_CHARSET), (Names{"DejaVu Sans/0", "IPAGothic/128", "NanumGothic/129"}));
+  EXPECT_TRUE(names(CHINESEBIG5_CHARSET).empty());
+  EXPECT_TRUE(names(222).empty()) << "a set of no known language has no faces";
+
+  FontCandidate bold = CandidateOfFace(Face("DejaVu Sans", 700, false), ANSI_CHARSET);
+  EXPECT_EQ(bold.weight, 700);
+  EXPECT_EQ(bold.pitchAndFamily, TMPF_FIXED_PITCH) << "the bit marks variable pitch";
+  EXPECT_EQ(bold.codePageBits, 0u);
+  FontCandidate gothic = CandidateOfFace(Face("IPAGothic", 400, true, false), SHIFTJIS_CHARSET);
+  EXPECT_EQ(gothic.pitchAndFamily, 0);
+  EXPECT_EQ(gothic.codePageBits, 1u << 17);
+  EXPECT_TRUE(fonts.UsesCodePageBits());
+}
+
+TEST(InstalledFontEnvironmentTest, ChoosesFacesForEachLanguage) {
+  zr::ui::InstalledFace italic = Face("IPAPGothic", 400, true);
+  italic.italic = true;
+  InstalledFontEnvironment fonts(
+      {Face("DejaVu Sans", 400, false), Face("DejaVu Sans", 700, false), Face("DejaVu Sans Mono", 400, false, false),
+       Face("IPAGothic", 400, true, false), Face("IPAPGothic", 400, true), italic},
+      16, 96);
+  // Japanese: the proportional IPA face (face score 4 and the Japanese coverage twice); the
+  // italic one after it has the same score but is no nearer to regular weight.
+  LOGFONTA japanese = GetDefaultInterfaceFont(fonts, SHIFTJIS_CHARSET);
+  EXPECT_EQ(FaceName(japanese), "IPAPGothic");
+  EXPECT_EQ(japanese.lfCharSet, SHIFTJIS_CHARSET);
+  EXPECT_EQ(japanese.lfItalic, 0);
+  EXPECT_EQ(japanese.lfHeight, -19) << "16 points are kept to 14";
+  // No Korean face: the search over every face, where Japanese coverage still counts twice and
+  // no face name scores; the first of the equal IPA faces stays.
+  EXPECT_EQ(FaceName(ChooseFontForCharset(fonts, HANGEUL_CHARSET)), "IPAGothic");
+
+  InstalledFontEnvironment latinOnly(
+      {Face("DejaVu Sans Mono", 400, false, false), Face("DejaVu Sans", 700, false), Face("DejaVu Sans", 400, false)},
+      10, 96);
+  LOGFONTA english = ChooseFontForCharset(latinOnly, ANSI_CHARSET);
+  EXPECT_EQ(FaceName(english), "DejaVu Sans");
+  EXPECT_EQ(english.lfWeight, 400) << "the regular face replaces the bold one kept first";
+}
+
+TEST(InstalledFontEnvironmentTest, TheInstalledJapaneseFaceIsChosenForJapanese) {
+  InstalledFontEnvironment fonts(zr::ui::ListInstalledFaces(), 10, 96);
+  LOGFONTA font = GetDefaultInterfaceFont(fonts, SHIFTJIS_CHARSET);
+  EXPECT_EQ(FaceName(font), "IPAPGothic");  // the setup installs the IPA Gothic faces
+  EXPECT_EQ(font.lfHeight, -13);
+}
+
+TEST(StoredFontTest, TheWideNameFindsTheValueNamedInTheAnsiCodePage) {
+  zr::TemporaryRegistry registry;
+  ZRPrefsFile_FontPrefs prefs;
+  FakeFonts fonts;
+  LOGFONTA stored;
+  stored.lfHeight = -15;
+  zr::ui::SetFaceName(stored, "Stored Face");
+  std::vector<BYTE> record = zr::ui::LogFontToRecord(stored);
+  std::string name = zr::FromUtf16(u"Español", CP_ACP);
+  prefs.SetBinaryValue(name.c_str(), record.data(), record.size());
+  EXPECT_EQ(FaceName(GetLanguageLogFont(fonts, prefs, u"Español", true)), "Stored Face");
+  EXPECT_EQ(FaceName(GetLanguageLogFont(fonts, prefs, u"Español", false)), "Sans");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/frame.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "appframework/alerts.h"
@@ -28,6 +30,7 @@
 #include "appframework/wx_big_list_box.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_engine_page.h"
+#include "appframework/wx_language_fonts.h"
 #include "appframework/wx_property_sheet.h"
 #include "appframework/wx_offscreen_drawing.h"
 #include "appframework/wx_options_editor.h"
@@ -384,10 +387,230 @@ TEST_F(WxTest, ComboBoxTypingSelectsAndEnterNotifies) {
   EXPECT_EQ(chosen, 4);
 }
 
+// Stores a font for a language in the common font preferences: `points` points, or the raw
+// height given.
+void StoreLanguageFont(const char* language, const char* face, int points, std::optional<LONG> height = {}) {
+  LOGFONTA font;
+  font.lfHeight = height ? *height : zr::ui::HeightOfPointSize(points, ScreenLogPixelsY());
+  font.lfWeight = FW_NORMAL;
+  zr::ui::SetFaceName(font, face);
+  std::vector<BYTE> record = zr::ui::LogFontToRecord(font);
+  ZRPrefsFile_FontPrefs prefs;
+  prefs.SetBinaryValue(language, record.data(), record.size());
+}
+
+TEST_F(WxTest, TextFieldsShowTheFontOfTheirLanguage) {
+  zr::TemporaryRegistry registry;
+  wxFrame frame(nullptr, wxID_ANY, "fonts");
+  auto* field = new EditText_Led(&frame, 1200, false);
+  int standard = ClampInterfacePointSize(wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT).GetPointSize());
+
+  // Nothing stored: the installed Japanese face at the standard size, shown by the control.
+  field->SetLanguage(u"Japanese");
+  EXPECT_EQ(zr::ui::FaceName(field->DefaultLogFont()), "IPAPGothic");
+  EXPECT_EQ(field->StyleGetFaceName(wxSTC_STYLE_DEFAULT), "IPAPGothic");
+  EXPECT_EQ(field->StyleGetSize(0), standard) << "every style takes the default font";
+
+  // A stored font wins, limited to the field's largest size.
+  StoreLanguageFont("English", "DejaVu Serif", 2000);
+  field->SetLanguage(u"English");
+  EXPECT_EQ(field->StyleGetFaceName(0), "DejaVu Serif");
+  EXPECT_EQ(field->StyleGetSize(0), 1000);
+  // Heights from outside: a cell height beyond any screen, one whose negation overflows.
+  StoreLanguageFont("English", "DejaVu Serif", 0, INT32_MAX);
+  field->SetLanguage(u"English");
+  EXPECT_EQ(field->StyleGetSize(0), 1000);
+  StoreLanguageFont("English", "DejaVu Serif", 0, INT32_MIN);
+  field->SetLanguage(u"English");
+  EXPECT_GE(field->StyleGetSize(0), 8);
+  EXPECT_LE(field->StyleGetSize(0), 1000);
+  field->maxFontSize = 9;
+  field->SetLanguage(u"English");
+  EXPECT_EQ(field->StyleGetSize(0), 9);
+  EXPECT_EQ(zr::ui::PointSizeOfHeight(field->DefaultLogFont(), ScreenLogPixelsY()), 9);
+}
+
+TEST_F(WxTest, ComboBoxesShowTheirLanguageAtMostNinePointsLarge) {
+  zr::TemporaryRegistry registry;
+  wxFrame frame(nullptr, wxID_ANY, "fonts");
+  {
+    ScopedUILanguage language(kUILanguageJapanese);
+    auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 26));
+    EXPECT_EQ(combo->TextField()->StyleGetFaceName(0), "IPAPGothic") << "a new box takes the interface language";
+  }
+  struct Case {
+    int storedPoints, shownPoints;
+  } cases[] = {{12, 9}, {9, 9}, {8, 8}};
+  for (const Case& c : cases) {
+    StoreLanguageFont("English", "DejaVu Sans", c.storedPoints);
+    auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 26));
+    combo->AppendItem(u"EUC");
+    combo->SetLanguage(u"English");
+    EXPECT_EQ(combo->TextField()->StyleGetSize(0), c.shownPoints) << c.storedPoints;
+    EXPECT_EQ(combo->TextField()->StyleGetFaceName(0), "DejaVu Sans");
+    combo->ShowPopupList();
+    ASSERT_NE(combo->PopupList(), nullptr);
+    EXPECT_EQ(combo->PopupList()->ListFont().GetPointSize(), c.shownPoints) << "the list's font is the field's";
+    EXPECT_EQ(combo->PopupList()->ListFont().GetFaceName(), "DejaVu Sans");
+  }
+}
+
 // The colour of one pixel of a bitmap.
 wxColour PixelOf(const wxBitmap& bitmap, int x, int y) {
   wxImage image = bitmap.ConvertToImage();
   return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+TEST_F(WxTest, TheComboBoxDrawsItsFrameAndItsArrowPictureByState) {
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* combo = new ComboBox_Led(&frame, 1300, wxPoint(0, 0), wxSize(120, 24));
+  const wxSize client = combo->GetClientSize();
+  EXPECT_EQ(combo->Button()->GetRect(), wxRect(client.x - 18, 2, 16, 20));
+  EXPECT_EQ(combo->TextField()->GetRect(), wxRect(2, 2, client.x - 20, 20));
+
+  const wxColour gray(132, 130, 132), blue(0, 0, 255);
+  for (bool focused : {false, true}) {
+    wxBitmap picture(client);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(*wxGREEN_BRUSH);
+    dc.Clear();
+    combo->PaintFrame(dc, focused);
+    dc.SelectObject(wxNullBitmap);
+    const int right = client.x - 1, bottom = client.y - 1;
+    EXPECT_EQ(PixelOf(picture, 0, 0), gray);
+    EXPECT_EQ(PixelOf(picture, 0, bottom - 1), gray);
+    EXPECT_EQ(PixelOf(picture, right, 0), focused ? blue : *wxWHITE);
+    EXPECT_EQ(PixelOf(picture, right, bottom), focused ? blue : *wxWHITE) << "the bottom edge reaches the corner";
+    EXPECT_EQ(PixelOf(picture, 1, 1), focused ? blue : *wxBLACK);
+    EXPECT_EQ(PixelOf(picture, 1, bottom - 2), focused ? blue : *wxBLACK);
+    EXPECT_EQ(PixelOf(picture, 2, 2), *wxGREEN) << "inside the frame nothing is drawn";
+  }
+
+  // The arrow's middle is black while the box is enabled and grey while it is disabled; the
+  // field is read-only then.
+  const wxColour arrowGray(128, 128, 128);
+  EXPECT_EQ(PixelOf(combo->Button()->Picture(), 7, 9), *wxBLACK);
+  EXPECT_EQ(combo->Button()->Picture().GetSize(), wxSize(16, 20));
+  combo->Enable(false);
+  EXPECT_EQ(PixelOf(combo->Button()->Picture(), 7, 9), arrowGray);
+  EXPECT_TRUE(combo->TextField()->GetReadOnly());
+  combo->Enable(true);
+  EXPECT_EQ(PixelOf(combo->Button()->Picture(), 7, 9), *wxBLACK);
+  EXPECT_FALSE(combo->TextField()->GetReadOnly());
+
+  // A press on the arrow drops the list.
+  combo->AppendItem(u"EUC");
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  combo->Button()->GetEventHandler()->ProcessEvent(press);
+  ASSERT_NE(combo->PopupList(), nullptr);
+  EXPECT_EQ(combo->PopupList()->GetItemCount(), 1);
+}
+
+TEST_F(WxTest, TabInTheComboBoxMovesTheFocusOnFromIt) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* panel = new wxPanel(&frame);
+  new wxButton(panel, wxID_ANY, "before");
+  auto* combo = new ComboBox_Led(panel, 1300, wxDefaultPosition, wxSize(200, 24));
+  new wxButton(panel, wxID_ANY, "after");
+  combo->AppendItem(u"EUC");
+  struct Move {
+    bool forward;
+    wxWindow* from;
+  };
+  std::vector<Move> moves;
+  panel->Bind(wxEVT_NAVIGATION_KEY, [&](wxNavigationKeyEvent& event) {
+    moves.push_back({event.GetDirection(), event.GetCurrentFocus()});
+    event.Skip();
+  });
+  struct Case {
+    bool inList;  // else in the text field
+    int key;
+    bool shift;
+    size_t moves;
+  } cases[] = {{true, WXK_TAB, false, 1},
+               {true, WXK_TAB, true, 1},
+               {true, 'a', false, 0},
+               {false, WXK_TAB, false, 1},
+               {false, WXK_TAB, true, 1}};
+  for (const Case& c : cases) {
+    moves.clear();
+    combo->ShowPopupList();
+    wxKeyEvent key(c.inList ? wxEVT_CHAR : wxEVT_KEY_DOWN);
+    key.m_keyCode = c.key;
+    key.m_uniChar = c.key;
+    key.m_shiftDown = c.shift;
+    wxWindow* target = c.inList ? static_cast<wxWindow*>(combo->PopupList()) : combo->TextField();
+    target->GetEventHandler()->ProcessEvent(key);
+    EXPECT_TRUE(moves.empty()) << "the move is posted";
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(moves.size(), c.moves) << c.inList << " " << c.key;
+    if (c.moves == 0) continue;
+    EXPECT_EQ(moves[0].forward, !c.shift);
+    EXPECT_EQ(moves[0].from, combo) << "from the combo box, not from its list or field";
+    EXPECT_FALSE(combo->PopupList()->IsShownOnScreen()) << "the list is gone";
+  }
+  EXPECT_TRUE(alerts.sink.shown.empty()) << "a tab is no refused character here";
+  EXPECT_EQ(combo->GetText(), u"");
+}
+
+TEST_F(WxTest, ADropDownListBoxHasAReadOnlyFieldAndDropsItsListOnArrowsAndClicks) {
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto makeBox = [&](long kind) {
+    auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 24), kind);
+    for (const char16_t* item : {u"EUC", u"JIS", u"Shift-JIS"}) combo->AppendItem(item);
+    combo->SetCurSel(0);
+    return combo;
+  };
+  auto press = [](wxWindow* window, int key) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = key;
+    window->GetEventHandler()->ProcessEvent(down);
+  };
+
+  ComboBox_Led* list = makeBox(kComboKindBits);
+  EXPECT_TRUE(list->TextField()->GetReadOnly());
+  list->editableText = true;
+  list->UpdateReadOnly();
+  EXPECT_FALSE(list->TextField()->GetReadOnly());
+  list->editableText = false;
+  list->UpdateReadOnly();
+  // Down drops the list at the current item and moves on in it.
+  press(list->TextField(), WXK_DOWN);
+  ASSERT_NE(list->PopupList(), nullptr);
+  EXPECT_EQ(list->PopupList()->GetCaretItem(), 1);
+  // A click on the read-only field drops the list again.
+  const RECT third = list->PopupList()->GetItemRect(2);
+  list->PopupList()->ClickAt(2, (third.top + third.bottom) / 2, 0, false);
+  EXPECT_EQ(list->GetText(), u"Shift-JIS");
+  wxMouseEvent click(wxEVT_LEFT_DOWN);
+  list->TextField()->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(list->PopupList()->GetCaretItem(), 2) << "dropped with the item in the field current";
+
+  // In a box of no kind the field is editable and arrows stay in it.
+  ComboBox_Led* plain = makeBox(0);
+  EXPECT_FALSE(plain->TextField()->GetReadOnly());
+  press(plain->TextField(), WXK_DOWN);
+  EXPECT_EQ(plain->PopupList(), nullptr);
+  plain->Enable(false);
+  EXPECT_TRUE(plain->TextField()->GetReadOnly());
+  plain->Enable(true);
+  EXPECT_FALSE(plain->TextField()->GetReadOnly());
+}
+
+TEST_F(WxTest, TheComboBoxFitsItsWidthToTextAndItems) {
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* combo = new ComboBox_Led(&frame, 1300, wxPoint(5, 7), wxSize(300, 24));
+  wxClientDC dc(combo);
+  dc.SetFont(FontOfLogFont(combo->TextField()->DefaultLogFont()));
+  const int longest = dc.GetTextExtent("A rather longer item").x;
+  EXPECT_EQ(combo->ResizeToFitContents(0), wxSize(20 + 26, 24)) << "at least 20 for the text";
+  combo->AppendItem(u"EUC");
+  combo->AppendItem(u"A rather longer item");
+  EXPECT_EQ(combo->ResizeToFitContents(0).x, longest + 26);
+  EXPECT_EQ(combo->GetRect(), wxRect(5, 7, longest + 26, 24)) << "left, top and height stay";
+  EXPECT_EQ(combo->ResizeToFitContents(60).x, 60);
+  EXPECT_EQ(combo->GetSize().x, 60);
 }
 
 TEST_F(WxTest, TransparentPixelsLeaveTheTargetAndTheBitmapUnchanged) {

@@ -23,14 +23,23 @@ std::vector<std::string> GetCommandLineArguments() {
   return arguments;
 }
 
+std::string TrimTrailingBlanks(std::string text) {
+  size_t end = text.size();
+  while (end > 0) {
+    const unsigned char c = static_cast<unsigned char>(text[end - 1]);
+    if (c >= 0x80 || (c != ' ' && (c < '\t' || c > '\r'))) break;
+    --end;
+  }
+  text.erase(end);
+  return text;
+}
+
 std::vector<std::string> SwitchesOfArguments(const std::vector<std::string>& arguments) {
   std::vector<std::string> switches;
   for (const std::string& argument : arguments) {
     if (argument.empty() || (argument[0] != '-' && argument[0] != '/')) continue;
-    std::string name = argument.substr(1);
-    if (name.find('/') != std::string::npos) continue;
-    size_t end = name.find_last_not_of(" \t\r\n");
-    name.erase(end == std::string::npos ? 0 : end + 1);
+    if (argument.find('/', 1) != std::string::npos) continue;
+    std::string name = TrimTrailingBlanks(argument.substr(1));
     if (!name.empty()) switches.push_back(name);
   }
   return switches;

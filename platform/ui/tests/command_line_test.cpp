@@ -18,6 +18,11 @@ TEST(CommandLineTest, FindsWholeArgumentSwitches) {
       {"hyphen and slash", {"-RegServer", "/Embedding"}, {"RegServer", "Embedding"}},
       {"no switches", {"file.txt", "other"}, {}},
       {"trailing blanks dropped", {"/UnregServer  "}, {"UnregServer"}},
+      {"every kind of trailing white space", {"-RegServer \t\r\n\v\f"}, {"RegServer"}},
+      {"leading and inner blanks stay", {"- Reg Server "}, {" Reg Server"}},
+      {"only blanks after the hyphen", {"-  \t"}, {}},
+      // A multibyte character's last byte is never taken for white space.
+      {"a trailing multibyte character", {"-Name\xC2\xA0", "-\xE3\x80\x80"}, {"Name\xC2\xA0", "\xE3\x80\x80"}},
       {"a lone hyphen is nothing", {"-", "/"}, {}},
       // Every absolute path holds '/': such an argument is a file, never a switch.
       {"path that names a switch", {"/tmp/UnregServer.txt"}, {}},
