@@ -229,8 +229,12 @@ TEST(MessageFilter, ACallerRetryingAfterPausesKeepsServingItsOwnApartment) {
   OnApartmentThread(callerFilter, [&] {
     zr::ComPtr<IDispatch> proxy = apartment.Proxy();
     DWORD self = GetCurrentThreadId();
-    // The callee stays busy until another thread's call into the caller's apartment has run.
-    calleeFilter->decide = [&] { return served.load() ? SERVERCALL_ISHANDLED : SERVERCALL_RETRYLATER; };
+    // The callee refuses the first time and stays busy until another thread's call into the
+    // caller's apartment has run (that call may be served before the callee first decides).
+    std::atomic<int> decisions{0};
+    calleeFilter->decide = [&] {
+      return decisions++ > 0 && served.load() ? SERVERCALL_ISHANDLED : SERVERCALL_RETRYLATER;
+    };
     std::thread other([&] {
       EXPECT_EQ(zr::RunInApartment(self,
                                    [&] {
