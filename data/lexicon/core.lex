@@ -3858,3 +3858,14 @@ no problem | INTERJ |  | 問題ない/exp
 # "come true" of wishes and dreams ("May your dream come true!", "Her wish came true"): one verb,
 # 叶う, which the wishes with "may" often end in.
 come true  | VI01  | verb | 叶う/v5u
+
+# Clock times: a fraction of the hour before it ("half past seven": 七時半, "a quarter to six":
+# 六時十五分前), and "how come" asking why before a clause ("How come you say nothing?").
+half past  | TIMEHRAttr |  | 半/n
+a quarter past | TIMEHRAttr |  | 十五分/n
+quarter past | TIMEHRAttr |  | 十五分/n
+a quarter to | TIMEHRAttr |  | 十五分前/n
+quarter to | TIMEHRAttr |  | 十五分前/n
+how come   | WHY   |  | なぜ/adv
+# "past" as a preposition: minutes past the hour ("ten past five"), or going by a place.
+past       | PREP  | past | を過ぎて/exp
