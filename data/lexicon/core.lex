@@ -3858,6 +3858,7 @@ no problem | INTERJ |  | 問題ない/exp
 # "come true" of wishes and dreams ("May your dream come true!", "Her wish came true"): one verb,
 # 叶う, which the wishes with "may" often end in.
 come true  | VI01  | verb | 叶う/v5u
+come true  | VI01  | verb.ppl | <come true
 
 # Clock times: a fraction of the hour before it ("half past seven": 七時半, "a quarter to six":
 # 六時十五分前), and "how come" asking why before a clause ("How come you say nothing?").
@@ -3867,5 +3868,9 @@ quarter past | TIMEHRAttr |  | 十五分/n
 a quarter to | TIMEHRAttr |  | 十五分前/n
 quarter to | TIMEHRAttr |  | 十五分前/n
 how come   | WHY   |  | なぜ/adv
+# "what" before the noun phrase of an exclamation ("What a kind man he is!") or before "time".
+what       | WHAT  |  | 何/pn
+# "sorry" before the clause that says what for ("Sorry I'm late."): すみません after it.
+sorry      | INTERJ2 |  | すみません/exp
 # "past" as a preposition: minutes past the hour ("ten past five"), or going by a place.
 past       | PREP  | past | を過ぎて/exp
