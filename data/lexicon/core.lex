@@ -3854,6 +3854,23 @@ here you are | INTERJ |  | はい、どうぞ/exp
 same here  | INTERJ |  | 私も/exp
 me neither | INTERJ |  | 私もそうではない/exp
 no problem | INTERJ |  | 問題ない/exp
+of course  | INTERJ |  | もちろん/exp
+of course not | INTERJ |  | もちろん違う/exp
+sure       | INTERJ |  | もちろん/exp
+really     | INTERJ |  | 本当/exp
+not yet    | INTERJ |  | まだ/exp
+not really | INTERJ |  | それほどでもない/exp
+excuse me  | INTERJ |  | すみません/exp
+thank you very much | INTERJ |  | どうもありがとうございます/exp
+thanks a lot | INTERJ |  | どうもありがとう/exp
+all right  | INTERJ |  | 分かった/exp
+good luck  | INTERJ |  | 頑張って/exp
+never mind | INTERJ |  | 気にしないで/exp
+no way     | INTERJ |  | とんでもない/exp
+see you    | INTERJ |  | またね/exp
+see you later | INTERJ |  | また後で/exp
+see you soon | INTERJ |  | また近いうちに/exp
+nice to meet you | INTERJ |  | はじめまして/exp
 
 # "come true" of wishes and dreams ("May your dream come true!", "Her wish came true"): one verb,
 # 叶う, which the wishes with "may" often end in.
