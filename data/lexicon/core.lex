@@ -3871,6 +3871,7 @@ see you    | INTERJ |  | またね/exp
 see you later | INTERJ |  | また後で/exp
 see you soon | INTERJ |  | また近いうちに/exp
 nice to meet you | INTERJ |  | はじめまして/exp
+come on    | INTERJ |  | さあ/exp
 
 # "come true" of wishes and dreams ("May your dream come true!", "Her wish came true"): one verb,
 # 叶う, which the wishes with "may" often end in.
