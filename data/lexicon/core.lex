@@ -260,7 +260,7 @@ could      | AUXCAN | C2 | できた/exp
 may        | AUXMAY |  | かもしれない/exp
 might      | AUXMAY |  | かもしれない/exp
 must       | AUXMUST |  | ねばならない/exp
-need       | AUX   |  | 必要がある/exp
+need       | AUX   | C1 | 必要がある/exp
 ought      | AUX   | C | べき/adj-pn
 # Contractions and clitics
 's         | BE    | verb.3sg | <be
@@ -3966,3 +3966,86 @@ tennis     | N     | noun.mass | テニス/n
 # Word choice: "leave" without an object is departing (出発する: "The train leaves at six", "He
 # left early"); with one it keeps 去る / 残す.
 leave      | VI01  | verb | 出発する/vs-i
+
+# Dates and days of the week as time adverbials ("last August", "next Monday", "every Sunday",
+# "on May 5"): MONTH names a month and WKDAY a day of the week, beside their plain noun readings;
+# the grammar makes them a time phrase with "last", "next", "this" or "every" before them, and a
+# month with a day number a date (５月５日). Ago is "ago" after a length of time (一週間前に).
+january    | MONTH |  | １月/n
+february   | MONTH |  | ２月/n
+march      | MONTH |  | ３月/n
+april      | MONTH |  | ４月/n
+may        | MONTH |  | ５月/n
+june       | MONTH |  | ６月/n
+july       | MONTH |  | ７月/n
+august     | MONTH |  | ８月/n
+september  | MONTH |  | ９月/n
+october    | MONTH |  | １０月/n
+november   | MONTH |  | １１月/n
+december   | MONTH |  | １２月/n
+monday     | WKDAY |  | 月曜日/n
+tuesday    | WKDAY |  | 火曜日/n
+wednesday  | WKDAY |  | 水曜日/n
+thursday   | WKDAY |  | 木曜日/n
+friday     | WKDAY |  | 金曜日/n
+saturday   | WKDAY |  | 土曜日/n
+sunday     | WKDAY |  | 日曜日/n
+ago        | Ago   |  | 前に/adv
+# Fixed phrases of frequency that stand as a time adverbial by themselves.
+every now and then | Nnow |  | 時々/adv
+now and then | Nnow |  | 時々/adv
+now and again | Nnow |  | 時々/adv
+every so often | Nnow |  | 時々/adv
+from time to time | Nnow |  | 時々/adv
+once in a while | Nnow |  | たまに/adv
+every other week | Nnow |  | 一週間おきに/adv
+every other month | Nnow |  | 一か月おきに/adv
+every other year | Nnow |  | 一年おきに/adv
+
+# Short answers and set phrases of dialogue that stand as a sentence word ("Exactly!", "Not at
+# all.", "Here we are!"), beside the readings of their words.
+exactly    | INTERJ |  | その通り/exp
+not at all | INTERJ |  | どういたしまして/exp
+here we are | INTERJ |  | さあ着いた/exp
+here you are | INTERJ |  | はい、どうぞ/exp
+same here  | INTERJ |  | 私も/exp
+me neither | INTERJ |  | 私もそうではない/exp
+no problem | INTERJ |  | 問題ない/exp
+of course  | INTERJ |  | もちろん/exp
+of course not | INTERJ |  | もちろん違う/exp
+sure       | INTERJ |  | もちろん/exp
+really     | INTERJ |  | 本当/exp
+not yet    | INTERJ |  | まだ/exp
+not really | INTERJ |  | それほどでもない/exp
+excuse me  | INTERJ |  | すみません/exp
+thank you very much | INTERJ |  | どうもありがとうございます/exp
+thanks a lot | INTERJ |  | どうもありがとう/exp
+all right  | INTERJ |  | 分かった/exp
+good luck  | INTERJ |  | 頑張って/exp
+never mind | INTERJ |  | 気にしないで/exp
+no way     | INTERJ |  | とんでもない/exp
+see you    | INTERJ |  | またね/exp
+see you later | INTERJ |  | また後で/exp
+see you soon | INTERJ |  | また近いうちに/exp
+nice to meet you | INTERJ |  | はじめまして/exp
+come on    | INTERJ |  | さあ/exp
+
+# "come true" of wishes and dreams ("May your dream come true!", "Her wish came true"): one verb,
+# 叶う, which the wishes with "may" often end in.
+come true  | VI01  | verb | 叶う/v5u
+come true  | VI01  | verb.ppl | <come true
+
+# Clock times: a fraction of the hour before it ("half past seven": 七時半, "a quarter to six":
+# 六時十五分前), and "how come" asking why before a clause ("How come you say nothing?").
+half past  | TIMEHRAttr |  | 半/n
+a quarter past | TIMEHRAttr |  | 十五分/n
+quarter past | TIMEHRAttr |  | 十五分/n
+a quarter to | TIMEHRAttr |  | 十五分前/n
+quarter to | TIMEHRAttr |  | 十五分前/n
+how come   | WHY   |  | なぜ/adv
+# "what" before the noun phrase of an exclamation ("What a kind man he is!") or before "time".
+what       | WHAT  |  | 何/pn
+# "sorry" before the clause that says what for ("Sorry I'm late."): すみません after it.
+sorry      | INTERJ2 |  | すみません/exp
+# "past" as a preposition: minutes past the hour ("ten past five"), or going by a place.
+past       | PREP  | past | を過ぎて/exp

@@ -485,6 +485,13 @@ GrammarStrings DictionaryBuilder::CoreGrammarStrings(const CoreReading& r) const
   return strings;
 }
 
+bool DictionaryBuilder::LeavesNameToCore(const std::string& lower) const {
+  auto core = coreByHeadword_.find(lower);
+  if (core == coreByHeadword_.end()) return false;
+  return std::any_of(core->second.begin(), core->second.end(),
+                     [](const CoreReading* r) { return r->grammarCode != "MONTH" && r->grammarCode != "WKDAY"; });
+}
+
 bool DictionaryBuilder::IsCoreName(const CoreReading& r) {
   return !r.headword.empty() && std::isupper(static_cast<unsigned char>(r.headword[0])) && !r.grammarStrings.empty() &&
          r.grammarStrings[0] == "name" && r.cfOf.empty();
@@ -647,9 +654,10 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
     if (headword != lower) {
       // A proper name: the core lexicon's rendering (a person's name: "Tom" トム), else its
       // edict translation, else its own spelling as the generic name entries take it. Other
-      // names of core words ("May", "I") are left to the core lexicon.
+      // names of core words ("May", "I") are left to the core lexicon, except where the core
+      // lexicon only names the month or the day itself ("April": MONTH): the name keeps its noun.
       auto coreName = coreNames_.find(headword);
-      if (!system || (coreName == coreNames_.end() && coreByHeadword_.count(lower))) continue;
+      if (!system || (coreName == coreNames_.end() && LeavesNameToCore(lower))) continue;
       CompiledFinePOS f;
       f.grammarCode = Code("N", "proper names", 0);
       f.pValue = kNamePValue;

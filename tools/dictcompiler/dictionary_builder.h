@@ -92,6 +92,9 @@ class DictionaryBuilder {
   // A core line of a person's name ("Tom | N | name | トム/n"): a capitalised headword with the
   // "name" preset. It becomes the name's own entry and leaves the lower-case word alone ("tom").
   static bool IsCoreName(const CoreReading& r);
+  // Whether the core lexicon's readings of a lower-case headword take the place of the proper
+  // name spelt with a capital: all but those that only name a month or a day of the week.
+  bool LeavesNameToCore(const std::string& lower) const;
   // The core translations of `r` stored into `f`; a translation that does not fit its marker is
   // reported.
   void AddCoreTranslations(const CoreReading& r, CompiledFinePOS& f) const;

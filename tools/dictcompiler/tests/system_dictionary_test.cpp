@@ -233,6 +233,31 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
 // Possessives and the like in their determiner class, so that they are shown as written: the
 // adjectival-noun class would add a second の ("私のの").
 // Reporting verbs have a that-clause reading beside their plain one, core verbs included.
+// A month or a day that the core lexicon lists for the time phrases ("last August") keeps its
+// capitalised name entry, the noun a sentence's "in April" is read with; other core words leave
+// their names to the core lexicon ("May" the modal has no name entry of its own).
+TEST_F(SystemDictionary, MonthsKeepTheirNameBesideTheirCoreReading) {
+  const struct {
+    const char* word;
+    const char* text;  // the name entry's translation; null: no name entry
+  } cases[] = {{"April", "{４月}"}, {"August", "{８月}"}, {"December", "{１２月}"}, {"May", nullptr}};
+  for (const auto& c : cases) {
+    std::optional<std::string> name;
+    for (auto e = system_.Lookup(c.word); !e.AtEnd(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance()) {
+        auto p = f.Current().GetParaphrases();
+        if (f.Current().GetGrammarCode() == CodeOf("N") && f.Current().GetGrammarStrings()[0] == kName && !p.AtEnd())
+          name = p.Current().GetText();
+      }
+    if (c.text) {
+      ASSERT_TRUE(name.has_value()) << c.word << " has no name entry";
+      EXPECT_EQ(*name, Sjis(c.text)) << c.word;
+    } else {
+      EXPECT_FALSE(name.has_value()) << c.word;
+    }
+  }
+}
+
 TEST_F(SystemDictionary, ReportingVerbsHaveAThatClauseReading) {
   for (const char* word : {"say", "said", "think", "believe", "know", "explain"}) {
     bool found = false;
