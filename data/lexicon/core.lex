@@ -3805,7 +3805,7 @@ sightsee   | VI01  | verb | 観光する/vs-i
 # intransitive verb each, as the verbs
 # of motion with a word that is no complement above, since "come", "run", "go" and "fall" with any
 # other adjective are no linking verbs ("run fast" is not 速くなる).
-come true  | VI01  | verb | 実現する/vs-i; 本当になる/v5r
+come true  | VI01  | verb | 叶う/v5u; 実現する/vs-i; 本当になる/v5r
 run dry    | VI01  | verb | 干上がる/v5r; 乾く/v5k
 go bad     | VI01  | verb | 腐る/v5r
 go wrong   | VI01  | verb | 失敗する/vs-i
@@ -4029,11 +4029,6 @@ see you later | INTERJ |  | また後で/exp
 see you soon | INTERJ |  | また近いうちに/exp
 nice to meet you | INTERJ |  | はじめまして/exp
 come on    | INTERJ |  | さあ/exp
-
-# "come true" of wishes and dreams ("May your dream come true!", "Her wish came true"): one verb,
-# 叶う, which the wishes with "may" often end in.
-come true  | VI01  | verb | 叶う/v5u
-come true  | VI01  | verb.ppl | <come true
 
 # Clock times: a fraction of the hour before it ("half past seven": 七時半, "a quarter to six":
 # 六時十五分前), and "how come" asking why before a clause ("How come you say nothing?").
