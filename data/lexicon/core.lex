@@ -3809,3 +3809,25 @@ overcome   | VT01  | verb.ppl | <overcome
 # missing from WordNet and edict's verb lists.
 shop       | VI01  | verb | 買い物する/vs-i
 sightsee   | VI01  | verb | 観光する/vs-i
+
+# Emphatic reflexives after a verb phrase ("She cooked it herself", "Did you plan it yourself?"):
+# the reflexive as the tag "self", by oneself, 自分で; the grammar puts it before the verb phrase.
+myself     | self  |  | 自分で/adv
+yourself   | self  |  | 自分で/adv
+himself    | self  |  | 自分で/adv
+herself    | self  |  | 自分で/adv
+ourselves  | self  |  | 自分たちで/adv
+yourselves | self  |  | 自分たちで/adv
+themselves | self  |  | 自分たちで/adv
+
+# Free relatives with "whatever" ("Do whatever he tells you", "Take whatever you like"): the tag
+# WHATSOEVER, whose clause the grammar makes a noun phrase (彼があなたに言うことを何でも).
+whatever   | WHATSOEVER |  | 何でも/pn
+
+# "too ... to", "... enough to": "for" before the subject of a to-infinitive ("too heavy for me to
+# carry", "warm enough for us to swim"), FORCOMP; the subject takes が (私が運ぶには).
+for        | FORCOMP |  | が/prt
+
+# "far from" before an adjective, of degree ("far from perfect"): not at all, 決して with the
+# adjective negated (決して完璧ではない). Of place it stays "far" and "from" (ここから遠い).
+far from   | FARFROM1 |  | 決して/adv
