@@ -3831,3 +3831,7 @@ for        | FORCOMP |  | が/prt
 # "far from" before an adjective, of degree ("far from perfect"): not at all, 決して with the
 # adjective negated (決して完璧ではない). Of place it stays "far" and "from" (ここから遠い).
 far from   | FARFROM1 |  | 決して/adv
+
+# "what we call ..." (いわゆる): "call" with an object and the name given it, VT05, which only the
+# grammar's rule of "what" and such a verb takes.
+call       | VT05  | verb | 呼ぶ/v5b
