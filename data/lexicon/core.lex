@@ -3835,3 +3835,6 @@ far from   | FARFROM1 |  | 決して/adv
 # "what we call ..." (いわゆる): "call" with an object and the name given it, VT05, which only the
 # grammar's rule of "what" and such a verb takes.
 call       | VT05  | verb | 呼ぶ/v5b
+
+# "better off" (comparison): in a better way of living, 裕福 (以前より裕福だ).
+better off | ADJ   | adj.cmp | 裕福/adj-na
