@@ -3838,3 +3838,8 @@ call       | VT05  | verb | 呼ぶ/v5b
 
 # "better off" (comparison): in a better way of living, 裕福 (以前より裕福だ).
 better off | ADJ   | adj.cmp | 裕福/adj-na
+
+# Conjunctions of the shape "as ... as" (equatives): "as soon as" (とすぐに, after the clause),
+# "as long as" (限り, after the clause).
+as soon as | CONJ  |  | とすぐに/exp
+as long as | CONJ  |  | 限り/exp
