@@ -3843,3 +3843,13 @@ better off | ADJ   | adj.cmp | 裕福/adj-na
 # "as long as" (限り, after the clause).
 as soon as | CONJ  |  | とすぐに/exp
 as long as | CONJ  |  | 限り/exp
+
+# "by oneself" (emphatic reflexives): alone, 一人で, as the tag of an emphatic reflexive ("She
+# lives by herself": 彼女は一人で住む).
+by myself  | self  |  | 一人で/adv
+by yourself | self |  | 一人で/adv
+by himself | self  |  | 一人で/adv
+by herself | self  |  | 一人で/adv
+by ourselves | self |  | 自分たちだけで/adv
+by yourselves | self |  | 自分たちだけで/adv
+by themselves | self |  | 自分たちだけで/adv
