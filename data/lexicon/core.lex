@@ -3853,3 +3853,12 @@ by herself | self  |  | 一人で/adv
 by ourselves | self |  | 自分たちだけで/adv
 by yourselves | self |  | 自分たちだけで/adv
 by themselves | self |  | 自分たちだけで/adv
+
+# Degree words before a comparative ("much bigger", "far taller", "a little older", "even
+# better"): DEGREEADV, which only the grammar's rule of a comparative takes (ずっと大きい).
+much       | DEGREEADV |  | ずっと/adv
+far        | DEGREEADV |  | はるかに/adv
+a little   | DEGREEADV |  | 少し/adv
+a bit      | DEGREEADV |  | 少し/adv
+even       | DEGREEADV |  | さらに/adv
+still      | DEGREEADV |  | さらに/adv
