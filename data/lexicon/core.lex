@@ -4044,3 +4044,56 @@ what       | WHAT  |  | 何/pn
 sorry      | INTERJ2 |  | すみません/exp
 # "past" as a preposition: minutes past the hour ("ten past five"), or going by a place.
 past       | PREP  | past | を過ぎて/exp
+
+# Emphatic reflexives after a verb phrase ("She cooked it herself", "Did you plan it yourself?"):
+# the reflexive as the tag "self", by oneself, 自分で; the grammar puts it before the verb phrase.
+myself     | self  |  | 自分で/adv
+yourself   | self  |  | 自分で/adv
+himself    | self  |  | 自分で/adv
+herself    | self  |  | 自分で/adv
+ourselves  | self  |  | 自分たちで/adv
+yourselves | self  |  | 自分たちで/adv
+themselves | self  |  | 自分たちで/adv
+
+# Free relatives with "whatever" ("Do whatever he tells you", "Take whatever you like"): the tag
+# WHATSOEVER, whose clause the grammar makes a noun phrase (彼があなたに言うことを何でも).
+whatever   | WHATSOEVER |  | 何でも/pn
+
+# "too ... to", "... enough to": "for" before the subject of a to-infinitive ("too heavy for me to
+# carry", "warm enough for us to swim"), FORCOMP; the subject takes が (私が運ぶには).
+for        | FORCOMP |  | が/prt
+
+# "far from" before an adjective, of degree ("far from perfect"): not at all, 決して with the
+# adjective negated (決して完璧ではない). Of place it stays "far" and "from" (ここから遠い).
+far from   | FARFROM1 |  | 決して/adv
+
+# "what we call ..." (いわゆる): "call" with an object and the name given it, VT05, which only the
+# grammar's rule of "what" and such a verb takes.
+call       | VT05  | verb | 呼ぶ/v5b
+
+# "better off" (comparison): in a better way of living, 裕福 (以前より裕福だ).
+better off | ADJ   | adj.cmp | 裕福/adj-na
+
+# Conjunctions of the shape "as ... as" (equatives): "as soon as" (とすぐに, after the clause),
+# "as long as" (限り, after the clause).
+as soon as | CONJ  |  | とすぐに/exp
+as long as | CONJ  |  | 限り/exp
+
+# "by oneself" (emphatic reflexives): alone, 一人で, as the tag of an emphatic reflexive ("She
+# lives by herself": 彼女は一人で住む).
+by myself  | self  |  | 一人で/adv
+by yourself | self |  | 一人で/adv
+by himself | self  |  | 一人で/adv
+by herself | self  |  | 一人で/adv
+by ourselves | self |  | 自分たちだけで/adv
+by yourselves | self |  | 自分たちだけで/adv
+by themselves | self |  | 自分たちだけで/adv
+
+# Degree words before a comparative ("much bigger", "far taller", "a little older", "even
+# better"): DEGREEADV, which only the grammar's rule of a comparative takes (ずっと大きい).
+much       | DEGREEADV |  | ずっと/adv
+far        | DEGREEADV |  | はるかに/adv
+a little   | DEGREEADV |  | 少し/adv
+a bit      | DEGREEADV |  | 少し/adv
+even       | DEGREEADV |  | さらに/adv
+still      | DEGREEADV |  | さらに/adv
