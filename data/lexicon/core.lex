@@ -3811,14 +3811,17 @@ shop       | VI01  | verb | 買い物する/vs-i
 sightsee   | VI01  | verb | 観光する/vs-i
 
 # Requests and suggestions (imperatives): "go" and "come" before a base verb phrase ("Go see a
-# doctor", "Come see me") have readings of their own that the going-to-do rule takes (会いに来て);
+# doctor", "Come eat") have readings of their own that the going-to-do rule takes (食べに来て);
 # "come on" urges the hearer on (さあ).
 go         | VI01go   | verb | 行く/v5k-s
 come       | VI03come | verb | 来る/vk
 come on    | INTERJ   |  | さあ/int
 # Verbs that requests often use with an object the dictionary's readings lack ("Move your car").
 move       | VT01     | verb | 動かす/v5s; 移す/v5s
-# Particle verbs that requests often use without an object ("Never give up", "Don't give up").
+# Particle verbs that requests often use ("Never give up", "Watch out!", "Hand in your homework").
 give up    | VI03     | verb, up | 諦める/v1
+watch out  | VI03     | verb, out | 気をつける/v1
+cheer up   | VI03     | verb, up | 元気を出す/v5s
+hand in    | VT07     | verb, in | 提出する/vs-i
 # "how come" asks why, before a clause in statement order ("How come you are late?": どうして).
 how come   | WHY      |  | どうして/adv
