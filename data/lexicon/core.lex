@@ -3818,10 +3818,12 @@ come       | VI03come | verb | 来る/vk
 come on    | INTERJ   |  | さあ/int
 # Verbs that requests often use with an object the dictionary's readings lack ("Move your car").
 move       | VT01     | verb | 動かす/v5s; 移す/v5s
-# Particle verbs that requests often use ("Never give up", "Watch out!", "Hand in your homework").
+# Particle verbs that requests often use ("Never give up", "Watch out!", "Hand in your homework",
+# "Get in the car").
 give up    | VI03     | verb, up | 諦める/v1
 watch out  | VI03     | verb, out | 気をつける/v1
 cheer up   | VI03     | verb, up | 元気を出す/v5s
 hand in    | VT07     | verb, in | 提出する/vs-i
+get in     | VT07     | verb, in | 乗る/v5r
 # "how come" asks why, before a clause in statement order ("How come you are late?": どうして).
 how come   | WHY      |  | どうして/adv
