@@ -3819,11 +3819,15 @@ come on    | INTERJ   |  | さあ/int
 # Verbs that requests often use with an object the dictionary's readings lack ("Move your car").
 move       | VT01     | verb | 動かす/v5s; 移す/v5s
 # Particle verbs that requests often use ("Never give up", "Watch out!", "Hand in your homework",
-# "Get in the car").
+# "Get in the car", "Send for the doctor", "Call off the meeting", "Carry on"),
+# with their everyday senses first.
 give up    | VI03     | verb, up | 諦める/v1
 watch out  | VI03     | verb, out | 気をつける/v1
 cheer up   | VI03     | verb, up | 元気を出す/v5s
 hand in    | VT07     | verb, in | 提出する/vs-i
 get in     | VT07     | verb, in | 乗る/v5r
+send for   | VT07     | verb, for | 呼ぶ/v5b; 呼びにやる/v5r
+call off   | VT07     | verb, off | 中止する/vs-i; 取りやめる/v1
+carry on   | VI03     | verb, on | 続ける/v1
 # "how come" asks why, before a clause in statement order ("How come you are late?": どうして).
 how come   | WHY      |  | どうして/adv
