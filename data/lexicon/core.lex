@@ -3812,10 +3812,11 @@ sightsee   | VI01  | verb | 観光する/vs-i
 
 # Requests and suggestions (imperatives): "go" and "come" before a base verb phrase ("Go see a
 # doctor", "Come eat") have readings of their own that the going-to-do rule takes (食べに来て);
-# "come on" urges the hearer on (さあ).
+# "come on" urges the hearer on (さあ); "let me see" set off by a comma gains time to think (ええと).
 go         | VI01go   | verb | 行く/v5k-s
 come       | VI03come | verb | 来る/vk
 come on    | INTERJ   |  | さあ/int
+let me see | INTERJ   |  | ええと/int
 # Verbs that requests often use with an object the dictionary's readings lack ("Move your car").
 move       | VT01     | verb | 動かす/v5s; 移す/v5s
 # Particle verbs that requests often use ("Never give up", "Watch out!", "Hand in your homework",
