@@ -4097,3 +4097,28 @@ a little   | DEGREEADV |  | 少し/adv
 a bit      | DEGREEADV |  | 少し/adv
 even       | DEGREEADV |  | さらに/adv
 still      | DEGREEADV |  | さらに/adv
+
+# Requests and suggestions (imperatives): "go" and "come" before a base verb phrase ("Go see a
+# doctor", "Come eat") have readings of their own that the going-to-do rule takes (食べに来て);
+# "come on" urges the hearer on (さあ); "let me see" set off by a comma gains time to think (ええと).
+go         | VI01go   | verb | 行く/v5k-s
+come       | VI03come | verb | 来る/vk
+come on    | INTERJ   |  | さあ/int
+let me see | INTERJ   |  | ええと/int
+# Verbs that requests often use with an object the dictionary's readings lack ("Move your car").
+move       | VT01     | verb | 動かす/v5s; 移す/v5s
+# Particle verbs that requests often use ("Never give up", "Watch out!", "Hand in your homework",
+# "Get in the car", "Send for the doctor", "Call off the meeting", "Carry on", "Call up your
+# mother"),
+# with their everyday senses first.
+give up    | VI03     | verb, up | 諦める/v1
+watch out  | VI03     | verb, out | 気をつける/v1
+cheer up   | VI03     | verb, up | 元気を出す/v5s
+hand in    | VT07     | verb, in | 提出する/vs-i
+get in     | VT07     | verb, in | 乗る/v5r
+send for   | VT07     | verb, for | 呼ぶ/v5b; 呼びにやる/v5r
+call off   | VT07     | verb, off | 中止する/vs-i; 取りやめる/v1
+carry on   | VI03     | verb, on | 続ける/v1
+call up    | VT07     | verb, up | 電話する/vs-i
+# "how come" asks why, before a clause in statement order ("How come you are late?": どうして).
+how come   | WHY      |  | どうして/adv

@@ -24,14 +24,6 @@ constexpr int kMaxFragments = 256;
 
 bool IsIntermediate(int tag) { return tag >= zr::kFirstIntermediateTag; }
 
-int DictionaryKind(int id) {
-  if (IsTechnicalDictionaryID(id)) return 2;
-  if (id >= 10000 && id <= 30000) return 1;
-  if (id == kSentenceDictionaryBID) return 3;
-  if (id == kSentenceDictionaryAID) return 4;
-  return 0;
-}
-
 bool SameRecords(const zr::FeatureRecords& a, const zr::FeatureRecords& b) {
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].flags != b[i].flags || std::memcmp(a[i].atoms, b[i].atoms, sizeof a[i].atoms) != 0 ||
@@ -133,7 +125,7 @@ float RuleScore(const SentenceContext& context, uint16_t tag, uint16_t rule) {
 
 float LexicalEntryScore(const SentenceContext& context, const FinePOS_EX& reading, uint16_t extent, int selector) {
   int id = DictionaryIDOf(reading);
-  int kind = DictionaryKind(id);
+  int kind = DictionaryKindOfID(id);
   float penalty = kind == 3 ? -0.5f : kind == 4 ? -3.0f : 0.0f;
   auto priority = static_cast<float>(context.WeightOfDictionary(static_cast<uint16_t>(id)));
   float base = (-0.1f * priority + penalty) * static_cast<float>(extent + 1);

@@ -4,6 +4,10 @@
 SentenceAnalysisChain::SentenceAnalysisChain(Producer* source, const std::vector<Dictionary_EX>& dictionaries,
                                              const TranslatorSettings& settings)
     : settings_(settings) {
+  // A caller's settings without dictionary priorities would weigh the sentence's own dictionaries
+  // (IDs from 30001) above every other, so that a capitalised first word read as a name beat its
+  // dictionary readings; they are weighed as a translation weighs them.
+  if (!settings_.priorityFlag) ComputeDictionaryPriorities(dictionaries, settings_);
   Producer* stages[] = {source, &tokenizer_, &splitter_, &ender_, &retriever_, &translator_};
   for (Producer* stage : stages) {
     stage->SetContext(&allocator_);
@@ -18,7 +22,7 @@ SentenceAnalysisChain::SentenceAnalysisChain(Producer* source, const std::vector
   retriever_.SetSentenceTokensDatabase(&sentences_);
   translator_.SetSource(&retriever_);
   translator_.SetDictionaries(dictionaries);
-  translator_.SetSettings(settings);
+  translator_.SetSettings(settings_);
   translator_.SetTokenAnnotations(&periods_);
   translator_.SetUnknownWordCollector(&unknownWords_);
   composite_.CreateRewritingComposite(dictionaries);

@@ -18,7 +18,8 @@
 #include "engine/text/sentence_tokens_database.h"
 
 // Runs on one thread. The source (not owned) hands out the text; it is given the chain's
-// allocator and text table.
+// allocator and text table. Settings whose dictionary priorities are not set get those of the
+// dictionaries given, as in a translation.
 class SentenceAnalysisChain {
  public:
   SentenceAnalysisChain(Producer* source, const std::vector<Dictionary_EX>& dictionaries,

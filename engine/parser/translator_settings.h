@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
+
+#include "engine/dictionary/dictionary_handles.h"
 
 // Which translations of the pronoun "they" are admitted.
 struct TheyTranslation {
@@ -57,3 +60,8 @@ struct TranslatorSettings {
 
   double WeightOfDictionary(uint16_t id) const { return ::WeightOfDictionary(basePriority, dictionaryPriorities, id); }
 };
+
+// Priorities by dictionary kind (system 2.0; the n-th user dictionary 1.0 + 0.01n; the n-th
+// technical 3.0 + 0.01n; IDs 30002/30003 32767.0), a repeated ID keeping its first, normalised so
+// that the smallest is 0; the range becomes basePriority.
+void ComputeDictionaryPriorities(const std::vector<Dictionary_EX>& dictionaries, TranslatorSettings& settings);

@@ -7,31 +7,6 @@
 #include "engine/server/preference_decoding.h"
 #include "engine/server/translation_preferences.h"
 
-void ComputeDictionaryPriorities(const std::vector<Dictionary_EX>& dictionaries, TranslatorSettings& settings) {
-  settings.dictionaryPriorities.clear();
-  int users = 0, technicals = 0;
-  for (const Dictionary_EX& dictionary : dictionaries) {
-    const auto id = static_cast<uint16_t>(dictionary.GetDictionaryID());
-    double priority = 2.0;
-    switch (DictionaryKindFromID(id)) {
-      case 1: priority = 1.0 + 0.01 * users++; break;
-      case 2: priority = 3.0 + 0.01 * technicals++; break;
-      case 3:
-      case 4: priority = 32767.0; break;
-      default: break;
-    }
-    settings.dictionaryPriorities.emplace(id, priority);
-  }
-  double minimum = 32767.0, maximum = -32768.0;
-  for (const auto& [id, priority] : settings.dictionaryPriorities) {
-    minimum = std::min(minimum, priority);
-    maximum = std::max(maximum, priority);
-  }
-  for (auto& [id, priority] : settings.dictionaryPriorities) priority -= minimum;
-  settings.basePriority = maximum - minimum;
-  settings.priorityFlag = 1;
-}
-
 void DeriveTranslatorSettings(const CorePrefs& prefs, TranslatorSettings& settings) {
   static constexpr uint32_t kReserved[] = {8, 20, 50};
   if (prefs.reservedOption >= 0 && prefs.reservedOption <= 2)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/dictionary/dictionary.h"
+
 TEST(TranslatorSettingsTest, TheyCodesAdmitTheirClasses) {
   const struct {
     uint32_t code;
@@ -38,4 +40,33 @@ TEST(TranslatorSettingsTest, LearningPercentScalesTheBaseWeight) {
   settings.SetLearningPercent(50);
   EXPECT_EQ(settings.learningInfluence.percent, 50u);
   EXPECT_FLOAT_EQ(settings.learningInfluence.weight, 50 * 0.11f * 0.01f);
+}
+
+static Dictionary_EX WithID(int16_t id) {
+  Dictionary_EX dictionary;
+  dictionary.CreateTemporary();
+  dictionary.SetDictionaryID(id);
+  return dictionary;
+}
+
+TEST(TranslatorSettingsTest, NoDictionariesGiveAnEmptyMapAndANegativeRange) {
+  TranslatorSettings settings;
+  ComputeDictionaryPriorities({}, settings);
+  EXPECT_TRUE(settings.dictionaryPriorities.empty());
+  EXPECT_TRUE(settings.priorityFlag);
+  EXPECT_DOUBLE_EQ(settings.basePriority, -65535.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(30001), -65534.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(32767), -65534.0);
+}
+
+TEST(TranslatorSettingsTest, UserDictionariesRankBelowSystemBelowTechnical) {
+  TranslatorSettings settings;
+  ComputeDictionaryPriorities({WithID(1), WithID(10001), WithID(10002), WithID(120), WithID(10001)}, settings);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(10001), 0.0);
+  EXPECT_NEAR(settings.WeightOfDictionary(10002), 0.01, 1e-12);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(1), 1.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(120), 2.0);
+  EXPECT_DOUBLE_EQ(settings.basePriority, 2.0);
+  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(30002), 3.0);
+  EXPECT_EQ(settings.dictionaryPriorities.size(), 4u);
 }

@@ -5,35 +5,6 @@
 
 namespace {
 
-Dictionary_EX WithID(int16_t id) {
-  Dictionary_EX dictionary;
-  dictionary.CreateTemporary();
-  dictionary.SetDictionaryID(id);
-  return dictionary;
-}
-
-TEST(DictionaryPriorities, NoDictionariesGiveAnEmptyMapAndANegativeRange) {
-  TranslatorSettings settings;
-  ComputeDictionaryPriorities({}, settings);
-  EXPECT_TRUE(settings.dictionaryPriorities.empty());
-  EXPECT_TRUE(settings.priorityFlag);
-  EXPECT_DOUBLE_EQ(settings.basePriority, -65535.0);
-  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(30001), -65534.0);
-  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(32767), -65534.0);
-}
-
-TEST(DictionaryPriorities, UserDictionariesRankBelowSystemBelowTechnical) {
-  TranslatorSettings settings;
-  ComputeDictionaryPriorities({WithID(1), WithID(10001), WithID(10002), WithID(120), WithID(10001)}, settings);
-  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(10001), 0.0);
-  EXPECT_NEAR(settings.WeightOfDictionary(10002), 0.01, 1e-12);
-  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(1), 1.0);
-  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(120), 2.0);
-  EXPECT_DOUBLE_EQ(settings.basePriority, 2.0);
-  EXPECT_DOUBLE_EQ(settings.WeightOfDictionary(30002), 3.0);
-  EXPECT_EQ(settings.dictionaryPriorities.size(), 4u);
-}
-
 TEST(TranslatorSettings, SpeedIsTruncatedThroughSinglePrecisionFactors) {
   const struct {
     LONG speed;

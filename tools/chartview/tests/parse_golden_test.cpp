@@ -93,6 +93,10 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"He does not run.", 0, "(S (S0 (NP PRN) (VP (15008 AUX Not) (VP VI01))) PRD)"},
       {"She is not a doctor.", 0, "(S (S0 (NP PRN) (VP (15009 BE Not) (NP ART N))) PRD)"},
       {"Open the door.", 0, "(S (S0 (VP VT01 (NP ART N))) PRD)"},
+      // A capitalised first word read as a name by the sentence's own dictionary does not outweigh
+      // its verb reading, nor does a bare singular noun subject ("Turn" + "left") beat the verb.
+      {"Look at this picture.", 0, "(S (S0 (VP VT07 (NP DET N))) PRD)"},
+      {"Turn left at the corner.", 0, "(S (S0 (VP (VP VI01) (PP PREP (NP ART N)))) PRD)"},
       {"What is this?", 0, "(S (Q0 (15012 WHQ BE) (NP PRN)) QMARK)"},
       {"What did you buy?", 0, "(S (Q0 (15015 (15014 WHQ AUX) (NP PRN)) VT01) QMARK)"},
       {"He runs fast.", 0, "(S (S0 (NP PRN) (VP (VP VI01) ADV)) PRD)"},
