@@ -4122,3 +4122,7 @@ carry on   | VI03     | verb, on | 続ける/v1
 call up    | VT07     | verb, up | 電話する/vs-i
 # "how come" asks why, before a clause in statement order ("How come you are late?": どうして).
 how come   | WHY      |  | どうして/adv
+
+# "possible" as the noun that ends "as ... as possible" (できるだけ): a mass noun, so that it stands
+# alone as a noun phrase at the cost of any bare noun that is not a singular count noun.
+possible   | N     | noun.mass | 可能/n

@@ -5,6 +5,13 @@
 
 namespace {
 
+Dictionary_EX WithID(int16_t id) {
+  Dictionary_EX dictionary;
+  dictionary.CreateTemporary();
+  dictionary.SetDictionaryID(id);
+  return dictionary;
+}
+
 TEST(TranslatorSettings, SpeedIsTruncatedThroughSinglePrecisionFactors) {
   const struct {
     LONG speed;
