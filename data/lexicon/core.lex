@@ -4031,13 +4031,12 @@ nice to meet you | INTERJ |  | はじめまして/exp
 come on    | INTERJ |  | さあ/exp
 
 # Clock times: a fraction of the hour before it ("half past seven": 七時半, "a quarter to six":
-# 六時十五分前), and "how come" asking why before a clause ("How come you say nothing?").
+# 六時十五分前).
 half past  | TIMEHRAttr |  | 半/n
 a quarter past | TIMEHRAttr |  | 十五分/n
 quarter past | TIMEHRAttr |  | 十五分/n
 a quarter to | TIMEHRAttr |  | 十五分前/n
 quarter to | TIMEHRAttr |  | 十五分前/n
-how come   | WHY   |  | なぜ/adv
 # "what" before the noun phrase of an exclamation ("What a kind man he is!") or before "time".
 what       | WHAT  |  | 何/pn
 # "sorry" before the clause that says what for ("Sorry I'm late."): すみません after it.
