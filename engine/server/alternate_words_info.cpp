@@ -134,7 +134,7 @@ std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* pref
                                                                  const AlternateWordQuery& query, bool fillSourceText,
                                                                  std::vector<AlternateWordRecord>& records) {
   CorePrefs prefs = InProcessPreferences(preferences, nullptr, false, loader).GetDecorePrefs();
-  zr::AlternateLookupContext context{prefs.dictionaries};
+  zr::AlternateLookupContext context{prefs.dictionaries, AlphanumericWidthOf(prefs)};
   zr::AltWordInfo info;
   info.trgPOS = static_cast<uint16_t>(query.targetPOS);
   info.dictWordLen = static_cast<uint16_t>(query.dictWordLen);
