@@ -167,6 +167,7 @@ std::unique_ptr<AlternateWordsSession> AlternateWordsSession::Create(std::string
                                                                      const AlternateReportCallback& report) {
   std::unique_ptr<AlternateWordsSession> s(new AlternateWordsSession);
   if (!context.dictionaries.empty()) s->lookup_.CreateRewritingComposite(context.dictionaries);
+  s->width_ = context.width;
   sourceWord = NormaliseSourceWord(sourceWord);
   int code = info.trgPOS & 0xFF;
   s->targetClass_ = WordClassOfCode(code);
@@ -249,7 +250,7 @@ void AlternateWordsSession::Gather(const FinePOS_EX& fp) {
     }
     if (!sameCategory) continue;
     AlternateCandidate c = base;
-    c.targetText = std::move(japanese);
+    c.targetText = InRequestedWidth(japanese);
     c.trgPOSNumber = CategoryCodeOf(tr);
     c.pair = {fp, tr};
     c.enabled = enabled;

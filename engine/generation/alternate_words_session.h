@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/alphanumeric_width.h"
 #include "engine/dictionary/dictionary.h"
 
 namespace zr {
@@ -68,7 +69,8 @@ using AlternateReportCallback = std::function<void(const AlternateReport&)>;
 
 // What the session reads of the request's preferences.
 struct AlternateLookupContext {
-  std::vector<Dictionary_EX> dictionaries;  // in use, in order
+  std::vector<Dictionary_EX> dictionaries;                  // in use, in order
+  AlphanumericWidth width = AlphanumericWidth::kUnchanged;  // of digits and letters in the Japanese
 };
 
 // A Japanese word form already known to belong to the session.
@@ -110,6 +112,9 @@ class AlternateWordsSession {
   std::vector<TargetForm>& TargetForms() { return targetForms_; }
   int16_t Inflection() const { return inflection_; }
   int TargetClass() const { return targetClass_; }
+  // A Japanese text of the session's translations with its digits and letters in the width the
+  // request's preferences ask for.
+  std::string InRequestedWidth(const std::string& text) const { return ConvertSJISAlphanumerics(text, width_); }
 
  private:
   AlternateWordsSession() = default;
@@ -124,6 +129,7 @@ class AlternateWordsSession {
   std::vector<AlternateCandidate> candidates_;
   Dictionary_EX lookup_;
   int sourceCategory_ = -1;
+  AlphanumericWidth width_ = AlphanumericWidth::kUnchanged;
 };
 
 // Runs of white space become one blank; nothing is trimmed.

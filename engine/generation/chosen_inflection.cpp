@@ -218,8 +218,8 @@ std::optional<std::string> GenerateChosenInflection(AltWordInfo& outInfo, const 
     return std::nullopt;
   }
   const std::string stored = pair->paraphrase.GetText();
-  outInfo.dictWordLen =
-      static_cast<uint16_t>(KanaToRomaji(RomajiToJapaneseString(stored.c_str(), true).c_str()).size());
+  outInfo.dictWordLen = static_cast<uint16_t>(
+      KanaToRomaji(session.InRequestedWidth(RomajiToJapaneseString(stored.c_str(), true)).c_str()).size());
   int code = GrammarSymbolCode(pair->paraphrase.GetTargetPOS());
   if (code >= 0 && code <= 0xFF)
     outInfo.trgPOS = static_cast<uint16_t>(code);
@@ -238,7 +238,7 @@ std::optional<std::string> GenerateChosenInflection(AltWordInfo& outInfo, const 
         cls = i;
         break;
       }
-  if (cls < 0) return pair->paraphrase.GetParaphraseBaseForm();
+  if (cls < 0) return session.InRequestedWidth(pair->paraphrase.GetParaphraseBaseForm());
   // The row comes from the replaced word, read with the caller's part of speech: a row this
   // table lacks means the caller's word and part of speech do not belong together.
   if (form.inflection >= table->formCount) throw ComError(E_INVALIDARG, "inflection row outside the table");
@@ -257,7 +257,7 @@ std::optional<std::string> GenerateChosenInflection(AltWordInfo& outInfo, const 
   text += "-";
   text += row.ending ? row.ending : "";
   text += form.tail;
-  return RomajiToJapaneseString(text.c_str());
+  return session.InRequestedWidth(RomajiToJapaneseString(text.c_str()));
 }
 
 }  // namespace zr

@@ -134,7 +134,7 @@ std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* pref
                                                                  const AlternateWordQuery& query, bool fillSourceText,
                                                                  std::vector<AlternateWordRecord>& records) {
   CorePrefs prefs = InProcessPreferences(preferences, nullptr, false, loader).GetDecorePrefs();
-  zr::AlternateLookupContext context{prefs.dictionaries};
+  zr::AlternateLookupContext context{prefs.dictionaries, AlphanumericWidthOf(prefs)};
   zr::AltWordInfo info;
   info.trgPOS = static_cast<uint16_t>(query.targetPOS);
   info.dictWordLen = static_cast<uint16_t>(query.dictWordLen);
@@ -203,6 +203,21 @@ ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<
   if (text) chosen.text = FromSJIS(*text);
   chosen.dictID = CallerDictionaryNumber(preferences, loader, chosen.info.dictPriority);
   return chosen;
+}
+
+HRESULT InflectionFailure() {
+  const HRESULT hr = zr::CaughtComResult();
+  return hr == kDictionaryBusy ? E_FAIL : hr;
+}
+
+HRESULT ThrownResultOrFail() {
+  try {
+    throw;
+  } catch (const zr::ComError& error) {
+    return error.Result();
+  } catch (...) {
+    return E_FAIL;
+  }
 }
 
 void SwitchAlternate(const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry, bool enable) {
@@ -302,8 +317,7 @@ HRESULT AlternateWordsInfo::Inflect(BSTR srcWord, LONG srcPOS, BSTR trgWord, LON
     *resultDictID = static_cast<LONG>(chosen.dictID);
     return S_OK;
   } catch (...) {
-    HRESULT hr = zr::CaughtComResult();
-    return hr == kDictionaryBusy ? E_FAIL : hr;
+    return InflectionFailure();
   }
 }
 
@@ -358,11 +372,17 @@ HRESULT AlternateWordsInfo::FancyGenerateChosenInflection(
     ExtendOverEnding(entry, words, sentence, extent);
     const uint32_t end = std::min<uint32_t>(static_cast<uint32_t>(srcWordEnd), static_cast<uint32_t>(source.size()));
     std::u16string sourceWord = start < end ? source.substr(start, end - start) : std::u16string();
-    ChosenInflection chosen =
-        InflectAlternate(preferences_.Get(), loader_, *session_, records_,
-                         {sourceWord, static_cast<LONG>(entry.SrcPOS()), sentence.substr(extent.start, extent.length),
-                          static_cast<LONG>(entry.TrgPOS()), static_cast<LONG>(entry.DictWordLen())},
-                         idx);
+    // The word is inflected as the one-word method does; its failure is answered as that method's.
+    ChosenInflection chosen;
+    try {
+      chosen =
+          InflectAlternate(preferences_.Get(), loader_, *session_, records_,
+                           {sourceWord, static_cast<LONG>(entry.SrcPOS()), sentence.substr(extent.start, extent.length),
+                            static_cast<LONG>(entry.TrgPOS()), static_cast<LONG>(entry.DictWordLen())},
+                           idx);
+    } catch (...) {
+      throw zr::ComError(InflectionFailure());
+    }
 
     const uint32_t oldLength = extent.length;
     sentence.replace(extent.start, oldLength, chosen.text);
@@ -388,7 +408,7 @@ HRESULT AlternateWordsInfo::FancyGenerateChosenInflection(
     SentenceWordArrays packed;
     PackSentenceWordInfo(words, packed);
     BSTR text = SysAllocStringLen(sentence.data(), static_cast<UINT>(sentence.size()));
-    if (!text) return E_OUTOFMEMORY;
+    if (!text) return E_FAIL;
     SysFreeString(*translationSentence);
     *translationSentence = text;
     for (size_t i = 0; i < SentenceWordArrays::kCount; ++i) {
@@ -398,7 +418,7 @@ HRESULT AlternateWordsInfo::FancyGenerateChosenInflection(
     }
     return S_OK;
   } catch (...) {
-    return zr::CaughtComResult();
+    return ThrownResultOrFail();
   }
 }
 

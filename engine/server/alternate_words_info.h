@@ -70,6 +70,16 @@ ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<
                                   const std::vector<AlternateWordRecord>& records, const AlternateWordQuery& query,
                                   LONG idx);
 
+// Call only inside a catch block. What inflecting one word answers: a thrown HRESULT as it is
+// (a cancel E_ABORT), but E_FAIL for a dictionary another process holds (0x80040265); exhausted
+// memory E_OUTOFMEMORY; anything else E_FAIL.
+HRESULT InflectionFailure();
+
+// Call only inside a catch block. What inflecting into a sentence, and inflecting or switching
+// through the array interface, answer: a thrown HRESULT as it is, anything else E_FAIL
+// (exhausted memory too: these methods name no failure of their own).
+HRESULT ThrownResultOrFail();
+
 // Switches an alternative, and every translation folded into it, on or off.
 void SwitchAlternate(const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry, bool enable);
 

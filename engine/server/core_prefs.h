@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/alphanumeric_width.h"
 #include "engine/dictionary/dictionary_handles.h"
 #include "engine/dictionary/dictionary_rep.h"
 #include "engine/userdict/tbe_dictionary.h"
@@ -38,6 +39,13 @@ struct CorePrefs {
   // The translation-memory archives' dictionaries; non-empty exactly when the set names one.
   std::vector<TBE_Archive> translationMemories;
 };
+
+// The width "DigitTranslation" asks for ("DBCS", "ASCII", "Unchanged"; anything else unchanged).
+inline zr::AlphanumericWidth AlphanumericWidthOf(const CorePrefs& prefs) {
+  constexpr zr::AlphanumericWidth kWidths[] = {zr::AlphanumericWidth::kFullWidth, zr::AlphanumericWidth::kHalfWidth,
+                                               zr::AlphanumericWidth::kUnchanged};
+  return prefs.digits >= 0 && prefs.digits <= 2 ? kWidths[prefs.digits] : zr::AlphanumericWidth::kUnchanged;
+}
 
 // The decoded form of a preference set that a preferences object caches until it changes.
 struct DecorePrefs {

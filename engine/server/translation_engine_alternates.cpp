@@ -120,14 +120,14 @@ HRESULT TranslationEngine::GenerateChosenInflection(BSTR srcWord, LONG srcPOS, B
     ChosenInflection chosen = InflectAlternate(preferences.Get(), loader_, *session, records, query, chosenIdx);
     if (learnThis != 0) LearnAlternate(preferences.Get(), *session, records[chosen.base].entry);
     *alternateText = SysAllocStringLen(chosen.text.data(), static_cast<UINT>(chosen.text.size()));
-    if (!*alternateText) return E_OUTOFMEMORY;
+    if (!*alternateText) return E_FAIL;
     *alternateSrcPOS = static_cast<LONG>(chosen.info.srcPOS);
     *alternateTrgPOS = chosen.info.trgPOS;
     *alternatesDictWordLen = chosen.info.dictWordLen;
     *alternateDictID = static_cast<LONG>(chosen.dictID);
     return S_OK;
   } catch (...) {
-    return zr::CaughtComResult();
+    return ThrownResultOrFail();
   }
 }
 
@@ -142,7 +142,7 @@ HRESULT TranslationEngine::EnableAlternate(BSTR srcWord, LONG srcPOS, BSTR trgWo
     SwitchAlternate(*session, records[static_cast<size_t>(chosenIdx)].entry, enablex != 0);
     return S_OK;
   } catch (...) {
-    return zr::CaughtComResult();
+    return ThrownResultOrFail();
   }
 }
 

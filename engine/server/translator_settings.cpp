@@ -24,8 +24,7 @@ void DeriveTranslatorSettings(const CorePrefs& prefs, TranslatorSettings& settin
   for (size_t i = 0; i < settings.translationOptions.size(); ++i)
     settings.translationOptions[i] = static_cast<uint32_t>(prefs.auxVerbs[i]);
   if (prefs.you == 0 || prefs.you == 1) settings.removeYou = static_cast<uint32_t>(prefs.you);
-  static constexpr uint32_t kDigitModes[] = {2, 1, 0};  // "DBCS", "ASCII", "Unchanged"
-  settings.digitMode = prefs.digits >= 0 && prefs.digits <= 2 ? kDigitModes[prefs.digits] : 0u;
+  settings.digitMode = static_cast<uint32_t>(AlphanumericWidthOf(prefs));
 }
 
 TranslatorSettings SentenceTranslatorSettings(const CorePrefs& prefs) {

@@ -294,6 +294,38 @@ TEST_F(AlternateWordsSessionTest, AChoiceIsGivenInTheClickedWordsInflection) {
   }
 }
 
+TEST_F(AlternateWordsSessionTest, LettersAndDigitsComeInTheWidthThePreferencesAsk) {
+  const std::string stored = Sjis(u8"{ＤＶＤ２}");
+  FinePOS_EX disc = Reading("CD", "N", {{"{CD}", "N"}, {stored, "N"}});
+  Paraphrase_EX chosen;
+  for (ForwardIterator<Paraphrase_EX> t = disc.GetParaphrases(); !t.AtEnd(); t.Advance())
+    if (t.Current().GetText() == stored) chosen = t.Current();
+  AltWordInfo info;
+  info.trgPOS = 11;
+  info.dictWordLen = kUnknownStemLength;
+  info.srcPOS = static_cast<uint32_t>(GrammarCodeToTableValue(Code("N")));
+  struct Case {
+    AlphanumericWidth width;
+    std::vector<std::string> texts;  // the clicked word's translation first, then the chosen one
+  } cases[] = {
+      {AlphanumericWidth::kUnchanged, {"CD", Sjis(u8"ＤＶＤ２")}},
+      {AlphanumericWidth::kFullWidth, {Sjis(u8"ＣＤ"), Sjis(u8"ＤＶＤ２")}},
+      {AlphanumericWidth::kHalfWidth, {"CD", "DVD2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.width));
+    // The clicked word was written in the same width by the translation.
+    const std::string clicked = c.texts[0];
+    std::vector<std::string> texts;
+    session = AlternateWordsSession::Create("CD", clicked, info, {{dictionary}, c.width},
+                                            [&](const AlternateReport& r) { texts.push_back(r.targetText); });
+    EXPECT_EQ(texts, c.texts);
+    AltWordInfo out;
+    DictHandlePair pair{disc, chosen};
+    EXPECT_EQ(GenerateChosenInflection(out, clicked, info, *session, &pair), c.texts[1]);
+  }
+}
+
 TEST_F(AlternateWordsSessionTest, OtherWordsMatchByFormClassAndLemma) {
   Reading("buy", "VT01", {{Sjis(u8"{か}w-"), "VCw"}});
   AltWordInfo info;

@@ -7,16 +7,21 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/server/alternate_words_info.h"
 #include "engine/server/memory_source_sink.h"
 #include "engine/server/preference_failures.h"
 #include "engine/server/server_module.h"
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/server/tests/translation_test_support.h"
 #include "engine/text/tests/caller_objects.h"
+#include "engine/text/user_canceled_exception.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
@@ -341,6 +346,39 @@ TEST_F(EngineTranslationTest, AlternatesReportTheirFailuresOnceAndAnswerThem) {
     if (!c.logged.empty() && c.logged[1] == 13) {
       EXPECT_EQ(errors->errors[0].arg1, std::to_string(E_ACCESSDENIED)) << "the HRESULT goes with the report";
     }
+  }
+}
+
+// The two answers of the alternate-word methods for a failure: inflecting one word names
+// exhausted memory and hides a busy dictionary; inflecting into a sentence, and inflecting or
+// switching through the array interface, pass a thrown HRESULT on and answer all else E_FAIL.
+TEST(AlternateWordFailures, EachMethodGroupAnswersItsOwnTable) {
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    HRESULT oneWord;
+    HRESULT others;
+  } cases[] = {
+      {"exhausted memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, E_FAIL},
+      {"a thrown HRESULT", [] { throw zr::ComError(E_ACCESSDENIED); }, E_ACCESSDENIED, E_ACCESSDENIED},
+      {"a busy dictionary", [] { throw zr::ComError(static_cast<HRESULT>(0x80040265)); }, E_FAIL,
+       static_cast<HRESULT>(0x80040265)},
+      {"a cancel", [] { throw UserCanceledException(); }, E_ABORT, E_ABORT},
+      {"a bad index", [] { throw zr::ComError(E_INVALIDARG); }, E_INVALIDARG, E_INVALIDARG},
+      {"another failure", [] { throw std::runtime_error("broken"); }, E_FAIL, E_FAIL},
+  };
+  auto answer = [](const std::function<void()>& fail, HRESULT (*table)()) {
+    try {
+      fail();
+    } catch (...) {
+      return table();
+    }
+    return S_OK;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(answer(c.fail, &InflectionFailure), c.oneWord);
+    EXPECT_EQ(answer(c.fail, &ThrownResultOrFail), c.others);
   }
 }
 
