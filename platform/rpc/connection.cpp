@@ -662,8 +662,11 @@ namespace {
 bool IsRefusal(HRESULT hr) { return hr == RPC_E_CALL_REJECTED || hr == RPC_E_SERVERCALL_RETRYLATER; }
 
 // Sends a call with `send` and again while the peer's apartment refuses it as its filter says
-// and this thread's filter asks for another try (pausing while its own apartment is served).
+// and this thread's filter asks for another try (pausing while its own apartment is served). A
+// thread serving a call from another process passes the refusal back as it is: the caller there
+// decides.
 HRESULT SendRefusable(const std::function<HRESULT()>& send) {
+  if (CallerGoneEvent()) return send();
   return SendRetryingRefusals(0, send, PauseServingApartment);
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -365,17 +366,19 @@ TEST(ConnectionRemoteInvoke, ABusyAnswerIsSentAgainAsTheCallersFilterSays) {
     const char* name;
     int busyAnswers;
     bool callerFilter;
+    bool relaying;  // the caller serves a call from a third process
     DWORD retryAnswer;
     HRESULT expected;
     int runs;
     size_t sends;
     size_t rejections;
   } cases[] = {
-      {"retried at once until free", 2, true, 0, S_OK, 1, 3, 2},
-      {"retried after a pause", 1, true, 150, S_OK, 1, 2, 1},
-      {"given up", 3, true, 0xFFFFFFFF, RPC_E_CALL_REJECTED, 0, 1, 1},
-      {"caller without a filter", 1, false, 0, RPC_E_CALL_REJECTED, 0, 1, 0},
-      {"never busy", 0, true, 0, S_OK, 1, 1, 0},
+      {"retried at once until free", 2, true, false, 0, S_OK, 1, 3, 2},
+      {"retried after a pause", 1, true, false, 150, S_OK, 1, 2, 1},
+      {"given up", 3, true, false, 0xFFFFFFFF, RPC_E_CALL_REJECTED, 0, 1, 1},
+      {"caller without a filter", 1, false, false, 0, RPC_E_CALL_REJECTED, 0, 1, 0},
+      {"never busy", 0, true, false, 0, S_OK, 1, 1, 0},
+      {"relayed back as it is to a third process", 1, true, true, 0, RPC_E_SERVERCALL_RETRYLATER, 0, 1, 0},
   };
   static CallPool* pool = new CallPool;  // its threads live as long as the process
   for (const Case& c : cases) {
@@ -411,6 +414,9 @@ TEST(ConnectionRemoteInvoke, ABusyAnswerIsSentAgainAsTheCallersFilterSays) {
     std::thread([&] {
       CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
       if (c.callerFilter) CoRegisterMessageFilter(callerFilter.Get(), nullptr);
+      UniqueHandle gone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+      std::optional<ServingCallScope> relaying;
+      if (c.relaying) relaying.emplace(gone.Get());
       WireReader in(ref.Bytes().data() + kFrameHeaderSize, ref.BodySize());
       ComPtr<IDispatch> proxy;
       ASSERT_TRUE(client->ReadObject(in, IID_IDispatch, reinterpret_cast<IUnknown**>(proxy.ReleaseAndGetAddressOf())));
