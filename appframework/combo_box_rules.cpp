@@ -84,6 +84,13 @@ DroppedList DropListPlace(int itemCount, int itemHeight, int boxBottom, bool ove
   return list;
 }
 
+RECT DroppedListRect(const RECT& box, int width, const DroppedList& place, const RECT& workArea, const RECT* topLevel) {
+  RECT rect{box.left, place.top, box.left + width, place.top + place.height};
+  zr::ui::FitRectInRect(rect, workArea.left, workArea.top, workArea.right, workArea.bottom);
+  if (topLevel) zr::ui::FitRectInRect(rect, topLevel->left, topLevel->top, topLevel->right, topLevel->bottom);
+  return rect;
+}
+
 int FitComboWidth(int textWidth, const std::vector<int>& itemWidths, int maxWidth) {
   int width = std::max(textWidth, kMinTextWidth);
   for (int w : itemWidths) width = std::max(width, w);

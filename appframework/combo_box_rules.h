@@ -49,6 +49,11 @@ struct DroppedList {
 // the box.
 DroppedList DropListPlace(int itemCount, int itemHeight, int boxBottom, bool overBox, int currentItem);
 
+// The dropped list's rectangle (screen coordinates): the box's left, `width` wide, top and height
+// as `place` gives them; shrunk and moved into the work area, then, when `topLevel` is given, into
+// that window's rectangle too.
+RECT DroppedListRect(const RECT& box, int width, const DroppedList& place, const RECT& workArea, const RECT* topLevel);
+
 // The width that fits the text and the widest item (at least 20, plus 26 for the frame and the
 // arrow), limited to a positive maximum.
 int FitComboWidth(int textWidth, const std::vector<int>& itemWidths, int maxWidth);
@@ -59,6 +64,14 @@ constexpr long kComboKindBits = 0x0003;
 // and in a disabled box.
 inline bool ComboFieldReadOnly(long style, bool editableText, bool enabled) {
   return ((style & kComboKindBits) != 0 && !editableText) || !enabled;
+}
+
+// What fills the text field's background: its own colour while it is editable in an enabled box;
+// white while it is read-only; the scroll bar's colour while the box is disabled.
+enum class ComboFieldFill { kOwn, kWhite, kScrollBar };
+inline ComboFieldFill ComboFieldBackground(bool readOnly, bool boxEnabled) {
+  if (!boxEnabled) return ComboFieldFill::kScrollBar;
+  return readOnly ? ComboFieldFill::kWhite : ComboFieldFill::kOwn;
 }
 
 // The point size of the box's text: at most 9.

@@ -43,6 +43,8 @@ wxBitmap LoadBitmapResource(int number) {
   return xpm ? zr::ui::BitmapFromXpmText(*xpm) : wxBitmap();
 }
 
+RECT RectOf(const wxRect& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
+
 wxColour ColourOf(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 }  // namespace
@@ -68,6 +70,7 @@ wxBitmap PopupMenuButton::Picture() const {
 ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long kindStyle)
     : wxPanel(parent, id, position, size, wxBORDER_NONE | wxTAB_TRAVERSAL), kindStyle_(kindStyle) {
   field_ = new EditText_Led(this, kComboTextFieldId, true);
+  fieldBackground_ = field_->StyleGetBackground(wxSTC_STYLE_DEFAULT);
   button_ = new PopupMenuButton(this, kComboButtonId);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
@@ -97,6 +100,10 @@ ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& posit
   });
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
     if (!DropListForKey(event)) event.Skip();
+  });
+  // Escape is not typed into the field (nor refused as a character).
+  field_->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_ESCAPE) event.Skip();
   });
   // A click on a read-only field drops the list.
   field_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -151,6 +158,18 @@ bool ComboBox_Led::DropListForKey(wxKeyEvent& event) {
 void ComboBox_Led::UpdateReadOnly() {
   const bool readOnly = ComboFieldReadOnly(kindStyle_, editableText, IsEnabled());
   if (field_->GetReadOnly() != readOnly) field_->SetReadOnly(readOnly);
+  wxColour fill = fieldBackground_;
+  switch (ComboFieldBackground(readOnly, IsEnabled())) {
+    case ComboFieldFill::kOwn: break;
+    case ComboFieldFill::kWhite: fill = *wxWHITE; break;
+    case ComboFieldFill::kScrollBar: fill = wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR); break;
+  }
+  // The default style and the style of plain text (a new default font copies the default style
+  // to every style).
+  for (int style : {wxSTC_STYLE_DEFAULT, 0}) {
+    if (field_->StyleGetBackground(style) != fill) field_->StyleSetBackground(style, fill);
+  }
+  field_->Refresh();
 }
 
 void ComboBox_Led::Place() {
@@ -248,19 +267,20 @@ void ComboBox_Led::ShowPopupList() {
   list_->SetCaretItem(current, false, true);
 
   wxRect box = GetScreenRect();
+  RECT topLevel{};
+  if (wxWindow* window = wxGetTopLevelParent(this)) topLevel = RectOf(window->GetScreenRect());
   int itemHeight = list_->GetItemHeight(0);
-  DroppedList place = DropListPlace(items_.GetCount(), itemHeight, box.GetBottom() + 1, false, current);
+  DroppedList place = DropListPlace(items_.GetCount(), itemHeight, box.GetBottom() + 1, listOverBox, current);
   wxClientDC dc(list_);
   dc.SetFont(list_->ListFont());
   int width = box.width;
   std::vector<std::u16string> shown;
   list_->GetItemTexts(shown, 0, list_->GetItemCount() - 1);
   for (const std::u16string& text : shown) width = std::max(width, dc.GetTextExtent(FromUtf16(text)).x + 6);
-  wxRect rect(box.x, place.top, width, place.height);
   int display = wxDisplay::GetFromWindow(this);
-  wxRect work = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
-  RECT fitted{rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1};
-  zr::ui::FitRectInRect(fitted, work.x, work.y, work.GetRight() + 1, work.GetBottom() + 1);
+  RECT fitted = DroppedListRect(RectOf(box), width, place,
+                                RectOf(wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea()),
+                                listInsideTopLevel ? &topLevel : nullptr);
   popup_->SetSize(fitted.left, fitted.top, fitted.Width(), fitted.Height());
   list_->SetSize(0, 0, fitted.Width(), fitted.Height());
   list_->MakeCaretVisible();

@@ -83,7 +83,13 @@ class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
   // Lets a box of a combo-box kind keep an editable text field (applied at the next resize or
   // enabling, or by UpdateReadOnly).
   bool editableText = false;
+  // The field's read-only state, and its background: its own colour while editable, white while
+  // read-only, the scroll bar's colour while the box is disabled.
   void UpdateReadOnly();
+  // The dropped list lies with its current item over the box (else below the box).
+  bool listOverBox = false;
+  // The dropped list is kept inside the box's top-level window as well as on the work area.
+  bool listInsideTopLevel = false;
 
  private:
   // The dropped list's choice: the list goes and the item is selected, the parent told.
@@ -100,5 +106,6 @@ class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
   PopupListBox* list_ = nullptr;
   bool settingText_ = false;
   long kindStyle_;
+  wxColour fieldBackground_;  // the field's own background colour
   LOGFONTA listFont_;
 };

@@ -9,6 +9,7 @@ constexpr int kProbeState = 1;
 constexpr int kProbeOpenAlert = 2;
 constexpr int kProbeCloseAlert = 3;
 constexpr int kProbeQuit = 4;
+constexpr int kProbeBusyFor = 5;
 
 constexpr long kProbeOnUiThread = 1;
 constexpr long kProbeWindowShown = 2;

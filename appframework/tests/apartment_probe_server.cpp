@@ -4,10 +4,12 @@
 //
 // The object's methods, by dispid: 1 State (bit 0: the call runs on the user-interface thread,
 // bit 1: the main window is on the screen, bit 2: an alert is open), 2 OpenAlert (opens alert 304
-// after the call has returned), 3 CloseAlert, 4 Quit.
+// after the call has returned), 3 CloseAlert, 4 Quit, 5 BusyFor (milliseconds: the program is busy,
+// its message filter refusing calls, for that long from now).
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
 
 #include "appframework/alerts.h"
 #include "appframework/app_com_module.h"
@@ -57,6 +59,11 @@ class ProbeApp : public AppBase {
   void CloseAlert() {
     if (alert_) alert_->EndModal(1);
   }
+  void BusyFor(int milliseconds) {
+    if (!MessageFilter() || busy_.IsRunning()) return;
+    MessageFilter()->BeginBusyState();
+    busy_.StartOnce(milliseconds);
+  }
   void Quit() {
     CallAfter([this] { frame_->Close(); });
   }
@@ -64,6 +71,7 @@ class ProbeApp : public AppBase {
  protected:
   bool AppInitInstance() override {
     AlertSink().whenShown = [this](wxDialog& dialog) { alert_ = &dialog; };
+    busy_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { MessageFilter()->EndBusyState(); });
     auto factory = [] { return zr::ComPtr<IUnknown>(zr::MakeObject<zr::ClassFactory<Probe>>()->Identity()); };
     if (!module_.SetUp({{kProbeClass, factory}}, {}, AppTemplateCommandLine(), zr::ModulePath())) return false;
     frame_ = new wxFrame(nullptr, wxID_ANY, "apartment probe", wxPoint(40, 40), wxSize(320, 200));
@@ -82,9 +90,10 @@ class ProbeApp : public AppBase {
   AppComModule module_;
   wxFrame* frame_ = nullptr;
   wxDialog* alert_ = nullptr;
+  wxTimer busy_;
 };
 
-HRESULT Probe::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) {
+HRESULT Probe::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) {
   switch (id) {
     case kProbeState:
       if (result) {
@@ -95,6 +104,10 @@ HRESULT Probe::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* resul
     case kProbeOpenAlert: g_app->OpenAlert(); return S_OK;
     case kProbeCloseAlert: g_app->CloseAlert(); return S_OK;
     case kProbeQuit: g_app->Quit(); return S_OK;
+    case kProbeBusyFor:
+      if (!params || params->cArgs != 1 || params->rgvarg[0].vt != VT_I4) return DISP_E_BADPARAMCOUNT;
+      g_app->BusyFor(params->rgvarg[0].lVal);
+      return S_OK;
   }
   return DISP_E_MEMBERNOTFOUND;
 }

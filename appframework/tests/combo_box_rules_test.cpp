@@ -67,6 +67,35 @@ TEST(ComboBoxPlacementTest, ListHeightScrollBarAndPlace) {
   EXPECT_EQ(DropListPlace(12, 16, 0, false, 0).height, 197);
 }
 
+TEST(ComboBoxPlacementTest, TheDroppedListStaysInTheWorkAreaAndOnRequestInTheTopLevelWindow) {
+  const RECT box{100, 300, 300, 324};
+  const RECT work{0, 0, 1024, 740};
+  const RECT window{50, 50, 320, 450};
+  const RECT small{0, 0, 200, 100};
+  struct Case {
+    const char* name;
+    RECT box;
+    bool overBox;
+    int current;
+    const RECT* topLevel;
+    RECT expected;
+  } cases[] = {
+      {"below the box", box, false, 3, nullptr, {100, 324, 350, 489}},
+      {"current item over the box", box, true, 3, nullptr, {100, 260, 350, 425}},
+      {"no current item: below the box", box, true, -1, nullptr, {100, 324, 350, 489}},
+      {"moved up off the work area's bottom", {100, 700, 300, 724}, false, 0, nullptr, {100, 575, 350, 740}},
+      {"moved left and up into the window", box, false, 0, &window, {70, 285, 320, 450}},
+      {"shrunk to a smaller window", box, false, 0, &small, {0, 0, 200, 100}},
+  };
+  for (const Case& c : cases) {
+    DroppedList place = DropListPlace(10, 16, c.box.bottom, c.overBox, c.current);
+    RECT rect = DroppedListRect(c.box, 250, place, work, c.topLevel);
+    EXPECT_EQ(std::tie(rect.left, rect.top, rect.right, rect.bottom),
+              std::tie(c.expected.left, c.expected.top, c.expected.right, c.expected.bottom))
+        << c.name;
+  }
+}
+
 TEST(ComboBoxPlacementTest, WidthFitsTextAndItems) {
   EXPECT_EQ(FitComboWidth(5, {}, 0), 46);
   EXPECT_EQ(FitComboWidth(40, {30, 90}, 0), 116);

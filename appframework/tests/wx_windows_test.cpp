@@ -6,9 +6,11 @@
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/popupwin.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -598,6 +600,53 @@ TEST_F(WxTest, ADropDownListBoxHasAReadOnlyFieldAndDropsItsListOnArrowsAndClicks
   EXPECT_FALSE(plain->TextField()->GetReadOnly());
 }
 
+TEST_F(WxTest, EscapeInTheComboFieldIsNeitherTypedNorRefused) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 24));
+  auto* plain = new EditText_Led(&frame, 1200, true);
+  auto typeInto = [](wxWindow* window, int key) {
+    wxKeyEvent typed(wxEVT_CHAR);
+    typed.m_keyCode = key;
+    typed.m_uniChar = key;
+    window->GetEventHandler()->ProcessEvent(typed);
+    wxTheApp->ProcessPendingEvents();
+  };
+  typeInto(combo->TextField(), WXK_ESCAPE);
+  EXPECT_TRUE(alerts.sink.shown.empty()) << "Escape is ignored in the combo box's field";
+  EXPECT_EQ(combo->GetText(), u"");
+  // A field of its own refuses it as a control character.
+  typeInto(plain, WXK_ESCAPE);
+  ASSERT_EQ(alerts.sink.shown.size(), 1u);
+  EXPECT_EQ(alerts.sink.shown[0].text, "Invalid character: '0x1b' cannot be entered here.");
+}
+
+TEST_F(WxTest, TheComboFieldsBackgroundShowsWhetherItCanBeTypedIn) {
+  wxFrame frame(nullptr, wxID_ANY, "combo");
+  auto* typed = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 24));
+  auto* listed = new ComboBox_Led(&frame, 1301, wxPoint(0, 30), wxSize(200, 24), kComboKindBits);
+  const wxColour own = EditText_Led(&frame, 1200, true).StyleGetBackground(wxSTC_STYLE_DEFAULT);
+  const wxColour scrollBar = wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR);
+  auto background = [](ComboBox_Led* combo) {
+    EXPECT_EQ(combo->TextField()->StyleGetBackground(wxSTC_STYLE_DEFAULT), combo->TextField()->StyleGetBackground(0));
+    return combo->TextField()->StyleGetBackground(0);
+  };
+  EXPECT_EQ(background(typed), own);
+  EXPECT_EQ(background(listed), *wxWHITE);
+  for (ComboBox_Led* combo : {typed, listed}) {
+    combo->Enable(false);
+    EXPECT_EQ(background(combo), scrollBar);
+    // A new font copies the default style to every style: the colour stays.
+    combo->SetLanguage(u"Japanese");
+    EXPECT_EQ(background(combo), scrollBar);
+  }
+  typed->Enable(true);
+  EXPECT_EQ(background(typed), own);
+  listed->editableText = true;
+  listed->Enable(true);
+  EXPECT_EQ(background(listed), own);
+}
+
 TEST_F(WxTest, TheComboBoxFitsItsWidthToTextAndItems) {
   wxFrame frame(nullptr, wxID_ANY, "combo");
   auto* combo = new ComboBox_Led(&frame, 1300, wxPoint(5, 7), wxSize(300, 24));
@@ -777,6 +826,39 @@ void WaitForAPaint(wxWindow* window) {
     window->Update();
     wxMilliSleep(10);
   }
+}
+
+TEST_F(WxTest, TheDroppedListLiesOverTheBoxOrInsideTheWindowWhenAsked) {
+  // A dialog: the window manager keeps its size (it fills the screen with frames).
+  wxDialog window(nullptr, wxID_ANY, "combo", wxDefaultPosition, wxSize(320, 140));
+  auto* combo = new ComboBox_Led(&window, 1300, wxPoint(10, 10), wxSize(200, 24));
+  for (int i = 0; i < 30; ++i) combo->AppendItem(u"item " + std::u16string(1, static_cast<char16_t>(u'A' + i)));
+  combo->SetCurSel(3);
+  window.Show();
+  WaitForAPaint(combo);
+  auto dropped = [&] {
+    combo->ShowPopupList();
+    auto* popup = static_cast<wxPopupTransientWindow*>(combo->PopupList()->GetParent());
+    wxRect rect = popup->GetScreenRect();
+    popup->Dismiss();
+    return rect;
+  };
+  const wxRect box = combo->GetScreenRect();
+  const wxRect below = dropped();
+  EXPECT_EQ(below.y, box.GetBottom() + 1);
+  EXPECT_EQ(below.height, 200);
+  const int itemHeight = combo->PopupList()->GetItemHeight(0);
+
+  combo->listOverBox = true;
+  EXPECT_EQ(dropped().y, box.GetBottom() + 1 - 4 * itemHeight) << "item 3 lies over the box";
+  combo->listOverBox = false;
+
+  const wxRect bounds = window.GetScreenRect();
+  ASSERT_GT(below.GetBottom(), bounds.GetBottom()) << "the list reaches below the window";
+  combo->listInsideTopLevel = true;
+  const wxRect inside = dropped();
+  EXPECT_TRUE(bounds.Contains(inside)) << "kept inside the window";
+  EXPECT_EQ(inside.height, std::min(200, bounds.height));
 }
 
 TEST_F(WxTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) {

@@ -202,10 +202,7 @@ HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
   // Serving a call from another process, the refusal goes back as it is: the caller's own filter
   // there decides.
   if (call.caller == 0) return send();
-  return SendRetryingRefusals(owner, send, [](DWORD milliseconds) {
-    UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (never) WaitServingApartmentFor(never.Get(), milliseconds);
-  });
+  return SendRetryingRefusals(owner, send, PauseServingApartment);
 }
 
 // The channel of proxies to an object of a single-threaded apartment.
@@ -351,6 +348,11 @@ ServingCallScope::ServingCallScope(HANDLE callerGone) : previous_(t_callerGone) 
 ServingCallScope::~ServingCallScope() { t_callerGone = previous_; }
 
 void WaitServingApartment(HANDLE done) { WaitServingApartmentFor(done, INFINITE); }
+
+void PauseServingApartment(DWORD milliseconds) {
+  UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (never) WaitServingApartmentFor(never.Get(), milliseconds);
+}
 
 }  // namespace zr
 

@@ -90,6 +90,10 @@ HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work);
 // (message_filter.h); any other caller simply waits.
 void WaitServingApartment(HANDLE done);
 
+// Lets `milliseconds` pass as WaitServingApartment waits: the pause before a call refused as busy
+// is sent again, during which calls into the caller's own apartment still run.
+void PauseServingApartment(DWORD milliseconds);
+
 // A manual-reset event that is set once the caller of the call from another process that this
 // thread is serving has gone (its connection closed); null when the thread serves no such call.
 // Valid until that call returns. Work the call runs for its caller elsewhere (on a worker thread,

@@ -18,6 +18,7 @@
 #include "platform/com/com_values.h"
 #include "platform/com/error_info.h"
 #include "platform/com/marshal.h"
+#include "platform/com/message_filter.h"
 #include "platform/kernel/unique_handle.h"
 #include "platform/rpc/call_pool.h"
 #include "platform/rpc/running_object_table.h"
@@ -656,6 +657,21 @@ HRESULT Connection::ReadReplyObject(WireReader& in, REFIID riid, void** ppv) {
 
 // ---- Calling the peer -------------------------------------------------------------------------
 
+namespace {
+
+bool IsRefusal(HRESULT hr) { return hr == RPC_E_CALL_REJECTED || hr == RPC_E_SERVERCALL_RETRYLATER; }
+
+// Sends a call with `send` and again while the peer's apartment refuses it as its filter says
+// and this thread's filter asks for another try (pausing while its own apartment is served). A
+// thread serving a call from another process passes the refusal back as it is: the caller there
+// decides.
+HRESULT SendRefusable(const std::function<HRESULT()>& send) {
+  if (CallerGoneEvent()) return send();
+  return SendRetryingRefusals(0, send, PauseServingApartment);
+}
+
+}  // namespace
+
 HRESULT Connection::RemoteInvoke(uint64_t id, REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params,
                                  VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
   if (!params || (params->cArgs && !params->rgvarg) || (params->cNamedArgs && !params->rgdispidNamedArgs) ||
@@ -668,111 +684,119 @@ HRESULT Connection::RemoteInvoke(uint64_t id, REFIID iid, DISPID dispid, WORD fl
     constexpr WORD kPuts = DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF;
     method = FindMember(*info, dispid, (flags & kPuts) ? (flags & kPuts) : flags);
   }
-  const UINT count = params->cArgs;
-  WireWriter request;
-  request.U64(id);
-  request.Guid(iid);
-  request.I32(dispid);
-  request.U16(flags);
-  request.U32(count);
-  request.U32(params->cNamedArgs);
-  for (UINT k = 0; k < params->cNamedArgs; ++k) request.I32(params->rgdispidNamedArgs[k]);
-  std::vector<uint8_t> outOnly(count, 0);
-  UINT byrefCount = 0;
-  for (UINT k = 0; k < count; ++k) {
-    const VARIANT& arg = params->rgvarg[k];
-    const ParamInfo* p = ParamOf(method, k, *params);
-    HRESULT hr = S_OK;
-    if (arg.vt & VT_BYREF) {
-      VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
-      if (!arg.byref || !IsByrefTargetType(base)) {
-        if (argErr) *argErr = k;
-        return DISP_E_TYPEMISMATCH;
-      }
-      ++byrefCount;
-      outOnly[k] = p && (p->flags & kParamOut) && !(p->flags & kParamIn);
-      request.U8(1);
-      request.U16(arg.vt);
-      request.U8(outOnly[k] ? 0 : 1);
-      if (!outOnly[k]) {
-        if (base == VT_VARIANT) {
-          hr = WriteVariant(request, *arg.pvarVal, *this);
-        } else {
-          VARIANT value;
-          value.vt = base;
-          value.llVal = 0;
-          std::memcpy(&value.llVal, arg.byref, TargetSize(base));
-          hr = WriteVariant(request, value, *this);
-        }
-      }
-    } else {
-      request.U8(0);
-      if (p && p->iid && (arg.vt == VT_UNKNOWN || arg.vt == VT_DISPATCH)) {
-        request.U16(arg.vt);
-        hr = WriteObject(request, arg.punkVal, *p->iid);
-      } else {
-        hr = WriteVariant(request, arg, *this);
-      }
-    }
-    if (FAILED(hr)) {
-      if (argErr) *argErr = k;
-      return hr == DISP_E_BADVARTYPE ? DISP_E_BADVARTYPE : RPC_E_CLIENT_CANTMARSHAL_DATA;
-    }
-  }
-  request.U8(result ? 1 : 0);
-
   ComPtr<IErrorInfo> errorInfo;
-  // The whole reply is read into owners before any output is given to the caller, so that a
-  // malformed reply leaves the caller's result, exception and by-reference arguments untouched.
-  ReplyDecoder decode = [&](HRESULT hr, WireReader& in) -> HRESULT {
-    uint32_t failedArg = 0;
-    ExcepInfo excep;
-    uint8_t hasResult = 0;
-    uint32_t outputs = 0;
-    if (!in.U32(&failedArg) || !ReadException(in, excep) || !ReadErrorInfo(in, &errorInfo) || !in.U8(&hasResult) ||
-        hasResult > 1) {
-      return RPC_E_INVALID_DATA;
-    }
-    Variant value;
-    if (hasResult && !ReadVariant(in, value.Get(), *this)) return RPC_E_INVALID_DATA;
-    if (!in.U32(&outputs) || outputs != byrefCount) return RPC_E_INVALID_DATA;
-    std::vector<Variant> received(count);
+  // Each send writes the request anew: the peer counted a reference for every object it received
+  // and gave them back with its refusal.
+  HRESULT hr = SendRefusable([&]() -> HRESULT {
+    errorInfo = nullptr;
+    const UINT count = params->cArgs;
+    WireWriter request;
+    request.U64(id);
+    request.Guid(iid);
+    request.I32(dispid);
+    request.U16(flags);
+    request.U32(count);
+    request.U32(params->cNamedArgs);
+    for (UINT k = 0; k < params->cNamedArgs; ++k) request.I32(params->rgdispidNamedArgs[k]);
+    std::vector<uint8_t> outOnly(count, 0);
+    UINT byrefCount = 0;
     for (UINT k = 0; k < count; ++k) {
       const VARIANT& arg = params->rgvarg[k];
-      if (!(arg.vt & VT_BYREF)) continue;
-      const VARIANT* out = received[k].Get();
-      if (!ReadVariant(in, received[k].Get(), *this)) return RPC_E_INVALID_DATA;
-      VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
-      bool interfaceTarget = base == VT_UNKNOWN || base == VT_DISPATCH;
-      if (base != VT_VARIANT && out->vt != base && !(interfaceTarget && out->vt == VT_EMPTY)) return RPC_E_INVALID_DATA;
+      const ParamInfo* p = ParamOf(method, k, *params);
+      HRESULT hr = S_OK;
+      if (arg.vt & VT_BYREF) {
+        VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
+        if (!arg.byref || !IsByrefTargetType(base)) {
+          if (argErr) *argErr = k;
+          return DISP_E_TYPEMISMATCH;
+        }
+        ++byrefCount;
+        outOnly[k] = p && (p->flags & kParamOut) && !(p->flags & kParamIn);
+        request.U8(1);
+        request.U16(arg.vt);
+        request.U8(outOnly[k] ? 0 : 1);
+        if (!outOnly[k]) {
+          if (base == VT_VARIANT) {
+            hr = WriteVariant(request, *arg.pvarVal, *this);
+          } else {
+            VARIANT value;
+            value.vt = base;
+            value.llVal = 0;
+            std::memcpy(&value.llVal, arg.byref, TargetSize(base));
+            hr = WriteVariant(request, value, *this);
+          }
+        }
+      } else {
+        request.U8(0);
+        if (p && p->iid && (arg.vt == VT_UNKNOWN || arg.vt == VT_DISPATCH)) {
+          request.U16(arg.vt);
+          hr = WriteObject(request, arg.punkVal, *p->iid);
+        } else {
+          hr = WriteVariant(request, arg, *this);
+        }
+      }
+      if (FAILED(hr)) {
+        if (argErr) *argErr = k;
+        return hr == DISP_E_BADVARTYPE ? DISP_E_BADVARTYPE : RPC_E_CLIENT_CANTMARSHAL_DATA;
+      }
     }
-    if (!in.AtEnd()) return RPC_E_INVALID_DATA;
+    request.U8(result ? 1 : 0);
 
-    if (result && hasResult) *result = value.Detach();
-    if (excepInfo) *excepInfo = excep.Detach();
-    if (argErr) *argErr = failedArg;
-    for (UINT k = 0; k < count; ++k) {
-      VARIANT& arg = params->rgvarg[k];
-      if (!(arg.vt & VT_BYREF)) continue;
-      VARIANT out = received[k].Detach();
-      VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
-      if (base == VT_VARIANT) {
-        VariantClear(arg.pvarVal);
-        *arg.pvarVal = out;
-        continue;
+    // The whole reply is read into owners before any output is given to the caller, so that a
+    // malformed reply leaves the caller's result, exception and by-reference arguments untouched.
+    ReplyDecoder decode = [&](HRESULT hr, WireReader& in) -> HRESULT {
+      uint32_t failedArg = 0;
+      ExcepInfo excep;
+      uint8_t hasResult = 0;
+      uint32_t outputs = 0;
+      if (!in.U32(&failedArg) || !ReadException(in, excep) || !ReadErrorInfo(in, &errorInfo) || !in.U8(&hasResult) ||
+          hasResult > 1) {
+        return RPC_E_INVALID_DATA;
       }
-      if (!outOnly[k]) {
-        VARIANT old;
-        old.vt = base;
-        old.llVal = 0;
-        std::memcpy(&old.llVal, arg.byref, TargetSize(base));
-        VariantClear(&old);
+      Variant value;
+      if (hasResult && !ReadVariant(in, value.Get(), *this)) return RPC_E_INVALID_DATA;
+      if (!in.U32(&outputs) || outputs != byrefCount) return RPC_E_INVALID_DATA;
+      std::vector<Variant> received(count);
+      for (UINT k = 0; k < count; ++k) {
+        const VARIANT& arg = params->rgvarg[k];
+        if (!(arg.vt & VT_BYREF)) continue;
+        const VARIANT* out = received[k].Get();
+        if (!ReadVariant(in, received[k].Get(), *this)) return RPC_E_INVALID_DATA;
+        VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
+        bool interfaceTarget = base == VT_UNKNOWN || base == VT_DISPATCH;
+        if (base != VT_VARIANT && out->vt != base && !(interfaceTarget && out->vt == VT_EMPTY))
+          return RPC_E_INVALID_DATA;
       }
-      std::memcpy(arg.byref, &out.llVal, TargetSize(base));
-    }
-    return hr;
-  };
-  HRESULT hr = Call(Op::kInvoke, request, decode);
+      if (!in.AtEnd()) return RPC_E_INVALID_DATA;
+      // A refused call never ran: the caller's values stay as they are for the next send.
+      if (IsRefusal(hr)) return hr;
+
+      if (result && hasResult) *result = value.Detach();
+      if (excepInfo) *excepInfo = excep.Detach();
+      if (argErr) *argErr = failedArg;
+      for (UINT k = 0; k < count; ++k) {
+        VARIANT& arg = params->rgvarg[k];
+        if (!(arg.vt & VT_BYREF)) continue;
+        VARIANT out = received[k].Detach();
+        VARTYPE base = static_cast<VARTYPE>(arg.vt & ~VT_BYREF);
+        if (base == VT_VARIANT) {
+          VariantClear(arg.pvarVal);
+          *arg.pvarVal = out;
+          continue;
+        }
+        if (!outOnly[k]) {
+          VARIANT old;
+          old.vt = base;
+          old.llVal = 0;
+          std::memcpy(&old.llVal, arg.byref, TargetSize(base));
+          VariantClear(&old);
+        }
+        std::memcpy(arg.byref, &out.llVal, TargetSize(base));
+      }
+      return hr;
+    };
+    return Call(Op::kInvoke, request, decode);
+  });
   if (errorInfo) SetErrorInfo(0, errorInfo.Get());
   return hr;
 }
@@ -781,8 +805,10 @@ HRESULT Connection::RemoteQueryInterface(uint64_t id, REFIID iid) {
   WireWriter request;
   request.U64(id);
   request.Guid(iid);
-  return Call(Op::kQueryInterface, request,
-              [](HRESULT hr, WireReader& in) { return in.AtEnd() ? hr : RPC_E_INVALID_DATA; });
+  return SendRefusable([&] {
+    return Call(Op::kQueryInterface, request,
+                [](HRESULT hr, WireReader& in) { return in.AtEnd() ? hr : RPC_E_INVALID_DATA; });
+  });
 }
 
 HRESULT Connection::RemoteGetIDsOfNames(uint64_t id, LPOLESTR* names, UINT count, DISPID* ids) {
@@ -796,12 +822,14 @@ HRESULT Connection::RemoteGetIDsOfNames(uint64_t id, LPOLESTR* names, UINT count
     while (names[i][units]) ++units;
     request.String(names[i], units * 2, false);
   }
-  return Call(Op::kGetIDsOfNames, request, [&](HRESULT hr, WireReader& in) -> HRESULT {
-    uint32_t n = 0;
-    if (!in.U32(&n) || n != count) return RPC_E_INVALID_DATA;
-    for (UINT i = 0; i < count; ++i)
-      if (!in.I32(&ids[i])) return RPC_E_INVALID_DATA;
-    return in.AtEnd() ? hr : RPC_E_INVALID_DATA;
+  return SendRefusable([&] {
+    return Call(Op::kGetIDsOfNames, request, [&](HRESULT hr, WireReader& in) -> HRESULT {
+      uint32_t n = 0;
+      if (!in.U32(&n) || n != count) return RPC_E_INVALID_DATA;
+      for (UINT i = 0; i < count; ++i)
+        if (!in.I32(&ids[i])) return RPC_E_INVALID_DATA;
+      return in.AtEnd() ? hr : RPC_E_INVALID_DATA;
+    });
   });
 }
 

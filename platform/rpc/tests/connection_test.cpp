@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,7 +16,10 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/com_values.h"
 #include "platform/com/marshal.h"
+#include "platform/com/message_filter.h"
+#include "platform/com/tests/invoke_stub.h"
 #include "platform/kernel/synchronization.h"
+#include "platform/kernel/threads.h"
 #include "platform/rpc/call_pool.h"
 
 namespace zr::rpc {
@@ -317,6 +322,139 @@ TEST(ConnectionServing, ACallBeingServedLearnsThatItsCallerHasGone) {
   server->Close();
   CoRevokeClassObject(cookie);
   CoUninitialize();
+}
+
+// The filter of either side of a call between processes: as the callee's it answers busy to the
+// first `busyAnswers` calls of method kBusyMethod; as the caller's it answers `retryAnswer` to
+// every refusal and records it.
+class BusyFilter final : public ComObject<IMessageFilter> {
+ public:
+  static constexpr DISPID kBusyMethod = 7;
+
+  DWORD HandleInComingCall(DWORD, HTASK caller, DWORD, LPINTERFACEINFO info) override {
+    std::lock_guard lock(mutex);
+    if (!IsEqualIID(info->iid, IID_IDispatch) || info->wMethod != kBusyMethod) return SERVERCALL_ISHANDLED;
+    callers.push_back(caller);
+    if (busyAnswers == 0) return SERVERCALL_ISHANDLED;
+    --busyAnswers;
+    return SERVERCALL_RETRYLATER;
+  }
+  DWORD RetryRejectedCall(HTASK callee, DWORD, DWORD rejectType) override {
+    std::lock_guard lock(mutex);
+    rejections.push_back({callee, rejectType});
+    return retryAnswer;
+  }
+  DWORD MessagePending(HTASK, DWORD, DWORD) override { return PENDINGMSG_WAITDEFPROCESS; }
+
+  std::mutex mutex;
+  int busyAnswers = 0;
+  std::vector<HTASK> callers;
+  DWORD retryAnswer = 0xFFFFFFFF;
+  std::vector<std::pair<HTASK, DWORD>> rejections;
+};
+
+template <typename Ready>
+void WaitUntil(Ready ready) {
+  for (int i = 0; i < 2000 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// An object of a single-threaded apartment in the serving process answers busy; the caller's
+// own filter decides whether the call is sent again. Each send carries an object argument, which
+// the serving side gives back whether it ran the call or not.
+TEST(ConnectionRemoteInvoke, ABusyAnswerIsSentAgainAsTheCallersFilterSays) {
+  struct Case {
+    const char* name;
+    int busyAnswers;
+    bool callerFilter;
+    bool relaying;  // the caller serves a call from a third process
+    DWORD retryAnswer;
+    HRESULT expected;
+    int runs;
+    size_t sends;
+    size_t rejections;
+  } cases[] = {
+      {"retried at once until free", 2, true, false, 0, S_OK, 1, 3, 2},
+      {"retried after a pause", 1, true, false, 150, S_OK, 1, 2, 1},
+      {"given up", 3, true, false, 0xFFFFFFFF, RPC_E_CALL_REJECTED, 0, 1, 1},
+      {"caller without a filter", 1, false, false, 0, RPC_E_CALL_REJECTED, 0, 1, 0},
+      {"never busy", 0, true, false, 0, S_OK, 1, 1, 0},
+      {"relayed back as it is to a third process", 1, true, true, 0, RPC_E_SERVERCALL_RETRYLATER, 0, 1, 0},
+  };
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
+    std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
+    auto calleeFilter = MakeObject<BusyFilter>();
+    calleeFilter->busyAnswers = c.busyAnswers;
+    auto callee = MakeObject<testing::InvokeStub>([&](VARIANT* result) {
+      if (!result) return;
+      result->vt = VT_I4;
+      result->lVal = 77;
+    });
+
+    // The serving process's apartment lends its object to the peer and serves its calls.
+    WireWriter ref;
+    std::atomic<DWORD> owner{0};
+    std::thread serving([&] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      CoRegisterMessageFilter(calleeFilter.Get(), nullptr);
+      EXPECT_EQ(server->WriteObject(ref, callee->Identity(), IID_IDispatch), S_OK);
+      owner = GetCurrentThreadId();
+      MSG msg;
+      while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchApartmentMessage(msg);
+      CoUninitialize();
+    });
+    WaitUntil([&] { return owner != 0; });
+
+    auto callerFilter = MakeObject<BusyFilter>();
+    callerFilter->retryAnswer = c.retryAnswer;
+    std::thread([&] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      if (c.callerFilter) CoRegisterMessageFilter(callerFilter.Get(), nullptr);
+      UniqueHandle gone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+      std::optional<ServingCallScope> relaying;
+      if (c.relaying) relaying.emplace(gone.Get());
+      WireReader in(ref.Bytes().data() + kFrameHeaderSize, ref.BodySize());
+      ComPtr<IDispatch> proxy;
+      ASSERT_TRUE(client->ReadObject(in, IID_IDispatch, reinterpret_cast<IUnknown**>(proxy.ReleaseAndGetAddressOf())));
+      ASSERT_TRUE(proxy);
+      auto lent = MakeObject<Plain>();
+      VARIANT arg;
+      arg.vt = VT_UNKNOWN;
+      arg.punkVal = lent->Identity();
+      DISPPARAMS params{&arg, nullptr, 1, 0};
+      Variant result;
+      EXPECT_EQ(
+          proxy->Invoke(BusyFilter::kBusyMethod, IID_NULL, 0, DISPATCH_METHOD, &params, result.Get(), nullptr, nullptr),
+          c.expected);
+      EXPECT_EQ(result.Get()->vt, c.runs ? VT_I4 : VT_EMPTY);
+      proxy = nullptr;
+      // Every send's argument is given back, down to the test's own reference; the apartment
+      // serves the releases meanwhile.
+      auto references = [&] {
+        lent->AddRef();
+        return lent->Release();
+      };
+      for (int i = 0; i < 2000 && references() != 1; ++i) PauseServingApartment(5);
+      EXPECT_EQ(references(), 1u);
+      EXPECT_EQ(client->ExportCount(), 0u);
+      CoUninitialize();
+    }).join();
+
+    EXPECT_EQ(callee->calls.load(), c.runs);
+    EXPECT_EQ(calleeFilter->callers, std::vector<HTASK>(c.sends, 0)) << "asked about a caller elsewhere";
+    std::vector<std::pair<HTASK, DWORD>> expectedRejections(c.rejections, {0, SERVERCALL_RETRYLATER});
+    EXPECT_EQ(callerFilter->rejections, expectedRejections);
+    WaitUntil([&] { return server->ExportCount() == 0; });
+    EXPECT_EQ(server->ExportCount(), 0u) << "the lent object is given back";
+    PostThreadMessageW(owner, WM_QUIT, 0, 0);
+    serving.join();
+    client->Close();
+    server->Close();
+  }
 }
 
 }  // namespace
