@@ -3966,3 +3966,31 @@ tennis     | N     | noun.mass | テニス/n
 # Word choice: "leave" without an object is departing (出発する: "The train leaves at six", "He
 # left early"); with one it keeps 去る / 残す.
 leave      | VI01  | verb | 出発する/vs-i
+
+# Counters and measures: a measure word with its "of" ("a cup of tea", "two glasses of water", "a
+# piece of cake") is the counter of the number before it (一杯の, 二杯の, 一切れの); a piece of
+# anything else is 一つ. The words alone keep their noun readings. Age: "ten years old" is 十歳.
+# "all" before a stretch of time is the whole of it.
+cup of     | MEASUREUNIT |  | 杯の/n
+cups of    | MEASUREUNIT |  | 杯の/n
+glass of   | MEASUREUNIT |  | 杯の/n
+glasses of | MEASUREUNIT |  | 杯の/n
+bowl of    | MEASUREUNIT |  | 杯の/n
+bowls of   | MEASUREUNIT |  | 杯の/n
+spoonful of | MEASUREUNIT |  | 杯の/n
+piece of   | MEASUREUNIT |  | つの/n
+pieces of  | MEASUREUNIT |  | つの/n
+slice of   | MEASUREUNIT |  | 切れの/n
+slices of  | MEASUREUNIT |  | 切れの/n
+sheet of   | MEASUREUNIT |  | 枚の/n
+sheets of  | MEASUREUNIT |  | 枚の/n
+bottle of  | MEASUREUNIT |  | 本の/n
+bottles of | MEASUREUNIT |  | 本の/n
+years old  | AGEold |  | 歳/n
+year old   | AGEold |  | 歳/n
+all year   | Nnow  |  | 一年中/n
+all week   | Nnow  |  | 一週間ずっと/n
+all summer | Nnow  |  | 夏中/n
+all winter | Nnow  |  | 冬中/n
+all afternoon | Nnow |  | 午後ずっと/n
+all evening | Nnow |  | 晩ずっと/n
