@@ -3986,8 +3986,18 @@ sheet of   | MEASUREUNIT |  | 枚の/n
 sheets of  | MEASUREUNIT |  | 枚の/n
 bottle of  | MEASUREUNIT |  | 本の/n
 bottles of | MEASUREUNIT |  | 本の/n
+pair of    | MEASUREUNIT |  | 組の/n
+pairs of   | MEASUREUNIT |  | 組の/n
 years old  | AGEold |  | 歳/n
 year old   | AGEold |  | 歳/n
+# Round numbers of things: "hundreds of people" (何百もの人々), "a dozen eggs" (一ダースの卵),
+# "a couple of days" (二、三の日).
+hundreds of | DET  | P | 何百もの/adj-pn
+thousands of | DET | P | 何千もの/adj-pn
+dozens of  | DET   | P | 何十もの/adj-pn
+millions of | DET  | P | 何百万もの/adj-pn
+a dozen    | DET   | P | 一ダースの/adj-pn
+a couple of | DET  | P | 二、三の/adj-pn
 all year   | Nnow  |  | 一年中/n
 all week   | Nnow  |  | 一週間ずっと/n
 all summer | Nnow  |  | 夏中/n
