@@ -3998,6 +3998,13 @@ dozens of  | DET   | P | 何十もの/adj-pn
 millions of | DET  | P | 何百万もの/adj-pn
 a dozen    | DET   | P | 一ダースの/adj-pn
 a couple of | DET  | P | 二、三の/adj-pn
+# Halves of a unit of time are lengths of time by themselves ("waited half an hour": 三十分待った).
+half an hour | Nnow |  | 三十分/n
+an hour and a half | Nnow |  | 一時間半/n
+half a day | Nnow  |  | 半日/n
+half a year | Nnow |  | 半年/n
+# "some more" before a noun is a little more of it (もう少しの水).
+some more  | DET   | C | もう少しの/adj-pn
 all year   | Nnow  |  | 一年中/n
 all week   | Nnow  |  | 一週間ずっと/n
 all summer | Nnow  |  | 夏中/n
