@@ -4003,6 +4003,8 @@ half an hour | Nnow |  | 三十分/n
 an hour and a half | Nnow |  | 一時間半/n
 half a day | Nnow  |  | 半日/n
 half a year | Nnow |  | 半年/n
+# "one of these days" is a time in the near future (近いうちに), not one of some days.
+one of these days | Nnow |  | 近いうちに/adv
 # "some more" before a noun is a little more of it (もう少しの水).
 some more  | DET   | C | もう少しの/adj-pn
 all year   | Nnow  |  | 一年中/n
