@@ -4003,6 +4003,9 @@ half an hour | Nnow |  | 三十分/n
 an hour and a half | Nnow |  | 一時間半/n
 half a day | Nnow  |  | 半日/n
 half a year | Nnow |  | 半年/n
+# "a long time" is a length of time (長い間), "a long time ago" long before now (ずっと前に).
+a long time | Nnow |  | 長い間/n
+a long time ago | Nnow |  | ずっと前に/adv
 # "one of these days" is a time in the near future (近いうちに), not one of some days.
 one of these days | Nnow |  | 近いうちに/adv
 # "some more" before a noun is a little more of it (もう少しの水).
