@@ -3998,6 +3998,8 @@ dozens of  | DET   | P | 何十もの/adj-pn
 millions of | DET  | P | 何百万もの/adj-pn
 a dozen    | DET   | P | 一ダースの/adj-pn
 a couple of | DET  | P | 二、三の/adj-pn
+# Seconds counted are a unit of time (十秒), not the ordinal.
+seconds    | N_night |  | 秒/n
 # Halves of a unit of time are lengths of time by themselves ("waited half an hour": 三十分待った).
 half an hour | Nnow |  | 三十分/n
 an hour and a half | Nnow |  | 一時間半/n
