@@ -3998,6 +3998,20 @@ dozens of  | DET   | P | 何十もの/adj-pn
 millions of | DET  | P | 何百万もの/adj-pn
 a dozen    | DET   | P | 一ダースの/adj-pn
 a couple of | DET  | P | 二、三の/adj-pn
+# Number words the list above lacks, so that they count as the others do (八十歳, 十五人).
+thirteen   | NUMBER | P | 十三/num
+fourteen   | NUMBER | P | 十四/num
+fifteen    | NUMBER | P | 十五/num
+sixteen    | NUMBER | P | 十六/num
+seventeen  | NUMBER | P | 十七/num
+eighteen   | NUMBER | P | 十八/num
+nineteen   | NUMBER | P | 十九/num
+sixty      | NUMBER | P | 六十/num
+seventy    | NUMBER | P | 七十/num
+eighty     | NUMBER | P | 八十/num
+ninety     | NUMBER | P | 九十/num
+# "at the age of" before a number is the age at which (十歳で).
+at the age of | AGED |  | 歳で/prt
 # Seconds counted are a unit of time (十秒), not the ordinal.
 seconds    | N_night |  | 秒/n
 # Halves of a unit of time are lengths of time by themselves ("waited half an hour": 三十分待った).
