@@ -4125,3 +4125,69 @@ how come   | WHY      |  | どうして/adv
 # "possible" as the noun that ends "as ... as possible" (できるだけ): a mass noun, so that it stands
 # alone as a noun phrase at the cost of any bare noun that is not a singular count noun.
 possible   | N     | noun.mass | 可能/n
+
+# Counters and measures: a measure word with its "of" ("a cup of tea", "two glasses of water", "a
+# piece of cake") is the counter of the number before it (一杯の, 二杯の, 一切れの); a piece of
+# anything else is 一つ. The words alone keep their noun readings. Age: "ten years old" is 十歳.
+# "all" before a stretch of time is the whole of it.
+cup of     | MEASUREUNIT |  | 杯の/n
+cups of    | MEASUREUNIT |  | 杯の/n
+glass of   | MEASUREUNIT |  | 杯の/n
+glasses of | MEASUREUNIT |  | 杯の/n
+bowl of    | MEASUREUNIT |  | 杯の/n
+bowls of   | MEASUREUNIT |  | 杯の/n
+spoonful of | MEASUREUNIT |  | 杯の/n
+piece of   | MEASUREUNIT |  | つの/n
+pieces of  | MEASUREUNIT |  | つの/n
+slice of   | MEASUREUNIT |  | 切れの/n
+slices of  | MEASUREUNIT |  | 切れの/n
+sheet of   | MEASUREUNIT |  | 枚の/n
+sheets of  | MEASUREUNIT |  | 枚の/n
+bottle of  | MEASUREUNIT |  | 本の/n
+bottles of | MEASUREUNIT |  | 本の/n
+pair of    | MEASUREUNIT |  | 組の/n
+pairs of   | MEASUREUNIT |  | 組の/n
+years old  | AGEold |  | 歳/n
+year old   | AGEold |  | 歳/n
+# Round numbers of things: "hundreds of people" (何百もの人々), "a dozen eggs" (一ダースの卵),
+# "a couple of days" (二、三の日).
+hundreds of | DET  | P | 何百もの/adj-pn
+thousands of | DET | P | 何千もの/adj-pn
+dozens of  | DET   | P | 何十もの/adj-pn
+millions of | DET  | P | 何百万もの/adj-pn
+a dozen    | DET   | P | 一ダースの/adj-pn
+a couple of | DET  | P | 二、三の/adj-pn
+# Number words the list above lacks, so that they count as the others do (八十歳, 十五人).
+thirteen   | NUMBER | P | 十三/num
+fourteen   | NUMBER | P | 十四/num
+fifteen    | NUMBER | P | 十五/num
+sixteen    | NUMBER | P | 十六/num
+seventeen  | NUMBER | P | 十七/num
+eighteen   | NUMBER | P | 十八/num
+nineteen   | NUMBER | P | 十九/num
+sixty      | NUMBER | P | 六十/num
+seventy    | NUMBER | P | 七十/num
+eighty     | NUMBER | P | 八十/num
+ninety     | NUMBER | P | 九十/num
+# "at the age of" before a number is the age at which (十歳で).
+at the age of | AGED |  | 歳で/prt
+# Seconds counted are a unit of time (十秒), not the ordinal.
+seconds    | N_night |  | 秒/n
+# Halves of a unit of time are lengths of time by themselves ("waited half an hour": 三十分待った).
+half an hour | Nnow |  | 三十分/n
+an hour and a half | Nnow |  | 一時間半/n
+half a day | Nnow  |  | 半日/n
+half a year | Nnow |  | 半年/n
+# "a long time" is a length of time (長い間), "a long time ago" long before now (ずっと前に).
+a long time | Nnow |  | 長い間/n
+a long time ago | Nnow |  | ずっと前に/adv
+# "one of these days" is a time in the near future (近いうちに), not one of some days.
+one of these days | Nnow |  | 近いうちに/adv
+# "some more" before a noun is a little more of it (もう少しの水).
+some more  | DET   | C | もう少しの/adj-pn
+all year   | Nnow  |  | 一年中/n
+all week   | Nnow  |  | 一週間ずっと/n
+all summer | Nnow  |  | 夏中/n
+all winter | Nnow  |  | 冬中/n
+all afternoon | Nnow |  | 午後ずっと/n
+all evening | Nnow |  | 晩ずっと/n
