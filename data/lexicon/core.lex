@@ -4097,3 +4097,8 @@ a little   | DEGREEADV |  | 少し/adv
 a bit      | DEGREEADV |  | 少し/adv
 even       | DEGREEADV |  | さらに/adv
 still      | DEGREEADV |  | さらに/adv
+
+# Quotation marks around a quoted sentence: the opening and the closing mark (「 」), as the text
+# layer names them.
+zxjOPENQ   | QUOTES |  | 「/exp
+zxjCLOSEQ  | QUOTES |  | 」/exp
