@@ -4191,3 +4191,8 @@ all summer | Nnow  |  | 夏中/n
 all winter | Nnow  |  | 冬中/n
 all afternoon | Nnow |  | 午後ずっと/n
 all evening | Nnow |  | 晩ずっと/n
+
+# Quotation marks around a quoted sentence: the opening and the closing mark (「 」), as the text
+# layer names them.
+zxjOPENQ   | QUOTES |  | 「/exp
+zxjCLOSEQ  | QUOTES |  | 」/exp
