@@ -81,9 +81,10 @@ TEST(ApartmentWakeUp, CallsFromOtherThreadsRunOnTheOwnerAndTheLoopKeepsItsQuit) 
   }
   for (std::thread& caller : callers) caller.join();
   EXPECT_EQ(onOwner.load(), kCallers);
-  EXPECT_EQ(apartment.served(), kCallers);
   EXPECT_GE(apartment.wakeUps(), 1);
+  // The loop adds up what one serving ran after those calls have answered: count once it ended.
   apartment.Stop();
+  EXPECT_EQ(apartment.served(), kCallers);
   EXPECT_TRUE(apartment.quitKept());
 }
 
