@@ -243,17 +243,21 @@ HRESULT ActivateLocalServer(REFCLSID clsid, DWORD, REFIID riid, void** ppv) {
   std::vector<std::string> argv;
   if (!ParseServerCommandLine(command, &argv)) return CO_E_SERVER_EXEC_FAILURE;
   argv.push_back("-Embedding");
-  pid_t child = StartServerProcess(argv);
-  if (child < 0) return CO_E_SERVER_EXEC_FAILURE;
-  std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();  // reaps it whenever it ends
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(rt.startTimeoutMs.load());
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (!ProcessExists(child)) break;
-    HRESULT error = S_OK;
-    if (std::shared_ptr<Connection> connection = ConnectToProcess(child, &error)) {
-      if (SUCCEEDED(GetClassObjectFrom(connection, clsid, riid, ppv))) return S_OK;
+  // A server may end before it serves this client (it found itself unneeded and stopped, as
+  // servers do when their last client leaves): another is started, a few times at most.
+  for (int start = 0; start < 3 && std::chrono::steady_clock::now() < deadline; ++start) {
+    pid_t child = StartServerProcess(argv);
+    if (child < 0) return CO_E_SERVER_EXEC_FAILURE;
+    std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();  // reaps it whenever it ends
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!ProcessExists(child)) break;
+      HRESULT error = S_OK;
+      if (std::shared_ptr<Connection> connection = ConnectToProcess(child, &error)) {
+        if (SUCCEEDED(GetClassObjectFrom(connection, clsid, riid, ppv))) return S_OK;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return CO_E_SERVER_EXEC_FAILURE;
 }

@@ -2,9 +2,11 @@
 // another user, with the test server in its own process.
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/com/com_values.h"
@@ -68,6 +70,29 @@ TEST_F(LocalServerActivation, ServerThatNeverRegistersOrCannotStartFails) {
   EXPECT_EQ(CoCreateInstance(MakeGuid("7C1E5A30-2B4D-4E6F-8A90-1B2C3D4E5FFF"), nullptr, CLSCTX_LOCAL_SERVER,
                              IID_IUnknown, unk.ReleaseAndGetVoidAddress()),
             REGDB_E_CLASSNOTREG);
+}
+
+// A server that ends before it serves (as one finding itself unneeded stops) is started again:
+// here the first start only leaves a mark and exits, the next runs the test server.
+TEST_F(LocalServerActivation, AServerThatEndsBeforeServingIsStartedAgain) {
+  char folder[] = "/tmp/zr-restart-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string mark = std::string(folder) + "/started";
+  const std::string script = std::string(folder) + "/server.sh";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\nif [ -e '" << mark << "' ]; then exec '" << ZR_RPC_TEST_SERVER << "' \"$@\"; fi\n"
+        << ": > '" << mark << "'\nexit 0\n";
+  }
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  OLECHAR clsid[39];
+  StringFromGUID2(CLSID_RpcTestServer, clsid, 39);
+  SetClassesRootValue(u"CLSID\\" + std::u16string(clsid) + u"\\LocalServer32", u"\"" + Utf8ToUtf16(script) + u"\"");
+  ComPtr<IRpcTestServer> server = CreateServer();
+  ASSERT_TRUE(server);
+  EXPECT_EQ(Echo(server.Get(), u"again"), u"again");
+  server = nullptr;
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(LocalServerActivation, ClassObjectOfALocalServerMakesInstances) {
