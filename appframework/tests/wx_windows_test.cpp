@@ -634,15 +634,18 @@ TEST_F(WxTest, TheComboFieldsBackgroundShowsWhetherItCanBeTypedIn) {
   };
   EXPECT_EQ(background(typed), own);
   EXPECT_EQ(background(listed), *wxWHITE);
+  EXPECT_EQ(typed->TextField()->GetSize().y, 20);
   for (ComboBox_Led* combo : {typed, listed}) {
     combo->Enable(false);
     EXPECT_EQ(background(combo), scrollBar);
+    EXPECT_EQ(combo->TextField()->GetSize().y, 19) << "the fill stops 19 pixels below the field's top";
     // A new font copies the default style to every style: the colour stays.
     combo->SetLanguage(u"Japanese");
     EXPECT_EQ(background(combo), scrollBar);
   }
   typed->Enable(true);
   EXPECT_EQ(background(typed), own);
+  EXPECT_EQ(typed->TextField()->GetSize().y, 20);
   listed->editableText = true;
   listed->Enable(true);
   EXPECT_EQ(background(listed), own);
