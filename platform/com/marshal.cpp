@@ -201,7 +201,7 @@ HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
       return RPC_E_DISCONNECTED;
     }
     WakeApartment(owner);
-    if (WaitServingApartmentFor(call.done, INFINITE, true) == WaitEnd::kCancelled) {
+    if (!WaitServingApartmentOrCancel(call.done)) {
       // Given up by the filter: a call the owner has not taken yet is withdrawn (the owner skips
       // its message); one already running is waited for, as it uses this record.
       std::lock_guard<std::mutex> lock(g_pendingMutex);
@@ -359,6 +359,10 @@ ServingCallScope::ServingCallScope(HANDLE callerGone) : previous_(t_callerGone) 
 ServingCallScope::~ServingCallScope() { t_callerGone = previous_; }
 
 void WaitServingApartment(HANDLE done) { WaitServingApartmentFor(done, INFINITE); }
+
+bool WaitServingApartmentOrCancel(HANDLE done) {
+  return WaitServingApartmentFor(done, INFINITE, true) != WaitEnd::kCancelled;
+}
 
 void PauseServingApartment(DWORD milliseconds) {
   UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
