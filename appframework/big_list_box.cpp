@@ -2,6 +2,7 @@
 #include "appframework/big_list_box.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -251,6 +252,19 @@ bool MFCBigListBox::OnKey(BigListKey key) {
   return false;
 }
 
+BigListRow MFCBigListBox::RowOf(int index, std::u16string text, const RECT& rect) const {
+  BigListRow row;
+  row.index = index;
+  row.text = std::move(text);
+  row.rect = rect;
+  row.textRect = RECT{rect.left + kTextInset, rect.top + kTextInset - tallOffset_, rect.right - kTextInset,
+                      rect.bottom - kTextInset - tallOffset_};
+  row.wrap = !single_;
+  row.caretFrame = index == caret_ && caret_ != selected_;
+  row.inverted = index == selected_;
+  return row;
+}
+
 std::vector<BigListRow> MFCBigListBox::RowsToPaint() {
   std::vector<BigListRow> rows;
   const int count = std::min(slots_, count_ - top_);
@@ -258,16 +272,7 @@ std::vector<BigListRow> MFCBigListBox::RowsToPaint() {
     const int index = top_ + i;
     RECT rect = GetItemRect(index);
     if (IsEmpty(rect)) break;
-    BigListRow row;
-    row.index = index;
-    row.text = GetItemText(index);
-    row.rect = rect;
-    row.textRect = RECT{rect.left + kTextInset, rect.top + kTextInset - tallOffset_, rect.right - kTextInset,
-                        rect.bottom - kTextInset - tallOffset_};
-    row.wrap = !single_;
-    row.caretFrame = index == caret_ && caret_ != selected_;
-    row.inverted = index == selected_;
-    rows.push_back(std::move(row));
+    rows.push_back(RowOf(index, GetItemText(index), rect));
   }
   return rows;
 }

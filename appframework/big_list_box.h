@@ -92,6 +92,8 @@ class MFCBigListBox {
   bool OnKey(BigListKey key);
   // The rows to paint, top down.
   std::vector<BigListRow> RowsToPaint();
+  // How the item at `index` with the text is painted in the row `rect`.
+  BigListRow RowOf(int index, std::u16string text, const RECT& rect) const;
 
  protected:
   // The window: whether it exists yet, its client size, redrawing and the scroll bar.

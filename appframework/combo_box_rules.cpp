@@ -11,6 +11,7 @@ constexpr int kMinTextWidth = 20;
 constexpr int kFrameAndArrow = 26;
 constexpr int kChildInset = 2;
 constexpr int kChildBottom = 22;
+constexpr int kDisabledFieldFillHeight = 19;
 constexpr int kButtonWidth = 16;
 
 constexpr int kArrowPictureWidth = 16;
@@ -100,6 +101,11 @@ int FitComboWidth(int textWidth, const std::vector<int>& itemWidths, int maxWidt
 }
 
 RECT ComboTextFieldRect(int width) { return RECT{kChildInset, kChildInset, width - 18, kChildBottom}; }
+RECT ComboShownTextFieldRect(int width, bool boxEnabled) {
+  RECT field = ComboTextFieldRect(width);
+  if (!boxEnabled) field.bottom = std::min<LONG>(field.bottom, field.top + kDisabledFieldFillHeight);
+  return field;
+}
 RECT ComboButtonRect(int width) {
   return RECT{width - kChildInset - kButtonWidth, kChildInset, width - kChildInset, kChildBottom};
 }

@@ -80,6 +80,9 @@ inline int ComboPointSize(int languagePoints) { return languagePoints >= 9 ? 9 :
 // The places of the children in a box `width` pixels wide (client coordinates): the text field
 // at (2, 2)–(width − 18, 22), the arrow button at (width − 18, 2)–(width − 2, 22).
 RECT ComboTextFieldRect(int width);
+// The text field as the box shows it: a disabled box fills its field only down to 19 pixels below
+// the top of the field's row, so the field is cut there and the box's face shows beneath it.
+RECT ComboShownTextFieldRect(int width, bool boxEnabled);
 RECT ComboButtonRect(int width);
 
 // The arrow button's pictures: resources of type "BITMAP" named "#9991" (enabled: a black arrow

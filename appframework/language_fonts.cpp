@@ -165,6 +165,11 @@ LOGFONTA ChooseFontForCharset(FontEnvironment& environment, BYTE charset) {
   return generic;
 }
 
+const LOGFONTA& StockProportionalLogFont(const std::function<LOGFONTA()>& read) {
+  static const LOGFONTA copy = read();
+  return copy;
+}
+
 int ClampInterfacePointSize(int points) { return std::clamp(points, 8, 14); }
 
 LOGFONTA GetDefaultInterfaceFont(FontEnvironment& environment, BYTE charset) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ class FontSearch {
 // The best installed face for the character set; when none is kept, the best of all fonts;
 // when there is none either, the generic "Sans" family with the requested character set.
 LOGFONTA ChooseFontForCharset(FontEnvironment& environment, BYTE charset);
+
+// The record of the system's stock proportional font, kept for the whole process: the first call
+// fills it with what `read` answers (a call whose `read` throws leaves it to the next call);
+// every later call returns the same copy without reading again.
+const LOGFONTA& StockProportionalLogFont(const std::function<LOGFONTA()>& read);
 
 // Interface font sizes stay from 8 to 14 points.
 int ClampInterfacePointSize(int points);

@@ -17,6 +17,8 @@ wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::U
 
 wxRect ToWx(const RECT& rect) { return wxRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
+RECT FromWx(const wxRect& rect) { return RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}; }
+
 }  // namespace
 
 std::vector<wxString> WrapTextLines(const wxDC& dc, const wxString& text, int width) {
@@ -112,25 +114,27 @@ void BigListBox_Led::PaintOn(wxDC& target) {
   canvas.Clear();
   canvas.SetFont(font_);
   canvas.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
-  canvas.SetTextForeground(text);
-  std::vector<wxRect> inverted;
-  for (const BigListRow& row : RowsToPaint()) {
-    const wxRect rect = ToWx(row.rect);
-    {
-      // A tall item's text moves up under the row: it is cut at the row's edges.
-      wxDCClipper clip(canvas, rect);
-      DrawItemText(canvas, row.text, ToWx(row.textRect), row.wrap);
-    }
-    if (row.caretFrame) {
-      canvas.SetPen(wxPen(text, 1, wxPENSTYLE_DOT));
-      canvas.SetBrush(*wxTRANSPARENT_BRUSH);
-      canvas.DrawRectangle(rect);
-    }
-    if (row.inverted) inverted.push_back(rect);
-  }
-  canvas.InvertAreas(inverted);
+  canvas.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+  int row = 0;
+  for (const BigListRow& painted : RowsToPaint()) DrawItem(canvas, painted.text, ToWx(painted.rect), row++);
   canvas.CopyTo(target, 0, 0);
+}
+
+void BigListBox_Led::DrawItem(CompatibleCDC& dc, const std::u16string& text, const wxRect& rect, int row) {
+  const BigListRow painted = RowOf(GetTopItem() + row, text, FromWx(rect));
+  {
+    // A tall item's text moves up under the row: it is cut at the row's edges.
+    wxDCClipper clip(dc, rect);
+    DrawItemText(dc, painted.text, ToWx(painted.textRect), painted.wrap);
+  }
+  if (painted.caretFrame) DrawCaretFrame(dc, rect, row);
+  if (painted.inverted) dc.InvertAreas({rect});
+}
+
+void BigListBox_Led::DrawCaretFrame(CompatibleCDC& dc, const wxRect& rect, int) {
+  dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1, wxPENSTYLE_DOT));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(rect);
 }
 
 wxBitmap BigListBox_Led::PaintedPicture() {

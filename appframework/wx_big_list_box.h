@@ -12,6 +12,7 @@
 
 #include "appframework/big_list_box.h"
 
+class CompatibleCDC;
 class wxDC;
 
 class BigListBox_Led : public wxWindow, public MFCBigListBox {
@@ -33,6 +34,12 @@ class BigListBox_Led : public wxWindow, public MFCBigListBox {
   int MeasureItemText(const std::u16string& text, int width, bool wrap) override;
 
  protected:
+  // Paints the laid-out row `row` (counted from the top item) holding `text` in `rect`: the text
+  // inset by 2 pixels (moved up by the offset in a tall item, cut at the row's edges), the caret
+  // frame over a caret that is not selected, the whole row inverted for the selected item.
+  virtual void DrawItem(CompatibleCDC& dc, const std::u16string& text, const wxRect& rect, int row);
+  // The dotted focus frame over the caret's row.
+  virtual void DrawCaretFrame(CompatibleCDC& dc, const wxRect& rect, int row);
   // Draws the text in the rectangle: wrapped lines from its top, or one line cut with an ellipsis.
   virtual void DrawItemText(wxDC& dc, const std::u16string& text, const wxRect& rect, bool wrap);
 

@@ -175,7 +175,7 @@ void ComboBox_Led::UpdateReadOnly() {
 void ComboBox_Led::Place() {
   UpdateReadOnly();
   const int width = GetClientSize().x;
-  for (auto [child, rect] : {std::pair<wxWindow*, RECT>{field_, ComboTextFieldRect(width)},
+  for (auto [child, rect] : {std::pair<wxWindow*, RECT>{field_, ComboShownTextFieldRect(width, IsEnabled())},
                              std::pair<wxWindow*, RECT>{button_, ComboButtonRect(width)}}) {
     wxRect place(rect.left, rect.top, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
     if (child->GetRect() != place) child->SetSize(place);
@@ -196,7 +196,7 @@ void ComboBox_Led::PaintFrame(wxDC& dc, bool focused) {
 bool ComboBox_Led::Enable(bool enable) {
   if (!enable && FindFocus() == field_) SetFocus();
   const bool changed = wxPanel::Enable(enable);
-  UpdateReadOnly();
+  Place();
   button_->Refresh();
   Refresh();
   return changed;

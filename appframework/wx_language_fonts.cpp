@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kLargestMeasuredHeight = 10000;
+// The stock font's size when the toolkit does not tell it.
+constexpr int kFallbackStockPoints = 10;
 
 }  // namespace
 
@@ -22,9 +24,24 @@ int ScreenLogPixelsY() {
   return dpi > 0 ? dpi : 96;
 }
 
+const LOGFONTA& StockFontLogFont() {
+  return StockProportionalLogFont([] {
+    const wxFont stock = wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT);
+    LOGFONTA record;
+    const int points = stock.GetPointSize();
+    record.lfHeight = zr::ui::HeightOfPointSize(points > 0 ? points : kFallbackStockPoints, ScreenLogPixelsY());
+    record.lfWeight = stock.GetNumericWeight();
+    record.lfItalic = stock.GetStyle() != wxFONTSTYLE_NORMAL;
+    record.lfUnderline = stock.GetUnderlined();
+    record.lfStrikeOut = stock.GetStrikethrough();
+    zr::ui::SetFaceName(record, stock.GetFaceName().utf8_string());
+    return record;
+  });
+}
+
 InstalledFontEnvironment ScreenFontEnvironment() {
-  int stock = wxSystemSettings::GetFont(wxSYS_ANSI_VAR_FONT).GetPointSize();
-  return InstalledFontEnvironment(zr::ui::ListInstalledFaces(), stock > 0 ? stock : 10, ScreenLogPixelsY());
+  return InstalledFontEnvironment(zr::ui::ListInstalledFaces(), GetLogFontPointSize(StockFontLogFont()),
+                                  ScreenLogPixelsY());
 }
 
 LOGFONTA GetLanguageLogFont(const std::u16string& language, bool useStored) {

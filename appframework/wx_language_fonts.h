@@ -12,7 +12,10 @@
 // The screen's pixels per inch, vertically (96 when the screen does not tell).
 int ScreenLogPixelsY();
 
-// The installed faces as the font search sees them on this screen.
+// The stock proportional font's record, read from the toolkit on first use, kept for the process.
+const LOGFONTA& StockFontLogFont();
+
+// The installed faces as the font search sees them on this screen, with the stock font's size.
 InstalledFontEnvironment ScreenFontEnvironment();
 
 // The font of a language: the user's stored font from the common font preferences when

@@ -126,6 +126,12 @@ TEST(ComboBoxPlacementTest, ChildrenSitInsideTheFrame) {
               std::tie(c.button.left, c.button.top, c.button.right, c.button.bottom))
         << c.width;
     EXPECT_EQ(field.right, button.left) << "the field ends where the button starts";
+    // A disabled box shows its field filled down to 19 pixels below the field's top only.
+    RECT shown = ComboShownTextFieldRect(c.width, true), disabled = ComboShownTextFieldRect(c.width, false);
+    EXPECT_EQ(std::tie(shown.left, shown.top, shown.right, shown.bottom),
+              std::tie(field.left, field.top, field.right, field.bottom));
+    EXPECT_EQ(std::tie(disabled.left, disabled.top, disabled.right), std::tie(field.left, field.top, field.right));
+    EXPECT_EQ(disabled.bottom, 21) << c.width;
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "client/pref_files.h"
 #include "platform/kernel/code_pages.h"
@@ -152,6 +155,31 @@ TEST(FontSearchTest, FallsBackToAllFontsOnceThenToAGenericFamily) {
   FakeFonts vertical;
   vertical.fonts[SHIFTJIS_CHARSET] = {Font("@MS Gothic", 128)};
   EXPECT_EQ(FaceName(ChooseFontForCharset(vertical, SHIFTJIS_CHARSET)), "Sans");
+}
+
+TEST(StockFontTest, TheStockFontIsReadOnceAndTheSameCopyServesEveryCaller) {
+  // The copy is the process's: whatever filled it first, no later caller reads again, including
+  // callers on several threads at once.
+  std::atomic<int> reads = 0;
+  auto read = [&reads] {
+    ++reads;
+    LOGFONTA font;
+    font.lfHeight = -13;
+    zr::ui::SetFaceName(font, "Stock Sans");
+    return font;
+  };
+  const LOGFONTA* first = &StockProportionalLogFont(read);
+  std::vector<const LOGFONTA*> seen(8);
+  {
+    std::vector<std::jthread> threads;
+    for (const LOGFONTA*& copy : seen) threads.emplace_back([&copy, &read] { copy = &StockProportionalLogFont(read); });
+  }
+  EXPECT_LE(reads, 1);
+  for (const LOGFONTA* copy : seen) EXPECT_EQ(copy, first);
+  if (reads == 1) {
+    EXPECT_EQ(FaceName(*first), "Stock Sans");
+    EXPECT_EQ(first->lfHeight, -13);
+  }
 }
 
 TEST(StoredFontTest, AStoredRecordOfSixtyBytesIsUsedWhenAsked) {

@@ -40,6 +40,7 @@
 #include "appframework/wx_text_field.h"
 #include "client/error_logging_window.h"
 #include "client/pref_files.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/com/com_values.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
@@ -633,15 +634,18 @@ TEST_F(WxTest, TheComboFieldsBackgroundShowsWhetherItCanBeTypedIn) {
   };
   EXPECT_EQ(background(typed), own);
   EXPECT_EQ(background(listed), *wxWHITE);
+  EXPECT_EQ(typed->TextField()->GetSize().y, 20);
   for (ComboBox_Led* combo : {typed, listed}) {
     combo->Enable(false);
     EXPECT_EQ(background(combo), scrollBar);
+    EXPECT_EQ(combo->TextField()->GetSize().y, 19) << "the fill stops 19 pixels below the field's top";
     // A new font copies the default style to every style: the colour stays.
     combo->SetLanguage(u"Japanese");
     EXPECT_EQ(background(combo), scrollBar);
   }
   typed->Enable(true);
   EXPECT_EQ(background(typed), own);
+  EXPECT_EQ(typed->TextField()->GetSize().y, 20);
   listed->editableText = true;
   listed->Enable(true);
   EXPECT_EQ(background(listed), own);
@@ -920,6 +924,59 @@ TEST_F(WxTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) {
   EXPECT_EQ(PixelOf(picture, right, (row2.top + row2.bottom) / 2), Inverse(window));
   EXPECT_EQ(list->GetLabel().BeforeFirst('\n'), "apple");
   EXPECT_TRUE(list->GetLabel().Contains("* manzana"));
+}
+
+// A list that records the rows it is asked to paint and the caret frames, then paints as usual.
+class RecordingBigListBox : public TextBigListBox {
+ public:
+  using TextBigListBox::TextBigListBox;
+  std::vector<std::pair<int, std::u16string>> items;  // (row, text)
+  std::vector<std::pair<int, wxRect>> frames;         // (row, rectangle)
+
+ protected:
+  void DrawItem(CompatibleCDC& dc, const std::u16string& text, const wxRect& rect, int row) override {
+    items.emplace_back(row, text);
+    TextBigListBox::DrawItem(dc, text, rect, row);
+  }
+  void DrawCaretFrame(CompatibleCDC& dc, const wxRect& rect, int row) override {
+    frames.emplace_back(row, rect);
+    TextBigListBox::DrawCaretFrame(dc, rect, row);
+  }
+};
+
+TEST_F(WxTest, TheBigListBoxPaintsThroughItsOverridableItemAndCaretFrameDrawing) {
+  wxFrame frame(nullptr, wxID_ANY, "list", wxPoint(30, 30), wxSize(300, 220));
+  auto* list = new RecordingBigListBox(&frame, 1, wxPoint(0, 0), wxSize(260, 180));
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 40; ++i) texts.push_back(u"item " + zr::Utf8ToUtf16(std::to_string(i)));
+  list->SetTexts(texts);
+  list->SetCaretItem(3, false, true);   // caret and selection on 3: no frame
+  list->SetCaretItem(5, false, false);  // the caret alone moves on: framed
+  const int shown = list->GetFullyVisibleCount();
+  ASSERT_GT(shown, 6);
+
+  struct Case {
+    int top;
+    std::vector<int> framedRows;
+  } cases[] = {{0, {5}}, {2, {3}}, {6, {}}};  // rows count from the top item
+  for (const Case& c : cases) {
+    list->ScrollTo(c.top);
+    list->items.clear();
+    list->frames.clear();
+    list->PaintedPicture();
+    ASSERT_GE(list->items.size(), static_cast<size_t>(shown)) << c.top;
+    for (size_t row = 0; row < list->items.size(); ++row) {
+      EXPECT_EQ(list->items[row].first, static_cast<int>(row));
+      EXPECT_EQ(list->items[row].second, texts[c.top + row]);
+    }
+    std::vector<int> framed;
+    for (const auto& [row, rect] : list->frames) {
+      framed.push_back(row);
+      const RECT item = list->GetItemRect(c.top + row);
+      EXPECT_EQ(rect, wxRect(item.left, item.top, item.Width(), item.Height()));
+    }
+    EXPECT_EQ(framed, c.framedRows) << c.top;
+  }
 }
 
 TEST_F(WxTest, WrappedItemTextsBreakAtBlanksElseBetweenCharacters) {

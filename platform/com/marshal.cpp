@@ -141,12 +141,15 @@ HRESULT Admit(const ApartmentCall& call) {
   return S_OK;
 }
 
-// Waits until `done` is signaled (true) or `milliseconds` have passed (false; INFINITE: no
-// limit). A single-threaded caller meanwhile runs the calls into its own apartment and, when it
-// has a message filter, tells it of pending input (see IMessageFilter::MessagePending).
-bool WaitServingApartmentFor(HANDLE done, DWORD milliseconds) {
+enum class WaitEnd { kDone, kTimedOut, kCancelled };
+
+// Waits until `done` is signaled or `milliseconds` have passed (INFINITE: no limit). A
+// single-threaded caller meanwhile runs the calls into its own apartment and, when it has a
+// message filter, tells it of pending input (see IMessageFilter::MessagePending); with
+// `cancellable` the filter's PENDINGMSG_CANCELCALL ends the wait.
+WaitEnd WaitServingApartmentFor(HANDLE done, DWORD milliseconds, bool cancellable = false) {
   if (CurrentApartmentKind() != ApartmentKind::kSingleThreaded)
-    return WaitForSingleObject(done, milliseconds) == WAIT_OBJECT_0;
+    return WaitForSingleObject(done, milliseconds) == WAIT_OBJECT_0 ? WaitEnd::kDone : WaitEnd::kTimedOut;
   struct Depth {
     Depth() { ++t_waiting; }
     ~Depth() { --t_waiting; }
@@ -158,17 +161,19 @@ bool WaitServingApartmentFor(HANDLE done, DWORD milliseconds) {
     while (PeekMessageW(&msg, nullptr, WM_ZR_APARTMENT_CALL, WM_ZR_APARTMENT_CALL, PM_REMOVE)) {
       DispatchApartmentMessage(msg);
     }
-    if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return true;
+    if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return WaitEnd::kDone;
     const DWORD elapsed = GetTickCount() - start;
-    if (milliseconds != INFINITE && elapsed >= milliseconds) return false;
+    if (milliseconds != INFINITE && elapsed >= milliseconds) return WaitEnd::kTimedOut;
     DWORD slice = milliseconds == INFINITE ? INFINITE : milliseconds - elapsed;
     ComPtr<IMessageFilter> filter = CurrentMessageFilter();
     if (filter) slice = std::min(slice, kMessagePendingIntervalMs);
     const DWORD woke = MsgWaitForMultipleObjects(1, &done, FALSE, slice, QS_POSTMESSAGE);
-    if (woke == WAIT_OBJECT_0) return true;
+    if (woke == WAIT_OBJECT_0) return WaitEnd::kDone;
     if (!filter) continue;
     const bool otherMessage = PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_ZR_APARTMENT_CALL;
-    if (woke == WAIT_TIMEOUT || otherMessage) filter->MessagePending(0, GetTickCount() - start, pendingType);
+    if ((woke == WAIT_TIMEOUT || otherMessage) &&
+        filter->MessagePending(0, GetTickCount() - start, pendingType) == PENDINGMSG_CANCELCALL && cancellable)
+      return WaitEnd::kCancelled;
   }
 }
 
@@ -196,6 +201,12 @@ HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
       return RPC_E_DISCONNECTED;
     }
     WakeApartment(owner);
+    if (!WaitServingApartmentOrCancel(call.done)) {
+      // Given up by the filter: a call the owner has not taken yet is withdrawn (the owner skips
+      // its message); one already running is waited for, as it uses this record.
+      std::lock_guard<std::mutex> lock(g_pendingMutex);
+      if (PendingCalls().erase(&call)) return RPC_E_CALL_CANCELED;
+    }
     WaitServingApartment(call.done);
     return call.hr;
   };
@@ -348,6 +359,10 @@ ServingCallScope::ServingCallScope(HANDLE callerGone) : previous_(t_callerGone) 
 ServingCallScope::~ServingCallScope() { t_callerGone = previous_; }
 
 void WaitServingApartment(HANDLE done) { WaitServingApartmentFor(done, INFINITE); }
+
+bool WaitServingApartmentOrCancel(HANDLE done) {
+  return WaitServingApartmentFor(done, INFINITE, true) != WaitEnd::kCancelled;
+}
 
 void PauseServingApartment(DWORD milliseconds) {
   UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));

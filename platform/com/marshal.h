@@ -89,6 +89,9 @@ HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work);
 // still be called, as its message filter admits them, and tells its filter of pending input
 // (message_filter.h); any other caller simply waits.
 void WaitServingApartment(HANDLE done);
+// The same, except that the caller's filter may give the wait up (PENDINGMSG_CANCELCALL): false
+// then, true once `done` is signaled.
+bool WaitServingApartmentOrCancel(HANDLE done);
 
 // Lets `milliseconds` pass as WaitServingApartment waits: the pause before a call refused as busy
 // is sent again, during which calls into the caller's own apartment still run.

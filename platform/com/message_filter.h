@@ -37,8 +37,10 @@ constexpr DWORD PENDINGTYPE_TOPLEVEL = 1;
 constexpr DWORD PENDINGTYPE_NESTED = 2;
 
 // MessagePending's answers. The thread's queued messages stay queued whatever the answer (the
-// filter takes what it handles itself); a call once sent cannot be abandoned here, so
-// PENDINGMSG_CANCELCALL goes on waiting as the other two do.
+// filter takes what it handles itself). PENDINGMSG_CANCELCALL gives the call up, failing it with
+// RPC_E_CALL_CANCELED: a call to another thread of the process that has not started never runs
+// (one already running is waited for as with the others); a call to another process may still
+// run there, and its late answer is dropped.
 constexpr DWORD PENDINGMSG_CANCELCALL = 0;
 constexpr DWORD PENDINGMSG_WAITNOPROCESS = 1;
 constexpr DWORD PENDINGMSG_WAITDEFPROCESS = 2;

@@ -375,6 +375,15 @@ HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode,
   if (FAILED(early)) return early;
   if (!SendFrame(request.Bytes())) Close();  // the reader then fails the call
   if (event) {
+    if (!WaitServingApartmentOrCancel(event.Get())) {
+      // Given up by the caller's filter: unless the answer is being read already, it is dropped
+      // when it comes, and the connection stays.
+      std::lock_guard lock(mutex_);
+      if (pending_.erase(id)) {
+        givenUp_.insert(id);
+        return RPC_E_CALL_CANCELED;
+      }
+    }
     WaitServingApartment(event.Get());
   } else {
     while (!call.done.load(std::memory_order_acquire)) call.done.wait(0);
@@ -416,7 +425,11 @@ void Connection::ReadLoop() {
           pending_.erase(found);
         }
       }
-      if (!call) break;  // a reply nobody asked for
+      if (!call) {
+        std::lock_guard lock(mutex_);
+        if (givenUp_.erase(header.callId)) continue;  // the late answer to a call given up
+        break;                                        // a reply nobody asked for
+      }
       WireReader in(body.data(), body.size());
       int32_t hr = 0;
       uint8_t status = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/com/com_ptr.h"
@@ -127,6 +128,8 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::mutex mutex_;  // guards every member below
   uint64_t nextCallId_ = 1;
   std::unordered_map<uint64_t, PendingCall*> pending_;
+  // Calls whose callers' filters gave them up while waiting: their answers are dropped.
+  std::unordered_set<uint64_t> givenUp_;
   uint64_t nextExportId_ = 1;
   std::unordered_map<uint64_t, Export> exports_;
   std::unordered_map<IUnknown*, uint64_t> exportIds_;  // by identity (not owned)

@@ -51,7 +51,7 @@ class RecordingFilter : public zr::ComObject<IMessageFilter> {
     std::lock_guard lock(mutex_);
     pendingTypes.push_back(pendingType);
     if (onPending) onPending();
-    return PENDINGMSG_WAITDEFPROCESS;
+    return pendingAnswer;
   }
 
   std::mutex mutex_;
@@ -63,6 +63,7 @@ class RecordingFilter : public zr::ComObject<IMessageFilter> {
   std::vector<DWORD> retryTicks;
   std::vector<DWORD> pendingTypes;
   std::function<void()> onPending;
+  DWORD pendingAnswer = PENDINGMSG_WAITDEFPROCESS;
 };
 
 using Callee = zr::testing::InvokeStub;
@@ -315,6 +316,42 @@ TEST(MessageFilter, ACallArrivingWhileTheThreadWaitsIsMarkedSoAndNestedWaitsAreT
     EXPECT_EQ(callerFilter->incoming.back().caller, first.owner());
   });
   EXPECT_EQ(second.callee->calls.load(), 1);
+}
+
+TEST(MessageFilter, ACallGivenUpBeforeItRunsNeverRunsAndOneAlreadyRunningIsAnswered) {
+  auto callerFilter = zr::MakeObject<RecordingFilter>();
+  callerFilter->pendingAnswer = PENDINGMSG_CANCELCALL;
+  ServingApartment apartment;
+  zr::UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  zr::UniqueHandle running(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  zr::UniqueHandle givenUp(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  // Method 1 keeps the apartment busy until released; method 2 runs at once.
+  apartment.callee->body = [&](VARIANT*) {
+    if (apartment.callee->calls.load() == 1) {
+      SetEvent(running.Get());
+      WaitForSingleObject(release.Get(), 10000);
+    }
+  };
+  OnApartmentThread(callerFilter, [&] {
+    zr::ComPtr<IDispatch> proxy = apartment.Proxy();
+    // A free-threaded caller occupies the apartment; this thread's call waits behind it and its
+    // filter gives it up.
+    std::thread busy([&] {
+      CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+      EXPECT_EQ(CallMethod(proxy.Get(), 1), S_OK);
+      CoUninitialize();
+    });
+    ASSERT_EQ(WaitForSingleObject(running.Get(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(CallMethod(proxy.Get(), 2), RPC_E_CALL_CANCELED);
+    SetEvent(release.Get());
+    busy.join();
+    // The withdrawn call never runs; a call the filter gives up while it runs is answered.
+    callerFilter->onPending = [&] { SetEvent(givenUp.Get()); };
+    apartment.callee->body = [&](VARIANT*) { WaitForSingleObject(givenUp.Get(), 10000); };
+    EXPECT_EQ(CallMethod(proxy.Get(), 3), S_OK);
+    EXPECT_EQ(WaitForSingleObject(givenUp.Get(), 0), WAIT_OBJECT_0);
+  });
+  EXPECT_EQ(apartment.callee->calls.load(), 2) << "methods 1 and 3 ran, the given-up 2 did not";
 }
 
 }  // namespace

@@ -358,6 +358,45 @@ void WaitUntil(Ready ready) {
   for (int i = 0; i < 2000 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// A lent object's last release reaches its apartment through the queue: the test waits for it
+// before it ends the apartment, which would otherwise lose it.
+void WaitForTheLastRelease(IUnknown* object) {
+  WaitUntil([object] {
+    object->AddRef();
+    return object->Release() == 1;
+  });
+}
+
+// The serving process's apartment: it lends `object` to the peer (its reference in `ref`) and
+// serves its calls, under `filter` when given, until it ends once the object's last release came.
+class LendingApartment {
+ public:
+  LendingApartment(Connection& server, IUnknown* object, IMessageFilter* filter = nullptr) : object_(object) {
+    thread_ = std::thread([this, &server, filter] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      if (filter) CoRegisterMessageFilter(filter, nullptr);
+      EXPECT_EQ(server.WriteObject(ref, object_, IID_IDispatch), S_OK);
+      owner_ = GetCurrentThreadId();
+      MSG msg;
+      while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchApartmentMessage(msg);
+      CoUninitialize();
+    });
+    WaitUntil([&] { return owner_ != 0; });
+  }
+  ~LendingApartment() {
+    WaitForTheLastRelease(object_);
+    PostThreadMessageW(owner_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+
+  WireWriter ref;
+
+ private:
+  IUnknown* object_;
+  std::atomic<DWORD> owner_{0};
+  std::thread thread_;
+};
+
 // An object of a single-threaded apartment in the serving process answers busy; the caller's
 // own filter decides whether the call is sent again. Each send carries an object argument, which
 // the serving side gives back whether it ran the call or not.
@@ -395,19 +434,8 @@ TEST(ConnectionRemoteInvoke, ABusyAnswerIsSentAgainAsTheCallersFilterSays) {
       result->lVal = 77;
     });
 
-    // The serving process's apartment lends its object to the peer and serves its calls.
-    WireWriter ref;
-    std::atomic<DWORD> owner{0};
-    std::thread serving([&] {
-      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-      CoRegisterMessageFilter(calleeFilter.Get(), nullptr);
-      EXPECT_EQ(server->WriteObject(ref, callee->Identity(), IID_IDispatch), S_OK);
-      owner = GetCurrentThreadId();
-      MSG msg;
-      while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchApartmentMessage(msg);
-      CoUninitialize();
-    });
-    WaitUntil([&] { return owner != 0; });
+    std::optional<LendingApartment> apartment(std::in_place, *server, callee->Identity(), calleeFilter.Get());
+    const WireWriter& ref = apartment->ref;
 
     auto callerFilter = MakeObject<BusyFilter>();
     callerFilter->retryAnswer = c.retryAnswer;
@@ -450,11 +478,64 @@ TEST(ConnectionRemoteInvoke, ABusyAnswerIsSentAgainAsTheCallersFilterSays) {
     EXPECT_EQ(callerFilter->rejections, expectedRejections);
     WaitUntil([&] { return server->ExportCount() == 0; });
     EXPECT_EQ(server->ExportCount(), 0u) << "the lent object is given back";
-    PostThreadMessageW(owner, WM_QUIT, 0, 0);
-    serving.join();
+    apartment.reset();
     client->Close();
     server->Close();
   }
+}
+
+// A waiting caller's filter that gives its call up; the other side answers late.
+class GivingUpFilter final : public ComObject<IMessageFilter> {
+ public:
+  DWORD HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override { return SERVERCALL_ISHANDLED; }
+  DWORD RetryRejectedCall(HTASK, DWORD, DWORD) override { return 0xFFFFFFFF; }
+  DWORD MessagePending(HTASK, DWORD, DWORD) override { return answer.load(); }
+  std::atomic<DWORD> answer{PENDINGMSG_CANCELCALL};
+};
+
+// The serving apartment answers in order, so the late answer comes before the next call's.
+TEST(ConnectionRemoteInvoke, ACallGivenUpByTheCallersFilterFailsAndItsLateAnswerLeavesTheConnection) {
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
+  std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
+  UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  std::atomic<int> runs{0};
+  // The first call is answered only once the caller has given it up.
+  auto callee = MakeObject<testing::InvokeStub>([&](VARIANT* result) {
+    if (++runs == 1) WaitForSingleObject(release.Get(), 10000);
+    if (!result) return;
+    result->vt = VT_I4;
+    result->lVal = 77;
+  });
+  std::optional<LendingApartment> apartment(std::in_place, *server, callee->Identity());
+  const WireWriter& ref = apartment->ref;
+
+  auto filter = MakeObject<GivingUpFilter>();
+  std::thread([&] {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CoRegisterMessageFilter(filter.Get(), nullptr);
+    WireReader in(ref.Bytes().data() + kFrameHeaderSize, ref.BodySize());
+    ComPtr<IDispatch> proxy;
+    ASSERT_TRUE(client->ReadObject(in, IID_IDispatch, reinterpret_cast<IUnknown**>(proxy.ReleaseAndGetAddressOf())));
+    DISPPARAMS none{};
+    Variant given, answered;
+    EXPECT_EQ(proxy->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, given.Get(), nullptr, nullptr),
+              RPC_E_CALL_CANCELED);
+    EXPECT_EQ(given.Get()->vt, VT_EMPTY);
+    filter->answer = PENDINGMSG_WAITDEFPROCESS;
+    SetEvent(release.Get());
+    EXPECT_EQ(proxy->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &none, answered.Get(), nullptr, nullptr), S_OK)
+        << "the late answer left the connection open";
+    EXPECT_EQ(answered.Get()->vt, VT_I4);
+    proxy = nullptr;
+    CoUninitialize();
+  }).join();
+  EXPECT_EQ(runs.load(), 2);
+  apartment.reset();
+  client->Close();
+  server->Close();
 }
 
 }  // namespace
