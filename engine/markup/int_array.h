@@ -10,7 +10,6 @@ class IntArray {
   IntArray() = default;
   IntArray(const IntArray&) = delete;
   IntArray& operator=(const IntArray&) = delete;
-  ~IntArray() { count_ = 0; }
 
   uint32_t Count() const { return count_; }
   uint32_t Capacity() const { return capacity_; }

@@ -125,7 +125,7 @@ float RuleScore(const SentenceContext& context, uint16_t tag, uint16_t rule) {
 
 float LexicalEntryScore(const SentenceContext& context, const FinePOS_EX& reading, uint16_t extent, int selector) {
   int id = DictionaryIDOf(reading);
-  int kind = DictionaryKindOfID(id);
+  int kind = DictionaryKindFromID(id);
   float penalty = kind == 3 ? -0.5f : kind == 4 ? -3.0f : 0.0f;
   auto priority = static_cast<float>(context.WeightOfDictionary(static_cast<uint16_t>(id)));
   float base = (-0.1f * priority + penalty) * static_cast<float>(extent + 1);

@@ -36,13 +36,10 @@ inline DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* LearningOf(const
 inline bool IsSystemDictionaryID(int id) { return id >= 1 && id <= 99; }
 inline bool IsTechnicalDictionaryID(int id) { return id >= 100 && id <= 997; }
 // 1 user, 2 technical, 3 the sentence's dictionary 30002, 4 its dictionary 30003, 0 any other.
-inline int DictionaryKindOfID(int id) {
+inline int DictionaryKindFromID(int id) {
   if (IsTechnicalDictionaryID(id)) return 2;
   if (id >= 10000 && id <= 30000) return 1;
   if (id == 30002) return 3;
   if (id == 30003) return 4;
   return 0;
-}
-inline bool IsDictionaryKindZero(int id) {
-  return !IsTechnicalDictionaryID(id) && !(id >= 10000 && id <= 30000) && id != 30002 && id != 30003;
 }

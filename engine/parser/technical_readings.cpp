@@ -131,7 +131,7 @@ std::set<uint16_t> LexicalLookup::CollectNounFeatureAtoms(ChartCell& cell) const
   for (uint16_t i = 0; i < cell.entryCount; ++i) {
     if (cell.entries[i].kind != kLexicalEntryKind) continue;
     FinePOS_EX reading = TheChart().ChartFinePOS(cell.entries[i]);
-    if (reading.GetGrammarCode() != kNounGrammarCode || !IsDictionaryKindZero(DictionaryIDOf(reading))) continue;
+    if (reading.GetGrammarCode() != kNounGrammarCode || DictionaryKindFromID(DictionaryIDOf(reading)) != 0) continue;
     for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd(); it.Advance()) {
       zr::FeatureRecords features = it.Current().GetFeatures();
       for (int16_t atom : features[0].atoms) {

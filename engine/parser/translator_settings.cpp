@@ -33,7 +33,7 @@ void ComputeDictionaryPriorities(const std::vector<Dictionary_EX>& dictionaries,
   for (const Dictionary_EX& dictionary : dictionaries) {
     const auto id = static_cast<uint16_t>(dictionary.GetDictionaryID());
     double priority = 2.0;
-    switch (DictionaryKindOfID(id)) {
+    switch (DictionaryKindFromID(id)) {
       case 1: priority = 1.0 + 0.01 * users++; break;
       case 2: priority = 3.0 + 0.01 * technicals++; break;
       case 3:

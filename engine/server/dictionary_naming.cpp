@@ -65,15 +65,6 @@ bool IsSystemDictionaryID(int id) { return id >= 1 && id <= 99; }
 bool IsTechnicalDictionaryID(int id) { return id >= 100 && id <= 997; }
 bool IsUserDictionaryID(int id) { return id >= kFirstUserDictionaryID && id <= kLastUserDictionaryID; }
 
-int DictionaryKindFromID(int id) {
-  if (IsUserDictionaryID(id)) return 1;
-  if (IsTechnicalDictionaryID(id)) return 2;
-  if (id == 30002) return 3;
-  if (id == 30003) return 4;
-  return 0;
-}
-
-int DictionaryKindFromID(const Dictionary_EX& dictionary) { return DictionaryKindFromID(dictionary.GetDictionaryID()); }
 bool IsSystemDictionaryID(const Dictionary_EX& dictionary) {
   return IsSystemDictionaryID(dictionary.GetDictionaryID());
 }

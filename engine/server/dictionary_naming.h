@@ -47,13 +47,12 @@ constexpr int kFirstUserDictionaryID = 10000;
 constexpr int kLastUserDictionaryID = 30000;
 constexpr int kTranslationMemoryIDBase = 1000;
 
-// 1 user (10000-30000), 2 technical (100-997), 3 for 30002, 4 for 30003, 0 anything else.
-int DictionaryKindFromID(int id);
+// The kinds of IDs (DictionaryKindFromID, by which translation weighs dictionaries, is the
+// parser's: engine/parser/reading_fields.h).
 bool IsSystemDictionaryID(int id);
 bool IsTechnicalDictionaryID(int id);
 bool IsUserDictionaryID(int id);
 // The same, of the ID a dictionary carries.
-int DictionaryKindFromID(const Dictionary_EX& dictionary);
 bool IsSystemDictionaryID(const Dictionary_EX& dictionary);
 bool IsTechnicalDictionaryID(const Dictionary_EX& dictionary);
 bool IsUserDictionaryID(const Dictionary_EX& dictionary);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/server/dictionary_naming.h"
 #include "engine/server/preference_decoding.h"
 #include "engine/server/translation_preferences.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dictionary/dictionary.h"
+#include "engine/parser/reading_fields.h"
 
 TEST(TranslatorSettingsTest, TheyCodesAdmitTheirClasses) {
   const struct {
@@ -47,6 +48,12 @@ static Dictionary_EX WithID(int16_t id) {
   dictionary.CreateTemporary();
   dictionary.SetDictionaryID(id);
   return dictionary;
+}
+
+TEST(TranslatorSettingsTest, DictionaryKindsByID) {
+  const std::pair<int, int> cases[] = {{1000, 0}, {50, 0},  {10000, 1}, {10001, 1}, {30000, 1}, {30001, 0},
+                                       {100, 2},  {997, 2}, {998, 0},   {30002, 3}, {30003, 4}, {0, 0}};
+  for (const auto& [id, kind] : cases) EXPECT_EQ(DictionaryKindFromID(id), kind) << id;
 }
 
 TEST(TranslatorSettingsTest, NoDictionariesGiveAnEmptyMapAndANegativeRange) {

@@ -113,9 +113,6 @@ TEST(DictionaryNaming, SuffixListInItsPublishedOrder) {
 }
 
 TEST(DictionaryNaming, KindsByID) {
-  const std::pair<int, int> cases[] = {{1000, 0}, {50, 0},  {10000, 1}, {10001, 1}, {30000, 1}, {30001, 0},
-                                       {100, 2},  {997, 2}, {998, 0},   {30002, 3}, {30003, 4}, {0, 0}};
-  for (const auto& [id, kind] : cases) EXPECT_EQ(DictionaryKindFromID(id), kind) << id;
   EXPECT_TRUE(IsSystemDictionaryID(1));
   EXPECT_TRUE(IsSystemDictionaryID(99));
   EXPECT_FALSE(IsSystemDictionaryID(100));
