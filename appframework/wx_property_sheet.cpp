@@ -54,7 +54,7 @@ PropertySheetBase::PropertySheetBase(wxWindow* parent, const std::string& captio
   book_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
     if (event.GetSelection() >= 0) pages_[event.GetSelection()]->Activate();
   });
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  auto* buttons = buttons_ = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
   auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(kOK.Pick()));
   auto* cancel = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(kCancel.Pick()));
@@ -84,6 +84,12 @@ PropertySheetBase::PropertySheetBase(wxWindow* parent, const std::string& captio
 }
 
 wxWindow* PropertySheetBase::Book() { return book_; }
+
+wxButton* PropertySheetBase::AddSheetButton(int id, const std::string& label) {
+  auto* button = new wxButton(this, id, wxString::FromUTF8(label));
+  buttons_->Add(button, 0, wxLEFT, 6);
+  return button;
+}
 
 void PropertySheetBase::AddPage(PropertyPageBase* page) {
   pages_.push_back(page);

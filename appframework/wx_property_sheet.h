@@ -10,6 +10,8 @@
 #include <wx/dialog.h>
 #include <wx/panel.h>
 
+class wxBoxSizer;
+class wxButton;
 class wxNotebook;
 class wxBookCtrlEvent;
 
@@ -81,6 +83,8 @@ class PropertySheetBase : public wxDialog {
   // The prefix of the sheet's remembered page; empty remembers nothing. Default: the
   // application name.
   virtual std::string GetPrefsProductName();
+  // Adds a push button at the right end of the sheet's row of OK and Cancel.
+  wxButton* AddSheetButton(int id, const std::string& label);
 
  private:
   void SaveActivePage();
@@ -89,6 +93,7 @@ class PropertySheetBase : public wxDialog {
   void OnPageChanging(wxBookCtrlEvent& event);
 
   wxNotebook* book_;
+  wxBoxSizer* buttons_;
   std::vector<PropertyPageBase*> pages_;
   int startPage_;
 };

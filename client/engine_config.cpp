@@ -15,10 +15,52 @@ bool ParseEngineConfig(const std::string& entry, EngineConfig& config) {
   return true;
 }
 
+namespace {
+constexpr char kEntryBase[] = "EngineConfig_";
+}
+
+std::string MakeEngineConfigEntry(const std::string& pair, const std::string& engineName, const std::string& version,
+                                  bool latest) {
+  return pair + "->" + engineName + "::" + (latest ? std::string("**LATEST**") : version);
+}
+
+int EngineConfigList::FindPair(const std::string& pair) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    EngineConfig config;
+    if (ParseEngineConfig(entries_[i], config) && config.pair == pair) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string EngineConfigList::GetEntry(const std::string& pair) const {
+  const int index = FindPair(pair);
+  return index < 0 ? std::string() : entries_[index];
+}
+
+void EngineConfigList::SetEntry(const std::string& entry) {
+  EngineConfig config;
+  if (!ParseEngineConfig(entry, config)) return;
+  const int index = FindPair(config.pair);
+  if (index < 0)
+    entries_.push_back(entry);
+  else
+    entries_[index] = entry;
+}
+
+void EngineConfigList::Save(RegistryInterface& file) const {
+  WriteIndexedStrings(file, kEntryBase, entries_);
+  for (size_t i = entries_.size();; ++i) {
+    const std::string name = kEntryBase + std::to_string(i);
+    std::string value;
+    if (!file.GetStringValue(name.c_str(), value)) break;
+    file.DeleteValue(name.c_str());
+  }
+}
+
 void EngineConfigList::Load() {
   entries_.clear();
   ZRPrefsFile_TranslationEnginePrefs file;
-  ReadIndexedStrings(file, "EngineConfig_", entries_);
+  ReadIndexedStrings(file, kEntryBase, entries_);
 }
 
 EngineSpecificationRef CreateConfiguredEngine(const std::string& languagePair) {

@@ -299,7 +299,28 @@ std::string Unknown(int language, LONG code, const VARIANT* arg1, const VARIANT*
   return out;
 }
 
+// The row's text in `format` with its "%s" filled from the first argument.
+std::string Fill(const ErrorRow& row, const std::string& format, int language, const VARIANT* arg1) {
+  switch (row.filler) {
+    case Filler::None: return format;
+    case Filler::Arg1: return zr::FillMessage(format, zr::ErrorArgText(arg1));
+    case Filler::Arg1HResult: return zr::FillMessage(format, zr::ErrorArgHResultText(arg1));
+    case Filler::Details: return zr::FillMessage(format, DescribeUDValidationErrorDetails(language, arg1));
+    case Filler::Field: return zr::FillMessage(format, FieldLabelOf(language, arg1));
+    case Filler::FieldThenMisc: return zr::FillMessage(format, FieldLabelOf(language, arg1), MiscDataOf(arg1));
+    case Filler::Misc: return zr::FillMessage(format, MiscDataOf(arg1));
+  }
+  return format;
+}
+
 }  // namespace
+
+std::optional<std::string> FormatEngineErrorAs(int language, LONG code, const std::string& format,
+                                               const VARIANT* arg1) {
+  for (const ErrorRow& row : kCatalogue)
+    if (row.code == code) return Fill(row, format, language, arg1);
+  return std::nullopt;
+}
 
 std::string UDValidationFieldLabel(int language, LONG fieldCode) {
   for (const FieldLabel& label : kFieldLabels)
@@ -325,19 +346,9 @@ std::string DescribeUDValidationErrorDetails(int language, const VARIANT* arg) {
 
 std::string FormatEngineErrorIn(int language, LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3,
                                 const VARIANT* arg4, BSTR summary) {
-  for (const ErrorRow& row : kCatalogue) {
-    if (row.code != code) continue;
-    const std::string format = PickUIText(language, row.english, row.japanese, row.spanish);
-    switch (row.filler) {
-      case Filler::None: return format;
-      case Filler::Arg1: return zr::FillMessage(format, zr::ErrorArgText(arg1));
-      case Filler::Arg1HResult: return zr::FillMessage(format, zr::ErrorArgHResultText(arg1));
-      case Filler::Details: return zr::FillMessage(format, DescribeUDValidationErrorDetails(language, arg1));
-      case Filler::Field: return zr::FillMessage(format, FieldLabelOf(language, arg1));
-      case Filler::FieldThenMisc: return zr::FillMessage(format, FieldLabelOf(language, arg1), MiscDataOf(arg1));
-      case Filler::Misc: return zr::FillMessage(format, MiscDataOf(arg1));
-    }
-  }
+  for (const ErrorRow& row : kCatalogue)
+    if (row.code == code)
+      return Fill(row, PickUIText(language, row.english, row.japanese, row.spanish), language, arg1);
   return Unknown(language, code, arg1, arg2, arg3, arg4, summary);
 }
 

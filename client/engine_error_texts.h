@@ -2,6 +2,7 @@
 // arguments, and the labels of user-dictionary fields.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/com/oleauto.h"
@@ -14,6 +15,11 @@ std::string FormatEngineError(LONG severity, LONG code, const VARIANT* arg1, con
 // The same in a given language (0 English, 1 Japanese, any other Spanish).
 std::string FormatEngineErrorIn(int language, LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3,
                                 const VARIANT* arg4, BSTR summary);
+
+// A catalogued code's text with `format` (ANSI) in place of the catalogue's wording, its "%s"
+// filled from the first argument as the catalogue fills that code's; nothing for a code the
+// catalogue lacks. For a program with wording of its own.
+std::optional<std::string> FormatEngineErrorAs(int language, LONG code, const std::string& format, const VARIANT* arg1);
 
 // The label of a user-dictionary field code (1-13, 21-29) in the language; "" for others.
 std::string UDValidationFieldLabel(int language, LONG fieldCode);

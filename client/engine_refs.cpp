@@ -125,6 +125,29 @@ std::vector<std::string> TranslationEngineLocatorRef::GetLanguagePairs(bool flag
   return NarrowStringVector(VariantToWideStringVector(*pairs.Get()));
 }
 
+std::vector<std::string> TranslationEngineLocatorRef::GetSourceLanguages(bool flag) {
+  zr::Variant languages;
+  if (newest_)
+    CheckHResult(newest_->GetSourceLanguages(flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
+  else if (middle_)
+    CheckHResult(middle_->GetSourceLanguages(flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
+  else
+    CheckHResult(Need(oldest_)->GetSourceLanguages(languages.Get()));
+  return NarrowStringVector(VariantToWideStringVector(*languages.Get()));
+}
+
+std::vector<std::string> TranslationEngineLocatorRef::GetTargetLanguages(const std::string& sourceLanguage, bool flag) {
+  zr::Variant languages;
+  zr::Bstr source = BstrOf(sourceLanguage);
+  if (newest_)
+    CheckHResult(newest_->GetTargetLanguages(source.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
+  else if (middle_)
+    CheckHResult(middle_->GetTargetLanguages(source.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
+  else
+    CheckHResult(Need(oldest_)->GetTargetLanguages(source.Get(), languages.Get()));
+  return NarrowStringVector(VariantToWideStringVector(*languages.Get()));
+}
+
 std::vector<std::string> TranslationEngineLocatorRef::GetEngineNames(const std::string& languagePair, bool flag) {
   zr::Variant names;
   zr::Bstr pair = BstrOf(languagePair);

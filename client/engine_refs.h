@@ -74,6 +74,9 @@ class TranslationEngineLocatorRef {
   explicit TranslationEngineLocatorRef(IDispatch* locator);
 
   std::vector<std::string> GetLanguagePairs(bool flag);
+  // The source languages of the installed engines, and the target languages of one source.
+  std::vector<std::string> GetSourceLanguages(bool flag);
+  std::vector<std::string> GetTargetLanguages(const std::string& sourceLanguage, bool flag);
   std::vector<std::string> GetEngineNames(const std::string& languagePair, bool flag);
   // Need the oldest interface.
   std::vector<EngineSpecificationRef> GetEngineSpecifications(const std::string& engineName);

@@ -19,6 +19,9 @@ class AppletEngineOwner : public TranslationEngineSuiteOwner {
   void NoteCurrentEngineChanged(const EngineSpecificationRef& spec) override;
   // The shared "Translation Engine" key.
   std::unique_ptr<PrefFile> CreateAppPrefFile() override;
+  // The engine checks the options, telling the user of each problem in the applet's texts; a
+  // failed check is thrown as its HRESULT (an int32_t).
+  void ValidateEnginePreferences(IDispatch* preferences) override;
 };
 
 // The engine page's owner in the applet: the editor of the pair's engine over the sheet, titled

@@ -1,31 +1,115 @@
 // The settings applet's sheet.
 #include "settingsapplet/config_dialog.h"
 
-#include "appframework/wx_engine_page.h"
-#include "client/ui_language.h"
-#include "platform/ui/resource_table.h"
+#include <dlfcn.h>
 
-// The applet's dialog templates (every language), expanded from settingsapplet/dialogs at build
-// time.
+#include <wx/button.h>
+#include <wx/menu.h>
+
+#include "appframework/application_start.h"
+#include "appframework/wx_about_box.h"
+#include "client/pref_files.h"
+#include "client/ui_language.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/resource_table.h"
+#include "platform/ui/run_program.h"
+#include "settingsapplet/applet_info.h"
+#include "settingsapplet/applet_pages.h"
+
+#include <wx/display.h>
+
+// The applet's dialog templates (English and Japanese), expanded from settingsapplet/dialogs at
+// build time.
 void AddAppletDialogResources(zr::ui::ResourceTable& table);
 
 namespace {
 
-// The applet's texts are English in the English interface and Japanese otherwise.
-const char* Title() {
-  return CurrentUILanguage() == kUILanguageEnglish ? "Prefdeck Control Panel"
-                                                   : "Zorvander プレフデックコントロールパネル";
+constexpr const char* kProfileName = "Prefdeck Control Panel";
+constexpr DWORD kNoLeft = 0x80000000;
+
+const char* ForLanguage(const char* english, const char* japanese) {
+  return CurrentUILanguage() == kUILanguageEnglish ? english : japanese;
+}
+
+// The sheet's place: HKCU\Software\Zorvander\Prefdeck Control Panel\Preferences.
+class TECPrefFile : public PrefFile {
+ public:
+  TECPrefFile() { SetKeyNames("Zorvander", kProfileName, "Preferences"); }
+};
+
+// The folder of the library (or program) this code is part of, ending in '/'.
+std::string OwnFolder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&OpenAppletHelp), &info) || !info.dli_fname) return {};
+  return GetAppFolder(info.dli_fname);
 }
 
 }  // namespace
 
+void OpenAppletHelp() {
+  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(OwnFolder() + "ZR", CurrentUILanguage())));
+}
+
 ConfigDialog::ConfigDialog(wxWindow* parent, ConfigureEnginesPageOwner* engineOwner)
-    : PropertySheetBase(parent, Title(), 0) {
+    : PropertySheetBase(parent, AppletTitle(), 1, 0) {
   // The table is filled and read on the user-interface thread only.
   static const bool added = (AddAppletDialogResources(zr::ui::ResourceTable::Program()), true);
   (void)added;
-  enginePage_ = new ConfigureEnginesPage(Book(), engineOwner, kSharedEnginePageDialog);
+  languagePage_ = new UILanguageOptionsPage(Book());
+  fontsPage_ = new FontOptions(Book());
+  enginePage_ = new MyConfigureEnginesPage(Book(), engineOwner);
+  AddPage(languagePage_);
+  AddPage(fontsPage_);
   AddPage(enginePage_);
+  AddSheetButton(wxID_HELP, ForLanguage("Help", "ヘルプ"))->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowHelp(); });
+  // The window manager's menu cannot be extended: About is on the sheet's context menu.
+  Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+    wxMenu menu;
+    menu.Append(kAboutCommand,
+                wxString::FromUTF8(ForLanguage("&About Prefdeck Control Panel...",
+                                               "Zorvander プレフデックコントロールパネルについて(&A)...")));
+    if (GetPopupMenuSelectionFromUser(menu) == kAboutCommand) ShowAbout();
+  });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown() && !placed_) {
+      placed_ = true;
+      PlaceSheet();
+    }
+  });
 }
 
-std::string ConfigDialog::GetPrefsProductName() { return "Prefdeck Control Panel"; }
+std::string ConfigDialog::GetPrefsProductName() { return kProfileName; }
+
+void ConfigDialog::PlaceSheet() {
+  TECPrefFile prefs;
+  DWORD top = 0, left = kNoLeft;
+  if (!prefs.GetDWORDValue("ProxyPrefs_WindowTop", top)) {
+    CentreOnScreen();
+    return;
+  }
+  prefs.GetDWORDValue("ProxyPrefs_WindowLeft", left);
+  const wxRect work = wxDisplay(0u).GetClientArea();
+  const wxSize size = GetSize();
+  // The stored corner (left 0x80000000 when only the top was stored) is brought onto the screen.
+  RECT placed{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left) + size.x,
+              static_cast<LONG>(top) + size.y};
+  zr::ui::FitRectInRect(placed, work.x, work.y, work.x + work.width, work.y + work.height);
+  SetSize(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
+}
+
+void ConfigDialog::AfterOKHook() {
+  if (IsIconized()) return;
+  const wxPoint at = GetPosition();
+  TECPrefFile prefs;
+  prefs.SetDWORDValue("ProxyPrefs_WindowTop", static_cast<DWORD>(at.y));
+  prefs.SetDWORDValue("ProxyPrefs_WindowLeft", static_cast<DWORD>(at.x));
+}
+
+void ConfigDialog::ShowAbout() {
+  AboutBox about(this, AppletTitle(), kAppletVersion);
+  about.SetTitle(wxString::FromUTF8(
+      ForLanguage("About Prefdeck Control Panel", "Zorvander プレフデックコントロールパネルについて")));
+  about.CentreOnScreen();
+  about.ShowModal();
+}

@@ -43,7 +43,9 @@ std::string XrcText(std::string_view text) {
 
 using TextTable = std::map<std::string, std::vector<std::string>, std::less<>>;
 
-bool ReadTexts(std::string_view texts, TextTable& table, std::string* error) {
+// Every line gives the same number of texts: three (English, Japanese, Spanish), or two
+// (English, Japanese) for a program that speaks only those; *languages is that number.
+bool ReadTexts(std::string_view texts, TextTable& table, int* languages, std::string* error) {
   int lineNumber = 0;
   while (!texts.empty()) {
     size_t end = texts.find('\n');
@@ -54,10 +56,13 @@ bool ReadTexts(std::string_view texts, TextTable& table, std::string* error) {
     if (line.empty() || line.front() == '#') continue;
     std::vector<std::string_view> fields = SplitTabs(line);
     std::string where = "texts:" + std::to_string(lineNumber) + ": ";
-    if (fields.size() != 1 + kLanguageCount || fields[0].empty()) {
-      *error = where + "expected a key and three texts separated by tabs";
+    const int given = static_cast<int>(fields.size()) - 1;
+    if ((given != kLanguageCount && given != kLanguageCount - 1) || (*languages != 0 && given != *languages) ||
+        fields[0].empty()) {
+      *error = where + "expected a key and three (or, in every line, two) texts separated by tabs";
       return false;
     }
+    *languages = given;
     if (fields[0] == kResourceKey) {
       *error = where + "the key \"resource\" is the resource's name";
       return false;
@@ -75,10 +80,12 @@ bool ReadTexts(std::string_view texts, TextTable& table, std::string* error) {
 std::optional<std::vector<DialogResource>> ExpandDialogLayout(int number, std::string_view layout,
                                                               std::string_view texts, std::string* error) {
   TextTable table;
-  if (!ReadTexts(texts, table, error)) return std::nullopt;
-  std::vector<DialogResource> resources(kLanguageCount);
+  int languages = 0;
+  if (!ReadTexts(texts, table, &languages, error)) return std::nullopt;
+  if (languages == 0) languages = kLanguageCount;
+  std::vector<DialogResource> resources(languages);
   std::set<std::string, std::less<>> used;
-  for (int language = 0; language < kLanguageCount; ++language) {
+  for (int language = 0; language < languages; ++language) {
     DialogResource& resource = resources[language];
     resource.name = zr::ui::MakeResourceName(number, language);
     std::string_view rest = layout;

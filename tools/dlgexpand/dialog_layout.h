@@ -20,7 +20,8 @@ struct DialogResource {
 };
 
 // Expands dialog `number`. `texts` holds one text per line: a key, then the English, Japanese
-// and Spanish texts, separated by tabs (blank lines and lines starting with '#' are skipped).
+// and Spanish texts, separated by tabs (blank lines and lines starting with '#' are skipped); a
+// table whose every line has only the English and Japanese texts makes only those two resources.
 // Every {{key}} of the layout is replaced by the key's text, escaped so that the window layer
 // shows it exactly as written ('&' still marks the access key); {{resource}} is replaced by the
 // resource's name. Nullopt with *error set ("texts:3: ...") for a malformed texts line, a key

@@ -34,6 +34,15 @@ TEST(ExpandDialogLayout, EachLanguageGetsItsNameAndTextsEscapedToReadBackExactly
   EXPECT_NE((*resources)[2].xrc.find("<title>Máquina de traducción</title>"), std::string::npos);
 }
 
+TEST(ExpandDialogLayout, TwoTextsPerLineMakeOnlyTheEnglishAndJapaneseResources) {
+  std::string error;
+  auto resources = ExpandDialogLayout(201, kLayout, "caption\tEngine\tエンジン\noptions\tOptions\t設定\n", &error);
+  ASSERT_TRUE(resources) << error;
+  ASSERT_EQ(resources->size(), 2u);
+  EXPECT_EQ((*resources)[1].name, "201+1*10000");
+  EXPECT_NE((*resources)[1].xrc.find("<title>エンジン</title>"), std::string::npos);
+}
+
 TEST(ExpandDialogLayout, MistakesInLayoutOrTextsAreReportedWithTheirPlace) {
   struct Case {
     const char* layout;
@@ -41,9 +50,12 @@ TEST(ExpandDialogLayout, MistakesInLayoutOrTextsAreReportedWithTheirPlace) {
     const char* error;
   };
   const Case cases[] = {
-      {kLayout, "caption\tA\tB\n", "texts:1: expected a key and three texts separated by tabs"},
-      {kLayout, "caption\tA\tB\tC\tD\n", "texts:1: expected a key and three texts separated by tabs"},
-      {kLayout, "\tA\tB\tC\n", "texts:1: expected a key and three texts separated by tabs"},
+      {kLayout, "caption\tA\n", "texts:1: expected a key and three (or, in every line, two) texts separated by tabs"},
+      {kLayout, "caption\tA\tB\noptions\tA\tB\tC\n",
+       "texts:2: expected a key and three (or, in every line, two) texts separated by tabs"},
+      {kLayout, "caption\tA\tB\tC\tD\n",
+       "texts:1: expected a key and three (or, in every line, two) texts separated by tabs"},
+      {kLayout, "\tA\tB\tC\n", "texts:1: expected a key and three (or, in every line, two) texts separated by tabs"},
       {kLayout, "caption\tA\tB\tC\n# x\ncaption\tA\tB\tC\n", "texts:3: the key \"caption\" is given twice"},
       {kLayout, "resource\tA\tB\tC\n", "texts:1: the key \"resource\" is the resource's name"},
       {kLayout, "caption\tA\tB\tC\n", "layout: no text for {{options}}"},
