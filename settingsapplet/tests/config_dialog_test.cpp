@@ -209,13 +209,13 @@ TEST_F(ConfigDialogTest, PagesDialogsAndAlertsInEnglishAndJapanese) {
     wxTimer user;
     int step = 0;
     user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (step == 0) {
-        if (auto* versions = TopLevel<ChooseEnginesDialog>()) {
+      // Each window is recorded on the tick after the one that found it, once it has painted.
+      if (step < 2) {
+        if (auto* versions = TopLevel<ChooseEnginesDialog>(); versions && step++ == 1) {
           dumps[3] = Record(versions, "dialog-215" + suffix);
           Click(versions->FindWindow(2));
-          step = 1;
         }
-      } else if (auto* about = TopLevel<AboutBox>()) {
+      } else if (auto* about = TopLevel<AboutBox>(); about && step++ == 3) {
         user.Stop();
         dumps[4] = Record(about, "about-100" + suffix);
         about->EndModal(wxID_OK);
@@ -291,12 +291,14 @@ TEST_F(ConfigDialogTest, SharedOptionsChosenInTheEditorAreStoredOnOK) {
       // With no pair stored, the page takes the first installed one, shown by its picture.
       EXPECT_EQ(sheet.EnginePage().Title(), "Translation Engine");  // from the applet's own template
       EXPECT_EQ(sheet.EnginePage().LanguagePair(), "English to Japanese");
-      ASSERT_TRUE(sheet.FindWindow(kEngineChooserId));
-      EXPECT_EQ(sheet.FindWindow(kEngineChooserId)->GetLabel(), "");
+      // The fonts page uses some of the same control numbers: look on the engine page.
+      wxWindow& page = sheet.EnginePage();
+      ASSERT_TRUE(page.FindWindow(kEngineChooserId));
+      EXPECT_EQ(page.FindWindow(kEngineChooserId)->GetLabel(), "");
       // The applet's page has no store choice, and its options button names the shared options.
-      EXPECT_FALSE(sheet.FindWindow(kStoreLocallyId));
-      EXPECT_FALSE(sheet.FindWindow(kStoreSharedId));
-      wxWindow* options = sheet.FindWindow(kEngineOptionsId);
+      EXPECT_FALSE(page.FindWindow(kStoreLocallyId));
+      EXPECT_FALSE(page.FindWindow(kStoreSharedId));
+      wxWindow* options = page.FindWindow(kEngineOptionsId);
       ASSERT_TRUE(options);
       EXPECT_EQ(options->GetLabel(), "Shared &Translation Options...");
       user.Start(50);
