@@ -12,6 +12,7 @@
 #include "batch/tests/test_owner.h"
 #include "platform/registry/temporary_registry.h"
 #include "client/code_types.h"
+#include "platform/com/activation.h"
 
 namespace {
 
