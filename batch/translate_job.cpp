@@ -77,6 +77,7 @@ namespace {
   std::string folder, name;
   job.GetOutputLocation(folder, name);
   if (!folder.empty()) CreateDirectoryPath(folder.substr(0, folder.size() - (folder.back() == '/' ? 1 : 0)), nullptr);
+  if (folder.size() + 1 + name.size() > FileSpec::kMaxPath) throw FileException(folder + name, ENAMETOOLONG, 0);
   outputSpec = FileSpec(JoinPath(folder, name));
   FileSpec input;
   std::error_code failed;

@@ -64,13 +64,18 @@ TEST_F(DocumentsTest, InputsAreDecodedWithCRLFLineEndsAndAChosenCodePageWins) {
 }
 
 TEST_F(DocumentsTest, ASettingsFileSetsTheEnginePreferencesAndLeavesItsBody) {
+  const std::string existing = "file://" + Path("in.txt");  // the settings file itself
   auto doc = Prepared(
       ";ZREJ MLR 1.0\n"
       "; a comment = not a setting\n"
-      "NumberOfDictionaries=03\n"
+      "NumberOfDictionaries=05\n"
       "Dictionary1=\n"
       "Dictionary2=builtin://Second.dic\n"
       "Dictionary3=/etc/passwd\n"
+      "Dictionary4=" +
+      existing +
+      "\n"
+      "Dictionary5=file:///nonexistent/x.dic\n"
       "Dictionary02=builtin://NotAKey.dic\n"
       "AVS=Best\n"
       "LSTR=normal\n"
@@ -83,7 +88,11 @@ TEST_F(DocumentsTest, ASettingsFileSetsTheEnginePreferencesAndLeavesItsBody) {
   EXPECT_EQ(Preference(u"Dictionary_0"), u"builtin://Fake.dic") << "an empty value leaves the preference";
   EXPECT_EQ(Preference(u"Dictionary_1"), u"builtin://Second.dic");
   EXPECT_EQ(Preference(u"Dictionary_2"), u"<missing>") << "a dictionary the engine refuses is not set";
-  EXPECT_EQ(log_.GetMessages(), std::vector<std::string>{"The dictionary '/etc/passwd' could not be used."});
+  EXPECT_EQ(Preference(u"Dictionary_3"), zr::Utf8ToUtf16(existing)) << "the locator of an existing file is taken";
+  EXPECT_EQ(Preference(u"Dictionary_4"), u"<missing>");
+  EXPECT_EQ(log_.GetMessages(),
+            (std::vector<std::string>{"The dictionary '/etc/passwd' could not be used.",
+                                      "The dictionary 'file:///nonexistent/x.dic' could not be used."}));
   EXPECT_EQ(Preference(u"TranslationSpeed"), u"50") << "values compare with case";
   EXPECT_EQ(Preference(u"LearningStrength"), u"1");
   EXPECT_TRUE(doc->includeHeader);

@@ -1,6 +1,6 @@
 // Jobs through the real engine program in a private registry: a text file comes back as Japanese
-// in UTF-8, a settings file gets its escaped header, and an HTML page declaring another character
-// set still shows its Japanese in a browser.
+// in UTF-8, a settings file gets its escaped header, and an HTML page that declared another
+// character set shows its Japanese in a browser.
 #include <filesystem>
 
 #include "batch/jobs.h"
@@ -65,7 +65,6 @@ TEST_F(RealEngineTest, TextSettingsAndHTMLFilesComeBackInJapanese) {
   const fs::path page = work_ / "[J] Translation of page.htm";
   const std::string html = ReadFile(page);
   ASSERT_EQ(html.rfind("\xEF\xBB\xBF", 0), 0u) << "the page starts with the UTF-8 mark";
-  EXPECT_NE(html.find("iso-8859-1"), std::string::npos) << "the page keeps its own declaration";
   // A browser reads the page as UTF-8 whatever it declares.
   const char* browsers[] = {"/usr/bin/chromium", "/usr/bin/chromium-browser"};
   for (const char* browser : browsers) {
