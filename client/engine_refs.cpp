@@ -302,6 +302,20 @@ std::u16string TranslationPreferencesRef::GetPreferenceW(const std::u16string& n
   return value.Text();
 }
 
+std::u16string TranslationPreferencesRef::GetPreference(const std::u16string& name) const {
+  zr::Bstr key(name), value;
+  CheckHResult(prefs2_ ? prefs2_->get_Preference(key.Get(), value.ReleaseAndGetAddressOf())
+                       : Need(prefs1_)->GetPreference(key.Get(), value.ReleaseAndGetAddressOf()));
+  return value.Text();
+}
+
+HRESULT TranslationPreferencesRef::ValidateDictionary(const std::u16string& name) const {
+  zr::Bstr key(name);
+  if (prefs2_) return prefs2_->ValidateDictionary(key.Get(), nullptr);
+  if (prefs1_) return prefs1_->ValidateDictionary(key.Get(), nullptr);
+  return E_NOINTERFACE;
+}
+
 void TranslationPreferencesRef::SetPreferenceW(const std::u16string& name, const std::u16string& value) const {
   zr::Bstr key(name), text(value);
   CheckHResult(prefs2_ ? prefs2_->put_Preference(key.Get(), text.Get())

@@ -125,6 +125,10 @@ class TranslationPreferencesRef {
   LONG GetChangeCount() const;
   // "" when the object holds no such preference.
   std::u16string GetPreferenceW(const std::u16string& name) const;
+  // The value; every failing call throws, E_INVALIDARG (no such preference) included.
+  std::u16string GetPreference(const std::u16string& name) const;
+  // ValidateDictionary's answer (E_NOINTERFACE without either interface).
+  HRESULT ValidateDictionary(const std::u16string& name) const;
   void SetPreferenceW(const std::u16string& name, const std::u16string& value) const;
   void MergeInPreferences(IDispatch* other) const;
   // The values of base0, base1 … up to the first empty one (or the first failure).

@@ -11,7 +11,7 @@
 namespace {
 
 // The installed reporter and its context, set at program start.
-std::atomic<ProgressReporter> gReporter{nullptr};
+std::atomic<ProgressReportFunction> gReporter{nullptr};
 std::atomic<void*> gReporterContext{nullptr};
 
 }  // namespace
@@ -83,7 +83,7 @@ HRESULT SinkHelper_SentenceArray::WriteSentence(VARIANT sharedWordEntryArray_Dic
   }
 }
 
-void SetProgressReporter(ProgressReporter reporter, void* context) {
+void SetProgressReporter(ProgressReportFunction reporter, void* context) {
   gReporterContext = context;
   gReporter = reporter;
 }
@@ -96,13 +96,13 @@ HRESULT SimpleProgressHelper::get_NotificationFrequency(float* seconds) {
 
 HRESULT SimpleProgressHelper::NoteBytesProcessed(LONG charactersProcessed) {
   last_ = charactersProcessed;
-  ProgressReporter reporter = gReporter;
+  ProgressReportFunction reporter = gReporter;
   if (reporter && doneEvent_) reporter(gReporterContext, charactersProcessed);
   return S_OK;
 }
 
 HRESULT SimpleProgressHelper::Done(LONG endedNormally) {
   endedNormally_ = endedNormally != 0;
-  if (doneEvent_) SetEvent(doneEvent_);
+  if (HANDLE event = doneEvent_) SetEvent(event);
   return S_OK;
 }

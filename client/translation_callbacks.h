@@ -3,6 +3,7 @@
 // word alignment, and a progress object whose Done sets an event.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,9 @@ class SinkHelper_SentenceArray : public zr::ComObject<zr::DualImpl<IFancyTransla
 
 // Called with the characters processed so far while a translation runs, with the context it was
 // installed with.
-using ProgressReporter = void (*)(void* context, LONG charactersProcessed);
+using ProgressReportFunction = void (*)(void* context, LONG charactersProcessed);
 // Installs the program's reporter (null removes it).
-void SetProgressReporter(ProgressReporter reporter, void* context);
+void SetProgressReporter(ProgressReportFunction reporter, void* context);
 
 // Asks for progress every 0.4 seconds, never asks the engine to cancel, and sets the caller's
 // event (not owned; may be null) when the translation is done.
@@ -77,9 +78,12 @@ class SimpleProgressHelper : public zr::ComObject<zr::DualImpl<ISimpleTranslatio
   HRESULT Done(LONG endedNormally) override;
   LONG LastCount() const { return last_; }
   bool EndedNormally() const { return endedNormally_; }
+  // Unlinks the event: later calls neither report nor set it (a stopped translation's engine may
+  // still call).
+  void Detach() { doneEvent_ = nullptr; }
 
  private:
-  HANDLE doneEvent_;
+  std::atomic<HANDLE> doneEvent_;
   LONG last_ = 0;
   bool endedNormally_ = false;
 };

@@ -465,8 +465,6 @@ void Connection::ReadLoop() {
 void Connection::Teardown() {
   std::unordered_map<uint64_t, Export> dropped;
   std::unordered_map<uint64_t, ServerLock> locks;
-  // Calls still being served for the peer learn that it has gone.
-  if (gone_) SetEvent(gone_.Get());
   {
     std::lock_guard lock(mutex_);
     locks.swap(serverLocks_);
@@ -479,6 +477,9 @@ void Connection::Teardown() {
     dropped.swap(exports_);
     exportIds_.clear();
   }
+  // Calls still being served for the peer, and callers waiting on PeerLostEvent, learn that it
+  // has gone; only now, so that whoever wakes finds the connection dead and does not reuse it.
+  if (gone_) SetEvent(gone_.Get());
   ::shutdown(fd_, SHUT_RDWR);
   // The server locks the peer took and never gave back.
   for (auto& [id, held] : locks) {
@@ -1161,3 +1162,12 @@ RemoteObjectChannel* RemoteChannelOf(IUnknown* unk) {
 }
 
 }  // namespace zr::rpc
+
+namespace zr {
+
+HANDLE PeerLostEvent(IUnknown* proxy) {
+  rpc::RemoteObjectChannel* channel = rpc::RemoteChannelOf(proxy);
+  return channel ? channel->connection().GoneEvent() : nullptr;
+}
+
+}  // namespace zr

@@ -63,6 +63,8 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // Closes the socket; the reader then fails waiting calls and drops the peer's references.
   void Close();
   bool Alive() const { return !dead_.load(); }
+  // Manual reset, set once the connection has closed.
+  HANDLE GoneEvent() const { return gone_.Get(); }
   // Closes the connection when a waiting call has heard nothing from the peer for its limit.
   void CloseIfSilent();
   // Objects the peer currently holds references to.
@@ -180,6 +182,21 @@ class RemoteObjectChannel final : public InvokeChannel {
 
 // The RemoteObjectChannel behind a proxy, or null when unk is not a proxy of another process.
 RemoteObjectChannel* RemoteChannelOf(IUnknown* unk);
+
+}  // namespace zr::rpc
+
+namespace zr {
+
+// The event (manual reset) that is set when the connection carrying a proxy closes, as when the
+// process serving its object ends; null when proxy is not a proxy of another process. It is the
+// connection's: valid while the proxy (or another reference to the connection) lives, and never
+// to be closed by the caller. A caller waiting for a callback from the object's process adds it
+// to its wait, so a process that died does not leave it waiting.
+HANDLE PeerLostEvent(IUnknown* proxy);
+
+}  // namespace zr
+
+namespace zr::rpc {
 
 // Reads a frame body of `length` bytes from fd into *body: false when the socket ends first. The
 // buffer grows as the bytes arrive, never ahead of them by more than it holds already.

@@ -540,3 +540,48 @@ TEST(ConnectionRemoteInvoke, ACallGivenUpByTheCallersFilterFailsAndItsLateAnswer
 
 }  // namespace
 }  // namespace zr::rpc
+
+namespace zr::rpc {
+namespace {
+
+// The event of a proxy's connection is set once the peer has gone, and whoever it wakes finds the
+// connection dead (so that it is not reused); objects of this process have no such event.
+TEST(PeerLostEventTest, IsSetWhenTheProxysPeerGoesAndTheConnectionIsDeadByThen) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  constexpr CLSID kClsid = MakeGuid("5B0E7C23-3A4D-4F60-9B12-7D8E9FA0B1C2");
+  auto factory = MakeObject<ClassFactory<Plain>>();
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kClsid, factory->Identity(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  EXPECT_EQ(PeerLostEvent(factory->Identity()), nullptr);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  {
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
+    std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
+    WireWriter ask;
+    ask.Guid(kClsid);
+    ComPtr<IUnknown> proxy;
+    ASSERT_EQ(client->Call(Op::kGetClassObject, ask,
+                           [&](HRESULT answer, WireReader& in) {
+                             return FAILED(answer)
+                                        ? answer
+                                        : client->ReadReplyObject(in, IID_IUnknown, proxy.ReleaseAndGetVoidAddress());
+                           }),
+              S_OK);
+    HANDLE lost = PeerLostEvent(proxy.Get());
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(WaitForSingleObject(lost, 0), WAIT_TIMEOUT);
+    server->Close();
+    ASSERT_EQ(WaitForSingleObject(lost, 10000), WAIT_OBJECT_0);
+    EXPECT_FALSE(client->Alive());
+    proxy = nullptr;
+    client->Close();
+  }
+  EXPECT_TRUE(Connection::WaitForReaders(10000));
+  CoRevokeClassObject(cookie);
+  CoUninitialize();
+}
+
+}  // namespace
+}  // namespace zr::rpc

@@ -1,0 +1,84 @@
+// The batch translator's services, its output choice and its output names.
+#include "batch/batch_app.h"
+
+#include <cstdio>
+#include <strings.h>
+
+#include "client/message_wait.h"
+#include "client/ui_language.h"
+#include "platform/registry/registry.h"
+
+bool EventPump::IsStopRequested() {
+  DispatchQueuedMessages();
+  return false;
+}
+
+DWORD BatchApp::PrefDWORD(const char* name, DWORD fallback) {
+  DWORD value = fallback;
+  prefs_.GetDWORDValue(name, value);
+  return value;
+}
+
+void BatchApp::AddWarning(const std::string& line) {
+  bool showWarnings = true;
+  prefs_.GetBoolValue("ShowWarningsToo", showWarnings);
+  errorLog_.AddWarning(line, showWarnings);
+}
+
+bool BatchApp::IsWorkspaceFileTypeRegistered() {
+  if (!workspaceTypeRegistered_) {
+    bool registered = false;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ".wsp", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+      char value[520] = {};
+      DWORD type = 0, size = sizeof value;
+      if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS)
+        registered = type == REG_SZ && value[0] != '\0';
+      RegCloseKey(key);
+    }
+    workspaceTypeRegistered_ = registered;
+  }
+  return *workspaceTypeRegistered_;
+}
+
+int BatchApp::GetOutputAsWorkspaceFile() {
+  if (!IsWorkspaceFileTypeRegistered()) return 0;
+  return static_cast<int>(PrefDWORD("OutputAsWorkspaceFile", 0));
+}
+
+const char* UIText(const char* english, const char* japanese, const char* spanish) {
+  return PickByUILanguage(CurrentUILanguage(), english, japanese, spanish);
+}
+
+int ChooseOutputKind(int kind, bool& workspaceFlag, int p) {
+  if (workspaceFlag) return kKindWorkspaceOutput;
+  switch (p) {
+    case 0: workspaceFlag = false; return kind;
+    case 1:
+      workspaceFlag = false;
+      // A workspace given as input stays refused rather than being read as text.
+      return kind == kKindCopy || kind == kKindIgnore || kind == kKindWorkspaceInput ? kind : kKindWorkspaceOutput;
+    case 2: workspaceFlag = kind == kKindText || kind == kKindHTML || kind == kKindSGML; return kind;
+    default: return kind;
+  }
+}
+
+std::string MakeOutputName(const std::string& targetLanguage, int uiLanguage, const std::string& name) {
+  std::string tag;
+  if (targetLanguage.size() == 8 && strncasecmp(targetLanguage.c_str(), "PigLatin", 8) == 0)
+    tag = "[PL]";
+  else
+    tag = "[" + targetLanguage.substr(0, targetLanguage.empty() ? 0 : 1) + "]";
+  const char* format =
+      PickByUILanguage<const char*>(uiLanguage, "%s Translation of %s", "%s %s の翻訳", "%s Traducción de %s");
+  std::string out(tag.size() + name.size() + 64, '\0');
+  int n = std::snprintf(out.data(), out.size(), format, tag.c_str(), name.c_str());
+  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return out;
+}
+
+std::string MakeOutputName(BatchApp& app, const std::string& name) {
+  std::string source, target;
+  app.Owner().GetCurrentLanguageNames(source, target);
+  return MakeOutputName(target, CurrentUILanguage(), name);
+}

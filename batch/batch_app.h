@@ -1,0 +1,82 @@
+// What the window-free batch translator needs of the program around it: the current engine, the
+// error log, the program's preference file, and the event pump that serves the user while the
+// engine runs.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "client/engine_suite_owner.h"
+#include "client/error_loggers.h"
+#include "client/pref_files.h"
+
+// The batch translator's own preference file: section "Millrun Preferences" of the program
+// "Millrun".
+class ZREJBPrefFile : public PrefFile {
+ public:
+  ZREJBPrefFile() { SetKeyNames("Zorvander", "Millrun", "Millrun Preferences"); }
+};
+
+// Serves the user while a translation runs. The default pumps the thread's queue (as
+// WaitPumpingMessages does) and never asks to stop.
+class EventPump {
+ public:
+  virtual ~EventPump() = default;
+  // Dispatches every pending message and answers whether the user asked to stop.
+  virtual bool IsStopRequested();
+  virtual void ClearStopRequest() {}
+};
+
+// The program's services, borrowed for the life of the batch objects that use them.
+class BatchApp {
+ public:
+  BatchApp(TranslationEngineSuiteOwner& owner, ErrorLogLines& errorLog, EventPump* pump = nullptr)
+      : owner_(owner), errorLog_(errorLog), pump_(pump ? pump : &defaultPump_) {}
+  BatchApp(const BatchApp&) = delete;
+  BatchApp& operator=(const BatchApp&) = delete;
+
+  TranslationEngineSuiteOwner& Owner() { return owner_; }
+  ErrorLogLines& ErrorLog() { return errorLog_; }
+  EventPump& Pump() { return *pump_; }
+  ZREJBPrefFile& Prefs() { return prefs_; }
+
+  // A DWORD of the preference file, or the fallback when it is missing or of another type.
+  DWORD PrefDWORD(const char* name, DWORD fallback);
+  // Adds a UTF-8 line to the error log.
+  void AddWarning(const std::string& line);
+  // Whether ".wsp" has a file type in the classes root: read once, then kept for the app's life.
+  bool IsWorkspaceFileTypeRegistered();
+  // "OutputAsWorkspaceFile" (0 text, 1 workspace, 2 both); 0 while ".wsp" has no file type.
+  int GetOutputAsWorkspaceFile();
+
+ private:
+  TranslationEngineSuiteOwner& owner_;
+  ErrorLogLines& errorLog_;
+  EventPump defaultPump_;
+  EventPump* pump_;
+  ZREJBPrefFile prefs_;
+  std::optional<bool> workspaceTypeRegistered_;
+};
+
+// The kinds of a job (signed 32-bit, as the whole batch translator uses them).
+constexpr int kKindWorkspaceInput = -1;
+constexpr int kKindCopy = 0;
+constexpr int kKindIgnore = 1;
+constexpr int kKindText = 2;
+constexpr int kKindHTML = 3;
+constexpr int kKindSGML = 4;
+constexpr int kKindWorkspaceOutput = 5;
+constexpr int kKindMemoryResult = 7;
+
+// The text of the current interface language from a triple written in UTF-8.
+const char* UIText(const char* english, const char* japanese, const char* spanish);
+
+// The kind a job produces from its document kind and the "OutputAsWorkspaceFile" value p; the
+// flag (in and out) marks the workspace pass of a job that writes both forms.
+int ChooseOutputKind(int kind, bool& workspaceFlag, int p);
+
+// The name of a translation of `name` into the target language, "[J] Translation of name" in
+// the user-interface language (UTF-8).
+std::string MakeOutputName(const std::string& targetLanguage, int uiLanguage, const std::string& name);
+// The same for the current engine's target language and the current interface language.
+std::string MakeOutputName(BatchApp& app, const std::string& name);

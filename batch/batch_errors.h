@@ -1,0 +1,29 @@
+// The failures the batch pipeline throws and catches, thrown by value.
+#pragma once
+
+#include <string>
+
+#include "client/file_utils.h"
+
+// A file the job does not translate (ignored or copied).
+class IgnoreFileException : public FileException {
+ public:
+  explicit IgnoreFileException(const std::string& name) : FileException(name, 0, 0) {}
+};
+// A file in a format the batch translator refuses (a workspace given as input).
+class UnsupportedFileVersion : public FileException {
+ public:
+  explicit UnsupportedFileVersion(const std::string& name) : FileException(name, 0, 0) {}
+};
+// A damaged input.
+class CorruptFile : public FileException {
+ public:
+  explicit CorruptFile(const std::string& name) : FileException(name, 0, 0) {}
+};
+// The output file of a job could not be made; names the input.
+class OutputFileCreationError : public FileException {
+ public:
+  explicit OutputFileCreationError(const std::string& name) : FileException(name, 0, 0) {}
+};
+// The user stopped the job.
+class UserCancelException {};

@@ -1,0 +1,258 @@
+// Jobs, their classification and the job queue.
+#include "batch/jobs.h"
+
+#include <sys/stat.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <climits>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "batch/documents.h"
+#include "batch/translate_job.h"
+#include "client/pref_files.h"
+#include "client/translation_callbacks.h"
+
+namespace {
+
+// ASCII letters without case; other bytes must be equal.
+bool SameExtension(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+bool OnList(const std::vector<std::string>& list, const std::string& extension) {
+  for (const std::string& entry : list)
+    if (SameExtension(entry, extension)) return true;
+  return false;
+}
+
+const char* const kFactoryCopyList[] = {"url", "sd",  "dic", "td",  "lnk", "zru", "tma", "jpe", "jpg", "jpeg",
+                                        "gif", "dll", "exe", "ocx", "doc", "xls", "bmp", "ico", "tif", "tiff",
+                                        "mov", "zip", "wsp", "zrw", "zrp", "zrr", "prf", "eps", "rtf", "mlr"};
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+std::string PathExtension(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return path.substr(dot + 1);
+}
+
+int ClassifyByMarkupExtension(const std::string& extension) {
+  const std::string bare = !extension.empty() && extension[0] == '.' ? extension.substr(1) : extension;
+  std::vector<std::string> html, sgml;
+  try {
+    ZRPrefsFile_HTMLPrefs prefs;
+    prefs.LoadExtensionLists(html, sgml, false);
+  } catch (const RegistryEntryNotFound&) {
+    ZRPrefsFile_HTMLPrefs::SetDefaultExtensionLists(html, sgml);
+  }
+  if (OnList(html, bare)) return kKindHTML;
+  if (OnList(sgml, bare)) return kKindSGML;
+  return kKindText;
+}
+
+std::string ResolveInternetShortcut(const std::string& path) {
+  constexpr std::streamoff kMaxSize = 64 * 1024;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxSize) return {};
+  in.seekg(0);
+  std::string line;
+  bool inSection = false;
+  for (bool first = true; std::getline(in, line); first = false) {
+    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    line = Trim(line);
+    if (!line.empty() && line[0] == '[') {
+      inSection = strcasecmp(line.c_str(), "[InternetShortcut]") == 0;
+    } else if (inSection && line.size() > 4 && strncasecmp(line.c_str(), "URL=", 4) == 0) {
+      return Trim(line.substr(4));
+    }
+  }
+  return {};
+}
+
+int CreateDirectoryPath(const std::string& path, bool* existed) {
+  if (existed) *existed = false;
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    if (mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST) return -1;
+  }
+  if (mkdir(path.c_str(), 0777) == 0) return 0;
+  if (errno != EEXIST) return -1;
+  if (existed) *existed = true;
+  return 0;
+}
+
+void SaveIgnoreLists(RegistryInterface& prefs, const std::vector<std::string>& ignore,
+                     const std::vector<std::string>& copy) {
+  DeleteIndexedStrings(prefs, "IgnoreExtension_");
+  WriteIndexedStrings(prefs, "IgnoreExtension_", ignore);
+  DeleteIndexedStrings(prefs, "CopyExtension_");
+  WriteIndexedStrings(prefs, "CopyExtension_", copy);
+  prefs.SetBoolValue("SavedIgnoreFileList", true);
+}
+
+void LoadIgnoreLists(RegistryInterface& prefs, std::vector<std::string>& ignore, std::vector<std::string>& copy,
+                     bool reset) {
+  bool saved = false;
+  prefs.GetBoolValue("SavedIgnoreFileList", saved);
+  if (!saved || reset)
+    SaveIgnoreLists(prefs, {}, std::vector<std::string>(std::begin(kFactoryCopyList), std::end(kFactoryCopyList)));
+  ReadIndexedStrings(prefs, "IgnoreExtension_", ignore);
+  ReadIndexedStrings(prefs, "CopyExtension_", copy);
+}
+
+FileJob::FileJob(BatchApp& app, const FileSpec& input, const std::string& codePage)
+    : app_(app), inputSpec_(input), outputSpec_(input), codePage_(codePage) {
+  documentKind_ = Classify();
+}
+
+FileJob::FileJob(BatchApp& app, const FileSpec& input, const FileSpec& output, const std::string& codePage)
+    : app_(app), inputSpec_(input), outputSpec_(output), codePage_(codePage), fromFolder_(true) {
+  documentKind_ = Classify();
+}
+
+int FileJob::Classify() {
+  const std::string path = inputSpec_.Path();
+  const std::string extension = PathExtension(path);
+  const bool shortcut = !ResolveInternetShortcut(path + ".url").empty();
+  if (extension.empty()) return shortcut ? kKindIgnore : kKindText;
+  std::vector<std::string> ignore, copy;
+  LoadIgnoreLists(app_.Prefs(), ignore, copy, false);
+  if (OnList(ignore, extension)) return kKindIgnore;
+  // A single settings file is a job of its own, whatever the copy list says.
+  const bool singleSettingsFile = !fromFolder_ && SameExtension(extension, "mlr");
+  if (!singleSettingsFile && OnList(copy, extension)) return fromFolder_ ? kKindCopy : kKindIgnore;
+  if (SameExtension(extension, "wsp")) return kKindWorkspaceInput;
+  if (shortcut) return kKindIgnore;
+  return ClassifyByMarkupExtension(extension);
+}
+
+int FileJob::GetProcessingKind(bool& workspaceFlag) {
+  return ChooseOutputKind(documentKind_, workspaceFlag, app_.GetOutputAsWorkspaceFile());
+}
+
+void FileJob::GetOutputLocation(std::string& folder, std::string& name) { SplitPath(outputSpec_.Path(), folder, name); }
+
+std::unique_ptr<AppDoc> FileJob::CreateDocument() {
+  auto document = std::make_unique<TextDoc>(app_, &inputSpec_, nullptr, codePage_);
+  document->documentKind = documentKind_;
+  return document;
+}
+
+bool FileJob::GetInputSpec(FileSpec& spec) {
+  spec = inputSpec_;
+  return true;
+}
+
+std::string FileJob::GetOutputExtension() {
+  const std::string path = inputSpec_.Path();
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : path.substr(dot);
+}
+
+MemoryBufferJob::MemoryBufferJob(BatchApp& app, const char* bytes, size_t length, const std::string& extension,
+                                 std::string* resultTarget)
+    : app_(app), text_(bytes, length), resultTarget_(resultTarget), extension_("." + extension) {
+  if (extension.empty()) extension_ = ".txt";
+}
+
+int MemoryBufferJob::GetDocumentKind() { return ClassifyByMarkupExtension(extension_); }
+
+int MemoryBufferJob::GetProcessingKind(bool& workspaceFlag) {
+  if (resultTarget_) return kKindMemoryResult;
+  return ChooseOutputKind(kKindText, workspaceFlag, app_.GetOutputAsWorkspaceFile());
+}
+
+void MemoryBufferJob::GetOutputLocation(std::string& folder, std::string& name) {
+  if (resultTarget_) return;
+  name = "DropTxt";
+  // The per-user runtime folder: the user's own (0700), not the shared temporary one.
+  folder = RuntimeFolderForDrops();
+}
+
+std::unique_ptr<AppDoc> MemoryBufferJob::CreateDocument() {
+  return std::make_unique<MemoryBufferDoc>(app_, &text_, extension_);
+}
+
+JobContext::~JobContext() {
+  outputDoc.reset();
+  inputDoc.reset();
+  job.reset();
+}
+
+void JobQueue::AddJob(std::unique_ptr<Job> job) {
+  if (!HasWork()) app_.ErrorLog().Close();
+  waiting_.push_back(std::move(job));
+  if (kick_) kick_();
+}
+
+void JobQueue::AddFileJob(const FileSpec& spec, const std::string& codePage) {
+  AddJob(std::make_unique<FileJob>(app_, spec, codePage));
+}
+
+void JobQueue::AddFileJobTo(const FileSpec& input, const FileSpec& output, const std::string& codePage) {
+  AddJob(std::make_unique<FileJob>(app_, input, output, codePage));
+}
+
+void JobQueue::AddMemoryBufferJob(const char* bytes, size_t length, const std::string& extension) {
+  AddJob(std::make_unique<MemoryBufferJob>(app_, bytes, length, extension, nullptr));
+}
+
+void JobQueue::AddMemoryBufferJobForResult(const char* bytes, size_t length, std::string* result) {
+  AddJob(std::make_unique<MemoryBufferJob>(app_, bytes, length, "", result));
+}
+
+int JobQueue::GetRunningTotal() const {
+  const size_t total = running_->inputDoc ? running_->inputDoc->sourceLength : 0;
+  return total ? static_cast<int>(std::min<size_t>(total, INT_MAX)) : 1;
+}
+
+int JobQueue::GetRunningProgress() const {
+  return running_ && running_->progress ? static_cast<int>(running_->progress->LastCount()) : 0;
+}
+
+void JobQueue::Clear() {
+  waiting_.clear();
+  running_ = nullptr;
+}
+
+bool JobQueue::RunAll(ProgressReporter& reporter, BrowserOpener* opener) {
+  while (!waiting_.empty()) {
+    JobContext context;
+    context.reporter = &reporter;
+    context.queue = this;
+    context.opener = opener;
+    context.job = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (!context.job->GetInputSpec(context.inputSpec)) context.inputSpec = FileSpec();
+    running_ = &context;
+    bool goOn = false;
+    try {
+      goOn = TranslateOneJob(app_, context);
+    } catch (...) {
+      running_ = nullptr;
+      throw;
+    }
+    running_ = nullptr;
+    if (!goOn) {
+      Clear();
+      return false;
+    }
+  }
+  running_ = nullptr;
+  return true;
+}

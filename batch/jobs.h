@@ -1,0 +1,160 @@
+// Jobs (a file on disk or text in memory), how a job classifies its input, and the first-in
+// first-out queue that hands jobs one at a time to the one-job pipeline.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/batch_app.h"
+#include "client/file_utils.h"
+
+class AppDoc;
+class JobQueue;
+class SimpleProgressHelper;
+
+// Told of the running job while the queue runs; answers false to stop.
+class ProgressReporter {
+ public:
+  virtual ~ProgressReporter() = default;
+  virtual bool Report(JobQueue& queue) = 0;
+};
+
+// Opens a finished output for the user. `notFromFile` is true when the input was not read from
+// an open file (memory jobs).
+class BrowserOpener {
+ public:
+  virtual ~BrowserOpener() = default;
+  virtual void Open(const std::string& path, bool notFromFile) = 0;
+};
+
+class Job {
+ public:
+  virtual ~Job() = default;
+  virtual int GetDocumentKind() = 0;
+  virtual int GetProcessingKind(bool& workspaceFlag) = 0;
+  // The folder (ending with '/', or empty) and the file name of the output.
+  virtual void GetOutputLocation(std::string& folder, std::string& name) = 0;
+  virtual std::unique_ptr<AppDoc> CreateDocument() = 0;
+  // True, with the input file, when the job has one.
+  virtual bool GetInputSpec(FileSpec& spec) = 0;
+  // The extension the output takes before the workspace and name rules (dot included, or "").
+  virtual std::string GetOutputExtension() { return ".txt"; }
+};
+
+class FileJob : public Job {
+ public:
+  // A single file: the output goes beside it.
+  FileJob(BatchApp& app, const FileSpec& input, const std::string& codePage);
+  // A file found in a folder: the output takes the path `output`.
+  FileJob(BatchApp& app, const FileSpec& input, const FileSpec& output, const std::string& codePage);
+
+  int GetDocumentKind() override { return documentKind_; }
+  int GetProcessingKind(bool& workspaceFlag) override;
+  void GetOutputLocation(std::string& folder, std::string& name) override;
+  std::unique_ptr<AppDoc> CreateDocument() override;
+  bool GetInputSpec(FileSpec& spec) override;
+  std::string GetOutputExtension() override;
+  bool FromFolder() const { return fromFolder_; }
+
+ private:
+  int Classify();
+
+  BatchApp& app_;
+  FileSpec inputSpec_;
+  FileSpec outputSpec_;
+  int documentKind_ = kKindText;
+  std::string codePage_;
+  bool fromFolder_ = false;
+};
+
+class MemoryBufferJob : public Job {
+ public:
+  // `resultTarget` (may be null) receives the translation of a caller that waits for it.
+  MemoryBufferJob(BatchApp& app, const char* bytes, size_t length, const std::string& extension,
+                  std::string* resultTarget);
+
+  int GetDocumentKind() override;
+  int GetProcessingKind(bool& workspaceFlag) override;
+  void GetOutputLocation(std::string& folder, std::string& name) override;
+  std::unique_ptr<AppDoc> CreateDocument() override;
+  bool GetInputSpec(FileSpec&) override { return false; }
+  std::string GetOutputExtension() override { return extension_; }
+  std::string* ResultTarget() const { return resultTarget_; }
+  const std::string& Extension() const { return extension_; }
+
+ private:
+  BatchApp& app_;
+  std::string text_;
+  std::string* resultTarget_;
+  std::string extension_;
+};
+
+// One job while the pipeline runs it; owns the job and both documents.
+struct JobContext {
+  ProgressReporter* reporter = nullptr;
+  SimpleProgressHelper* progress = nullptr;
+  JobQueue* queue = nullptr;
+  BrowserOpener* opener = nullptr;
+  std::unique_ptr<Job> job;
+  FileSpec inputSpec;
+  bool inputOpened = false;
+  // Errors the engine logged during the job's run.
+  int engineErrors = 0;
+  std::unique_ptr<AppDoc> outputDoc;
+  std::unique_ptr<AppDoc> inputDoc;
+
+  JobContext() = default;
+  JobContext(const JobContext&) = delete;
+  JobContext& operator=(const JobContext&) = delete;
+  ~JobContext();
+};
+
+class JobQueue {
+ public:
+  // `kick` (may be empty) is called after each added job, so the program runs the queue soon.
+  explicit JobQueue(BatchApp& app, std::function<void()> kick = {}) : app_(app), kick_(std::move(kick)) {}
+
+  // The first job added to an idle queue empties the error log.
+  void AddJob(std::unique_ptr<Job> job);
+  void AddFileJob(const FileSpec& spec, const std::string& codePage);
+  void AddFileJobTo(const FileSpec& input, const FileSpec& output, const std::string& codePage);
+  void AddMemoryBufferJob(const char* bytes, size_t length, const std::string& extension);
+  void AddMemoryBufferJobForResult(const char* bytes, size_t length, std::string* result);
+
+  bool HasWork() const { return running_ || !waiting_.empty(); }
+  int Count() const { return static_cast<int>(waiting_.size()) + (running_ ? 1 : 0); }
+  bool IsRunning() const { return running_ != nullptr; }
+  void GetRunningInputSpec(FileSpec& spec) const { spec = running_->inputSpec; }
+  int GetRunningTotal() const;
+  int GetRunningProgress() const;
+  void Clear();
+  // Runs every waiting job (also those added meanwhile); false when the user stopped one.
+  bool RunAll(ProgressReporter& reporter, BrowserOpener* opener);
+  BatchApp& App() { return app_; }
+
+ private:
+  BatchApp& app_;
+  std::function<void()> kick_;
+  std::deque<std::unique_ptr<Job>> waiting_;
+  JobContext* running_ = nullptr;
+};
+
+// The extension of a path: the text after the last '.' of its last element, or "" when that
+// element has none.
+std::string PathExtension(const std::string& path);
+// 3 on the HTML list, else 4 on the SGML list, else 2 (a leading '.' is dropped).
+int ClassifyByMarkupExtension(const std::string& extension);
+// The address of a ".url" file (its "URL=" line of the [InternetShortcut] section; files over
+// 64 KiB are not read), or "" on any failure.
+std::string ResolveInternetShortcut(const std::string& path);
+// Makes the folder and those above it: 0 (with *existed when it was there already) or -1.
+int CreateDirectoryPath(const std::string& path, bool* existed);
+// The ignore and copy lists of the preference file; the factory lists are stored first when
+// none were saved yet or `reset` is set.
+void LoadIgnoreLists(RegistryInterface& prefs, std::vector<std::string>& ignore, std::vector<std::string>& copy,
+                     bool reset);
+void SaveIgnoreLists(RegistryInterface& prefs, const std::vector<std::string>& ignore,
+                     const std::vector<std::string>& copy);

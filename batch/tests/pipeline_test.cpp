@@ -1,0 +1,222 @@
+// Jobs through the fake engine's local server: a tree of inputs in every encoding and kind equals
+// the checked-in tree byte for byte; an engine that dies fails its job at once and the next job
+// starts a new engine; a hung engine is stopped with Terminate, its output deleted and the queue
+// emptied.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "batch/documents.h"
+#include "batch/jobs.h"
+#include "batch/tests/batch_test_support.h"
+#include "batch/tests/fake_engine.h"
+#include "batch/translate_job.h"
+#include "engine/server/tests/local_server_test_support.h"
+#include "platform/kernel/message_queue.h"
+#include "platform/kernel/threads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using batch_testing::ReadFile;
+using batch_testing::TestOwner;
+using batch_testing::WriteFile;
+
+class CountingReporter : public ProgressReporter {
+ public:
+  bool Report(JobQueue&) override {
+    ++reports;
+    return true;
+  }
+  std::atomic<int> reports{0};
+};
+
+class RecordingOpener : public BrowserOpener {
+ public:
+  void Open(const std::string& path, bool) override { opened.push_back(path); }
+  std::vector<std::string> opened;
+};
+
+// Stop is pressed once `stop` is set and a message has woken the wait.
+class StopPump : public EventPump {
+ public:
+  bool IsStopRequested() override {
+    EventPump::IsStopRequested();
+    return stop.load();
+  }
+  void ClearStopRequest() override { stop = false; }
+  std::atomic<bool> stop{false};
+};
+
+void SetKeyValue(HKEY root, const std::string& path, const char* name, const std::string& value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(key);
+}
+
+class PipelineTest : public zr::testing::LocalServerFixture {
+ protected:
+  void RegisterServers() override {
+    const std::string clsid = "{5B1D0C52-3A0E-4C52-9E55-6A4F1B7C2D01}";
+    SetKeyValue(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\LocalServer32", nullptr, ZR_FAKE_ENGINE);
+    SetKeyValue(HKEY_CLASSES_ROOT, "FakeEngine.TranslationEngine\\CLSID", nullptr, clsid);
+    const std::string entry = "TranslationEngines\\Fake Engine 1.0";
+    SetKeyValue(HKEY_CLASSES_ROOT, entry, "SourceLanguage", "English");
+    SetKeyValue(HKEY_CLASSES_ROOT, entry, "TranslationLanguage", "Japanese");
+    SetKeyValue(HKEY_CLASSES_ROOT, entry, "TranslationEngine", "FakeEngine.TranslationEngine");
+  }
+  void SetUp() override {
+    LocalServerFixture::SetUp();
+    if (HasFatalFailure()) return;
+    owner_.SetSilent(true);
+    // The in-process description starts each engine in the fake's own process, as the locator's would.
+    owner_.SetEngineObjects(nullptr, nullptr, zr::MakeObject<fake_engine::FakeSpecification>().Get());
+    app_ = std::make_unique<BatchApp>(owner_, log_, &pump_);
+    queue_ = std::make_unique<JobQueue>(*app_);
+    work_ = fs::path(runtime_) / "work";
+    fs::create_directories(work_);
+  }
+  void TearDown() override {
+    queue_.reset();
+    app_.reset();
+    owner_.ReleaseCurrentEngineObjects();
+    LocalServerFixture::TearDown();
+  }
+  bool RunAll() { return queue_->RunAll(reporter_, &opener_); }
+
+  TestOwner owner_;
+  ErrorLogLines log_;
+  StopPump pump_;
+  CountingReporter reporter_;
+  RecordingOpener opener_;
+  std::unique_ptr<BatchApp> app_;
+  std::unique_ptr<JobQueue> queue_;
+  fs::path work_;
+};
+
+// Every regular file below root by relative path.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
+  return files;
+}
+
+TEST_F(PipelineTest, AFixtureTreeTranslatesToTheCheckedInTree) {
+  const fs::path fixture = fs::path(ZR_BATCH_FIXTURES) / "tree";
+  fs::copy(fixture / "in", work_ / "in", fs::copy_options::recursive);
+  SetKeyValue(HKEY_CURRENT_USER, "Software\\Zorvander\\SGMLCatalog", "DocTypes0", "-//Test//DTD Known//EN");
+  SetKeyValue(HKEY_CURRENT_USER, "Software\\Zorvander\\SGMLCatalog", "FilePath0", "/nonexistent/known.zrs");
+  std::vector<fs::path> inputs;
+  for (const auto& entry : fs::directory_iterator(work_ / "in")) inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  for (const fs::path& input : inputs) {
+    if (input.extension() == ".mlr") continue;
+    queue_->AddFileJobTo(FileSpec(input.string()), FileSpec((work_ / "out" / input.filename()).string()), "");
+  }
+  // A settings file dropped on its own is a job of its own.
+  queue_->AddFileJob(FileSpec((work_ / "in" / "notes.mlr").string()), "");
+  ASSERT_TRUE(RunAll());
+  EXPECT_FALSE(queue_->HasWork());
+  EXPECT_GT(reporter_.reports.load(), 0);
+
+  const std::map<std::string, std::string> made = Tree(work_);
+  if (getenv("ZR_BATCH_WRITE_FIXTURES")) {
+    for (const auto& [name, bytes] : made) WriteFile(fixture / "expected" / name, bytes);
+  }
+  const std::map<std::string, std::string> expected = Tree(fixture / "expected");
+  for (const auto& [name, bytes] : expected) {
+    auto found = made.find(name);
+    ASSERT_NE(found, made.end()) << name << " was not made";
+    EXPECT_EQ(found->second, bytes) << name;
+  }
+  for (const auto& [name, bytes] : made) EXPECT_TRUE(expected.count(name)) << name << " is not expected";
+}
+
+TEST_F(PipelineTest, ADyingEngineFailsItsJobAtOnceAndTheNextJobStartsANewEngine) {
+  owner_.GetCurrentEngine();  // started before the clock runs
+  WriteFile(work_ / "dies.txt", "First line.\nThe engine #die# here.\n");
+  WriteFile(work_ / "lives.txt", "After the death.\n");
+  queue_->AddFileJob(FileSpec((work_ / "dies.txt").string()), "");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(RunAll());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  const std::string failed = ReadFile(work_ / "[J] Translation of dies.txt");
+  EXPECT_NE(failed.find("==>Error during translation.  "), std::string::npos) << failed;
+
+  queue_->AddFileJob(FileSpec((work_ / "lives.txt").string()), "");
+  EXPECT_TRUE(RunAll());
+  EXPECT_EQ(ReadFile(work_ / "[J] Translation of lives.txt"), "「After the death.」\r\n")
+      << "a new engine translated it";
+}
+
+TEST_F(PipelineTest, StopEndsAHungEngineDeletesTheOutputAndEmptiesTheQueue) {
+  WriteFile(work_ / "hangs.txt", "One.\nThe engine #hang# here.\n");
+  WriteFile(work_ / "next.txt", "Never run.\n");
+  queue_->AddFileJob(FileSpec((work_ / "hangs.txt").string()), "");
+  queue_->AddFileJob(FileSpec((work_ / "next.txt").string()), "");
+  const DWORD thread = GetCurrentThreadId();
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before the press is posted
+  std::thread user([&] {
+    // The user presses Stop while the engine hangs: the press is a message to the waiting thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pump_.stop = true;
+    PostThreadMessageW(thread, WM_USER, 0, 0);
+  });
+  EXPECT_FALSE(RunAll());
+  user.join();
+  EXPECT_EQ(queue_->Count(), 0);
+  EXPECT_FALSE(fs::exists(work_ / "[J] Translation of hangs.txt"));
+  EXPECT_FALSE(fs::exists(work_ / "[J] Translation of next.txt"));
+  EXPECT_TRUE(zr::testing::Within(5, [&] { return fs::exists(fs::path(runtime_) / "fake-engine-terminated"); }));
+}
+
+TEST_F(PipelineTest, TranslateTextGetsUTF8BackAndAFailureAppendsTheErrorBlock) {
+  std::string result;
+  const std::string text = "Caf\xC3\xA9 open.\n";
+  queue_->AddMemoryBufferJobForResult(text.data(), text.size(), &result);
+  EXPECT_TRUE(RunAll());
+  EXPECT_EQ(result, "「Caf\xC3\xA9 open.」\r\n");
+  EXPECT_TRUE(opener_.opened.empty());
+
+  std::string failed;
+  const std::string dying = "x #die#\n";
+  queue_->AddMemoryBufferJobForResult(dying.data(), dying.size(), &failed);
+  EXPECT_TRUE(RunAll());
+  EXPECT_NE(failed.find("****************************************\r\n==>Error during translation.  "),
+            std::string::npos)
+      << failed;
+}
+
+TEST_F(PipelineTest, DroppedTextIsWrittenToTheRuntimeFolderAndOpened) {
+  const std::string text = "Dropped.\n";
+  queue_->AddMemoryBufferJob(text.data(), text.size(), "");
+  EXPECT_TRUE(RunAll());
+  ASSERT_EQ(opener_.opened.size(), 1u);
+  EXPECT_EQ(opener_.opened[0], RuntimeFolderForDrops() + "DropTxt.txt");
+  EXPECT_EQ(ReadFile(opener_.opened[0]), "「Dropped.」\r\n");
+}
+
+TEST_F(PipelineTest, TheSourceGoesToTheTrashOnlyAfterACleanTranslation) {
+  setenv("XDG_DATA_HOME", (fs::path(runtime_) / "home/.local/share").c_str(), 1);
+  app_->Prefs().SetBoolValue("DeleteSourceFileAfterDeferredTranslation", true);
+  WriteFile(work_ / "clean.txt", "Clean.\n");
+  WriteFile(work_ / "logged.txt", "An #error# logged.\n");
+  queue_->AddFileJob(FileSpec((work_ / "clean.txt").string()), "");
+  queue_->AddFileJob(FileSpec((work_ / "logged.txt").string()), "");
+  EXPECT_TRUE(RunAll());
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_TRUE(fs::exists(work_ / "[J] Translation of clean.txt"));
+  EXPECT_TRUE(fs::exists(work_ / "logged.txt")) << "an engine error keeps the source";
+  if (fs::exists(work_ / "clean.txt")) {
+    // A trash the desktop cannot reach from here: the source stays and a line says why.
+    bool noted = false;
+    for (const std::string& line : log_.GetMessages()) noted = noted || line.find("trash") != std::string::npos;
+    EXPECT_TRUE(noted);
+  }
+}
+
+}  // namespace
