@@ -88,7 +88,6 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
 
   BuildPanes();
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
-  Bind(wxEVT_SHOW, &MainWindow::OnShow, this);
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
     CallAfter([this] { LayoutClientArea(); });
@@ -232,7 +231,7 @@ void MainWindow::SetBrowsingSource(std::shared_ptr<WorkbenchBrowsing> finder,
   current_ = std::move(current);
   openDictionaries_.Invalidate();
   RefreshForBrowsingObject();
-  if (created_) UpdateRunningObjectRegistration(IsShown());
+  if (created_) UpdateRunningObjectRegistration(shownBefore_);
 }
 
 void MainWindow::RefreshForBrowsingObject() {
@@ -275,19 +274,22 @@ void MainWindow::UpdateRunningObjectRegistration(bool registerNow) {
   registration_.Update(registerNow, finder_ ? &finder_->Preferences() : nullptr, application_->Unknown());
 }
 
-void MainWindow::OnShow(wxShowEvent& event) {
-  event.Skip();
-  if (!madeByProgram_ || event.IsShown() == shownBefore_) return;
-  shownBefore_ = event.IsShown();
-  if (event.IsShown()) {
+bool MainWindow::Show(bool show) {
+  // The toolkit may map a frame later than asked; the reference and the registration follow the
+  // request at once.
+  const bool changed = wxFrame::Show(show);
+  if (!madeByProgram_ || show == shownBefore_) return changed;
+  shownBefore_ = show;
+  if (show) {
     application_->AddRef();
     UpdateRunningObjectRegistration(true);
   } else {
     UpdateRunningObjectRegistration(false);
-    // The reference goes once the handler is done: it may end the program.
+    // The reference goes once the caller is done: it may end the program.
     LexiscopeApplication* application = application_;
     CallAfter([application] { application->Release(); });
   }
+  return changed;
 }
 
 void MainWindow::OnClose(wxCloseEvent&) {

@@ -53,6 +53,9 @@ class MainWindow : public wxFrame, public MainWindowPort {
   // area's top-left on a fresh profile.
   void CreateMainWindow(wxWindow* parent);
   bool IsCreated() const { return created_; }
+  // Showing the program's own window holds a reference on its application object and registers
+  // it as running; hiding gives both back.
+  bool Show(bool show = true) override;
   // The rectangle the window was made with (a window manager may still change it).
   const RECT& CreatedRect() const { return createdRect_; }
 
@@ -122,7 +125,6 @@ class MainWindow : public wxFrame, public MainWindowPort {
   void RefreshForBrowsingObject();
   void ShowCounts();
   void OnClose(wxCloseEvent& event);
-  void OnShow(wxShowEvent& event);
   std::vector<MySplitterWnd*> Splitters() const;
 
   LexiscopeApplication* application_;
@@ -140,7 +142,7 @@ class MainWindow : public wxFrame, public MainWindowPort {
   LexiscopePrefFile preferencesFile_;
   bool created_ = false;
   RECT createdRect_;
-  bool shownBefore_ = false;
+  bool shownBefore_ = false;  // as last asked
 
   NoEraseWnd* paneContainer_ = nullptr;
   StandInSearchPane* searchPane_ = nullptr;

@@ -4,10 +4,14 @@
 top-left with 600 x 300; a second start lands 20 pixels right of and below the first; closing
 keeps the window's place in the settings key.
 
-Usage: check_lexiscope.py LEXISCOPE ZREG   (needs a display and a window manager: run under Xvfb)
+Usage: check_lexiscope.py LEXISCOPE ZREG   (needs xvfb-run and openbox: a display of its own is
+started with a window manager that keeps the sizes and places programs ask for)
 """
+import ctypes
+import ctypes.util
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,9 +22,11 @@ TYPES = ("Lexiscope.SystemDictionary", "Lexiscope.TechnicalDictionary", "Lexisco
 
 def window_ids(pid):
     """The top-level windows of process pid with the title Lexiscope."""
-    found = subprocess.run(["xdotool", "search", "--all", "--pid", str(pid), "--name", "^Lexiscope$"],
+    found = subprocess.run(["xdotool", "search", "--all", "--pid", str(pid), "--name", "Lexiscope"],
                            capture_output=True, text=True)
-    return found.stdout.split()
+    name = lambda window: subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                         text=True).stdout.strip()
+    return [window for window in found.stdout.split() if name(window) == "Lexiscope"]
 
 
 def wait_window(pid, seconds=60):
@@ -38,6 +44,29 @@ def geometry(window):
     info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
     value = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
     return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+def close_window(window):
+    """Asks the window to close as the window manager's close button does (WM_DELETE_WINDOW)."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    event = ClientMessage(type=33, send_event=1, display=display, window=int(window),
+                          message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0), format=32)
+    event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
 
 
 def main():
@@ -72,7 +101,7 @@ def main():
                 x2, y2, width2, height2 = geometry(other)
                 if (x2 - x, y2 - y, width2, height2) != (20, 20, width, height):
                     failures.append(f"second window at {(x2, y2, width2, height2)}, first at {(x, y, width, height)}")
-            subprocess.run(["xdotool", "windowclose", window])
+            close_window(window)
             first.wait(timeout=60)
             query = subprocess.run([zreg, "query", "HKCU\\Software\\Zorvander\\Lexiscope\\Lexiscope Preferences"],
                                    env=env, capture_output=True, text=True)
@@ -88,6 +117,15 @@ def main():
 
 
 if __name__ == "__main__":
+    if not os.environ.get("LEXISCOPE_CHECK_DISPLAY"):
+        # A display of its own, whose window manager keeps the windows' asked-for places.
+        if not (shutil.which("xvfb-run") and shutil.which("openbox")):
+            print("SKIP: needs xvfb-run and openbox")
+            sys.exit(0)
+        inner = " ".join("'" + argument + "'" for argument in [sys.executable] + sys.argv)
+        env = dict(os.environ, LEXISCOPE_CHECK_DISPLAY="1")
+        sys.exit(subprocess.run(["xvfb-run", "-a", "sh", "-c", "openbox >/dev/null 2>&1 & sleep 2; exec " + inner],
+                                env=env).returncode)
     problems = main()
     for problem in problems:
         print("FAIL:", problem)
