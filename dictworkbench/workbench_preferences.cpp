@@ -104,20 +104,22 @@ MainWindowPlacement ReadMainWindowPlacement(LexiscopePrefFile& prefs, const RECT
   auto read = [&](const char* name, LONG fallback) {
     return static_cast<LONG>(prefs.ReadDWORD(name, static_cast<DWORD>(fallback)));
   };
+  // Stored values come from outside: sizes stay positive and places within reach, so that no sum
+  // overflows.
+  constexpr LONG kFarthest = 1 << 24;
   LONG left = read("MainWindowLeft", kDefaultPosition);
   LONG top = read("MainWindowTop", kDefaultPosition);
-  const LONG width = read("MainWindowWidth", kDefaultWidth);
-  const LONG height = read("MainWindowHeight", kDefaultHeight);
+  LONG width = read("MainWindowWidth", kDefaultWidth);
+  LONG height = read("MainWindowHeight", kDefaultHeight);
+  if (width <= 0 || width > kFarthest) width = kDefaultWidth;
+  if (height <= 0 || height > kFarthest) height = kDefaultHeight;
+  // An unset place (the most negative value) goes to the work area's top-left in the fitting.
+  left = left == kDefaultPosition ? workArea.left - width : std::clamp(left, -kFarthest, kFarthest);
+  top = top == kDefaultPosition ? workArea.top - height : std::clamp(top, -kFarthest, kFarthest);
   MainWindowPlacement placement;
   placement.minimized = prefs.ReadBool("MainWindowMinimized", false);
   placement.maximized = prefs.ReadBool("MainWindowMaximized", false);
-  // Fitting moves an unset place (the most negative value) to the work area's top-left.
   placement.rect = {left, top, left + width, top + height};
-  if (left == kDefaultPosition) placement.rect = {workArea.left - width, top, workArea.left, top + height};
-  if (top == kDefaultPosition) {
-    placement.rect.top = workArea.top - height;
-    placement.rect.bottom = workArea.top;
-  }
   zr::ui::FitRectInRect(placement.rect, workArea.left, workArea.top, workArea.right, workArea.bottom);
   return placement;
 }

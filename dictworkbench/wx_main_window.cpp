@@ -206,7 +206,8 @@ void MainWindow::LayoutClientArea() {
   const bool noDictionary = finder_ == nullptr;
   if (noDictionary && !noDictionaryWindow_) noDictionaryWindow_ = new NoDictionaryLoadedWnd(this);
   paneContainer_->Show(!noDictionary);
-  toolBar_->Show(!noDictionary && GetShowToolBar());
+  // An empty bar would only be a strip: the bar shows once it holds tools.
+  toolBar_->Show(!noDictionary && GetShowToolBar() && toolBar_->GetToolsCount() > 0);
   if (noDictionaryWindow_) noDictionaryWindow_->Show(noDictionary);
   if (GetStatusBar()) GetStatusBar()->Show(GetShowStatusBar());
   // The frame places its bars; the client area is what is left between them.

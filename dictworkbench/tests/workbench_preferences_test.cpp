@@ -41,6 +41,25 @@ TEST_F(WorkbenchPreferencesTest, PlacementComesBackFittedIntoTheWorkArea) {
   EXPECT_EQ(placement.rect, (RECT{624, 468, 1024, 768}));
 }
 
+TEST_F(WorkbenchPreferencesTest, OutlandishStoredPlacesStillFit) {
+  LexiscopePrefFile prefs;
+  const struct {
+    DWORD left, top, width, height;
+    RECT expected;
+  } cases[] = {
+      {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, {424, 468, 1024, 768}},
+      {100, 100, 0, 0xFFFFFFFF, {100, 100, 700, 400}},
+      {0x80000001, 50, 300, 200, {0, 50, 300, 250}},
+  };
+  for (const auto& c : cases) {
+    prefs.SetDWORDValue("MainWindowLeft", c.left);
+    prefs.SetDWORDValue("MainWindowTop", c.top);
+    prefs.SetDWORDValue("MainWindowWidth", c.width);
+    prefs.SetDWORDValue("MainWindowHeight", c.height);
+    EXPECT_EQ(ReadMainWindowPlacement(prefs, workArea_).rect, c.expected) << c.left;
+  }
+}
+
 TEST_F(WorkbenchPreferencesTest, TextsKeepEveryLetter) {
   LexiscopePrefFile prefs;
   prefs.WriteText("DefaultEngine", "Zorvander Inglés–日本語");
