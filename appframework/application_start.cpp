@@ -22,14 +22,16 @@ constexpr UIText kTakeOverQuestion{
     "'%s' archivos ya están registrados en otra aplicación. ¿Le gustaría iniciar '%s' cuando estos archivos sean "
     "abiertos?"};
 
-// Sets the default value of HKEY_CLASSES_ROOT\<path>, creating the key.
-void SetClassesDefault(const std::string& path, const std::string& value) {
+// Sets the default value of HKEY_CLASSES_ROOT\<path>, creating the key; false when the key
+// cannot be made.
+bool SetClassesDefault(const std::string& path, const std::string& value) {
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
       ERROR_SUCCESS)
-    return;
+    return false;
   RegistryInterfaceOnKey file(key);
   file.SetStringValue("", value);
+  return true;
 }
 
 // The default value of HKEY_CLASSES_ROOT\<path>, whole; empty when it cannot be read.
@@ -88,14 +90,21 @@ std::string GetHelpFilePath(const std::string& folder, int language) {
 
 std::string GetHelpPagePath(const std::string& helpFilePath) { return helpFilePath + "/index.htm"; }
 
+bool RegisterShellOpenCommand(const std::string& programPath, const std::string& typeKey) {
+  return SetClassesDefault(typeKey + "\\shell\\open\\command", "\"" + programPath + "\" \"%1\"");
+}
+
+bool RegisterDefaultIcon(const std::string& typeKey, const std::string& programPath, int icon) {
+  return SetClassesDefault(typeKey + "\\DefaultIcon", "\"" + programPath + "\",-" + std::to_string(icon));
+}
+
 void RegisterDocumentType(const DocumentType& type, DocumentTypeMode mode, const std::string& programPath,
                           const std::string& applicationName, bool startedWithRegServer) {
   if (mode == DocumentTypeMode::kBySwitch)
     mode = startedWithRegServer ? DocumentTypeMode::kTakeOver : DocumentTypeMode::kAsk;
-  const std::string quoted = "\"" + programPath + "\"";
   SetClassesDefault(type.typeName, type.description);
-  SetClassesDefault(type.typeName + "\\DefaultIcon", quoted + ",-" + std::to_string(type.icon));
-  SetClassesDefault(type.typeName + "\\shell\\open\\command", quoted + " \"%1\"");
+  RegisterDefaultIcon(type.typeName, programPath, type.icon);
+  RegisterShellOpenCommand(programPath, type.typeName);
 
   std::string owner = ClassesDefault(type.extension);
   bool takeOver = owner.empty() || owner == type.typeName || mode == DocumentTypeMode::kTakeOver;

@@ -36,6 +36,13 @@ std::string GetHelpFilePath(const std::string& folder, int language);
 // The page opened for help: "index.htm" in the folder named like the help file.
 std::string GetHelpPagePath(const std::string& helpFilePath);
 
+// The open command of a document type under HKEY_CLASSES_ROOT: "<typeKey>\shell\open\command"
+// gets "\"program\" \"%1\"" (the program path quoted, so a path with blanks stays one word).
+// True when written.
+bool RegisterShellOpenCommand(const std::string& programPath, const std::string& typeKey);
+// "<typeKey>\DefaultIcon" gets "\"program\",-icon". True when written.
+bool RegisterDefaultIcon(const std::string& typeKey, const std::string& programPath, int icon);
+
 // How RegisterDocumentType treats an extension that belongs to another type.
 enum class DocumentTypeMode {
   kTakeOver = 0,    // take it over

@@ -1,8 +1,6 @@
 // Dictionary kinds by suffix and by ID.
 #include "engine/server/dictionary_naming.h"
 
-#include <iterator>
-
 #include "engine/server/preferences_accessor.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
@@ -34,31 +32,6 @@ DictionaryFileKind DictionaryKindOfName(std::u16string_view name) {
   if (HasDictionaryExtension(name, ".tmaej") || HasDictionaryExtension(name, ".tma"))
     return DictionaryFileKind::TranslationMemory;
   return DictionaryFileKind::None;
-}
-
-namespace {
-
-template <class Char>
-std::basic_string<Char> PathOf(std::basic_string_view<Char> name) {
-  constexpr Char kPrefix[] = {'f', 'i', 'l', 'e', ':', '/', '/', '/'};
-  const std::basic_string_view<Char> prefix(kPrefix, std::size(kPrefix));
-  if (!name.starts_with(prefix)) return std::basic_string<Char>(name);
-  // The path starts at the third slash.
-  std::basic_string_view<Char> path = name.substr(prefix.size() - 1);
-  while (path.size() > 1 && path[1] == Char('/')) path.remove_prefix(1);
-  const bool drive = path.size() >= 3 && path[2] == Char(':') &&
-                     ((path[1] >= Char('A') && path[1] <= Char('Z')) || (path[1] >= Char('a') && path[1] <= Char('z')));
-  if (drive || path.size() == 1) path.remove_prefix(1);
-  return std::basic_string<Char>(path);
-}
-
-}  // namespace
-
-std::u16string PathOfFileLocator(std::u16string_view name) { return PathOf(name); }
-std::string PathOfFileLocator(std::string_view name) { return PathOf(name); }
-
-std::string FileLocatorOf(std::string_view path) {
-  return (path.starts_with('/') ? "file://" : "file:///") + std::string(path);
 }
 
 bool IsSystemDictionaryID(int id) { return id >= 1 && id <= 99; }

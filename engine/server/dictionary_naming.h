@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "comdata/dictionary_locators.h"
 #include "engine/dictionary/dictionary_handles.h"
 #include "engine/dictionary/dictionary_rep.h"
 #include "platform/com/unknown.h"
@@ -25,17 +26,6 @@ bool HasDictionaryExtension(std::u16string_view name, std::string_view extension
 
 // The suffixes front ends offer, in the order and letter case they have always seen.
 constexpr std::array<const char16_t*, 5> kDictionarySuffixes = {u".zruej", u".sdej", u".tdej", u".TD", u".TMA"};
-
-// The path a "file:///" locator (the prefix in lower case, exactly) names. Standard file URLs
-// name absolute paths: "file:///tmp/x" is /tmp/x; further slashes after the third count as one
-// (older default sets wrote "file:///" before an absolute path). A drive path keeps its own form
-// ("file:///C:/x" is C:/x). "file:///" alone names nothing (empty); any other text is returned
-// unchanged.
-std::u16string PathOfFileLocator(std::u16string_view name);
-std::string PathOfFileLocator(std::string_view name);
-// The locator of a dictionary file or folder: "file://" before an absolute path, "file:///"
-// before any other name.
-std::string FileLocatorOf(std::string_view path);
 
 // The locator and file name of the system dictionary.
 inline constexpr char kSystemDictionaryFileName[] = "Zorvander E to J Dictionary.sdej";

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Runs lexiscope as a new user would, on a private registry, and checks what the user sees:
+-RegServer writes the three document types and ends; the first window stands at the work area's
+top-left with 600 x 300; a second start lands 20 pixels right of and below the first; closing
+keeps the window's place in the settings key.
+
+Usage: check_lexiscope.py LEXISCOPE ZREG   (needs xvfb-run and openbox: a display of its own is
+started with a window manager that keeps the sizes and places programs ask for)
+"""
+import ctypes
+import ctypes.util
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TYPES = ("Lexiscope.SystemDictionary", "Lexiscope.TechnicalDictionary", "Lexiscope.UserDictionary")
+
+
+def window_ids(pid):
+    """The top-level windows of process pid with the title Lexiscope."""
+    found = subprocess.run(["xdotool", "search", "--all", "--pid", str(pid), "--name", "Lexiscope"],
+                           capture_output=True, text=True)
+    name = lambda window: subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                         text=True).stdout.strip()
+    return [window for window in found.stdout.split() if name(window) == "Lexiscope"]
+
+
+def wait_window(pid, seconds=60):
+    end = time.time() + seconds
+    while time.time() < end:
+        ids = window_ids(pid)
+        if ids:
+            time.sleep(1.0)
+            return ids[-1]
+        time.sleep(0.2)
+    return None
+
+
+def geometry(window):
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    value = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+def close_window(window):
+    """Asks the window to close as the window manager's close button does (WM_DELETE_WINDOW)."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    event = ClientMessage(type=33, send_event=1, display=display, window=int(window),
+                          message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0), format=32)
+    event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def main():
+    lexiscope, zreg = sys.argv[1], sys.argv[2]
+    failures = []
+    with tempfile.TemporaryDirectory() as private:
+        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
+                   XDG_RUNTIME_DIR=os.path.join(private, "run"))
+        os.makedirs(env["ZR_REGISTRY_DIR"])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+
+        subprocess.run([lexiscope, "-RegServer"], env=env, timeout=120, check=True)
+        for progid in TYPES:
+            query = subprocess.run([zreg, "query", "HKCR\\" + progid + "\\shell\\open\\command", "/ve"], env=env,
+                                   capture_output=True, text=True)
+            if f'"{os.path.realpath(lexiscope)}" "%1"' not in query.stdout:
+                failures.append(f"{progid}: open command {query.stdout.strip()!r}")
+
+        first = subprocess.Popen([lexiscope], env=env)
+        second = None
+        try:
+            window = wait_window(first.pid)
+            if not window:
+                failures.append("the first window did not appear")
+                return failures
+            x, y, width, height = geometry(window)
+            second = subprocess.Popen([lexiscope], env=env)
+            other = wait_window(second.pid)
+            if not other:
+                failures.append("the second window did not appear")
+            else:
+                x2, y2, width2, height2 = geometry(other)
+                if (x2 - x, y2 - y, width2, height2) != (20, 20, width, height):
+                    failures.append(f"second window at {(x2, y2, width2, height2)}, first at {(x, y, width, height)}")
+            close_window(window)
+            first.wait(timeout=60)
+            query = subprocess.run([zreg, "query", "HKCU\\Software\\Zorvander\\Lexiscope\\Lexiscope Preferences"],
+                                   env=env, capture_output=True, text=True)
+            for name in ("MainWindowLeft", "MainWindowTop", "MainWindowWidth", "MainWindowHeight", "DefaultEngine"):
+                if name not in query.stdout:
+                    failures.append(f"{name} not kept: {query.stdout!r}")
+        finally:
+            for process in (first, second):
+                if process and process.poll() is None:
+                    process.kill()
+                    process.wait()
+    return failures
+
+
+if __name__ == "__main__":
+    if not os.environ.get("LEXISCOPE_CHECK_DISPLAY"):
+        # A display of its own, whose window manager keeps the windows' asked-for places.
+        if not (shutil.which("xvfb-run") and shutil.which("openbox")):
+            print("SKIP: needs xvfb-run and openbox")
+            sys.exit(0)
+        inner = " ".join("'" + argument + "'" for argument in [sys.executable] + sys.argv)
+        env = dict(os.environ, LEXISCOPE_CHECK_DISPLAY="1")
+        sys.exit(subprocess.run(["xvfb-run", "-a", "sh", "-c", "openbox >/dev/null 2>&1 & sleep 2; exec " + inner],
+                                env=env).returncode)
+    problems = main()
+    for problem in problems:
+        print("FAIL:", problem)
+    sys.exit(1 if problems else 0)

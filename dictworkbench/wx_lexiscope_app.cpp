@@ -1,0 +1,172 @@
+// The workbench program's application.
+#include "dictworkbench/wx_lexiscope_app.h"
+
+#include <unistd.h>
+
+#include <wx/filefn.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "appframework/alerts.h"
+#include "appframework/application_start.h"
+#include "appframework/program_icons.h"
+#include "comdata/dictionary_locators.h"
+#include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/document_paths.h"
+#include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/wx_lexiscope_application.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/kernel/paths.h"
+#include "platform/ui/resource_table.h"
+
+namespace {
+
+class LexiscopeInfo : public ApplicationInfo {
+ public:
+  std::string GetApplicationName() override { return "Lexiscope"; }
+};
+
+LexiscopeInfo& Info() {
+  static LexiscopeInfo info;
+  return info;
+}
+
+struct DocumentProgId {
+  const char* progId;
+  int icon;
+};
+constexpr DocumentProgId kDocumentTypes[] = {
+    {"Lexiscope.SystemDictionary", 3001},
+    {"Lexiscope.TechnicalDictionary", 3002},
+    {"Lexiscope.UserDictionary", 3003},
+};
+constexpr int kRegistrationScript = 100;
+constexpr int kMainIcon = 128;
+constexpr int kIdleTimerMs = 3000;
+constexpr int kTagRetryMs = 200;
+
+// The first argument that is no switch ("/path" is a path unless it names a switch).
+std::string FileArgument(const AppTemplateCommandLine& commandLine) {
+  for (const std::string& argument : commandLine.Arguments()) {
+    if (argument.starts_with('-')) continue;
+    if (argument.starts_with('/') && commandLine.HasSwitch(argument.substr(1))) continue;
+    return argument;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool AppBase_File::ProcessShellCommand(const AppTemplateCommandLine& commandLine) {
+  try {
+    const std::string file = FileArgument(commandLine);
+    if (!file.empty()) {
+      if (ActivateRunningDocument(zr::Utf8ToUtf16(file))) return false;
+      OpenDocumentFile(file);
+      return true;
+    }
+    OpenDocumentInWindow(std::string(), false);
+    return true;
+  } catch (const LockAttemptFailed&) {
+    OnLockAttemptFailed();
+  } catch (const BadFileSuffixException&) {
+    OnBadFileSuffix();
+  } catch (...) {
+    ReportLoopException(std::current_exception());
+  }
+  return false;
+}
+
+void AppBase_File::OnLockAttemptFailed() { ShowAlertDialog(305); }
+
+void AppBase_File::OnBadFileSuffix() { ShowAlertDialog(306); }
+
+LexiscopeApp::LexiscopeApp() : AppBase_File(Info()), finder_(std::make_unique<X11RunningWindowFinder>()) {}
+
+LexiscopeApp::~LexiscopeApp() = default;
+
+bool LexiscopeApp::AppInitInstance() {
+  AddProgramIcon(zr::ui::ResourceTable::Program(), kMainIcon, "#2E7D5B");
+  const int tag = GetInstanceTag(Info().GetApplicationName());
+  if (auto running = finder_->Find(tag)) OnRunningInstanceFound(*running);
+
+  // The document types point at this program at every start; failures are ignored.
+  const std::string program = zr::ModulePath();
+  for (const DocumentProgId& type : kDocumentTypes) RegisterShellOpenCommand(program, type.progId);
+  for (const DocumentProgId& type : kDocumentTypes) RegisterDefaultIcon(type.progId, program, type.icon);
+
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
+  const AppTemplateCommandLine commandLine(arguments);
+  // The automation class comes with the automation object; until then the map is empty.
+  if (!module_.SetUp({}, RegistrationScriptResource(kRegistrationScript), commandLine, program)) return false;
+  module_.RegisterClassObjects();
+  if (commandLine.StartedByCom()) return true;
+
+  const bool fileNamed = !FileArgument(commandLine).empty();
+  if (fileNamed) LexiscopePrefFile().WriteText("DefaultEngine", "");
+
+  application_ = new LexiscopeApplication(true);
+  application_->SetParentWindow(nullptr);
+  SetTopWindow(&application_->Window());
+  if (initialWindowRect_.right > 0)
+    application_->SetWindowRect(initialWindowRect_.left, initialWindowRect_.top, initialWindowRect_.Width(),
+                                initialWindowRect_.Height());
+  application_->Select();
+  if (fileNamed) application_->Window().SetRestoreSearchChoices(false);
+  if (!ProcessShellCommand(commandLine)) {
+    application_->Release();
+    application_ = nullptr;
+    return false;
+  }
+  SetIdleTimer(true, kIdleTimerMs);
+  startupComplete_ = true;
+  application_->Show(true);
+  TagMainWindow(25);
+  // The shown window holds the object from here; closing it ends the program.
+  application_->Release();
+  application_ = nullptr;
+  return true;
+}
+
+void LexiscopeApp::TagMainWindow(int attemptsLeft) {
+  auto* window = dynamic_cast<wxTopLevelWindow*>(GetTopWindow());
+  if (!window || finder_->Tag(window, GetInstanceTag(Info().GetApplicationName())) || attemptsLeft <= 0) return;
+  auto* timer = new wxTimer();
+  timer->Bind(wxEVT_TIMER, [this, timer, attemptsLeft](wxTimerEvent&) {
+    CallAfter([timer] { delete timer; });
+    TagMainWindow(attemptsLeft - 1);
+  });
+  timer->StartOnce(kTagRetryMs);
+}
+
+int LexiscopeApp::AppExitInstance() {
+  RemoveAllIdlers();
+  module_.Terminate();
+  return 0;
+}
+
+void LexiscopeApp::OnRunningInstanceFound(const RunningWindow& window) {
+  initialWindowRect_ = SecondInstanceRect(window.rect, window.minimized, DesktopWorkArea());
+}
+
+bool LexiscopeApp::ActivateRunningDocument(const std::u16string& path) {
+  const DocumentToOpen document = NormalizeDocumentPath(zr::Utf16ToUtf8(path), wxGetCwd().utf8_string());
+  return ::ActivateRunningDocument(zr::Utf8ToUtf16(document.path));
+}
+
+void LexiscopeApp::OpenDocument(const std::string& path, bool create) {
+  const DocumentToOpen document = NormalizeDocumentPath(path, wxGetCwd().utf8_string());
+  OpenDocumentInWindow(document.path, create);
+}
+
+void LexiscopeApp::OpenDocumentInWindow(const std::string& path, bool) {
+  if (path.empty()) return;
+  auto* window = dynamic_cast<MainWindow*>(wxGetActiveWindow());
+  if (!window) window = dynamic_cast<MainWindow*>(GetTopWindow());
+  if (!window) return;
+  // The dictionary is opened on its own by the opening road once it comes; until then the
+  // window keeps the request.
+  window->SetFileOpenedAlone(IsBuiltinLocator(zr::Utf8ToUtf16(path)) ? zr::Utf8ToUtf16(path)
+                                                                     : FileLocatorOf(zr::Utf8ToUtf16(path)));
+}

@@ -1,0 +1,364 @@
+// The workbench's frame window.
+#include "dictworkbench/wx_main_window.h"
+
+#include <algorithm>
+
+#include <wx/display.h>
+#include <wx/wupdlock.h>
+#include <wx/statusbr.h>
+
+#include "client/ui_language.h"
+#include "dictworkbench/workbench_labels.h"
+#include "dictworkbench/wx_lexiscope_application.h"
+#include "platform/com/com_error.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+constexpr char kProductName[] = "Lexiscope";
+constexpr int kSearchPaneHeight = 40;
+constexpr int kStatusPaneIds[] = {0, 23401, 23402, 23403, 23404};
+constexpr UIText kFound{"Found: %d", "検出: %d", "Encontradas: %d"};
+constexpr UIText kSelected{"Selected: %d", "選択: %d", "Seleccionadas: %d"};
+
+wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::Utf16ToUtf8(text)); }
+
+std::string Format(const UIText& text, int value) { return ReplaceFirst(text.Pick(), "%d", std::to_string(value)); }
+
+}  // namespace
+
+RECT DesktopWorkArea() {
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  return {area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+NoDictionaryLoadedWnd::NoDictionaryLoadedWnd(wxWindow* parent) : wxPanel(parent, 900) {
+  SetName("NoDictionaryLoadedWnd");
+  text_ = new wxStaticText(this, 1101, wxString::FromUTF8(kNoDictionaryChosen.Pick()));
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    PlaceText();
+    event.Skip();
+  });
+}
+
+void NoDictionaryLoadedWnd::PlaceText() {
+  // Inset by the dialog base units: two quarter-characters across, one eighth-height down.
+  const wxSize base = GetCharWidth() > 0 ? wxSize(GetCharWidth(), GetCharHeight()) : wxSize(8, 16);
+  const int x = base.x;
+  const int y = base.y * 9 / 8;
+  const wxSize size = GetClientSize();
+  text_->SetSize(2 * x, y, std::max(0, size.x - 4 * x), std::max(0, size.y - 2 * y));
+  text_->SetLabel(wxString::FromUTF8(kNoDictionaryChosen.Pick()));
+  text_->Wrap(std::max(1, size.x - 4 * x));
+  Refresh();
+}
+
+MainWindow::MainWindow(LexiscopeApplication* application, bool madeByProgram)
+    : application_(application), madeByProgram_(madeByProgram), restoreSearchChoices_(madeByProgram) {}
+
+MainWindow::~MainWindow() {
+  try {
+    registration_.Revoke();
+  } catch (const zr::ComError&) {
+    // The table went with the apartment.
+  }
+}
+
+void MainWindow::CreateMainWindow(wxWindow* parent) {
+  const RECT workArea = DesktopWorkArea();
+  MainWindowPlacement placement = ReadMainWindowPlacement(preferencesFile_, workArea);
+  windowTitle_ = zr::Utf8ToUtf16(kProductName);
+  if (!madeByProgram_ || automationWindowRect_.right != 0) {
+    if (automationWindowRect_.right != 0) placement.rect = automationWindowRect_;
+    placement.minimized = placement.maximized = false;
+  }
+  createdRect_ = placement.rect;
+  long style = wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN;
+  if (placement.maximized) style |= wxMAXIMIZE;
+  Create(parent, wxID_ANY, FromUtf16(windowTitle_), wxPoint(placement.rect.left, placement.rect.top),
+         wxSize(placement.rect.Width(), placement.rect.Height()), style);
+  SetName("MainWindow");
+  if (placement.minimized) Iconize(true);
+
+  wxStatusBar* status = CreateStatusBar(static_cast<int>(std::size(kStatusPaneIds)));
+  const int widths[] = {-1, 110, 110, 60, 60};
+  status->SetStatusWidths(static_cast<int>(std::size(widths)), widths);
+  toolBar_ = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
+  toolBar_->Realize();
+
+  BuildPanes();
+  Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { LayoutClientArea(); });
+  });
+  created_ = true;
+  ApplyBarsAndMenu();
+  if (!titleSuffix_.empty()) {
+    std::u16string suffix;
+    suffix.swap(titleSuffix_);
+    SetTitleSuffix(suffix);
+  }
+}
+
+void MainWindow::BuildPanes() {
+  const wxSize client = GetClientSize();
+  paneContainer_ = new NoEraseWnd(this, wxID_ANY);
+  paneContainer_->SetName("PaneContainer");
+  paneContainer_->SetSize(client);
+  searchPane_ = new StandInSearchPane(paneContainer_, *this);
+  topLevelSplitter_ = new MySplitterWnd(paneContainer_, false, "TopLevelSplitter_");
+  verticalSplitter_ = new MySplitterWnd(topLevelSplitter_, true, "VerticalSplitter_");
+  editorSummarySplitter_ = new MySplitterWnd(verticalSplitter_, false, "EditorSummarySplitter_");
+  topLevelSplitter_->SetName("TopLevelSplitter_");
+  verticalSplitter_->SetName("VerticalSplitter_");
+  editorSummarySplitter_->SetName("EditorSummarySplitter_");
+
+  dictionariesPane_ = new StandInPanel(topLevelSplitter_, "StandInDictionariesPane", wxBORDER_SUNKEN);
+  topLevelSplitter_->AddPane(60, 100000, {true, true, true}, verticalSplitter_, client.y - 70);
+  topLevelSplitter_->AddPane(40, 100000, {false, true, false}, dictionariesPane_, 70);
+
+  entryList_ = new StandInEntryList(verticalSplitter_, *this);
+  verticalSplitter_->AddPane(50, 100000, {false, true, true}, entryList_, 140);
+  verticalSplitter_->AddPane(0, 100000, {true, true, true}, editorSummarySplitter_, client.x - 140);
+
+  detailsPane_ = new StandInPanel(editorSummarySplitter_, "StandInDetailsPane", wxBORDER_SUNKEN);
+  editorPanel_ = new StandInPanel(editorSummarySplitter_, "StandInEntryEditor", wxBORDER_NONE);
+  errorPane_ = new StandInPanel(editorSummarySplitter_, "StandInErrorPane", wxBORDER_SUNKEN);
+  errorPane_->Hide();
+  editorSummarySplitter_->AddPane(60, 100000, {false, true, true}, detailsPane_, 60);
+  editorSummarySplitter_->AddPane(0, 100000, {true, true, true}, editorPanel_, client.y - 60);
+  editorSummarySplitter_->AddPane(0, 100000, {false, false, true}, errorPane_, 0);
+
+  for (MySplitterWnd* splitter : Splitters()) {
+    try {
+      splitter->RestoreSizes(preferencesFile_);
+    } catch (const std::exception&) {
+      // A failure stops the restoring of this splitter only.
+    }
+  }
+  SetActivePanel(entryList_);
+}
+
+std::vector<MySplitterWnd*> MainWindow::Splitters() const {
+  return {topLevelSplitter_, verticalSplitter_, editorSummarySplitter_};
+}
+
+std::u16string MainWindow::GetWindowTitle() {
+  if (created_) windowTitle_ = zr::Utf8ToUtf16(GetTitle().utf8_string());
+  return windowTitle_;
+}
+
+void MainWindow::SetWindowTitle(const std::u16string& title) {
+  windowTitle_ = title;
+  if (created_) SetTitle(FromUtf16(title));
+}
+
+void MainWindow::SetTitleSuffix(const std::u16string& suffix) {
+  if (suffix == titleSuffix_) return;
+  titleSuffix_ = suffix;
+  if (!created_) return;
+  std::u16string title = zr::Utf8ToUtf16(kProductName);
+  if (!suffix.empty()) title += u" - [" + suffix + u"]";
+  SetWindowTitle(title);
+}
+
+bool MainWindow::SetPreferencesRegistryPath(const std::string& company, const std::string& application,
+                                            const std::string& section) {
+  if (!preferencesFile_.SetRegistryPath(company, application, section)) return false;
+  ApplyBarsAndMenu();
+  return true;
+}
+
+bool MainWindow::GetShowToolBar() {
+  return madeByProgram_ ? preferencesFile_.ReadBool("ShowToolBar", true) : showToolBar_;
+}
+
+bool MainWindow::GetShowStatusBar() {
+  if (editorMaximized_) return false;
+  return madeByProgram_ ? preferencesFile_.ReadBool("ShowStatusBar", true) : showStatusBar_;
+}
+
+void MainWindow::SetShowToolBar(bool show) {
+  if (madeByProgram_)
+    preferencesFile_.SetBoolValue("ShowToolBar", show);
+  else
+    showToolBar_ = show;
+  ApplyBarsAndMenu();
+}
+
+void MainWindow::SetShowStatusBar(bool show) {
+  if (madeByProgram_)
+    preferencesFile_.SetBoolValue("ShowStatusBar", show);
+  else
+    showStatusBar_ = show;
+  ApplyBarsAndMenu();
+}
+
+void MainWindow::ApplyBarsAndMenu() {
+  if (!created_) return;
+  if (GetStatusBar()) GetStatusBar()->Show(GetShowStatusBar());
+  LayoutClientArea();
+}
+
+void MainWindow::LayoutClientArea() {
+  if (!created_ || !toolBar_) return;
+  const bool noDictionary = finder_ == nullptr;
+  if (noDictionary && !noDictionaryWindow_) noDictionaryWindow_ = new NoDictionaryLoadedWnd(this);
+  paneContainer_->Show(!noDictionary);
+  // An empty bar would only be a strip: the bar shows once it holds tools.
+  toolBar_->Show(!noDictionary && GetShowToolBar() && toolBar_->GetToolsCount() > 0);
+  if (noDictionaryWindow_) noDictionaryWindow_->Show(noDictionary);
+  if (GetStatusBar()) GetStatusBar()->Show(GetShowStatusBar());
+  // The frame places its bars; the client area is what is left between them.
+  const wxRect usable(wxPoint(0, 0), GetClientSize());
+  if (noDictionary) {
+    if (noDictionaryWindow_->GetRect() != usable) noDictionaryWindow_->SetSize(usable);
+    return;
+  }
+  if (paneContainer_->GetRect() != usable) paneContainer_->SetSize(usable);
+  wxRect splitterRect(0, 0, usable.width, usable.height);
+  if (searchPane_->IsShown()) {
+    const wxRect searchRect(0, 0, usable.width, kSearchPaneHeight);
+    if (searchPane_->GetRect() != searchRect) searchPane_->SetSize(searchRect);
+    splitterRect = wxRect(0, kSearchPaneHeight, usable.width, std::max(0, usable.height - kSearchPaneHeight));
+  }
+  if (topLevelSplitter_->GetRect() != splitterRect) topLevelSplitter_->SetSize(splitterRect);
+}
+
+void MainWindow::SetBrowsingSource(std::shared_ptr<WorkbenchBrowsing> finder,
+                                   std::shared_ptr<WorkbenchBrowsing> current) {
+  finder_ = std::move(finder);
+  current_ = std::move(current);
+  openDictionaries_.Invalidate();
+  RefreshForBrowsingObject();
+  if (created_) UpdateRunningObjectRegistration(shownBefore_);
+}
+
+void MainWindow::RefreshForBrowsingObject() {
+  openDictionaries_.Ensure(finder_.get(), current_.get());
+  LayoutClientArea();
+  ShowCounts();
+}
+
+void MainWindow::SetEditorMaximized(bool maximized) {
+  if (maximized == editorMaximized_ || !created_) return;
+  wxWindowUpdateLocker lock(this);
+  if (maximized) {
+    for (MySplitterWnd* splitter : Splitters()) splitter->SaveSizes(preferencesFile_);
+    searchPane_->Hide();
+    topLevelSplitter_->SetPaneVisible(dictionariesPane_, false);
+    verticalSplitter_->SetPaneVisible(entryList_, false);
+    editorSummarySplitter_->SetPaneVisible(detailsPane_, false);
+  } else {
+    searchPane_->Show();
+    for (MySplitterWnd* splitter : Splitters()) splitter->RestoreSizes(preferencesFile_);
+  }
+  editorMaximized_ = maximized;
+  ApplyBarsAndMenu();
+}
+
+void MainWindow::SaveWindowPlacement() {
+  if (!created_) return;
+  const wxRect rect = GetRect();
+  const bool minimized = IsIconized();
+  if (madeByProgram_ || !minimized)
+    SaveMainWindowPlacement(preferencesFile_, RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height},
+                            minimized && madeByProgram_);
+  if (!minimized && !currentEngineName_.empty() && !editorMaximized_)
+    for (MySplitterWnd* splitter : Splitters()) splitter->SaveSizes(preferencesFile_);
+  preferencesFile_.WriteText("DefaultEngine", currentEngineName_);
+}
+
+void MainWindow::UpdateRunningObjectRegistration(bool registerNow) {
+  if (!madeByProgram_) return;
+  registration_.Update(registerNow, finder_ ? &finder_->Preferences() : nullptr, application_->Unknown());
+}
+
+bool MainWindow::Show(bool show) {
+  // The toolkit may map a frame later than asked; the reference and the registration follow the
+  // request at once.
+  const bool changed = wxFrame::Show(show);
+  if (!madeByProgram_ || show == shownBefore_) return changed;
+  shownBefore_ = show;
+  if (show) {
+    application_->AddRef();
+    UpdateRunningObjectRegistration(true);
+  } else {
+    UpdateRunningObjectRegistration(false);
+    // The reference goes once the caller is done: it may end the program.
+    LexiscopeApplication* application = application_;
+    CallAfter([application] { application->Release(); });
+  }
+  return changed;
+}
+
+void MainWindow::OnClose(wxCloseEvent&) {
+  addingNewEntry_ = false;
+  SaveWindowPlacement();
+  // Closing only hides: the window lives as long as its owner.
+  Hide();
+}
+
+std::vector<std::u16string> MainWindow::GetOpenDictionaryNames(bool displayNames) {
+  openDictionaries_.Ensure(finder_.get(), current_.get());
+  return openDictionaries_.Names(displayNames);
+}
+
+std::vector<std::u16string> MainWindow::GetUserDictionaryNames(bool displayNames) {
+  openDictionaries_.Ensure(finder_.get(), current_.get());
+  return openDictionaries_.Names(displayNames, true);
+}
+
+std::vector<OpenDictionaryInfo> MainWindow::GetDictionaries() {
+  openDictionaries_.Ensure(finder_.get(), current_.get());
+  return openDictionaries_.Records();
+}
+
+void MainWindow::ClearResults(const std::string&) {
+  editedEntries_.clear();
+  if (entryList_) entryList_->ClearRows();
+  ShowCounts();
+}
+
+void MainWindow::StartLookup(const std::u16string& text, const std::u16string& lookupOn, const std::u16string& mode,
+                             const std::u16string& partOfSpeech) {
+  if (!current_ && !finder_) return;
+  WorkbenchBrowsing& browsing = current_ ? *current_ : *finder_;
+  for (const CachedEntryRef& record : browsing.LookUp(text, lookupOn, mode, partOfSpeech)) entryList_->Add(record);
+  if (entryList_->RowCount() > 0) entryList_->GoToFirst();
+  ShowCounts();
+}
+
+void MainWindow::EditEntries(const std::vector<CachedEntryRef>& records) { editedEntries_ = records; }
+
+void MainWindow::PrepareEditorForNewEntry() {
+  addingNewEntry_ = true;
+  editedEntries_.clear();
+  if (preferencesFile_.ReadBool("AutoMaximizeEditorPanelOnNewEntry", true)) SetEditorMaximized(true);
+}
+
+void MainWindow::RemoveEntries(const std::vector<CachedEntryRef>& records) {
+  entryList_->Remove(records);
+  NoteSelectionChanged();
+}
+
+void MainWindow::NoteSelectionChanged() {
+  selectionChanged_ = true;
+  if (entryList_) EditEntries(entryList_->GetSelectedEntries());
+  ShowCounts();
+}
+
+void MainWindow::SetActivePanel(MainWindowPanel* panel) {
+  if (panel == activePanel_) return;
+  if (activePanel_) activePanel_->PanelDeactivated();
+  activePanel_ = panel;
+  if (activePanel_) activePanel_->PanelActivated();
+}
+
+void MainWindow::ShowCounts() {
+  wxStatusBar* status = GetStatusBar();
+  if (!status || !entryList_) return;
+  status->SetStatusText(wxString::FromUTF8(Format(kFound, entryList_->FoundCount())), 1);
+  status->SetStatusText(wxString::FromUTF8(Format(kSelected, entryList_->SelectedCount())), 2);
+}

@@ -1,0 +1,167 @@
+// The workbench's frame window: its place and title, the notice shown while no dictionary is
+// open, the panes in three nested splitters whose sizes persist, the open-dictionary records and
+// the running-object registration of the program's own window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/panes.h"
+#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/wx_panes.h"
+#include "dictworkbench/wx_splitter.h"
+
+class LexiscopeApplication;
+
+// The desktop's work area (the screen less the panels).
+RECT DesktopWorkArea();
+
+// Dialog 900: the notice that no dictionary has been chosen, filling the client area.
+class NoDictionaryLoadedWnd : public wxPanel {
+ public:
+  explicit NoDictionaryLoadedWnd(wxWindow* parent);
+
+ private:
+  void PlaceText();
+  wxStaticText* text_;
+};
+
+// What the workbench browses: the finder's object over every open dictionary and the current
+// one over the dictionaries searched. A look-up of the search pane's choices answers the records
+// the entry list shows.
+class WorkbenchBrowsing : public DictionaryBrowsingSource {
+ public:
+  virtual std::vector<CachedEntryRef> LookUp(const std::u16string& text, const std::u16string& lookupOn,
+                                             const std::u16string& mode, const std::u16string& partOfSpeech) = 0;
+};
+
+class MainWindow : public wxFrame, public MainWindowPort {
+ public:
+  // `madeByProgram`: the program's own window, whose settings live in the settings key and which
+  // registers itself as the running object.
+  MainWindow(LexiscopeApplication* application, bool madeByProgram);
+  ~MainWindow() override;
+
+  // Makes the window under `parent` (null: top level) at its stored place, 600 × 300 at the work
+  // area's top-left on a fresh profile.
+  void CreateMainWindow(wxWindow* parent);
+  bool IsCreated() const { return created_; }
+  // Showing the program's own window holds a reference on its application object and registers
+  // it as running; hiding gives both back.
+  bool Show(bool show = true) override;
+  // The rectangle the window was made with (a window manager may still change it).
+  const RECT& CreatedRect() const { return createdRect_; }
+
+  std::u16string GetWindowTitle();
+  void SetWindowTitle(const std::u16string& title);
+  void SetTitleSuffix(const std::u16string& suffix);
+  const std::u16string& GetTitleSuffix() const { return titleSuffix_; }
+  // The rectangle an automation client or a second start asks for; used as it is.
+  void SetAutomationWindowRect(const RECT& rect) { automationWindowRect_ = rect; }
+  bool SetPreferencesRegistryPath(const std::string& company, const std::string& application,
+                                  const std::string& section);
+  LexiscopePrefFile& PrefFile() { return preferencesFile_; }
+
+  void SetRestoreSearchChoices(bool restore) { restoreSearchChoices_ = restore; }
+  bool RestoreSearchChoices() const { return restoreSearchChoices_; }
+  // The file to open on its own once the window exists.
+  void SetFileOpenedAlone(const std::u16string& locator) { fileOpenedAlone_ = locator; }
+  const std::u16string& FileOpenedAlone() const { return fileOpenedAlone_; }
+
+  // Installs the browsing objects (null: no dictionary) and brings the window up to date.
+  void SetBrowsingSource(std::shared_ptr<WorkbenchBrowsing> finder, std::shared_ptr<WorkbenchBrowsing> current);
+  void SetEngineName(const std::string& name) { currentEngineName_ = name; }
+
+  bool GetShowToolBar();
+  bool GetShowStatusBar();
+  void SetShowToolBar(bool show);
+  void SetShowStatusBar(bool show);
+  void SetEditorMaximized(bool maximized);
+  bool EditorMaximized() const { return editorMaximized_; }
+
+  void ApplyBarsAndMenu();
+  void LayoutClientArea();
+  void SaveWindowPlacement();
+  void UpdateRunningObjectRegistration(bool registerNow);
+  void RevokeRunningRegistration() { registration_.Revoke(); }
+  DWORD RunningObjectCookie() const { return registration_.Cookie(); }
+
+  std::vector<std::u16string> GetOpenDictionaryNames(bool displayNames);
+  std::vector<std::u16string> GetUserDictionaryNames(bool displayNames);
+
+  // MainWindowPort
+  void ClearResults(const std::string& operation) override;
+  void StartLookup(const std::u16string& text, const std::u16string& lookupOn, const std::u16string& mode,
+                   const std::u16string& partOfSpeech) override;
+  void EditEntries(const std::vector<CachedEntryRef>& records) override;
+  void PrepareEditorForNewEntry() override;
+  void RemoveEntries(const std::vector<CachedEntryRef>& records) override;
+  void NoteSelectionChanged() override;
+  void SetActivePanel(MainWindowPanel* panel) override;
+  std::vector<OpenDictionaryInfo> GetDictionaries() override;
+
+  // The panes, for the window's tests and dumps.
+  MySplitterWnd* TopLevelSplitter() { return topLevelSplitter_; }
+  MySplitterWnd* VerticalSplitter() { return verticalSplitter_; }
+  MySplitterWnd* EditorSummarySplitter() { return editorSummarySplitter_; }
+  StandInSearchPane* SearchPane() { return searchPane_; }
+  StandInEntryList* EntryList() { return entryList_; }
+  wxWindow* DictionariesPane() { return dictionariesPane_; }
+  wxWindow* DetailsPane() { return detailsPane_; }
+  wxWindow* EditorPanel() { return editorPanel_; }
+  wxWindow* ErrorPane() { return errorPane_; }
+  NoDictionaryLoadedWnd* NoDictionaryWindow() { return noDictionaryWindow_; }
+  const std::vector<CachedEntryRef>& EditedEntries() const { return editedEntries_; }
+
+ private:
+  void BuildPanes();
+  void RefreshForBrowsingObject();
+  void ShowCounts();
+  void OnClose(wxCloseEvent& event);
+  std::vector<MySplitterWnd*> Splitters() const;
+
+  LexiscopeApplication* application_;
+  const bool madeByProgram_;
+  bool showStatusBar_ = true;
+  bool showToolBar_ = true;
+  std::u16string windowTitle_;
+  RECT automationWindowRect_;
+  std::u16string titleSuffix_;
+  std::u16string fileOpenedAlone_;
+  std::shared_ptr<WorkbenchBrowsing> finder_;
+  std::shared_ptr<WorkbenchBrowsing> current_;
+  OpenDictionaryList openDictionaries_;
+  std::string currentEngineName_;
+  LexiscopePrefFile preferencesFile_;
+  bool created_ = false;
+  RECT createdRect_;
+  bool shownBefore_ = false;  // as last asked
+
+  NoEraseWnd* paneContainer_ = nullptr;
+  StandInSearchPane* searchPane_ = nullptr;
+  MySplitterWnd* topLevelSplitter_ = nullptr;
+  MySplitterWnd* verticalSplitter_ = nullptr;
+  MySplitterWnd* editorSummarySplitter_ = nullptr;
+  StandInEntryList* entryList_ = nullptr;
+  StandInPanel* detailsPane_ = nullptr;
+  StandInPanel* editorPanel_ = nullptr;
+  StandInPanel* dictionariesPane_ = nullptr;
+  StandInPanel* errorPane_ = nullptr;
+  NoDictionaryLoadedWnd* noDictionaryWindow_ = nullptr;
+  wxToolBar* toolBar_ = nullptr;
+
+  MainWindowPanel* activePanel_ = nullptr;
+  std::vector<CachedEntryRef> editedEntries_;
+  bool selectionChanged_ = false;
+  bool addingNewEntry_ = false;
+  bool editorMaximized_ = false;
+  bool restoreSearchChoices_;
+  RunningDictionaryRegistration registration_;
+};
