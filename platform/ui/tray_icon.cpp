@@ -1,10 +1,16 @@
 // The stand-in tray icon of window-free tests.
 #include "platform/ui/tray_icon.h"
 
+#include <cstdio>
+
 namespace zr::ui {
 
 bool FakeTrayIcon::Show(const std::string& xpm, const std::string& tip, std::function<void(unsigned)> onMouse) {
-  if (!trayPresent_ || xpm.rfind("/* XPM */", 0) != 0) return false;
+  // A picture's first line gives its width, height, colours and characters a pixel.
+  int width = 0, height = 0, colours = 0, perPixel = 0;
+  if (!trayPresent_ || std::sscanf(xpm.c_str(), "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 ||
+      width <= 0 || height <= 0)
+    return false;
   shown_ = true;
   xpm_ = xpm;
   tip_ = tip;

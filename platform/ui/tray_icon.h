@@ -20,9 +20,9 @@ class TrayIcon {
   // Whether the desktop has a tray to show the icon in; without one a resident program must not
   // hide itself (the user would have no way back).
   virtual bool IsAvailable() = 0;
-  // Shows the icon (XPM text, lines joined by '\n') with the tip, or changes the one shown; the
-  // handler gets kTrayLeftButtonDown and kTrayRightButtonDown. False when there is no tray or the
-  // picture is malformed.
+  // Shows the icon (the lines of an XPM picture joined by '\n', as the resource table keeps them) with the tip, or
+  // changes the one shown; the handler gets kTrayLeftButtonDown and kTrayRightButtonDown. False when there is no tray
+  // or the picture is malformed.
   virtual bool Show(const std::string& xpm, const std::string& tip, std::function<void(unsigned)> onMouse) = 0;
   // Takes the icon away; nothing when none is shown.
   virtual void Remove() = 0;

@@ -63,7 +63,7 @@ TEST(FakeClipboardWatcherTest, NotifiesOnStartAndEachChangeButNotSecrets) {
 }
 
 TEST(FakeTrayIconTest, ReportsClicksOnlyWhileShownAndOnlyWithATray) {
-  const std::string xpm = "/* XPM */\nstatic const char* icon[] = {\"1 1 1 1\", \". c #000000\", \".\"};";
+  const std::string xpm = "1 1 1 1\n. c #000000\n.";
   FakeTrayIcon noTray(false);
   EXPECT_FALSE(noTray.IsAvailable());
   EXPECT_FALSE(noTray.Show(xpm, "Glanceword", [](unsigned) {}));

@@ -7,11 +7,14 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/stopwatch.h>
+#include <wx/window.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "platform/ui/run_program.h"
+#include "platform/ui/x11_window_stack.h"
 #include "platform/ui/tests/wx_test_main.h"
 
 namespace zr::ui::desktop_test {
@@ -39,6 +42,24 @@ void DesktopTest::PumpFor(int milliseconds) {
     loop_.DispatchTimeout(10);
     wxTheApp->ProcessPendingEvents();
   }
+}
+
+bool DesktopTest::ShowActive(wxWindow* topLevel) {
+  topLevel->Show();
+  X11WindowStack stack(connection);
+  WindowId window = 0;
+  if (!PumpUntil([&] {
+        window = X11WindowOf(topLevel);
+        const auto listed = stack.ListTopFirst();
+        return window && std::any_of(listed.begin(), listed.end(), [&](const auto& w) { return w.id == window; });
+      }))
+    return false;
+  // The time of an action of the user's, read from a window of a connection of its own.
+  Display* display = XOpenDisplay(nullptr);
+  const Window stamp = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Time now = ServerTime(display, stamp);
+  XCloseDisplay(display);
+  return stack.ActivateWindow(window, now) && PumpUntil([&] { return stack.ActiveWindow() == window; });
 }
 
 int Run(const std::vector<std::string>& arguments) { return RunProgram(arguments); }
@@ -122,4 +143,11 @@ Time ServerTime(Display* display, Window window) {
 
 }  // namespace zr::ui::desktop_test
 
-int main(int argc, char** argv) { return RunTestsInWxApp(argc, argv); }
+int main(int argc, char** argv) {
+  // A failed check of the toolkit fails the test instead of waiting in a dialog.
+  wxSetAssertHandler(
+      [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
+        ADD_FAILURE_AT(file.utf8_str(), line) << "wx check failed: " << condition << " " << message;
+      });
+  return RunTestsInWxApp(argc, argv);
+}

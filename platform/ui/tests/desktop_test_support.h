@@ -24,6 +24,8 @@ class DesktopTest : public ::testing::Test {
   bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000);
   // Runs the event loop until it has nothing left to do (and at least `milliseconds`).
   void PumpFor(int milliseconds);
+  // Shows the top-level window and makes it the active one, as a click on it would.
+  bool ShowActive(wxWindow* topLevel);
 
   std::shared_ptr<X11Connection> connection;
 
