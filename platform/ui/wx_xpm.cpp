@@ -1,6 +1,10 @@
 // XPM texts made into bitmaps.
 #include "platform/ui/wx_xpm.h"
 
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/xpmdecod.h>
+
 #include <vector>
 
 namespace zr::ui {
@@ -14,7 +18,11 @@ wxBitmap BitmapFromXpmText(const std::string& xpm) {
   std::vector<const char*> data;
   for (const std::string& line : lines) data.push_back(line.c_str());
   if (data.empty()) return wxBitmap();
-  return wxBitmap(data.data());
+  // Decoded apart from the bitmap, whose constructor stops at a failed check on a malformed text;
+  // the decoder's complaints are not shown to the user.
+  wxLogNull quiet;
+  const wxImage image = wxXPMDecoder().ReadData(data.data());
+  return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
 }  // namespace zr::ui

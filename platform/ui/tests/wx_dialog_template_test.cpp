@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/ui/resource_table.h"
+#include "platform/ui/tests/wx_test_main.h"
 
 namespace {
 
@@ -96,13 +97,4 @@ TEST_F(DialogTemplateTest, TemplatesThatCannotBeLoadedLeaveTheWindowAsItWas) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return RUN_ALL_TESTS();
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) return 1;
-  int result = RUN_ALL_TESTS();
-  wxEntryCleanup();
-  return result;
-}
+int main(int argc, char** argv) { return RunTestsInWxApp(argc, argv); }
