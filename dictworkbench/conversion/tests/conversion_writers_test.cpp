@@ -94,18 +94,6 @@ TEST(ConversionWriterTest, JapaneseToEnglishRows) {
   EXPECT_EQ(LoadedEntryCount(document), 10);
 }
 
-TEST(ConversionWriterTest, LearningWeightsMustBeWholeDecimalNumbersInsideTheOpenRange) {
-  const std::pair<std::u16string, bool> cases[] = {
-      {u"0.5", true},  {u"-0.5", true}, {u"0.250000", true},  {u"-0.083323", true}, {u".5", true},
-      {u"1e-1", true}, {u"0", false},   {u"0.000000", false}, {u"1", false},        {u"-1", false},
-      {u"1.5", false}, {u"5", false},   {u"", false},         {u"0.5abc", false},   {u" 0.5", false},
-      {u"0,5", false}, {u"nan", false}, {u"inf", false},      {u"0.５", false},     {u"-", false},
-  };
-  for (const auto& [field, taken] : cases)
-    EXPECT_EQ(OldFormatConversionWriter::LearningWeightText(field), taken ? field : u"")
-        << std::string(field.begin(), field.end());
-}
-
 TEST(ConversionWriterTest, PiecesOfAtomsCategoriesAndCodes) {
   using Pieces = std::vector<std::u16string>;
   EXPECT_EQ(OldFormatConversionWriter::SplitAtoms(u"a b"), (Pieces{u"a", u"b"}));

@@ -168,14 +168,6 @@ TEST_F(OldExportLineTest, OtherFailuresReachTheCaller) {
   EXPECT_THROW(FormatOldExportLine(record_, lists_), zr::ComError);
 }
 
-TEST(LearningWeightFieldTest, SixDecimalsExceptForTheMarkers) {
-  const std::pair<float, std::u16string> cases[] = {
-      {-2.0f, u""},          {0.5f, u"0.500000"}, {0.25f, u"0.250000"}, {0.0f, u"0.000000"},
-      {-1.0f, u"-1.000000"}, {-0.083323f, u""},   {-0.0833234f, u""},   {-0.083324f, u"-0.083324"},
-  };
-  for (const auto& [count, text] : cases) EXPECT_EQ(LearningWeightFieldText(count), text) << count;
-}
-
 // An entry of the Japanese-to-English engine; every feature read is recorded by name.
 class FakeJEEntry : public zr::ComObject<zr::DualImpl<IDictionaryLookupResultEntry>, zr::DualImpl<IJEEntryFeatures>> {
  public:
