@@ -52,11 +52,11 @@ class EngineSchemaLists : public SchemaLists {
     if (auto it = slotNames.find(pos); it != slotNames.end()) return it->second;
     return Names(&IDictionaryBrowsingSchema::get_SemanticSlotNames, pos);
   }
-  zr::ComPtr<IDictionaryBrowsingSchema> GetSchema() override {
-    return hasSchema ? zr::ComPtr<IDictionaryBrowsingSchema>(schema.Get()) : nullptr;
-  }
+  zr::ComPtr<IDictionaryBrowsingSchema> GetSchema() override { return hasSchema ? face : nullptr; }
 
   zr::ComPtr<TestSchema> schema = zr::MakeObject<TestSchema>();
+  // The schema the lists are read from: the local one unless a test hands in another engine's.
+  zr::ComPtr<IDictionaryBrowsingSchema> face{schema.Get()};
   bool hasSchema = true;
   // Lists that stand in for the schema's for some parts of speech.
   std::map<std::u16string, std::vector<std::u16string>> sourceNames, slotNames;
@@ -66,8 +66,7 @@ class EngineSchemaLists : public SchemaLists {
                                     const std::u16string& pos) {
     zr::Bstr name{pos};
     zr::Variant list;
-    IDictionaryBrowsingSchema* face = schema.Get();
-    if (FAILED((face->*get)(name.Get(), list.ReleaseAndGetAddressOf()))) return {};
+    if (FAILED((face.Get()->*get)(name.Get(), list.ReleaseAndGetAddressOf()))) return {};
     return VariantToWideStringVector(*list.Get());
   }
 };
