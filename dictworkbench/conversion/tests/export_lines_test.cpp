@@ -24,22 +24,20 @@ std::vector<std::u16string> Fields(const std::u16string& line) {
   return fields;
 }
 
-// An entry of the English-to-Japanese engine: forms by inflection name (a missing name fails its
-// read), atoms by slot, the pattern and the postpositions.
-template <class... Faces>
-class FakeEntryOf : public zr::ComObject<zr::DualImpl<IDictionaryLookupResultEntry>, zr::DualImpl<Faces>...> {
- public:
-  HRESULT get_SourceInflection(BSTR name, VARIANT* texts) override {
+// What an entry of the English-to-Japanese engine answers: forms by inflection name (a missing
+// name fails its read), atoms by slot, the pattern and the postpositions.
+struct FakeEntryValues {
+  HRESULT Forms(BSTR name, VARIANT* texts) {
     auto it = forms.find(zr::BstrText(name));
     if (it == forms.end()) return E_INVALIDARG;
     return NameListToVariant(it->second, texts);
   }
-  HRESULT get_TranslationInflectionPattern(BSTR* name) override {
+  HRESULT Pattern(BSTR* name) {
     if (pattern.empty()) return E_FAIL;
     *name = SysAllocString(pattern.c_str());
     return S_OK;
   }
-  HRESULT get_SemanticSlot(BSTR slot, VARIANT* atoms) override {
+  HRESULT Atoms(BSTR slot, VARIANT* atoms) {
     if (failSlots) return E_UNEXPECTED;
     return NameListToVariant(slots[zr::BstrText(slot)], atoms);
   }
@@ -48,8 +46,23 @@ class FakeEntryOf : public zr::ComObject<zr::DualImpl<IDictionaryLookupResultEnt
   bool failSlots = false;
 };
 
-class FakeUDEntry : public FakeEntryOf<IDictionaryLookupResultEntry_UDEntry_EJ> {
+// A result entry without the user-dictionary face.
+class FakeEntry : public zr::ComObject<zr::DualImpl<IDictionaryLookupResultEntry>>, public FakeEntryValues {
  public:
+  HRESULT get_SourceInflection(BSTR name, VARIANT* texts) override { return Forms(name, texts); }
+  HRESULT get_TranslationInflectionPattern(BSTR* name) override { return Pattern(name); }
+  HRESULT get_SemanticSlot(BSTR slot, VARIANT* atoms) override { return Atoms(slot, atoms); }
+};
+
+// A user-dictionary entry, with its postpositions.
+class FakeUDEntry : public zr::ComObject<zr::DualImpl<IDictionaryLookupResultEntry>,
+                                         zr::DualImpl<IDictionaryLookupResultEntry_UDEntry_EJ>>,
+                    public FakeEntryValues {
+ public:
+  HRESULT get_SourceInflection(BSTR name, VARIANT* texts) override { return Forms(name, texts); }
+  HRESULT get_SourceInflection(BSTR, BSTR*) override { return E_NOTIMPL; }
+  HRESULT get_TranslationInflectionPattern(BSTR* name) override { return Pattern(name); }
+  HRESULT get_SemanticSlot(BSTR slot, VARIANT* atoms) override { return Atoms(slot, atoms); }
   HRESULT get_Postposition(LONG index, BSTR* text) override {
     if (index < 0 || index > 1 || postpositions[index] == u"fail") return E_INVALIDARG;
     *text = SysAllocString(postpositions[index].c_str());
@@ -153,7 +166,7 @@ TEST_F(OldExportLineTest, PlaceholdersAndFailedReadsGiveEmptyFieldsOfAlways19) {
   EXPECT_EQ(fields[18], u"");
 
   // An entry without the postposition face and without a pattern, whose forms cannot be read.
-  auto bare = zr::MakeObject<FakeEntryOf<>>();
+  auto bare = zr::MakeObject<FakeEntry>();
   record_.entry = bare;
   record_.pos = u"Noun";
   EXPECT_EQ(Fields(FormatOldExportLine(record_, lists_)),
@@ -318,14 +331,14 @@ TEST_F(JEExportLineTest, PartsOfSpeechWithoutFeaturesReadNothing) {
   EXPECT_EQ(Line(u"Preposition"), u"の上に\ton\t不明\t\r\n");
   EXPECT_TRUE(entry_->reads.empty());
   // Even an entry without the features interface.
-  record_.entry = zr::MakeObject<FakeEntryOf<>>();
+  record_.entry = zr::MakeObject<FakeEntry>();
   EXPECT_EQ(Line(u"Preposition"), u"の上に\ton\t不明\t\r\n");
 }
 
 TEST_F(JEExportLineTest, FailuresReachTheCaller) {
   entry_->failing = "VerbEAdv";
   EXPECT_THROW(Line(u"Verb"), zr::ComError);
-  record_.entry = zr::MakeObject<FakeEntryOf<>>();
+  record_.entry = zr::MakeObject<FakeEntry>();
   try {
     Line(u"Noun");
     ADD_FAILURE() << "no exception";
