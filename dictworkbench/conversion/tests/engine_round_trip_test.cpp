@@ -1,0 +1,198 @@
+// The old-format round trip through the engine program (verbatrix) in a private registry: a user
+// dictionary's entries written as old-format lines, converted back into the exchange document,
+// imported into an empty user dictionary and written again give the same lines.
+#include <algorithm>
+#include <mutex>
+
+#include "dictworkbench/conversion/conversion_vocabulary.h"
+#include "dictworkbench/conversion/conversion_writers.h"
+#include "dictworkbench/conversion/export_lines.h"
+#include "dictworkbench/conversion/tests/conversion_test_support.h"
+#include "engine/browsing/browsing_client.h"
+#include "engine/browsing/editor_menus.h"
+#include "engine/server/tests/verbatrix_server_fixture.h"
+#include "idl/browsing.idl.h"
+#include "idl/translation_io.idl.h"
+
+namespace {
+
+using zr::Bstr;
+using zr::ComPtr;
+
+// Collects the entries of a look-up and its end.
+class EntryCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>> {
+ public:
+  HRESULT LookupResult(IDispatch* item) override {
+    std::lock_guard hold(lock_);
+    if (!item)
+      ended_ = true;
+    else if (auto entry = zr::QueryAs<IDictionaryLookupResultEntry>(item))
+      entries_.push_back(entry);
+    return S_OK;
+  }
+  bool Ended() {
+    std::lock_guard hold(lock_);
+    return ended_;
+  }
+  std::vector<ComPtr<IDictionaryLookupResultEntry>> Entries() {
+    std::lock_guard hold(lock_);
+    return entries_;
+  }
+
+ private:
+  std::mutex lock_;
+  bool ended_ = false;
+  std::vector<ComPtr<IDictionaryLookupResultEntry>> entries_;
+};
+
+// The record of one look-up result read from the engine's entry, as the workbench caches it.
+class EngineRecord : public ExportEntryRecord {
+ public:
+  EngineRecord(ComPtr<IDictionaryLookupResultEntry> entry, SchemaLists& lists) : entry_(std::move(entry)) {
+    pos_ = Text(&IDictionaryLookupResultEntry::get_SourcePartOfSpeech);
+    subPos_ = Text(&IDictionaryLookupResultEntry::get_SourceSubPartOfSpeech);
+    source_ = FirstForm(&IDictionaryLookupResultEntry::get_SourceInflection, lists.GetSourceInflectionNames(pos_));
+    const std::u16string translationPos = Text(&IDictionaryLookupResultEntry::get_TranslationPartOfSpeech);
+    translation_ = FirstForm(&IDictionaryLookupResultEntry::get_TranslationInflection,
+                             lists.GetTranslationInflectionNames(translationPos));
+  }
+  std::u16string SourceText() const override { return source_; }
+  std::u16string TranslationText() const override { return translation_; }
+  std::u16string SourcePartOfSpeech() const override { return pos_; }
+  std::u16string SourceSubPartOfSpeech() const override { return subPos_; }
+  bool IsPreferredPOS() const override {
+    auto ud = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry_.Get());
+    LONG preferred = 0;
+    return ud && SUCCEEDED(ud->get_PreferredPOS(&preferred)) && preferred != 0;
+  }
+  float GetLearningCount(const std::u16string& name) const override {
+    auto learning = zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(entry_.Get());
+    Bstr n{name};
+    float count = 0;
+    if (!learning || FAILED(learning->get_LearningCount(n.Get(), &count))) return -2.0f;
+    return count;
+  }
+  ComPtr<IDictionaryLookupResultEntry> GetEntry() const override { return entry_; }
+
+ private:
+  std::u16string Text(HRESULT (IDictionaryLookupResultEntry::*get)(BSTR*)) {
+    Bstr text;
+    EXPECT_EQ((entry_.Get()->*get)(text.ReleaseAndGetAddressOf()), S_OK);
+    return text.Text();
+  }
+  std::u16string FirstForm(HRESULT (IDictionaryLookupResultEntry::*get)(BSTR, VARIANT*),
+                           const std::vector<std::u16string>& names) {
+    if (names.empty()) return {};
+    Bstr name{names.front()};
+    zr::Variant forms;
+    if (FAILED((entry_.Get()->*get)(name.Get(), forms.ReleaseAndGetAddressOf()))) return {};
+    return FirstString(*forms.Get());
+  }
+
+  ComPtr<IDictionaryLookupResultEntry> entry_;
+  std::u16string pos_, subPos_, source_, translation_;
+};
+
+// Every report of an import is a refused or changed entry: the test fails with its text.
+class Reports : public zr::ComObject<zr::DualImpl<ITranslationError>> {
+ public:
+  HRESULT LogError(LONG severity, LONG code, VARIANT, VARIANT, VARIANT, VARIANT, BSTR text) override {
+    ADD_FAILURE() << "import report " << severity << " " << code << " " << zr::Utf16ToUtf8(zr::BstrText(text));
+    return S_OK;
+  }
+};
+
+class EngineRoundTripTest : public VerbatrixServerTest {
+ protected:
+  void SetUp() override {
+    VerbatrixServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
+                               reinterpret_cast<void**>(finder_.GetAddressOf())),
+              S_OK);
+  }
+
+  ComPtr<IDispatch> Browsing(std::vector<std::u16string> dictionaries) {
+    auto prefs = zr::MakeObject<DictionaryListPreferences>(dictionaries);
+    ComPtr<IDispatch> browsing;
+    EXPECT_EQ(finder_->GetDictionaryBrowsingInterface(prefs.Get(), browsing.GetAddressOf()), S_OK);
+    return browsing;
+  }
+
+  // A new, empty user dictionary.
+  std::u16string NewDictionary(const std::string& name) {
+    const std::u16string path = zr::Utf8ToUtf16(runtime_ + "/" + name);
+    auto editing = zr::QueryAs<IDictionaryBrowsing_UDEditing>(Browsing({}).Get());
+    Bstr file{path};
+    EXPECT_TRUE(editing && editing->CreateNewUserDictionary(file.Get()) == S_OK);
+    return path;
+  }
+
+  void Import(const std::u16string& dictionary, const std::u16string& document) {
+    auto facet = zr::QueryAs<IDictionaryBrowsing_ExportImport>(Browsing({dictionary}).Get());
+    ASSERT_TRUE(facet);
+    Bstr name{dictionary}, text{document};
+    auto reports = zr::MakeObject<Reports>();
+    ASSERT_EQ(facet->Import(name.Get(), text.Get(), nullptr, static_cast<ITranslationError*>(reports.Get())), S_OK);
+  }
+
+  // The old-format lines of every entry of the dictionary, sorted.
+  std::vector<std::u16string> ExportLines(const std::u16string& dictionary) {
+    ComPtr<IDispatch> browsing = Browsing({dictionary});
+    auto lookup = zr::QueryAs<IDictionaryBrowsing_Lookup>(browsing.Get());
+    if (!lookup) return {};
+    ComPtr<IDispatch> schema;
+    EXPECT_EQ(lookup->get_DictionaryBrowsingSchema(schema.GetAddressOf()), S_OK);
+    conversion_testing::EngineSchemaLists lists;
+    lists.face = zr::QueryAs<IDictionaryBrowsingSchema>(schema.Get());
+    auto collector = zr::MakeObject<EntryCollector>();
+    Bstr text(u""), on(u"SourceText"), mode(u"AllEntries"), pos(u"AnyPOS");
+    EXPECT_EQ(lookup->Lookup(text.Get(), on.Get(), mode.Get(), pos.Get(), collector.Get()), S_OK);
+    EXPECT_TRUE(Within(20, [&] { return collector->Ended(); }));
+    std::vector<std::u16string> lines;
+    for (const auto& entry : collector->Entries())
+      lines.push_back(FormatOldExportLine(EngineRecord(entry, lists), lists));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+  // The exchange document of old-format lines, as the import of such a file makes it.
+  std::u16string Convert(const std::vector<std::u16string>& lines) {
+    std::u16string text = std::u16string(kHeaderFormatA2) + u"\n";
+    for (const std::u16string& line : lines) text += line.substr(0, line.size() - 2) + u"\n";
+    conversion_testing::EngineSchemaLists lists;
+    return OldFormatConversionWriter(lists).ConvertRows(SplitImportText(text, nullptr));
+  }
+
+  ComPtr<IDictionaryBrowsingFinder> finder_;
+};
+
+TEST_F(EngineRoundTripTest, OldFormatLinesComeBackUnchanged) {
+  // The fixture dictionary, itself imported from old-format lines of every kind of field.
+  // A verb translation that can inflect in several ways names its pattern: the engine's first one.
+  const JapaneseInflectionChoices choices =
+      JapaneseInflectionMenu(u"Verb", u"VT", u"PrepositionType_NotApplicable", u"Adj_NotApplicable", u"書く");
+  const std::u16string pattern = choices.choice == eJPOSChoices_OK ? choices.forms.front() : u"";
+  const std::vector<std::u16string> fixture = {
+      u"sprint\t書く\tVT\tsprinted\tsprinted\tsprints\tsprinting\tを\tP\t" + pattern +
+          u"\t0.500000\t\t-0.250000\t\t\t\t"
+          u"action human\tabstract\tplace\r\n",
+      u"glance at\t書く\tVT_PREP\t\t\t\t\tを\tN\t" + pattern + u"\t\t\t\t\t\tに\t\t\t\r\n",
+      u"walrus\t海象\tNOUN\twalruses\t\t\t\t\tN\t\t\t\t\t\t\t\tanimate\t\t\r\n",
+      u"crimson\t赤い\tADJ\t\t\t\t\t\tP\t\t\t\t\t\t\t\t\t\t\r\n",
+      u"fond of\t赤い\tADJ_PREP\t\t\t\t\tが\tN\t\t\t\t\t\t\t\t\t\t\r\n",
+      u"swiftly\t速く\tADV\t\t\t\t\t\tN\t\t\t\t\t\t\t\t\t\t\r\n",
+      u"whereas\tそして\tCONJ\t\t\t\t\t\tN\t\t\t\t\t\t\t\t\t\t\r\n",
+  };
+  const std::u16string from = NewDictionary("from.zruej");
+  Import(from, Convert(fixture));
+  const std::vector<std::u16string> first = ExportLines(from);
+  ASSERT_EQ(first.size(), fixture.size());
+
+  const std::u16string to = NewDictionary("to.zruej");
+  Import(to, Convert(first));
+  const std::vector<std::u16string> second = ExportLines(to);
+  EXPECT_EQ(second, first);
+}
+
+}  // namespace
