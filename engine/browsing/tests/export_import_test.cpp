@@ -436,6 +436,29 @@ TEST_F(ExportImportTest, TheImportCompletesAndRefusesEntriesAsItGoes) {
   EXPECT_EQ(Stored(to_), 3u);
 }
 
+// Clients built elsewhere know the facet by its fixed identifier and call it by dispatch id.
+TEST_F(ExportImportTest, TheFacetAnswersItsFixedIdentifierAndDispatchIds) {
+  auto m = Manager({from_});
+  ComPtr<IDispatch> facet;
+  ASSERT_EQ(m->QueryInterface(zr::MakeGuid("E9087A99-948E-4E7C-9C7D-4D42AF1729C7"),
+                              reinterpret_cast<void**>(facet.GetAddressOf())),
+            S_OK);
+  const std::pair<const char16_t*, DISPID> members[] = {{u"Export", 801}, {u"Import", 802}, {u"FileSuffix", 803}};
+  for (const auto& [name, expected] : members) {
+    std::u16string text{name};
+    LPOLESTR names[] = {text.data()};
+    DISPID id = 0;
+    EXPECT_EQ(facet->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK) << zr::Utf16ToUtf8(text);
+    EXPECT_EQ(id, expected) << zr::Utf16ToUtf8(text);
+  }
+  zr::Variant suffix;
+  DISPPARAMS none{};
+  ASSERT_EQ(
+      facet->Invoke(803, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, suffix.ReleaseAndGetAddressOf(), nullptr, nullptr),
+      S_OK);
+  EXPECT_EQ(suffix.Get()->vt, VT_BSTR);
+}
+
 TEST_F(ExportImportTest, CallsWithWrongArgumentsFail) {
   auto m = Manager({from_, to_});
   zr::Bstr suffix;
