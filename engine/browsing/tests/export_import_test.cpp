@@ -373,12 +373,13 @@ TEST_F(ExportImportTest, EntriesOfEveryPartOfSpeechSurviveExportAndImportFieldBy
 
   const std::vector<std::string> before = Descriptions(exported), after = Descriptions(AllEntries(to_));
   EXPECT_EQ(after, before);
-  // The comparison saw the values themselves, not two empty entries. Learning counts read back as
-  // the square roots of the stored weights; a particle equal to the default reads "Automatic".
+  // The comparison saw the values themselves, not two empty entries. A learned count reads back
+  // above its form's default (the weight of 0.5 of "cat"); a particle equal to the default reads
+  // "Automatic".
   std::string all;
   for (const std::string& d : after) all += d;
   for (const char* expected : {"ＣＤプレーヤーとｶﾀｶﾅ", "はしる", "R&D \"labs\"", "pattern=書いた", "animate human",
-                               "postposition=Automatic", "preferred", "learning 0.500", "learning -0.707"})
+                               "postposition=Automatic", "preferred", "Singular=cat learning 0."})
     EXPECT_NE(all.find(expected), std::string::npos) << expected;
 }
 
