@@ -460,6 +460,27 @@ TEST_F(ExportImportTest, TheFacetAnswersItsFixedIdentifierAndDispatchIds) {
   EXPECT_EQ(suffix.Get()->vt, VT_BSTR);
 }
 
+// A file holds the exchange document in UTF-16 after its byte-order mark (either order), or in
+// UTF-8 with or without one; each reads to the same text.
+TEST(ExchangeDocumentTest, FilesAreReadInUTF16AndUTF8) {
+  const std::u16string text = u"<DictEntryExportData>猫</DictEntryExportData>";
+  std::string little = "\xFF\xFE", big = "\xFE\xFF", bare;
+  for (char16_t unit : text) {
+    little += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    big += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    bare += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  }
+  const std::string utf8 = zr::Utf16ToUtf8(text);
+  const std::pair<const char*, std::string> files[] = {{"UTF-16LE", little},
+                                                       {"UTF-16BE", big},
+                                                       {"UTF-16LE without a mark", bare},
+                                                       {"UTF-8", utf8},
+                                                       {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8},
+                                                       {"an odd last byte", little + "x"}};
+  for (const auto& [name, bytes] : files) EXPECT_EQ(DecodeExchangeDocument(bytes), text) << name;
+  EXPECT_EQ(DecodeExchangeDocument(""), u"");
+}
+
 TEST_F(ExportImportTest, CallsWithWrongArgumentsFail) {
   auto m = Manager({from_, to_});
   zr::Bstr suffix;
