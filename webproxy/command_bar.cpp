@@ -1,6 +1,9 @@
 // Building the command bar's script and page.
 #include "webproxy/command_bar.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "client/text_utils.h"
 #include "webproxy/proxy_strings.h"
 
@@ -54,10 +57,14 @@ std::string BangAddress(const std::string& address) {
 
 std::u16string BuildCommandWindowScript(const std::string& address) {
   if (StartsWithNoCase(address, "f|") || StartsWithNoCase(address, "f!")) return {};
-  std::string open = "msgWindow=window.open(\"" + EscapeForScriptString("http://zrcmd!" + BangAddress(address)) +
-                     "\",\"ZRProxyCommands\",\"" + kWindowFeatures + "\")";
-  std::string script =
-      "<SCRIPT Language=\"JavaScript\">\n" + open + "\nfunction onFocus() { var " + open + " }\n</SCRIPT>";
+  const std::string command = EscapeForScriptString("http://zrcmd!" + BangAddress(address));
+  std::string open = "msgWindow=window.open(\"" + command + "\",\"ZRProxyCommands\",\"" + kWindowFeatures + "\")";
+  // A blocked pop-up leaves msgWindow null: the bar then stands in a frame at the top of the page.
+  std::string inPage =
+      "if(!msgWindow)document.write(\"<IFRAME SRC=\\\"" + command +
+      "\\\" WIDTH=\\\"100%\\\" HEIGHT=\\\"40\\\" FRAMEBORDER=\\\"0\\\" SCROLLING=\\\"no\\\"></IFRAME>\")";
+  std::string script = "<SCRIPT Language=\"JavaScript\">\n" + open + "\n" + inPage + "\nfunction onFocus() { var " +
+                       open + " }\n</SCRIPT>";
   return WideFromMultiByte(script, 1252);
 }
 
@@ -68,7 +75,10 @@ std::string BuildCommandPage(bool openInNewWindow, const std::string& address, c
   page += "<TITLE> Zorvander Pagewright </TITLE>\n</HEAD>\n\n<BODY>\n";
   page += "<SCRIPT LANGUAGE=\"JavaScript\">\n<!-- hide script from old browsers\n";
   page += "function OpenURLInOpenerWindow(newURL) {\n";
-  page += openInNewWindow ? "\twindow.open(newURL)\n" : "\ttop.opener.location.href = newURL;\n";
+  // In its own window the bar loads into the window that opened it; as a frame at the top of a
+  // page (its pop-up blocked), into that page.
+  page += openInNewWindow ? "\twindow.open(newURL)\n"
+                          : "\t(window.parent != window ? window.parent : top.opener).location.href = newURL;\n";
   page += "}\n// end hiding of script -->\n</SCRIPT>\n";
   page += "<NOSCRIPT>Zorvander Pagewright requires JavaScript to support these commands.\n";
   page += "Please make sure you are using a browser that supports JavaScript and that\nJavaScript is enabled.";
@@ -96,9 +106,62 @@ std::string BuildCommandPage(bool openInNewWindow, const std::string& address, c
 
 namespace {
 
-// A GIF of one colour (width x height), the pixels written as clear-code/pixel pairs so that the
-// code size stays at three bits.
-std::string SolidGif(int width, int height, unsigned rgb) {
+// The letters of the button labels, 10 pixels high (rows top down, bit 0 the leftmost pixel),
+// rendered once from DejaVu Sans at 11 points; a letter that is not here is left blank.
+struct Glyph {
+  char16_t letter;
+  int width;
+  uint16_t rows[10];
+};
+
+constexpr Glyph kGlyphs[] = {
+    {u' ', 3, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {u'A', 8, {0x18, 0x18, 0x14, 0x24, 0x26, 0x7E, 0x42, 0x41, 0x00, 0x00}},
+    {u'C', 8, {0x7C, 0x46, 0x02, 0x02, 0x02, 0x02, 0x46, 0x7C, 0x00, 0x00}},
+    {u'H', 8, {0x42, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x00, 0x00}},
+    {u'I', 3, {0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x00, 0x00}},
+    {u'M', 9, {0x86, 0xC6, 0xCA, 0xAA, 0xAA, 0xB2, 0x82, 0x82, 0x00, 0x00}},
+    {u'O', 9, {0x3C, 0x46, 0x82, 0x82, 0x82, 0x82, 0x46, 0x3C, 0x00, 0x00}},
+    {u'P', 7, {0x1E, 0x22, 0x22, 0x22, 0x1E, 0x02, 0x02, 0x02, 0x00, 0x00}},
+    {u'S', 7, {0x3C, 0x02, 0x02, 0x0E, 0x30, 0x20, 0x20, 0x1E, 0x00, 0x00}},
+    {u'T', 7, {0x7F, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x00, 0x00}},
+    {u'U', 8, {0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x66, 0x3C, 0x00, 0x00}},
+    {u'a', 7, {0x00, 0x00, 0x1E, 0x30, 0x3C, 0x22, 0x32, 0x3E, 0x00, 0x00}},
+    {u'b', 7, {0x02, 0x02, 0x1E, 0x22, 0x22, 0x22, 0x22, 0x1E, 0x00, 0x00}},
+    {u'c', 6, {0x00, 0x00, 0x1C, 0x02, 0x02, 0x02, 0x02, 0x1C, 0x00, 0x00}},
+    {u'd', 7, {0x20, 0x20, 0x3C, 0x32, 0x22, 0x22, 0x22, 0x3C, 0x00, 0x00}},
+    {u'e', 7, {0x00, 0x00, 0x1C, 0x22, 0x3E, 0x02, 0x02, 0x3C, 0x00, 0x00}},
+    {u'g', 7, {0x00, 0x00, 0x2C, 0x22, 0x22, 0x22, 0x22, 0x3C, 0x20, 0x1E}},
+    {u'h', 7, {0x02, 0x02, 0x1E, 0x22, 0x22, 0x22, 0x22, 0x22, 0x00, 0x00}},
+    {u'i', 3, {0x02, 0x00, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x00, 0x00}},
+    {u'j', 3, {0x02, 0x00, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x03}},
+    {u'l', 3, {0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x02, 0x00, 0x00}},
+    {u'n', 7, {0x00, 0x00, 0x1E, 0x22, 0x22, 0x22, 0x22, 0x22, 0x00, 0x00}},
+    {u'o', 7, {0x00, 0x00, 0x1C, 0x22, 0x22, 0x22, 0x22, 0x1C, 0x00, 0x00}},
+    {u'p', 7, {0x00, 0x00, 0x1E, 0x22, 0x22, 0x22, 0x26, 0x1E, 0x02, 0x02}},
+    {u'r', 5, {0x00, 0x00, 0x0E, 0x02, 0x02, 0x02, 0x02, 0x02, 0x00, 0x00}},
+    {u's', 6, {0x00, 0x00, 0x1E, 0x02, 0x06, 0x18, 0x10, 0x1E, 0x00, 0x00}},
+    {u't', 4, {0x02, 0x02, 0x0F, 0x02, 0x02, 0x02, 0x02, 0x0E, 0x00, 0x00}},
+    {u'u', 7, {0x00, 0x00, 0x22, 0x22, 0x22, 0x22, 0x22, 0x3C, 0x00, 0x00}},
+    {u'w', 9, {0x00, 0x00, 0x92, 0xBA, 0xAA, 0xAA, 0x6C, 0x44, 0x00, 0x00}},
+    {u'y', 7, {0x00, 0x00, 0x23, 0x32, 0x12, 0x14, 0x0C, 0x08, 0x0C, 0x06}},
+    {u'\u00E1', 7, {0x08, 0x00, 0x1E, 0x30, 0x3C, 0x22, 0x32, 0x3E, 0x00, 0x00}},
+    {u'\u00F3', 7, {0x08, 0x00, 0x1C, 0x22, 0x22, 0x22, 0x22, 0x1C, 0x00, 0x00}},
+};
+
+constexpr int kGlyphHeight = 10;
+constexpr int kPadX = 5, kPadY = 3;
+
+const Glyph* FindGlyph(char16_t letter) {
+  for (const Glyph& glyph : kGlyphs)
+    if (glyph.letter == letter) return &glyph;
+  return nullptr;
+}
+
+// An image of up to four colours (palette entries 0xRRGGBB; pixels width x height, row by row,
+// each 0-3), its pixels written as clear-code/pixel pairs so that the code size stays at three
+// bits.
+std::string IndexedGif(int width, int height, const unsigned (&palette)[4], const std::vector<uint8_t>& pixels) {
   std::string gif = "GIF89a";
   auto put16 = [&](int v) {
     gif += static_cast<char>(v & 0xFF);
@@ -106,13 +169,14 @@ std::string SolidGif(int width, int height, unsigned rgb) {
   };
   put16(width);
   put16(height);
-  gif += static_cast<char>(0x80);  // global colour table of two entries
+  gif += static_cast<char>(0x81);  // global colour table of four entries
   gif += '\0';
   gif += '\0';
-  gif += static_cast<char>(rgb >> 16);
-  gif += static_cast<char>(rgb >> 8);
-  gif += static_cast<char>(rgb);
-  gif += std::string(3, '\0');
+  for (unsigned rgb : palette) {
+    gif += static_cast<char>(rgb >> 16);
+    gif += static_cast<char>(rgb >> 8);
+    gif += static_cast<char>(rgb);
+  }
   gif += ',';
   put16(0);
   put16(0);
@@ -131,9 +195,9 @@ std::string SolidGif(int width, int height, unsigned rgb) {
       count -= 8;
     }
   };
-  for (int i = 0; i < width * height; ++i) {
+  for (uint8_t pixel : pixels) {
     code(4);
-    code(0);
+    code(pixel & 3u);
   }
   code(5);
   if (count) data += static_cast<char>(bits & 0xFF);
@@ -147,30 +211,67 @@ std::string SolidGif(int width, int height, unsigned rgb) {
   return gif;
 }
 
+// A button: the label drawn in `text` on `face` inside a one-pixel `edge`.
+std::string ButtonGif(const std::string& label, unsigned face, unsigned text, unsigned edge) {
+  const std::u16string letters = WideFromMultiByte(label, 65001);
+  int textWidth = 0;
+  for (char16_t letter : letters) {
+    const Glyph* glyph = FindGlyph(letter);
+    textWidth += glyph ? glyph->width : 4;
+  }
+  const int width = textWidth + 2 * kPadX, height = kGlyphHeight + 2 * kPadY;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width * height), 0);
+  for (int x = 0; x < width; ++x) pixels[x] = pixels[(height - 1) * width + x] = 2;
+  for (int y = 0; y < height; ++y) pixels[y * width] = pixels[y * width + width - 1] = 2;
+  int left = kPadX;
+  for (char16_t letter : letters) {
+    const Glyph* glyph = FindGlyph(letter);
+    if (!glyph) {
+      left += 4;
+      continue;
+    }
+    for (int y = 0; y < kGlyphHeight; ++y)
+      for (int x = 0; x < glyph->width; ++x)
+        if (glyph->rows[y] >> x & 1u) pixels[(kPadY + y) * width + left + x] = 1;
+    left += glyph->width;
+  }
+  const unsigned palette[4] = {face, text, edge, 0};
+  return IndexedGif(width, height, palette, pixels);
+}
+
 }  // namespace
 
-bool FindCommandBarImage(const std::string& name, std::string& bytes) {
+bool FindCommandBarImage(const std::string& name, int uiLanguage, std::string& bytes) {
+  // Each mode has its colour; its button when current (shown disabled) is grey with the same
+  // label, so each of the disabled images is its own.
   struct Entry {
     const char* name;
+    const char* english;
+    const char* spanish;
     unsigned rgb;
   };
   static const Entry kImages[] = {
-      {"kShowOriginal", 0x4060C0},
-      {"kShowOriginalDisabled", 0xA0A0A0},
-      {"kTranslatePage", 0x40A040},
-      {"kTranslatePageDisabled", 0xA0A0A0},
-      {"kTranslateEandJPage", 0xC08020},
-      {"kTranslateEandJPageDisabled", 0xA0A0A0},
-      {"kTranslateHNA", 0x8040A0},
-      {"kTranslateHNADisabled", 0xA0A0A0},
-      {"kOptions", 0x606060},
-      {"kZorvander", 0xC02020},
+      {"kShowOriginal", kButtons[0].english, kButtons[0].spanish, 0x3050A0},
+      {"kTranslatePage", kButtons[1].english, kButtons[1].spanish, 0x2E7D32},
+      {"kTranslateEandJPage", kButtons[2].english, kButtons[2].spanish, 0xA05A00},
+      {"kTranslateHNA", kButtons[3].english, kButtons[3].spanish, 0x6A3D9A},
+      {"kOptions", "Options", "Opciones", 0x505050},
   };
   for (const Entry& image : kImages) {
+    const std::string label = Label(uiLanguage, image.english, image.spanish);
     if (EqualsNoCase(name, image.name)) {
-      bytes = SolidGif(24, 24, image.rgb);
+      bytes = ButtonGif(label, image.rgb, 0xFFFFFF, 0x202020);
       return true;
     }
+    if (EqualsNoCase(name, std::string(image.name) + "Disabled")) {
+      bytes = ButtonGif(label, 0xE4E4E4, 0x8C8C8C, image.rgb);
+      return true;
+    }
+  }
+  if (EqualsNoCase(name, "kZorvander")) {
+    const unsigned palette[4] = {0xC02020, 0, 0, 0};
+    bytes = IndexedGif(24, 24, palette, std::vector<uint8_t>(24 * 24, 0));
+    return true;
   }
   return false;
 }

@@ -9,7 +9,8 @@
 std::string BangAddress(const std::string& address);
 
 // The script put at the start of a page's body (address: host with its prefix, port and path);
-// empty for frames ("f|…"). The address is escaped for the script's strings.
+// empty for frames ("f|…"). The address is escaped for the script's strings. When the browser
+// blocks the pop-up, the script writes the bar into the page's top instead.
 std::u16string BuildCommandWindowScript(const std::string& address);
 
 // The command window's page in UTF-8 for the page at address (real host, port and path) shown in
@@ -18,5 +19,7 @@ std::string BuildCommandPage(bool openInNewWindow, const std::string& address, c
                              int uiLanguage);
 
 // The images of the command bar, served under "prxy!<name>.gif": the bytes of the named one
-// (compared without case, without ".gif"); false when there is none.
-bool FindCommandBarImage(const std::string& name, std::string& bytes);
+// (compared without case, without ".gif"); false when there is none. The buttons carry their
+// labels in the user-interface language; a button of the current mode ("…Disabled") is grey
+// with the same label.
+bool FindCommandBarImage(const std::string& name, int uiLanguage, std::string& bytes);

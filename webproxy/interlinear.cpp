@@ -99,6 +99,8 @@ TokenValue ProxyShowBothFormatter::NextToken(TokenValue& token) {
       Finish(t);
     else if (IsTranslationBreak(t))
       HandleBreak(t);
+    else if (IsMarkup(t) && tags_.IsDeclaration(Texts()->TextOf(t)))
+      continue;  // the page's own declaration (<!DOCTYPE ...>) stands; the translation's would repeat it
     else if (ParsedKind(t) == 0)
       pendingTranslation_.push_back(t);
     else if (ParsedKind(t) > 0 || kind == kIgnoredEndOfSentence)

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "appframework/application_start.h"
 #include "client/pref_files.h"
-#include "client/ui_language.h"
 #include "platform/com/activation.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/marshal.h"
@@ -97,25 +97,6 @@ HRESULT Register(bool add) {
   return result == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(result);
 }
 
-// The user-interface language from the common preferences.
-void ReadUILanguage() {
-  try {
-    ZRCommonPrefsFile prefs;
-    bool useSystem = true;
-    prefs.GetBoolValue("UseOSUserDefaultUILanguage", useSystem);
-    if (useSystem) {
-      UILanguageState::Instance().Change(UILanguageFromLCID(GetUserDefaultLCID()));
-      return;
-    }
-    std::string name;
-    if (prefs.GetStringValue("CurrentUILanguage", name))
-      UILanguageState::Instance().Change(UILanguageFromName(name));
-    else
-      prefs.SetStringValue("CurrentUILanguage", UILanguageName(CurrentUILanguage()));
-  } catch (const RegistryEntryNotFound&) {
-  }
-}
-
 // The program ends when no one but its class object holds its one object: no client, and no
 // running-object-table entry (which holds it while the proxy runs).
 std::atomic<DWORD> mainThread{0};
@@ -165,7 +146,11 @@ int main(int argc, char** argv) {
   mainThread = GetCurrentThreadId();
   MSG peek;
   PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists before any quit is posted
-  ReadUILanguage();
+  try {
+    // The rule every program follows: the stored preference, else the user's locale.
+    SetUpUILanguage();
+  } catch (const RegistryEntryNotFound&) {
+  }
   HRESULT hr = zr::InitializeLocalServers();
   if (FAILED(hr)) {
     std::fprintf(stderr, "pagewright: cannot serve other programs: 0x%08X\n", static_cast<unsigned>(hr));

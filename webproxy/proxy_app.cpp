@@ -12,6 +12,10 @@ HTTPProxyTranslationApp::~HTTPProxyTranslationApp() {
   if (listener_) listener_->Stop();
 }
 
+HRESULT HTTPProxyTranslationApp::InterfaceSupportsErrorInfo(REFIID riid) {
+  return IsEqualGUID(riid, IID_IHTTPProxyTranslationApp) ? S_OK : S_FALSE;
+}
+
 HRESULT HTTPProxyTranslationApp::get_Running(LONG* on) {
   if (!on) return E_POINTER;
   std::lock_guard lock(mutex_);

@@ -7,12 +7,13 @@
 
 #include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/error_info.h"
 #include "webproxy/pagewright.idl.h"
 #include "webproxy/proxy_listener.h"
 
 class HTTPProxyTranslationApp
     : public zr::ComObject<zr::DualImpl<IHTTPProxyTranslationApp2>, zr::DualImpl<IHTTPProxyTranslationApp>,
-                           zr::DualImpl<IZRProxyPageCache>> {
+                           zr::DualImpl<IZRProxyPageCache>, ISupportErrorInfo> {
  public:
   // How long switching on waits for the listener to bind.
   static constexpr unsigned kBindWaitMs = 5000;
@@ -35,6 +36,9 @@ class HTTPProxyTranslationApp
   // refused with STG_E_MEDIUMFULL.
   HRESULT GetPage(BSTR name, BSTR* pageText, BSTR* charSet, BSTR* url) override;
   HRESULT SetPage(BSTR pageText, BSTR charSet, BSTR url, BSTR* name) override;
+
+  // S_OK for IHTTPProxyTranslationApp, S_FALSE for any other interface.
+  HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
   LONG RunningCount();
 

@@ -427,7 +427,7 @@ void HTTPConnectionThread::SendPrivateResource(const HTTPMessage& request) {
   if (!name.empty()) {
     // An image the bar does not have is answered with no bytes.
     std::string image;
-    FindCommandBarImage(name, image);
+    FindCommandBarImage(name, CurrentUILanguage(), image);
     SendWholeAnswer("image/gif", image);
     return;
   }

@@ -1,4 +1,4 @@
-// Client-side preferences for the browsing service.
+// Client-side preferences for the browsing service and the reading of exchange documents.
 #include "engine/browsing/browsing_client.h"
 
 #include "platform/com/com_values.h"
@@ -33,4 +33,30 @@ std::u16string FirstString(const VARIANT& list) {
   zr::Bstr text;
   SafeArrayGetElement(list.parray, &lower, text.ReleaseAndGetAddressOf());
   return text.Text();
+}
+
+std::u16string DecodeExchangeDocument(std::string_view bytes) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  bool littleEndian = false, bigEndian = false;
+  size_t start = 0;
+  if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+    littleEndian = true;
+    start = 2;
+  } else if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+    bigEndian = true;
+    start = 2;
+  } else if (bytes.size() >= 2 && byte(0) == '<' && byte(1) == 0) {
+    littleEndian = true;
+  } else if (bytes.size() >= 2 && byte(0) == 0 && byte(1) == '<') {
+    bigEndian = true;
+  }
+  if (!littleEndian && !bigEndian) {
+    if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) bytes.remove_prefix(3);
+    return zr::Utf8ToUtf16(bytes);
+  }
+  std::u16string text;
+  text.reserve((bytes.size() - start) / 2);
+  for (size_t i = start; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(littleEndian ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1)));
+  return text;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "idl/preferences.idl.h"
@@ -13,6 +14,12 @@
 
 // The first string of a string list (VT_ARRAY | VT_BSTR); empty for an empty list or another value.
 std::u16string FirstString(const VARIANT& list);
+
+// The text of an exchange document as a file holds it: UTF-16 after a byte-order mark (FF FE
+// little-endian, FE FF big-endian) or, without one, when the document opens with "<" as a
+// UTF-16 unit; otherwise UTF-8 (its byte-order mark dropped). An odd last byte of UTF-16 is
+// dropped.
+std::u16string DecodeExchangeDocument(std::string_view bytes);
 
 // Preferences held in a map, "Dictionary_0", "Dictionary_1", ... naming the given dictionaries;
 // an absent name answers E_INVALIDARG, as the engine's own preferences do.

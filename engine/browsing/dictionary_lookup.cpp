@@ -1,6 +1,7 @@
 // The look-up thread and its passes.
 #include "engine/browsing/dictionary_lookup.h"
 
+#include <map>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -10,6 +11,7 @@
 #include "engine/browsing/lookup_result_entry.h"
 #include "engine/browsing/ud_entry_objects.h"
 #include "engine/userdict/text_conversions.h"
+#include "engine/userdict/ud_dictionary.h"
 #include "engine/userdict/ud_entry_group.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/activation.h"
@@ -66,7 +68,10 @@ class LookupJob {
       body();
     } catch (const DeliveryFailed&) {
     }
-    if (last) dictionaries_.reset();
+    if (last) {
+      userViews_.clear();
+      dictionaries_.reset();
+    }
     EndMarker();
   }
 
@@ -121,12 +126,19 @@ class LookupJob {
     });
   }
 
-  // What the rewriting rules find for the text (inflected forms to their base words) in the
-  // compiled dictionaries.
+  // What the rewriting rules find for the text (inflected forms to their base words) in every
+  // dictionary; a user dictionary takes part through its view in the dictionary model.
   void RoughPass(bool last) {
     std::vector<Dictionary_EX> members;
-    for (const BrowsedDictionary& d : *dictionaries_)
-      if (!d.IsUserDictionary()) members.push_back(d.dictionary);
+    std::vector<std::pair<Dictionary_EX, const BrowsedDictionary*>> userViews;  // each with the one it shows
+    for (const BrowsedDictionary& d : *dictionaries_) {
+      if (!d.IsUserDictionary()) {
+        members.push_back(d.dictionary);
+        continue;
+      }
+      userViews.emplace_back(UserView(d), &d);
+      members.push_back(userViews.back().first);
+    }
     RunPass(
         [&] {
           if (members.empty()) return;
@@ -139,6 +151,11 @@ class LookupJob {
             Delivering([&] {
               Entry_EX entry = composite.ResolveRewrittenEntry(found);
               if (entry.IsNull()) return;
+              for (const auto& [view, d] : userViews) {
+                if (!view.IsSameDictionary(entry.GetDictionary())) continue;
+                if (auto* form = dynamic_cast<EntryRep_EX_50UserDict*>(entry.Rep()))
+                  DeliverGroup(*d, form->Group(), false);
+              }
               for (const BrowsedDictionary& d : *dictionaries_)
                 if (!d.IsUserDictionary() && d.dictionary.IsSameDictionary(entry.GetDictionary()))
                   DeliverEntry(d, entry, false);
@@ -146,6 +163,17 @@ class LookupJob {
           }
         },
         last);
+  }
+
+  // A user dictionary in the dictionary model, with its learning on, one per search.
+  Dictionary_EX UserView(const BrowsedDictionary& d) {
+    auto [at, made] = userViews_.try_emplace(d.id);
+    if (made) {
+      at->second = Dictionary_EX(new DictionaryRep_EX_50UserDict(d.userFile.Get(), true));
+      at->second.SetDictionaryID(static_cast<int16_t>(d.id));
+      EnableUserDictionaryLearning(at->second, true);
+    }
+    return at->second;
   }
 
   bool TextFilterPasses(const std::u16string& source, const std::u16string& translation) const {
@@ -195,20 +223,27 @@ class LookupJob {
       if (atEnd) return;
       ComPtr<IUDEntryGroup> group;
       zr::ThrowIfFailed(it->GetCurrent(group.GetAddressOf()));
-      Delivering([&] { DeliverGroup(d, group); });
+      Delivering([&] { DeliverGroup(d, group.Get()); });
       zr::ThrowIfFailed(it->MoveNext());
     }
   }
 
-  void DeliverGroup(const BrowsedDictionary& d, const ComPtr<IUDEntryGroup>& group) {
+  // Each form of a user entry counts as an entry whose source text is that form: the group is
+  // delivered (once) when one of its forms passes the text filters.
+  void DeliverGroup(const BrowsedDictionary& d, IUDEntryGroup* group, bool sourceFilter = true) {
     const UDEntryInOSS_EX record = RecordFromEntryGroup(*group);
-    const std::u16string& source = record.SourceInflection(0);
-    if (!SourceFilterPasses(true, source)) return;
-    auto result = zr::MakeObject<UDLookupResultEntry>(d.name, group);
+    const std::u16string& translation = record.Translation();
+    if (translation.empty()) return;
+    bool anyForm = false;
+    for (int form = 0; form < UDEntryInOSS_EX::kInflections && !anyForm; ++form) {
+      const std::u16string& source = record.SourceInflection(form);
+      anyForm = !source.empty() && SourceFilterPasses(sourceFilter, source) && TextFilterPasses(source, translation);
+    }
+    if (!anyForm) return;
+    auto result = zr::MakeObject<UDLookupResultEntry>(d.name, zr::ComPtr<IUDEntryGroup>(group), UserView(d));
     zr::Bstr pos;
     zr::ThrowIfFailed(result->get_SourcePartOfSpeech(pos.ReleaseAndGetAddressOf()));
     if (!POSFilterPasses(pos.Text())) return;
-    if (record.Translation().empty() || !TextFilterPasses(source, record.Translation())) return;
     if (!seen_.emplace(d.id, 0, record.Serialize()).second) return;
     Deliver(static_cast<IDictionaryLookupResultEntry*>(result.Get()));
   }
@@ -219,6 +254,7 @@ class LookupJob {
   // The results handed out: dictionary ID with the translation key (compiled dictionaries) or
   // the stored entry's content (user dictionaries).
   std::set<std::tuple<WORD, int32_t, std::string>> seen_;
+  std::map<WORD, Dictionary_EX> userViews_;  // by dictionary ID
 };
 
 }  // namespace

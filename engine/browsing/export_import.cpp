@@ -9,10 +9,12 @@
 #include "engine/browsing/browsing_schema.h"
 #include "engine/browsing/browsing_values.h"
 #include "engine/browsing/ud_editing.h"
+#include "engine/browsing/ud_entry_objects.h"
 #include "engine/dictionary/translation_inflection.h"
 #include "engine/userdict/dictionary_entries_xml.h"
 #include "engine/userdict/text_conversions.h"
 #include "engine/userdict/ud_case_frames.h"
+#include "engine/userdict/ud_dictionary.h"
 #include "engine/userdict/ud_entry_group.h"
 #include "engine/userdict/ud_file_object.h"
 #include "engine/userdict/ud_grammar_codes.h"
@@ -131,8 +133,13 @@ class DictionaryBrowsingManager::MyExporter final : public DictionaryEntriesExpo
 
 class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImporter {
  public:
-  MyImporter(IUnknown* browsing, ComPtr<IUDFile> file, IDispatch* errorInterface, IDispatch* progress)
-      : DictionaryEntriesImporter(browsing), file_(std::move(file)), errors_(errorInterface), progress_(progress) {}
+  MyImporter(IUnknown* browsing, std::u16string name, ComPtr<IUDFile> file, IDispatch* errorInterface,
+             IDispatch* progress)
+      : DictionaryEntriesImporter(browsing),
+        name_(std::move(name)),
+        file_(std::move(file)),
+        errors_(errorInterface),
+        progress_(progress) {}
 
   void ImportEntryChild(IDispatch* entry, IXMLDOMNode* child) override {
     const std::u16string name = NameOf(child);
@@ -158,6 +165,7 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
       if (group->Validate(errors_.Get(), entry) != S_OK) return;  // reported by the validation
       ComPtr<IUDEntryBidirectionalIterator> at;
       ThrowIfFailed(file_->AddEntry(group.Get(), at.GetAddressOf()));
+      LearnImportedCounts(at.Get(), entry);
     } catch (const zr::ComError& error) {
       if (!errors_) return;
       if (error.Result() == UD_E_ENTRY_EXISTS) {
@@ -209,10 +217,40 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
     }
   }
 
+  // The document holds learning counts as a look-up result shows them, the entry's default
+  // included, and the entry object carried their signed squares: the stored entry is given the
+  // weights under which its result shows the document's counts again.
+  void LearnImportedCounts(IUDEntryBidirectionalIterator* at, IDispatch* entry) {
+    auto counts = zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(entry);
+    auto ud = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry);
+    if (!counts || !ud || !at) return;
+    zr::Bstr pos;
+    ThrowIfFailed(ud->get_SourcePartOfSpeech(pos.ReleaseAndGetAddressOf()));
+    ComPtr<UDLookupResultEntry> stored;
+    for (const std::u16string& name : SourceInflectionNamesFor(pos.Text())) {
+      zr::Bstr n{name};
+      float square = 0;
+      ThrowIfFailed(counts->get_LearningCount(n.Get(), &square));
+      if (square == 0) continue;
+      if (!stored) {
+        if (view_.IsNull()) {
+          view_ = Dictionary_EX(new DictionaryRep_EX_50UserDict(file_.Get(), true));
+          EnableUserDictionaryLearning(view_, true);
+        }
+        ComPtr<IUDEntryGroup> group;
+        ThrowIfFailed(at->GetCurrent(group.GetAddressOf()));
+        stored = zr::MakeObject<UDLookupResultEntry>(name_, group, view_);
+      }
+      ThrowIfFailed(stored->put_LearningCount(n.Get(), CountOfLinear(square)));
+    }
+  }
+
  private:
+  std::u16string name_;
   ComPtr<IUDFile> file_;
   ComPtr<IDispatch> errors_;
   ProgressReports progress_;
+  Dictionary_EX view_;  // the dictionary in the dictionary model, made for the first learned count
 };
 
 HRESULT DictionaryBrowsingManager::Export(VARIANT arrayOfEntries, IDispatch* progressInterface, BSTR* exportText) {
@@ -235,7 +273,7 @@ HRESULT DictionaryBrowsingManager::Import(BSTR dictionaryName, BSTR importText, 
   return Guarded([&] {
     const BrowsedDictionary d = FindDictionary(zr::BstrText(dictionaryName));
     if (!d.IsUserDictionary()) return E_INVALIDARG;
-    MyImporter importer(static_cast<IDictionaryBrowsing_ExportImport*>(this), d.userFile, errorInterface,
+    MyImporter importer(static_cast<IDictionaryBrowsing_ExportImport*>(this), d.name, d.userFile, errorInterface,
                         progressInterface);
     importer.LoadFromText(zr::BstrText(importText));
     ProgressReports(progressInterface).Done();

@@ -79,10 +79,9 @@ bool InflectionMarkSelects(std::string_view a, std::u16string_view name) {
 
 std::vector<FinePOS_EX> SelectFormsForInflection(const FinePOS_EX& finePOS, std::u16string_view name) {
   std::vector<FinePOS_EX> taken;
-  const FinePOS_EX base = finePOS.GetBaseFinePOS();
+  // The base comes first: an entry without inflected-form records shows its headword.
   for (ForwardIterator<FinePOS_EX> it = finePOS.GetCFs(); !it.AtEnd(); it.Advance()) {
     FinePOS_EX record = it.Current();
-    if (record.IsSameFinePOS(base)) continue;
     if (InflectionMarkSelects(record.GetGrammarStrings()[0], name)) taken.push_back(std::move(record));
   }
   return taken;

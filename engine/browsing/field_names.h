@@ -27,7 +27,7 @@ std::string GrammarCodeNameOf(const FinePOS_EX& finePOS);
 // True when an inflected-form record whose first postposition text is `mark` carries the
 // inflection `name` (names outside the browsing vocabulary select nothing).
 bool InflectionMarkSelects(std::string_view mark, std::u16string_view name);
-// The visible inflected-form records of `finePOS` (not the base itself) that carry `name`.
+// The records of the inflected-form family of `finePOS` (its base first) that carry `name`.
 std::vector<FinePOS_EX> SelectFormsForInflection(const FinePOS_EX& finePOS, std::u16string_view name);
 // The headword of the fine part of speech's entry, followed for verbs and the adjectives
 // "ADJ04".."ADJ06" by its second and third postposition texts ('_' read as a blank).

@@ -63,7 +63,8 @@ DictionaryBrowsingSingleEntry::DictionaryBrowsingSingleEntry(std::u16string dict
     : dictionaryName_(std::move(dictionaryName)),
       dictionary_(std::move(dictionary)),
       finePOS_(std::move(finePOS)),
-      translation_(std::move(translation)) {}
+      translation_(std::move(translation)),
+      learning_(finePOS_, translation_) {}
 
 std::vector<std::u16string> DictionaryBrowsingSingleEntry::SourceInflectionTexts(const std::u16string& name) const {
   const FinePOS_EX base = translation_.GetFinePOS();
@@ -100,18 +101,60 @@ std::vector<std::u16string> DictionaryBrowsingSingleEntry::SemanticAtoms(const s
   return UserSemantics::SemanticLabelsForCodes(codes, none);
 }
 
-FinePOS_EX DictionaryBrowsingSingleEntry::SelectFinePOSForLearning(const std::u16string& name) const {
+EntryLearning::EntryLearning(FinePOS_EX finePOS, Paraphrase_EX translation)
+    : finePOS_(std::move(finePOS)), translation_(std::move(translation)) {}
+
+FinePOS_EX EntryLearning::SelectFinePOSForLearning(const std::u16string& name) const {
   std::vector<FinePOS_EX> forms = SelectFormsForInflection(finePOS_.GetBaseFinePOS(), name);
   return forms.empty() ? finePOS_ : forms.front();
 }
 
-float DictionaryBrowsingSingleEntry::DefaultCount(const std::u16string& name) const {
+float EntryLearning::DefaultCount(const std::u16string& name) const {
   const FinePOS_EX fp = SelectFinePOSForLearning(name);
   const float t = static_cast<int16_t>(translation_.GetParaphraseValue()) / 32768.0f;
   const float p0 = fp.GetPValue(0) / 32768.0f;
   const float p1 = fp.GetPValue(1) / 32768.0f;
   const float e = std::clamp(0.25f * (p0 + p1) + 0.5f * t, -1.0f, 1.0f);
   return CountOfLinear(e);
+}
+
+float EntryLearning::Count(const std::u16string& name) const {
+  const float t = LinearOfCount(DefaultCount(name));
+  const FinePOS_EX fp = SelectFinePOSForLearning(name);
+  float u = t;
+  float w = 0;
+  if (auto* learning = LearningOf(fp); learning && learning->GetWeight(fp, translation_, w)) {
+    if (w == -1.0f)
+      u = -1;
+    else if (w < 0)
+      u = t + w * (t + 1);
+    else
+      u = t + w * (1 - t);
+  }
+  return CountOfLinear(std::clamp(u, -1.0f, 1.0f));
+}
+
+bool EntryLearning::SetCount(const std::u16string& name, float count) const {
+  const float d = LinearOfCount(DefaultCount(name));
+  const FinePOS_EX fp = SelectFinePOSForLearning(name);
+  auto* learning = LearningOf(fp);
+  if (!learning) return false;
+  const float c = LinearOfCount(count);
+  float w = 0;
+  if (c < d)
+    w = (c - d) / (d + 1);
+  else if (1 - d != 0)
+    w = (c - d) / (1 - d);
+  learning->SetWeight(fp, translation_, w);
+  return true;
+}
+
+bool EntryLearning::Reset(const std::u16string& name) const {
+  const FinePOS_EX fp = SelectFinePOSForLearning(name);
+  auto* learning = LearningOf(fp);
+  if (!learning) return false;
+  learning->ResetWeight(fp, translation_);
+  return true;
 }
 
 void DictionaryBrowsingSingleEntry::NotifyChanged() {
@@ -160,7 +203,7 @@ HRESULT DictionaryBrowsingSingleEntry::get_MiscelaneousAttribute(BSTR, BSTR* val
 HRESULT DictionaryBrowsingSingleEntry::get_DefaultLearningCount(BSTR inflectionName, float* count) {
   if (!count) return E_POINTER;
   try {
-    *count = DefaultCount(zr::BstrText(inflectionName));
+    *count = learning_.DefaultCount(zr::BstrText(inflectionName));
     return S_OK;
   } catch (...) {
     return zr::CaughtComResult();
@@ -170,20 +213,7 @@ HRESULT DictionaryBrowsingSingleEntry::get_DefaultLearningCount(BSTR inflectionN
 HRESULT DictionaryBrowsingSingleEntry::get_LearningCount(BSTR inflectionName, float* count) {
   if (!count) return E_POINTER;
   try {
-    const std::u16string name = zr::BstrText(inflectionName);
-    const float t = LinearOfCount(DefaultCount(name));
-    const FinePOS_EX fp = SelectFinePOSForLearning(name);
-    float u = t;
-    float w = 0;
-    if (auto* learning = LearningOf(fp); learning && learning->GetWeight(fp, translation_, w)) {
-      if (w == -1.0f)
-        u = -1;
-      else if (w < 0)
-        u = t + w * (t + 1);
-      else
-        u = t + w * (1 - t);
-    }
-    *count = CountOfLinear(std::clamp(u, -1.0f, 1.0f));
+    *count = learning_.Count(zr::BstrText(inflectionName));
     return S_OK;
   } catch (...) {
     return zr::CaughtComResult();
@@ -193,19 +223,7 @@ HRESULT DictionaryBrowsingSingleEntry::get_LearningCount(BSTR inflectionName, fl
 HRESULT DictionaryBrowsingSingleEntry::put_LearningCount(BSTR inflectionName, float count) {
   if (!(count >= -1.0f && count <= 1.0f)) return E_INVALIDARG;
   try {
-    const std::u16string name = zr::BstrText(inflectionName);
-    const float d = LinearOfCount(DefaultCount(name));
-    const FinePOS_EX fp = SelectFinePOSForLearning(name);
-    auto* learning = LearningOf(fp);
-    if (!learning) return S_OK;
-    const float c = LinearOfCount(count);
-    float w = 0;
-    if (c < d)
-      w = (c - d) / (d + 1);
-    else if (1 - d != 0)
-      w = (c - d) / (1 - d);
-    learning->SetWeight(fp, translation_, w);
-    NotifyChanged();
+    if (learning_.SetCount(zr::BstrText(inflectionName), count)) NotifyChanged();
     return S_OK;
   } catch (...) {
     return zr::CaughtComResult();
@@ -214,11 +232,7 @@ HRESULT DictionaryBrowsingSingleEntry::put_LearningCount(BSTR inflectionName, fl
 
 HRESULT DictionaryBrowsingSingleEntry::ResetLearningCount(BSTR inflectionName) {
   try {
-    const FinePOS_EX fp = SelectFinePOSForLearning(zr::BstrText(inflectionName));
-    auto* learning = LearningOf(fp);
-    if (!learning) return S_OK;
-    learning->ResetWeight(fp, translation_);
-    NotifyChanged();
+    if (learning_.Reset(zr::BstrText(inflectionName))) NotifyChanged();
     return S_OK;
   } catch (...) {
     return zr::CaughtComResult();

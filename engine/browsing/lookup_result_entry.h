@@ -15,6 +15,27 @@
 float LinearOfCount(float count);
 float CountOfLinear(float value);
 
+// The learning count of one translation of one fine part of speech as a look-up result shows it:
+// a default from the dictionary's model values, moved by the weight the learning capability of
+// the entry's dictionary keeps. Throws the dictionary model's failures.
+class EntryLearning {
+ public:
+  EntryLearning(FinePOS_EX finePOS, Paraphrase_EX translation);
+
+  float DefaultCount(const std::u16string& name) const;
+  float Count(const std::u16string& name) const;
+  // Store the weight that makes Count answer `count` (within -1 to 1), or drop the stored one;
+  // false, with nothing changed, when the dictionary keeps no learning.
+  bool SetCount(const std::u16string& name, float count) const;
+  bool Reset(const std::u16string& name) const;
+
+ private:
+  FinePOS_EX SelectFinePOSForLearning(const std::u16string& name) const;
+
+  FinePOS_EX finePOS_;
+  Paraphrase_EX translation_;
+};
+
 class DictionaryBrowsingSingleEntry : public zr::ComObject<zr::DualImpl<IDictionaryLookupResultEntry>,
                                                            zr::DualImpl<IDictionaryLookupResultEntry_LearningData>> {
  public:
@@ -52,12 +73,11 @@ class DictionaryBrowsingSingleEntry : public zr::ComObject<zr::DualImpl<IDiction
   std::vector<std::u16string> SemanticAtoms(const std::u16string& slot) const;
 
  private:
-  FinePOS_EX SelectFinePOSForLearning(const std::u16string& name) const;
-  float DefaultCount(const std::u16string& name) const;
   void NotifyChanged();
 
   const std::u16string dictionaryName_;
   const Dictionary_EX dictionary_;
   FinePOS_EX finePOS_;
   Paraphrase_EX translation_;
+  EntryLearning learning_;
 };

@@ -10,6 +10,8 @@
 #include "engine/browsing/browsing_values.h"
 #include "engine/browsing/field_names.h"
 #include "engine/browsing/lookup_result_entry.h"
+#include "engine/browsing/dictionary_watchers.h"
+#include "engine/userdict/ud_dictionary.h"
 #include "engine/userdict/ud_entry_group.h"
 #include "platform/com/com_values.h"
 
@@ -341,8 +343,17 @@ void FillUDEntryFromGroup(IDispatch* entry, IUDEntryGroup* g) {
 
 // ---- UDLookupResultEntry --------------------------------------------------------------------
 
-UDLookupResultEntry::UDLookupResultEntry(std::u16string dictionaryName, zr::ComPtr<IUDEntryGroup> group)
-    : dictionaryName_(std::move(dictionaryName)), group_(std::move(group)), held_(MakeStandaloneEntry(group_.Get())) {}
+UDLookupResultEntry::UDLookupResultEntry(std::u16string dictionaryName, zr::ComPtr<IUDEntryGroup> group,
+                                         Dictionary_EX dictionary)
+    : dictionaryName_(std::move(dictionaryName)),
+      dictionary_(std::move(dictionary)),
+      group_(std::move(group)),
+      held_(MakeStandaloneEntry(group_.Get())) {}
+
+IUDEntryGroup* UDLookupResultEntry::Group() const {
+  std::lock_guard hold(groupLock_);
+  return group_.Get();
+}
 
 HRESULT UDLookupResultEntry::Clone(IDispatch** copy) {
   if (!copy) return E_POINTER;
@@ -406,30 +417,86 @@ HRESULT UDLookupResultEntry::get_SourceInflection(BSTR inflection, VARIANT* text
 HRESULT UDLookupResultEntry::get_TranslationInflection(BSTR inflection, VARIANT* texts) {
   return AnswerList(texts, [&] {
     std::u16string text = Read([&](BSTR* o) { return held_->get_TranslationInflection(inflection, o); });
-    if (text.empty()) text = GroupText(group_.Get(), &IUDEntryGroup::get_Translation);
+    if (text.empty()) text = GroupText(Group(), &IUDEntryGroup::get_Translation);
     return std::vector<std::u16string>{text};
   });
 }
 
-HRESULT UDLookupResultEntry::get_DefaultLearningCount(BSTR, float* count) {
+EntryLearning UDLookupResultEntry::Learning() const {
+  ComPtr<IUDEntryGroup> group;
+  {
+    std::lock_guard hold(groupLock_);
+    group = group_;
+  }
+  // The headword form's record; the inflection name selects the form whose weight counts.
+  const Entry_EX entry(new EntryRep_EX_50UserDict(dictionary_, group, 0));
+  const FinePOS_EX finePOS = entry.GetFinePOSes().Current();
+  return EntryLearning(finePOS, finePOS.GetParaphrases().Current());
+}
+
+void UDLookupResultEntry::FollowStoredGroup() {
+  std::lock_guard hold(groupLock_);
+  auto* view = dynamic_cast<DictionaryRep_EX_50UserDict*>(dictionary_.Rep());
+  if (!view || !view->Translation()) return;
+  const zr::Bstr headword{GroupText(group_.Get(), &IUDEntryGroup::get_HeadwordText)};
+  ComPtr<IUDEntryIterator> it;
+  ThrowIfFailed(view->Translation()->LookupEntries(headword.Get(), it.GetAddressOf()));
+  for (LONG atEnd = 0; SUCCEEDED(it->IsAtEnd(&atEnd)) && !atEnd; ThrowIfFailed(it->MoveNext())) {
+    ComPtr<IUDEntryGroup> stored, probe;
+    ThrowIfFailed(it->GetCurrent(stored.GetAddressOf()));
+    ThrowIfFailed(group_->Clone(probe.GetAddressOf()));
+    for (LONG form = 0; form < UDEntryInOSS_EX::kInflections; ++form) {
+      LONG value = 0, flags = 0;
+      ThrowIfFailed(stored->get_LearningValue(form, &value));
+      ThrowIfFailed(stored->get_LearningFlags(form, &flags));
+      ThrowIfFailed(probe->put_LearningValue(form, value));
+      ThrowIfFailed(probe->put_LearningFlags(form, flags));
+    }
+    if (stored->IsEqualTo(probe.Get()) == S_OK) {
+      group_ = stored;
+      return;
+    }
+  }
+}
+
+void UDLookupResultEntry::NotifyChanged() {
+  auto* self = static_cast<IDictionaryLookupResultEntry*>(this);
+  NotifyDictionaryChanged(dictionaryName_, self, self);
+}
+
+HRESULT UDLookupResultEntry::get_DefaultLearningCount(BSTR inflectionName, float* count) {
   if (!count) return E_POINTER;
-  *count = 0.0f;
-  return S_OK;
+  return Guarded([&] {
+    *count = Learning().DefaultCount(BstrText(inflectionName));
+    return S_OK;
+  });
 }
 
 HRESULT UDLookupResultEntry::get_LearningCount(BSTR inflectionName, float* count) {
   if (!count) return E_POINTER;
   return Guarded([&] {
-    const std::u16string pos = Read([&](BSTR* o) { return held_->get_SourcePartOfSpeech(o); });
-    const NameList names = SourceInflectionNamesFor(pos);
-    LONG index = 0;
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == BstrText(inflectionName)) index = static_cast<LONG>(i);
-    LONG value = 0;
-    LONG flags = 0;
-    ThrowIfFailed(group_->get_LearningValue(index, &value));
-    ThrowIfFailed(group_->get_LearningFlags(index, &flags));
-    *count = CountOfLinear(std::fmax(-1.0f, std::fmin(1.0f, FormWeight(value, flags))));
+    *count = Learning().Count(BstrText(inflectionName));
+    return S_OK;
+  });
+}
+
+HRESULT UDLookupResultEntry::put_LearningCount(BSTR inflectionName, float count) {
+  if (!(count >= -1.0f && count <= 1.0f)) return E_INVALIDARG;
+  return Guarded([&] {
+    if (Learning().SetCount(BstrText(inflectionName), count)) {
+      FollowStoredGroup();
+      NotifyChanged();
+    }
+    return S_OK;
+  });
+}
+
+HRESULT UDLookupResultEntry::ResetLearningCount(BSTR inflectionName) {
+  return Guarded([&] {
+    if (Learning().Reset(BstrText(inflectionName))) {
+      FollowStoredGroup();
+      NotifyChanged();
+    }
     return S_OK;
   });
 }

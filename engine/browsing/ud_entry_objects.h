@@ -1,7 +1,8 @@
 // The user-dictionary entry objects of the browsing service: UDStandaloneEntry, a free editable
 // entry held in memory (made by NewEntry, Clone and the look-up), and UDLookupResultEntry, an
-// entry a look-up found in a user dictionary, read-only, reading through a standalone entry
-// filled from the stored entry group. Also the conversion of an entry group into an entry object.
+// entry a look-up found in a user dictionary, read-only but for its learning counts, reading
+// through a standalone entry filled from the stored entry group. Also the conversion of an entry group into an entry
+// object.
 #pragma once
 
 #include <map>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/browsing/lookup_result_entry.h"
 #include "engine/userdict/userdict.idl.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_object.h"
@@ -90,8 +92,10 @@ class UDLookupResultEntry : public zr::ComObject<zr::DualImpl<IDictionaryLookupR
                                                  zr::DualImpl<IDictionaryLookupResultEntry>,
                                                  zr::DualImpl<IDictionaryLookupResultEntry_LearningData>> {
  public:
-  // `group`: the stored entry; `dictionaryName`: the mangled name of its user dictionary.
-  UDLookupResultEntry(std::u16string dictionaryName, zr::ComPtr<IUDEntryGroup> group);
+  // `group`: the stored entry; `dictionaryName`: the mangled name of its user dictionary;
+  // `dictionary`: that dictionary in the dictionary model, with its learning on (learned counts
+  // are kept in the entry records of its file).
+  UDLookupResultEntry(std::u16string dictionaryName, zr::ComPtr<IUDEntryGroup> group, Dictionary_EX dictionary);
 
   // The user-dictionary faces: reads of the held entry; every change E_FAIL.
   HRESULT Clone(IDispatch** copy) override;
@@ -134,16 +138,25 @@ class UDLookupResultEntry : public zr::ComObject<zr::DualImpl<IDictionaryLookupR
   HRESULT get_SourceInflection(BSTR inflection, VARIANT* texts) override;
   HRESULT get_TranslationInflection(BSTR inflection, VARIANT* texts) override;
 
-  // Learning: the weight stored with the entry's form; the stored entry cannot be changed here.
+  // Learning, as for the results of other dictionaries, over the form the inflection name
+  // selects; a change is stored in the entry's record and told to the dictionary's watchers.
   HRESULT get_DefaultLearningCount(BSTR inflectionName, float* count) override;
   HRESULT get_LearningCount(BSTR inflectionName, float* count) override;
-  HRESULT put_LearningCount(BSTR, float) override { return E_FAIL; }
-  HRESULT ResetLearningCount(BSTR) override { return E_FAIL; }
+  HRESULT put_LearningCount(BSTR inflectionName, float count) override;
+  HRESULT ResetLearningCount(BSTR inflectionName) override;
 
-  IUDEntryGroup* Group() const { return group_.Get(); }
+  IUDEntryGroup* Group() const;
 
  private:
+  EntryLearning Learning() const;
+  // After a learned change: the stored group that replaced the held one (equal to it but for its
+  // learning values) becomes the held one.
+  void FollowStoredGroup();
+  void NotifyChanged();
+
   std::u16string dictionaryName_;
+  Dictionary_EX dictionary_;
+  mutable std::mutex groupLock_;
   zr::ComPtr<IUDEntryGroup> group_;
   zr::ComPtr<UDStandaloneEntry> held_;
 };

@@ -8,13 +8,20 @@
 //       prints "watching", then "changed NAME old|- new|-" per change event, and exits after N
 //       events (1 by default).
 //   zrbrowse import [--delay MS] FILE DICTIONARY
-//       imports the exchange document FILE (UTF-8) into the user dictionary; prints
-//       "progress N" per progress report (waiting --delay in each), then "imported".
+//       imports the exchange document FILE (UTF-16 with its byte-order mark, or UTF-8) into the
+//       user dictionary, made first when there is no such file; prints "progress N" per
+//       progress report (waiting --delay in each), "refused SOURCE: REPORT" per entry not stored
+//       and "warning SOURCE: REPORT" per other note, then "imported"; exits 1 when an entry was
+//       refused.
+//   zrbrowse create FILE
+//       makes an empty user dictionary; prints "created".
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -36,7 +43,8 @@ namespace {
 std::string Utf8(std::u16string_view text) { return zr::Utf16ToUtf8(text); }
 
 class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>,
-                                     zr::DualImpl<IDictionaryChangeWatcher>, zr::DualImpl<ISimpleTranslationProgress>> {
+                                     zr::DualImpl<IDictionaryChangeWatcher>, zr::DualImpl<ISimpleTranslationProgress>,
+                                     zr::DualImpl<ITranslationError>> {
  public:
   explicit Printer(int delayMs) : delayMs_(delayMs) {}
 
@@ -86,12 +94,37 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
   }
   HRESULT Done(LONG) override { return S_OK; }
 
+  // The import's reports: the first argument names the entry. Only the note that a missing
+  // postposition was set (151) keeps its entry; every other report refuses one.
+  HRESULT LogError(LONG, LONG code, VARIANT details, VARIANT, VARIANT, VARIANT, BSTR summary) override {
+    const bool refused = code != 151;
+    std::printf("%s %s: %s\n", refused ? "refused" : "warning", Utf8(EntrySource(details)).c_str(),
+                Utf8(zr::BstrText(summary)).c_str());
+    std::fflush(stdout);
+    if (refused) ++refused_;
+    return S_OK;
+  }
+  int Refused() const { return refused_; }
+
   void Wait(int count) {
     std::unique_lock hold(lock_);
     done_.wait(hold, [&] { return count_ >= count; });
   }
 
  private:
+  // The first source form of the entry a report's details name.
+  static std::u16string EntrySource(const VARIANT& details) {
+    if (details.vt != VT_DISPATCH || !details.pdispVal) return {};
+    auto report = zr::QueryAs<IUDValidationErrorDetails>(details.pdispVal);
+    zr::ComPtr<IDispatch> entry;
+    if (!report || FAILED(report->get_WhichEntry(entry.GetAddressOf())) || !entry) return {};
+    auto ud = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry.Get());
+    zr::Bstr pos;
+    if (!ud || FAILED(ud->get_SourcePartOfSpeech(pos.ReleaseAndGetAddressOf()))) return {};
+    zr::Bstr name{SourceBaseName(pos.Text())}, text;
+    if (FAILED(ud->get_SourceInflection(name.Get(), text.ReleaseAndGetAddressOf()))) return {};
+    return text.Text();
+  }
   static std::u16string SourceBaseName(const std::u16string& pos) {
     if (pos == u"Noun") return u"Singular";
     if (pos == u"Verb") return u"Infinitive";
@@ -107,13 +140,15 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
   std::mutex lock_;
   std::condition_variable done_;
   int count_ = 0;
+  std::atomic<int> refused_ = 0;
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...\n"
                "       zrbrowse watch [--count N] DICTIONARY...\n"
-               "       zrbrowse import [--delay MS] FILE DICTIONARY\n");
+               "       zrbrowse import [--delay MS] FILE DICTIONARY\n"
+               "       zrbrowse create FILE\n");
   return 2;
 }
 
@@ -150,7 +185,9 @@ int Run(int argc, char** argv) {
     if (i + 2 != argc) return Usage();
     std::ifstream file(argv[i++], std::ios::binary);
     if (!file) return Usage();
-    text = zr::Utf8ToUtf16(std::string(std::istreambuf_iterator<char>(file), {}));
+    text = DecodeExchangeDocument(std::string(std::istreambuf_iterator<char>(file), {}));
+  } else if (command == "create") {
+    if (i + 1 != argc) return Usage();
   } else if (command != "watch") {
     return Usage();
   }
@@ -161,9 +198,27 @@ int Run(int argc, char** argv) {
   HRESULT hr = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
                                 reinterpret_cast<void**>(finder.GetAddressOf()));
   if (FAILED(hr)) return Fail("starting the engine", hr);
-  auto preferences = zr::MakeObject<DictionaryListPreferences>(dictionaries);
+  auto browsingOver = [&](const std::vector<std::u16string>& names, zr::ComPtr<IDispatch>& browsing) {
+    auto preferences = zr::MakeObject<DictionaryListPreferences>(names);
+    return finder->GetDictionaryBrowsingInterface(preferences.Get(), browsing.GetAddressOf());
+  };
+  // The engine runs in a directory of its own: a new file is named by its whole path.
+  if (command == "create" || (command == "import" && !std::filesystem::exists(zr::Utf16ToUtf8(dictionaries.back())))) {
+    zr::ComPtr<IDispatch> maker;
+    hr = browsingOver({}, maker);
+    if (FAILED(hr)) return Fail("GetDictionaryBrowsingInterface", hr);
+    auto editing = zr::QueryAs<IDictionaryBrowsing_UDEditing>(maker.Get());
+    dictionaries.back() = zr::Utf8ToUtf16(std::filesystem::absolute(zr::Utf16ToUtf8(dictionaries.back())).string());
+    zr::Bstr name{dictionaries.back()};
+    hr = editing ? editing->CreateNewUserDictionary(name.Get()) : E_NOINTERFACE;
+    if (FAILED(hr)) return Fail("CreateNewUserDictionary", hr);
+    if (command == "create") {
+      std::printf("created\n");
+      return 0;
+    }
+  }
   zr::ComPtr<IDispatch> browsing;
-  hr = finder->GetDictionaryBrowsingInterface(preferences.Get(), browsing.GetAddressOf());
+  hr = browsingOver(dictionaries, browsing);
   if (FAILED(hr)) return Fail("GetDictionaryBrowsingInterface", hr);
   auto printer = zr::MakeObject<Printer>(delay);
   if (command == "watch") {
@@ -183,9 +238,14 @@ int Run(int argc, char** argv) {
     hr = browsing->QueryInterface(IID_IDictionaryBrowsing_ExportImport, reinterpret_cast<void**>(facet.GetAddressOf()));
     zr::Bstr name{dictionaries.front()}, body{text};
     if (SUCCEEDED(hr))
-      hr = facet->Import(name.Get(), body.Get(), static_cast<ISimpleTranslationProgress*>(printer.Get()), nullptr);
+      hr = facet->Import(name.Get(), body.Get(), static_cast<ISimpleTranslationProgress*>(printer.Get()),
+                         static_cast<ITranslationError*>(printer.Get()));
     if (FAILED(hr)) return Fail("Import", hr);
     std::printf("imported\n");
+    if (printer->Refused() > 0) {
+      std::fprintf(stderr, "zrbrowse: %d entries refused\n", printer->Refused());
+      return 1;
+    }
     return 0;
   }
   zr::ComPtr<IDictionaryBrowsing_Lookup> lookup;

@@ -289,10 +289,16 @@ TokenValue HTMLCharSetFilter::NextToken(TokenValue& token) {
   if (Texts() == nullptr || !Texts()->FindText(token, &units, &length)) return token;
   std::u16string_view text(units, length);
   if (tags_->IsMarkupToken(token) && tags_->ParseMarkup(text.data(), text.size(), nullptr, nullptr)) return token;
+  std::u16string escaped(text);
+  if (EscapeWithCharRefs(*tags_, escaped)) Texts()->SetText(token, escaped);
+  return token;
+}
+
+bool EscapeWithCharRefs(const MarkupTags& tags, std::u16string& text) {
   std::u16string escaped;
   bool replaced = false;
   for (WCHAR unit : text) {
-    const std::u16string* name = tags_->FindCharRefByCode(unit);
+    const std::u16string* name = tags.FindCharRefByCode(unit);
     if (name == nullptr) {
       escaped += unit;
       continue;
@@ -302,6 +308,6 @@ TokenValue HTMLCharSetFilter::NextToken(TokenValue& token) {
     escaped += u';';
     replaced = true;
   }
-  if (replaced) Texts()->SetText(token, escaped);
-  return token;
+  if (replaced) text = std::move(escaped);
+  return replaced;
 }

@@ -108,6 +108,10 @@ class NoTranslateExpander : public Filter {
   const CompoundTokenDatabase* compounds_;
 };
 
+// The text with each character that has an entity name in the scheme written as "&name;";
+// false (text unchanged) when none has.
+bool EscapeWithCharRefs(const MarkupTags& tags, std::u16string& text);
+
 // Writes each character of output text that has an entity name in the scheme as "&name;";
 // markup that parses passes unchanged.
 class HTMLCharSetFilter : public Filter {

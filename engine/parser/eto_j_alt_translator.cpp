@@ -29,53 +29,49 @@ void EtoJAltTranslator::PrepareAlternatives() {
   bool usable = false;
   ReadSentence(sentence_, usable);
   if (!usable || !Generator() || Dictionaries().empty()) return;
-  try {
-    dictionary_ = Dictionary_EX();
-    dictionary_.CreateRewritingComposite(Dictionaries());
-    context_ = std::make_unique<SentenceContext>(Settings());
-    context_->SetTranslationCount(kMostReadings);
-    context_->honorPriorityA = honorPriorityA;
-    context_->honorPriorityB = honorPriorityB;
-    context_->technicalText = technicalText;
-    const Bits96 fields = dictionary_.GetFieldSet();
-    for (int f = 1; f <= FeatureUseRecord::kFieldCount; ++f)
-      if (fields[(f - 1) / 32] >> ((f - 1) % 32) & 1u) context_->subjectFieldProfile.Mark(f);
-    if (!PrepareSentence(*context_, sentence_, dictionary_) || !ParseSentence(*context_)) return;
-    scores_ = std::make_unique<ForestScores>(*context_, kMostReadings);
-    scores_->ScoreParseGraph();
-    // With a selection the readings differ inside the narrowest stretch over its words that the
-    // best reading groups (else that another reading does); a selection that holds no word leaves
-    // the best reading as the one rendering. Without one the stretch is the whole sentence.
-    const std::vector<TokenRecord>& tokens = context_->tokenRecords;
-    if (selections_.empty()) {
-      if (!tokens.empty()) requestedSpan_ = TextSpan{tokens.front().start, tokens.back().end};
-    } else {
-      AltTranslationHelper helper(*context_);
-      std::unique_ptr<zr::ParseGraphNode, void (*)(zr::ParseGraphNode*)> best(
-          BuildParseTree(*context_, scores_.get(), 0), zr::ParseGraphNode::DeleteSubtree);
-      helper.FindExtent(static_cast<uint16_t>(selections_.front().start),
-                        static_cast<uint16_t>(selections_.front().end), 0, best.get());
-      for (const TokenExtent& extent : helper.Extents()) {
-        if (scores_->PinExtent(extent.first, extent.last)) {
-          requestedSpan_ = helper.SourceOf(extent);
-          break;
-        }
-        scores_->ScoreParseGraph();  // a failed pin leaves its rows behind
+  // What fails here (a lexical look-up over its limit, exhausted memory) reaches the chain,
+  // which reports it to the caller's error logger.
+  dictionary_ = Dictionary_EX();
+  dictionary_.CreateRewritingComposite(Dictionaries());
+  context_ = std::make_unique<SentenceContext>(Settings());
+  context_->SetTranslationCount(kMostReadings);
+  context_->honorPriorityA = honorPriorityA;
+  context_->honorPriorityB = honorPriorityB;
+  context_->technicalText = technicalText;
+  const Bits96 fields = dictionary_.GetFieldSet();
+  for (int f = 1; f <= FeatureUseRecord::kFieldCount; ++f)
+    if (fields[(f - 1) / 32] >> ((f - 1) % 32) & 1u) context_->subjectFieldProfile.Mark(f);
+  if (!PrepareSentence(*context_, sentence_, dictionary_) || !ParseSentence(*context_)) return;
+  scores_ = std::make_unique<ForestScores>(*context_, kMostReadings);
+  scores_->ScoreParseGraph();
+  // With a selection the readings differ inside the narrowest stretch over its words that the
+  // best reading groups (else that another reading does); a selection that holds no word leaves
+  // the best reading as the one rendering. Without one the stretch is the whole sentence.
+  const std::vector<TokenRecord>& tokens = context_->tokenRecords;
+  if (selections_.empty()) {
+    if (!tokens.empty()) requestedSpan_ = TextSpan{tokens.front().start, tokens.back().end};
+  } else {
+    AltTranslationHelper helper(*context_);
+    std::unique_ptr<zr::ParseGraphNode, void (*)(zr::ParseGraphNode*)> best(BuildParseTree(*context_, scores_.get(), 0),
+                                                                            zr::ParseGraphNode::DeleteSubtree);
+    helper.FindExtent(static_cast<uint16_t>(selections_.front().start), static_cast<uint16_t>(selections_.front().end),
+                      0, best.get());
+    for (const TokenExtent& extent : helper.Extents()) {
+      if (scores_->PinExtent(extent.first, extent.last)) {
+        requestedSpan_ = helper.SourceOf(extent);
+        break;
       }
-      if (!requestedSpan_) {
-        alternativeCount_ = 1;
-        return;
-      }
+      scores_->ScoreParseGraph();  // a failed pin leaves its rows behind
     }
-    size_t readings = scores_->TopList().scores.size();
-    // Without a scored reading the best analysis is the one rendering.
-    if (readings == 0) scores_.reset();
-    alternativeCount_ = static_cast<uint16_t>(readings == 0 ? 1 : readings);
-  } catch (const LockAttemptFailed&) {
-    throw;
-  } catch (...) {
-    alternativeCount_ = 0;
+    if (!requestedSpan_) {
+      alternativeCount_ = 1;
+      return;
+    }
   }
+  size_t readings = scores_->TopList().scores.size();
+  // Without a scored reading the best analysis is the one rendering.
+  if (readings == 0) scores_.reset();
+  alternativeCount_ = static_cast<uint16_t>(readings == 0 ? 1 : readings);
 }
 
 bool EtoJAltTranslator::RenderAlternative(std::vector<TokenValue>& outTokens,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/markup/markup_filters.h"
 #include "engine/markup/markup_token_kinds.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_text_table.h"
@@ -80,6 +81,11 @@ void HTMLAltTransAnnotator::AfterSentence() {
 bool HTMLAnnotator::IsParsedMarkup(TokenValue token) const {
   std::u16string_view text;
   return markupTags_->IsMarkupToken(token) && markupTags_->TokenText(token, text) && markupTags_->ParseMarkup(text);
+}
+
+bool HTMLAnnotator::IsUnparsedMarkup(TokenValue token) const {
+  std::u16string_view text;
+  return TokenKindOf(token) == kStartMarkup && markupTags_->TokenText(token, text) && !markupTags_->ParseMarkup(text);
 }
 
 bool HTMLAnnotator::IsOutputToken(TokenValue token) const {
@@ -223,9 +229,18 @@ void HTMLAnnotator::EmitPrecedingTags(TokenValue token) {
 
 void HTMLAnnotator::PlaceLeftoverMarkup(TokenValue end) {
   std::vector<TokenValue> source = markupState_->GetSentenceTokens(end);
+  // Markup that does not parse (a stray "<" that the tokenizer took for a tag, "< b and c >") is
+  // placed too: it is the page's text, so it comes out escaped ("&lt; b and c &gt;").
   std::vector<TokenValue> markup;
-  for (TokenValue token : source)
-    if (IsParsedMarkup(token)) markup.push_back(token);
+  for (TokenValue token : source) {
+    if (IsParsedMarkup(token)) {
+      markup.push_back(token);
+    } else if (IsUnparsedMarkup(token)) {
+      std::u16string text(Texts()->TextOf(token));
+      if (EscapeWithCharRefs(*markupTags_, text)) Texts()->SetText(token, text);
+      markup.push_back(token);
+    }
+  }
   if (markup.empty()) return;
   std::vector<TokenValue> leftovers = Minus(markup, sentenceOutput_);
   size_t front = 0;

@@ -44,6 +44,8 @@ class HTMLAnnotator : public Filter {
   void AnnotateSentence(TokenValue end);
   void PlaceLeftoverMarkup(TokenValue end);
   bool IsParsedMarkup(TokenValue token) const;
+  // A start-markup token whose text does not parse as markup.
+  bool IsUnparsedMarkup(TokenValue token) const;
   // The source token an output token was translated from; the token itself when it was recorded
   // as source; false when neither.
   bool FindSourceToken(TokenValue token, TokenValue& source) const;

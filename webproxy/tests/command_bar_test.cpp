@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "client/text_utils.h"
 
 namespace {
@@ -35,7 +37,9 @@ TEST(CommandPageTest, AddressesUseTheBangAndCannotBreakOutOfTheirStrings) {
   EXPECT_NE(page.find("HREF=\"http://ShowOptionsDlg!zrcmd!TranslatePage!origin/a&#39;b&quot;&lt;c&gt;.html\""),
             std::string::npos);
   EXPECT_EQ(page.find('|'), std::string::npos) << "no address the proxy writes uses '|'";
-  EXPECT_NE(page.find("top.opener.location.href = newURL;"), std::string::npos);
+  EXPECT_NE(page.find("(window.parent != window ? window.parent : top.opener).location.href = newURL;"),
+            std::string::npos)
+      << "a bar in a frame of the page loads the page itself";
   EXPECT_NE(BuildCommandPage(true, "o/", "zrcmd|", 0).find("window.open(newURL)"), std::string::npos);
 }
 
@@ -51,16 +55,45 @@ TEST(CommandWindowScriptTest, OpensTheCommandAddressExceptForFrames) {
   EXPECT_NE(script.find("window.open(\"http://zrcmd!TranslatePage!origin/a%22b\",\"ZRProxyCommands\""),
             std::string::npos);
   EXPECT_NE(script.find("function onFocus()"), std::string::npos);
+  // A blocked pop-up: the bar in a frame at the top of the page, on the same address.
+  EXPECT_NE(script.find("if(!msgWindow)document.write(\"<IFRAME SRC=\\\"http://zrcmd!TranslatePage!origin/a%22b\\\""),
+            std::string::npos)
+      << script;
   EXPECT_TRUE(BuildCommandWindowScript("f|TranslatePage|origin/").empty());
   EXPECT_TRUE(BuildCommandWindowScript("F!origin/").empty());
 }
 
-TEST(CommandBarImageTest, KnownImagesAreGifsAndOthersAreMissing) {
-  std::string bytes;
-  ASSERT_TRUE(FindCommandBarImage("KOPTIONS", bytes));
-  EXPECT_EQ(bytes.substr(0, 6), "GIF89a");
-  EXPECT_EQ(bytes.back(), ';');
-  EXPECT_FALSE(FindCommandBarImage("nothing", bytes));
+// The width of a GIF as its screen descriptor gives it.
+int GifWidth(const std::string& gif) {
+  return static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7]) << 8;
+}
+
+TEST(CommandBarImageTest, ButtonsCarryTheirLabelsAndEachDisabledImageIsItsOwn) {
+  const char* names[] = {"kShowOriginal", "kTranslatePage", "kTranslateEandJPage", "kTranslateHNA", "kOptions"};
+  std::set<std::string> seen;
+  for (const char* name : names) {
+    for (const std::string& variant : {std::string(name), std::string(name) + "Disabled"}) {
+      std::string bytes;
+      ASSERT_TRUE(FindCommandBarImage(variant, 0, bytes)) << variant;
+      EXPECT_EQ(bytes.substr(0, 6), "GIF89a");
+      EXPECT_EQ(bytes.back(), ';');
+      EXPECT_TRUE(seen.insert(bytes).second) << variant << " looks like another image";
+    }
+  }
+  // The label sets the width: the longest mode name makes the widest button, and the Spanish
+  // names make other buttons than the English ones (Japanese shows the English names).
+  std::string shortest, longest, spanish, japanese, english;
+  ASSERT_TRUE(FindCommandBarImage("kOptions", 0, shortest));
+  ASSERT_TRUE(FindCommandBarImage("KTRANSLATEHNA", 0, longest));
+  EXPECT_GT(GifWidth(longest), 3 * GifWidth(shortest));
+  ASSERT_TRUE(FindCommandBarImage("kShowOriginal", 0, english));
+  ASSERT_TRUE(FindCommandBarImage("kShowOriginal", 1, japanese));
+  ASSERT_TRUE(FindCommandBarImage("kShowOriginal", 2, spanish));
+  EXPECT_EQ(japanese, english);
+  EXPECT_NE(spanish, english);
+  std::string logo;
+  EXPECT_TRUE(FindCommandBarImage("kZorvander", 0, logo));
+  EXPECT_FALSE(FindCommandBarImage("nothing", 0, logo));
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ TEST(InterlinearTest, EachBlockIsFollowedByItsTranslation) {
   }
 }
 
+TEST(InterlinearTest, ThePagesDeclarationComesOnce) {
+  const std::string body = Interlinear("<!DOCTYPE html>\n<html><body><p>One.</p></body></html>",
+                                       u"<!DOCTYPE html>\n<html><body><p>Ichi.</p></body></html>");
+  size_t count = 0;
+  for (size_t at = body.find("<!DOCTYPE"); at != std::string::npos; at = body.find("<!DOCTYPE", at + 1)) ++count;
+  EXPECT_EQ(count, 1u) << body;
+  EXPECT_EQ(body.rfind("<!DOCTYPE html>", 0), 0u) << body;
+}
+
 TEST(InterlinearTest, ThePageIsReadAgainOnlyAsFarAsTheEngineHasRead) {
   MemoryBody body("<p>One.</p><p>Two.</p>");
   HTTPMessage response;

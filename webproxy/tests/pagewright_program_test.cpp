@@ -7,6 +7,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/registry/registry.h"
 #include "platform/rpc/running_object_table.h"
+#include "webproxy/error_pages.h"
 #include "webproxy/pagewright.idl.h"
 
 namespace {
@@ -139,6 +140,33 @@ TEST_F(PagewrightProgramTest, APageStoredThroughCOMIsServedThroughTheProxy) {
   EXPECT_NE(output.find("<p>Stored page</p>"), std::string::npos) << output;
   ASSERT_EQ(app->put_Running(0), S_OK);
   for (BSTR b : {text, charset, url, name, back, backCharset, backUrl, unknown, huge}) SysFreeString(b);
+}
+
+// The proxy's pages follow the interface language of every program: with nothing stored, the
+// user's locale (Spanish here), not the ANSI code page (932 unless set).
+TEST_F(PagewrightProgramTest, ErrorPagesFollowTheUsersLocale) {
+  unsetenv("ZR_ANSI_CODEPAGE");
+  setenv("LANG", "es_ES.UTF-8", 1);
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  zr::ComPtr<IHTTPProxyTranslationApp2> app;
+  ASSERT_EQ(CoCreateInstance(CLSID_PagewrightApp, nullptr, CLSCTX_LOCAL_SERVER, IID_IHTTPProxyTranslationApp2,
+                             app.ReleaseAndGetVoidAddress()),
+            S_OK);
+  ASSERT_EQ(app->put_Running(1), S_OK);
+  INT port = -1;
+  ASSERT_EQ(app->get_ServerPort(&port), S_OK);
+  std::string output;
+  zr::testing::RunProgram({"/usr/bin/curl", "-s", "-i", "--max-time", "20", "-A", "Mozilla/5.0", "-x",
+                           "http://127.0.0.1:" + std::to_string(port),
+                           "http://UnTranslated%7CZRPagewright|00000000-0000-0000-0000-000000000000|x/"},
+                          &output);
+  const std::string spanish = BuildErrorPage(ErrorPage::kNotInPageCache, 2);
+  const size_t title = spanish.find("<title>");
+  ASSERT_NE(title, std::string::npos);
+  const std::string heading = spanish.substr(title, spanish.find("</title>") - title);
+  EXPECT_NE(output.find(heading), std::string::npos) << output;
+  ASSERT_EQ(app->put_Running(0), S_OK);
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ std::map<std::string, std::string> Answers() {
       {"/apple.html",
        HtmlAnswer("iso-8859-1", "<html><head><title>Caf\xe9</title></head><body><p>I ate an apple.</p></body></html>")},
       {"/long.html", HtmlAnswer("utf-8", LongPage())},
+      {"/styled.html", HtmlAnswer("utf-8",
+                                  "<html><head><style>p { border: 1px solid red }</style></head><body>"
+                                  "<p>The dog says a < b and c > d today.</p></body></html>")},
       {"/links.html", HtmlAnswer("iso-8859-1",
                                  "<html><head><title>The cat</title></head><body><h1>The dog</h1>"
                                  "<p>I ate an apple.</p><a href=\"/x\">The book</a></body></html>")},
@@ -88,6 +91,15 @@ TEST_F(TranslatedPageTest, APageComesBackInJapaneseInUTF8) {
   // Each page has an engine of its own: a second page starts another.
   std::string again = Exchange(port_, "http://TranslatePage!origin.test/apple.html");
   EXPECT_NE(again.find("\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"), std::string::npos) << again;
+}
+
+// What the page says in its text and its style sheet survives translation: a stray "<" comes out
+// escaped with the words after it, and the STYLE element is kept as it stands.
+TEST_F(TranslatedPageTest, AStrayLessThanAndTheStyleSheetSurvive) {
+  std::string page = Exchange(port_, "http://TranslatePage!origin.test/styled.html");
+  EXPECT_EQ(page.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << page;
+  EXPECT_NE(page.find("<style>p { border: 1px solid red }</style>"), std::string::npos) << page;
+  EXPECT_NE(page.find("&lt; b and c &gt;"), std::string::npos) << page;
 }
 
 TEST_F(TranslatedPageTest, AnInterlinearPageHasEachParagraphThenItsJapanese) {

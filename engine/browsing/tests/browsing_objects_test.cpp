@@ -111,6 +111,74 @@ TEST_F(BrowsingObjectsTest, RoughMatchDeliversTheRewrittenPassThenTheExactPass) 
   EXPECT_EQ(found->Translations(), std::vector<std::u16string>{u"猫"});
 }
 
+// Each form of a user entry is found as an entry of its own: the plural by ExactMatch,
+// StartsWith and RoughMatch as the singular is, and once.
+TEST_F(BrowsingObjectsTest, UserEntriesAreFoundByEachOfTheirForms) {
+  auto m = Manager({user_});
+  ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"wugget", u"ウゲット").Get()), S_OK);
+  const struct {
+    std::u16string_view text, on, mode;
+    bool found;
+  } cases[] = {
+      {u"wugget", u"SourceText", u"ExactMatch", true},  {u"wuggets", u"SourceText", u"ExactMatch", true},
+      {u"WUGGETS", u"SourceText", u"ExactMatch", true}, {u"wuggetsx", u"SourceText", u"ExactMatch", false},
+      {u"wuggets", u"SourceText", u"StartsWith", true}, {u"wuggetsx", u"SourceText", u"StartsWith", false},
+      {u"wuggets", u"SourceText", u"RoughMatch", true}, {u"wuggets", u"AnyText", u"ExactMatch", true},
+      {u"ggets", u"SourceText", u"EndsWith", true},     {u"wugg", u"SourceText", u"ExactMatch", false},
+  };
+  for (const auto& c : cases) {
+    auto found = Lookup(m.Get(), c.text, c.on, c.mode);
+    const std::vector<std::u16string> expected =
+        c.found ? std::vector<std::u16string>{u"ウゲット"} : std::vector<std::u16string>{};
+    EXPECT_EQ(found->Translations(), expected) << zr::Utf16ToUtf8(c.text) << " " << zr::Utf16ToUtf8(c.mode);
+    if (c.mode == u"RoughMatch") {
+      EXPECT_EQ(found->EndsBeforeResults(), std::vector<int>{0}) << "the rewriting pass";
+    }
+  }
+}
+
+// A found user entry's learning count is kept in its record: later look-ups see it, the
+// watchers hear of each change, and the result can still be edited as the stored entry.
+TEST_F(BrowsingObjectsTest, UserResultsLearnAndForgetTheirCounts) {
+  auto m = Manager({user_});
+  auto watcher = MakeObject<ChangeWatcher>();
+  ASSERT_EQ(m->AddDictionaryWatcher(watcher.Get()), S_OK);
+  ASSERT_EQ(Add(m.Get(), nullptr, Noun(m.Get(), u"wugget", u"ウゲット").Get()), S_OK);
+  auto learningOf = [&] {
+    auto items = Lookup(m.Get(), u"wugget", u"SourceText", u"ExactMatch")->Items();
+    EXPECT_EQ(items.size(), 1u);
+    return items.empty() ? ComPtr<IDictionaryLookupResultEntry_LearningData>()
+                         : zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(items.front().Get());
+  };
+  auto found = learningOf();
+  ASSERT_TRUE(found);
+  zr::Bstr plural{u"Plural"}, singular{u"Singular"};
+  float initial = 2, count = 2;
+  ASSERT_EQ(found->get_DefaultLearningCount(plural.Get(), &initial), S_OK);
+  ASSERT_EQ(found->get_LearningCount(plural.Get(), &count), S_OK);
+  EXPECT_FLOAT_EQ(count, initial);
+
+  EXPECT_EQ(found->put_LearningCount(plural.Get(), 1.5f), E_INVALIDARG);
+  ASSERT_EQ(found->put_LearningCount(plural.Get(), -1.0f), S_OK);
+  ASSERT_EQ(found->get_LearningCount(plural.Get(), &count), S_OK);
+  EXPECT_FLOAT_EQ(count, -1.0f);
+  auto again = learningOf();
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->get_LearningCount(plural.Get(), &count), S_OK);
+  EXPECT_FLOAT_EQ(count, -1.0f) << "kept in the entry's record";
+  ASSERT_EQ(again->get_LearningCount(singular.Get(), &count), S_OK);
+  EXPECT_FLOAT_EQ(count, initial) << "each form learns on its own";
+
+  ASSERT_EQ(found->ResetLearningCount(plural.Get()), S_OK);
+  ASSERT_EQ(learningOf()->get_LearningCount(plural.Get(), &count), S_OK);
+  EXPECT_FLOAT_EQ(count, initial);
+  EXPECT_EQ(watcher->Events().size(), 3u);  // the addition, the count, its reset
+
+  // The result still stands for the stored entry: deleting through it succeeds.
+  EXPECT_EQ(Add(m.Get(), found.Get(), nullptr), S_OK);
+  EXPECT_TRUE(Lookup(m.Get(), u"wugget", u"SourceText", u"ExactMatch")->Items().empty());
+}
+
 TEST_F(BrowsingObjectsTest, AFailingCallbackEndsThePassWithTheEndMarker) {
   auto m = BothDictionaries();
   auto found = Lookup(m.Get(), u"", u"SourceText", u"AllEntries", u"AnyPOS", 1);

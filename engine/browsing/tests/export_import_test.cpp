@@ -373,12 +373,13 @@ TEST_F(ExportImportTest, EntriesOfEveryPartOfSpeechSurviveExportAndImportFieldBy
 
   const std::vector<std::string> before = Descriptions(exported), after = Descriptions(AllEntries(to_));
   EXPECT_EQ(after, before);
-  // The comparison saw the values themselves, not two empty entries. Learning counts read back as
-  // the square roots of the stored weights; a particle equal to the default reads "Automatic".
+  // The comparison saw the values themselves, not two empty entries. A learned count reads back
+  // above its form's default (the weight of 0.5 of "cat"); a particle equal to the default reads
+  // "Automatic".
   std::string all;
   for (const std::string& d : after) all += d;
   for (const char* expected : {"ＣＤプレーヤーとｶﾀｶﾅ", "はしる", "R&D \"labs\"", "pattern=書いた", "animate human",
-                               "postposition=Automatic", "preferred", "learning 0.500", "learning -0.707"})
+                               "postposition=Automatic", "preferred", "Singular=cat learning 0."})
     EXPECT_NE(all.find(expected), std::string::npos) << expected;
 }
 
@@ -434,6 +435,50 @@ TEST_F(ExportImportTest, TheImportCompletesAndRefusesEntriesAsItGoes) {
   EXPECT_TRUE(quiet->Notes().empty());
   EXPECT_EQ(quiet->Ends(), std::vector<LONG>{1});
   EXPECT_EQ(Stored(to_), 3u);
+}
+
+// Clients built elsewhere know the facet by its fixed identifier and call it by dispatch id.
+TEST_F(ExportImportTest, TheFacetAnswersItsFixedIdentifierAndDispatchIds) {
+  auto m = Manager({from_});
+  ComPtr<IDispatch> facet;
+  ASSERT_EQ(m->QueryInterface(zr::MakeGuid("E9087A99-948E-4E7C-9C7D-4D42AF1729C7"),
+                              reinterpret_cast<void**>(facet.GetAddressOf())),
+            S_OK);
+  const std::pair<const char16_t*, DISPID> members[] = {{u"Export", 801}, {u"Import", 802}, {u"FileSuffix", 803}};
+  for (const auto& [name, expected] : members) {
+    std::u16string text{name};
+    LPOLESTR names[] = {text.data()};
+    DISPID id = 0;
+    EXPECT_EQ(facet->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK) << zr::Utf16ToUtf8(text);
+    EXPECT_EQ(id, expected) << zr::Utf16ToUtf8(text);
+  }
+  zr::Variant suffix;
+  DISPPARAMS none{};
+  ASSERT_EQ(
+      facet->Invoke(803, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, suffix.ReleaseAndGetAddressOf(), nullptr, nullptr),
+      S_OK);
+  EXPECT_EQ(suffix.Get()->vt, VT_BSTR);
+}
+
+// A file holds the exchange document in UTF-16 after its byte-order mark (either order), or in
+// UTF-8 with or without one; each reads to the same text.
+TEST(ExchangeDocumentTest, FilesAreReadInUTF16AndUTF8) {
+  const std::u16string text = u"<DictEntryExportData>猫</DictEntryExportData>";
+  std::string little = "\xFF\xFE", big = "\xFE\xFF", bare;
+  for (char16_t unit : text) {
+    little += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    big += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    bare += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  }
+  const std::string utf8 = zr::Utf16ToUtf8(text);
+  const std::pair<const char*, std::string> files[] = {{"UTF-16LE", little},
+                                                       {"UTF-16BE", big},
+                                                       {"UTF-16LE without a mark", bare},
+                                                       {"UTF-8", utf8},
+                                                       {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8},
+                                                       {"an odd last byte", little + "x"}};
+  for (const auto& [name, bytes] : files) EXPECT_EQ(DecodeExchangeDocument(bytes), text) << name;
+  EXPECT_EQ(DecodeExchangeDocument(""), u"");
 }
 
 TEST_F(ExportImportTest, CallsWithWrongArgumentsFail) {

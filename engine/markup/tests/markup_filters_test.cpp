@@ -166,7 +166,9 @@ TEST_F(MarkupFiltersTest, RecorderLeavesOutDontCopyTagsAndCharsetMeta) {
   } cases[] = {
       {kStartMarkup, u"<B>", false},
       {kEndMarkup, u"</b>", false},
-      {kStartMarkup, u"<STYLE>p {}", false},
+      // STYLE, like SCRIPT, is kept with its content: a translated page keeps its layout.
+      {kStartMarkup, u"<STYLE>p {}", true},
+      {kStartMarkup, u"<SCRIPT>f();", true},
       {kStartMarkup, u"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=x\">", false},
       {kStartMarkup, u"<meta name=\"MS.LOCALE\" content=\"en\">", false},
       {kStartMarkup, u"<META NAME=\"author\" CONTENT=\"x\">", true},

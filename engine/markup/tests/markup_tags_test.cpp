@@ -89,7 +89,9 @@ TEST_F(HtmlTagsTest, TagEntriesCarryTheirFlagsAndAttributeSets) {
   EXPECT_TRUE(tags.FindTagEntry(u"</CODE>")->dontTranslate);
   EXPECT_TRUE(tags.FindTagEntry(u"<script>")->treatAsEmpty);
   EXPECT_FALSE(tags.FindTagEntry(u"<script>")->empty);
-  EXPECT_TRUE(tags.FindTagEntry(u"<style>")->dontCopy);
+  EXPECT_TRUE(tags.FindTagEntry(u"<style>")->treatAsEmpty);
+  EXPECT_FALSE(tags.FindTagEntry(u"<style>")->dontCopy) << "kept with its content, as SCRIPT is";
+  EXPECT_TRUE(tags.FindTagEntry(u"<b>")->dontCopy);
   EXPECT_TRUE(tags.FindTagEntry(u"<p>")->breaking);
   EXPECT_FALSE(tags.FindTagEntry(u"<b>")->breaking);
   EXPECT_EQ(tags.FindTagEntry(u"&amp;"), nullptr);

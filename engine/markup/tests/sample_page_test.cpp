@@ -164,12 +164,13 @@ TEST_F(SamplePageTest, StateKnowsWhereEachWordStands) {
   ASSERT_TRUE(state.CollectPrecedingTags(FirstWordAfter(u"</a>"), before));
   ASSERT_EQ(before.size(), 2u);
   EXPECT_EQ(texts.TextOf(before[0]), u"<a name=\"end\">");
-  // The style sheet and the character-set declaration are left out of the state.
+  // The character-set declaration is left out of the state; the style sheet is kept in it, so a
+  // translated page keeps its layout.
   for (TokenValue token : tokens) {
     std::u16string_view text = texts.TextOf(token);
     if (text.starts_with(u"<style") || text.starts_with(u"<meta")) {
       std::vector<TokenValue> unused;
-      EXPECT_FALSE(state.GetElementPath(token, unused)) << zr::Utf16ToUtf8(text);
+      EXPECT_EQ(state.GetElementPath(token, unused), text.starts_with(u"<style")) << zr::Utf16ToUtf8(text);
     }
   }
   EXPECT_EQ(Format(state.GetOpenTags()).substr(0, 30), R"(StartMarkup"<!DOCTYPE HTML PUB)");

@@ -1,5 +1,5 @@
 // The alternate-translation chain in this process over the build's data: a rendering that fails
-// is passed over, a lock failure leaves the run.
+// is passed over, a lock failure or a failed preparation leaves the run.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -25,8 +25,13 @@ class FailingAltTranslator : public EtoJAltTranslator {
  public:
   int failAt = -1;
   bool lockFailure = false;
+  bool parseFails = false;
 
  protected:
+  bool ParseSentence(SentenceContext& context) override {
+    if (parseFails) throw std::runtime_error("a parse that breaks");
+    return EtoJAltTranslator::ParseSentence(context);
+  }
   bool RenderAlternative(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords, int place,
                          std::u16string& text) override {
     if (place == failAt) {
@@ -166,6 +171,12 @@ TEST_F(AlternateChain, AFailedRenderingIsPassedOverAndALockFailureLeavesTheRun) 
   locked.failAt = 1;
   locked.lockFailure = true;
   EXPECT_THROW(Renderings(locked), LockAttemptFailed) << "a lock failure reaches the chain's caller";
+
+  // A failure while the readings are prepared reaches the caller, which reports it, instead of
+  // ending in no rendering and no word.
+  FailingAltTranslator unparsed;
+  unparsed.parseFails = true;
+  EXPECT_THROW(Renderings(unparsed), std::runtime_error);
 }
 
 }  // namespace

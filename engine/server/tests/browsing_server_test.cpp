@@ -339,6 +339,38 @@ TEST_F(BrowsingServerTest, EntriesAreImportedAndExportedFromAnotherProcessWithPr
   EXPECT_NE(exported.Text().find(u"<Singular>wa</Singular>"), std::u16string::npos);
 }
 
+// zrbrowse as a new user meets it: it makes a user dictionary, imports a UTF-16 document into a
+// file that is not there yet, names each refused entry and fails, and shows the source form of
+// the results of a compiled dictionary.
+TEST_F(BrowsingServerTest, ZrbrowseMakesImportsAndLooksUpAsANewUserMeetsIt) {
+  const std::string made = dir_ + "/made.zruej";
+  std::string output;
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "create", made}, &output), 0) << output;
+  EXPECT_EQ(output, "created\n");
+  EXPECT_TRUE(std::filesystem::exists(made));
+
+  // The first entry again at the end: refused as a duplicate.
+  const std::u16string nouns = NounDocument(2);
+  const size_t start = nouns.find(u"\t<Entry>"), next = nouns.find(u"\t<Entry>", start + 1);
+  const std::u16string text = nouns.substr(0, nouns.rfind(u"</DictEntryExportData>")) +
+                              nouns.substr(start, next - start) + u"</DictEntryExportData>";
+  std::string bytes = "\xFF\xFE";  // UTF-16 little-endian, as the exchange document is written
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  const std::string document = dir_ + "/words16.xml", fresh = dir_ + "/fresh.zruej";
+  std::ofstream(document, std::ios::binary) << bytes;
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "import", document, fresh}, &output), 1) << output;
+  EXPECT_NE(output.find("refused wa: Entry already exists within the dictionary.\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("imported\n"), std::string::npos) << output;
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "lookup", "wb", fresh}, &output), 0) << output;
+  EXPECT_NE(output.find("\tNoun\twb\t猫\n"), std::string::npos) << output;
+
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "lookup", "catalog", technical_}, &output), 0) << output;
+  EXPECT_NE(output.find("\tNoun\tcatalog\t"), std::string::npos) << "the source form is shown: " << output;
+}
+
 TEST_F(BrowsingServerTest, AnImporterKilledMidwayLeavesEveryEntryWhole) {
   ComPtr<IDispatch> browsing = Browsing({zr::Utf8ToUtf16(user_)});
   ASSERT_TRUE(browsing);

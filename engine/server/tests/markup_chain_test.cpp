@@ -97,19 +97,17 @@ TEST_F(MarkupChain, AttributeTextIsTranslatedAndEscaped) {
 }
 
 TEST_F(MarkupChain, RawContentCommentsAndNoTranslateRegionsStayUnchanged) {
+  // STYLE, like SCRIPT, comes out as it stands.
   const std::u16string kept[] = {
       u"<SCRIPT>if (a < b && c) { s = \"The end.\"; }</SCRIPT>",
+      u"<STYLE>p { font: \"Arial\" }</STYLE>",
       u"<!-- A comment. It has sentences. -->",
       u"<CODE>Do not translate this.</CODE>",
   };
-  const std::u16string style = u"<STYLE>p { font: \"Arial\" }</STYLE>";
-  std::u16string document = u"<HTML><HEAD>" + kept[0] + style + u"</HEAD><BODY><P>One sentence. " + kept[1] + kept[2] +
-                            u" Another sentence.</P></BODY></HTML>";
+  std::u16string document = u"<HTML><HEAD>" + kept[0] + kept[1] + u"</HEAD><BODY><P>One sentence. " + kept[2] +
+                            kept[3] + u" Another sentence.</P></BODY></HTML>";
   std::u16string out = Html(document);
   for (const std::u16string& piece : kept) EXPECT_NE(out.find(piece), std::u16string::npos) << Narrow(out);
-  // The built-in scheme marks STYLE as not copied: its content is never altered, the element is
-  // left out whole.
-  EXPECT_EQ(out.find(u"Arial"), std::u16string::npos) << Narrow(out);
 }
 
 TEST_F(MarkupChain, TheBaseElementComesFirstInTheHeldHead) {
