@@ -10,6 +10,7 @@
 #include "client/code_types.h"
 #include "client/engine_refs.h"
 #include "client/ui_language.h"
+#include "platform/com/com_error.h"
 
 namespace {
 
@@ -248,8 +249,8 @@ void ReportLoopException(std::exception_ptr error) {
     info.ReportOutOfMemory();
   } catch (uint16_t number) {
     info.ReportErrorNumber(number);
-  } catch (int32_t hr) {
-    info.ReportHRESULT(hr);
+  } catch (const zr::ComError& error) {
+    info.ReportHRESULT(error.Result());
   } catch (const TranslationEngineCreationError_CannotBeStarted& e) {
     ShowError(StartErrorCode(e) == -1 ? std::string(kE1.Pick())
                                       : ReplaceFirst(kE2.Pick(), "%d", std::to_string(StartErrorCode(e))));

@@ -10,6 +10,7 @@
 #include "platform/com/com_values.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/run_program.h"
+#include "platform/com/com_error.h"
 
 std::string SharedOptionsAppletPath() {
   const std::string program = zr::ModulePath();
@@ -35,6 +36,6 @@ void StartMorninghint(const std::u16string& programName) {
   if (FAILED(object->QueryInterface(IID_IMorninghint, hints.ReleaseAndGetVoidAddress())) || !hints)
     throw AppletCreationError_CannotBeStarted{};
   const zr::Bstr name(programName);
-  if (const HRESULT hr = hints->SetProgramName(name.Get()); FAILED(hr)) throw hr;
-  if (const HRESULT hr = hints->ShowTips(); FAILED(hr)) throw hr;
+  zr::ThrowIfFailed(hints->SetProgramName(name.Get()));
+  zr::ThrowIfFailed(hints->ShowTips());
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/com/com_values.h"
+#include "platform/com/com_error.h"
 
 std::string GetSourceLanguageName(const std::string& pair) { return pair.substr(0, pair.find(' ')); }
 
@@ -95,8 +96,8 @@ std::u16string GetEngineTargetLanguageName(const TranslationEngineObjectSuite& o
   zr::ComPtr<IDispatch> engine = objects.HeldEngine();
   zr::ComPtr<ITranslationEngine2> engine2;
   if (!engine || FAILED(engine->QueryInterface(IID_ITranslationEngine2, engine2.ReleaseAndGetVoidAddress())))
-    CheckHResult(E_NOINTERFACE);
+    zr::ThrowIfFailed(E_NOINTERFACE);
   zr::Bstr name;
-  CheckHResult(engine2->get_TargetLanguageName(name.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(engine2->get_TargetLanguageName(name.ReleaseAndGetAddressOf()));
   return name.Text();
 }

@@ -245,10 +245,6 @@ std::string Ansi(const OLECHAR* text, size_t length) {
   return zr::FromUtf16(std::u16string_view(text, length), CP_ACP);
 }
 
-void Check(HRESULT hr) {
-  if (FAILED(hr)) throw zr::ComError(hr);
-}
-
 // The details object behind a VT_DISPATCH argument, or a VT_UNKNOWN one that answers IDispatch.
 zr::ComPtr<IUDValidationErrorDetails> DetailsOf(const VARIANT* arg) {
   zr::ComPtr<IUDValidationErrorDetails> details;
@@ -266,7 +262,7 @@ std::string FieldLabelOf(int language, const VARIANT* arg) {
   zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
   if (!details) return {};
   LONG field = 0;
-  Check(details->get_FieldCode(&field));
+  zr::ThrowIfFailed(details->get_FieldCode(&field));
   return UDValidationFieldLabel(language, field);
 }
 
@@ -274,7 +270,7 @@ std::string MiscDataOf(const VARIANT* arg) {
   zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
   if (!details) return {};
   zr::Bstr misc;
-  Check(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
   return Ansi(misc.Get(), SysStringLen(misc.Get()));
 }
 
@@ -332,10 +328,10 @@ std::string DescribeUDValidationErrorDetails(int language, const VARIANT* arg) {
   zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
   if (!details) return {};
   LONG field = 0;
-  Check(details->get_FieldCode(&field));
+  zr::ThrowIfFailed(details->get_FieldCode(&field));
   zr::Bstr inflection, misc;
-  Check(details->get_WhichInflection(inflection.ReleaseAndGetAddressOf()));
-  Check(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(details->get_WhichInflection(inflection.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
   std::string text = UDValidationFieldLabel(language, field);
   const UINT length = SysStringLen(inflection.Get());
   if (length > 0 && length < 256)

@@ -35,17 +35,13 @@ SAFEARRAY* CheckedArray(const VARIANT& value, LONG& lower, LONG& count) {
   SAFEARRAY* array = V_ISBYREF(&value) ? *value.pparray : V_ARRAY(&value);
   if (!array || SafeArrayGetDim(array) != 1) throw zr::ComError(E_INVALIDARG);
   LONG upper = 0;
-  CheckHResult(SafeArrayGetLBound(array, 1, &lower));
-  CheckHResult(SafeArrayGetUBound(array, 1, &upper));
+  zr::ThrowIfFailed(SafeArrayGetLBound(array, 1, &lower));
+  zr::ThrowIfFailed(SafeArrayGetUBound(array, 1, &upper));
   count = upper - lower + 1;
   return array;
 }
 
 }  // namespace
-
-void CheckHResult(HRESULT hr) {
-  if (FAILED(hr)) throw zr::ComError(hr);
-}
 
 EngineSpecificationRef::EngineSpecificationRef(IDispatch* specification) : dispatch_(specification) {
   if (dispatch_) dispatch_.As(&spec_);
@@ -53,7 +49,7 @@ EngineSpecificationRef::EngineSpecificationRef(IDispatch* specification) : dispa
 
 std::u16string EngineSpecificationRef::Read(HRESULT (ITranslationEngineSpecification::*get)(BSTR*)) const {
   zr::Bstr value;
-  CheckHResult((Need(spec_)->*get)(value.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed((Need(spec_)->*get)(value.ReleaseAndGetAddressOf()));
   return TextOf(value);
 }
 
@@ -92,7 +88,7 @@ std::string EngineSpecificationRef::GetPreferencesEditorProgID() const {
 
 zr::ComPtr<IDispatch> EngineSpecificationRef::GetRemoteTranslationEngine() const {
   zr::ComPtr<IDispatch> engine;
-  CheckHResult(Need(spec_)->GetRemoteTranslationEngine(engine.GetAddressOf()));
+  zr::ThrowIfFailed(Need(spec_)->GetRemoteTranslationEngine(engine.GetAddressOf()));
   return engine;
 }
 
@@ -117,11 +113,11 @@ void TranslationEngineLocatorRef::Attach(IDispatch* locator) {
 std::vector<std::string> TranslationEngineLocatorRef::GetLanguagePairs(bool flag) {
   zr::Variant pairs;
   if (newest_)
-    CheckHResult(newest_->GetLanguagePairs(flag ? VARIANT_TRUE : VARIANT_FALSE, pairs.Get()));
+    zr::ThrowIfFailed(newest_->GetLanguagePairs(flag ? VARIANT_TRUE : VARIANT_FALSE, pairs.Get()));
   else if (middle_)
-    CheckHResult(middle_->GetLanguagePairs(flag ? VARIANT_TRUE : VARIANT_FALSE, pairs.Get()));
+    zr::ThrowIfFailed(middle_->GetLanguagePairs(flag ? VARIANT_TRUE : VARIANT_FALSE, pairs.Get()));
   else
-    CheckHResult(Need(oldest_)->GetLanguagePairs(pairs.Get()));
+    zr::ThrowIfFailed(Need(oldest_)->GetLanguagePairs(pairs.Get()));
   return NarrowStringVector(VariantToWideStringVector(*pairs.Get()));
 }
 
@@ -152,18 +148,18 @@ std::vector<std::string> TranslationEngineLocatorRef::GetEngineNames(const std::
   zr::Variant names;
   zr::Bstr pair = BstrOf(languagePair);
   if (newest_)
-    CheckHResult(newest_->GetEngineNames(pair.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, names.Get()));
+    zr::ThrowIfFailed(newest_->GetEngineNames(pair.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, names.Get()));
   else if (middle_)
-    CheckHResult(middle_->GetEngineNames(pair.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, names.Get()));
+    zr::ThrowIfFailed(middle_->GetEngineNames(pair.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, names.Get()));
   else
-    CheckHResult(Need(oldest_)->GetEngineNames(pair.Get(), names.Get()));
+    zr::ThrowIfFailed(Need(oldest_)->GetEngineNames(pair.Get(), names.Get()));
   return NarrowStringVector(VariantToWideStringVector(*names.Get()));
 }
 
 std::vector<EngineSpecificationRef> TranslationEngineLocatorRef::GetEngineSpecifications(
     const std::string& engineName) {
   zr::Variant specs;
-  CheckHResult(Need(oldest_)->GetEngineSpecifications(BstrOf(engineName).Get(), specs.Get()));
+  zr::ThrowIfFailed(Need(oldest_)->GetEngineSpecifications(BstrOf(engineName).Get(), specs.Get()));
   std::vector<EngineSpecificationRef> result;
   for (const zr::ComPtr<IDispatch>& spec : VariantToDispatchVector(*specs.Get())) result.emplace_back(spec.Get());
   return result;
@@ -171,7 +167,7 @@ std::vector<EngineSpecificationRef> TranslationEngineLocatorRef::GetEngineSpecif
 
 EngineSpecificationRef TranslationEngineLocatorRef::GetEngineSpecification(const std::string& engineName) {
   zr::ComPtr<IDispatch> spec;
-  CheckHResult(Need(oldest_)->GetEngineSpecification(BstrOf(engineName).Get(), spec.GetAddressOf()));
+  zr::ThrowIfFailed(Need(oldest_)->GetEngineSpecification(BstrOf(engineName).Get(), spec.GetAddressOf()));
   return EngineSpecificationRef(spec.Get());
 }
 
@@ -189,17 +185,17 @@ std::vector<std::u16string> VariantToWideStringVector(const VARIANT& value) {
   LONG lower = 0, count = 0;
   SAFEARRAY* array = CheckedArray(value, lower, count);
   VARTYPE type = VT_EMPTY;
-  CheckHResult(SafeArrayGetVartype(array, &type));
+  zr::ThrowIfFailed(SafeArrayGetVartype(array, &type));
   if (type != VT_BSTR && type != VT_VARIANT) throw zr::ComError(DISP_E_BADVARTYPE);
   std::vector<std::u16string> texts;
   for (LONG i = lower; i < lower + count; ++i) {
     if (type == VT_BSTR) {
       zr::Bstr text;
-      CheckHResult(SafeArrayGetElement(array, &i, text.ReleaseAndGetAddressOf()));
+      zr::ThrowIfFailed(SafeArrayGetElement(array, &i, text.ReleaseAndGetAddressOf()));
       texts.push_back(text.Text());
     } else {
       zr::Variant element;
-      CheckHResult(SafeArrayGetElement(array, &i, element.Get()));
+      zr::ThrowIfFailed(SafeArrayGetElement(array, &i, element.Get()));
       BSTR text = V_VT(element.Get()) == VT_BSTR ? V_BSTR(element.Get()) : nullptr;
       texts.emplace_back(text ? std::u16string(text, SysStringLen(text)) : std::u16string());
     }
@@ -211,12 +207,12 @@ std::vector<zr::ComPtr<IDispatch>> VariantToDispatchVector(const VARIANT& value)
   LONG lower = 0, count = 0;
   SAFEARRAY* array = CheckedArray(value, lower, count);
   VARTYPE type = VT_EMPTY;
-  CheckHResult(SafeArrayGetVartype(array, &type));
+  zr::ThrowIfFailed(SafeArrayGetVartype(array, &type));
   if (type != VT_DISPATCH && type != VT_UNKNOWN) throw zr::ComError(DISP_E_BADVARTYPE);
   std::vector<zr::ComPtr<IDispatch>> objects;
   for (LONG i = lower; i < lower + count; ++i) {
     IUnknown* element = nullptr;
-    CheckHResult(SafeArrayGetElement(array, &i, &element));
+    zr::ThrowIfFailed(SafeArrayGetElement(array, &i, &element));
     zr::ComPtr<IUnknown> held = zr::ComPtr<IUnknown>::Adopt(element);
     zr::ComPtr<IDispatch> object;
     if (held) held.As(&object);
@@ -241,12 +237,12 @@ TranslationEngineRef::TranslationEngineRef(IUnknown* engine) {
 zr::ComPtr<IDispatch> TranslationEngineRef::GetPreferences() const {
   zr::ComPtr<IDispatch> preferences;
   if (engine3_) {
-    CheckHResult(engine3_->get_Preferences(preferences.GetAddressOf()));
+    zr::ThrowIfFailed(engine3_->get_Preferences(preferences.GetAddressOf()));
   } else if (engine2_) {
-    CheckHResult(engine2_->get_Preferences(preferences.GetAddressOf()));
+    zr::ThrowIfFailed(engine2_->get_Preferences(preferences.GetAddressOf()));
   } else {
     zr::ComPtr<IDispatch> answer;
-    CheckHResult(Need(engine1_)->GetPreferences(answer.GetAddressOf()));
+    zr::ThrowIfFailed(Need(engine1_)->GetPreferences(answer.GetAddressOf()));
     if (answer) answer.As(&preferences);
   }
   return preferences;
@@ -255,26 +251,26 @@ zr::ComPtr<IDispatch> TranslationEngineRef::GetPreferences() const {
 zr::ComPtr<IDispatch> TranslationEngineRef::GetDefaultPreferences() const {
   zr::ComPtr<IDispatch> preferences;
   if (engine3_)
-    CheckHResult(engine3_->GetDefaultPreferences(preferences.GetAddressOf()));
+    zr::ThrowIfFailed(engine3_->GetDefaultPreferences(preferences.GetAddressOf()));
   else if (engine2_)
-    CheckHResult(engine2_->GetDefaultPreferences(preferences.GetAddressOf()));
+    zr::ThrowIfFailed(engine2_->GetDefaultPreferences(preferences.GetAddressOf()));
   else
-    CheckHResult(Need(engine1_)->GetDefaultPreferences(preferences.GetAddressOf()));
+    zr::ThrowIfFailed(Need(engine1_)->GetDefaultPreferences(preferences.GetAddressOf()));
   return preferences;
 }
 
 void TranslationEngineRef::SetPreferences(IDispatch* preferences) const {
   if (engine3_)
-    CheckHResult(engine3_->put_Preferences(preferences));
+    zr::ThrowIfFailed(engine3_->put_Preferences(preferences));
   else if (engine2_)
-    CheckHResult(engine2_->put_Preferences(preferences));
+    zr::ThrowIfFailed(engine2_->put_Preferences(preferences));
   else
-    CheckHResult(Need(engine1_)->SetPreferences(preferences));
+    zr::ThrowIfFailed(Need(engine1_)->SetPreferences(preferences));
 }
 
 EngineSpecificationRef TranslationEngineRef::GetSpecification() const {
   zr::ComPtr<ITranslationEngineSpecification> spec;
-  CheckHResult(Need(engine3_)->get_TranslationEngineSpecification(spec.GetAddressOf()));
+  zr::ThrowIfFailed(Need(engine3_)->get_TranslationEngineSpecification(spec.GetAddressOf()));
   return EngineSpecificationRef(spec.Get());
 }
 
@@ -287,9 +283,9 @@ TranslationPreferencesRef::TranslationPreferencesRef(IUnknown* preferences) {
 LONG TranslationPreferencesRef::GetChangeCount() const {
   LONG count = 0;
   if (prefs2_)
-    CheckHResult(prefs2_->get_ChangeCount(&count));
+    zr::ThrowIfFailed(prefs2_->get_ChangeCount(&count));
   else
-    CheckHResult(Need(prefs1_)->GetChangeCount(&count));
+    zr::ThrowIfFailed(Need(prefs1_)->GetChangeCount(&count));
   return count;
 }
 
@@ -298,7 +294,7 @@ std::u16string TranslationPreferencesRef::GetPreferenceW(const std::u16string& n
   HRESULT hr = prefs2_ ? prefs2_->get_Preference(key.Get(), value.ReleaseAndGetAddressOf())
                        : Need(prefs1_)->GetPreference(key.Get(), value.ReleaseAndGetAddressOf());
   if (hr == E_INVALIDARG) return {};
-  CheckHResult(hr);
+  zr::ThrowIfFailed(hr);
   return value.Text();
 }
 
@@ -318,12 +314,12 @@ HRESULT TranslationPreferencesRef::ValidateDictionary(const std::u16string& name
 
 void TranslationPreferencesRef::SetPreferenceW(const std::u16string& name, const std::u16string& value) const {
   zr::Bstr key(name), text(value);
-  CheckHResult(prefs2_ ? prefs2_->put_Preference(key.Get(), text.Get())
-                       : Need(prefs1_)->SetPreference(key.Get(), text.Get()));
+  zr::ThrowIfFailed(prefs2_ ? prefs2_->put_Preference(key.Get(), text.Get())
+                            : Need(prefs1_)->SetPreference(key.Get(), text.Get()));
 }
 
 void TranslationPreferencesRef::MergeInPreferences(IDispatch* other) const {
-  CheckHResult(prefs2_ ? prefs2_->MergeInPreferences(other) : Need(prefs1_)->MergeInPreferences(other));
+  zr::ThrowIfFailed(prefs2_ ? prefs2_->MergeInPreferences(other) : Need(prefs1_)->MergeInPreferences(other));
 }
 
 std::vector<std::u16string> TranslationPreferencesRef::GetIndexedPreferences(const std::u16string& base) const {
@@ -435,15 +431,15 @@ void TranslationEngineObjectSuite::Adopt(const TranslationEngineObjectSuite& oth
 std::vector<BYTE> SaveObjectToBytes(IUnknown* object) {
   if (!object) throw zr::ComError(E_POINTER);
   zr::ComPtr<IPersistStream> persist;
-  CheckHResult(object->QueryInterface(IID_IPersistStream, persist.ReleaseAndGetVoidAddress()));
+  zr::ThrowIfFailed(object->QueryInterface(IID_IPersistStream, persist.ReleaseAndGetVoidAddress()));
   zr::ComPtr<IStream> stream;
-  CheckHResult(CreateStreamOnHGlobal(nullptr, TRUE, stream.GetAddressOf()));
-  CheckHResult(persist->Save(stream.Get(), FALSE));
+  zr::ThrowIfFailed(CreateStreamOnHGlobal(nullptr, TRUE, stream.GetAddressOf()));
+  zr::ThrowIfFailed(persist->Save(stream.Get(), FALSE));
   // The stream's logical size: the memory block may be larger than what was written.
   ULARGE_INTEGER end = {};
-  CheckHResult(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_END, &end));
+  zr::ThrowIfFailed(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_END, &end));
   HGLOBAL block = nullptr;
-  CheckHResult(GetHGlobalFromStream(stream.Get(), &block));
+  zr::ThrowIfFailed(GetHGlobalFromStream(stream.Get(), &block));
   const void* data = GlobalLock(block);
   if (!data && end.QuadPart) throw zr::ComError(E_OUTOFMEMORY);
   std::vector<BYTE> bytes(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + end.QuadPart);
@@ -453,7 +449,7 @@ std::vector<BYTE> SaveObjectToBytes(IUnknown* object) {
 
 void WriteAll(IStream* stream, const void* data, size_t size) {
   ULONG written = 0;
-  CheckHResult(stream->Write(data, static_cast<ULONG>(size), &written));
+  zr::ThrowIfFailed(stream->Write(data, static_cast<ULONG>(size), &written));
   if (written != size) throw zr::ComError(CONVERT10_E_STG_FMT);
 }
 

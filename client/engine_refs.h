@@ -18,9 +18,6 @@
 #include "platform/com/storage.h"
 #include "platform/registry/registry.h"
 
-// Throws a failing HRESULT.
-void CheckHResult(HRESULT hr);
-
 // The failures of finding and starting an engine, thrown by value.
 struct TranslationEngineLocatorCreationError {
   HRESULT hr;

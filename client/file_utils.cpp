@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr size_t kMaxFileName = 260;
 constexpr int kMaxLinkHops = 8;
 
 // Follows at most kMaxLinkHops symbolic links; the path of the last link's target, or the path
@@ -43,27 +42,13 @@ FileSpec::FileSpec(const std::string& path) {
   path_[length] = '\0';
 }
 
-FileException::FileException(const std::string& fileName, int errnoValue, int systemError)
-    : fileName_(fileName.size() > kMaxFileName ? fileName.substr(0, kMaxFileName - 3) + "..." : fileName),
-      errno_(errnoValue),
-      systemError_(systemError) {}
-
-void ThrowFileErrorFromErrno(const std::string& path) {
-  switch (errno) {
-    case EACCES: throw FileAccessDenied(path);
-    case EMFILE: throw TooManyFilesOpened(path);
-    case ENOSPC: throw FileNoSpaceError(path);
-    default: throw FileException(path, errno, errno);
-  }
-}
-
 FILE* OpenFileResolvingShortcut(const std::string& path, const char* mode) {
   std::string name = path;
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   if (!name.empty() && name[0] != '/') name = std::filesystem::absolute(name).string();
-  if (name.size() > kMaxFileName) {
+  if (name.size() > FileException::kMaxNameLength) {
     errno = ENAMETOOLONG;
-    ThrowFileErrorFromErrno(name);
+    ThrowFileErrorFromErrno(name.c_str());
   }
   for (const std::string& candidate : {name, name + ".lnk"}) {
     std::string target = ResolveLinks(candidate);
@@ -76,14 +61,14 @@ FILE* OpenFileResolvingShortcut(const std::string& path, const char* mode) {
       if (fcntl(fileno(file), F_OFD_SETLK, &lock) != 0) {
         std::fclose(file);
         errno = EACCES;
-        ThrowFileErrorFromErrno(name);
+        ThrowFileErrorFromErrno(name.c_str());
       }
       return file;
     }
     if (errno != ENOENT) break;
   }
-  if (errno == 0) throw TooManyFilesOpened(name);
-  ThrowFileErrorFromErrno(name);
+  if (errno == 0) throw TooManyFilesOpened(name.c_str());
+  ThrowFileErrorFromErrno(name.c_str());
 }
 
 void SplitPath(const std::string& path, std::string& folder, std::string& name) {
@@ -112,19 +97,19 @@ void CreateUniqueFile(FileSpec& spec, FILE*& stream, const std::string& folder, 
     int fd = open(path.c_str(), O_CREAT | O_EXCL | (ModeWrites(mode) ? O_RDWR : O_RDONLY), 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      ThrowFileErrorFromErrno(path);
+      ThrowFileErrorFromErrno(path.c_str());
     }
     stream = fdopen(fd, mode[0] == 'w' ? (std::strchr(mode, 'b') ? "r+b" : "r+") : mode);
     if (!stream) {
       int error = errno;
       close(fd);
       errno = error;
-      ThrowFileErrorFromErrno(path);
+      ThrowFileErrorFromErrno(path.c_str());
     }
     spec = FileSpec(path);
     return;
   }
-  throw FileNoSpaceError(path);
+  throw FileNoSpaceError(path.c_str());
 }
 
 bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }

@@ -1,9 +1,11 @@
-// The file layer of the front ends: fixed-size file names, file exceptions, opening files
-// through shortcuts (symbolic links here), and unique output names.
+// The file layer of the front ends: fixed-size file names, opening files through shortcuts
+// (symbolic links here), and unique output names.
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+#include "platform/kernel/file_errors.h"
 
 // A path of at most 512 bytes and a flag byte. A longer path is cut at 512 bytes.
 class FileSpec {
@@ -19,41 +21,7 @@ class FileSpec {
   char path_[kMaxPath + 1] = {};
 };
 
-// A failed file operation: the standard library's error number, the system's error code and the
-// file name (a name longer than 260 characters keeps its first 257 followed by "...").
-class FileException {
- public:
-  FileException(const std::string& fileName, int errnoValue, int systemError);
-  virtual ~FileException() = default;
-  const std::string& FileName() const { return fileName_; }
-  int Errno() const { return errno_; }
-  int SystemError() const { return systemError_; }
-
- private:
-  std::string fileName_;
-  int errno_;
-  int systemError_;
-};
-class TooManyFilesOpened : public FileException {
- public:
-  explicit TooManyFilesOpened(const std::string& name) : FileException(name, 24, 4) {}
-};
-class FileAccessDenied : public FileException {
- public:
-  explicit FileAccessDenied(const std::string& name) : FileException(name, 13, 5) {}
-};
-class FileNoSpaceError : public FileException {
- public:
-  explicit FileNoSpaceError(const std::string& name) : FileException(name, 28, 112) {}
-};
-class FileWriteError : public FileException {
- public:
-  explicit FileWriteError(const std::string& name) : FileException(name, 0, 0) {}
-};
-
-// Throws the exception of the current errno for the path: 13 FileAccessDenied, 24
-// TooManyFilesOpened, 28 FileNoSpaceError, any other a FileException with that number.
-[[noreturn]] void ThrowFileErrorFromErrno(const std::string& path);
+// Failures throw the file exceptions of platform/kernel/file_errors.h.
 
 // Opens a file with a standard-library mode after dropping one pair of surrounding double quotes
 // and following symbolic links (at most 8 in a row, the way shortcut files are followed). When

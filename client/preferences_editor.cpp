@@ -30,31 +30,32 @@ int PreferencesEditorRef::NewestVersion() const {
 }
 
 void PreferencesEditorRef::SetPreferences(IDispatch* preferences) const {
-  if (editor4_) return CheckHResult(editor4_->SetPreferences(preferences));
-  if (editor3_) return CheckHResult(editor3_->SetPreferences(preferences));
-  if (editor2_) return CheckHResult(editor2_->SetPreferences(preferences));
-  if (editor1_) return CheckHResult(editor1_->SetPreferences(preferences));
-  CheckHResult(E_NOINTERFACE);
+  // The newest interface the editor has answers; without one there is nothing to ask.
+  zr::ThrowIfFailed(editor4_   ? editor4_->SetPreferences(preferences)
+                    : editor3_ ? editor3_->SetPreferences(preferences)
+                    : editor2_ ? editor2_->SetPreferences(preferences)
+                    : editor1_ ? editor1_->SetPreferences(preferences)
+                               : E_NOINTERFACE);
 }
 
 void PreferencesEditorRef::ShowPreferencesDialog(LONG ownerWindow, const std::string& title, IDispatch* notifier,
                                                  LONG extra) const {
   zr::Bstr text(WideFromMultiByte(title));
-  if (editor4_) return CheckHResult(editor4_->ShowPrefsDialogEx(ownerWindow, text.Get(), notifier, extra));
-  if (editor3_) return CheckHResult(editor3_->ShowPrefsDialog(ownerWindow, text.Get(), notifier));
-  if (editor2_) return CheckHResult(editor2_->ShowPrefsDialog(ownerWindow, text.Get(), notifier));
-  if (editor1_) return CheckHResult(editor1_->ShowPrefsDialog(ownerWindow, text.Get(), notifier));
-  CheckHResult(E_NOINTERFACE);
+  zr::ThrowIfFailed(editor4_   ? editor4_->ShowPrefsDialogEx(ownerWindow, text.Get(), notifier, extra)
+                    : editor3_ ? editor3_->ShowPrefsDialog(ownerWindow, text.Get(), notifier)
+                    : editor2_ ? editor2_->ShowPrefsDialog(ownerWindow, text.Get(), notifier)
+                    : editor1_ ? editor1_->ShowPrefsDialog(ownerWindow, text.Get(), notifier)
+                               : E_NOINTERFACE);
 }
 
 void PreferencesEditorRef::SetFeatureSupported(const std::string& feature, bool supported) const {
   zr::Bstr name(WideFromMultiByte(feature));
   VARIANT_BOOL value = supported ? VARIANT_TRUE : VARIANT_FALSE;
-  if (editor4_) return CheckHResult(editor4_->SetFeatureSupported(name.Get(), value));
-  if (editor3_) return CheckHResult(editor3_->SetFeatureSupported(name.Get(), value));
-  if (editor2_) return CheckHResult(editor2_->SetFeatureSupported(name.Get(), value));
-  if (editor1_) return CheckHResult(editor1_->SetFeatureSupported(name.Get(), value));
-  CheckHResult(E_NOINTERFACE);
+  zr::ThrowIfFailed(editor4_   ? editor4_->SetFeatureSupported(name.Get(), value)
+                    : editor3_ ? editor3_->SetFeatureSupported(name.Get(), value)
+                    : editor2_ ? editor2_->SetFeatureSupported(name.Get(), value)
+                    : editor1_ ? editor1_->SetFeatureSupported(name.Get(), value)
+                               : E_NOINTERFACE);
 }
 
 bool ThreadQueueMessagePump::PumpOne() {

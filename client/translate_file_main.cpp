@@ -83,7 +83,7 @@ std::u16string Translate(TranslateFileOwner& owner, std::u16string text, bool* e
   if (!ref.Engine3()) throw zr::ComError(E_NOINTERFACE);
   // The engine's reports reach standard error through the alert hook as they come.
   auto errors = zr::MakeObject<SimpleErrorLoggingAlerter>(false);
-  CheckHResult(ref.Engine3()->put_errorInterface(errors.Get()));
+  zr::ThrowIfFailed(ref.Engine3()->put_errorInterface(errors.Get()));
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   auto source = zr::MakeObject<SrcHelper_String>(std::move(text));
   auto sink = zr::MakeObject<SinkHelper_String>();
@@ -93,7 +93,7 @@ std::u16string Translate(TranslateFileOwner& owner, std::u16string text, bool* e
       ref.Engine3()->StartTranslation(source.Get(), sink.Get(), progress.Get(), nullptr, translation.GetAddressOf());
   bool finished = SUCCEEDED(hr) && WaitPumpingMessages(done);
   CloseHandle(done);
-  CheckHResult(hr);
+  zr::ThrowIfFailed(hr);
   if (!finished || !progress->EndedNormally()) throw std::runtime_error("the translation did not end normally");
   // The engine's errors are on standard error already; what it translated is still printed.
   *errorsReported = errors->ErrorsLogged() > 0;

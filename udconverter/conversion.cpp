@@ -339,6 +339,24 @@ class ConversionRun {
   DWORD processed_ = 0;
 };
 
+// The old dictionary, or null after telling the caller's error interface why it did not open
+// (the failure's result as the detail, its message as the reason).
+ComPtr<IUDFile> OpenOldDictionaryReporting(std::u16string_view path, const ConversionReports& reports) {
+  std::u16string reason = u"not a user dictionary";
+  HRESULT result = E_NOINTERFACE;
+  try {
+    if (ComPtr<IUDFile> file = OpenOldDictionary(path)) return file;
+  } catch (const std::exception& error) {
+    result = zr::CaughtComResult();
+    reason = zr::Utf8ToUtf16(error.what());
+  } catch (...) {
+    result = zr::CaughtComResult();
+    reason = u"unknown failure";
+  }
+  reports.Report(kOldDictionaryUnopened, result, reason, u"The old user dictionary could not be opened.");
+  return nullptr;
+}
+
 }  // namespace
 
 ComPtr<IUDFile> OpenOldDictionary(std::u16string_view path) {
@@ -539,11 +557,7 @@ HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* tar
                               IDispatch* progressHandler) {
   if (!origUDPath || !outputUDPath || !targetEngine) return E_FAIL;
   const ConversionReports reports(errorInterface);
-  ComPtr<IUDFile> oldFile;
-  try {
-    oldFile = OpenOldDictionary(zr::BstrText(origUDPath));
-  } catch (...) {
-  }
+  ComPtr<IUDFile> oldFile = OpenOldDictionaryReporting(zr::BstrText(origUDPath), reports);
   if (!oldFile) return E_FAIL;
   const std::u16string outputPath = zr::BstrText(outputUDPath);
   if (OutputRefused(zr::BstrText(origUDPath), outputPath, targetEngine)) {

@@ -6,14 +6,7 @@
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/synchronization.h"
 #include "webproxy/proxy_errors.h"
-
-namespace {
-
-void ThrowIfFailed(HRESULT hr) {
-  if (FAILED(hr)) throw static_cast<int32_t>(hr);
-}
-
-}  // namespace
+#include "platform/com/com_error.h"
 
 TranslationEngineInterfaces MakeTranslationEngineInterfaces(IDispatch* engine) {
   TranslationEngineInterfaces set;
@@ -29,15 +22,15 @@ zr::ComPtr<IDispatch> StartEngineTranslation(const TranslationEngineInterfaces& 
                                              IDispatch* progress, IDispatch* startContext) {
   zr::ComPtr<IDispatch> translation;
   if (set.engine3)
-    ThrowIfFailed(set.engine3->StartTranslation(source, sink, progress, startContext, translation.GetAddressOf()));
+    zr::ThrowIfFailed(set.engine3->StartTranslation(source, sink, progress, startContext, translation.GetAddressOf()));
   else if (set.engine2)
-    ThrowIfFailed(
+    zr::ThrowIfFailed(
         set.engine2->StartTranslation(source, sink, progress, set.errorInterface.Get(), translation.GetAddressOf()));
   else if (set.engine1)
-    ThrowIfFailed(
+    zr::ThrowIfFailed(
         set.engine1->StartTranslation(source, sink, progress, set.errorInterface.Get(), translation.GetAddressOf()));
   else
-    ThrowIfFailed(E_NOINTERFACE);
+    zr::ThrowIfFailed(E_NOINTERFACE);
   return translation;
 }
 
@@ -90,7 +83,7 @@ void RunBackgroundTranslation(IDispatch* engine, IDispatch* source, IDispatch* s
     {
       TranslationEngineInterfaces set = MakeTranslationEngineInterfaces(engine);
       if (set.engine3)
-        ThrowIfFailed(set.engine3->put_errorInterface(logger.Get()));
+        zr::ThrowIfFailed(set.engine3->put_errorInterface(logger.Get()));
       else
         set.errorInterface = logger;
       zr::ComPtr<IDispatch> translation = StartEngineTranslation(set, source, sink, progress.Get(), nullptr);

@@ -7,6 +7,7 @@
 #include "engine/stream/token_kinds.h"
 #include "engine/stream/token_text_table.h"
 #include "webproxy/background_translation.h"
+#include "platform/com/com_error.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::u16string TranslateTextSynchronously(IDispatch* engine, const std::u16strin
                : set.engine1 ? set.engine1->Translate(source, &translated)
                              : E_NOINTERFACE;
   SysFreeString(source);
-  if (FAILED(hr)) throw static_cast<int32_t>(hr);
+  zr::ThrowIfFailed(hr);
   std::u16string result(translated ? translated : u"", translated ? SysStringLen(translated) : 0);
   SysFreeString(translated);
   return result;

@@ -8,6 +8,7 @@
 #include "platform/kernel/code_pages.h"
 #include "webproxy/proxy_errors.h"
 #include "webproxy/proxy_prefs.h"
+#include "platform/com/com_error.h"
 
 std::unique_ptr<PrefFile> MyTEO::CreateAppPrefFile() { return std::make_unique<HTTPProxyTranslationPrefFile>(); }
 
@@ -48,12 +49,12 @@ void Validate(IDispatch* preferences) {
   zr::ComPtr<ITranslationPreferences> prefs1;
   if (SUCCEEDED(
           preferences->QueryInterface(IID_ITranslationPreferences2, reinterpret_cast<void**>(prefs2.GetAddressOf()))))
-    CheckHResult(prefs2->Validate(nullptr));
+    zr::ThrowIfFailed(prefs2->Validate(nullptr));
   else if (SUCCEEDED(preferences->QueryInterface(IID_ITranslationPreferences,
                                                  reinterpret_cast<void**>(prefs1.GetAddressOf()))))
-    CheckHResult(prefs1->Validate(nullptr));
+    zr::ThrowIfFailed(prefs1->Validate(nullptr));
   else
-    CheckHResult(E_NOINTERFACE);
+    zr::ThrowIfFailed(E_NOINTERFACE);
 }
 
 }  // namespace

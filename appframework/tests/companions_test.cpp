@@ -16,6 +16,7 @@
 #include "platform/com/com_values.h"
 #include "platform/com/dispatch.h"
 #include "platform/registry/temporary_registry.h"
+#include "platform/com/com_error.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ TEST_F(MorninghintTest, AFailingCallThrowsItsHRESULT) {
     HRESULT thrown = S_OK;
     try {
       StartMorninghint(u"Lexiscope");
-    } catch (HRESULT hr) {
-      thrown = hr;
+    } catch (const zr::ComError& error) {
+      thrown = error.Result();
     }
     EXPECT_EQ(thrown, c.thrown);
     EXPECT_EQ(script.calls, c.calls);

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/paths.h"

@@ -118,8 +118,8 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RewriteCandidate> {
       : AffixRuleIteratorRep(rules, count, text, text, std::string(), true) {}
 
   // The copy notes acceptance in a flag of its own.
-  AffixRuleIteratorRep* Clone() const override {
-    auto* copy = new AffixRuleIteratorRep(*this);
+  Owner Clone() const override {
+    std::unique_ptr<AffixRuleIteratorRep> copy(new AffixRuleIteratorRep(*this));
     copy->notified_ = std::make_shared<bool>(*notified_);
     if (copy->row_ == 0) copy->acceptor_ = EntryAcceptor<Entry_EX>(new NotifyingEntryAcceptorRep(copy->notified_));
     return copy;

@@ -77,7 +77,7 @@ class Affix_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ {
  public:
   Affix_EX_RewriterRuleSetRep(const AffixRule* rules, int count) : rules_(rules), count_(count) {}
   RewriteCandidates Apply(const RewriteCandidate& candidate, MaybeAnyLongerCallback* callback) const override;
-  Affix_EX_RewriterRuleSetRep* Clone() const override { return new Affix_EX_RewriterRuleSetRep(rules_, count_); }
+  Owner Clone() const override { return std::make_unique<Affix_EX_RewriterRuleSetRep>(rules_, count_); }
 
  private:
   const AffixRule* rules_;
@@ -90,9 +90,7 @@ class FirstWordAffix_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRe
  public:
   FirstWordAffix_EX_RewriterRuleSetRep(const AffixRule* rules, int count) : rules_(rules), count_(count) {}
   RewriteCandidates Apply(const RewriteCandidate& candidate, MaybeAnyLongerCallback* callback) const override;
-  FirstWordAffix_EX_RewriterRuleSetRep* Clone() const override {
-    return new FirstWordAffix_EX_RewriterRuleSetRep(rules_, count_);
-  }
+  Owner Clone() const override { return std::make_unique<FirstWordAffix_EX_RewriterRuleSetRep>(rules_, count_); }
 
  private:
   const AffixRule* rules_;
@@ -111,7 +109,7 @@ class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ 
   AffixEntryAcceptorRep(std::string surface, const AffixRuleGroup* group)
       : surface_(std::move(surface)), group_(group) {}
   bool Accept(Entry_EX& entry, Dictionary_EX& temporary) override;
-  AffixEntryAcceptorRep* Clone() const override { return new AffixEntryAcceptorRep(surface_, group_); }
+  Owner Clone() const override { return std::make_unique<AffixEntryAcceptorRep>(surface_, group_); }
   void NoteAccepted() override {}
 
  private:
@@ -128,7 +126,7 @@ class NotifyingEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorR
  public:
   explicit NotifyingEntryAcceptorRep(std::shared_ptr<bool> notified) : notified_(std::move(notified)) {}
   bool Accept(Entry_EX&, Dictionary_EX&) override { return true; }
-  NotifyingEntryAcceptorRep* Clone() const override { return new NotifyingEntryAcceptorRep(notified_); }
+  Owner Clone() const override { return std::make_unique<NotifyingEntryAcceptorRep>(notified_); }
   void NoteAccepted() override { *notified_ = true; }
 
  private:

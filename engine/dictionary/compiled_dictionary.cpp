@@ -29,7 +29,7 @@ class CompiledEntryIteratorRep : public BidirectionalIteratorRep_<Entry_EX> {
  public:
   CompiledEntryIteratorRep(CompiledDictionaryRep* dictionary, uint32_t position)
       : dictionary_(dictionary), position_(position) {}
-  CompiledEntryIteratorRep* Clone() const override { return new CompiledEntryIteratorRep(*this); }
+  Owner Clone() const override { return std::make_unique<CompiledEntryIteratorRep>(*this); }
   Entry_EX Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
     return Entry_EX(dictionary_->MakeEntry(Element()));
@@ -63,7 +63,7 @@ class CompiledPrefixIteratorRep : public ForwardIteratorRep_<Entry_EX> {
       : dictionary_(dictionary), prefix_(std::move(prefix)), row_(row) {
     SkipToEndUnlessMatching();
   }
-  CompiledPrefixIteratorRep* Clone() const override { return new CompiledPrefixIteratorRep(*this); }
+  Owner Clone() const override { return std::make_unique<CompiledPrefixIteratorRep>(*this); }
   Entry_EX Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
     return Entry_EX(dictionary_->MakeEntry(dictionary_->Image().IndexEntry(row_)));
@@ -100,8 +100,8 @@ class CompiledDictArrayBasedForwardIterator : public ForwardIteratorRep_<T> {
   using Element = uint32_t (*)(const CompiledDictImage&, uint32_t array, int i);
   CompiledDictArrayBasedForwardIterator(Entry_EX entry, uint32_t array, int count, Element element)
       : entry_(std::move(entry)), array_(array), count_(count), element_(element) {}
-  CompiledDictArrayBasedForwardIterator* Clone() const override {
-    return new CompiledDictArrayBasedForwardIterator(*this);
+  typename ForwardIteratorRep_<T>::Owner Clone() const override {
+    return std::make_unique<CompiledDictArrayBasedForwardIterator>(*this);
   }
   T Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
@@ -130,7 +130,7 @@ class CompiledDictArrayBasedForwardIterator : public ForwardIteratorRep_<T> {
 class CompiledCFIteratorRep : public ForwardIteratorRep_<FinePOS_EX> {
  public:
   CompiledCFIteratorRep(CompiledDictionaryRep* dictionary, uint32_t start) : dictionary_(dictionary), record_(start) {}
-  CompiledCFIteratorRep* Clone() const override { return new CompiledCFIteratorRep(*this); }
+  Owner Clone() const override { return std::make_unique<CompiledCFIteratorRep>(*this); }
   FinePOS_EX Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
     const uint32_t owner = dictionary_->Image().FinePOS(record_).owner;

@@ -24,7 +24,7 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
     LookUpCurrent();
   }
 
-  CompositeLookupIteratorRep* Clone() const override { return new CompositeLookupIteratorRep(*this); }
+  Owner Clone() const override { return Owner(new CompositeLookupIteratorRep(*this)); }
   ForwardIterator<Entry_EX> Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
     return result_;
@@ -59,7 +59,7 @@ class CompositeIteratorRep : public ForwardIteratorRep_<Entry_EX> {
     Settle();
   }
 
-  CompositeIteratorRep* Clone() const override { return new CompositeIteratorRep(*this); }
+  Owner Clone() const override { return Owner(new CompositeIteratorRep(*this)); }
   Entry_EX Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
     return result_.Current();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -11,7 +12,8 @@ template <class T>
 class ForwardIteratorRep_ {
  public:
   virtual ~ForwardIteratorRep_() = default;
-  virtual ForwardIteratorRep_* Clone() const = 0;
+  using Owner = std::unique_ptr<ForwardIteratorRep_>;
+  virtual Owner Clone() const = 0;
   virtual T Current() const = 0;
   virtual void Advance() = 0;
   // True when `other` is of the same kind and at the same position.
@@ -23,7 +25,8 @@ template <class T>
 class BidirectionalIteratorRep_ {
  public:
   virtual ~BidirectionalIteratorRep_() = default;
-  virtual BidirectionalIteratorRep_* Clone() const = 0;
+  using Owner = std::unique_ptr<BidirectionalIteratorRep_>;
+  virtual Owner Clone() const = 0;
   virtual T Current() const = 0;
   virtual void Advance() = 0;
   virtual void Retreat() = 0;
@@ -37,61 +40,30 @@ class BidirectionalIteratorRep_ {
 }
 
 // Shared part of the iterator handles over a representation Rep of elements T: the
-// representation, a share count and a clone function. Copies share the representation until
-// one of them moves (copy on write). The share count is a plain integer: an iterator and its
-// copies belong to one thread. A default handle holds no representation; it is at its end and
-// moving it does nothing.
+// representation, owned jointly by a handle and its copies. Copies share the representation until
+// one of them moves (copy on write: the mover takes a private clone). The share count is the
+// owner's atomic one, so copies of one handle may be made and dropped on several threads at once;
+// a handle itself, and moving it, belong to one thread. A default handle holds no representation;
+// it is at its end and moving it does nothing.
 template <class Rep, class T>
 class IteratorHandle_ {
  public:
-  using CloneFunction = Rep* (*)(const Rep&);
-
   IteratorHandle_() = default;
-  // Takes ownership of `rep` (which may be null) with a share count of 1.
-  explicit IteratorHandle_(Rep* rep) { Take(rep); }
-  IteratorHandle_(const IteratorHandle_& other) : rep_(other.rep_), shares_(other.shares_), clone_(other.clone_) {
-    if (shares_) ++*shares_;
-  }
-  IteratorHandle_(IteratorHandle_&& other) noexcept
-      : rep_(std::exchange(other.rep_, nullptr)),
-        shares_(std::exchange(other.shares_, nullptr)),
-        clone_(other.clone_) {}
-  ~IteratorHandle_() { Drop(); }
+  explicit IteratorHandle_(std::unique_ptr<Rep> rep) : rep_(std::move(rep)) {}
+  // Takes ownership of `rep` (which may be null).
+  explicit IteratorHandle_(Rep* rep) : rep_(rep) {}
 
-  IteratorHandle_& operator=(const IteratorHandle_& other) {
-    if (this != &other && shares_ != other.shares_) {
-      IteratorHandle_ copy(other);
-      Swap(copy);
-    }
-    return *this;
-  }
-  IteratorHandle_& operator=(IteratorHandle_&& other) noexcept {
-    if (this != &other) {
-      Drop();
-      rep_ = std::exchange(other.rep_, nullptr);
-      shares_ = std::exchange(other.shares_, nullptr);
-      clone_ = other.clone_;
-    }
-    return *this;
-  }
-
-  // Drops this handle's share of its representation and takes `rep` with a share count of 1.
-  void Take(Rep* rep) {
-    int32_t* shares = rep ? new int32_t(1) : nullptr;  // allocated before anything changes
-    Drop();
-    rep_ = rep;
-    shares_ = shares;
-    clone_ = &CloneRep;
-  }
+  // Drops this handle's share of its representation and takes `rep` alone.
+  void Take(std::unique_ptr<Rep> rep) { rep_ = std::move(rep); }
 
   // Replaces the shared representation by a private clone at the same position.
   void CloneUnconditionally() {
-    if (rep_) Take(clone_(*rep_));
+    if (rep_) Take(rep_->Clone());
   }
 
   bool IsNull() const { return rep_ == nullptr; }
-  const Rep* RepPointer() const { return rep_; }
-  int32_t ShareCount() const { return shares_ ? *shares_ : 0; }
+  const Rep* RepPointer() const { return rep_.get(); }
+  int32_t ShareCount() const { return static_cast<int32_t>(rep_.use_count()); }
 
   bool AtEnd() const { return !rep_ || rep_->AtEnd(); }
   // Throws std::out_of_range on a handle without representation.
@@ -111,30 +83,12 @@ class IteratorHandle_ {
  protected:
   // Makes the representation private to this handle before it moves.
   Rep* Unique() {
-    if (shares_ && *shares_ > 1) Take(clone_(*rep_));
-    return rep_;
+    if (rep_ && rep_.use_count() > 1) Take(rep_->Clone());
+    return rep_.get();
   }
 
  private:
-  static Rep* CloneRep(const Rep& rep) { return rep.Clone(); }
-
-  void Drop() {
-    if (shares_ && --*shares_ == 0) {
-      delete shares_;
-      delete rep_;
-    }
-    rep_ = nullptr;
-    shares_ = nullptr;
-  }
-  void Swap(IteratorHandle_& other) {
-    std::swap(rep_, other.rep_);
-    std::swap(shares_, other.shares_);
-    std::swap(clone_, other.clone_);
-  }
-
-  Rep* rep_ = nullptr;
-  int32_t* shares_ = nullptr;
-  CloneFunction clone_ = &CloneRep;
+  std::shared_ptr<Rep> rep_;
 };
 
 // Forward iterator handle over a ForwardIteratorRep_<T>.
@@ -160,7 +114,7 @@ class BidirectionalIterator : public IteratorHandle_<BidirectionalIteratorRep_<T
 template <class T>
 class EmptyForwardIteratorRep_ : public ForwardIteratorRep_<T> {
  public:
-  EmptyForwardIteratorRep_* Clone() const override { return new EmptyForwardIteratorRep_; }
+  typename ForwardIteratorRep_<T>::Owner Clone() const override { return std::make_unique<EmptyForwardIteratorRep_>(); }
   T Current() const override { ThrowIteratorPastEnd(); }
   void Advance() override {}
   bool IsEqual(const ForwardIteratorRep_<T>& other) const override {
@@ -175,7 +129,9 @@ class SingleEltForwardIteratorRep_ : public ForwardIteratorRep_<T> {
  public:
   explicit SingleEltForwardIteratorRep_(T element) : element_(std::move(element)) {}
 
-  SingleEltForwardIteratorRep_* Clone() const override { return new SingleEltForwardIteratorRep_(*this); }
+  typename ForwardIteratorRep_<T>::Owner Clone() const override {
+    return std::make_unique<SingleEltForwardIteratorRep_>(*this);
+  }
   T Current() const override {
     if (done_) ThrowIteratorPastEnd();
     return element_;
@@ -205,7 +161,9 @@ class VectorByValueForwardIteratorRep_ : public ForwardIteratorRep_<T> {
   }
   VectorByValueForwardIteratorRep_& operator=(const VectorByValueForwardIteratorRep_&) = delete;
 
-  VectorByValueForwardIteratorRep_* Clone() const override { return new VectorByValueForwardIteratorRep_(*this); }
+  typename ForwardIteratorRep_<T>::Owner Clone() const override {
+    return std::make_unique<VectorByValueForwardIteratorRep_>(*this);
+  }
   T Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
     return *position_;

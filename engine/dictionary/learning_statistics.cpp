@@ -199,37 +199,35 @@ class StatsFileRegistry {
     for (Holder& holder : holders_) {
       if (lstrcmpiA(holder.file->Path().c_str(), path) == 0) {
         ++holder.handles;
-        return StatsFileHandle(holder.file, sink);
+        return StatsFileHandle(holder.file.get(), sink);
       }
     }
     auto file = std::unique_ptr<StatsFile>(new StatsFile(path, sink));
-    holders_.push_back({file.get(), 1});
-    return StatsFileHandle(file.release(), sink);
+    StatsFile* opened = file.get();
+    holders_.push_back({std::move(file), 1});
+    return StatsFileHandle(opened, sink);
   }
 
   void Release(StatsFile* file, LearningFileErrorSink* sink) {
     std::lock_guard lock(mutex_);
-    auto it = std::find_if(holders_.begin(), holders_.end(), [&](const Holder& holder) { return holder.file == file; });
+    auto it =
+        std::find_if(holders_.begin(), holders_.end(), [&](const Holder& holder) { return holder.file.get() == file; });
     if (it == holders_.end() || --it->handles > 0) return;
     if (!file->Save(sink)) return;  // kept with its weights; written again by the next holder
     holders_.erase(it);
-    delete file;
   }
 
   // At exit another thread may still be releasing a dictionary: the files are written under the
   // lock and forgotten, so such a late Release finds nothing left to write or free.
   ~StatsFileRegistry() {
     std::lock_guard lock(mutex_);
-    for (Holder& holder : holders_) {
-      holder.file->Save(nullptr);
-      delete holder.file;
-    }
+    for (Holder& holder : holders_) holder.file->Save(nullptr);
     holders_.clear();
   }
 
  private:
   struct Holder {
-    StatsFile* file;
+    std::unique_ptr<StatsFile> file;
     int handles;
   };
 

@@ -27,7 +27,7 @@
 
 #include "engine/dictionary/dictionary_interfaces.h"
 #include "engine/dictionary/dictionary_rep.h"
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 #include "engine/common/xml_helpers.h"
 
 // Added to every code unit of the source features, for keys built here and files read back.

@@ -15,7 +15,7 @@
 class ZXJRewriter_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ {
  public:
   RewriteCandidates Apply(const RewriteCandidate& candidate, MaybeAnyLongerCallback* callback) const override;
-  ZXJRewriter_EX_RewriterRuleSetRep* Clone() const override { return new ZXJRewriter_EX_RewriterRuleSetRep; }
+  Owner Clone() const override { return std::make_unique<ZXJRewriter_EX_RewriterRuleSetRep>(); }
 };
 
 // Hyphenated words with and without the hyphen: the text (with every "zxqHYPHEN" restored to
@@ -25,7 +25,7 @@ class ZXJRewriter_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ 
 class HyphenRewriter_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ {
  public:
   RewriteCandidates Apply(const RewriteCandidate& candidate, MaybeAnyLongerCallback* callback) const override;
-  HyphenRewriter_EX_RewriterRuleSetRep* Clone() const override { return new HyphenRewriter_EX_RewriterRuleSetRep; }
+  Owner Clone() const override { return std::make_unique<HyphenRewriter_EX_RewriterRuleSetRep>(); }
 };
 
 // The text unchanged (trivial acceptor), then the text with one word replaced by each of its
@@ -33,7 +33,7 @@ class HyphenRewriter_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRe
 class Morphology_E_Source_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ {
  public:
   RewriteCandidates Apply(const RewriteCandidate& candidate, MaybeAnyLongerCallback* callback) const override;
-  Morphology_E_Source_RewriterRuleSetRep* Clone() const override { return new Morphology_E_Source_RewriterRuleSetRep; }
+  Owner Clone() const override { return std::make_unique<Morphology_E_Source_RewriterRuleSetRep>(); }
 };
 
 // The text unchanged, with an acceptor that refuses headwords with a capital where the text has
@@ -41,9 +41,7 @@ class Morphology_E_Source_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSet
 class CaseMatchingAcceptor_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ {
  public:
   RewriteCandidates Apply(const RewriteCandidate& candidate, MaybeAnyLongerCallback* callback) const override;
-  CaseMatchingAcceptor_EX_RewriterRuleSetRep* Clone() const override {
-    return new CaseMatchingAcceptor_EX_RewriterRuleSetRep;
-  }
+  Owner Clone() const override { return std::make_unique<CaseMatchingAcceptor_EX_RewriterRuleSetRep>(); }
 };
 
 // Accepts an entry, unchanged, when the looked-up word equals its headword by
@@ -52,7 +50,7 @@ class CaseMatchingAcceptor_EXRep : public EntryAcceptor<Entry_EX>::EntryAcceptor
  public:
   explicit CaseMatchingAcceptor_EXRep(std::string_view word) : word_(word.substr(0, 255)) {}
   bool Accept(Entry_EX& entry, Dictionary_EX& temporary) override;
-  CaseMatchingAcceptor_EXRep* Clone() const override { return new CaseMatchingAcceptor_EXRep(word_); }
+  Owner Clone() const override { return std::make_unique<CaseMatchingAcceptor_EXRep>(word_); }
   void NoteAccepted() override {}
 
  private:
@@ -67,7 +65,7 @@ class PValueLoweringEntryAcceptor : public EntryAcceptor<Entry_EX> {
   class PValueLoweringEntryAcceptorRep : public EntryAcceptorRep_ {
    public:
     bool Accept(Entry_EX& entry, Dictionary_EX& temporary) override;
-    PValueLoweringEntryAcceptorRep* Clone() const override { return new PValueLoweringEntryAcceptorRep; }
+    Owner Clone() const override { return std::make_unique<PValueLoweringEntryAcceptorRep>(); }
     void NoteAccepted() override {}
   };
 

@@ -27,7 +27,7 @@ class RewritingDictionaryRep_<Dictionary_EX>::EntryResultIteratorRep : public Fo
     Search();
   }
 
-  EntryResultIteratorRep* Clone() const override { return new EntryResultIteratorRep(*this); }
+  Owner Clone() const override { return Owner(new EntryResultIteratorRep(*this)); }
   Entry_EX Current() const override {
     if (current_.IsNull()) ThrowIteratorPastEnd();
     return current_;

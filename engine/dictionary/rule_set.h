@@ -29,7 +29,8 @@ class EntryAcceptor<Entry_EX> {
     virtual ~EntryAcceptorRep_() = default;
     // True when `entry` (possibly replaced) is acceptable. New entries go into `temporary`.
     virtual bool Accept(Entry_EX& entry, Dictionary_EX& temporary) = 0;
-    virtual EntryAcceptorRep_* Clone() const = 0;
+    using Owner = std::unique_ptr<EntryAcceptorRep_>;
+    virtual Owner Clone() const = 0;
     // Called once the entry has been accepted by every acceptor on its way.
     virtual void NoteAccepted() = 0;
   };
@@ -57,7 +58,7 @@ class TrivialEntryAcceptor<Entry_EX> : public EntryAcceptor<Entry_EX> {
   class TrivialEntryAcceptorRep : public EntryAcceptorRep_ {
    public:
     bool Accept(Entry_EX&, Dictionary_EX&) override { return true; }
-    TrivialEntryAcceptorRep* Clone() const override { return new TrivialEntryAcceptorRep; }
+    Owner Clone() const override { return std::make_unique<TrivialEntryAcceptorRep>(); }
     void NoteAccepted() override {}
   };
 
@@ -94,7 +95,8 @@ class RuleSet<Entry_EX> {
     virtual ~RuleSetRep_() = default;
     // `callback` is the look-up's, or null.
     virtual RewriteCandidates Apply(const RewriteCandidate& candidate, MaybeAnyLongerCallback* callback) const = 0;
-    virtual RuleSetRep_* Clone() const = 0;
+    using Owner = std::unique_ptr<RuleSetRep_>;
+    virtual Owner Clone() const = 0;
   };
 
   RuleSet() = default;

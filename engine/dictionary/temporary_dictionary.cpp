@@ -36,7 +36,8 @@ struct EntryRep_EX_Temporary::FinePOSRecord {
   int8_t subclass = 0;
   uint8_t flagsB = 0;  // bits 0-4 flags 3 to 7
   TokenFeatures tokenFeatures;
-  ParaphraseRecord* paraphrases = nullptr;
+  ParaphraseRecord* paraphrases = nullptr;  // the chain, newest first
+  std::vector<std::unique_ptr<ParaphraseRecord>> paraphraseOwners;
 
   bool IsCF() const { return base != this; }
 };
@@ -79,7 +80,9 @@ class RecordChainIteratorRep : public ForwardIteratorRep_<Handle> {
  public:
   RecordChainIteratorRep(EntryRep_EX* entry, Record* first) : entry_(entry), position_(first) {}
 
-  RecordChainIteratorRep* Clone() const override { return new RecordChainIteratorRep(*this); }
+  typename ForwardIteratorRep_<Handle>::Owner Clone() const override {
+    return std::make_unique<RecordChainIteratorRep>(*this);
+  }
   Handle Current() const override {
     if (!position_) ThrowIteratorPastEnd();
     return HandleOf(position_);
@@ -112,7 +115,7 @@ class EntryIteratorRep_Entry_EX_Temporary : public BidirectionalIteratorRep_<Ent
   EntryIteratorRep_Entry_EX_Temporary(const DictionaryRep_EX_Temporary::EntrySet* entries, Position position)
       : entries_(entries), position_(position) {}
 
-  EntryIteratorRep_Entry_EX_Temporary* Clone() const override { return new EntryIteratorRep_Entry_EX_Temporary(*this); }
+  Owner Clone() const override { return std::make_unique<EntryIteratorRep_Entry_EX_Temporary>(*this); }
   Entry_EX Current() const override {
     if (AtEnd()) ThrowIteratorPastEnd();
     return position_->second;
@@ -148,15 +151,6 @@ void LeaveFamily(FinePOSRecord* record) {
   }
   record->base = record;
   record->nextCF = nullptr;
-}
-
-void FreeParaphrases(FinePOSRecord* record) {
-  for (ParaphraseRecord* p = record->paraphrases; p;) {
-    ParaphraseRecord* next = p->next;
-    delete p;
-    p = next;
-  }
-  record->paraphrases = nullptr;
 }
 
 ForwardIterator<Entry_EX> ListIterator(std::vector<Entry_EX> entries) {
@@ -314,13 +308,7 @@ EntryRep_EX_Temporary::EntryRep_EX_Temporary(DictionaryRep_EX_Temporary* diction
     : dictionary_(dictionary), headword_(std::move(headword)) {}
 
 EntryRep_EX_Temporary::~EntryRep_EX_Temporary() {
-  for (FinePOSRecord* record = finePOSes_; record;) {
-    FinePOSRecord* next = record->next;
-    LeaveFamily(record);
-    FreeParaphrases(record);
-    delete record;
-    record = next;
-  }
+  for (FinePOSRecord* record = finePOSes_; record; record = record->next) LeaveFamily(record);
 }
 
 Dictionary_EX EntryRep_EX_Temporary::GetDictionary() const { return Dictionary_EX(OwningDictionary()); }
@@ -342,7 +330,7 @@ ForwardIterator<FinePOS_EX> EntryRep_EX_Temporary::GetFinePOSes() {
 }
 
 FinePOS_EX EntryRep_EX_Temporary::AddFinePOS() {
-  auto* record = new FinePOSRecord;
+  FinePOSRecord* record = finePOSOwners_.emplace_back(std::make_unique<FinePOSRecord>()).get();
   record->entry = this;
   record->base = record;
   record->next = finePOSes_;
@@ -366,8 +354,7 @@ void EntryRep_EX_Temporary::DeleteFinePOS(const FinePOS_EX& finePOS) {
   FinePOSRecord** link = &finePOSes_;
   while (*link != record) link = &(*link)->next;
   *link = record->next;
-  FreeParaphrases(record);
-  delete record;
+  std::erase_if(finePOSOwners_, [record](const auto& owner) { return owner.get() == record; });
 }
 
 FinePOS_EX EntryRep_EX_Temporary::GetBaseFinePOS(RecordRef f) { return HandleOf(AsFinePOS(f)->base); }
@@ -460,7 +447,7 @@ ForwardIterator<Paraphrase_EX> EntryRep_EX_Temporary::GetParaphrases(RecordRef f
 Paraphrase_EX EntryRep_EX_Temporary::AddParaphrase(RecordRef f) {
   FinePOSRecord* record = AsFinePOS(f);
   if (record->IsCF()) throw CannotSetThatOnCF();
-  auto* paraphrase = new ParaphraseRecord;
+  ParaphraseRecord* paraphrase = record->paraphraseOwners.emplace_back(std::make_unique<ParaphraseRecord>()).get();
   paraphrase->finePOS = record;
   paraphrase->next = record->paraphrases;
   record->paraphrases = paraphrase;
@@ -480,7 +467,7 @@ void EntryRep_EX_Temporary::DeleteParaphrase(RecordRef f, const Paraphrase_EX& p
   }
   ParaphraseRecord* doomed = *link;
   *link = doomed->next;
-  delete doomed;
+  std::erase_if(record->paraphraseOwners, [doomed](const auto& owner) { return owner.get() == doomed; });
 }
 
 FinePOS_EX EntryRep_EX_Temporary::GetFinePOSOfParaphrase(RecordRef p) { return HandleOf(AsParaphrase(p)->finePOS); }

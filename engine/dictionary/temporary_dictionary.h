@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/dictionary/dictionary.h"
 
@@ -217,5 +218,6 @@ class EntryRep_EX_Temporary : public EntryRep_EX {
 
   std::atomic<DictionaryRep_EX_Temporary*> dictionary_;
   std::string headword_;
-  FinePOSRecord* finePOSes_ = nullptr;
+  FinePOSRecord* finePOSes_ = nullptr;  // the chain, newest first
+  std::vector<std::unique_ptr<FinePOSRecord>> finePOSOwners_;
 };

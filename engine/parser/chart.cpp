@@ -9,11 +9,9 @@
 CellEntry& ChartCell::AppendEntry() {
   if (entryCount == entryCapacity || entryCapacity == 0) {
     auto capacity = static_cast<uint16_t>(std::max<int>(entryCount, entryCapacity) + 30);
-    auto* grown = new CellEntry[capacity]();
-    if (entryCount) std::copy_n(entries, entryCount, grown);
-    ReleaseEntries();
-    entries = grown;
-    entryCapacity = capacity;
+    std::vector<CellEntry> grown(capacity);
+    std::copy_n(entries, entryCount, grown.begin());
+    Adopt(std::move(grown));
   }
   entries[entryCount] = CellEntry();
   return entries[entryCount++];
@@ -29,17 +27,22 @@ void ChartCell::ShrinkEntries() {
   if (entryCapacity == 0) return;
   auto capacity = static_cast<uint16_t>(std::max<int>(entryCount, 1));
   if (capacity == entryCapacity) return;
-  auto* cut = new CellEntry[capacity]();
-  std::copy_n(entries, entryCount, cut);
-  delete[] entries;
-  entries = cut;
-  entryCapacity = capacity;
+  std::vector<CellEntry> cut(capacity);
+  std::copy_n(entries, entryCount, cut.begin());
+  Adopt(std::move(cut));
 }
 
-void ChartCell::ReleaseEntries() {
-  if (entryCapacity != 0) delete[] entries;
-  entries = nullptr;
-  entryCapacity = 0;
+void ChartCell::ReleaseEntries() { Adopt({}); }
+
+void ChartCell::ReplaceEntries(std::vector<CellEntry> stored) {
+  entryCount = static_cast<uint16_t>(stored.size());
+  Adopt(std::move(stored));
+}
+
+void ChartCell::Adopt(std::vector<CellEntry> array) {
+  storage_ = std::move(array);
+  entries = storage_.empty() ? nullptr : storage_.data();
+  entryCapacity = static_cast<uint16_t>(storage_.size());
 }
 
 Chart::Chart(uint16_t tokenCount) : tokenCount_(tokenCount), cells_(ChartCellIndex(tokenCount, 0)) {}

@@ -58,13 +58,12 @@ enum : uint8_t {
   kCellBeyondSequenceReading = 0x08,
 };
 
-// One cell. Entries are a heap array owned by the cell while entryCapacity is not 0; the parse
-// may point them into its own arena (entryCapacity 0).
+// One cell. Its entries are an array the cell owns: `entries` points at its entryCapacity
+// elements (null when there are none), of which the first entryCount are in use.
 struct ChartCell {
   ChartCell() = default;
   ChartCell(const ChartCell&) = delete;
   ChartCell& operator=(const ChartCell&) = delete;
-  ~ChartCell() { ReleaseEntries(); }
 
   // Appends a zeroed entry, growing the array by 30 entries when it is full; returns it.
   CellEntry& AppendEntry();
@@ -74,6 +73,8 @@ struct ChartCell {
   // Cuts a heap array to entryCount entries (at least 1).
   void ShrinkEntries();
   void ReleaseEntries();
+  // Replaces the entries by `stored`, all of them in use.
+  void ReplaceEntries(std::vector<CellEntry> stored);
 
   CellEntry* entries = nullptr;
   uint16_t entryCapacity = 0;
@@ -88,6 +89,12 @@ struct ChartCell {
   std::vector<std::pair<FinePOS_EX, uint32_t>> setPOSFinePOS;
   uint8_t cellFlags = 0;
   uint8_t cellFlags2 = 0;
+
+ private:
+  // Makes `array` the entries' storage (its size the capacity), keeping entryCount.
+  void Adopt(std::vector<CellEntry> array);
+
+  std::vector<CellEntry> storage_;
 };
 
 // The reading a lexical entry refers to (by its index in the chart's list), with a number.

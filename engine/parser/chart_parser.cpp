@@ -498,13 +498,7 @@ void ChartParser::StoreCell() {
       }
     }
   }
-  cell_->ReleaseEntries();
-  cell_->entryCount = 0;
-  if (stored.empty()) return;
-  cell_->entries = new CellEntry[stored.size()];
-  std::copy(stored.begin(), stored.end(), cell_->entries);
-  cell_->entryCapacity = static_cast<uint16_t>(stored.size());
-  cell_->entryCount = static_cast<uint16_t>(stored.size());
+  cell_->ReplaceEntries(std::move(stored));
 }
 
 void ChartParser::DropShadowedReadings() {

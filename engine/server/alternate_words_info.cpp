@@ -210,16 +210,6 @@ HRESULT InflectionFailure() {
   return hr == kDictionaryBusy ? E_FAIL : hr;
 }
 
-HRESULT ThrownResultOrFail() {
-  try {
-    throw;
-  } catch (const zr::ComError& error) {
-    return error.Result();
-  } catch (...) {
-    return E_FAIL;
-  }
-}
-
 void SwitchAlternate(const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry, bool enable) {
   ForEachFoldedPair(session, entry, [enable](const zr::AlternateWordsSession& s, const zr::DictHandlePair& pair) {
     SwitchPair(s, pair, enable);
@@ -418,7 +408,7 @@ HRESULT AlternateWordsInfo::FancyGenerateChosenInflection(
     }
     return S_OK;
   } catch (...) {
-    return ThrownResultOrFail();
+    return zr::CaughtComResult(E_FAIL, E_FAIL);  // these methods name no failure of their own
   }
 }
 

@@ -75,11 +75,6 @@ ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<
 // memory E_OUTOFMEMORY; anything else E_FAIL.
 HRESULT InflectionFailure();
 
-// Call only inside a catch block. What inflecting into a sentence, and inflecting or switching
-// through the array interface, answer: a thrown HRESULT as it is, anything else E_FAIL
-// (exhausted memory too: these methods name no failure of their own).
-HRESULT ThrownResultOrFail();
-
 // Switches an alternative, and every translation folded into it, on or off.
 void SwitchAlternate(const zr::AlternateWordsSession& session, const zr::DictHandlePair& entry, bool enable);
 

@@ -21,7 +21,7 @@
 #include "engine/server/preference_failures.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/translation_error_helper.h"
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {

@@ -16,9 +16,6 @@ std::string Ansi(const OLECHAR* text, size_t length) {
 }
 std::string Ansi(const zr::Bstr& text) { return Ansi(text.Get(), SysStringLen(text.Get())); }
 
-// Raises a failing HRESULT of a call on a details object.
-void Check(HRESULT hr) { zr::ThrowIfFailed(hr); }
-
 // The details object behind a VT_DISPATCH argument, or a VT_UNKNOWN one that answers IDispatch.
 zr::ComPtr<IUDValidationErrorDetails> DetailsOf(const VARIANT* arg) {
   zr::ComPtr<IUDValidationErrorDetails> details;
@@ -38,11 +35,11 @@ std::string DetailsText(const VARIANT* arg) {
   zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
   if (!details) return {};
   LONG field = 0;
-  Check(details->get_FieldCode(&field));
+  zr::ThrowIfFailed(details->get_FieldCode(&field));
   zr::Bstr inflection;
-  Check(details->get_WhichInflection(inflection.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(details->get_WhichInflection(inflection.ReleaseAndGetAddressOf()));
   zr::Bstr misc;
-  Check(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
   std::string text = UDFieldDescription(field);
   UINT inflectionLength = SysStringLen(inflection.Get());
   if (inflectionLength > 0 && inflectionLength < 256) text += "Inflection = '" + Ansi(inflection) + "'. ";
@@ -177,7 +174,7 @@ std::string DescribeErrorDetailsField(const VARIANT* arg) {
   zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
   if (!details) return {};
   LONG field = 0;
-  Check(details->get_FieldCode(&field));
+  zr::ThrowIfFailed(details->get_FieldCode(&field));
   return UDFieldDescription(field);
 }
 
@@ -185,7 +182,7 @@ std::string ErrorDetailsMiscDataText(const VARIANT* arg) {
   zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
   if (!details) return {};
   zr::Bstr misc;
-  Check(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
   return Ansi(misc);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/server/error_table.h"
 #include "engine/text/user_canceled_exception.h"
 #include "engine/text/zrej_flex_lexer.h"
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {

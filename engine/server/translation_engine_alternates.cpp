@@ -127,7 +127,7 @@ HRESULT TranslationEngine::GenerateChosenInflection(BSTR srcWord, LONG srcPOS, B
     *alternateDictID = static_cast<LONG>(chosen.dictID);
     return S_OK;
   } catch (...) {
-    return ThrownResultOrFail();
+    return zr::CaughtComResult(E_FAIL, E_FAIL);
   }
 }
 
@@ -142,7 +142,7 @@ HRESULT TranslationEngine::EnableAlternate(BSTR srcWord, LONG srcPOS, BSTR trgWo
     SwitchAlternate(*session, records[static_cast<size_t>(chosenIdx)].entry, enablex != 0);
     return S_OK;
   } catch (...) {
-    return ThrownResultOrFail();
+    return zr::CaughtComResult(E_FAIL, E_FAIL);
   }
 }
 

@@ -43,7 +43,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 
 class MultiStreamFile {
  public:

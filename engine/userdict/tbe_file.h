@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 #include "engine/userdict/simple_file_lock.h"
 #include "engine/userdict/tma_record.h"
 

@@ -29,10 +29,10 @@ DictionaryRep_EX_50UserDict& UDWalkIteratorRep::UserDictionary() const {
   return static_cast<DictionaryRep_EX_50UserDict&>(*dictionary_.Rep());
 }
 
-UDWalkIteratorRep* UDWalkIteratorRep::Clone() const {
+UDWalkIteratorRep::Owner UDWalkIteratorRep::Clone() const {
   auto files = NewFileIterator(UserDictionary().File());
   zr::ThrowIfFailed(files->MoveTo(Position()));
-  return new UDWalkIteratorRep(dictionary_, mode_, std::move(files), form_);
+  return Owner(new UDWalkIteratorRep(dictionary_, mode_, std::move(files), form_));
 }
 
 zr::ComPtr<IUDEntryGroup> UDWalkIteratorRep::CurrentGroup() const {

@@ -14,7 +14,7 @@ class UDWalkIteratorRep : public BidirectionalIteratorRep_<Entry_EX> {
   UDWalkIteratorRep(Dictionary_EX dictionary, Mode mode);
 
   // A new file iterator at the same position: a clone moves on its own.
-  UDWalkIteratorRep* Clone() const override;
+  Owner Clone() const override;
   Entry_EX Current() const override;
   void Advance() override;
   // Throws the HRESULT of the file iterator (DISP_E_BADINDEX at the first element).

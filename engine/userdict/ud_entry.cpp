@@ -8,7 +8,7 @@
 #include "engine/dictionary/translation_inflection.h"
 #include "engine/dictionary/user_semantics.h"
 #include "engine/common/sjis_text.h"
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 #include "engine/userdict/multi_stream_file.h"
 #include "engine/userdict/text_conversions.h"
 #include "engine/userdict/ud_grammar_codes.h"

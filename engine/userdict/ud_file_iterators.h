@@ -13,9 +13,7 @@ class UDFile_EX_50_RandomAccessIteratorRep : public RandomAccessIteratorRep_<UDE
  public:
   UDFile_EX_50_RandomAccessIteratorRep(typename IndexSet::SmartIterator position, UDFile_EX_50* file)
       : position_(std::move(position)), file_(file) {}
-  UDFile_EX_50_RandomAccessIteratorRep* Clone() const override {
-    return new UDFile_EX_50_RandomAccessIteratorRep(*this);
-  }
+  Owner Clone() const override { return std::make_unique<UDFile_EX_50_RandomAccessIteratorRep>(*this); }
   UDEntryInOSS_EX Current() const override;
   void Advance() override { position_.Next(); }
   void Retreat() override { position_.Prev(); }
@@ -40,9 +38,7 @@ class UDFile_EX_50_ForwardIteratorRep_InitialSubstring : public ForwardIteratorR
   // `position` is the first key not below the search text; the text is made upper case.
   UDFile_EX_50_ForwardIteratorRep_InitialSubstring(UDFile_EX_50::InflectionIndex::SmartIterator position,
                                                    UDFile_EX_50* file, std::u16string_view text);
-  UDFile_EX_50_ForwardIteratorRep_InitialSubstring* Clone() const override {
-    return new UDFile_EX_50_ForwardIteratorRep_InitialSubstring(*this);
-  }
+  Owner Clone() const override { return std::make_unique<UDFile_EX_50_ForwardIteratorRep_InitialSubstring>(*this); }
   UDEntryInOSS_EX Current() const override;
   void Advance() override;
   bool IsEqual(const ForwardIteratorRep_<UDEntryInOSS_EX>& other) const override;

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 #include "engine/userdict/ud_entry_group.h"
 #include "engine/userdict/text_conversions.h"
 #include "engine/userdict/ud_file_table.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "engine/dictionary/dictionary_iterators.h"
 
@@ -12,7 +13,8 @@ template <class T>
 class RandomAccessIteratorRep_ {
  public:
   virtual ~RandomAccessIteratorRep_() = default;
-  virtual RandomAccessIteratorRep_* Clone() const = 0;
+  using Owner = std::unique_ptr<RandomAccessIteratorRep_>;
+  virtual Owner Clone() const = 0;
   virtual T Current() const = 0;
   virtual void Advance() = 0;
   // From the end: to the last element.

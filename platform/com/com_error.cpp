@@ -24,13 +24,13 @@ HRESULT ThrowIfFailed(HRESULT hr) {
   return hr;
 }
 
-HRESULT CaughtComResult(HRESULT other) {
+HRESULT CaughtComResult(HRESULT other, HRESULT outOfMemory) {
   try {
     throw;
   } catch (const ComError& error) {
     return error.Result();
   } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+    return outOfMemory;
   } catch (...) {
     return other;
   }

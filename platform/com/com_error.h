@@ -24,8 +24,9 @@ class ComError : public std::runtime_error {
 HRESULT ThrowIfFailed(HRESULT hr);
 
 // Call only inside a catch block: the result a COM entry point answers for the exception being
-// handled. A ComError gives its own result, exhausted memory E_OUTOFMEMORY, anything else
-// `other` (E_FAIL unless the entry point documents another).
-HRESULT CaughtComResult(HRESULT other = E_FAIL);
+// handled. A ComError gives its own result, exhausted memory `outOfMemory` (E_OUTOFMEMORY unless
+// the entry point names no such failure), anything else `other` (E_FAIL unless the entry point
+// documents another).
+HRESULT CaughtComResult(HRESULT other = E_FAIL, HRESULT outOfMemory = E_OUTOFMEMORY);
 
 }  // namespace zr

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/com/element_size.h"
 #include "platform/com/oleauto.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant_types.h"
 
-namespace zr::detail {
+namespace zr {
 
-ULONG SafeArrayElementSize(VARTYPE vt) {
+size_t ScalarSize(VARTYPE vt) {
   switch (vt) {
     case VT_I1:
     case VT_UI1: return 1;
@@ -24,24 +25,34 @@ ULONG SafeArrayElementSize(VARTYPE vt) {
     case VT_UI4:
     case VT_INT:
     case VT_UINT:
-    case VT_R4:
-    case VT_ERROR: return 4;
+    case VT_ERROR:
+    case VT_R4: return 4;
     case VT_I8:
     case VT_UI8:
-    case VT_R8: return 8;
-    case VT_BSTR:
-    case VT_UNKNOWN:
-    case VT_DISPATCH: return sizeof(void*);
-    case VT_VARIANT: return sizeof(VARIANT);
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE: return 8;
     default: return 0;
   }
 }
 
-}  // namespace zr::detail
+ULONG SafeArrayElementSize(VARTYPE vt) {
+  switch (vt) {
+    case VT_CY:
+    case VT_DATE: return 0;
+    case VT_BSTR:
+    case VT_UNKNOWN:
+    case VT_DISPATCH: return sizeof(void*);
+    case VT_VARIANT: return sizeof(VARIANT);
+    default: return static_cast<ULONG>(ScalarSize(vt));
+  }
+}
+
+}  // namespace zr
 
 namespace {
 
-using zr::detail::SafeArrayElementSize;
+using zr::SafeArrayElementSize;
 
 constexpr size_t kPrefix = 16;
 constexpr UINT kMaxDims = 60;

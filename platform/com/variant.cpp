@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/com/unknown.h"
+#include "platform/com/element_size.h"
 #include "platform/com/variant_types.h"
 
 namespace zr::detail {
@@ -54,7 +55,7 @@ using zr::detail::IsValidVariantBaseType;
 bool IsValidVariantType(VARTYPE vt) {
   VARTYPE base = vt & VT_TYPEMASK;
   if (vt & ~(VT_TYPEMASK | VT_ARRAY | VT_BYREF)) return false;
-  if (vt & VT_ARRAY) return zr::detail::SafeArrayElementSize(base) != 0;
+  if (vt & VT_ARRAY) return zr::SafeArrayElementSize(base) != 0;
   if (vt & VT_BYREF) return base == VT_VARIANT || (IsValidVariantBaseType(base) && base != VT_EMPTY && base != VT_NULL);
   return IsValidVariantBaseType(base);
 }
@@ -130,37 +131,19 @@ HRESULT Dereference(const VARIANT* src, VARIANT* view) {
     view->parray = *src->pparray;
     return S_OK;
   }
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1: std::memcpy(&view->bVal, src->byref, 1); break;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL: std::memcpy(&view->iVal, src->byref, 2); break;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR: std::memcpy(&view->lVal, src->byref, 4); break;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_CY:
-    case VT_DATE: std::memcpy(&view->llVal, src->byref, 8); break;
-    case VT_BSTR:
-    case VT_UNKNOWN:
-    case VT_DISPATCH: std::memcpy(&view->byref, src->byref, sizeof(void*)); break;
-    default: return DISP_E_BADVARTYPE;
+  // Every member of the value union starts at the same place.
+  if (size_t n = zr::ScalarSize(vt)) {
+    std::memcpy(&view->llVal, src->byref, n);
+    return S_OK;
   }
+  if (vt != VT_BSTR && vt != VT_UNKNOWN && vt != VT_DISPATCH) return DISP_E_BADVARTYPE;
+  std::memcpy(&view->byref, src->byref, sizeof(void*));
   return S_OK;
 }
 
-}  // namespace
-
-HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
-  if (!dest || !src) return E_INVALIDARG;
-  if (dest == src) return S_OK;
-  if (!IsValidVariantType(src->vt)) return DISP_E_BADVARTYPE;
+// The tail of both copies: a deep copy of src replaces dest, which is cleared only once the copy
+// is made; when clearing fails, the copy is freed and dest left as it was.
+HRESULT CopyOver(VARIANT* dest, const VARIANT* src) {
   VARIANT copy;
   HRESULT hr = CopyInto(&copy, src);
   if (FAILED(hr)) return hr;
@@ -173,6 +156,15 @@ HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
   return S_OK;
 }
 
+}  // namespace
+
+HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
+  if (!dest || !src) return E_INVALIDARG;
+  if (dest == src) return S_OK;
+  if (!IsValidVariantType(src->vt)) return DISP_E_BADVARTYPE;
+  return CopyOver(dest, src);
+}
+
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
   if (!dest || !src) return E_INVALIDARG;
   if (!IsValidVariantType(src->vt)) return DISP_E_BADVARTYPE;
@@ -180,16 +172,7 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
   VARIANT view;
   HRESULT hr = Dereference(src, &view);
   if (FAILED(hr)) return hr;
-  VARIANT copy;
-  hr = CopyInto(&copy, &view);
-  if (FAILED(hr)) return hr;
-  hr = VariantClear(dest);
-  if (FAILED(hr)) {
-    VariantClear(&copy);
-    return hr;
-  }
-  *dest = copy;
-  return S_OK;
+  return CopyOver(dest, &view);
 }
 
 // ---- VariantChangeType -------------------------------------------------------------------------

@@ -6,41 +6,9 @@
 
 namespace zr::rpc {
 
-size_t ScalarSize(VARTYPE vt) {
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1: return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL: return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-    case VT_R4: return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_CY:
-    case VT_DATE: return 8;
-    default: return 0;
-  }
-}
-
 namespace {
 
-bool IsArrayElementType(VARTYPE vt) {
-  switch (vt) {
-    case VT_CY:
-    case VT_DATE: return false;  // SafeArrayCreate does not make them
-    case VT_BSTR:
-    case VT_VARIANT:
-    case VT_UNKNOWN:
-    case VT_DISPATCH: return true;
-    default: return ScalarSize(vt) != 0;
-  }
-}
+bool IsArrayElementType(VARTYPE vt) { return SafeArrayElementSize(vt) != 0; }
 
 // The fewest bytes one element of type vt takes on the wire.
 size_t MinWireSize(VARTYPE vt) {
@@ -50,12 +18,6 @@ size_t MinWireSize(VARTYPE vt) {
     case VT_VARIANT: return 2;
     default: return 1;  // a ref tag
   }
-}
-
-// The bytes one element of type vt takes in a SAFEARRAY.
-size_t MemorySize(VARTYPE vt) {
-  if (size_t n = ScalarSize(vt)) return n;
-  return vt == VT_VARIANT ? sizeof(VARIANT) : sizeof(void*);
 }
 
 void WriteBstr(WireWriter& out, BSTR b) { out.String(b, SysStringByteLen(b), b == nullptr); }
@@ -153,7 +115,8 @@ bool ReadArray(WireReader& in, VARTYPE elementVt, SAFEARRAY** out, ObjectMarshal
     total *= bounds[d].cElements;
   }
   if (total > in.Remaining() / MinWireSize(elementVt)) return false;
-  if (!in.Charge(total * MemorySize(elementVt) + sizeof(SAFEARRAY) + dims * sizeof(SAFEARRAYBOUND))) return false;
+  if (!in.Charge(total * SafeArrayElementSize(elementVt) + sizeof(SAFEARRAY) + dims * sizeof(SAFEARRAYBOUND)))
+    return false;
   SAFEARRAY* psa = SafeArrayCreate(elementVt, dims, bounds);
   if (!psa) return false;
   auto* data = static_cast<uint8_t*>(psa->pvData);

@@ -2,6 +2,7 @@
 // connection that turns them into object references.
 #pragma once
 
+#include "platform/com/element_size.h"
 #include "platform/com/unknown.h"
 #include "platform/rpc/wire_format.h"
 
@@ -24,8 +25,5 @@ HRESULT WriteVariant(WireWriter& out, const VARIANT& v, ObjectMarshaller& object
 // Decodes into *v (left VT_EMPTY on failure, with whatever was made freed). False when the
 // bytes are malformed or exceed the limits.
 bool ReadVariant(WireReader& in, VARIANT* v, ObjectMarshaller& objects, int depth = 0);
-
-// The width of a scalar type's value on the wire; 0 for types that are not plain numbers.
-size_t ScalarSize(VARTYPE vt);
 
 }  // namespace zr::rpc

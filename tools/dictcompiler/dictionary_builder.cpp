@@ -526,35 +526,105 @@ void DictionaryBuilder::ClassifyNounAs(CompiledFinePOS& f, const std::string& at
   }
 }
 
-CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands,
-                                              bool system, uint16_t id) {
-  CompiledDictModel m;
-  m.dictionaryID = id;
-  std::unordered_map<uint32_t, int> usedKeys;
-  std::unordered_map<std::string, uint32_t> entryOf;  // by the exact headword: "Japan" is not "japan"
-  // Order of the readings in their entry: core lines in file order, then WordNet's parts of
-  // speech by frequency, then the forms.
-  std::vector<double> rank;
-  auto addFinePOS = [&](const std::string& headword, CompiledFinePOS f, double r) {
-    auto it = entryOf.find(headword);
-    if (it != entryOf.end() && m.entries[it->second].finePOSes.size() >= static_cast<size_t>(kMaxFinePOSesPerEntry))
+// One dictionary on its way from the sources to the compiled model: the entries and readings made
+// so far, the order of the readings, and the bases that forms and frame readings hang on.
+class DictionaryBuilder::Assembly {
+ public:
+  Assembly(DictionaryBuilder& builder, const CandidateMap& cands, bool system, uint16_t id)
+      : b_(builder), cands_(cands), system_(system) {
+    m_.dictionaryID = id;
+  }
+
+  // The readings of one headword: a proper name's, or the core lexicon's and the sources'.
+  void AddReadingsOf(const std::string& headword) {
+    const std::string lower = Lower(headword);
+    if (headword != lower) {
+      AddProperName(headword, lower);
+      return;
+    }
+    auto core = system_ ? b_.coreByHeadword_.find(lower) : b_.coreByHeadword_.end();
+    std::set<std::string> covered;
+    if (core != b_.coreByHeadword_.end()) covered = AddCoreReadings(lower, core->second);
+    AddSourceReadings(lower, core != b_.coreByHeadword_.end(), covered);
+  }
+
+  // Forms: a form reading is a CF of its base, with the base's code and translations and its own
+  // grammar strings.
+  void LinkForms() {
+    LinkCoreForms();
+    LinkMadeForms();
+    LinkPlurals();
+    LinkNounForms();
+  }
+
+  // The cannot-end mark on every reading of the core lexicon's cannot-end words.
+  void MarkCannotEndWords() {
+    for (const auto& [word, line] : b_.in_.core.cannotEndWords) {
+      auto entry = entryOf_.find(Lower(word));
+      if (entry == entryOf_.end() || m_.entries[entry->second].finePOSes.empty()) {
+        b_.diag_.Error("core.lex", line, 1, "'" + word + "' has no reading to mark as cannot-end");
+        continue;
+      }
+      for (uint32_t f : m_.entries[entry->second].finePOSes) m_.finePOSes[f].flags[5] = true;
+    }
+  }
+
+  // Each entry's readings in rank order.
+  void SortReadings() {
+    for (CompiledEntry& entry : m_.entries)
+      std::stable_sort(entry.finePOSes.begin(), entry.finePOSes.end(),
+                       [&](uint32_t a, uint32_t b) { return rank_[a] < rank_[b]; });
+  }
+
+  // Translation keys in a fixed order, so that they are the same from build to build. Each
+  // translation after the first weighs a little less than the one before it (the paraphrase value
+  // is a signed weight in 2048ths), so that the parse prefers the order the sources give when
+  // nothing else tells the translations apart.
+  void AssignTranslationKeys() {
+    for (CompiledFinePOS& f : m_.finePOSes) {
+      for (size_t k = 0; k < f.paraphrases.size(); ++k) {
+        CompiledParaphrase& p = f.paraphrases[k];
+        p.translationKey = TranslationKey(m_.entries[f.owner].headword, f.grammarCode, p.text, usedKeys_);
+        if (p.value == 0) p.value = static_cast<uint16_t>(-static_cast<int>(k) * kTranslationRankStep);
+      }
+    }
+  }
+
+  // The model, once every step has run.
+  CompiledDictModel Take() { return std::move(m_); }
+
+ private:
+  struct FormBase {
+    std::string headword;
+    int index;
+    bool transitive;
+    bool adjective;
+  };
+
+  // Adds a reading to the headword's entry (made when new) with rank r; its index, or -1 when the
+  // entry is full.
+  int AddFinePOS(const std::string& headword, CompiledFinePOS f, double r) {
+    auto it = entryOf_.find(headword);
+    if (it != entryOf_.end() && m_.entries[it->second].finePOSes.size() >= static_cast<size_t>(kMaxFinePOSesPerEntry))
       return -1;
-    if (it == entryOf.end()) {
-      it = entryOf.emplace(headword, static_cast<uint32_t>(m.entries.size())).first;
-      m.entries.push_back({headword, {}});
-      m.indexRows.push_back({headword, it->second});
+    if (it == entryOf_.end()) {
+      it = entryOf_.emplace(headword, static_cast<uint32_t>(m_.entries.size())).first;
+      m_.entries.push_back({headword, {}});
+      m_.indexRows.push_back({headword, it->second});
     }
     f.owner = it->second;
-    m.finePOSes.push_back(std::move(f));
-    rank.push_back(r);
-    const int index = static_cast<int>(m.finePOSes.size() - 1);
-    m.entries[it->second].finePOSes.push_back(static_cast<uint32_t>(index));
+    m_.finePOSes.push_back(std::move(f));
+    rank_.push_back(r);
+    const int index = static_cast<int>(m_.finePOSes.size() - 1);
+    m_.entries[it->second].finePOSes.push_back(static_cast<uint32_t>(index));
     return index;
-  };
-  auto addParaphrases = [&](CompiledFinePOS& f, const std::vector<Candidate>* list) {
+  }
+
+  // Adds the candidates not yet among f's translations, up to the most a reading takes.
+  void AddParaphrases(CompiledFinePOS& f, const std::vector<Candidate>* list) {
     if (!list) return;
     for (const Candidate& c : *list) {
-      if (f.paraphrases.size() >= static_cast<size_t>(options_.maxTranslations)) break;
+      if (f.paraphrases.size() >= static_cast<size_t>(b_.options_.maxTranslations)) break;
       bool dup = false;
       for (const CompiledParaphrase& p : f.paraphrases) dup = dup || p.text == c.stored;
       if (dup) continue;
@@ -563,72 +633,64 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       p.targetPOS = c.targetPOS;
       f.paraphrases.push_back(p);
     }
-  };
-  auto candidates = [&](const std::string& key) {
-    auto it = cands.find(key);
-    return it == cands.end() ? nullptr : &it->second;
-  };
+  }
 
-  // Bases of forms: core readings by (headword, grammar code) for the CF lines of the core
-  // lexicon, and the verbs, adjectives and nouns whose forms the compiler makes.
-  std::map<std::pair<std::string, int>, int> baseByCode;
-  struct FormBase {
-    std::string headword;
-    int index;
-    bool transitive;
-    bool adjective;
-  };
-  std::vector<FormBase> formBases;
-  std::unordered_map<std::string, int> nounOf;
-  auto noteBase = [&](const std::string& headword, int index, const std::string& codeName) {
-    const GrammarStrings& strings = m.finePOSes[index].grammarStrings;
+  // The translations found for "headword\tkind", or null.
+  const std::vector<Candidate>* Candidates(const std::string& key) const {
+    auto it = cands_.find(key);
+    return it == cands_.end() ? nullptr : &it->second;
+  }
+
+  // Notes a reading whose forms the compiler makes, or a noun a plural can belong to.
+  void NoteBase(const std::string& headword, int index, const std::string& codeName) {
+    const GrammarStrings& strings = m_.finePOSes[index].grammarStrings;
     if (IsVerbCode(codeName) && strings[0] == kVerbBase)
-      formBases.push_back({headword, index, codeName[1] == 'T', false});
+      formBases_.push_back({headword, index, codeName[1] == 'T', false});
     else if (codeName == "ADJ" && strings[0] == kAdjective)
-      formBases.push_back({headword, index, false, true});
+      formBases_.push_back({headword, index, false, true});
     else if (codeName == "N")
-      nounOf.try_emplace(headword, index);
-  };
+      nounOf_.try_emplace(headword, index);
+  }
 
   // Extra readings of a plain transitive verb for the sentence frames of verb_frames.map ("say
   // that ..."), with its translations.
-  auto addFrameReadings = [&](const std::string& verb, CompiledFinePOS f, const std::string& codeName) {
-    auto frames = in_.wordnet.verbFrames.find(verb);
-    if (codeName != "VT01" || frames == in_.wordnet.verbFrames.end()) return;
-    for (const auto& [frame, frameCode] : in_.maps.verbFrames) {
-      const int code = Code(frameCode, "verb_frames.map", 0);
+  void AddFrameReadings(const std::string& verb, CompiledFinePOS f, const std::string& codeName) {
+    auto frames = b_.in_.wordnet.verbFrames.find(verb);
+    if (codeName != "VT01" || frames == b_.in_.wordnet.verbFrames.end()) return;
+    for (const auto& [frame, frameCode] : b_.in_.maps.verbFrames) {
+      const int code = b_.Code(frameCode, "verb_frames.map", 0);
       if (!frames->second.count(frame) || code < 0) continue;
       f.grammarCode = code;
       f.pValue = static_cast<int16_t>(f.pValue - 1);
-      const int index = addFinePOS(verb, f, 1e6 + m.finePOSes.size());
-      if (index >= 0) noteBase(verb, index, frameCode);
+      const int index = AddFinePOS(verb, f, 1e6 + m_.finePOSes.size());
+      if (index >= 0) NoteBase(verb, index, frameCode);
     }
-  };
+  }
 
   // A core verb written only as transitive that WordNet also shows without an object ("she
   // sings", "the glass broke") gets an intransitive reading just below it: edict's intransitive
   // partner of its first translation where it has one (壊れる beside 壊す), else the core
   // translations.
-  auto addIntransitiveUse = [&](const std::string& verb, const std::vector<const CoreReading*>& core) {
+  void AddIntransitiveUse(const std::string& verb, const std::vector<const CoreReading*>& core) {
     const CoreReading* transitive = nullptr;
     for (const CoreReading* r : core) {
       if (r->grammarCode == "VI01") return;
       if (r->grammarCode == "VT01" && r->cfOf.empty() && !transitive) transitive = r;
     }
-    auto senses = in_.wordnet.verbSenses.find(verb);
-    if (!transitive || senses == in_.wordnet.verbSenses.end() || senses->second.second == 0) return;
-    auto base = baseByCode.find({verb, Code("VT01", "compiler readings", 0)});
-    const int code = Code("VI01", "compiler readings", 0);
-    if (base == baseByCode.end() || code < 0) return;
+    auto senses = b_.in_.wordnet.verbSenses.find(verb);
+    if (!transitive || senses == b_.in_.wordnet.verbSenses.end() || senses->second.second == 0) return;
+    auto base = baseByCode_.find({verb, b_.Code("VT01", "compiler readings", 0)});
+    const int code = b_.Code("VI01", "compiler readings", 0);
+    if (base == baseByCode_.end() || code < 0) return;
     CompiledFinePOS f;
     f.grammarCode = code;
     f.pValue = static_cast<int16_t>(kCorePValue - 1);
-    f.grammarStrings = m.finePOSes[base->second].grammarStrings;
+    f.grammarStrings = m_.finePOSes[base->second].grammarStrings;
     // Only intransitive partners of the core verb count: a common word (去ぬ is no partner of
     // 去る) whose stem keeps the core stem but for its last character and grows by one at most
     // (壊 -> 壊れ, 始め -> 始ま); not another sense (歌う has no intransitive partner; さえずる is
     // not one), nor a compound (去る is not 去り行く, 受け取る not 受皿となる).
-    const std::string& core0 = m.finePOSes[base->second].paraphrases.front().text;
+    const std::string& core0 = m_.finePOSes[base->second].paraphrases.front().text;
     const auto stem = [](const std::string& stored) { return Characters(stored.substr(1, stored.find('}') - 1)); };
     const std::vector<std::string> coreStem = stem(core0);
     const auto isPartner = [&](const Candidate& c) {
@@ -640,95 +702,97 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       return shared >= std::max<size_t>(1, coreStem.size() - 1);
     };
     std::vector<Candidate> intransitive;
-    if (const std::vector<Candidate>* list = candidates(verb + "\tverb"))
+    if (const std::vector<Candidate>* list = Candidates(verb + "\tverb"))
       for (const Candidate& c : *list)
         if (isPartner(c)) intransitive.push_back(c);
-    addParaphrases(f, &intransitive);
-    if (f.paraphrases.empty()) f.paraphrases = m.finePOSes[base->second].paraphrases;
-    const int index = addFinePOS(verb, std::move(f), 1e6 + m.finePOSes.size());
-    if (index >= 0) noteBase(verb, index, "VI01");
-  };
+    AddParaphrases(f, &intransitive);
+    if (f.paraphrases.empty()) f.paraphrases = m_.finePOSes[base->second].paraphrases;
+    const int index = AddFinePOS(verb, std::move(f), 1e6 + m_.finePOSes.size());
+    if (index >= 0) NoteBase(verb, index, "VI01");
+  }
 
-  for (const std::string& headword : headwords) {
-    const std::string lower = Lower(headword);
-    if (headword != lower) {
-      // A proper name: the core lexicon's rendering (a person's name: "Tom" トム), else its
-      // edict translation, else its own spelling as the generic name entries take it. Other
-      // names of core words ("May", "I") are left to the core lexicon, except where the core
-      // lexicon only names the month or the day itself ("April": MONTH): the name keeps its noun.
-      auto coreName = coreNames_.find(headword);
-      if (!system || (coreName == coreNames_.end() && LeavesNameToCore(lower))) continue;
+  // A proper name: the core lexicon's rendering (a person's name: "Tom" トム), else its
+  // edict translation, else its own spelling as the generic name entries take it. Other
+  // names of core words ("May", "I") are left to the core lexicon, except where the core
+  // lexicon only names the month or the day itself ("April": MONTH): the name keeps its noun.
+  void AddProperName(const std::string& headword, const std::string& lower) {
+    auto coreName = b_.coreNames_.find(headword);
+    if (!system_ || (coreName == b_.coreNames_.end() && b_.LeavesNameToCore(lower))) return;
+    CompiledFinePOS f;
+    f.grammarCode = b_.Code("N", "proper names", 0);
+    f.pValue = kNamePValue;
+    f.grammarStrings = NameStrings();
+    if (coreName != b_.coreNames_.end()) {
+      b_.AddCoreTranslations(*coreName->second, f);
+      b_.ClassifyNounAs(f, "human");
+      AddFinePOS(headword, std::move(f), 0);
+      return;
+    }
+    AddParaphrases(f, Candidates(headword + "\tname"));
+    if (f.paraphrases.empty()) {
+      CompiledParaphrase p;
+      p.text = kSurfaceFormTranslation;
+      p.targetPOS = b_.nounSymbol_;
+      f.paraphrases.push_back(p);
+    }
+    b_.ClassifyNounAs(f, b_.nounClasses_.OfName(headword));
+    AddFinePOS(headword, std::move(f), 0);
+  }
+
+  // The core lexicon's readings of a word and the intransitive use of its transitive verb; the
+  // kinds of reading they cover.
+  std::set<std::string> AddCoreReadings(const std::string& lower, const std::vector<const CoreReading*>& core) {
+    std::set<std::string> covered;
+    for (const CoreReading* r : core) {
+      const std::string kind = KindOfCode(r->grammarCode);
+      covered.insert(kind);
+      if (!r->cfOf.empty()) continue;  // CF lines are linked once every base exists
+      const int code = b_.Code(r->grammarCode, r->file, r->line);
+      if (code < 0) continue;
       CompiledFinePOS f;
-      f.grammarCode = Code("N", "proper names", 0);
-      f.pValue = kNamePValue;
-      f.grammarStrings = NameStrings();
-      if (coreName != coreNames_.end()) {
-        AddCoreTranslations(*coreName->second, f);
-        ClassifyNounAs(f, "human");
-        addFinePOS(headword, std::move(f), 0);
+      f.grammarCode = code;
+      f.pValue = kCorePValue;
+      f.grammarStrings = b_.CoreGrammarStrings(*r);
+      b_.AddCoreTranslations(*r, f);
+      // Core translations come first; edict adds a few more to the plain content readings.
+      bool content = false;
+      for (const EnglishKind& k : b_.in_.maps.kinds) content = content || k.grammarCode == r->grammarCode;
+      if (content && f.paraphrases.size() < 3) {
+        const size_t keep = b_.options_.maxTranslations;
+        b_.options_.maxTranslations = static_cast<int>(f.paraphrases.size()) + 2;
+        AddParaphrases(f, Candidates(lower + '\t' + kind));
+        b_.options_.maxTranslations = static_cast<int>(keep);
+      }
+      if (f.paraphrases.empty()) {
+        b_.diag_.Error(r->file, r->line, 1, "'" + r->headword + "' " + r->grammarCode + " has no translation");
         continue;
       }
-      addParaphrases(f, candidates(headword + "\tname"));
-      if (f.paraphrases.empty()) {
-        CompiledParaphrase p;
-        p.text = kSurfaceFormTranslation;
-        p.targetPOS = nounSymbol_;
-        f.paraphrases.push_back(p);
-      }
-      ClassifyNounAs(f, nounClasses_.OfName(headword));
-      addFinePOS(headword, std::move(f), 0);
-      continue;
+      if (r->grammarCode == "N") b_.ClassifyNoun(f, lower);
+      const int index = AddFinePOS(lower, std::move(f), r->line);
+      if (index < 0) continue;
+      baseByCode_.try_emplace({lower, code}, index);
+      NoteBase(lower, index, r->grammarCode);
+      AddFrameReadings(lower, m_.finePOSes[index], r->grammarCode);
     }
-    std::set<std::string> covered;
-    auto core = system ? coreByHeadword_.find(lower) : coreByHeadword_.end();
-    if (core != coreByHeadword_.end()) {
-      for (const CoreReading* r : core->second) {
-        const std::string kind = KindOfCode(r->grammarCode);
-        covered.insert(kind);
-        if (!r->cfOf.empty()) continue;  // CF lines are linked once every base exists
-        const int code = Code(r->grammarCode, r->file, r->line);
-        if (code < 0) continue;
-        CompiledFinePOS f;
-        f.grammarCode = code;
-        f.pValue = kCorePValue;
-        f.grammarStrings = CoreGrammarStrings(*r);
-        AddCoreTranslations(*r, f);
-        // Core translations come first; edict adds a few more to the plain content readings.
-        bool content = false;
-        for (const EnglishKind& k : in_.maps.kinds) content = content || k.grammarCode == r->grammarCode;
-        if (content && f.paraphrases.size() < 3) {
-          const size_t keep = options_.maxTranslations;
-          options_.maxTranslations = static_cast<int>(f.paraphrases.size()) + 2;
-          addParaphrases(f, candidates(lower + '\t' + kind));
-          options_.maxTranslations = static_cast<int>(keep);
-        }
-        if (f.paraphrases.empty()) {
-          diag_.Error(r->file, r->line, 1, "'" + r->headword + "' " + r->grammarCode + " has no translation");
-          continue;
-        }
-        if (r->grammarCode == "N") ClassifyNoun(f, lower);
-        const int index = addFinePOS(lower, std::move(f), r->line);
-        if (index < 0) continue;
-        baseByCode.try_emplace({lower, code}, index);
-        noteBase(lower, index, r->grammarCode);
-        addFrameReadings(lower, m.finePOSes[index], r->grammarCode);
-      }
-      addIntransitiveUse(lower, core->second);
-    }
-    // Readings from WordNet and edict, most frequent part of speech first; only translated ones.
+    AddIntransitiveUse(lower, core);
+    return covered;
+  }
+
+  // Readings from WordNet and edict, most frequent part of speech first; only translated ones.
+  void AddSourceReadings(const std::string& lower, bool isCore, const std::set<std::string>& covered) {
     std::vector<std::pair<uint32_t, int>> order;
     for (int k = 0; k < 4; ++k) {
-      if (covered.count(kKinds[k]) || noReadings_.count(lower + '\t' + kKinds[k]) ||
-          !candidates(lower + '\t' + kKinds[k]))
+      if (covered.count(kKinds[k]) || b_.noReadings_.count(lower + '\t' + kKinds[k]) ||
+          !Candidates(lower + '\t' + kKinds[k]))
         continue;
-      const uint32_t count = in_.wordnet.Count(lower, kWordNetPos[k]);
+      const uint32_t count = b_.in_.wordnet.Count(lower, kWordNetPos[k]);
       // A core word keeps only the readings that tagged text shows in use ("i" is no iodine).
-      if (core != coreByHeadword_.end() && count == 0) continue;
+      if (isCore && count == 0) continue;
       order.emplace_back(count, k);
     }
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (auto [count, k] : order) {
-      const std::vector<Candidate>* list = candidates(lower + '\t' + kKinds[k]);
+      const std::vector<Candidate>* list = Candidates(lower + '\t' + kKinds[k]);
       int16_t pValue = WordNetPValue(count);
       // A core line lifts its word far above the WordNet value the word would have had; a noun
       // compound that begins with the word ("tennis ball" after "tennis") is lifted as much, or
@@ -736,18 +800,18 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       const size_t firstBlank = lower.find(' ');
       if (kKinds[k] == std::string("noun") && firstBlank != std::string::npos) {
         const std::string first = lower.substr(0, firstBlank);
-        auto firstCore = coreByHeadword_.find(first);
+        auto firstCore = b_.coreByHeadword_.find(first);
         bool coreNoun = false;
-        if (firstCore != coreByHeadword_.end())
+        if (firstCore != b_.coreByHeadword_.end())
           for (const CoreReading* r : firstCore->second) coreNoun = coreNoun || r->grammarCode == "N";
         if (coreNoun) {
-          const int lift = kCorePValue - WordNetPValue(in_.wordnet.Count(first, kWordNetPos[k]));
+          const int lift = kCorePValue - WordNetPValue(b_.in_.wordnet.Count(first, kWordNetPos[k]));
           pValue = static_cast<int16_t>(std::min<int>(kCorePValue, pValue + lift));
         }
       }
       std::vector<std::pair<std::string, GrammarStrings>> readings;  // code name, strings
       if (kKinds[k] == std::string("noun")) {
-        readings.push_back({"N", pluralLemmas_.count(lower) ? PluralNounStrings() : CountNounStrings(lower)});
+        readings.push_back({"N", b_.pluralLemmas_.count(lower) ? PluralNounStrings() : CountNounStrings(lower)});
       } else if (kKinds[k] == std::string("adj")) {
         readings.push_back({"ADJ", {kAdjective, "", ""}});
       } else if (kKinds[k] == std::string("adv")) {
@@ -759,11 +823,11 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
         const size_t blank = lower.rfind(' ');
         const std::string particle =
             blank != std::string::npos && IsVerbParticle(lower.substr(blank + 1)) ? lower.substr(blank + 1) : "";
-        auto senses = in_.wordnet.verbSenses.find(lower);
+        auto senses = b_.in_.wordnet.verbSenses.find(lower);
         int transitive = 0, intransitive = 0;
-        if (senses != in_.wordnet.verbSenses.end()) std::tie(transitive, intransitive) = senses->second;
+        if (senses != b_.in_.wordnet.verbSenses.end()) std::tie(transitive, intransitive) = senses->second;
         if (transitive + intransitive == 0) (list->front().intransitiveOnly ? intransitive : transitive) = 1;
-        if (!particle.empty() && IsPlaceVerbWithPreposition(lower.substr(0, blank), particle)) transitive = 0;
+        if (!particle.empty() && b_.IsPlaceVerbWithPreposition(lower.substr(0, blank), particle)) transitive = 0;
         const std::string vt = particle.empty() ? "VT01" : "VT07", vi = particle.empty() ? "VI01" : "VI03";
         if (transitive > 0 && transitive >= intransitive) readings.push_back({vt, {kVerbBase, particle, ""}});
         if (intransitive > 0) readings.push_back({vi, {kVerbBase, particle, ""}});
@@ -772,7 +836,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
       for (size_t i = 0; i < readings.size(); ++i) {
         const std::string& codeName = readings[i].first;
         CompiledFinePOS f;
-        f.grammarCode = Code(codeName, "compiler readings", 0);
+        f.grammarCode = b_.Code(codeName, "compiler readings", 0);
         if (f.grammarCode < 0) continue;
         f.grammarStrings = readings[i].second;
         f.pValue = static_cast<int16_t>(pValue - 2 * i);
@@ -782,91 +846,104 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
           std::stable_partition(fitting.begin(), fitting.end(), [&](const Candidate& c) {
             return codeName[1] == 'T' ? !c.intransitiveOnly : !c.transitiveOnly;
           });
-        addParaphrases(f, &fitting);
-        if (codeName == "N") ClassifyNoun(f, lower);
-        const int index = addFinePOS(lower, f, 1e6 + m.finePOSes.size());
+        AddParaphrases(f, &fitting);
+        if (codeName == "N") b_.ClassifyNoun(f, lower);
+        const int index = AddFinePOS(lower, f, 1e6 + m_.finePOSes.size());
         if (index < 0) continue;
-        noteBase(lower, index, codeName);
-        addFrameReadings(lower, f, codeName);
+        NoteBase(lower, index, codeName);
+        AddFrameReadings(lower, f, codeName);
       }
     }
   }
 
-  // Forms: a form reading is a CF of its base, with the base's code and translations and its own
-  // grammar strings.
-  auto addCF = [&](const std::string& form, int base, const GrammarStrings& strings, double r) {
-    auto entry = entryOf.find(form);
-    if (entry != entryOf.end())
-      for (uint32_t f : m.entries[entry->second].finePOSes)
-        if (m.finePOSes[f].cfBase == base && m.finePOSes[f].grammarStrings == strings) return;  // already linked
+  // Adds form as a CF of reading `base` with its own grammar strings, unless it is one already.
+  void AddCF(const std::string& form, int base, const GrammarStrings& strings, double r) {
+    auto entry = entryOf_.find(form);
+    if (entry != entryOf_.end())
+      for (uint32_t f : m_.entries[entry->second].finePOSes)
+        if (m_.finePOSes[f].cfBase == base && m_.finePOSes[f].grammarStrings == strings) return;  // already linked
     CompiledFinePOS cf;
-    cf.grammarCode = m.finePOSes[base].grammarCode;
-    cf.pValue = m.finePOSes[base].pValue;
+    cf.grammarCode = m_.finePOSes[base].grammarCode;
+    cf.pValue = m_.finePOSes[base].pValue;
     cf.cfBase = base;
     cf.grammarStrings = strings;
-    addFinePOS(form, std::move(cf), r);
-  };
-  for (const CoreReading& r : in_.core.readings) {
-    if (!system || r.cfOf.empty()) continue;
-    const int code = Code(r.grammarCode, r.file, r.line);
-    auto base = baseByCode.find({Lower(r.cfOf), code});
-    if (base == baseByCode.end()) {
-      diag_.Error(r.file, r.line, 1, "'" + r.cfOf + "' has no " + r.grammarCode + " reading to be a form of");
-      continue;
+    AddFinePOS(form, std::move(cf), r);
+  }
+
+  // The forms the core lexicon lists as CF lines.
+  void LinkCoreForms() {
+    for (const CoreReading& r : b_.in_.core.readings) {
+      if (!system_ || r.cfOf.empty()) continue;
+      const int code = b_.Code(r.grammarCode, r.file, r.line);
+      auto base = baseByCode_.find({Lower(r.cfOf), code});
+      if (base == baseByCode_.end()) {
+        b_.diag_.Error(r.file, r.line, 1, "'" + r.cfOf + "' has no " + r.grammarCode + " reading to be a form of");
+        continue;
+      }
+      AddCF(Lower(r.headword), base->second, b_.CoreGrammarStrings(r), r.line);
     }
-    addCF(Lower(r.headword), base->second, CoreGrammarStrings(r), r.line);
   }
-  for (const FormBase& b : formBases) {
-    const GrammarStrings base = m.finePOSes[b.index].grammarStrings;  // a copy: addCF grows the list
-    const std::vector<WordForm> forms =
-        b.adjective ? AdjectiveForms(b.headword, adjectiveForms_) : VerbForms(b.headword, verbForms_);
-    for (const WordForm& form : forms)
-      addCF(form.text, b.index, {VerbFormString(form.kind, b.transitive), base[1], base[2]}, 2e6 + m.finePOSes.size());
+
+  // The forms the compiler makes of the noted verbs and adjectives.
+  void LinkMadeForms() {
+    for (const FormBase& b : formBases_) {
+      const GrammarStrings base = m_.finePOSes[b.index].grammarStrings;  // a copy: addCF grows the list
+      const std::vector<WordForm> forms =
+          b.adjective ? AdjectiveForms(b.headword, b_.adjectiveForms_) : VerbForms(b.headword, b_.verbForms_);
+      for (const WordForm& form : forms)
+        AddCF(form.text, b.index, {VerbFormString(form.kind, b.transitive), base[1], base[2]},
+              2e6 + m_.finePOSes.size());
+    }
   }
+
   // A noun's regular plural is reached by the plural rules only when the plural is no entry of
   // its own; where a verb form or another word made it one ("boxes", "walks"), the plural is
   // listed there too.
-  for (const auto& [noun, index] : nounOf) {
-    const std::string plural = ThirdSingular(noun);
-    const GrammarStrings strings = m.finePOSes[index].grammarStrings;
-    if (!entryOf.count(plural) || strings[0].size() != 15 || strings[0][11] == 'U') continue;
-    addCF(plural, index, {"PPPC1100120" + strings[0].substr(11), strings[1], strings[2]}, 2e6 + m.finePOSes.size());
-  }
-  for (const auto& [form, baseWord] : nounForms_) {
-    auto base = nounOf.find(Lower(baseWord));
-    if (base == nounOf.end() || Lower(form) == Lower(baseWord)) continue;
-    GrammarStrings strings = m.finePOSes[base->second].grammarStrings;
-    if (strings[0].size() == 15) strings[0] = "PPPC1100120" + strings[0].substr(11);
-    addCF(Lower(form), base->second, strings, 2e6 + m.finePOSes.size());
-  }
-
-  if (system) {
-    for (const auto& [word, line] : in_.core.cannotEndWords) {
-      auto entry = entryOf.find(Lower(word));
-      if (entry == entryOf.end() || m.entries[entry->second].finePOSes.empty()) {
-        diag_.Error("core.lex", line, 1, "'" + word + "' has no reading to mark as cannot-end");
-        continue;
-      }
-      for (uint32_t f : m.entries[entry->second].finePOSes) m.finePOSes[f].flags[5] = true;
+  void LinkPlurals() {
+    for (const auto& [noun, index] : nounOf_) {
+      const std::string plural = ThirdSingular(noun);
+      const GrammarStrings strings = m_.finePOSes[index].grammarStrings;
+      if (!entryOf_.count(plural) || strings[0].size() != 15 || strings[0][11] == 'U') continue;
+      AddCF(plural, index, {"PPPC1100120" + strings[0].substr(11), strings[1], strings[2]}, 2e6 + m_.finePOSes.size());
     }
   }
 
-  for (CompiledEntry& entry : m.entries)
-    std::stable_sort(entry.finePOSes.begin(), entry.finePOSes.end(),
-                     [&](uint32_t a, uint32_t b) { return rank[a] < rank[b]; });
-
-  // Translation keys in a fixed order, so that they are the same from build to build. Each
-  // translation after the first weighs a little less than the one before it (the paraphrase value
-  // is a signed weight in 2048ths), so that the parse prefers the order the sources give when
-  // nothing else tells the translations apart.
-  for (CompiledFinePOS& f : m.finePOSes) {
-    for (size_t k = 0; k < f.paraphrases.size(); ++k) {
-      CompiledParaphrase& p = f.paraphrases[k];
-      p.translationKey = TranslationKey(m.entries[f.owner].headword, f.grammarCode, p.text, usedKeys);
-      if (p.value == 0) p.value = static_cast<uint16_t>(-static_cast<int>(k) * kTranslationRankStep);
+  // The noun forms listed as CFs of their nouns.
+  void LinkNounForms() {
+    for (const auto& [form, baseWord] : b_.nounForms_) {
+      auto base = nounOf_.find(Lower(baseWord));
+      if (base == nounOf_.end() || Lower(form) == Lower(baseWord)) continue;
+      GrammarStrings strings = m_.finePOSes[base->second].grammarStrings;
+      if (strings[0].size() == 15) strings[0] = "PPPC1100120" + strings[0].substr(11);
+      AddCF(Lower(form), base->second, strings, 2e6 + m_.finePOSes.size());
     }
   }
-  return m;
+
+  DictionaryBuilder& b_;
+  const CandidateMap& cands_;
+  const bool system_;
+  CompiledDictModel m_;
+  std::unordered_map<uint32_t, int> usedKeys_;
+  std::unordered_map<std::string, uint32_t> entryOf_;  // by the exact headword: "Japan" is not "japan"
+  // Order of the readings in their entry: core lines in file order, then WordNet's parts of
+  // speech by frequency, then the forms.
+  std::vector<double> rank_;
+  // Bases of forms: core readings by (headword, grammar code) for the CF lines of the core
+  // lexicon, and the verbs, adjectives and nouns whose forms the compiler makes.
+  std::map<std::pair<std::string, int>, int> baseByCode_;
+  std::vector<FormBase> formBases_;
+  std::unordered_map<std::string, int> nounOf_;
+};
+
+CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands,
+                                              bool system, uint16_t id) {
+  Assembly assembly(*this, cands, system, id);
+  for (const std::string& headword : headwords) assembly.AddReadingsOf(headword);
+  assembly.LinkForms();
+  if (system) assembly.MarkCannotEndWords();
+  assembly.SortReadings();
+  assembly.AssignTranslationKeys();
+  return assembly.Take();
 }
 
 std::vector<std::string> DictionaryBuilder::GrammaticalFormWords() const {

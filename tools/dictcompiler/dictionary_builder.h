@@ -62,6 +62,7 @@ class DictionaryBuilder {
  private:
   struct Candidate;
   struct Reading;
+  class Assembly;  // the state of one Assemble, step by step
   using CandidateMap = std::unordered_map<std::string, std::vector<Candidate>>;
 
   void CollectCandidates(const std::string& fieldTag, CandidateMap& out) const;

@@ -49,225 +49,28 @@ class Generator {
     data_.constraints.assign(1, 0);
   }
 
+  // Binarises one rule into its pieces (n - 1 for n daughters, one for a unary rule): plans what
+  // each intermediate carries, then makes each piece in turn.
   void Add(const RuleSpec& rule) {
-    const int n = static_cast<int>(rule.daughters.size());
-    const int pieces = std::max(1, n - 1);
-    // Left-part contents per piece: the groups and the record daughter each intermediate carries.
-    std::vector<std::vector<Carried>> carried(pieces);
-    std::vector<int> records(pieces, -1);
-    // What each later piece needs from its left part.
-    // A group or the records of daughter d that piece q reads from its left part are carried by
-    // every intermediate from the one d joins up to the one below q.
-    auto needGroup = [&](int q, Carried c) {
-      for (int p = std::max(c.daughter - 1, 0); p < q && p < pieces - 1; ++p) {
-        if (std::find(carried[p].begin(), carried[p].end(), c) == carried[p].end()) carried[p].push_back(c);
-      }
-    };
-    auto needRecord = [&](int q, int daughter, const Token& at) {
-      for (int p = std::max(daughter - 1, 0); p < q && p < pieces - 1; ++p) {
-        if (records[p] >= 0 && records[p] != daughter) {
-          diag_.Error(*rule.line, at, "an intermediate of this rule would carry the records of two daughters");
-          return;
-        }
-        records[p] = daughter;
-      }
-    };
-    const Token& head = rule.line->tokens[0];
-    // Agreements sit in the piece that joins their right daughter; groups they read on the left
-    // are carried up to it.
-    for (const AgreeSpec& a : rule.agrees) needGroup(a.right - 1, {a.left, a.leftSet});
-    for (const UpSpec& up : rule.ups) {
-      if (up.daughter >= 0 && up.daughter < n - 1) needGroup(pieces - 1, {up.daughter, up.set});
-    }
-    for (const SemSpec& s : rule.sems) {
-      if (s.source == 1) needRecord(s.right - 1, s.left, head);
-      if (s.source == 2 && s.copied < n - 1) needRecord(pieces - 1, s.copied, head);
-    }
-    for (int p = 0; p + 1 < pieces; ++p) {
-      if (carried[p].size() > 3) {
-        diag_.Error(*rule.line, head, "an intermediate of this rule would carry more than three feature groups");
-        return;
-      }
-    }
+    RulePlan plan(rule);
+    if (!PlanCarrying(plan)) return;
     int previousTag = 0;
-    for (int p = 0; p < pieces; ++p) {
+    for (int p = 0; p < plan.pieces; ++p) {
       Piece piece;
-      piece.spec = &rule;
-      piece.order = static_cast<int>(pieces_.size());
-      piece.pieceNumber = p + 1;
-      piece.top = p == pieces - 1;
-      GrammarRule& r = piece.rule;
-      const DaughterSpec& right = rule.daughters[std::min(p + 1, n - 1)];
-      const bool unary = n == 1;
-      if (p == 0) {
-        r.left = static_cast<uint16_t>(rule.daughters[0].tag);
-        piece.leftKey = rule.daughters[0].tag * 2 + (rule.daughters[0].marked ? 1 : 0);
-      } else {
-        r.left = static_cast<uint16_t>(previousTag);
-        piece.leftKey = previousTag * 2;
-      }
-      if (!unary) {
-        r.right = static_cast<uint16_t>(right.tag);
-        piece.rightKey = right.tag * 2 + (right.marked ? 1 : 0);
-      }
-      if (piece.top) {
-        r.mother = static_cast<uint16_t>(rule.mother);
-        if (rule.marked) r.flags |= GrammarRule::kMarkedMother;
-        if (rule.capseq) r.flags |= GrammarRule::kCapSeq;
-        if (rule.hasDialog) r.flags |= GrammarRule::kDialog;
-        if (rule.lexRight) r.flags |= GrammarRule::kRightLexical;
-      } else {
-        if (nextIntermediate_ > 65535) {
-          diag_.Error(*rule.line, head, "too many intermediate categories");
-          return;
-        }
-        r.mother = static_cast<uint16_t>(nextIntermediate_++);
-      }
-      if (p == 0 && rule.lexLeft) r.flags |= GrammarRule::kLeftLexical;
-      r.minStart = static_cast<uint8_t>(rule.minStart);
-      r.balanceWeight = rule.balance;
-      const std::vector<int> leftLayout = p == 0 ? GroupLayout(rule.daughters[0].tag) : Sets(carried[p - 1]);
-      const std::vector<int> rightLayout = unary ? std::vector<int>{0, 0, 0} : GroupLayout(right.tag);
-      // Daughter conditions.
-      for (const GroupSpec& need : rule.needs) {
-        const bool isLeft = p == 0 && need.daughter == 0;
-        const bool isRight = !unary && need.daughter == p + 1;
-        if (!isLeft && !isRight) continue;
-        const int slot = SlotOf(GroupLayout(rule.daughters[need.daughter].tag), need.set);
-        if (slot < 0) {
-          diag_.Error(*rule.line, head,
-                      std::string(GrammarCodeName(rule.daughters[need.daughter].tag)) + " has no " +
-                          FeatureSetName(need.set) + " group to test");
-          continue;
-        }
-        (isLeft ? r.leftCondition : r.rightCondition)[slot] = Constraint(need.set, need.conditions);
-      }
-      // Feature operations: agreements, then the groups of the mother.
+      if (!FramePiece(plan, p, previousTag, piece)) return;
+      AddDaughterConditions(plan, p, piece);
       std::set<int> defined;
-      std::vector<int> agreeTargets;
-      for (const AgreeSpec& a : rule.agrees) {
-        if (a.right != p + 1 || unary) continue;
-        const int leftSlot = p == 0 ? SlotOf(leftLayout, a.leftSet) : CarriedSlot(carried[p - 1], {a.left, a.leftSet});
-        const int rightSlot = SlotOf(rightLayout, a.rightSet);
-        if (leftSlot < 0 || rightSlot < 0) {
-          diag_.Error(*rule.line, head,
-                      std::string("the agreement reads a group that ") +
-                          GrammarCodeName(rule.daughters[leftSlot < 0 ? a.left : a.right].tag) + " does not have");
-          continue;
-        }
-        piece.ops.push_back(static_cast<uint16_t>((1 << 12) | (1 << 7) | (leftSlot << 5) | rightSlot));
-        piece.ops.push_back(static_cast<uint16_t>(features_.Feature(a.leftSet, a.leftFeature).start));
-        piece.ops.push_back(static_cast<uint16_t>(features_.Feature(a.rightSet, a.rightFeature).start));
-        agreeTargets.push_back(leftSlot);
-      }
+      const std::vector<int> agreeTargets = AddAgreements(plan, p, piece);
       if (piece.top) {
-        const std::vector<int> motherLayout = GroupLayout(rule.mother);
-        std::vector<std::pair<int, uint16_t>> copies;
-        for (const UpSpec& up : rule.ups) {
-          const int slot = SlotOf(motherLayout, up.set);
-          if (slot < 0) {
-            diag_.Error(*rule.line, head,
-                        std::string(GrammarCodeName(rule.mother)) + " has no " + FeatureSetName(up.set) + " group");
-            continue;
-          }
-          defined.insert(slot);
-          if (up.daughter < 0) {
-            r.templates[slot] = Constraint(up.set, up.conditions);
-            continue;
-          }
-          const bool fromRight = !unary && up.daughter == n - 1;
-          const int source = fromRight ? SlotOf(rightLayout, up.set)
-                             : p == 0  ? SlotOf(leftLayout, up.set)
-                                       : CarriedSlot(carried[p - 1], {up.daughter, up.set});
-          if (source < 0) {
-            diag_.Error(*rule.line, head,
-                        std::string(GrammarCodeName(rule.daughters[up.daughter].tag)) + " has no " +
-                            FeatureSetName(up.set) + " group");
-            continue;
-          }
-          copies.push_back({slot, static_cast<uint16_t>(((fromRight ? 3 : 2) << 12) | (slot << 5) | source)});
-        }
-        std::sort(copies.begin(), copies.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        for (const auto& copy : copies) piece.ops.push_back(copy.second);
+        AddMotherGroups(plan, p, piece, defined);
       } else {
-        for (size_t slot = 0; slot < carried[p].size(); ++slot) {
-          const Carried& c = carried[p][slot];
-          const bool fromRight = c.daughter == p + 1;
-          const int source = fromRight ? SlotOf(rightLayout, c.set)
-                             : p == 0  ? SlotOf(leftLayout, c.set)
-                                       : CarriedSlot(carried[p - 1], c);
-          if (source < 0) {
-            diag_.Error(*rule.line, head,
-                        std::string(GrammarCodeName(rule.daughters[c.daughter].tag)) + " has no " +
-                            FeatureSetName(c.set) + " group");
-            continue;
-          }
-          piece.ops.push_back(static_cast<uint16_t>(((fromRight ? 3 : 2) << 12) | (slot << 5) | source));
-          defined.insert(static_cast<int>(slot));
-        }
+        AddCarriedGroups(plan, p, piece, defined);
       }
-      // An intermediate may keep an agreement's result as an extra group; a real mother's groups are
-      // what later rules test, so each must be defined.
-      for (int target : agreeTargets) {
-        if (piece.top && !defined.count(target)) {
-          diag_.Error(*rule.line, head,
-                      "the agreement leaves group " + std::to_string(target + 1) +
-                          " of the mother undefined; give the mother that group with up");
-        }
-      }
-      // Semantic operations.
-      const int leftRecords = p == 0 ? 0 : records[p - 1];
-      for (const SemSpec& s : rule.sems) {
-        if (s.source == 1) {
-          if (unary || s.right != p + 1) continue;
-          if (s.left != leftRecords) {
-            diag_.Error(*rule.line, head, "the records of an earlier daughter are not carried to this check");
-            continue;
-          }
-          piece.ops.push_back(static_cast<uint16_t>((1 << 12) | (s.kind << 7) | (s.leftRecord << 5) | s.rightRecord));
-        } else if (piece.top) {
-          if (s.source == 2) {
-            const bool fromRight = !unary && s.copied == n - 1;
-            for (int k = 0; k < 4; ++k) {
-              piece.ops.push_back(static_cast<uint16_t>(((fromRight ? 3 : 2) << 12) | (4 << 7) | (k << 5) | k));
-            }
-          } else if (s.source == 4) {
-            piece.ops.push_back(static_cast<uint16_t>((4 << 12) | (4 << 7) | (s.target << 5)));
-          } else {
-            piece.ops.push_back(static_cast<uint16_t>((5 << 12) | (s.kind << 7)));
-            if (s.kind == 11) {
-              piece.textAt.push_back(piece.ops.size());
-              piece.texts.push_back(s.text);
-              piece.ops.push_back(0);
-            }
-          }
-        }
-      }
-      if (!piece.top && records[p] >= 0) {
-        const bool fromRight = records[p] == p + 1;
-        for (int k = 0; k < 4; ++k) {
-          piece.ops.push_back(static_cast<uint16_t>(((fromRight ? 3 : 2) << 12) | (4 << 7) | (k << 5) | k));
-        }
-      }
-      // Row: weight, generation groups and conversion steps on the top piece.
-      GrammarRow row;
-      if (rule.line->globalLine > 65535) diag_.Error(*rule.line, head, "grammar line above 65535");
-      row.fields[1] = static_cast<uint16_t>(rule.line->globalLine);
-      row.fields[4] = static_cast<uint16_t>(p + 1);
-      if (piece.top) {
-        row.fields[2] = static_cast<uint16_t>(static_cast<int16_t>(std::lround(rule.weight * kWeightScale)));
-        Groups(rule, row);
-        Steps(rule, row);
-        if (rule.hasDialog) {
-          data_.dialog.push_back(
-              {row.fields[1], static_cast<int16_t>(std::lround(rule.dialog * kWeightScale)), "dialog"});
-        }
-      } else {
-        DefaultGroups({static_cast<int>(r.left), static_cast<int>(r.right)}, row);
-      }
+      CheckAgreementTargets(plan, piece, agreeTargets, defined);
+      AddSemanticOperations(plan, p, piece);
       piece.rule.row = static_cast<uint16_t>(rows_.size() + 1);
-      rows_.push_back(row);
-      previousTag = r.mother;
+      rows_.push_back(PieceRow(plan, p, piece));
+      previousTag = piece.rule.mother;
       pieces_.push_back(piece);
     }
   }
@@ -366,6 +169,292 @@ class Generator {
   }
 
  private:
+  // A rule on its way to pieces: its daughter count, its pieces, and what the left part of each
+  // intermediate carries (the groups, and the daughter whose semantic records it holds).
+  struct RulePlan {
+    explicit RulePlan(const RuleSpec& spec)
+        : rule(spec),
+          n(static_cast<int>(spec.daughters.size())),
+          pieces(std::max(1, n - 1)),
+          unary(n == 1),
+          head(spec.line->tokens[0]),
+          carried(pieces),
+          records(pieces, -1) {}
+
+    const RuleSpec& rule;
+    const int n;
+    const int pieces;
+    const bool unary;
+    const Token& head;
+    std::vector<std::vector<Carried>> carried;
+    std::vector<int> records;
+  };
+
+  // What each later piece needs from its left part. A group or the records of daughter d that
+  // piece q reads from its left part are carried by every intermediate from the one d joins up to
+  // the one below q. Agreements sit in the piece that joins their right daughter. False when an
+  // intermediate would carry more than three groups.
+  bool PlanCarrying(RulePlan& plan) {
+    const RuleSpec& rule = plan.rule;
+    const int pieces = plan.pieces;
+    auto needGroup = [&](int q, Carried c) {
+      for (int p = std::max(c.daughter - 1, 0); p < q && p < pieces - 1; ++p) {
+        if (std::find(plan.carried[p].begin(), plan.carried[p].end(), c) == plan.carried[p].end())
+          plan.carried[p].push_back(c);
+      }
+    };
+    auto needRecord = [&](int q, int daughter, const Token& at) {
+      for (int p = std::max(daughter - 1, 0); p < q && p < pieces - 1; ++p) {
+        if (plan.records[p] >= 0 && plan.records[p] != daughter) {
+          diag_.Error(*rule.line, at, "an intermediate of this rule would carry the records of two daughters");
+          return;
+        }
+        plan.records[p] = daughter;
+      }
+    };
+    for (const AgreeSpec& a : rule.agrees) needGroup(a.right - 1, {a.left, a.leftSet});
+    for (const UpSpec& up : rule.ups) {
+      if (up.daughter >= 0 && up.daughter < plan.n - 1) needGroup(pieces - 1, {up.daughter, up.set});
+    }
+    for (const SemSpec& s : rule.sems) {
+      if (s.source == 1) needRecord(s.right - 1, s.left, plan.head);
+      if (s.source == 2 && s.copied < plan.n - 1) needRecord(pieces - 1, s.copied, plan.head);
+    }
+    for (int p = 0; p + 1 < pieces; ++p) {
+      if (plan.carried[p].size() > 3) {
+        diag_.Error(*rule.line, plan.head, "an intermediate of this rule would carry more than three feature groups");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The right daughter piece p joins (the only daughter of a unary rule).
+  static const DaughterSpec& RightDaughter(const RulePlan& plan, int p) {
+    return plan.rule.daughters[std::min(p + 1, plan.n - 1)];
+  }
+  // The group layouts of piece p's left part and right daughter.
+  std::vector<int> LeftLayout(const RulePlan& plan, int p) const {
+    return p == 0 ? GroupLayout(plan.rule.daughters[0].tag) : Sets(plan.carried[p - 1]);
+  }
+  std::vector<int> RightLayout(const RulePlan& plan, int p) const {
+    return plan.unary ? std::vector<int>{0, 0, 0} : GroupLayout(RightDaughter(plan, p).tag);
+  }
+
+  // Piece p's tags, keys, flags and mother: the rule's mother on the top piece, a new
+  // intermediate category below it. False when the intermediate categories run out.
+  bool FramePiece(const RulePlan& plan, int p, int previousTag, Piece& piece) {
+    const RuleSpec& rule = plan.rule;
+    piece.spec = &rule;
+    piece.order = static_cast<int>(pieces_.size());
+    piece.pieceNumber = p + 1;
+    piece.top = p == plan.pieces - 1;
+    GrammarRule& r = piece.rule;
+    const DaughterSpec& right = RightDaughter(plan, p);
+    if (p == 0) {
+      r.left = static_cast<uint16_t>(rule.daughters[0].tag);
+      piece.leftKey = rule.daughters[0].tag * 2 + (rule.daughters[0].marked ? 1 : 0);
+    } else {
+      r.left = static_cast<uint16_t>(previousTag);
+      piece.leftKey = previousTag * 2;
+    }
+    if (!plan.unary) {
+      r.right = static_cast<uint16_t>(right.tag);
+      piece.rightKey = right.tag * 2 + (right.marked ? 1 : 0);
+    }
+    if (piece.top) {
+      r.mother = static_cast<uint16_t>(rule.mother);
+      if (rule.marked) r.flags |= GrammarRule::kMarkedMother;
+      if (rule.capseq) r.flags |= GrammarRule::kCapSeq;
+      if (rule.hasDialog) r.flags |= GrammarRule::kDialog;
+      if (rule.lexRight) r.flags |= GrammarRule::kRightLexical;
+    } else {
+      if (nextIntermediate_ > 65535) {
+        diag_.Error(*rule.line, plan.head, "too many intermediate categories");
+        return false;
+      }
+      r.mother = static_cast<uint16_t>(nextIntermediate_++);
+    }
+    if (p == 0 && rule.lexLeft) r.flags |= GrammarRule::kLeftLexical;
+    r.minStart = static_cast<uint8_t>(rule.minStart);
+    r.balanceWeight = rule.balance;
+    return true;
+  }
+
+  // The conditions on the daughters piece p joins.
+  void AddDaughterConditions(const RulePlan& plan, int p, Piece& piece) {
+    const RuleSpec& rule = plan.rule;
+    for (const GroupSpec& need : rule.needs) {
+      const bool isLeft = p == 0 && need.daughter == 0;
+      const bool isRight = !plan.unary && need.daughter == p + 1;
+      if (!isLeft && !isRight) continue;
+      const int slot = SlotOf(GroupLayout(rule.daughters[need.daughter].tag), need.set);
+      if (slot < 0) {
+        diag_.Error(*rule.line, plan.head,
+                    std::string(GrammarCodeName(rule.daughters[need.daughter].tag)) + " has no " +
+                        FeatureSetName(need.set) + " group to test");
+        continue;
+      }
+      (isLeft ? piece.rule.leftCondition : piece.rule.rightCondition)[slot] = Constraint(need.set, need.conditions);
+    }
+  }
+
+  // The agreement operations of piece p; returns the left slots they write.
+  std::vector<int> AddAgreements(const RulePlan& plan, int p, Piece& piece) {
+    const RuleSpec& rule = plan.rule;
+    const std::vector<int> leftLayout = LeftLayout(plan, p);
+    const std::vector<int> rightLayout = RightLayout(plan, p);
+    std::vector<int> agreeTargets;
+    for (const AgreeSpec& a : rule.agrees) {
+      if (a.right != p + 1 || plan.unary) continue;
+      const int leftSlot =
+          p == 0 ? SlotOf(leftLayout, a.leftSet) : CarriedSlot(plan.carried[p - 1], {a.left, a.leftSet});
+      const int rightSlot = SlotOf(rightLayout, a.rightSet);
+      if (leftSlot < 0 || rightSlot < 0) {
+        diag_.Error(*rule.line, plan.head,
+                    std::string("the agreement reads a group that ") +
+                        GrammarCodeName(rule.daughters[leftSlot < 0 ? a.left : a.right].tag) + " does not have");
+        continue;
+      }
+      piece.ops.push_back(static_cast<uint16_t>((1 << 12) | (1 << 7) | (leftSlot << 5) | rightSlot));
+      piece.ops.push_back(static_cast<uint16_t>(features_.Feature(a.leftSet, a.leftFeature).start));
+      piece.ops.push_back(static_cast<uint16_t>(features_.Feature(a.rightSet, a.rightFeature).start));
+      agreeTargets.push_back(leftSlot);
+    }
+    return agreeTargets;
+  }
+
+  // The top piece's mother groups: templates, and copies from the daughters in slot order.
+  void AddMotherGroups(const RulePlan& plan, int p, Piece& piece, std::set<int>& defined) {
+    const RuleSpec& rule = plan.rule;
+    const std::vector<int> leftLayout = LeftLayout(plan, p);
+    const std::vector<int> rightLayout = RightLayout(plan, p);
+    const std::vector<int> motherLayout = GroupLayout(rule.mother);
+    std::vector<std::pair<int, uint16_t>> copies;
+    for (const UpSpec& up : rule.ups) {
+      const int slot = SlotOf(motherLayout, up.set);
+      if (slot < 0) {
+        diag_.Error(*rule.line, plan.head,
+                    std::string(GrammarCodeName(rule.mother)) + " has no " + FeatureSetName(up.set) + " group");
+        continue;
+      }
+      defined.insert(slot);
+      if (up.daughter < 0) {
+        piece.rule.templates[slot] = Constraint(up.set, up.conditions);
+        continue;
+      }
+      const bool fromRight = !plan.unary && up.daughter == plan.n - 1;
+      const int source = fromRight ? SlotOf(rightLayout, up.set)
+                         : p == 0  ? SlotOf(leftLayout, up.set)
+                                   : CarriedSlot(plan.carried[p - 1], {up.daughter, up.set});
+      if (source < 0) {
+        diag_.Error(*rule.line, plan.head,
+                    std::string(GrammarCodeName(rule.daughters[up.daughter].tag)) + " has no " +
+                        FeatureSetName(up.set) + " group");
+        continue;
+      }
+      copies.push_back({slot, static_cast<uint16_t>(((fromRight ? 3 : 2) << 12) | (slot << 5) | source)});
+    }
+    std::sort(copies.begin(), copies.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (const auto& copy : copies) piece.ops.push_back(copy.second);
+  }
+
+  // An intermediate's groups: copies of what its left part carries on.
+  void AddCarriedGroups(const RulePlan& plan, int p, Piece& piece, std::set<int>& defined) {
+    const RuleSpec& rule = plan.rule;
+    const std::vector<int> leftLayout = LeftLayout(plan, p);
+    const std::vector<int> rightLayout = RightLayout(plan, p);
+    for (size_t slot = 0; slot < plan.carried[p].size(); ++slot) {
+      const Carried& c = plan.carried[p][slot];
+      const bool fromRight = c.daughter == p + 1;
+      const int source = fromRight ? SlotOf(rightLayout, c.set)
+                         : p == 0  ? SlotOf(leftLayout, c.set)
+                                   : CarriedSlot(plan.carried[p - 1], c);
+      if (source < 0) {
+        diag_.Error(*rule.line, plan.head,
+                    std::string(GrammarCodeName(rule.daughters[c.daughter].tag)) + " has no " + FeatureSetName(c.set) +
+                        " group");
+        continue;
+      }
+      piece.ops.push_back(static_cast<uint16_t>(((fromRight ? 3 : 2) << 12) | (slot << 5) | source));
+      defined.insert(static_cast<int>(slot));
+    }
+  }
+
+  // An intermediate may keep an agreement's result as an extra group; a real mother's groups are
+  // what later rules test, so each must be defined.
+  void CheckAgreementTargets(const RulePlan& plan, const Piece& piece, const std::vector<int>& agreeTargets,
+                             const std::set<int>& defined) {
+    for (int target : agreeTargets) {
+      if (piece.top && !defined.count(target)) {
+        diag_.Error(*plan.rule.line, plan.head,
+                    "the agreement leaves group " + std::to_string(target + 1) +
+                        " of the mother undefined; give the mother that group with up");
+      }
+    }
+  }
+
+  // The semantic operations of piece p: checks against the right daughter, the top piece's record
+  // copies, targets and marks, and an intermediate's copy of the records it carries.
+  void AddSemanticOperations(const RulePlan& plan, int p, Piece& piece) {
+    const RuleSpec& rule = plan.rule;
+    const int leftRecords = p == 0 ? 0 : plan.records[p - 1];
+    for (const SemSpec& s : rule.sems) {
+      if (s.source == 1) {
+        if (plan.unary || s.right != p + 1) continue;
+        if (s.left != leftRecords) {
+          diag_.Error(*rule.line, plan.head, "the records of an earlier daughter are not carried to this check");
+          continue;
+        }
+        piece.ops.push_back(static_cast<uint16_t>((1 << 12) | (s.kind << 7) | (s.leftRecord << 5) | s.rightRecord));
+      } else if (piece.top) {
+        if (s.source == 2) {
+          const bool fromRight = !plan.unary && s.copied == plan.n - 1;
+          for (int k = 0; k < 4; ++k) {
+            piece.ops.push_back(static_cast<uint16_t>(((fromRight ? 3 : 2) << 12) | (4 << 7) | (k << 5) | k));
+          }
+        } else if (s.source == 4) {
+          piece.ops.push_back(static_cast<uint16_t>((4 << 12) | (4 << 7) | (s.target << 5)));
+        } else {
+          piece.ops.push_back(static_cast<uint16_t>((5 << 12) | (s.kind << 7)));
+          if (s.kind == 11) {
+            piece.textAt.push_back(piece.ops.size());
+            piece.texts.push_back(s.text);
+            piece.ops.push_back(0);
+          }
+        }
+      }
+    }
+    if (!piece.top && plan.records[p] >= 0) {
+      const bool fromRight = plan.records[p] == p + 1;
+      for (int k = 0; k < 4; ++k) {
+        piece.ops.push_back(static_cast<uint16_t>(((fromRight ? 3 : 2) << 12) | (4 << 7) | (k << 5) | k));
+      }
+    }
+  }
+
+  // Piece p's row: line, piece number, and on the top piece the weight, generation groups,
+  // conversion steps and dialog weight; an intermediate gets its daughters' default groups.
+  GrammarRow PieceRow(const RulePlan& plan, int p, const Piece& piece) {
+    const RuleSpec& rule = plan.rule;
+    GrammarRow row;
+    if (rule.line->globalLine > 65535) diag_.Error(*rule.line, plan.head, "grammar line above 65535");
+    row.fields[1] = static_cast<uint16_t>(rule.line->globalLine);
+    row.fields[4] = static_cast<uint16_t>(p + 1);
+    if (piece.top) {
+      row.fields[2] = static_cast<uint16_t>(static_cast<int16_t>(std::lround(rule.weight * kWeightScale)));
+      Groups(rule, row);
+      Steps(rule, row);
+      if (rule.hasDialog) {
+        data_.dialog.push_back(
+            {row.fields[1], static_cast<int16_t>(std::lround(rule.dialog * kWeightScale)), "dialog"});
+      }
+    } else {
+      DefaultGroups({static_cast<int>(piece.rule.left), static_cast<int>(piece.rule.right)}, row);
+    }
+    return row;
+  }
+
   static std::vector<int> Sets(const std::vector<Carried>& carried) {
     std::vector<int> sets(3, 0);
     for (size_t i = 0; i < carried.size() && i < 3; ++i) sets[i] = carried[i].set;

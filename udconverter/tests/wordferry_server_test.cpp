@@ -152,19 +152,29 @@ class Progress : public zr::ComObject<zr::DualImpl<ISimpleTranslationProgress>> 
 
 class Reports : public zr::ComObject<zr::DualImpl<ITranslationError>> {
  public:
-  HRESULT LogError(LONG, LONG code, VARIANT, VARIANT, VARIANT, VARIANT, BSTR) override {
+  HRESULT LogError(LONG, LONG code, VARIANT, VARIANT reason, VARIANT, VARIANT, BSTR) override {
     std::lock_guard hold(lock_);
     codes_.push_back(code);
+    reasons_.push_back(V_VT(&reason) == VT_BSTR ? zr::BstrText(V_BSTR(&reason)) : u"");
     return S_OK;
   }
   int Count(LONG code) {
     std::lock_guard hold(lock_);
     return static_cast<int>(std::count(codes_.begin(), codes_.end(), code));
   }
+  // The reason texts of the reports with this code, in order.
+  std::vector<std::u16string> Reasons(LONG code) {
+    std::lock_guard hold(lock_);
+    std::vector<std::u16string> found;
+    for (size_t i = 0; i < codes_.size(); ++i)
+      if (codes_[i] == code) found.push_back(reasons_[i]);
+    return found;
+  }
 
  private:
   std::mutex lock_;
   std::vector<LONG> codes_;
+  std::vector<std::u16string> reasons_;
 };
 
 class WordferryServerTest : public VerbatrixServerTest {
@@ -296,6 +306,12 @@ TEST_F(WordferryServerTest, RefusedRunsCreateNothingAndLeaveTheInputAlone) {
   }
   EXPECT_FALSE(std::filesystem::exists(new_));
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/new.txt"));
+  // Why the input did not open reaches the caller's error interface.
+  auto unopened = MakeObject<Reports>();
+  EXPECT_EQ(Convert(dir_ + "/missing.zru", new_, unopened.Get()), E_FAIL);
+  const std::vector<std::u16string> reasons = unopened->Reasons(kOldDictionaryUnopened);
+  ASSERT_EQ(reasons.size(), 1u);
+  EXPECT_FALSE(reasons[0].empty());
   // A dictionary the engine works with is not replaced either.
   const std::string inUse = dir_ + "/in-use.zruej";
   old_format::WriteDictionary(inUse, {EveryGrammarClass()[0]});

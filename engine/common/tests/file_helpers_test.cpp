@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,6 +184,36 @@ TEST(DictionaryHandles, CopiesOnSeveralThreadsKeepTheCountExact) {
   EXPECT_EQ(dictionary.Rep()->ReferenceCount(), 1);
 }
 
+// Copies of one iterator made, walked and dropped on eight threads at once: they share its
+// representation through an atomic count, each clones before it moves, and the original stays
+// where it was. (The ThreadSanitizer build, -DZR_SANITIZE=thread, sees any race on the count.)
+TEST(ForwardIterators, CopiesOnEightThreadsAtOnceShareOneRepresentation) {
+  Dictionary_EX dictionary;
+  dictionary.CreateTemporary();
+  for (const char* word : {"amber", "basalt", "cinder"}) dictionary.AddEntry(word);
+  const BidirectionalIterator<Entry_EX> shared = dictionary.Begin();
+  constexpr int kThreads = 8, kCopies = 2000;
+  std::atomic<bool> go{false};
+  std::vector<int> fullWalks(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      while (!go.load()) std::this_thread::yield();
+      for (int i = 0; i < kCopies; ++i) {
+        BidirectionalIterator<Entry_EX> copy = shared;
+        int walked = 0;
+        for (; !copy.AtEnd(); copy.Advance()) ++walked;
+        fullWalks[t] += walked == 3;
+      }
+    });
+  }
+  go = true;
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(fullWalks, std::vector<int>(kThreads, kCopies));
+  EXPECT_EQ(shared.ShareCount(), 1);
+  EXPECT_EQ(shared.Current().GetHeadword(), std::string("amber"));
+}
+
 TEST(ForwardIterators, AdvancingACopyLeavesTheOriginalInPlace) {
   ForwardIterator<int> original = ListOf({1, 2, 3});
   ForwardIterator<int> copy = original;
@@ -204,7 +235,7 @@ TEST(ForwardIterators, CloneAndTakeLeaveTheHandleUnique) {
   EXPECT_EQ(copy.ShareCount(), 1);
   EXPECT_TRUE(copy.IsEqual(original));  // same kind, same position
   ForwardIterator<int> other = original;
-  other.Take(new SingleEltForwardIteratorRep_<int>(42));
+  other.Take(std::make_unique<SingleEltForwardIteratorRep_<int>>(42));
   EXPECT_EQ(original.ShareCount(), 1);
   EXPECT_EQ(Drain(other), (std::vector<int>{42}));
 }

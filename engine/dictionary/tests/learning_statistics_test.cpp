@@ -283,7 +283,7 @@ TEST_F(LearningStatisticsTest, AFailedWriteIsReportedAndTheWeightsAreKept) {
   }
   ASSERT_EQ(sink.reports.size(), 1u);
   EXPECT_EQ(sink.reports[0].problem, LearningFileProblem::kNotSaved);
-  EXPECT_EQ(sink.reports[0].errnoCode, 28);
+  EXPECT_EQ(sink.reports[0].errnoCode, ENOSPC);
   EXPECT_EQ(sink.reports[0].fileName, "/dev/full");
 
   auto again = StatsFile::Obtain("/dev/full", &sink);

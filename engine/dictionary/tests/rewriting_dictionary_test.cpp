@@ -216,7 +216,7 @@ class LoggingRules : public RuleSet<Entry_EX>::RuleSetRep_ {
       log_->push_back("accept " + name_);
       return texts.empty() || texts.front() != refused_;
     }
-    Acceptor* Clone() const override { return new Acceptor(*this); }
+    Owner Clone() const override { return std::make_unique<Acceptor>(*this); }
     void NoteAccepted() override { log_->push_back("note " + name_); }
 
    private:
@@ -236,7 +236,7 @@ class LoggingRules : public RuleSet<Entry_EX>::RuleSetRep_ {
     }
     return CandidateList(std::move(out));
   }
-  LoggingRules* Clone() const override { return new LoggingRules(*this); }
+  Owner Clone() const override { return std::make_unique<LoggingRules>(*this); }
 
  private:
   std::string name_;

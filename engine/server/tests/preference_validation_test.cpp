@@ -11,7 +11,7 @@
 #include "engine/server/preference_failures.h"
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/text/user_canceled_exception.h"
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 

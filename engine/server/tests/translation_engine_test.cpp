@@ -378,7 +378,9 @@ TEST(AlternateWordFailures, EachMethodGroupAnswersItsOwnTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(answer(c.fail, &InflectionFailure), c.oneWord);
-    EXPECT_EQ(answer(c.fail, &ThrownResultOrFail), c.others);
+    EXPECT_EQ(answer(
+                  c.fail, +[] { return zr::CaughtComResult(E_FAIL, E_FAIL); }),
+              c.others);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 #include "engine/userdict/multi_stream_file.h"
 #include "engine/userdict/tests/entry_fixtures.h"
 #include "platform/kernel/tests/temp_folder.h"

@@ -35,6 +35,12 @@ TEST(CaughtComResult, EachExceptionGivesItsResult) {
     EXPECT_EQ(Answer(c.body), c.expected);
   }
   EXPECT_EQ(Answer([] { throw std::logic_error("bug"); }, E_UNEXPECTED), E_UNEXPECTED);
+  // An entry point that names no failure of its own answers exhausted memory as any other.
+  try {
+    throw std::bad_alloc();
+  } catch (...) {
+    EXPECT_EQ(zr::CaughtComResult(E_FAIL, E_FAIL), E_FAIL);
+  }
 }
 
 TEST(ComError, SuccessPassesAndTheMessageSaysTheResultWhenNoneIsGiven) {

@@ -1,5 +1,5 @@
 // File exception records and the errno-to-exception rule.
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 
 #include <cerrno>
 #include <cstring>

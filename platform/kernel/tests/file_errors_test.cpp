@@ -1,5 +1,5 @@
 // Tests of the file exception family: name shortening and the errno rule.
-#include "engine/common/file_errors.h"
+#include "platform/kernel/file_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ TEST(FileExceptionTest, KeepsNamesUpTo260CharactersAndShortensLongerOnes) {
   };
   for (const Case& c : cases) {
     std::string name(c.length, 'a');
-    FileException error(name.c_str(), 5, 99);
+    FileException error(name.c_str(), EIO, 99);
     EXPECT_EQ(std::string(error.fileName), c.expected) << c.length;
-    EXPECT_EQ(error.errnoCode, 5);
+    EXPECT_EQ(error.errnoCode, EIO);
   }
   EXPECT_EQ(std::string(FileException(nullptr).fileName), "");
   EXPECT_EQ(FileException("x").errnoCode, 0);
@@ -38,7 +38,7 @@ TEST(FileExceptionTest, AHandlerMayRenameAndRethrowTheSameRecord) {
     }
   } catch (const FileAccessDenied& error) {
     EXPECT_STREQ(error.fileName, "/full/path/short");
-    EXPECT_EQ(error.errnoCode, 13);
+    EXPECT_EQ(error.errnoCode, EACCES);
   }
 }
 
@@ -67,8 +67,8 @@ TEST(ThrowFileErrorFromErrnoTest, PicksTheClassOfTheErrno) {
   struct Case {
     int errnoValue;
     const char* kind;
-  } cases[] = {{13, "FileAccessDenied"}, {24, "TooManyFilesOpened"}, {28, "FileNoSpaceError"},
-               {2, "FileException"},     {17, "FileException"},      {0, "FileException"}};
+  } cases[] = {{EACCES, "FileAccessDenied"}, {EMFILE, "TooManyFilesOpened"}, {ENOSPC, "FileNoSpaceError"},
+               {ENOENT, "FileException"},    {EEXIST, "FileException"},      {0, "FileException"}};
   for (const Case& c : cases) {
     int32_t code = -1;
     EXPECT_EQ(CaughtAs(c.errnoValue, &code), c.kind) << c.errnoValue;

@@ -1,7 +1,8 @@
-// The one exception family of every file the engine reads or writes itself, and the rule that
-// turns a C-runtime error number into its member.
+// The one exception family of every file the system reads or writes itself (engine and front
+// ends alike), and the rule that turns a C-runtime error number into its member.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,22 +26,22 @@ class FileException {
   char fileName[kMaxNameLength + 1];
 };
 
-// errno 13.
+// EACCES.
 class FileAccessDenied : public FileException {
  public:
-  explicit FileAccessDenied(const char* name) : FileException(name, 13, 0) {}
+  explicit FileAccessDenied(const char* name) : FileException(name, EACCES, 0) {}
 };
 
-// errno 24: no descriptor or stream was free.
+// EMFILE: no descriptor or stream was free.
 class TooManyFilesOpened : public FileException {
  public:
-  explicit TooManyFilesOpened(const char* name) : FileException(name, 24, 0) {}
+  explicit TooManyFilesOpened(const char* name) : FileException(name, EMFILE, 0) {}
 };
 
-// errno 28: a write found the disk full (or came back short).
+// ENOSPC: a write found the disk full (or came back short).
 class FileNoSpaceError : public FileException {
  public:
-  explicit FileNoSpaceError(const char* name) : FileException(name, 28, 112) {}
+  explicit FileNoSpaceError(const char* name) : FileException(name, ENOSPC, 0) {}
 };
 
 // A file that must exist does not.
@@ -61,7 +62,7 @@ class UDEntryBadFormatException : public FileException {
   using FileException::FileException;
 };
 
-// Throws, for `name`, the member of the family that matches the current errno: 13
-// FileAccessDenied, 24 TooManyFilesOpened, 28 FileNoSpaceError, any other value a plain
+// Throws, for `name`, the member of the family that matches the current errno: EACCES
+// FileAccessDenied, EMFILE TooManyFilesOpened, ENOSPC FileNoSpaceError, any other value a plain
 // FileException carrying it.
 [[noreturn]] void ThrowFileErrorFromErrno(const char* name);
