@@ -74,6 +74,7 @@ void EtoJAltTranslator::PrepareAlternatives() {
   } catch (const LockAttemptFailed&) {
     throw;
   } catch (...) {
+    NoteSwallowedFailure("analysing a sentence's alternatives");
     alternativeCount_ = 0;
   }
 }
@@ -119,6 +120,7 @@ void EtoJAltTranslator::TranslateNextSentence() {
     } catch (const LockAttemptFailed&) {
       throw;
     } catch (...) {
+      NoteSwallowedFailure("rendering an alternative");
       rendered = false;
     }
     // A reading that renders like an earlier one is passed over.
