@@ -3,11 +3,12 @@
 
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/parser/reading_fields.h"
+#include "engine/text/carried_characters.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
 
-std::string Utf8(const std::string& sjis) { return zr::Utf16ToUtf8(zr::ToUtf16(sjis, 932)); }
+std::string Utf8(const std::string& sjis) { return zr::Utf16ToUtf8(zr::FromCarryingSJIS(sjis)); }
 
 void PrintFlags(std::ostream& out, const char* name, unsigned value) {
   if (!value) return;
