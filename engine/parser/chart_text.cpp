@@ -45,8 +45,8 @@ void PrintChart(const SentenceContext& context, std::ostream& out) {
         FinePOS_EX reading = chart.ChartFinePOS(cell.entries[i]);
         GrammarStrings strings = GetPostpositions(reading);
         out << "    " << zr::GrammarCodeName(reading.GetGrammarCode()) << " dict " << DictionaryIDOf(reading)
-            << " kind " << GetKindCode(reading) << " \"" << reading.GetEntry().GetHeadword() << "\" ft \"" << strings[0]
-            << "\" \"" << strings[1] << "\" \"" << strings[2] << '"';
+            << " kind " << GetKindCode(reading) << " \"" << Utf8(reading.GetEntry().GetHeadword()) << "\" ft \""
+            << strings[0] << "\" \"" << strings[1] << "\" \"" << strings[2] << '"';
         PrintFlags(out, "entry", cell.entries[i].entryFlags);
         out << " ->";
         for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd(); it.Advance())
