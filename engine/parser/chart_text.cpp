@@ -3,11 +3,12 @@
 
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/parser/reading_fields.h"
+#include "engine/text/carried_characters.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
 
-std::string Utf8(const std::string& sjis) { return zr::Utf16ToUtf8(zr::ToUtf16(sjis, 932)); }
+std::string Utf8(const std::string& sjis) { return zr::Utf16ToUtf8(zr::FromCarryingSJIS(sjis)); }
 
 void PrintFlags(std::ostream& out, const char* name, unsigned value) {
   if (!value) return;
@@ -44,8 +45,8 @@ void PrintChart(const SentenceContext& context, std::ostream& out) {
         FinePOS_EX reading = chart.ChartFinePOS(cell.entries[i]);
         GrammarStrings strings = GetPostpositions(reading);
         out << "    " << zr::GrammarCodeName(reading.GetGrammarCode()) << " dict " << DictionaryIDOf(reading)
-            << " kind " << GetKindCode(reading) << " \"" << reading.GetEntry().GetHeadword() << "\" ft \"" << strings[0]
-            << "\" \"" << strings[1] << "\" \"" << strings[2] << '"';
+            << " kind " << GetKindCode(reading) << " \"" << Utf8(reading.GetEntry().GetHeadword()) << "\" ft \""
+            << strings[0] << "\" \"" << strings[1] << "\" \"" << strings[2] << '"';
         PrintFlags(out, "entry", cell.entries[i].entryFlags);
         out << " ->";
         for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd(); it.Advance())

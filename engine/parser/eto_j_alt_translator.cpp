@@ -115,6 +115,7 @@ void EtoJAltTranslator::TranslateNextSentence() {
     } catch (const LockAttemptFailed&) {
       throw;
     } catch (...) {
+      NoteSwallowedFailure("rendering an alternative");
       rendered = false;
     }
     // A reading that renders like an earlier one is passed over.

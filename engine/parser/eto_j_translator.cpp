@@ -10,15 +10,14 @@
 #include "engine/parser/parse_tree_builder.h"
 #include "engine/parser/pos_ranges.h"
 #include "engine/stream/token_text_table.h"
+#include "engine/text/carried_characters.h"
 #include "engine/text/pos_tags.h"
 #include "engine/text/token_preparer.h"
+#include "engine/text/user_canceled_exception.h"
 #include "platform/kernel/code_pages.h"
 
 size_t WideLength(const std::string& text, size_t byteCount) {
-  std::string_view part(text.data(), std::min(byteCount, text.size()));
-  std::u16string wide = zr::ToUtf16(part, 932);
-  if (wide.empty() && !part.empty()) wide = zr::ToUtf16(part, GetACP());
-  return wide.size();
+  return zr::FromCarryingSJIS(std::string_view(text.data(), std::min(byteCount, text.size()))).size();
 }
 
 namespace {
@@ -80,6 +79,7 @@ bool EtoJTranslator::AnalyzeNextSentence(SentenceContext& context, const Diction
     } catch (const LockAttemptFailed&) {
       throw;
     } catch (...) {
+      NoteSwallowedFailure("preparing a sentence");
       prepared = false;
     }
   }
@@ -183,6 +183,7 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<TokenValue>& outTokens,
   } catch (const LockAttemptFailed&) {
     throw;
   } catch (...) {
+    NoteSwallowedFailure("the translation memory");
     return false;
   }
   return AttemptWithRetry([&](int) { return TranslateOneSentence(outTokens, wordRecords, sentence); });
@@ -205,6 +206,7 @@ bool EtoJTranslator::AttemptWithRetry(const std::function<bool(int attempt)>& at
   } catch (const HitLimitException&) {
     done = false;
   } catch (...) {
+    NoteSwallowedFailure("analysing a sentence");
     restore();
     return false;
   }
@@ -218,7 +220,10 @@ bool EtoJTranslator::AttemptWithRetry(const std::function<bool(int attempt)>& at
   } catch (const LockAttemptFailed&) {
     restore();
     throw;
+  } catch (const HitLimitException&) {
+    done = false;
   } catch (...) {
+    NoteSwallowedFailure("analysing a sentence again");
     done = false;
   }
   restore();
@@ -401,7 +406,27 @@ bool EtoJTranslator::TranslateSentence(std::vector<TokenValue>& outTokens, std::
   } catch (const LockAttemptFailed&) {
     throw;
   } catch (...) {
+    NoteSwallowedFailure("translating a sentence");
     return false;
+  }
+}
+
+void EtoJTranslator::NoteSwallowedFailure(const char* step) {
+  std::string what = "an unknown failure";
+  try {
+    throw;
+  } catch (const UserCanceledException&) {
+    return;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  ++swallowedFailures_;
+  if (!failureReporter_) return;
+  try {
+    failureReporter_(std::string(step) + ": " + what);
+  } catch (...) {
+    // The report is a by-product: a reporter that fails leaves the sentence as it was.
   }
 }
 
@@ -413,7 +438,7 @@ bool EtoJTranslator::RenderReading(std::vector<TokenValue>& outTokens, std::vect
   generator_->Generate(context, tree.get());
   std::string text;
   zr::RenderJapaneseText(text, tree.get(), context.properNounMode, context.tokenRecords, context.showArts != 0);
-  target = zr::ToUtf16(text, 932);
+  target = zr::FromCarryingSJIS(text);
   if (target.empty() || IsAllWhiteSpace(target)) return false;
   LocateChoiceSpan(context, *tree, text);
   // Alignments count Shift-JIS bytes; the output words count UTF-16 units.

@@ -62,6 +62,12 @@ class EtoJTranslator : public Filter {
   void SetSentenceGenerator(const SentenceGenerator* generator) { generator_ = generator; }
   const SentenceGenerator* Generator() const { return generator_; }
 
+  // A sentence whose analysis fails in an unforeseen way still goes on in English; the failure is
+  // counted and handed to the reporter (when one is set) as a text naming the step and the cause.
+  using FailureReporter = std::function<void(const std::string& what)>;
+  void SetFailureReporter(FailureReporter reporter) { failureReporter_ = std::move(reporter); }
+  uint32_t SwallowedFailureCount() const { return swallowedFailures_; }
+
   const std::vector<Dictionary_EX>& Dictionaries() const { return dictionaries_; }
   const TranslatorSettings& Settings() const { return settings_; }
   bool ScanOnly() const { return scanOnly_; }
@@ -144,6 +150,10 @@ class EtoJTranslator : public Filter {
   void FlushUnknownWords(const std::vector<TokenValue>& sentence);
   void StoreWordAlignment(TokenValue endToken, const std::vector<SentenceWordRecord>& records);
 
+  // Counts and reports the failure being handled (called inside a catch); a cancelled
+  // translation is no failure.
+  void NoteSwallowedFailure(const char* step);
+
   std::vector<PosSpan> posSpans_;
   TranslationMemory* translationMemory_;
 
@@ -173,4 +183,6 @@ class EtoJTranslator : public Filter {
   std::vector<Dictionary_EX> dictionaries_;
   TranslatorSettings settings_;
   Bits96 carriedFields_{};
+  FailureReporter failureReporter_;
+  uint32_t swallowedFailures_ = 0;
 };

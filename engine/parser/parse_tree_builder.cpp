@@ -8,6 +8,7 @@
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/parser/grammar_tables.h"
 #include "engine/parser/lexical_lookup.h"
+#include "engine/text/carried_characters.h"
 #include "engine/text/fine_pos_categories.h"
 #include "engine/text/pos_tag_classes.h"
 #include "platform/kernel/code_pages.h"
@@ -87,7 +88,7 @@ ParseGraphNode* MakeNode(const SentenceContext& context, const ChartNode& chartN
   } else if ((chartNode.flags & kNodeSourceWords) && chartNode.spanEnd < context.tokenRecords.size()) {
     std::u16string braced = context.BracedSourceText(context.tokenRecords[chartNode.spanStart].token,
                                                      context.tokenRecords[chartNode.spanEnd].token);
-    node->text = zr::FromUtf16(braced, 932);
+    node->text = zr::CarryingSJIS(braced);
     node->textKind = kNounKind;
   }
   node->features = chartNode.records;
@@ -233,7 +234,7 @@ std::string ParseTreeText(const ParseGraphNode* root) {
       steps.push_back({node->firstChild, false});
     } else {
       out += name;
-      if (!node->text.empty()) out += ':' + zr::Utf16ToUtf8(zr::ToUtf16(node->text, 932));
+      if (!node->text.empty()) out += ':' + zr::Utf16ToUtf8(zr::FromCarryingSJIS(node->text));
     }
   }
   return out;

@@ -11,6 +11,7 @@
 #include "engine/common/sjis_text.h"
 #include "engine/parser/lexical_lookup.h"
 #include "engine/parser/reading_fields.h"
+#include "engine/text/carried_characters.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -101,8 +102,8 @@ void LexicalLookup::AddTokenReading(int k, const Dictionary_EX& dictionary, cons
 }
 
 std::string LexicalLookup::BracedSourceTextSJIS(int first, int last) const {
-  return zr::FromUtf16(context_.BracedSourceText(context_.tokenRecords[first].token, context_.tokenRecords[last].token),
-                       932);
+  return zr::CarryingSJIS(
+      context_.BracedSourceText(context_.tokenRecords[first].token, context_.tokenRecords[last].token));
 }
 
 bool LexicalLookup::RecogniseInitialSequence(int k, const TokenRecord* next, const Dictionary_EX& dictionary) {

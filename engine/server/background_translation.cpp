@@ -160,7 +160,7 @@ class BackgroundTranslation::Job {
                                                     objects[kProgress].Get(), options, objects[kError].Get());
     else
       chain = std::make_unique<ZREJBTranslator>(preferences, objects[kSource].Get(), objects[kSink].Get(),
-                                                objects[kProgress].Get(), options);
+                                                objects[kProgress].Get(), options, objects[kError].Get());
     SetChain(chain.get());
     try {
       chain->RunChain();

@@ -15,7 +15,10 @@ std::u16string HTMLTagTranslator_EX::TranslateAttributeText(const std::u16string
   try {
     auto source = zr::MakeObject<MemoryTranslationSource>(text);
     auto sink = zr::MakeObject<MemoryTranslationSink>();
-    ZREJBTranslator chain(preferences_, source.Get(), sink.Get(), nullptr, options_);
+    // A value is a label, not running text: a reading in pieces shows no marks between them.
+    CorePrefs options = options_;
+    options.showGLOMs = 0;
+    ZREJBTranslator chain(preferences_, source.Get(), sink.Get(), nullptr, options);
     chain.Run();
     std::u16string translated = sink->Text();
     // The chain ends the text with the line end of its last sentence; the value had none.

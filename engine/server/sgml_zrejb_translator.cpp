@@ -7,7 +7,7 @@ SGMLZREJBTranslator::SGMLZREJBTranslator(const InProcessPreferences& preferences
                                          const std::vector<std::u16string>& startContext, IUnknown* source,
                                          IUnknown* sink, IUnknown* progress, const CorePrefs& prefs,
                                          IUnknown* errorObject, bool alternates)
-    : ZREJBTranslator(preferences, source, sink, progress, prefs),
+    : ZREJBTranslator(preferences, source, sink, progress, prefs, errorObject),
       schemeLocator_(preferences.IsHTML() ? HTMLSchemeLocator()
                                           : SGMLSchemeLocator(preferences.GetDecoded()->sgmlPublicDocTypeID)),
       errorObject_(errorObject),

@@ -9,6 +9,7 @@
 #include "engine/server/basic_translator.h"
 #include "engine/server/pos_retriever.h"
 #include "engine/server/in_process_preferences.h"
+#include "engine/server/translation_error_helper.h"
 #include "engine/text/producer_from_translation_source.h"
 #include "engine/text/terminal_consumer_from_sink.h"
 
@@ -18,10 +19,12 @@
 // GetProgress may come from others.
 class ZREJBTranslator : public BasicTranslator {
  public:
-  // `preferences` is not owned and must outlive the chain; `progress` may be null. Throws what
-  // the preferences accessors throw (FailureAlreadyReported after a reported loading failure).
+  // `preferences` is not owned and must outlive the chain; `progress` and `errorObject` may be
+  // null. A sentence whose analysis failed unforeseen goes on in English and is reported to
+  // `errorObject` as a warning (code 23). Throws what the preferences accessors throw
+  // (FailureAlreadyReported after a reported loading failure).
   ZREJBTranslator(const InProcessPreferences& preferences, IUnknown* source, IUnknown* sink, IUnknown* progress,
-                  const CorePrefs& prefs);
+                  const CorePrefs& prefs, IUnknown* errorObject = nullptr);
   ~ZREJBTranslator() override;
 
   // The next fill of the source and the next token of the terminal consumer raise
@@ -46,4 +49,5 @@ class ZREJBTranslator : public BasicTranslator {
   UnknownWordMap unknownWords_;
   TokenPosSpanStore posSpans_;
   EnglishSentenceEnder sentenceEnder_;
+  ITranslationErrorHelper errors_;
 };

@@ -9,7 +9,7 @@
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_text_table.h"
-#include "engine/common/sjis_strings.h"
+#include "engine/text/carried_characters.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ std::string TokenPreparer::TextOf(TokenValue token) const {
   const WCHAR* text = nullptr;
   size_t length = 0;
   if (texts_ == nullptr || !texts_->FindText(token, &text, &length)) return {};
-  return zr::WCharsToSJISString(std::u16string_view(text, length));
+  return zr::CarryingSJIS(std::u16string_view(text, length));
 }
 
 // Newline, Space, Tab, or a Word of white space only.

@@ -26,6 +26,7 @@
 #include "engine/generation/transfer_graph.h"
 #include "engine/parser/chart_parser.h"
 #include "engine/parser/chart_text.h"
+#include "engine/text/carried_characters.h"
 #include "engine/parser/conversion_code_pass.h"
 #include "engine/parser/hit_limit_exception.h"
 #include "engine/parser/linguistic_tables.h"
@@ -74,7 +75,7 @@ void TraceGeneration(const SentenceContext& context, const zr::JapaneseGenerator
 void PrintSentence(const SentenceContext& context) {
   std::cout << "sentence:";
   for (const TokenRecord& token : context.tokenRecords)
-    std::cout << ' ' << zr::Utf16ToUtf8(zr::ToUtf16(token.text, 932));
+    std::cout << ' ' << zr::Utf16ToUtf8(zr::FromCarryingSJIS(token.text));
   std::cout << '\n';
 }
 
@@ -113,7 +114,8 @@ bool TraceParse(SentenceContext& context, const TraceSettings& trace) {
 
 void ShowUnknownWords(const SentenceAnalysisChain& chain) {
   std::cout << "unknown words:";
-  for (const auto& [serial, word] : chain.UnknownWords()) std::cout << ' ' << zr::Utf16ToUtf8(zr::ToUtf16(word, 932));
+  for (const auto& [serial, word] : chain.UnknownWords())
+    std::cout << ' ' << zr::Utf16ToUtf8(zr::FromCarryingSJIS(word));
   std::cout << "\n\n";
 }
 

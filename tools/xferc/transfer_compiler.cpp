@@ -164,6 +164,17 @@ class Compiler {
                                ": warning: " + message);
   }
 
+  // A rule name names one rule: a second definition (often with other Japanese) would leave the
+  // choice between the two to the order of the files.
+  bool IsFirstDefinition(const RuleSpec& rule) {
+    auto [first, added] = definedAt_.emplace(rule.name, rule.where);
+    if (!added) {
+      Error(rule.where, "rule '" + rule.name + "' is already defined at " + first->second.file + ":" +
+                            std::to_string(first->second.line));
+    }
+    return added;
+  }
+
   void Parse(const SourceFile& file, std::vector<RuleSpec>& general, std::vector<RuleSpec>& number) {
     std::istringstream in(file.text);
     std::string line;
@@ -172,7 +183,8 @@ class Compiler {
     const auto flush = [&] {
       if (tokens.empty()) return;
       RuleSpec rule;
-      if (ParseRule(file.name, tokens, rule)) (rule.number ? number : general).push_back(std::move(rule));
+      if (ParseRule(file.name, tokens, rule) && IsFirstDefinition(rule))
+        (rule.number ? number : general).push_back(std::move(rule));
       tokens.clear();
     };
     while (std::getline(in, line)) {
@@ -549,6 +561,7 @@ class Compiler {
   }
 
   CompileResult result_;
+  std::map<std::string, Where> definedAt_;
   TrieBuilder tries_[2 * kTriggerDictionaryCount];
   std::map<std::string, uint32_t> textOffsets_;
 };
@@ -564,6 +577,36 @@ const char* GateNames(uint8_t gates, std::string& out) {
 }  // namespace
 
 CompileResult CompileTransferRules(const std::vector<SourceFile>& files) { return Compiler().Run(files); }
+
+std::vector<std::string> OrderSources(const SourceFile& list, const std::vector<std::string>& paths,
+                                      std::vector<std::string>& errors) {
+  const auto error = [&](int line, const std::string& message) {
+    errors.push_back(list.name + ":" + std::to_string(line) + ":1: error: " + message);
+  };
+  std::map<std::string, std::string> byName;
+  for (const std::string& path : paths) byName[path.substr(path.find_last_of('/') + 1)] = path;
+  std::map<std::string, int> listedAt;
+  std::vector<std::string> ordered;
+  std::istringstream in(list.text);
+  std::string line;
+  for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+    line = line.substr(0, line.find('#'));
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) continue;
+    const std::string name = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+    if (auto [at, added] = listedAt.emplace(name, lineNo); !added) {
+      error(lineNo, "'" + name + "' is already listed at line " + std::to_string(at->second));
+    } else if (auto path = byName.find(name); path == byName.end()) {
+      error(lineNo, "no source file '" + name + "'");
+    } else {
+      ordered.push_back(path->second);
+    }
+  }
+  for (const auto& [name, path] : byName) {
+    if (!listedAt.count(name)) error(0, "'" + name + "' is not listed: its place among the rule files is unknown");
+  }
+  return ordered;
+}
 
 std::string DumpTransferRules(const TransferRuleTable& table) {
   const TransferRuleData& d = table.Data();

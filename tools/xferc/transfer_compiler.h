@@ -38,6 +38,12 @@ struct CompileResult {
 // `number` (used only for sentences with a number) follow all general rows.
 CompileResult CompileTransferRules(const std::vector<SourceFile>& files);
 
+// Puts the source paths in the order of a precedence list (one file name a line, "#" comments),
+// matching by file name. Errors ("list:line:col: error: ...") for a name listed twice, a listed
+// name with no source and a source the list does not name.
+std::vector<std::string> OrderSources(const SourceFile& list, const std::vector<std::string>& paths,
+                                      std::vector<std::string>& errors);
+
 // A readable listing of a table: one block per row with its options, triggers, entries and items.
 std::string DumpTransferRules(const TransferRuleTable& table);
 

@@ -1,5 +1,5 @@
 // xferc: compiles transfer-rule sources into share/transfer.bin, or lists a compiled table.
-//   xferc --out transfer.bin a.xfr b.xfr ...
+//   xferc --out transfer.bin --order order.lst a.xfr b.xfr ...   (the files in the list's order)
 //   xferc --dump transfer.bin
 #include <fstream>
 #include <iostream>
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
   using namespace zr;
-  const std::string usage = "usage: xferc --out FILE SOURCE... | xferc --dump FILE\n";
+  const std::string usage = "usage: xferc --out FILE --order LIST SOURCE... | xferc --dump FILE\n";
   if (argc == 3 && std::string(argv[1]) == "--dump") {
     try {
       std::cout << xferc::DumpTransferRules(TransferRuleTable::LoadFile(argv[2]));
@@ -21,20 +21,30 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (argc < 4 || std::string(argv[1]) != "--out") {
+  if (argc < 6 || std::string(argv[1]) != "--out" || std::string(argv[3]) != "--order") {
     std::cerr << usage;
     return 2;
   }
-  std::vector<xferc::SourceFile> files;
-  for (int i = 3; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
+  const auto read = [](const std::string& path, xferc::SourceFile& file) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-      std::cerr << argv[i] << ":0:0: error: cannot read the file\n";
-      return 1;
+      std::cerr << path << ":0:0: error: cannot read the file\n";
+      return false;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    files.push_back({argv[i], text.str()});
+    file = {path, text.str()};
+    return true;
+  };
+  xferc::SourceFile list;
+  if (!read(argv[4], list)) return 1;
+  std::vector<std::string> orderErrors;
+  const std::vector<std::string> paths = xferc::OrderSources(list, {argv + 5, argv + argc}, orderErrors);
+  for (const std::string& e : orderErrors) std::cerr << e << "\n";
+  if (!orderErrors.empty()) return 1;
+  std::vector<xferc::SourceFile> files(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (!read(paths[i], files[i])) return 1;
   }
   xferc::CompileResult result = xferc::CompileTransferRules(files);
   for (const std::string& w : result.warnings) std::cerr << w << "\n";

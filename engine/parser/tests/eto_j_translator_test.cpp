@@ -266,6 +266,25 @@ TEST_F(TranslatorTest, OnlyALockFailureLeavesTheTranslator) {
   EXPECT_THROW(Run(Sentence(2)), LockAttemptFailed);
 }
 
+TEST_F(TranslatorTest, SwallowedFailuresAreCountedAndReported) {
+  std::vector<std::string> reports;
+  translator.SetFailureReporter([&](const std::string& what) { reports.push_back(what); });
+  translator.otherFails = true;
+  EXPECT_NE(Run(Sentence(2)).find("word"), std::string::npos);
+  EXPECT_EQ(translator.SwallowedFailureCount(), 1u);
+  EXPECT_EQ(reports, std::vector<std::string>{"analysing a sentence: broken"});
+  // A parse that hits its limits or simply fails is no fault of the engine.
+  translator.otherFails = false;
+  translator.hitLimits = 1;
+  Run(Sentence(2));
+  EXPECT_EQ(translator.SwallowedFailureCount(), 1u);
+  // A reporter that fails itself leaves the sentence in English all the same.
+  translator.SetFailureReporter([](const std::string&) { throw std::runtime_error("no logger"); });
+  translator.otherFails = true;
+  EXPECT_NE(Run(Sentence(2)).find("word"), std::string::npos);
+  EXPECT_EQ(translator.SwallowedFailureCount(), 2u);
+}
+
 TEST_F(TranslatorTest, OutputWordsCoverTheWholeTarget) {
   Run({});
   std::vector<TokenValue> out;

@@ -3,7 +3,7 @@
 // politeness setting its row names, must give exactly the Japanese of its row.
 //
 // A row: English TAB Japanese TAB Da|Desu|Dearu [TAB NAME=VALUE ...], more preferences after the
-// politeness; "#" starts a comment line.
+// politeness (HTML=1 translates the English as a page, markup kept); "#" starts a comment line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "engine/server/preference_decoding.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/tests/preferences_test_support.h"
+#include "engine/server/sgml_zrejb_translator.h"
 #include "engine/server/zrejb_translator.h"
 #include "engine/text/tests/caller_objects.h"
 #include "platform/kernel/code_pages.h"
@@ -86,12 +87,19 @@ class Regression : public ::testing::Test {
     zr::testing::Set(*prefs_, zr::Utf8ToUtf16(name), zr::Utf8ToUtf16(value));
   }
 
+  // A row with HTML=1 (or SGML=1) goes through the markup chain, any other through the plain one.
   std::string Translate(const std::string& english) {
     auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{zr::Utf8ToUtf16(english)});
     auto sink = zr::MakeObject<zr::testing::PlainSink>();
     InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
-    ZREJBTranslator chain(preferences, source.Get(), sink.Get(), nullptr, preferences.GetDecorePrefs());
-    EXPECT_FALSE(chain.RunChain());
+    if (preferences.IsHTML() || preferences.IsSGML()) {
+      SGMLZREJBTranslator chain(preferences, {}, source.Get(), sink.Get(), nullptr, preferences.GetDecorePrefs(),
+                                nullptr);
+      EXPECT_FALSE(chain.RunChain());
+    } else {
+      ZREJBTranslator chain(preferences, source.Get(), sink.Get(), nullptr, preferences.GetDecorePrefs());
+      EXPECT_FALSE(chain.RunChain());
+    }
     return zr::Utf16ToUtf8(sink->All());
   }
 

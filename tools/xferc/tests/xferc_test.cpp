@@ -164,12 +164,39 @@ TEST(Xferc, DiagnosticsNameFileLineAndColumn) {
       {"rule r match [tag=N] do 1: cat:=Nope\n", "t.xfr:1:28: error: unknown generation category 'Nope'"},
       {"rule r match [tag=N sem=-beast] do 1: tag:=GONE\n", "t.xfr:1:21: error: unknown semantic atom '-beast'"},
       {"  match [tag=N]\n", "t.xfr:1:3: error: expected 'rule'"},
+      {"rule r match [tag=N] do 1: text:=\"a\"\n# the same name, other Japanese\nrule r match [tag=N] do 1: "
+       "text:=\"b\"\n",
+       "t.xfr:3:1: error: rule 'r' is already defined at t.xfr:1"},
   };
   for (const auto& c : cases) {
     const xferc::CompileResult result = xferc::CompileTransferRules({{"t.xfr", c.source}});
     ASSERT_FALSE(result.errors.empty()) << c.source;
     EXPECT_EQ(result.errors.front(), c.message);
   }
+}
+
+TEST(Xferc, SecondDefinitionInALaterFileIsRefused) {
+  const xferc::CompileResult result =
+      xferc::CompileTransferRules({{"a.xfr", "rule r match [tag=N] do 1: text:=\"a\"\n"},
+                                   {"b.xfr", "rule r number match [tag=N] do 1: text:=\"b\"\n"}});
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_EQ(result.errors[0], "b.xfr:1:1: error: rule 'r' is already defined at a.xfr:1");
+}
+
+TEST(Xferc, PrecedenceListOrdersTheSources) {
+  const xferc::SourceFile list{"order.lst", "# early shapes\nz.xfr\n\na.xfr  # then the core\ninflect.xfr\n"};
+  std::vector<std::string> errors;
+  EXPECT_EQ(xferc::OrderSources(list, {"d/a.xfr", "gen/inflect.xfr", "d/z.xfr"}, errors),
+            (std::vector<std::string>{"d/z.xfr", "d/a.xfr", "gen/inflect.xfr"}));
+  EXPECT_TRUE(errors.empty());
+
+  errors.clear();
+  const xferc::SourceFile faulty{"order.lst", "a.xfr\nmissing.xfr\na.xfr\n"};
+  EXPECT_EQ(xferc::OrderSources(faulty, {"d/a.xfr", "d/new.xfr"}, errors), std::vector<std::string>{"d/a.xfr"});
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "order.lst:2:1: error: no source file 'missing.xfr'",
+                        "order.lst:3:1: error: 'a.xfr' is already listed at line 1",
+                        "order.lst:0:1: error: 'new.xfr' is not listed: its place among the rule files is unknown"}));
 }
 
 TEST(Xferc, AlternationsExpandIntoRowsAndGatesIntoFlags) {

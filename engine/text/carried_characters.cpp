@@ -1,0 +1,89 @@
+// Carrying characters that code page 932 lacks through Shift-JIS sentence texts.
+#include "engine/text/carried_characters.h"
+
+#include "platform/kernel/code_pages.h"
+
+namespace zr {
+namespace {
+
+// Carrier codes 0-255 hold a unit's high byte, 256-511 its low byte; code k is the user-defined
+// pair (0xF0 + k / 125, 0x80 + k % 125).
+constexpr unsigned kTrailsPerLead = 125;
+constexpr unsigned char kFirstLead = 0xF0;
+constexpr unsigned char kLastLead = 0xF0 + 511 / kTrailsPerLead;
+
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+void AppendCarrier(std::string& out, unsigned code) {
+  out += static_cast<char>(kFirstLead + code / kTrailsPerLead);
+  out += static_cast<char>(0x80 + code % kTrailsPerLead);
+}
+
+// The carrier code of the pair at text[i], or -1.
+int CarrierAt(std::string_view text, size_t i) {
+  if (i + 1 >= text.size()) return -1;
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const auto trail = static_cast<unsigned char>(text[i + 1]);
+  if (lead < kFirstLead || lead > kLastLead || trail < 0x80 || trail >= 0x80 + kTrailsPerLead) return -1;
+  return static_cast<int>((lead - kFirstLead) * kTrailsPerLead + (trail - 0x80));
+}
+
+std::u16string Widen(std::string_view run) {
+  std::u16string wide = ToUtf16(run, 932);
+  return wide.empty() && !run.empty() ? ToUtf16(run, GetACP()) : wide;
+}
+
+}  // namespace
+
+std::string CarryingSJIS(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t unit : text) {
+    if (unit < 0x80) {
+      out += static_cast<char>(unit);
+      continue;
+    }
+    const std::u16string_view one(&unit, 1);
+    const std::string bytes = FromUtf16(one, 932);
+    const bool userDefined = !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= kFirstLead &&
+                             static_cast<unsigned char>(bytes[0]) <= 0xF9;
+    if (!bytes.empty() && !userDefined && ToUtf16(bytes, 932) == one) {
+      out += bytes;
+    } else {
+      AppendCarrier(out, unit >> 8);
+      AppendCarrier(out, 256 + (unit & 0xFF));
+    }
+  }
+  return out;
+}
+
+std::u16string FromCarryingSJIS(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  size_t runStart = 0;
+  size_t i = 0;
+  const auto flush = [&](size_t end) {
+    if (end > runStart) out += Widen(text.substr(runStart, end - runStart));
+  };
+  while (i < text.size()) {
+    const int code = CarrierAt(text, i);
+    if (code < 0) {
+      i += IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+      continue;
+    }
+    flush(i);
+    const int low = CarrierAt(text, i + 2);
+    if (code < 256 && low >= 256) {
+      out += static_cast<char16_t>(code << 8 | (low - 256));
+      i += 4;
+    } else {
+      out += u'\uFFFD';
+      i += 2;
+    }
+    runStart = i;
+  }
+  flush(text.size());
+  return out;
+}
+
+}  // namespace zr

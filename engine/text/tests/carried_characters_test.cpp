@@ -1,0 +1,62 @@
+// Characters outside code page 932 carried through Shift-JIS sentence texts.
+#include "engine/text/carried_characters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+using zr::CarryingSJIS;
+using zr::FromCarryingSJIS;
+
+TEST(CarriedCharacters, EveryScriptAndSymbolComesBack) {
+  const char16_t* lines[] = {
+      u"plain ASCII: The cat sat. 123 $%&",
+      u"Latin-1: Café crème brûlée, naïve façade, ¿qué? ¡sí! ¥£€ ©®° ±×÷ ß ø Å",
+      u"Latin Extended: Łódź, Dvořák, Ærø, ő ű ş ğ",
+      u"Greek: Αθήνα λόγος",
+      u"Cyrillic: Москва — Київ",
+      u"Hebrew and Arabic: שלום مرحبا",
+      u"Devanagari and Thai: नमस्ते สวัสดี",
+      u"Korean and Chinese: 안녕하세요 简体字 繁體",
+      u"Japanese kept as it is: 東京タワー、ｶﾀｶﾅ。",
+      u"Punctuation: “quotes” ‘single’ – — … • ‰ ′ ″ ™",
+      u"Math and arrows: ∀∃∞≠≤≥ ← → ⇒ √ ∑",
+      u"Emoji (surrogate pairs): 😀 🎉 👍🏽 𝄞",
+      u"Private use and user-defined: \uE000\uE123\uE757\uF8F0",
+  };
+  for (const char16_t* line : lines) {
+    const std::string narrow = CarryingSJIS(line);
+    EXPECT_EQ(FromCarryingSJIS(narrow), std::u16string(line)) << zr::Utf16ToUtf8(line);
+    // No character became the code page's default '?'.
+    EXPECT_EQ(std::count(narrow.begin(), narrow.end(), '?'),
+              std::count(line, line + std::char_traits<char16_t>::length(line), u'?'))
+        << zr::Utf16ToUtf8(line);
+  }
+}
+
+TEST(CarriedCharacters, TextTheCodePageHoldsIsPlainShiftJIS) {
+  const std::u16string text = u"I ate an apple. 私はりんごを食べた。";
+  EXPECT_EQ(CarryingSJIS(text), zr::FromUtf16(text, 932));
+}
+
+TEST(CarriedCharacters, CarriersHoldNoAsciiBytes) {
+  // Byte-wise case changes and searches for ASCII punctuation never touch a carried character.
+  const std::string narrow = CarryingSJIS(u"éŁ😀");
+  EXPECT_EQ(narrow.size(), 16u);
+  EXPECT_TRUE(std::all_of(narrow.begin(), narrow.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+  std::string lowered = narrow;
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) { return std::tolower(c); });
+  EXPECT_EQ(lowered, narrow);
+}
+
+TEST(CarriedCharacters, ABrokenCarrierBecomesAReplacementCharacter) {
+  const std::string narrow = CarryingSJIS(u"aéb");
+  EXPECT_EQ(FromCarryingSJIS(narrow.substr(0, 3)), u"a\uFFFD");
+  EXPECT_EQ(FromCarryingSJIS(narrow.substr(0, 1) + narrow.substr(3)), u"a\uFFFDb");
+}
+
+}  // namespace
