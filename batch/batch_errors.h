@@ -8,22 +8,22 @@
 // A file the job does not translate (ignored or copied).
 class IgnoreFileException : public FileException {
  public:
-  explicit IgnoreFileException(const std::string& name) : FileException(name, 0, 0) {}
+  explicit IgnoreFileException(const std::string& name) : FileException(name.c_str(), 0, 0) {}
 };
 // A file in a format the batch translator refuses (a workspace given as input).
 class UnsupportedFileVersion : public FileException {
  public:
-  explicit UnsupportedFileVersion(const std::string& name) : FileException(name, 0, 0) {}
+  explicit UnsupportedFileVersion(const std::string& name) : FileException(name.c_str(), 0, 0) {}
 };
-// A damaged input.
-class CorruptFile : public FileException {
+// A write to a job's output failed for another reason than a full device; carries the errno.
+class FileWriteError : public FileException {
  public:
-  explicit CorruptFile(const std::string& name) : FileException(name, 0, 0) {}
+  FileWriteError(const std::string& name, int32_t errnoCode) : FileException(name.c_str(), errnoCode, 0) {}
 };
 // The output file of a job could not be made; names the input.
 class OutputFileCreationError : public FileException {
  public:
-  explicit OutputFileCreationError(const std::string& name) : FileException(name, 0, 0) {}
+  explicit OutputFileCreationError(const std::string& name) : FileException(name.c_str(), 0, 0) {}
 };
 // The user stopped the job.
 class UserCancelException {};

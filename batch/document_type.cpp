@@ -3,6 +3,7 @@
 #include "batch/documents.h"
 #include "batch/translate_job.h"
 #include "client/engine_refs.h"
+#include "platform/com/com_error.h"
 #include "client/sgml_catalog.h"
 #include "idl/engine.idl.h"
 #include "platform/com/com_values.h"
@@ -17,12 +18,12 @@ std::string AnalyzeDocType(BatchApp& app, const std::string& path, AppDoc& input
   if (FAILED(engine->QueryInterface(IID_IZorvanderFileAnalyzer, analyzer.ReleaseAndGetVoidAddress()))) return {};
   zr::Bstr name(zr::Utf8ToUtf16(path));
   zr::ComPtr<IDispatch> result;
-  CheckHResult(analyzer->AnalyzeFile(name.Get(), input.GetSourceDispatch().Get(), result.GetAddressOf()));
+  zr::ThrowIfFailed(analyzer->AnalyzeFile(name.Get(), input.GetSourceDispatch().Get(), result.GetAddressOf()));
   zr::ComPtr<IZorvanderSGMLDocument> document;
   if (!result || FAILED(result->QueryInterface(IID_IZorvanderSGMLDocument, document.ReleaseAndGetVoidAddress())))
     return {};
   zr::Bstr type;
-  CheckHResult(document->GetDocType(type.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(document->GetDocType(type.ReleaseAndGetAddressOf()));
   return zr::Utf16ToUtf8(type.Text());
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "batch/batch_errors.h"
 #include "client/code_types.h"
 #include "client/engine_refs.h"
 #include "platform/kernel/code_pages.h"
@@ -21,16 +22,17 @@ bool HasByteOrderMark(const unsigned char* bytes, size_t length) {
          (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)));
 }
 
-// A short write: FileNoSpaceError for a full device, else the errno's file exception.
+// A short write: FileNoSpaceError for a full device, else FileWriteError with the errno; both end
+// the job with the error rather than a translated output.
 [[noreturn]] void ThrowWriteError(const std::string& name) {
-  if (errno == ENOSPC) throw FileNoSpaceError(name);
-  ThrowFileErrorFromErrno(name);
+  if (errno == ENOSPC) throw FileNoSpaceError(name.c_str());
+  throw FileWriteError(name, errno);
 }
 
 void SeekOrThrow(FILE* file, long offset, int whence, const std::string& name) {
   if (std::fseek(file, offset, whence) != 0) {
     if (errno == ENOSPC) throw FileNoSpaceError("");
-    ThrowFileErrorFromErrno(name);
+    ThrowFileErrorFromErrno(name.c_str());
   }
 }
 
@@ -38,7 +40,7 @@ std::string ReadRest(FILE* file, const std::string& name) {
   std::string bytes;
   char buffer[65536];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-  if (std::ferror(file)) ThrowFileErrorFromErrno(name);
+  if (std::ferror(file)) ThrowFileErrorFromErrno(name.c_str());
   return bytes;
 }
 
@@ -73,7 +75,7 @@ std::string ReadTextLine(FILE* file, const std::string& name) {
     if (c == '\n') return line;
     if (c != '\0') line.push_back(static_cast<char>(c));
   }
-  if (std::ferror(file)) ThrowFileErrorFromErrno(name);
+  if (std::ferror(file)) ThrowFileErrorFromErrno(name.c_str());
   return line;
 }
 
@@ -237,7 +239,7 @@ void TextDoc::CreateSource() {
   const size_t wanted = GetTextLength();
   std::string bytes(wanted, '\0');
   const size_t got = std::fread(bytes.data(), 1, wanted, file);
-  if (got < wanted && std::ferror(file)) ThrowFileErrorFromErrno(GetDisplayName());
+  if (got < wanted && std::ferror(file)) ThrowFileErrorFromErrno(GetDisplayName().c_str());
   bytes.resize(got);
   SetSource(DecodeTextToWide(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                              inputCodePage ? inputCodePage : GetACP()));

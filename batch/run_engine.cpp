@@ -21,12 +21,12 @@ zr::ComPtr<IDispatch> StartTranslation(IDispatch* engine, IDispatch* source, IDi
   zr::ComPtr<ITranslationEngine2> engine2;
   zr::ComPtr<ITranslationEngine> engine1;
   if (SUCCEEDED(engine->QueryInterface(IID_ITranslationEngine3, engine3.ReleaseAndGetVoidAddress()))) {
-    CheckHResult(engine3->put_errorInterface(errors));
-    CheckHResult(engine3->StartTranslation(source, sink, progress, nullptr, translation.GetAddressOf()));
+    zr::ThrowIfFailed(engine3->put_errorInterface(errors));
+    zr::ThrowIfFailed(engine3->StartTranslation(source, sink, progress, nullptr, translation.GetAddressOf()));
   } else if (SUCCEEDED(engine->QueryInterface(IID_ITranslationEngine2, engine2.ReleaseAndGetVoidAddress()))) {
-    CheckHResult(engine2->StartTranslation(source, sink, progress, errors, translation.GetAddressOf()));
+    zr::ThrowIfFailed(engine2->StartTranslation(source, sink, progress, errors, translation.GetAddressOf()));
   } else if (SUCCEEDED(engine->QueryInterface(IID_ITranslationEngine, engine1.ReleaseAndGetVoidAddress()))) {
-    CheckHResult(engine1->StartTranslation(source, sink, progress, errors, translation.GetAddressOf()));
+    zr::ThrowIfFailed(engine1->StartTranslation(source, sink, progress, errors, translation.GetAddressOf()));
   } else {
     throw zr::ComError(E_NOINTERFACE);
   }

@@ -61,7 +61,7 @@ void MakeOutputFile(BatchApp& app, Job& job, int kind, FileSpec& outputSpec, FIL
     CutUtf8(base, kMaxOutputName > extension.size() ? kMaxOutputName - extension.size() : 0);
   // A path the file record cannot hold is refused rather than cut (room for a number included).
   if (folder.size() + 1 + base.size() + 10 + extension.size() > FileSpec::kMaxPath)
-    throw FileException(folder + base + extension, ENAMETOOLONG, 0);
+    throw FileException((folder + base + extension).c_str(), ENAMETOOLONG, 0);
   if (!folder.empty()) CreateDirectoryPath(folder.substr(0, folder.size() - (folder.back() == '/' ? 1 : 0)), nullptr);
   CreateUniqueFile(outputSpec, outputStream, folder, base, extension, kMaxOutputName, "wb");
   if (kind == kKindWorkspaceOutput) {
@@ -77,7 +77,8 @@ namespace {
   std::string folder, name;
   job.GetOutputLocation(folder, name);
   if (!folder.empty()) CreateDirectoryPath(folder.substr(0, folder.size() - (folder.back() == '/' ? 1 : 0)), nullptr);
-  if (folder.size() + 1 + name.size() > FileSpec::kMaxPath) throw FileException(folder + name, ENAMETOOLONG, 0);
+  if (folder.size() + 1 + name.size() > FileSpec::kMaxPath)
+    throw FileException((folder + name).c_str(), ENAMETOOLONG, 0);
   outputSpec = FileSpec(JoinPath(folder, name));
   FileSpec input;
   std::error_code failed;
@@ -143,7 +144,7 @@ std::string SourceAddressHeader(const std::string& address) {
 std::string RuntimeFolderForDrops() {
   std::string folder;
   HRESULT hr = zr::rpc::OpenRuntimeFolder(&folder);
-  if (FAILED(hr)) throw FileException(folder, EACCES, 0);
+  if (FAILED(hr)) throw FileException(folder.c_str(), EACCES, 0);
   return folder + "/";
 }
 

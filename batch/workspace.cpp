@@ -37,7 +37,7 @@ void WriteSpanList(IStream* stream, const std::vector<WordExtent>& spans) {
 
 zr::ComPtr<IStream> CreateStorageStream(IStorage* storage, const char16_t* name, DWORD mode) {
   zr::ComPtr<IStream> stream;
-  CheckHResult(storage->CreateStream(name, mode, 0, 0, stream.GetAddressOf()));
+  zr::ThrowIfFailed(storage->CreateStream(name, mode, 0, 0, stream.GetAddressOf()));
   return stream;
 }
 
@@ -96,11 +96,11 @@ void TextDoc::WriteWorkspace(const std::vector<TranslatedSentence>& sentences) {
   const std::string path = fileSpec.Path();
   RemoveFile(path);
   zr::ComPtr<IStorage> storage;
-  CheckHResult(StgCreateDocfile(zr::Utf8ToUtf16(path).c_str(), kStorageMode, 0, storage.GetAddressOf()));
+  zr::ThrowIfFailed(StgCreateDocfile(zr::Utf8ToUtf16(path).c_str(), kStorageMode, 0, storage.GetAddressOf()));
   for (bool source : {true, false}) {
     zr::ComPtr<IStream> stream = CreateStorageStream(storage.Get(), source ? u"SrcText" : u"TrgText", kTextStreamMode);
     WriteSentenceTexts(stream.Get(), sentences, source);
-    CheckHResult(stream->Commit(STGC_DEFAULT));
+    zr::ThrowIfFailed(stream->Commit(STGC_DEFAULT));
   }
   TranslationEngineSuiteOwner& owner = app_.Owner();
   zr::ComPtr<IDispatch> preferences = owner.GetCurrentEnginePreferences();
@@ -113,10 +113,10 @@ void TextDoc::WriteWorkspace(const std::vector<TranslatedSentence>& sentences) {
                              suite);
   zr::ComPtr<IStream> boundaries = CreateStorageStream(storage.Get(), u"SentenceBoundaries", kRecordStreamMode);
   WriteSentenceBoundaries(boundaries.Get(), sentences);
-  CheckHResult(boundaries->Commit(STGC_DEFAULT));
+  zr::ThrowIfFailed(boundaries->Commit(STGC_DEFAULT));
   WriteDictionarySourceInfo(CreateStorageStream(storage.Get(), u"DictionarySourceInfo", kRecordStreamMode).Get(),
                             sentences);
   WriteDictionaryNames(CreateStorageStream(storage.Get(), u"DictionaryNames", kRecordStreamMode).Get(),
                        TranslationPreferencesRef(preferences.Get()).GetIndexedPreferences(u"Dictionary_"));
-  CheckHResult(storage->Commit(STGC_DEFAULT));
+  zr::ThrowIfFailed(storage->Commit(STGC_DEFAULT));
 }

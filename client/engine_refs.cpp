@@ -124,11 +124,11 @@ std::vector<std::string> TranslationEngineLocatorRef::GetLanguagePairs(bool flag
 std::vector<std::string> TranslationEngineLocatorRef::GetSourceLanguages(bool flag) {
   zr::Variant languages;
   if (newest_)
-    CheckHResult(newest_->GetSourceLanguages(flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
+    zr::ThrowIfFailed(newest_->GetSourceLanguages(flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
   else if (middle_)
-    CheckHResult(middle_->GetSourceLanguages(flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
+    zr::ThrowIfFailed(middle_->GetSourceLanguages(flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
   else
-    CheckHResult(Need(oldest_)->GetSourceLanguages(languages.Get()));
+    zr::ThrowIfFailed(Need(oldest_)->GetSourceLanguages(languages.Get()));
   return NarrowStringVector(VariantToWideStringVector(*languages.Get()));
 }
 
@@ -136,11 +136,11 @@ std::vector<std::string> TranslationEngineLocatorRef::GetTargetLanguages(const s
   zr::Variant languages;
   zr::Bstr source = BstrOf(sourceLanguage);
   if (newest_)
-    CheckHResult(newest_->GetTargetLanguages(source.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
+    zr::ThrowIfFailed(newest_->GetTargetLanguages(source.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
   else if (middle_)
-    CheckHResult(middle_->GetTargetLanguages(source.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
+    zr::ThrowIfFailed(middle_->GetTargetLanguages(source.Get(), flag ? VARIANT_TRUE : VARIANT_FALSE, languages.Get()));
   else
-    CheckHResult(Need(oldest_)->GetTargetLanguages(source.Get(), languages.Get()));
+    zr::ThrowIfFailed(Need(oldest_)->GetTargetLanguages(source.Get(), languages.Get()));
   return NarrowStringVector(VariantToWideStringVector(*languages.Get()));
 }
 
@@ -300,8 +300,8 @@ std::u16string TranslationPreferencesRef::GetPreferenceW(const std::u16string& n
 
 std::u16string TranslationPreferencesRef::GetPreference(const std::u16string& name) const {
   zr::Bstr key(name), value;
-  CheckHResult(prefs2_ ? prefs2_->get_Preference(key.Get(), value.ReleaseAndGetAddressOf())
-                       : Need(prefs1_)->GetPreference(key.Get(), value.ReleaseAndGetAddressOf()));
+  zr::ThrowIfFailed(prefs2_ ? prefs2_->get_Preference(key.Get(), value.ReleaseAndGetAddressOf())
+                            : Need(prefs1_)->GetPreference(key.Get(), value.ReleaseAndGetAddressOf()));
   return value.Text();
 }
 
