@@ -4,6 +4,7 @@
 #include "client/error_loggers.h"
 #include "client/ui_language.h"
 #include "idl/preferences.idl.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "settingsapplet/applet_info.h"
 
@@ -42,7 +43,7 @@ void AppletEngineOwner::ValidateEnginePreferences(IDispatch* preferences) {
   else if (preferences && SUCCEEDED(preferences->QueryInterface(zr::IidOf<ITranslationPreferences>(),
                                                                 older.ReleaseAndGetVoidAddress())))
     hr = older->Validate(alerter.Get());
-  if (FAILED(hr)) throw static_cast<int32_t>(hr);
+  zr::ThrowIfFailed(hr);
 }
 
 bool AppletPageOwner::ShowEngineOptionsEditor(const EngineSpecificationRef& spec, IDispatch* preferences,

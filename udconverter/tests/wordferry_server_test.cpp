@@ -90,10 +90,11 @@ class FoundCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLook
     zr::Variant forms;
     entry->get_SourceInflection(name.Get(), forms.ReleaseAndGetAddressOf());
     found_.insert({pos.Text(), sub.Text(), FirstString(*forms.Get())});
-    float count = 0;
+    float count = 0, unlearned = 0;
     if (auto learning = zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(item);
-        learning && SUCCEEDED(learning->get_LearningCount(name.Get(), &count)))
-      learningCounts_[FirstString(*forms.Get())] = count;
+        learning && SUCCEEDED(learning->get_LearningCount(name.Get(), &count)) &&
+        SUCCEEDED(learning->get_DefaultLearningCount(name.Get(), &unlearned)))
+      learningCounts_[FirstString(*forms.Get())] = count - unlearned;
     return S_OK;
   }
   int Ends() {
@@ -104,7 +105,8 @@ class FoundCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLook
     std::lock_guard hold(lock_);
     return found_;
   }
-  // The learning count of each entry's base form, by headword.
+  // What the user's choices added to the learning count of each entry's base form (its count less
+  // the count of an entry never chosen), by headword.
   std::map<std::u16string, float> LearningCounts() {
     std::lock_guard hold(lock_);
     return learningCounts_;

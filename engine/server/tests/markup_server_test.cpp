@@ -63,9 +63,12 @@ class MarkupServerTest : public VerbatrixServerTest {
 };
 
 TEST_F(MarkupServerTest, AnHTMLPageComesBackWithItsMarkup) {
-  // What the plain translation makes of the attribute texts.
+  // What the plain translation makes of the attribute texts; a value is a label, translated
+  // without marks between the pieces of a reading in pieces.
+  Set(u"ShowGLOMs", u"0");
   const std::u16string alt = Translate(u"Open & close");
   const std::u16string title = Translate(u"Say \"hi\"");
+  Set(u"ShowGLOMs", u"1");
   Set(u"HTML", u"1");
   Set(u"HTMLBaseURL", u"example.com/docs/");
   const std::u16string script = u"<SCRIPT>if (a < b && c) { s = \"The end.\"; }</SCRIPT>";
