@@ -3,12 +3,15 @@
 #include "engine/dictionary/learning_statistics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -245,9 +248,10 @@ StatsFileHandle StatsFile::Obtain(const char* path, LearningFileErrorSink* sink)
   return StatsFileRegistry::Instance().Obtain(path, sink);
 }
 
-StatsFile::StatsFile(const char* path, LearningFileErrorSink* sink) : path_(path), readSink_(sink) {
+StatsFile::StatsFile(const char* path, LearningFileErrorSink* sink)
+    : path_(path), native_(zr::NativePathFromAnsi(path)), readSink_(sink) {
   // A new file is private to the user, as the learning in it is.
-  const std::string native = zr::NativePathFromAnsi(path);
+  const std::string& native = native_;
   int made = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (made >= 0) close(made);
   file_ = OpenOrCreateFile(path, "rb+", _SH_DENYRW);
@@ -339,6 +343,42 @@ bool StatsFile::Save(LearningFileErrorSink* sink) {
   return false;
 }
 
+namespace {
+
+// What a test runs in the middle of a save, as a kill there would stop it; null: nothing.
+std::atomic<void (*)()> saveInterruption{nullptr};
+
+// Writes all of `bytes` to fd; FileNoSpaceError when the disk is full or a write comes back short.
+void WriteAll(int fd, const unsigned char* bytes, size_t size, const char* name) {
+  while (size > 0) {
+    errno = 0;
+    ssize_t written = ::write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (errno == ENOSPC || errno == 0) throw FileNoSpaceError(name);
+      ThrowFileErrorFromErrno(name);
+    }
+    bytes += written;
+    size -= static_cast<size_t>(written);
+  }
+}
+
+// Commits a rename in `folder` to disk; a folder that cannot be opened is left as it is.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void StatsFile::SetSaveInterruptionForTesting(void (*interruption)()) { saveInterruption.store(interruption); }
+
+// The document is written whole to a temporary file beside the weights file, committed to disk
+// and renamed over it: a save stopped at any point (a kill, a full disk) leaves either the old
+// file or the new one, never a torn one. Symbolic links are followed, so that a linked weights
+// file stays linked; anything but a regular file (a device) is refused rather than replaced.
 void StatsFile::Write() {
   std::u16string text = ExportLearningData(table_);
   std::vector<unsigned char> bytes;
@@ -349,16 +389,36 @@ void StatsFile::Write() {
     bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
     bytes.push_back(static_cast<unsigned char>(unit >> 8));
   }
-  errno = 0;
-  if (fseeko(file_, 0, SEEK_SET) != 0) ThrowFileErrorFromErrno(path_.c_str());
-  if (fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    if (errno == ENOSPC || errno == 0) throw FileNoSpaceError(path_.c_str());
-    ThrowFileErrorFromErrno(path_.c_str());
+  const char* name = path_.c_str();
+  std::string target = native_;
+  if (char* resolved = ::realpath(target.c_str(), nullptr)) {
+    target = resolved;
+    std::free(resolved);
   }
-  if (FlushFileToDisk(file_) != 0) throw FileNoSpaceError(path_.c_str());
-  off_t end = ftello(file_);
-  if (end < 0 || ftruncate(fileno(file_), end) != 0)
-    throw FileException(path_.c_str(), errno, static_cast<uint32_t>(errno));
+  struct stat existing {};
+  mode_t mode = 0600;
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) throw FileException(name, EINVAL, EINVAL);
+    mode = existing.st_mode & 0777;
+  }
+  const std::string temporary = target + ".new";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) ThrowFileErrorFromErrno(name);
+  try {
+    const size_t half = bytes.size() / 2;
+    WriteAll(fd, bytes.data(), half, name);
+    if (auto interruption = saveInterruption.load()) interruption();
+    WriteAll(fd, bytes.data() + half, bytes.size() - half, name);
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) ThrowFileErrorFromErrno(name);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileErrorFromErrno(name);
+  } catch (...) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  SyncFolder(target.substr(0, target.find_last_of('/') + 1));
 }
 
 void StatsFile::ClearAll() {

@@ -140,8 +140,9 @@ void InstallCompiledDictionaryLearning();
 // be read as a weights file is reported to the sink and gives an empty table. When writing
 // fails, the failure is reported and the object stays registered with its weights, so the next
 // attach of the path finds them and the write is tried again when that holder lets go (and a
-// last time at program end). A damaged file is renamed aside ("<name>.damaged-<local time>") and
-// a new one started; a new file is made readable by its owner alone.
+// last time at program end). A save replaces the file whole (see Write). A damaged file is
+// renamed aside ("<name>.damaged-<local time>") and a new one started; a new file is made
+// readable by its owner alone.
 class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : public LearningDataExporter,
                                                                            public LearningDataImporter {
  public:
@@ -157,6 +158,10 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
   void Reset(const LearningKey& key);
   void Set(const LearningKey& key, float weight);
   LearningWeightTable Weights();
+
+  // Runs `interruption` (null: nothing) in the middle of every save, once half the document is
+  // written, for tests that stop a save there as a kill would.
+  static void SetSaveInterruptionForTesting(void (*interruption)());
 
   ~StatsFile();
 
@@ -177,6 +182,7 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
   void RejectDocument(const std::string& why) override;
 
   const std::string path_;
+  const std::string native_;  // path_ as the system names it (also at program end, when saved last)
   FILE* file_ = nullptr;
   std::mutex lock_;
   LearningWeightTable table_;

@@ -391,7 +391,8 @@ LONG Hive::OpenDatabase() {
   if ((rc = UseWriteAheadLog()) != SQLITE_OK) return Fail(rc, "open");
   rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Fail(rc, "open");
-  return CheckSchema();
+  LONG result = CheckSchema();
+  return result == ERROR_SUCCESS ? CheckPages() : result;
 }
 
 // Switching a new database to the write-ahead log needs it alone for a moment. While other
@@ -489,6 +490,30 @@ LONG Hive::CheckSchema() {
   }
   if (rc != SQLITE_ROW) return Fail(rc, "open");
   return ERROR_SUCCESS;
+}
+
+// Damage that reads would not notice (a page that lost cells gives short answers without an
+// error, keys that exist read as absent) is found by SQLite's structural check of every page,
+// run once per open: a damaged hive is refused as such rather than served in part.
+LONG Hive::CheckPages() {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+  std::string finding;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    finding = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return Fail(rc, "check");
+  if (finding == "ok") return ERROR_SUCCESS;
+  if (lastReported_ != SQLITE_CORRUPT) {
+    lastReported_ = SQLITE_CORRUPT;
+    for (char& c : finding)
+      if (c == '\n') c = ' ';
+    std::fprintf(stderr, "registry: %s: the database is damaged (%s)\n", path_.c_str(), finding.c_str());
+  }
+  return ERROR_BADDB;
 }
 
 // Statement failures below go through Fail; a statement that cannot be prepared reports the

@@ -133,6 +133,7 @@ class Hive {
   LONG OpenDatabase();
   int UseWriteAheadLog();
   LONG CheckSchema();
+  LONG CheckPages();
   void CloseDatabase();
   void CheckpointLocked();
   // The copying thread: copies commits left in the log once a second has passed since the last

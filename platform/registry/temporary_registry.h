@@ -1,4 +1,4 @@
-// A private, empty registry in a temporary folder for the life of a test.
+// A private, empty registry in a temporary folder for the life of a test, and damage done to it.
 #pragma once
 
 #include <optional>
@@ -17,6 +17,12 @@ class TemporaryRegistry {
   TemporaryRegistry& operator=(const TemporaryRegistry&) = delete;
 
   const std::string& folder() const { return folder_; }
+
+  // Damages the closed hive `file` ("user.db") as a torn page write may, unseen by reads: the
+  // right-most leaf page of the index `index` keeps a third of its cells and stays a well-formed
+  // page, so reads through it come back short without an error. False when the index has no
+  // such page (it must span more than one page).
+  bool DropIndexCells(const std::string& file, const std::string& index) const;
 
  private:
   std::string folder_;

@@ -234,16 +234,21 @@ HRESULT ActivateLocalServer(REFCLSID clsid, DWORD, REFIID riid, void** ppv) {
   // One start of a class at a time among the user's processes, so that clients arriving together
   // find the server the first one starts instead of each starting their own; under the lock the
   // processes are asked again, as one of them may be a server another client has just started.
-  // A silent process holds the lock for no longer than the bounded wait for its answer.
+  // A silent process holds the lock for no longer than the bounded wait for its answer. The lock
+  // is waited for no longer than a start may take: a client that holds it longer (stopped, hung)
+  // has lost it, and this one goes on to find or start a server itself. At worst two servers of
+  // the class then run, which clients tell apart as they do servers of different users' sessions;
+  // every client is served and none waits on another process without end.
   OLECHAR clsidText[39];
   StringFromGUID2(clsid, clsidText, 39);
-  FileLock serialized(folder + "/c" + Utf16ToUtf8(clsidText) + ".lock");
+  const std::chrono::milliseconds startLimit(rt.startTimeoutMs.load());
+  FileLock serialized(folder + "/c" + Utf16ToUtf8(clsidText) + ".lock", startLimit);
   if (askRunning()) return S_OK;
   // A new one, started as COM starts servers, given time to register its class.
   std::vector<std::string> argv;
   if (!ParseServerCommandLine(command, &argv)) return CO_E_SERVER_EXEC_FAILURE;
   argv.push_back("-Embedding");
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(rt.startTimeoutMs.load());
+  auto deadline = std::chrono::steady_clock::now() + startLimit;
   // A server may end before it serves this client (it found itself unneeded and stopped, as
   // servers do when their last client leaves): another is started, a few times at most.
   for (int start = 0; start < 3 && std::chrono::steady_clock::now() < deadline; ++start) {

@@ -9,11 +9,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/rpc/connection.h"
 
 #include <cstdlib>
+#include <cstdint>
+#include <thread>
 #include <cstring>
 
 namespace zr::rpc {
@@ -130,13 +133,56 @@ int ListenEndpoint(const std::string& path) {
   return fd;
 }
 
-FileLock::FileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-  while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+namespace {
+
+// Nanoseconds on the clock every process of the machine shares, in which a lock file's stamp is.
+int64_t SharedClockNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Writes the time until which the holder may hold the lock. One that cannot be written leaves the
+// lock sound: a waiter then waits its own limit.
+void WriteStamp(int fd, int64_t stamp) {
+  if (::pwrite(fd, &stamp, sizeof stamp, 0) != sizeof stamp) return;
+}
+
+// How often a waiter tries the lock again.
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+}  // namespace
+
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds limit)
+    : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+  if (fd_ < 0) return;
+  const int64_t limitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count();
+  const int64_t giveUp = SharedClockNs() + limitNs;
+  for (;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      held_ = true;
+      WriteStamp(fd_, SharedClockNs() + limitNs);
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    // The holder's stamp says until when it may hold the lock; 0 (or none) is a lock just taken
+    // or given back, for which the waiter's own limit applies.
+    int64_t heldUntil = 0;
+    const int64_t now = SharedClockNs();
+    if (::pread(fd_, &heldUntil, sizeof heldUntil, 0) == sizeof heldUntil && heldUntil > 0 && now > heldUntil) {
+      return;  // held for longer than the holder needs it: it stopped answering
+    }
+    if (now >= giveUp) return;
+    std::this_thread::sleep_for(kLockRetry);
   }
 }
 
 FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  // Cleared before it is given back, so that the next holder is not taken for a stale one
+  // before it has stamped the file itself.
+  if (held_) WriteStamp(fd_, 0);
+  ::close(fd_);
 }
 
 }  // namespace zr::rpc

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -33,17 +34,23 @@ int ConnectEndpoint(const std::string& path, HRESULT* error);
 // A listening socket at path (mode 0600), replacing a stale file; -1 on failure.
 int ListenEndpoint(const std::string& path);
 
-// An exclusive lock (flock) on a file, created when missing, for as long as the object lives.
-// When the file cannot be opened nothing is locked.
+// An exclusive lock (flock) on a file, created when missing, for as long as the object lives,
+// waited for no longer than `limit`. The holder stamps the file with the time it took the lock plus
+// its own limit, so that a waiter can tell a holder that stopped answering (stopped by a signal,
+// hung): one that holds the lock past that time has lost it, and the waiter goes on without it.
+// A waiter that gives up holds nothing (Held() is false); so does one whose file cannot be opened.
 class FileLock {
  public:
-  explicit FileLock(const std::string& path);
+  FileLock(const std::string& path, std::chrono::milliseconds limit);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
+  bool Held() const { return held_; }
+
  private:
   int fd_;
+  bool held_ = false;
 };
 
 }  // namespace zr::rpc

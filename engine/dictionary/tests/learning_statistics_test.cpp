@@ -42,6 +42,12 @@ std::string Utf16File(const std::u16string& text) {
   return bytes;
 }
 
+std::u16string Utf16Number(int n) {
+  std::u16string text;
+  for (char c : std::to_string(n)) text += static_cast<char16_t>(c);
+  return text;
+}
+
 const std::u16string kSkeleton =
     u"<?xml version=\"1.0\"?>\r\n<DictionaryUserWeightsData version=\"1.0\">\r\n</DictionaryUserWeightsData>\r\n";
 
@@ -274,22 +280,67 @@ TEST_F(LearningStatisticsTest, AttachingWhereNoFileCanBeMadeThrowsAndLeavesLearn
 }
 
 // Fault fixed: a failed write used to lose the learned weights without a word. Now it is
-// reported with its file error and the weights stay in memory for the next holder.
+// reported with its file error and the weights stay in memory for the next holder. Here the
+// temporary the document is written to cannot be made (a folder is in its place).
 TEST_F(LearningStatisticsTest, AFailedWriteIsReportedAndTheWeightsAreKept) {
+  std::filesystem::create_directory(path_ + ".new");
   RecordingSink sink;
   {
-    auto file = StatsFile::Obtain("/dev/full", &sink);
+    auto file = StatsFile::Obtain(path_.c_str(), &sink);
     file->Set({u"kept", u"f", u"1"}, 4);
   }
   ASSERT_EQ(sink.reports.size(), 1u);
   EXPECT_EQ(sink.reports[0].problem, LearningFileProblem::kNotSaved);
-  EXPECT_EQ(sink.reports[0].errnoCode, ENOSPC);
-  EXPECT_EQ(sink.reports[0].fileName, "/dev/full");
+  EXPECT_EQ(sink.reports[0].errnoCode, EISDIR);
+  EXPECT_EQ(sink.reports[0].fileName, path_);
 
-  auto again = StatsFile::Obtain("/dev/full", &sink);
+  auto again = StatsFile::Obtain(path_.c_str(), &sink);
   float weight = 0;
   EXPECT_TRUE(again->Get({u"kept", u"f", u"1"}, weight));
   EXPECT_EQ(weight, 4);
+  std::filesystem::remove(path_ + ".new");
+}
+
+// A weights path that leads to a device is refused, never replaced by a file.
+TEST_F(LearningStatisticsTest, ADeviceIsNotReplaced) {
+  RecordingSink sink;
+  { auto file = StatsFile::Obtain("/dev/null", &sink); }
+  ASSERT_EQ(sink.reports.size(), 1u);
+  EXPECT_EQ(sink.reports[0].problem, LearningFileProblem::kNotSaved);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/null.new"));
+}
+
+// Fault fixed: the file used to be rewritten in place, and a kill during the save tore it (learning
+// then started empty). A save stopped halfway, as by a kill, leaves the old file whole.
+TEST_F(LearningStatisticsTest, ASaveKilledHalfwayLeavesTheOldFileWhole) {
+  std::filesystem::copy_file(Fixture(), path_);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    StatsFile::SetSaveInterruptionForTesting([] { _exit(9); });
+    {
+      auto file = StatsFile::Obtain(path_.c_str(), nullptr);
+      for (int i = 0; i < 2000; ++i) file->Set({u"w" + Utf16Number(i), u"f", u"1"}, static_cast<float>(i));
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 9) << "the save was to be stopped halfway";
+  EXPECT_EQ(ReadBytes(path_), ReadBytes(Fixture()));
+  // The next holder reads the old weights without a report of damage, and saves over them.
+  RecordingSink sink;
+  {
+    auto file = StatsFile::Obtain(path_.c_str(), &sink);
+    EXPECT_EQ(file->Weights(), FixtureWeights());
+    file->Set({u"new", u"f", u"1"}, 1);
+  }
+  EXPECT_TRUE(sink.reports.empty());
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".new"));
+  auto file = StatsFile::Obtain(path_.c_str(), &sink);
+  EXPECT_EQ(file->Weights().size(), FixtureWeights().size() + 1);
 }
 
 TEST_F(LearningStatisticsTest, CapabilitiesOnSeveralThreadsShareTheFileSafely) {

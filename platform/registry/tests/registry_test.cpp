@@ -455,6 +455,28 @@ TEST_F(DamagedRegistryTest, DamagedPagesGiveBadDbNotAnEmptyRegistry) {
   EXPECT_NE(message.find("registry: "), std::string::npos);
 }
 
+// A leaf page of the index that lists a key's values in order loses most of its cells, still a
+// well-formed page: reads through it came back short without an error. Now found when the hive
+// is opened, and refused there.
+TEST_F(DamagedRegistryTest, APageThatLostCellsIsFoundAtOpenNotServedInPart) {
+  HKEY key;
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
+  ASSERT_EQ(testing::WriteManyValues(key, 2000), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ResetRegistry();
+
+  ASSERT_TRUE(registry_.DropIndexCells("user.db", "vals_in_order"));
+
+  ::testing::internal::CaptureStderr();
+  LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, KEY_READ, &key);
+  std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, ERROR_BADDB);
+  EXPECT_NE(message.find("user.db: the database is damaged"), std::string::npos) << message;
+  if (result == ERROR_SUCCESS) RegCloseKey(key);
+}
+
 TEST_F(DamagedRegistryTest, AFolderThatCannotBeMadeGivesCantOpen) {
   std::ofstream(registry_.folder() + "/file") << "not a folder";
   setenv("ZR_REGISTRY_DIR", (registry_.folder() + "/file/registry").c_str(), 1);

@@ -40,6 +40,19 @@ inline LONG Write(HKEY key, LPCWSTR name, DWORD type, const std::vector<BYTE>& d
   return RegSetValueExW(key, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
 }
 
+// Writes `count` DWORD values "value0", "value1" … into key: enough values for the hive's
+// indexes to span several pages.
+inline LONG WriteManyValues(HKEY key, int count) {
+  const DWORD number = 7;
+  for (int i = 0; i < count; ++i) {
+    std::string name = "value" + std::to_string(i);
+    LONG result =
+        RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    if (result != ERROR_SUCCESS) return result;
+  }
+  return ERROR_SUCCESS;
+}
+
 // Starts the writer program (built next to the test program) with the arguments.
 inline pid_t StartWriter(const std::vector<std::string>& args) {
   std::string program = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "registry_test_writer");

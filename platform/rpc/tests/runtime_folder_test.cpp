@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 namespace zr::rpc {
 namespace {
@@ -85,6 +90,78 @@ TEST_F(RuntimeFolderTest, AnEndpointNothingListensOnIsRemovedWhenFound) {
   EXPECT_TRUE(std::filesystem::exists(live));
   close(connected);
   close(listening);
+}
+
+// A process that takes the lock and then stops (as under SIGSTOP) until it is killed.
+pid_t StoppedHolder(const std::string& path, std::chrono::milliseconds limit) {
+  pid_t child = fork();
+  if (child == 0) {
+    FileLock held(path, limit);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, WUNTRACED), child);
+  EXPECT_TRUE(WIFSTOPPED(status));
+  return child;
+}
+
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+TEST_F(RuntimeFolderTest, ALockHolderThatStoppedLosesTheLockOnceItOutstaysTheLimit) {
+  const std::string path = base_ + "/start.lock";
+  const std::chrono::milliseconds limit(400);
+  const pid_t holder = StoppedHolder(path, limit);
+  // Arriving at once, a waiter waits until the holder's time is out (the holder took the lock a
+  // little earlier, so a little less than the limit) and goes on without the lock.
+  auto start = std::chrono::steady_clock::now();
+  {
+    FileLock waiter(path, limit);
+    EXPECT_FALSE(waiter.Held());
+  }
+  EXPECT_GE(Since(start), limit / 2);
+  EXPECT_LT(Since(start), 4 * limit);
+  // Arriving later, it sees the holder has held the lock past the limit and does not wait.
+  start = std::chrono::steady_clock::now();
+  {
+    FileLock late(path, std::chrono::milliseconds(60000));
+    EXPECT_FALSE(late.Held());
+  }
+  EXPECT_LT(Since(start), limit);
+  // Once the holder is gone the lock is free again.
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  FileLock free(path, limit);
+  EXPECT_TRUE(free.Held());
+}
+
+TEST_F(RuntimeFolderTest, ALockGivenBackIsTakenByItsWaiter) {
+  const std::string path = base_ + "/start.lock";
+  const std::chrono::milliseconds limit(5000), held(200);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    {
+      FileLock holder(path, limit);
+      if (write(ready[1], "x", 1) != 1 || !holder.Held()) _exit(1);
+      std::this_thread::sleep_for(held);
+    }
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const auto start = std::chrono::steady_clock::now();
+  FileLock waiter(path, limit);
+  EXPECT_TRUE(waiter.Held());
+  EXPECT_LT(Since(start), limit);
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(ready[0]);
+  close(ready[1]);
 }
 
 }  // namespace

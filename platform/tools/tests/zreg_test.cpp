@@ -10,6 +10,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/registry/temporary_registry.h"
+#include "platform/registry/tests/registry_test_support.h"
 
 namespace zr {
 namespace {
@@ -117,6 +118,26 @@ TEST_F(ZregTest, MistakesGiveAMessageAndAStatus) {
   }
   // A rejected add writes nothing, not even the key.
   EXPECT_EQ(Zreg({"query", "HKCU\\Software\\X"}).status, 1);
+}
+
+// Fault fixed: a hive whose index lost cells was exported in part with status 0. Now every
+// command on it fails with status 1 and says the database is damaged (the registry names the file).
+TEST_F(ZregTest, ADamagedHiveIsReportedWithAFailingStatus) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Big", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(testing::WriteManyValues(key, 2000), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ResetRegistry();
+  ASSERT_TRUE(registry_.DropIndexCells("user.db", "vals_in_order"));
+  for (std::vector<std::string> args : {std::vector<std::string>{"export", "HKCU\\Software\\Big", "-"},
+                                        std::vector<std::string>{"query", "HKCU\\Software\\Big"}}) {
+    SCOPED_TRACE(args[0]);
+    Result result = Zreg(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out.size(), 0u) << "nothing of a damaged hive is printed";
+    EXPECT_EQ(result.err, "zreg: error: HKEY_CURRENT_USER\\Software\\Big: the registry database is damaged\n");
+  }
 }
 
 TEST_F(ZregTest, DeleteRemovesValuesOrTheWholeKey) {

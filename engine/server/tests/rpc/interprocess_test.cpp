@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "platform/com/com_values.h"
 #include "platform/com/error_info.h"
@@ -495,6 +496,44 @@ TEST_F(LocalServerFaults, AStoppedServerFailsItsCallsAfterTheLimitAndNewClientsP
   EXPECT_EQ(Echo(fresh.Get(), u"here"), u"here");
   kill(pid, SIGKILL);
   SetCallTimeout(120000);
+}
+
+// A client stopped while it holds the lock that serialises starts of the class: a new client
+// waits no longer than the start limit, then finds or starts a server itself.
+TEST_F(LocalServerFaults, AClientStoppedWhileItStartsTheServerHoldsNoOneElseUp) {
+  const std::chrono::milliseconds limit(1500);
+  SetLocalServerStartTimeout(static_cast<DWORD>(limit.count()));
+  std::string folder;
+  ASSERT_EQ(rpc::OpenRuntimeFolder(&folder), S_OK);
+  OLECHAR clsid[39];
+  StringFromGUID2(CLSID_RpcTestServer, clsid, 39);
+  const std::string path = folder + "/c" + Utf16ToUtf8(clsid) + ".lock";
+  pid_t holder = fork();
+  if (holder == 0) {
+    rpc::FileLock held(path, limit);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+  // Should the wait have no end, the holder is killed after a while so that the test ends.
+  std::promise<void> ended;
+  std::thread watchdog([holder, limit, over = ended.get_future()] {
+    if (over.wait_for(6 * limit) == std::future_status::timeout) kill(holder, SIGKILL);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  ComPtr<IRpcTestServer> server = CreateServer();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(server);
+  EXPECT_EQ(Echo(server.Get(), u"served"), u"served");
+  // The lock wait plus one start, each within the limit.
+  EXPECT_LT(waited, 2 * limit);
+  std::printf("a new client waited %lld ms while the lock holder was stopped\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+  ended.set_value();
+  watchdog.join();
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
 }
 
 }  // namespace
