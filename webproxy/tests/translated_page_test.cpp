@@ -24,7 +24,9 @@ std::string HtmlAnswer(const std::string& charset, const std::string& body) {
 
 std::string LongPage() {
   std::string body = "<html><head><title>Long</title></head><body>";
-  for (int i = 0; i < 3000; ++i) body += "<p>The old man gave the young girl a red book in the garden.</p>\n";
+  // Long enough that its translation outlasts the engine's start by far on any machine, so that
+  // the engine killed a few seconds after its start is killed while it translates.
+  for (int i = 0; i < 20000; ++i) body += "<p>The old man gave the young girl a red book in the garden.</p>\n";
   return body + "</body></html>";
 }
 
@@ -155,9 +157,11 @@ TEST_F(TranslatedPageTest, AnEngineKilledInTheMiddleOfAPageGivesTheEnginesError)
   for (const char* mode : {"TranslatePage!", "TranslatePageInterlinear!"}) {
     std::atomic<bool> killed{false};
     std::thread killer([&] {
-      // The engine program appears when the page's engine is started; it is killed while it works.
+      // The engine program appears when the page's engine is started; it is killed while it works:
+      // well after its start (loading the preferences takes over half a second on a loaded
+      // machine, and a kill then fails the start instead) and well before the page is done.
       if (!Within(30, [&] { return !ServerPids().empty(); })) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      std::this_thread::sleep_for(std::chrono::milliseconds(3000));
       for (pid_t pid : ServerPids()) kill(pid, SIGKILL);
       killed = true;
     });
