@@ -14,9 +14,9 @@ class EngineVersionSource {
   virtual ~EngineVersionSource() = default;
   // The pair's engine names, in the locator's order.
   virtual std::vector<std::string> EngineNames(const std::string& pair) = 0;
-  // The version names of the engine's installed specifications, in the locator's order.
+  // The names of the engine's installed versions, in the locator's order.
   virtual std::vector<std::string> VersionNames(const std::string& engineName) = 0;
-  // The detailed version text of the newest specification of the engine (`latest`) or of the
+  // The detailed version text of the newest installed version of the engine (`latest`) or of the
   // one whose version name is `version`; nothing when there is none.
   virtual std::optional<std::string> Details(const std::string& engineName, const std::string& version,
                                              bool latest) = 0;
@@ -50,7 +50,7 @@ class EngineVersionsList {
   int SelectionFor(const std::string& entry) const;
   // The entry that choosing the line makes: a header or "latest" line stores "**LATEST**".
   std::string EntryFor(size_t line) const;
-  // The text of the details field: "No engine selected" for -1, the specification's details, or
+  // The text of the details field: "No engine selected" for -1, the chosen version's details, or
   // "no details available" when there is none or the source fails (UTF-8).
   std::string DetailsFor(EngineVersionSource& source, int line) const;
 
