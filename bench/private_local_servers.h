@@ -31,7 +31,9 @@ class PrivateLocalServers {
   ~PrivateLocalServers() {
     zr::ShutdownLocalServers();
     CoUninitialize();
-    std::filesystem::remove_all(runtime_);
+    // A server that is leaving may remove its socket while the folder is emptied.
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime_, ignored);
   }
   PrivateLocalServers(const PrivateLocalServers&) = delete;
   PrivateLocalServers& operator=(const PrivateLocalServers&) = delete;

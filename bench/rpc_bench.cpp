@@ -48,7 +48,9 @@ class ServerUnderTest {
     server_ = nullptr;  // the server exits after its last object
     zr::ShutdownLocalServers();
     registry_.reset();
-    std::filesystem::remove_all(runtime_);
+    // A server that is leaving may remove its socket while the folder is emptied.
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime_, ignored);
   }
   IRpcTestServer* get() { return server_.Get(); }
 

@@ -79,7 +79,9 @@ class MainWindowTest : public ::testing::Test {
     Close();
     UILanguageState::Instance().Change(0);
     CoUninitialize();
-    std::filesystem::remove_all(runtime_);
+    // A server that is leaving may remove its socket while the folder is emptied.
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime_, ignored);
   }
 
   // The program's own window, shown.

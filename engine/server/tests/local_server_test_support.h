@@ -140,7 +140,9 @@ class LocalServerFixture : public ::testing::Test {
     unsetenv("HOME");
     unsetenv("XDG_CONFIG_HOME");
     for (const auto& [name, value] : previousHome_) setenv(name.c_str(), value.c_str(), 1);
-    std::filesystem::remove_all(runtime_);
+    // A server that is leaving may remove its socket while the folder is emptied.
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime_, ignored);
   }
 
   virtual void RegisterServers() = 0;

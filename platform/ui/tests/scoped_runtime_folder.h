@@ -19,7 +19,9 @@ class ScopedRuntimeFolder {
       unsetenv("XDG_RUNTIME_DIR");
     else
       setenv("XDG_RUNTIME_DIR", previous_.c_str(), 1);
-    std::filesystem::remove_all(folder_);
+    // A server that is leaving may remove its socket while the folder is emptied.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
   ScopedRuntimeFolder(const ScopedRuntimeFolder&) = delete;
   ScopedRuntimeFolder& operator=(const ScopedRuntimeFolder&) = delete;
