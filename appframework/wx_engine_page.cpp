@@ -16,7 +16,7 @@
 #include <stdexcept>
 
 #include "appframework/application_info.h"
-#include "appframework/engine_chooser.h"
+#include "appframework/wx_engine_chooser_button.h"
 #include "appframework/engine_page_owner.h"
 #include "appframework/framework_dialogs.h"
 #include "appframework/ui_texts.h"
@@ -28,12 +28,7 @@
 
 namespace {
 
-// The chooser menu's item for the engine's options (its own text: the Spanish differs from the
-// page's options button).
-constexpr UIText kMenuOptions{"&Translation Options...", "翻訳設定(&T)...", "&Opciones de traducción..."};
 constexpr UIText kNoDetails{"no details available", "詳細が不明です", "ninguna información disponible"};
-
-wxString Text(const UIText& text) { return wxString::FromUTF8(text.Pick()); }
 
 // The template's control `id`, of class T.
 template <class T>
@@ -44,108 +39,6 @@ T* Control(wxWindow* page, int id) {
 }
 
 }  // namespace
-
-// The pair button, drawn by itself: the pair's picture on a button face (white transparent),
-// else the pair's label; a click opens the menu of pairs.
-class EngineChooserButton : public wxControl, public EngineChooser {
- public:
-  EngineChooserButton(wxWindow* parent, wxSize size)
-      : wxControl(parent, kEngineChooserId, wxDefaultPosition, size, wxBORDER_NONE), width_(size.x) {
-    SetMinSize(size);
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { ShowEngineMenu(); });
-    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) { ShowEngineMenu(); });
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent& event) { ChooseEngineAt(event.GetId() - kFirstPairCommand); },
-        kFirstPairCommand, kLastPairCommand);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RunReportingErrors([this] { EditOptions(); }); }, kChooserOptionsCommand);
-  }
-  void SetChooserOwner(EngineChooserOwner* owner) {
-    owner_ = owner;
-    SetOwner(owner, true);
-    Redraw();
-  }
-  // The menu of offered pairs (the current one checked, greyed ones disabled), then the options.
-  void ShowEngineMenu() {
-    EngineChooser::Update();
-    wxMenu menu;
-    const std::vector<std::string>& pairs = OfferedPairs();
-    for (size_t i = 0; i < pairs.size() && kFirstPairCommand + static_cast<int>(i) <= kLastPairCommand; ++i) {
-      // The pair names come from the locator: '&' is shown as it is.
-      wxString text = wxString::FromUTF8(GetLanguagePairDisplayName(pairs[i]));
-      text.Replace("&", "&&");
-      auto* item = new wxMenuItem(&menu, kFirstPairCommand + static_cast<int>(i), text, wxString(), wxITEM_CHECK);
-      wxBitmap picture = PairPictureOn(GetPairBitmapName(pairs[i]), wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
-      if (picture.IsOk()) item->SetBitmap(picture);
-      menu.Append(item);
-      item->Check(pairs[i] == GetCurrentLanguagePair());
-      item->Enable(IsUsable(i));
-    }
-    menu.AppendSeparator();
-    menu.Append(kChooserOptionsCommand, Text(kMenuOptions));
-    // The current pair over the button, on the display's work area (the window manager's), and
-    // higher still over a task bar that hides itself.
-    const wxPoint origin = ClientToScreen(wxPoint(0, 0));
-    const auto current = std::find(pairs.begin(), pairs.end(), GetCurrentLanguagePair()) - pairs.begin();
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
-    MenuPosition at = EngineMenuPosition(origin.x, origin.y, static_cast<int>(current), static_cast<int>(pairs.size()),
-                                         work.GetBottom() + 1, zr::ui::TaskbarHidesItself());
-    PopupMenu(&menu, ScreenToClient(wxPoint(at.x, at.y)));
-  }
-
- protected:
-  // The pair's picture (the button as tall as it), else its label.
-  void Redraw() override {
-    const std::string& pair = GetCurrentLanguagePair();
-    picture_ = LoadPairPicture(GetPairBitmapName(pair));
-    SetLabel(picture_.IsOk() ? wxString() : wxString::FromUTF8(GetEngineConfigLabel(pair)));
-    SetToolTip(wxString::FromUTF8(GetLanguagePairDisplayName(pair)));
-    if (picture_.IsOk()) {
-      const wxSize size(std::max(width_, picture_.GetWidth() + 2 * kFace), picture_.GetHeight() + 2 * kFace);
-      SetMinSize(size);
-      SetSize(size);
-      if (GetParent()) GetParent()->Layout();
-    }
-    Refresh();
-  }
-
- private:
-  static constexpr int kFace = 3;  // the face's frame around the picture
-
-  void Paint() {
-    wxAutoBufferedPaintDC dc(this);
-    const wxRect all(GetClientSize());
-    dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
-    dc.Clear();
-    wxRendererNative::Get().DrawPushButton(this, dc, all, 0);
-    if (picture_.IsOk()) {
-      DrawTransparentBitmap(dc, picture_, (all.width - picture_.GetWidth()) / 2,
-                            (all.height - picture_.GetHeight()) / 2, *wxWHITE);
-      return;
-    }
-    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-    dc.DrawLabel(GetLabel(), all, wxALIGN_CENTER);
-  }
-
-  // The menu's options item: the editor on the current pair's engine, kept by the owner when
-  // the user changed the options.
-  void EditOptions() {
-    if (!owner_) return;
-    EngineSpecificationRef spec = CreateConfiguredEngine(GetCurrentLanguagePair());
-    zr::ComPtr<IDispatch> preferences = owner_->GetEnginePreferences(spec);
-    WxEditorOwner parent(wxGetTopLevelParent(this));
-    if (owner_->ShowEngineOptionsEditor(spec, preferences.Get(), &parent))
-      owner_->PutEnginePreferences(spec, preferences.Get());
-  }
-
-  EngineChooserOwner* owner_ = nullptr;
-  int width_;
-  wxBitmap picture_;
-};
 
 // The page owns its chooser: the pair it shows, the options pending in the page, and the real
 // owner's word on which pairs to offer.
@@ -193,7 +86,7 @@ void ConfigureEnginesPage::CreateControls() {
   wxWindow* placeholder = Control<wxWindow>(this, kEngineChooserId);
   wxSize size = placeholder->GetMinSize();  // the template's size
   if (!size.IsFullySpecified()) size = placeholder->GetSize();
-  chooser_ = new EngineChooserButton(placeholder->GetParent(), size);
+  chooser_ = new EngineChooserButton_SupportEngineOptions(placeholder->GetParent(), kEngineChooserId, size);
   chooser_->MoveBeforeInTabOrder(placeholder);
   if (wxSizer* slot = placeholder->GetContainingSizer())
     slot->Replace(placeholder, chooser_);

@@ -9,16 +9,10 @@
 #include "appframework/wx_property_sheet.h"
 
 class ConfigureEnginesPageOwner;
-class EngineChooserButton;
+class EngineChooserButton_SupportEngineOptions;
 class PendingEnginePreferences;
 class wxRadioButton;
 class wxStaticText;
-
-// Commands of the chooser's menu: one per offered pair from the first (at most 101 pairs), and
-// the engine's options.
-constexpr int kFirstPairCommand = 1234;
-constexpr int kLastPairCommand = 1334;
-constexpr int kChooserOptionsCommand = 101;
 
 // Control ids of the page.
 constexpr int kEngineDetailsId = 1101;
@@ -45,7 +39,7 @@ class ConfigureEnginesPage : public PropertyPageBase {
   // The options command: the engine's options editor for the page's pair and store.
   void EditTranslationOptions();
   // The language-pair chooser (exists once the page was shown).
-  EngineChooserButton* Chooser() { return chooser_; }
+  EngineChooserButton_SupportEngineOptions* Chooser() { return chooser_; }
   const std::string& LanguagePair() const { return pair_; }
 
  protected:
@@ -66,7 +60,7 @@ class ConfigureEnginesPage : public PropertyPageBase {
   std::string pair_;
   wxRadioButton* locally_ = nullptr;
   wxRadioButton* shared_ = nullptr;
-  EngineChooserButton* chooser_ = nullptr;
+  EngineChooserButton_SupportEngineOptions* chooser_ = nullptr;
   bool chooserFilled_ = false;
   wxStaticText* details_ = nullptr;
 };
