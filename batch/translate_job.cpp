@@ -12,6 +12,7 @@
 #include "batch/documents.h"
 #include "batch/engine_options.h"
 #include "client/alerts.h"
+#include "client/text_utils.h"
 #include "client/code_types.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/rpc/runtime_folder.h"
@@ -114,20 +115,6 @@ void Quietly(Step step) {
     step();
   } catch (...) {
   }
-}
-
-std::string EscapeHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "comdata/line_ends.h"
 #include "platform/kernel/types.h"
@@ -33,6 +34,8 @@ size_t FindLastSubstring(const std::string& text, const std::string& pattern);
 void ReplaceZeroBytes(char* begin, char* end);
 // The last `count` characters, or the whole text when it is shorter.
 std::string RightString(const std::string& text, size_t count);
+// Text for an HTML page: '&', '<', '>', '"' and '\'' as character references.
+std::string EscapeHtml(std::string_view text);
 
 using SettingsMap = std::map<std::string, std::string>;
 std::string GetMapString(const SettingsMap& map, const std::string& key, const std::string& fallback);

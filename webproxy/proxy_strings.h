@@ -43,8 +43,6 @@ bool IsHttpSpace(char c);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 
-// Text for an HTML page: '&', '<', '>', '"' and '\'' as character references.
-std::string EscapeHtml(std::string_view text);
 // Text for a single- or double-quoted JavaScript string inside an HTML attribute or element:
 // quotes, backslashes, '<', '>' and '&' percent-encoded, so that neither the string nor the
 // markup around it can be closed early.

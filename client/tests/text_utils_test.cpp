@@ -46,6 +46,7 @@ TEST(TextUtilsTest, SmallHelpersAnswerAsDocumented) {
   EXPECT_FALSE(GetMapBool(map, "missing", false));
   EXPECT_EQ(GetMapString(map, "missing", "d"), "d");
   EXPECT_EQ(WideFromMultiByte("\x88\x9f", 932), u"\u4E9C");
+  EXPECT_EQ(EscapeHtml("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
 }
 
 class FileUtilsTest : public ::testing::Test {

@@ -48,7 +48,6 @@ TEST(ProxyStringsTest, HostPrefixesAndSubstrings) {
 }
 
 TEST(ProxyStringsTest, EscapesForPagesAndScripts) {
-  EXPECT_EQ(EscapeHtml("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
   EXPECT_EQ(EscapeForScriptString("a'b\"c<d>\\"), "a%27b%22c%3Cd%3E%5C");
   EXPECT_EQ(EscapeForScriptString("http://zrcmd!host/a?b=1"), "http://zrcmd!host/a?b=1");
 }
