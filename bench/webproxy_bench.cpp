@@ -1,9 +1,14 @@
 // Requests per second through the web proxy on loopback: a pass-through answer (an image) and an
 // untranslated page with its command script, each fetched from a fixture origin that is the
-// proxy's outer proxy. Every request is a connection of its own, as browsers use the proxy.
+// proxy's outer proxy, and the image again while 64 slow clients drip their request heads. Every
+// request is a connection of its own, as browsers use the proxy.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/registry/temporary_registry.h"
 #include "webproxy/proxy_listener.h"
@@ -62,5 +67,59 @@ BENCHMARK(BM_PassThroughImage)->UseRealTime();
 
 void BM_UntranslatedPage(benchmark::State& state) { FetchThroughProxy(state, "http://origin.test/page.html"); }
 BENCHMARK(BM_UntranslatedPage)->UseRealTime();
+
+// Slow clients that send their request heads a byte every `pause` and connect again whenever the
+// proxy has closed them, so that they keep taking every slot they can.
+class DrippingClients {
+ public:
+  DrippingClients(uint16_t port, size_t count, std::chrono::milliseconds pause) : streams_(count) {
+    thread_ = std::thread([this, port, pause] {
+      while (!stop_) {
+        for (zr::net::TcpStream& stream : streams_) {
+          if (!stream.IsOpen() || !stream.SendAll("G", 1)) {
+            stream = zr::net::ConnectTcp(zr::net::LoopbackAddress(), port, 5000);
+            stream.SendAll("G", 1);
+            ++connects_;
+          }
+        }
+        std::this_thread::sleep_for(pause);
+      }
+    });
+  }
+  ~DrippingClients() {
+    stop_ = true;
+    thread_.join();
+  }
+  long Connects() const { return connects_; }
+
+ private:
+  std::vector<zr::net::TcpStream> streams_;
+  std::atomic<bool> stop_{false};
+  std::atomic<long> connects_{0};
+  std::thread thread_;
+};
+
+// Requests (each a connection of its own) served while 64 slow clients drip; "unanswered" counts
+// those the proxy closed without an answer, "reconnects" the slow clients' connections.
+void BM_PassThroughImageUnderDrippingClients(benchmark::State& state) {
+  ProxySetup& setup = Setup();
+  DrippingClients drippers(static_cast<uint16_t>(setup.port), 64, std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string request = "GET http://origin.test/image.png HTTP/1.0\r\nUser-Agent: bench\r\n\r\n";
+  long unanswered = 0;
+  for (auto _ : state) {
+    zr::net::TcpStream stream =
+        zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(setup.port), 5000);
+    stream.SendAll(request);
+    size_t bytes = 0;
+    char buffer[65536];
+    for (ssize_t n; (n = stream.Receive(buffer, sizeof buffer)) > 0;) bytes += static_cast<size_t>(n);
+    if (bytes == 0) ++unanswered;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["unanswered"] = static_cast<double>(unanswered);
+  state.counters["reconnects"] = static_cast<double>(drippers.Connects() - 64);
+}
+BENCHMARK(BM_PassThroughImageUnderDrippingClients)->UseRealTime();
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include "webproxy/error_pages.h"
 
 #include "client/text_utils.h"
+#include "webproxy/proxy_errors.h"
 #include "webproxy/proxy_strings.h"
 #include "webproxy/socket_writer.h"
+#include "webproxy/url_fetcher.h"
 
 namespace {
 
@@ -114,6 +116,30 @@ std::string BuildErrorPage(ErrorPage page, int language, const std::u16string& e
   }
   return Layout(language, kUnknownTitle.Pick(language), kUnknownSummary.Pick(language), kUnknownLead.Pick(language),
                 std::string("\t\t") + kGenericDetail.Pick(language));
+}
+
+ErrorAnswer ErrorAnswerFor(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const SimpleURLFetcher::ConnectException& e) {
+    return {ErrorPage::kConnectionTimedOut, e.TimedOut() ? "504 Gateway Timeout" : "502 Bad Gateway", u""};
+  } catch (const CannotStartEngineException&) {
+    return {ErrorPage::kEngineStartFailed, "502 Bad Gateway", u""};
+  } catch (const SimpleURLFetcher::CLSIDNoLongerInCache&) {
+    return {ErrorPage::kNotInPageCache, "404 Not Found", u""};
+  } catch (const ExceptionFromEngine& e) {
+    return {ErrorPage::kEngineError, "502 Bad Gateway", e.Text()};
+  } catch (const RequestRefused&) {
+    return {ErrorPage::kGeneric, "403 Forbidden", u""};
+  } catch (const BadRequest&) {
+    return {ErrorPage::kGeneric, "400 Bad Request", u""};
+  } catch (const MessageTooLarge&) {
+    return {ErrorPage::kGeneric, "400 Bad Request", u""};
+  } catch (const HeaderLineTooLong&) {
+    return {ErrorPage::kGeneric, "400 Bad Request", u""};
+  } catch (...) {
+    return {ErrorPage::kGeneric, "500 Internal Server Error", u""};
+  }
 }
 
 void SendErrorPage(zr::net::TcpStream& stream, const std::string& page, const char* status) {

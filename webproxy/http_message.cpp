@@ -1,8 +1,27 @@
 // Reading and taking apart HTTP heads.
 #include "webproxy/http_message.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include "webproxy/proxy_errors.h"
 #include "webproxy/proxy_strings.h"
+
+ssize_t DeadlineHeadSource::ReadBlock(char* buffer, size_t length) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      errno = ETIMEDOUT;
+      return -1;
+    }
+    pollfd wait{stream_.Fd(), POLLIN, 0};
+    const int ready = poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
+    if (ready < 0 && errno != EINTR) return -1;
+    if (ready > 0) return stream_.Receive(buffer, length);
+  }
+}
 
 std::string HTTPMessage::ReadHead(HeadSource& source) {
   std::string line;

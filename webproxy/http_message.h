@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -25,6 +26,19 @@ class StreamHeadSource : public HeadSource {
 
  private:
   zr::net::TcpStream& stream_;
+};
+
+// A socket as the source of a head that must come whole by a deadline: a read fails once the
+// deadline has passed, however slowly bytes keep coming.
+class DeadlineHeadSource : public HeadSource {
+ public:
+  DeadlineHeadSource(zr::net::TcpStream& stream, std::chrono::steady_clock::time_point deadline)
+      : stream_(stream), deadline_(deadline) {}
+  ssize_t ReadBlock(char* buffer, size_t length) override;
+
+ private:
+  zr::net::TcpStream& stream_;
+  std::chrono::steady_clock::time_point deadline_;
 };
 
 // A request head holds the request line's method, URL and version and the URL's host (with any

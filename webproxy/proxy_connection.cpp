@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "client/text_utils.h"
 #include "client/ui_language.h"
 #include "platform/com/activation.h"
@@ -106,6 +108,7 @@ long long ExpectedLength(const HTTPMessage& response) {
 }  // namespace
 
 void HTTPConnectionThread::HandleConnection() {
+  const auto headDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(headDeadlineMs_);
   stream_.SetTimeouts(kIdleTimeoutMs, kIdleTimeoutMs);
   uid_t peer;
   if (!PeerIsAllowed(zr::net::LoopbackPeerUid(stream_, &peer) ? std::optional<uid_t>(peer) : std::nullopt, geteuid())) {
@@ -115,16 +118,24 @@ void HTTPConnectionThread::HandleConnection() {
   HTTPMessage request;
   std::string body;
   try {
-    StreamHeadSource source(stream_);
+    DeadlineHeadSource source(stream_, headDeadline);
     body = request.ReadRequest(source);
   } catch (const MessageTooLarge&) {
-    AnswerFailure(std::current_exception());
+    if (phase_.exchange(kServing) != kEvicted) AnswerFailure(std::current_exception());
+    CloseSocket();
     return;
   } catch (...) {
+    // The browser went, or its head did not come whole in time.
+    CloseSocket();
+    return;
+  }
+  // A connection evicted while its head came is not served.
+  if (int waiting = kWaitingForHead; !phase_.compare_exchange_strong(waiting, kServing)) {
     CloseSocket();
     return;
   }
   try {
+    if (request.method.empty() || request.url.empty()) throw BadRequest("no request line");
     body = ReadBody(request, std::move(body));
     DispatchRequest(request, body);
   } catch (...) {
@@ -152,26 +163,19 @@ std::string HTTPConnectionThread::ReadBody(const HTTPMessage& request, std::stri
 void HTTPConnectionThread::AnswerFailure(std::exception_ptr failure) {
   // Once part of an answer has gone out, an error page would only garble it.
   if (answerStarted_) return;
-  int language = CurrentUILanguage();
   try {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const SimpleURLFetcher::ConnectException&) {
-      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kConnectionTimedOut, language));
-    } catch (const CannotStartEngineException&) {
-      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kEngineStartFailed, language));
-    } catch (const SimpleURLFetcher::CLSIDNoLongerInCache&) {
-      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kNotInPageCache, language));
-    } catch (const ExceptionFromEngine& e) {
-      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kEngineError, language, e.Text()));
-    } catch (const RequestRefused&) {
-      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kGeneric, language), "403 Forbidden");
-    } catch (...) {
-      SendErrorPage(stream_, BuildErrorPage(ErrorPage::kGeneric, language));
-    }
+    ErrorAnswer answer = ErrorAnswerFor(failure);
+    SendErrorPage(stream_, BuildErrorPage(answer.page, CurrentUILanguage(), answer.engineText), answer.status);
   } catch (...) {
     // The browser has gone; nothing more can be said to it.
   }
+}
+
+bool HTTPConnectionThread::EvictIfWaiting() {
+  int waiting = kWaitingForHead;
+  if (!phase_.compare_exchange_strong(waiting, kEvicted)) return false;
+  RequestStop();
+  return true;
 }
 
 void HTTPConnectionThread::RequestStop() {

@@ -33,14 +33,19 @@ class HTTPConnectionThread {
   // Time limit of each receive and send on the browser socket.
   static constexpr unsigned kIdleTimeoutMs = 120000;
 
-  // proxyPort: the port the proxy listens on (for origin-form requests' Host test).
-  HTTPConnectionThread(zr::net::TcpStream stream, int proxyPort) : stream_(std::move(stream)), proxyPort_(proxyPort) {}
+  // proxyPort: the port the proxy listens on (for origin-form requests' Host test); the whole
+  // request head must have come within headDeadlineMs of the start, else the connection closes.
+  HTTPConnectionThread(zr::net::TcpStream stream, int proxyPort, unsigned headDeadlineMs)
+      : stream_(std::move(stream)), proxyPort_(proxyPort), headDeadlineMs_(headDeadlineMs) {}
 
   // Serves the connection to its end: checks the peer, reads and dispatches the request.
   void HandleConnection();
   // From another thread: ends the connection's socket and any upstream fetch, so that the
   // connection's thread ends soon.
   void RequestStop();
+  // From another thread: stops the connection when it still waits for its request head (its
+  // request is then not served, even when the head is just complete); false when it serves one.
+  bool EvictIfWaiting();
 
  private:
   void DispatchRequest(HTTPMessage& request, const std::string& body);
@@ -73,8 +78,12 @@ class HTTPConnectionThread {
   void SendPrivateResource(const HTTPMessage& request);
   void CloseSocket();
 
+  enum Phase { kWaitingForHead, kServing, kEvicted };
+
   zr::net::TcpStream stream_;
   int proxyPort_;
+  unsigned headDeadlineMs_;
+  std::atomic<int> phase_{kWaitingForHead};
   std::string engineName_;
   bool isHtml_ = false;
   bool answerStarted_ = false;

@@ -16,6 +16,12 @@ class MessageTooLarge : public std::runtime_error {
   explicit MessageTooLarge(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A request without a method or an address.
+class BadRequest : public std::runtime_error {
+ public:
+  explicit BadRequest(const std::string& what) : std::runtime_error(what) {}
+};
+
 // A header line that cannot be written whole (it would be cut and run into the next header).
 class HeaderLineTooLong : public std::runtime_error {
  public:

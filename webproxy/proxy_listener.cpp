@@ -8,8 +8,9 @@ bool ThreadManager::StartThread(std::unique_ptr<HTTPConnectionThread> connection
   HTTPConnectionThread* raw = connection.get();
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ || live_.size() >= kMaxConnections) return false;
+    if (stopping_ || (slotHolders_.size() >= maxConnections_ && !EvictOldestIdle())) return false;
     live_.insert(raw);
+    slotHolders_.push_back(raw);
   }
   connection.release();
   try {
@@ -24,11 +25,23 @@ bool ThreadManager::StartThread(std::unique_ptr<HTTPConnectionThread> connection
   return true;
 }
 
+bool ThreadManager::EvictOldestIdle() {
+  for (auto it = slotHolders_.begin(); it != slotHolders_.end(); ++it) {
+    if ((*it)->EvictIfWaiting()) {
+      // It ends soon; until then it runs without a slot.
+      slotHolders_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
 void ThreadManager::Finished(HTTPConnectionThread* connection) {
   {
     // Unregistered first, so that no stop request reaches it while it is deleted.
     std::lock_guard lock(mutex_);
     live_.erase(connection);
+    slotHolders_.remove(connection);
     if (live_.empty()) allEnded_.notify_all();
   }
   delete connection;
@@ -46,7 +59,8 @@ size_t ThreadManager::LiveCount() {
   return live_.size();
 }
 
-ProxyListener::ProxyListener(uint16_t firstPort) {
+ProxyListener::ProxyListener(uint16_t firstPort, ConnectionLimits limits)
+    : limits_(limits), manager_(limits.maxConnections) {
   thread_ = std::thread([this, firstPort] { Serve(firstPort); });
 }
 
@@ -67,8 +81,9 @@ void ProxyListener::Serve(uint16_t firstPort) {
   for (;;) {
     zr::net::TcpStream stream = listener_.Accept();
     if (!stream.IsOpen()) return;
-    // A connection beyond the limit is closed at once.
-    manager_.StartThread(std::make_unique<HTTPConnectionThread>(std::move(stream), listener_.Port()));
+    // A connection that finds every slot busy serving a request is closed at once.
+    manager_.StartThread(
+        std::make_unique<HTTPConnectionThread>(std::move(stream), listener_.Port(), limits_.headDeadlineMs));
   }
 }
 

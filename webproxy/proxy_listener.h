@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -14,14 +15,24 @@
 
 class HTTPConnectionThread;
 
-// The live connection threads of a listener.
+// How many browser connections hold a slot at once, and how long one may take to send its whole
+// request head.
+struct ConnectionLimits {
+  size_t maxConnections = 64;
+  unsigned headDeadlineMs = 10000;
+};
+
+// The live connection threads of a listener. Each holds one of a fixed number of slots; a
+// connection that still waits for its request head is idle, and when every slot is taken a new
+// connection takes the slot of the oldest idle one (which is closed), so clients that send their
+// heads slowly cannot keep others out.
 class ThreadManager {
  public:
-  // At most this many connections are served at once; further ones are closed at once.
-  static constexpr size_t kMaxConnections = 64;
+  explicit ThreadManager(size_t maxConnections) : maxConnections_(maxConnections) {}
 
-  // Registers the connection and starts its thread, which unregisters and deletes it when done;
-  // false (and nothing started) when kMaxConnections run already or a stop has begun.
+  // Registers the connection and starts its thread, which unregisters and deletes it when done.
+  // With every slot taken, the oldest idle connection is stopped and gives its slot up; false
+  // (and nothing started) when no connection is idle then, or a stop has begun.
   bool StartThread(std::unique_ptr<HTTPConnectionThread> connection);
   // Asks every live connection to stop and waits until all have ended.
   void StopAllThreadsAndWait();
@@ -29,10 +40,14 @@ class ThreadManager {
 
  private:
   void Finished(HTTPConnectionThread* connection);
+  // Stops the oldest idle connection holding a slot and frees its slot; false when none is idle.
+  bool EvictOldestIdle();
 
+  const size_t maxConnections_;
   std::mutex mutex_;  // guards the fields below
   std::condition_variable allEnded_;
-  std::set<HTTPConnectionThread*> live_;
+  std::set<HTTPConnectionThread*> live_;          // every running connection, evicted ones too
+  std::list<HTTPConnectionThread*> slotHolders_;  // those holding a slot, oldest first
   bool stopping_ = false;
 };
 
@@ -42,10 +57,10 @@ class ProxyListener {
   static constexpr int kPortAttempts = 100;
   // Connections waiting to be accepted. (Five, the old Windows Sockets limit, makes browsers
   // that open many connections at once wait for resent connection requests.)
-  static constexpr int kBacklog = static_cast<int>(ThreadManager::kMaxConnections);
+  static constexpr int kBacklog = 64;
 
   // Starts the listener thread, which binds (setting the process-wide server port) and accepts.
-  explicit ProxyListener(uint16_t firstPort = kFirstPort);
+  explicit ProxyListener(uint16_t firstPort = kFirstPort, ConnectionLimits limits = {});
   // Stops when still running; the server port reads -1 afterwards.
   ~ProxyListener();
 
@@ -57,6 +72,7 @@ class ProxyListener {
  private:
   void Serve(uint16_t firstPort);
 
+  const ConnectionLimits limits_;
   zr::net::TcpListener listener_;
   ThreadManager manager_;
   std::mutex mutex_;  // guards bindState_

@@ -134,7 +134,7 @@ class SimpleURLFetcher::Agent : public std::enable_shared_from_this<Agent> {
       port = static_cast<uint16_t>(request_.port);
     }
     zr::net::TcpStream stream = zr::net::ConnectTcp(address, port, kConnectTimeoutMs);
-    if (!stream.IsOpen()) throw FailedToConnectException(realHost);
+    if (!stream.IsOpen()) throw FailedToConnectException(realHost, errno == ETIMEDOUT);
     stream.SetTimeouts(kIdleTimeoutMs, kIdleTimeoutMs);
     {
       std::lock_guard lock(mutex_);

@@ -33,14 +33,18 @@ class ResponseBodySource {
 // The stream of one upstream response for one page handler.
 class SimpleURLFetcher : public HeadSource, public ResponseBodySource {
  public:
-  // The origin or the outer proxy could not be reached; carries the host name.
+  // The origin or the outer proxy could not be reached; carries the host name, and whether the
+  // connection attempt ran out of time (rather than being refused or the name not resolving).
   class ConnectException : public std::runtime_error {
    public:
-    explicit ConnectException(const std::string& host) : std::runtime_error("cannot reach " + host), host_(host) {}
+    explicit ConnectException(const std::string& host, bool timedOut = false)
+        : std::runtime_error("cannot reach " + host), host_(host), timedOut_(timedOut) {}
     const std::string& Host() const { return host_; }
+    bool TimedOut() const { return timedOut_; }
 
    private:
     std::string host_;
+    bool timedOut_;
   };
   class FailedToConnectException : public ConnectException {
    public:

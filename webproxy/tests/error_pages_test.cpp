@@ -5,6 +5,9 @@
 
 #include <thread>
 
+#include "webproxy/proxy_errors.h"
+#include "webproxy/url_fetcher.h"
+
 namespace {
 
 TEST(ErrorPagesTest, EachPageInEachLanguageDeclaresUTF8) {
@@ -34,6 +37,36 @@ TEST(ErrorPagesTest, EngineTextIsEscaped) {
   std::string page = BuildErrorPage(ErrorPage::kEngineError, 0, u"<b>bad</b> & \"x\" — ü");
   EXPECT_NE(page.find("&lt;b&gt;bad&lt;/b&gt; &amp; &quot;x&quot; — ü"), std::string::npos);
   EXPECT_EQ(page.find("<b>bad"), std::string::npos);
+}
+
+TEST(ErrorPagesTest, EachFailureGetsItsPageWithItsRealStatus) {
+  using Fetcher = SimpleURLFetcher;
+  struct Case {
+    std::exception_ptr failure;
+    ErrorPage page;
+    const char* status;
+  } cases[] = {
+      {std::make_exception_ptr(BadRequest("no request line")), ErrorPage::kGeneric, "400 Bad Request"},
+      {std::make_exception_ptr(MessageTooLarge("head")), ErrorPage::kGeneric, "400 Bad Request"},
+      {std::make_exception_ptr(HeaderLineTooLong()), ErrorPage::kGeneric, "400 Bad Request"},
+      {std::make_exception_ptr(RequestRefused("CONNECT")), ErrorPage::kGeneric, "403 Forbidden"},
+      {std::make_exception_ptr(Fetcher::CLSIDNoLongerInCache()), ErrorPage::kNotInPageCache, "404 Not Found"},
+      {std::make_exception_ptr(Fetcher::FailedToConnectException("origin.test")), ErrorPage::kConnectionTimedOut,
+       "502 Bad Gateway"},
+      {std::make_exception_ptr(Fetcher::FailedToConnectException("origin.test", true)), ErrorPage::kConnectionTimedOut,
+       "504 Gateway Timeout"},
+      {std::make_exception_ptr(CannotStartEngineException()), ErrorPage::kEngineStartFailed, "502 Bad Gateway"},
+      {std::make_exception_ptr(ExceptionFromEngine(u"no dictionary")), ErrorPage::kEngineError, "502 Bad Gateway"},
+      {std::make_exception_ptr(SocketFailure()), ErrorPage::kGeneric, "500 Internal Server Error"},
+      {std::make_exception_ptr(std::bad_alloc()), ErrorPage::kGeneric, "500 Internal Server Error"},
+  };
+  for (const Case& c : cases) {
+    ErrorAnswer answer = ErrorAnswerFor(c.failure);
+    EXPECT_EQ(answer.page, c.page) << c.status;
+    EXPECT_STREQ(answer.status, c.status);
+  }
+  EXPECT_EQ(ErrorAnswerFor(std::make_exception_ptr(ExceptionFromEngine(u"no dictionary"))).engineText,
+            u"no dictionary");
 }
 
 TEST(ErrorPagesTest, SentWithAStatusLineAndACharsetHeader) {

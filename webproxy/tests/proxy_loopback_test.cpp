@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "client/pref_files.h"
@@ -176,7 +179,7 @@ TEST_F(ProxyLoopbackTest, UnreachableOriginGivesTheTimedOutPageInSpanishUTF8) {
   HTTPProxyMainPrefFile().SetDWORDValue("OuterProxyPort", 1);  // nobody listens there
   std::string answer = Curl("http://TranslatePage%7Corigin.test/page.html");
   UILanguageState::Instance().Change(kUILanguageEnglish);
-  EXPECT_EQ(answer.rfind("HTTP/1.0 200\r\n", 0), 0u) << answer;
+  EXPECT_EQ(answer.rfind("HTTP/1.0 502 Bad Gateway\r\n", 0), 0u) << answer;
   EXPECT_NE(answer.find("Agotado el tiempo de conexión"), std::string::npos) << answer;
 }
 
@@ -217,11 +220,14 @@ TEST_F(ProxyLoopbackTest, OuterProxyThatIsThisProxyIsRefusedInsteadOfLooping) {
   EXPECT_NE(answer.find("Connection Timed Out"), std::string::npos) << answer;
 }
 
-TEST_F(ProxyLoopbackTest, OversizedHeadsGetTheGenericPage) {
-  std::string request = "GET http://origin.test/page.html HTTP/1.0\r\n";
-  while (request.size() <= HTTPMessage::kMaxHeadBytes) request += "X-Filler: " + std::string(200, 'x') + "\r\n";
-  std::string answer = RawExchange(static_cast<uint16_t>(port_), request + "\r\n");
-  EXPECT_NE(answer.find("If this problem persists"), std::string::npos) << answer.substr(0, 200);
+TEST_F(ProxyLoopbackTest, OversizedAndMalformedRequestsGetTheGenericPageAsBadRequests) {
+  std::string oversized = "GET http://origin.test/page.html HTTP/1.0\r\n";
+  while (oversized.size() <= HTTPMessage::kMaxHeadBytes) oversized += "X-Filler: " + std::string(200, 'x') + "\r\n";
+  for (const std::string& request : {oversized + "\r\n", std::string("hello\r\n\r\n")}) {
+    std::string answer = RawExchange(static_cast<uint16_t>(port_), request);
+    EXPECT_EQ(answer.rfind("HTTP/1.0 400 Bad Request\r\n", 0), 0u) << answer.substr(0, 200);
+    EXPECT_NE(answer.find("If this problem persists"), std::string::npos) << answer.substr(0, 200);
+  }
   EXPECT_TRUE(origin_.Requests().empty());
 }
 
@@ -238,21 +244,101 @@ TEST_F(ProxyLoopbackTest, PostBodiesGoUpstreamAndOversizedOnesAreRefusedUnread) 
   EXPECT_EQ(origin_.Requests().size(), 1u);
 }
 
-TEST_F(ProxyLoopbackTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
-  std::vector<zr::net::TcpStream> idle;
-  for (size_t i = 0; i < ThreadManager::kMaxConnections; ++i) {
-    idle.push_back(zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(port_), 5000));
-    ASSERT_TRUE(idle.back().IsOpen());
+// Connections that send their request heads a byte at a time, from a thread of their own, until
+// the test ends.
+class DrippingClients {
+ public:
+  DrippingClients(uint16_t port, size_t count, std::chrono::milliseconds pause) {
+    for (size_t i = 0; i < count; ++i) {
+      streams_.push_back(zr::net::ConnectTcp(zr::net::LoopbackAddress(), port, 5000));
+      streams_.back().SendAll("G");
+    }
+    thread_ = std::thread([this, pause] {
+      std::unique_lock lock(mutex_);
+      while (!stop_.wait_for(lock, pause, [this] { return stopping_; }))
+        for (zr::net::TcpStream& stream : streams_) stream.SendAll("E");
+    });
   }
+  ~DrippingClients() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    stop_.notify_all();
+    thread_.join();
+  }
+  // Whether the proxy has closed the connection (waits up to timeoutMs for its end).
+  bool Closed(size_t index, unsigned timeoutMs) {
+    std::lock_guard lock(mutex_);
+    streams_[index].SetTimeouts(timeoutMs, 0);
+    char byte;
+    return streams_[index].Receive(&byte, 1) == 0;
+  }
+
+ private:
+  std::vector<zr::net::TcpStream> streams_;
+  std::mutex mutex_;
+  std::condition_variable stop_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+TEST_F(ProxyLoopbackTest, SlowClientsInEverySlotGiveWayToANewConnection) {
+  // Every slot is held by a client that sends its head one byte every 200 ms.
+  DrippingClients drippers(static_cast<uint16_t>(port_), ConnectionLimits{}.maxConnections,
+                           std::chrono::milliseconds(200));
+  const std::string request = "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n";
+  for (int i = 0; i < 3; ++i) {
+    std::string served = RawExchange(static_cast<uint16_t>(port_), request);
+    EXPECT_EQ(served.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << "request " << i << ": " << served;
+  }
+  // The oldest slow client made room (a later request takes the place an earlier one left, or
+  // that of the next slow client when the earlier one has not quite ended); the newest ones still
+  // hold their slots.
+  EXPECT_TRUE(drippers.Closed(0, 5000));
+  EXPECT_FALSE(drippers.Closed(ConnectionLimits{}.maxConnections - 1, 300));
+}
+
+TEST_F(ProxyLoopbackTest, AHeadThatDoesNotComeWholeInTimeClosesTheConnection) {
+  listener_.reset();
+  listener_ = std::make_unique<ProxyListener>(0, ConnectionLimits{64, 500});
+  port_ = listener_->WaitForPort(5000);
+  ASSERT_GT(port_, 0);
+  // A byte every 50 ms: never idle for long, but the head is not whole after 500 ms.
+  DrippingClients dripper(static_cast<uint16_t>(port_), 1, std::chrono::milliseconds(50));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(dripper.Closed(0, 10000)) << "closed without an answer";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
+  // A request that comes whole in time is served.
+  std::string served = RawExchange(static_cast<uint16_t>(port_), "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(served.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << served;
+}
+
+TEST_F(ProxyLoopbackTest, ConnectionsBeyondTheLimitAreClosedWhenEverySlotServesARequest) {
+  // Two slots, both serving a request whose upstream answer never comes.
+  listener_.reset();
+  listener_ = std::make_unique<ProxyListener>(0, ConnectionLimits{2, 10000});
+  port_ = listener_->WaitForPort(5000);
+  ASSERT_GT(port_, 0);
+  zr::net::TcpListener silent;
+  ASSERT_TRUE(silent.Bind(0, 1, 4));
+  HTTPProxyMainPrefFile().SetDWORDValue("OuterProxyPort", silent.Port());
+  std::vector<zr::net::TcpStream> busy;
+  for (int i = 0; i < 2; ++i) {
+    busy.push_back(zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(port_), 5000));
+    busy.back().SendAll("GET http://origin.test/page.html HTTP/1.0\r\n\r\n");
+  }
+  zr::net::TcpStream upstream[2] = {silent.Accept(), silent.Accept()};  // both requests are being served
   std::string beyond = RawExchange(static_cast<uint16_t>(port_), "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n");
   EXPECT_EQ(beyond, "") << "closed without an answer";
-  idle.front().Close();  // its connection ends, and a place is free again
-  // The freed place is taken again once that connection's thread has ended.
+  busy.front().Close();
+  upstream[0].Close();  // that request ends, and its slot is free again
   std::string served;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (served.empty() && std::chrono::steady_clock::now() < deadline)
     served = RawExchange(static_cast<uint16_t>(port_), "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n");
   EXPECT_EQ(served.rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
+  silent.Stop();
 }
 
 TEST_F(ProxyLoopbackTest, StopEndsConnectionsThatWaitForTheirRequest) {
