@@ -2,6 +2,7 @@
 #include "platform/rpc/connection.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,9 +33,28 @@ std::atomic<int64_t> g_fakePeerUid{-1};
 // The connection whose frames the calling thread is reading, if any.
 thread_local const Connection* t_reading = nullptr;
 
-bool ReadAll(int fd, void* buffer, size_t size) {
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Waits until fd has bytes (or its end) to read, at most limitMs; false when the time ran out.
+bool WaitReadable(int fd, int64_t limitMs) {
+  const int64_t until = NowMs() + limitMs;
+  for (;;) {
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(std::clamp<int64_t>(until - NowMs(), 0, 60000)));
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return true;  // the read that follows reports the failure
+    if (ready == 0 && NowMs() >= until) return false;
+  }
+}
+
+// Reads size bytes; with stallLimitMs > 0, each wait for more bytes lasts at most that long.
+bool ReadAll(int fd, void* buffer, size_t size, int64_t stallLimitMs = 0) {
   auto* p = static_cast<uint8_t*>(buffer);
   while (size > 0) {
+    if (stallLimitMs > 0 && !WaitReadable(fd, stallLimitMs)) return false;
     ssize_t n = ::recv(fd, p, size, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
@@ -46,7 +66,7 @@ bool ReadAll(int fd, void* buffer, size_t size) {
 
 }  // namespace
 
-bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body) {
+bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs) {
   // The buffer grows with the bytes that came, so a header announcing a large body commits no
   // memory the peer has not sent.
   constexpr size_t kStep = 64u << 10;
@@ -55,7 +75,7 @@ bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body) {
     size_t at = body->size();
     size_t step = std::min<size_t>(kStep, length - at);
     body->resize(at + step);
-    if (!ReadAll(fd, body->data() + at, step)) return false;
+    if (!ReadAll(fd, body->data() + at, step, stallLimitMs)) return false;
   }
   return true;
 }
@@ -193,11 +213,8 @@ namespace {
 std::atomic<DWORD> g_callLimitMs{120000};
 // How long a connection this process accepted may stay without its first frame.
 constexpr int64_t kFirstFrameLimitMs = 10000;
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+// How long a peer may pause in the middle of a frame (unless the call time limit is shorter).
+constexpr int64_t kFrameStallLimitMs = 10000;
 
 // Watches every connection for calls whose peer has gone silent, from a thread of its own that
 // lives as long as the process; it holds the connections weakly.
@@ -246,6 +263,18 @@ class SilenceWatch {
 
 void SetCallTimeLimit(DWORD milliseconds) { g_callLimitMs.store(milliseconds); }
 DWORD CallTimeLimit() { return g_callLimitMs.load(); }
+
+int64_t FrameStallLimitMs() { return std::min<int64_t>(kFrameStallLimitMs, g_callLimitMs.load()); }
+
+void RefuseConnection(int fd, HRESULT why) {
+  WireWriter frame;
+  frame.I32(why);
+  frame.Finish(FrameKind::kRefusal, Op::kInvoke, 0);
+  // A frame this small fits the socket's buffer: the accepting thread never waits here.
+  ::send(fd, frame.Bytes().data(), frame.Bytes().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(fd, SHUT_WR);
+  ::close(fd);
+}
 
 void SetPeerUidForTesting(int64_t uid) { g_fakePeerUid.store(uid); }
 
@@ -363,7 +392,7 @@ HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode,
   {
     std::lock_guard lock(mutex_);
     if (dead_.load()) {
-      early = RPC_E_DISCONNECTED;
+      early = FAILED(refusal_.load()) ? refusal_.load() : RPC_E_DISCONNECTED;
     } else {
       id = nextCallId_++;
       if (request.Finish(FrameKind::kRequest, op, id))
@@ -409,12 +438,21 @@ void Connection::ReadLoop() {
   for (;;) {
     uint8_t raw[kFrameHeaderSize];
     FrameHeader header;
-    if (!ReadAll(fd_, raw, sizeof raw) || !DecodeHeader(raw, &header)) break;
+    // Between frames the peer may stay silent; once a frame has begun, it must keep coming.
+    const int64_t stallLimit = FrameStallLimitMs();
+    if (!ReadAll(fd_, raw, 1) || !ReadAll(fd_, raw + 1, sizeof raw - 1, stallLimit) || !DecodeHeader(raw, &header))
+      break;
     lastHeardMs_.store(NowMs());
     heardAny_.store(true);
     std::vector<uint8_t> body;
-    if (!ReadFrameBody(fd_, header.bodyLength, &body)) break;
+    if (!ReadFrameBody(fd_, header.bodyLength, &body, stallLimit)) break;
     lastHeardMs_.store(NowMs());
+    if (header.kind == FrameKind::kRefusal) {
+      WireReader in(body.data(), body.size());
+      int32_t why = 0;
+      if (in.I32(&why) && in.AtEnd() && why < 0) refusal_.store(why);
+      break;
+    }
     if (header.kind == FrameKind::kReply) {
       PendingCall* call = nullptr;
       {
@@ -470,7 +508,7 @@ void Connection::Teardown() {
     locks.swap(serverLocks_);
     dead_.store(true);
     for (auto& [id, call] : pending_) {
-      call->result = silent_ ? RPC_E_TIMEOUT : RPC_E_SERVER_DIED;
+      call->result = silent_ ? RPC_E_TIMEOUT : FAILED(refusal_.load()) ? refusal_.load() : RPC_E_SERVER_DIED;
       Signal(call->done, call->event);
     }
     pending_.clear();
@@ -563,6 +601,9 @@ HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
   uint64_t id = 0;
   {
     std::lock_guard lock(mutex_);
+    // Once the connection has closed, nothing would ever give back an entry made now (a reply
+    // being made for a peer that has just gone).
+    if (dead_.load()) return RPC_E_DISCONNECTED;
     auto known = exportIds_.find(identity.Get());
     if (known != exportIds_.end()) {
       id = known->second;

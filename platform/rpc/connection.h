@@ -125,6 +125,7 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::atomic<bool> heardAny_{false};    // a frame has come from the peer
   int64_t speakByMs_ = 0;                // accepted: when the first frame must have come by
   bool silent_ = false;                  // closed for silence: waiting calls fail with RPC_E_TIMEOUT
+  std::atomic<HRESULT> refusal_{S_OK};   // the peer refused the connection: calls fail with this
   std::mutex sendMutex_;                 // one frame at a time on the socket
 
   std::mutex mutex_;  // guards every member below
@@ -198,9 +199,22 @@ HANDLE PeerLostEvent(IUnknown* proxy);
 
 namespace zr::rpc {
 
-// Reads a frame body of `length` bytes from fd into *body: false when the socket ends first. The
-// buffer grows as the bytes arrive, never ahead of them by more than it holds already.
-bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body);
+// Reads a frame body of `length` bytes from fd into *body: false when the socket ends first, or
+// when the peer pauses longer than stallLimitMs (0: no limit) before its next bytes. The buffer
+// grows as the bytes arrive, never ahead of them by more than it holds already.
+bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs = 0);
+
+// How long a peer may pause in the middle of a frame (10 s, or the call time limit when that is
+// shorter): the connection is then closed, and its reading thread ends.
+int64_t FrameStallLimitMs();
+
+// The refusal a process sends a peer process that holds kMaxConnectionsPerPeer connections to it
+// already: "The RPC server is too busy to complete this operation." The peer's calls on that
+// connection fail with it.
+constexpr HRESULT kTooManyConnectionsRefusal = HRESULT_FROM_WIN32(1723);
+constexpr long kMaxConnectionsPerPeer = 16;
+// Sends the refusal frame on a socket just accepted (without waiting) and closes it.
+void RefuseConnection(int fd, HRESULT why);
 
 // How long a call waits while its peer sends nothing (120 s unless set); any frame from the
 // peer, a progress or other callback among them, starts the wait again.

@@ -48,9 +48,6 @@ Runtime& State() {
   return *runtime;
 }
 
-// The connections one process may hold to this one.
-constexpr long kMaxConnectionsPerPeer = 16;
-
 // Runs the process's handler of closed connections (SetConnectionClosedHandler), if any.
 void ConnectionClosed() {
   std::function<void()> handler;
@@ -81,7 +78,7 @@ void AcceptLoop(int listener) {
     // A process needs one connection; a few more are allowed for connections that cross.
     if (std::count_if(rt.incoming.begin(), rt.incoming.end(), [&](const auto& c) { return c.first == peer.pid; }) >=
         kMaxConnectionsPerPeer) {
-      ::close(fd);
+      RefuseConnection(fd, kTooManyConnectionsRefusal);
       continue;
     }
     rt.incoming.emplace_back(peer.pid, Connection::Start(fd, rt.pool, true, ConnectionClosed));

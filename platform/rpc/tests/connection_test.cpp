@@ -167,6 +167,73 @@ TEST(ConnectionFrames, ABodyBufferGrowsOnlyWithTheBytesThatArrive) {
   }
 }
 
+// A peer that stops in the middle of a frame is dropped once it has paused for the stall limit
+// (here the call time limit, set shorter), and the connection's reading thread ends; a peer that
+// is silent between frames keeps its connection.
+TEST(ConnectionFrames, APeerThatStopsInTheMiddleOfAFrameIsDropped) {
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  const DWORD savedLimit = CallTimeLimit();
+  SetCallTimeLimit(300);
+  // Asks for the class object of a class nobody registered: answered with a failure.
+  WireWriter whole;
+  whole.Guid(MakeGuid("5B0E7C2F-3A4D-4F60-9B12-7D8E9FA0B1C2"));
+  ASSERT_TRUE(whole.Finish(FrameKind::kRequest, Op::kGetClassObject, 1));
+  const std::vector<uint8_t>& frame = whole.Bytes();
+  struct Case {
+    const char* name;
+    size_t sent;  // bytes of the frame sent before the pause
+    bool dropped;
+  } cases[] = {
+      {"in the header", 5, true},
+      {"in the body", kFrameHeaderSize + 10, true},
+      {"between frames", frame.size(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool);
+    ASSERT_EQ(::send(fds[1], frame.data(), c.sent, MSG_NOSIGNAL), static_cast<ssize_t>(c.sent));
+    const auto start = std::chrono::steady_clock::now();
+    const auto wait = c.dropped ? std::chrono::seconds(5) : std::chrono::seconds(1);
+    while (server->Alive() && std::chrono::steady_clock::now() - start < wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(!server->Alive(), c.dropped);
+    if (c.dropped) {
+      // The peer reads the end of the connection, and the reading thread lets the connection go.
+      char byte;
+      EXPECT_EQ(::recv(fds[1], &byte, 1, 0), 0);
+      std::weak_ptr<Connection> weak = server;
+      server.reset();
+      while (!weak.expired() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_TRUE(weak.expired());
+    } else {
+      server->Close();
+    }
+    ::close(fds[1]);
+  }
+  SetCallTimeLimit(savedLimit);
+}
+
+// A process that refuses a connection says why; calls on it fail with that reason.
+TEST(ConnectionFrames, ARefusedConnectionsCallsFailWithTheRefusal) {
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::shared_ptr<Connection> client = Connection::Start(fds[0], *pool);
+  RefuseConnection(fds[1], kTooManyConnectionsRefusal);
+  for (int call = 0; call < 2; ++call) {
+    WireWriter request;
+    request.U64(1);
+    request.Guid(IID_IUnknown);
+    EXPECT_EQ(client->Call(Op::kQueryInterface, request, [](HRESULT hr, WireReader&) { return hr; }),
+              kTooManyConnectionsRefusal)
+        << "call " << call;
+  }
+  EXPECT_FALSE(client->Alive());
+}
+
 class Plain final : public ComObject<IUnknown> {};
 
 // Two connected ends, `server` as a process accepts it and `client` as a process connects, and

@@ -1,18 +1,28 @@
-// The per-user runtime folder: made private, and refused when anyone else could get in.
+// The per-user runtime folder: made private, and refused when anyone else could get in; the
+// process endpoint in it, which caps the connections of one peer.
 #include "platform/rpc/runtime_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <vector>
+
+#include "platform/com/activation.h"
+#include "platform/rpc/connection.h"
+#include "platform/rpc/local_server.h"
+#include "platform/rpc/wire_format.h"
 
 namespace zr::rpc {
 namespace {
@@ -162,6 +172,47 @@ TEST_F(RuntimeFolderTest, ALockGivenBackIsTakenByItsWaiter) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   close(ready[0]);
   close(ready[1]);
+}
+
+// A process accepts a fixed number of connections from one peer process; the next one is told
+// why it is refused, in a refusal frame, and closed. The accepted ones stay open.
+TEST_F(RuntimeFolderTest, APeerPastItsConnectionCapIsToldWhyItIsRefused) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  ASSERT_EQ(zr::InitializeLocalServers(), S_OK);
+  std::string folder;
+  ASSERT_EQ(OpenRuntimeFolder(&folder), S_OK);
+  const std::string endpoint = EndpointPath(folder, getpid());
+  auto receive = [](int fd, void* buffer, size_t size) {
+    timeval limit{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    return ::recv(fd, buffer, size, MSG_WAITALL);
+  };
+  std::vector<int> accepted;
+  for (long i = 0; i < kMaxConnectionsPerPeer; ++i) {
+    HRESULT error = S_OK;
+    accepted.push_back(ConnectEndpoint(endpoint, &error));
+    ASSERT_GE(accepted.back(), 0);
+  }
+  HRESULT error = S_OK;
+  const int refused = ConnectEndpoint(endpoint, &error);
+  ASSERT_GE(refused, 0);
+  uint8_t frame[kFrameHeaderSize + 4];
+  ASSERT_EQ(receive(refused, frame, sizeof frame), static_cast<ssize_t>(sizeof frame));
+  FrameHeader header;
+  ASSERT_TRUE(DecodeHeader(frame, &header));
+  EXPECT_EQ(header.kind, FrameKind::kRefusal);
+  int32_t why = 0;
+  std::memcpy(&why, frame + kFrameHeaderSize, 4);
+  EXPECT_EQ(why, kTooManyConnectionsRefusal);
+  char byte;
+  EXPECT_EQ(receive(refused, &byte, 1), 0) << "and closed";
+  ::close(refused);
+  // The accepted connections are still open (nothing to read, no end).
+  pollfd first{accepted.front(), POLLIN, 0};
+  EXPECT_EQ(::poll(&first, 1, 200), 0);
+  for (int fd : accepted) ::close(fd);
+  zr::ShutdownLocalServers();
+  CoUninitialize();
 }
 
 }  // namespace
