@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/browsing/field_names.h"
+#include "engine/browsing/lookup_failure.idl.h"
 #include "engine/browsing/lookup_result_entry.h"
 #include "engine/browsing/ud_entry_objects.h"
 #include "engine/userdict/text_conversions.h"
@@ -17,10 +18,46 @@
 #include "platform/com/activation.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
+#include "platform/com/dispatch.h"
+#include "platform/kernel/code_pages.h"
 
 namespace {
 
 using zr::ComPtr;
+
+// The failure report a search hands its callback before its last end marker.
+class LookupFailure : public zr::ComObject<zr::DualImpl<IDictionaryLookupFailure>> {
+ public:
+  explicit LookupFailure(const BrowsedDictionaryError& error)
+      : name_(error.DictionaryName()), code_(error.Result()), text_(zr::Utf8ToUtf16(error.what())) {}
+
+  HRESULT get_dictionaryName(BSTR* name) override { return Text(name_, name); }
+  HRESULT get_ErrorCode(LONG* code) override {
+    if (!code) return E_POINTER;
+    *code = code_;
+    return S_OK;
+  }
+  HRESULT get_Description(BSTR* text) override { return Text(text_, text); }
+
+ private:
+  static HRESULT Text(const std::u16string& value, BSTR* out) {
+    if (!out) return E_POINTER;
+    *out = zr::Bstr(value).Detach();
+    return S_OK;
+  }
+
+  std::u16string name_;
+  HRESULT code_;
+  std::u16string text_;
+};
+
+// Tells the callback why the search ends, then gives the end marker; the callback's answers do not
+// matter any more.
+void EndWithFailure(IDictionaryBrowsingLookupResultCallback* callback, const BrowsedDictionaryError& error) {
+  auto report = zr::MakeObject<LookupFailure>(error);
+  callback->LookupResult(static_cast<IDictionaryLookupFailure*>(report.Get()));
+  callback->LookupResult(nullptr);
+}
 
 class LookupJob {
  public:
@@ -28,67 +65,82 @@ class LookupJob {
             const LookupRequest& request)
       : dictionaries_(std::move(dictionaries)), callback_(callback), request_(request) {}
 
+  // Runs the passes. A dictionary that cannot be read (or any other failure but the caller's)
+  // ends the whole search: the caller is handed the failure, naming the dictionary when it is
+  // known, and then the end marker.
   void Run() {
-    const std::u16string& mode = request_.lookupMode;
-    const bool onSource = request_.lookupOn == u"SourceText";
-    if (onSource && mode == u"StartsWith") {
-      ShortenedPasses(Pass::Prefix);
-    } else if (onSource && mode == u"ExactMatch") {
-      ShortenedPasses(Pass::Exact);
-    } else if (onSource && mode == u"RoughMatch") {
-      RoughPass(false);
-      ShortenedPasses(Pass::Exact);
-    } else {
-      WalkAll();
+    try {
+      const std::u16string& mode = request_.lookupMode;
+      const bool onSource = request_.lookupOn == u"SourceText";
+      if (onSource && mode == u"StartsWith") {
+        ShortenedPasses(Pass::Prefix);
+      } else if (onSource && mode == u"ExactMatch") {
+        ShortenedPasses(Pass::Exact);
+      } else if (onSource && mode == u"RoughMatch") {
+        RoughPass(false);
+        ShortenedPasses(Pass::Exact);
+      } else {
+        WalkAll();
+      }
+    } catch (...) {
+      const BrowsedDictionaryError error = DictionaryErrorOfCurrentException(u"");
+      LetDictionariesGo();
+      EndWithFailure(callback_, error);
     }
   }
 
  private:
   enum class Pass { Prefix, Exact };
-  // A failure while an entry is taken and delivered: the pass ends with the end marker.
-  struct DeliveryFailed {};
-
-  template <class F>
-  void Delivering(F deliver) {
-    try {
-      deliver();
-    } catch (...) {
-      throw DeliveryFailed{};
-    }
-  }
+  // The caller's LookupResult failed: the pass ends with the end marker.
+  struct CallerStopped {};
 
   void EndMarker() { callback_->LookupResult(nullptr); }
 
+  // Before the last end marker the search lets its dictionaries go, so a caller that hears the
+  // end finds no file held open by it.
+  void LetDictionariesGo() {
+    userViews_.clear();
+    dictionaries_.reset();
+  }
+
   // Runs a pass; a failed delivery ends it with the end marker, any other failure ends the
-  // whole search without one (thrown on). Before the last end marker the search lets its
-  // dictionaries go, so a caller that hears the end finds no file held open by it.
+  // whole search (thrown on).
   template <class F>
   void RunPass(F body, bool last = true) {
     try {
       body();
-    } catch (const DeliveryFailed&) {
+    } catch (const CallerStopped&) {
     }
-    if (last) {
-      userViews_.clear();
-      dictionaries_.reset();
-    }
+    if (last) LetDictionariesGo();
     EndMarker();
+  }
+
+  // Runs the part of a pass that reads dictionary d: its failures become d's error.
+  template <class F>
+  static void InDictionary(const BrowsedDictionary& d, F body) {
+    try {
+      body();
+    } catch (const CallerStopped&) {
+      throw;
+    } catch (...) {
+      throw DictionaryErrorOfCurrentException(d.name);
+    }
   }
 
   void WalkAll() {
     RunPass([&] {
       for (const BrowsedDictionary& d : *dictionaries_) {
-        if (d.IsUserDictionary()) {
-          ComPtr<IUDEntryIterator> it;
-          zr::ThrowIfFailed(d.userFile->GetIterator(it.GetAddressOf()));
-          DeliverGroups(d, it.Get());
-          continue;
-        }
-        const BidirectionalIterator<Entry_EX> end = d.dictionary.End();
-        for (BidirectionalIterator<Entry_EX> it = d.dictionary.Begin(); !it.IsEqual(end); it.Advance()) {
-          Entry_EX entry = it.Current();
-          Delivering([&] { DeliverEntry(d, entry, true); });
-        }
+        InDictionary(d, [&] {
+          if (d.IsUserDictionary()) {
+            ComPtr<IUDEntryIterator> it;
+            zr::ThrowIfFailed(d.userFile->GetIterator(it.GetAddressOf()));
+            DeliverGroups(d, it.Get());
+            return;
+          }
+          const BidirectionalIterator<Entry_EX> end = d.dictionary.End();
+          for (BidirectionalIterator<Entry_EX> it = d.dictionary.Begin(); !it.IsEqual(end); it.Advance())
+            DeliverEntry(d, it.Current(), true);
+        });
       }
     });
   }
@@ -101,24 +153,23 @@ class LookupJob {
         const std::string narrow = WCharsToSJISString(w.c_str());
         zr::Bstr wide{w};
         for (const BrowsedDictionary& d : *dictionaries_) {
-          if (d.IsUserDictionary()) {
-            ComPtr<IUDFileTranslation> file;
-            zr::ThrowIfFailed(
-                d.userFile->QueryInterface(IID_IUDFileTranslation, reinterpret_cast<void**>(file.GetAddressOf())));
-            ComPtr<IUDEntryIterator> it;
-            if (pass == Pass::Prefix)
-              zr::ThrowIfFailed(file->GetPrefixIterator(wide.Get(), it.GetAddressOf(), nullptr));
-            else
-              zr::ThrowIfFailed(file->LookupEntries(wide.Get(), it.GetAddressOf()));
-            DeliverGroups(d, it.Get());
-            continue;
-          }
-          ForwardIterator<Entry_EX> it =
-              pass == Pass::Prefix ? d.dictionary.LookupByPrefix(narrow) : d.dictionary.Lookup(narrow);
-          for (; !it.AtEnd(); it.Advance()) {
-            Entry_EX entry = it.Current();
-            Delivering([&] { DeliverEntry(d, entry, true); });
-          }
+          InDictionary(d, [&] {
+            if (d.IsUserDictionary()) {
+              ComPtr<IUDFileTranslation> file;
+              zr::ThrowIfFailed(
+                  d.userFile->QueryInterface(IID_IUDFileTranslation, reinterpret_cast<void**>(file.GetAddressOf())));
+              ComPtr<IUDEntryIterator> it;
+              if (pass == Pass::Prefix)
+                zr::ThrowIfFailed(file->GetPrefixIterator(wide.Get(), it.GetAddressOf(), nullptr));
+              else
+                zr::ThrowIfFailed(file->LookupEntries(wide.Get(), it.GetAddressOf()));
+              DeliverGroups(d, it.Get());
+              return;
+            }
+            ForwardIterator<Entry_EX> it =
+                pass == Pass::Prefix ? d.dictionary.LookupByPrefix(narrow) : d.dictionary.Lookup(narrow);
+            for (; !it.AtEnd(); it.Advance()) DeliverEntry(d, it.Current(), true);
+          });
         }
         const size_t space = w.rfind(u' ');
         w.resize(space == std::u16string::npos ? 0 : space);
@@ -147,19 +198,16 @@ class LookupJob {
           composite.SetRewritingCache(true);
           const std::string narrow = WCharsToSJISString(request_.text.c_str());
           for (ForwardIterator<Entry_EX> it = composite.Lookup(narrow); !it.AtEnd(); it.Advance()) {
-            Entry_EX found = it.Current();
-            Delivering([&] {
-              Entry_EX entry = composite.ResolveRewrittenEntry(found);
-              if (entry.IsNull()) return;
-              for (const auto& [view, d] : userViews) {
-                if (!view.IsSameDictionary(entry.GetDictionary())) continue;
-                if (auto* form = dynamic_cast<EntryRep_EX_50UserDict*>(entry.Rep()))
-                  DeliverGroup(*d, form->Group(), false);
-              }
-              for (const BrowsedDictionary& d : *dictionaries_)
-                if (!d.IsUserDictionary() && d.dictionary.IsSameDictionary(entry.GetDictionary()))
-                  DeliverEntry(d, entry, false);
-            });
+            Entry_EX entry = composite.ResolveRewrittenEntry(it.Current());
+            if (entry.IsNull()) continue;
+            for (const auto& [view, d] : userViews) {
+              if (!view.IsSameDictionary(entry.GetDictionary())) continue;
+              if (auto* form = dynamic_cast<EntryRep_EX_50UserDict*>(entry.Rep()))
+                InDictionary(*d, [&] { DeliverGroup(*d, form->Group(), false); });
+            }
+            for (const BrowsedDictionary& d : *dictionaries_)
+              if (!d.IsUserDictionary() && d.dictionary.IsSameDictionary(entry.GetDictionary()))
+                InDictionary(d, [&] { DeliverEntry(d, entry, false); });
           }
         },
         last);
@@ -194,7 +242,9 @@ class LookupJob {
     return request_.lookupPOS == u"AnyPOS" || pos == request_.lookupPOS || pos == u"Special";
   }
 
-  void Deliver(IDispatch* result) { zr::ThrowIfFailed(callback_->LookupResult(result)); }
+  void Deliver(IDispatch* result) {
+    if (FAILED(callback_->LookupResult(result))) throw CallerStopped{};
+  }
 
   void DeliverEntry(const BrowsedDictionary& d, const Entry_EX& entry, bool sourceFilter) {
     for (ForwardIterator<FinePOS_EX> fit = entry.GetFinePOSes(); !fit.AtEnd(); fit.Advance()) {
@@ -223,7 +273,7 @@ class LookupJob {
       if (atEnd) return;
       ComPtr<IUDEntryGroup> group;
       zr::ThrowIfFailed(it->GetCurrent(group.GetAddressOf()));
-      Delivering([&] { DeliverGroup(d, group.Get()); });
+      DeliverGroup(d, group.Get());
       zr::ThrowIfFailed(it->MoveNext());
     }
   }
@@ -268,7 +318,7 @@ void RunLookup(SharedDictionaries dictionaries, IDispatch* callback, const Looku
   try {
     LookupJob(std::move(dictionaries), target.Get(), request).Run();
   } catch (...) {
-    // A failure outside the delivery of an entry ends the search without an end marker.
+    // The failure report itself could not be made (no memory): nothing more can be said.
   }
 }
 
@@ -279,12 +329,20 @@ HRESULT StartLookup(std::shared_ptr<const BrowsingDictionarySource> source, zr::
                  request = std::move(request), serverHold = std::move(serverHold)]() mutable {
       if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return;
       if (callback) {
+        SharedDictionaries dictionaries;
         try {
-          RunLookup(std::make_shared<const std::vector<BrowsedDictionary>>(source->Open(preferences.Get())),
-                    callback.Get(), request);
+          dictionaries = std::make_shared<const std::vector<BrowsedDictionary>>(source->Open(preferences.Get()));
         } catch (...) {
-          // The dictionaries could not be opened: the search ends without a call.
+          // A dictionary that cannot be opened ends the search with its failure.
+          try {
+            const BrowsedDictionaryError error = DictionaryErrorOfCurrentException(u"");
+            if (auto target = zr::QueryAs<IDictionaryBrowsingLookupResultCallback>(callback.Get()))
+              EndWithFailure(target.Get(), error);
+          } catch (...) {
+            // The report could not be made (no memory).
+          }
         }
+        if (dictionaries) RunLookup(std::move(dictionaries), callback.Get(), request);
       }
       callback.Reset();
       preferences.Reset();

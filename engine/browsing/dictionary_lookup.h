@@ -1,7 +1,9 @@
 // A dictionary look-up of the browsing service: runs on a thread of its own over every
 // dictionary of a preferences object and hands each result (one translation of one fine part of
 // speech) to the caller's IDictionaryBrowsingLookupResultCallback, then null at the end of each
-// pass. A failure returned by the callback ends the pass (the end marker still follows).
+// pass. A failure returned by the callback ends the pass (the end marker still follows). A
+// dictionary that cannot be opened or read (missing, truncated, damaged) ends the whole search: the
+// callback is handed an IDictionaryLookupFailure naming it and the error, then the end marker.
 #pragma once
 
 #include <memory>

@@ -3,7 +3,8 @@
 //
 //   zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...
 //       prints one line per result: dictionary, part of speech, source form, translation;
-//       "-- end" for each end marker. --delay waits that long in each result.
+//       "-- end" for each end marker. --delay waits that long in each result. When a dictionary
+//       cannot be opened or read, prints the dictionary's error on standard error and exits 1.
 //   zrbrowse watch [--count N] DICTIONARY...
 //       prints "watching", then "changed NAME old|- new|-" per change event, and exits after N
 //       events (1 by default).
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "engine/browsing/browsing_client.h"
+#include "engine/browsing/lookup_failure.idl.h"
 #include "idl/browsing.idl.h"
 #include "idl/engine.idl.h"
 #include "idl/translation_io.idl.h"
@@ -53,6 +55,10 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
       std::printf("-- end\n");
       std::fflush(stdout);
       Count();
+      return S_OK;
+    }
+    if (auto failure = zr::QueryAs<IDictionaryLookupFailure>(item)) {
+      Failed(failure.Get());
       return S_OK;
     }
     zr::ComPtr<IDictionaryLookupResultEntry> entry;
@@ -106,9 +112,14 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
   }
   int Refused() const { return refused_; }
 
+  // Waits for `count` end markers, or for the end marker after a failure.
   void Wait(int count) {
     std::unique_lock hold(lock_);
-    done_.wait(hold, [&] { return count_ >= count; });
+    done_.wait(hold, [&] { return failedAt_ >= 0 ? count_ > failedAt_ : count_ >= count; });
+  }
+  bool LookupFailed() {
+    std::lock_guard hold(lock_);
+    return failedAt_ >= 0;
   }
 
  private:
@@ -135,11 +146,22 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
     ++count_;
     done_.notify_all();
   }
+  // The look-up ends with a dictionary's error: "zrbrowse: NAME: WHAT (0xCODE)".
+  void Failed(IDictionaryLookupFailure* failure) {
+    zr::Bstr text;
+    LONG code = E_FAIL;
+    failure->get_Description(text.ReleaseAndGetAddressOf());
+    failure->get_ErrorCode(&code);
+    std::fprintf(stderr, "zrbrowse: %s (0x%08X)\n", Utf8(text.Text()).c_str(), static_cast<unsigned>(code));
+    std::lock_guard hold(lock_);
+    failedAt_ = count_;
+  }
 
   int delayMs_;
   std::mutex lock_;
   std::condition_variable done_;
   int count_ = 0;
+  int failedAt_ = -1;  // the end markers counted when a failure came; -1: none came
   std::atomic<int> refused_ = 0;
 };
 
@@ -256,7 +278,7 @@ int Run(int argc, char** argv) {
                       static_cast<IDictionaryBrowsingLookupResultCallback*>(printer.Get()));
   if (FAILED(hr)) return Fail("Lookup", hr);
   printer->Wait(mode == u"RoughMatch" && on == u"SourceText" ? 2 : 1);
-  return 0;
+  return printer->LookupFailed() ? 1 : 0;
 }
 
 }  // namespace

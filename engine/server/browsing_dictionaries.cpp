@@ -38,18 +38,12 @@ Dictionary_EX EngineBrowsingDictionaries::Compiled(const std::u16string& fileNam
   auto it = opened_.find(key);
   if (it != opened_.end()) return it->second;
   ITranslationErrorHelper errors(nullptr);
-  try {
-    // Browsing opens system and technical dictionaries here; user dictionaries go through their
-    // file objects, so the numbering of user dictionaries is not used.
-    int userDictionaryCounter = kFirstUserDictionaryID;
-    Dictionary_EX dictionary = loader_->OpenDictionaryFile(fileName, learningDirectory, errors, userDictionaryCounter);
-    opened_.emplace(key, dictionary);
-    return dictionary;
-  } catch (const zr::ComError&) {
-    throw;
-  } catch (...) {
-    throw zr::ComError(E_FAIL);
-  }
+  // Browsing opens system and technical dictionaries here; user dictionaries go through their
+  // file objects, so the numbering of user dictionaries is not used.
+  int userDictionaryCounter = kFirstUserDictionaryID;
+  Dictionary_EX dictionary = loader_->OpenDictionaryFile(fileName, learningDirectory, errors, userDictionaryCounter);
+  opened_.emplace(key, dictionary);
+  return dictionary;
 }
 
 std::vector<std::u16string> EngineBrowsingDictionaries::Names(IDispatch* preferences) const {
@@ -72,21 +66,26 @@ std::vector<BrowsedDictionary> EngineBrowsingDictionaries::Open(IDispatch* prefe
     d.name = names[k];
     std::u16string file = WithoutFilePrefix(names[k]);
     if (HasDictionaryExtension(file, ".sd")) file += u"ej";
-    switch (DictionaryKindOfName(file)) {
-      case DictionaryFileKind::User: {
-        zr::ComPtr<IDispatch> object = OpenUserDictionaryThroughROT(file, 1);
-        zr::ThrowIfFailed(object->QueryInterface(IID_IUDFile, reinterpret_cast<void**>(d.userFile.GetAddressOf())));
-        d.id = static_cast<WORD>(kFirstUserDictionaryID + k);
-        break;
+    try {
+      switch (DictionaryKindOfName(file)) {
+        case DictionaryFileKind::User: {
+          zr::ComPtr<IDispatch> object = OpenUserDictionaryThroughROT(file, 1);
+          zr::ThrowIfFailed(object->QueryInterface(IID_IUDFile, reinterpret_cast<void**>(d.userFile.GetAddressOf())));
+          d.id = static_cast<WORD>(kFirstUserDictionaryID + k);
+          break;
+        }
+        case DictionaryFileKind::System:
+          file = zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName);
+          [[fallthrough]];
+        case DictionaryFileKind::Technical:
+          d.dictionary = Compiled(file, learning);
+          d.id = static_cast<WORD>(d.dictionary.GetDictionaryID());
+          break;
+        default: continue;
       }
-      case DictionaryFileKind::System:
-        file = zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName);
-        [[fallthrough]];
-      case DictionaryFileKind::Technical:
-        d.dictionary = Compiled(file, learning);
-        d.id = static_cast<WORD>(d.dictionary.GetDictionaryID());
-        break;
-      default: continue;
+    } catch (...) {
+      // The failure names the dictionary, so that a look-up can tell the user which one it was.
+      throw DictionaryErrorOfCurrentException(names[k]);
     }
     list.push_back(std::move(d));
   }

@@ -16,7 +16,7 @@ class EngineBrowsingDictionaries : public BrowsingDictionarySource {
   explicit EngineBrowsingDictionaries(std::shared_ptr<const EngineDictionaryLoader> loader);
 
   // Translation-memory archives are not browsed: they are left out of the list. A dictionary
-  // file that cannot be opened throws (E_FAIL, or the user-dictionary file's failure). With
+  // file that cannot be opened throws its BrowsedDictionaryError. With
   // "UseLearning" on and an absolute "LearningDirectory", compiled dictionaries keep their
   // learned weights in the same files as the translations of those preferences.
   std::vector<BrowsedDictionary> Open(IDispatch* preferences) const override;

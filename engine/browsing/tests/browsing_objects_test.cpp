@@ -3,10 +3,15 @@
 // the making of user dictionaries and the change watchers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/browsing_manager.h"
+#include "engine/browsing/lookup_failure.idl.h"
 #include "engine/browsing/tests/browsing_test_source.h"
 #include "engine/browsing/tests/browsing_test_support.h"
 #include "engine/browsing/ud_entry_objects.h"
@@ -529,6 +534,64 @@ TEST_F(BrowsingObjectsTest, VerbResultsGenerateTheirJapaneseForms) {
   zr::Bstr name{u"Singular"};
   ASSERT_EQ(entry->get_SourceInflection(name.Get(), singular.ReleaseAndGetAddressOf()), S_OK);
   EXPECT_TRUE(VariantToWStringVector(*singular.Get()).empty());  // no verb inflection
+}
+
+// A dictionary of the list that is missing, truncated or damaged ends the look-up with its error:
+// what was found before it, then a failure report naming it, then the end marker, and nothing
+// after. (A rough match whose rewriting finds nothing damaged ends its first pass as usual.)
+TEST_F(BrowsingObjectsTest, ADictionaryThatCannotBeReadEndsTheLookupWithItsError) {
+  constexpr HRESULT kNotFound = HRESULT_FROM_WIN32(2), kCorrupt = HRESULT_FROM_WIN32(1392);
+  const std::string original = zr::Utf16ToUtf8(technical_);
+  std::ifstream in(original, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  // The file cut in half (its header survives, its index does not), and the file without its
+  // last bytes: it opens, and the translation record of its last fine part of speech ("take
+  // off", filed under "take") is gone.
+  const std::u16string half = zr::Utf8ToUtf16(dir_ + "/half.tdej");
+  std::ofstream(zr::Utf16ToUtf8(half), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  const std::u16string cut = zr::Utf8ToUtf16(dir_ + "/cut.tdej");
+  std::ofstream(zr::Utf16ToUtf8(cut), std::ios::binary) << bytes.substr(0, bytes.size() - 20);
+  const std::u16string missing = zr::Utf8ToUtf16(dir_ + "/missing.tdej");
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> dictionaries;
+    std::u16string text, mode;
+    std::u16string failing;
+    HRESULT code;
+    std::vector<std::u16string> foundFirst;
+    int endsBefore = 0;  // end markers before the failure
+  } cases[] = {
+      {"missing", {missing}, u"cat", u"ExactMatch", missing, kNotFound, {}},
+      {"listed after a good one", {technical_, missing}, u"cat", u"ExactMatch", missing, kNotFound, {}},
+      {"cut in half", {half}, u"", u"AllEntries", half, kCorrupt, {}},
+      {"damaged last entry, walk", {cut}, u"", u"AllEntries", cut, kCorrupt, {u"猫", u"目録", u"行く"}},
+      {"damaged last entry, look-up", {cut}, u"take off", u"ExactMatch", cut, kCorrupt, {}},
+      {"damaged last entry, rough", {cut}, u"take off", u"RoughMatch", cut, kCorrupt, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto collector = MakeObject<ResultCollector>();
+    zr::Bstr t{c.text}, o{u"SourceText"}, md{c.mode}, p{u"AnyPOS"};
+    ASSERT_EQ(Manager(c.dictionaries)->Lookup(t.Get(), o.Get(), md.Get(), p.Get(), collector.Get()), S_OK);
+    ASSERT_TRUE(collector->WaitEnds(c.endsBefore + 1)) << "the look-up never ended";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(collector->Ends(), c.endsBefore + 1) << "nothing follows the end marker";
+    ASSERT_FALSE(collector->EndsBeforeResults().empty());
+    EXPECT_EQ(collector->EndsBeforeResults().back(), c.endsBefore) << "the failure comes before the end marker";
+    EXPECT_EQ(collector->Translations(), c.foundFirst);
+    std::vector<ComPtr<IDispatch>> items = collector->Items();
+    ASSERT_FALSE(items.empty());
+    auto failure = zr::QueryAs<IDictionaryLookupFailure>(items.back().Get());
+    ASSERT_TRUE(failure) << "the last item is the failure report";
+    zr::Bstr name, text;
+    LONG code = 0;
+    ASSERT_EQ(failure->get_dictionaryName(name.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_EQ(failure->get_ErrorCode(&code), S_OK);
+    ASSERT_EQ(failure->get_Description(text.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(name.Text(), c.failing);
+    EXPECT_NE(text.Text().find(c.failing), std::u16string::npos) << zr::Utf16ToUtf8(text.Text());
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/kernel/file_errors.h"
 
 // After the COM headers, whose names some of its macros would replace.
 #include <fcntl.h>
@@ -35,15 +36,20 @@ class TestSource : public BrowsingDictionarySource {
     for (size_t k = 0; k < names.size(); ++k) {
       BrowsedDictionary d;
       d.name = names[k];
-      if (names[k].ends_with(u".zruej")) {
-        zr::ComPtr<IDispatch> file = OpenUserDictionaryThroughROT(names[k], 1);
-        zr::ThrowIfFailed(file->QueryInterface(IID_IUDFile, reinterpret_cast<void**>(d.userFile.GetAddressOf())));
-        d.id = static_cast<WORD>(10000 + k);
-      } else {
-        const int fd = open(zr::Utf16ToUtf8(names[k]).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw zr::ComError(E_FAIL);
-        d.dictionary = Dictionary_EX(new DictionaryRep_EX_50Compiled(fd));
-        d.id = static_cast<WORD>(d.dictionary.GetDictionaryID());
+      try {
+        if (names[k].ends_with(u".zruej")) {
+          zr::ComPtr<IDispatch> file = OpenUserDictionaryThroughROT(names[k], 1);
+          zr::ThrowIfFailed(file->QueryInterface(IID_IUDFile, reinterpret_cast<void**>(d.userFile.GetAddressOf())));
+          d.id = static_cast<WORD>(10000 + k);
+        } else {
+          const std::string path = zr::Utf16ToUtf8(names[k]);
+          const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+          if (fd < 0) throw FileException(path.c_str(), errno, 0);
+          d.dictionary = Dictionary_EX(new DictionaryRep_EX_50Compiled(fd));
+          d.id = static_cast<WORD>(d.dictionary.GetDictionaryID());
+        }
+      } catch (...) {
+        throw DictionaryErrorOfCurrentException(names[k]);
       }
       list.push_back(std::move(d));
     }

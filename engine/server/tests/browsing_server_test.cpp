@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/ud_batch_editing.idl.h"
@@ -369,6 +370,35 @@ TEST_F(BrowsingServerTest, ZrbrowseMakesImportsAndLooksUpAsANewUserMeetsIt) {
 
   EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "lookup", "catalog", technical_}, &output), 0) << output;
   EXPECT_NE(output.find("\tNoun\tcatalog\t"), std::string::npos) << "the source form is shown: " << output;
+}
+
+// zrbrowse when a listed dictionary is missing, cut short or has a damaged entry: the look-up
+// ends, and the tool prints the dictionary's error and fails (it used to wait without end, or stop
+// the list without a word).
+TEST_F(BrowsingServerTest, ZrbrowseNamesADictionaryThatCannotBeReadAndFails) {
+  std::ifstream in(technical_, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string half = dir_ + "/half.tdej", cut = dir_ + "/cut.tdej", missing = dir_ + "/missing.tdej";
+  std::ofstream(half, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  // Without the translation record of its last fine part of speech ("take off").
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 20);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"cat", missing}, "zrbrowse: " + missing},
+      {{"cat", technical_, missing}, "zrbrowse: " + missing},
+      {{"--mode", "AllEntries", "", half}, "zrbrowse: " + half + ": corrupt dictionary"},
+      {{"take off", cut}, "zrbrowse: " + cut + ": corrupt dictionary"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::vector<std::string> argv = {ZR_ZRBROWSE, "lookup"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    std::string output;
+    EXPECT_EQ(RunProgram(argv, &output), 1) << output;
+    EXPECT_NE(output.find(c.error), std::string::npos) << output;
+  }
 }
 
 TEST_F(BrowsingServerTest, AnImporterKilledMidwayLeavesEveryEntryWhole) {
