@@ -216,6 +216,26 @@ TEST(ConnectionFrames, APeerThatStopsInTheMiddleOfAFrameIsDropped) {
   SetCallTimeLimit(savedLimit);
 }
 
+// A reply made for a peer that has just gone (a call served while the connection closed) carries
+// no object: nothing would ever give back a table entry made after the connection's teardown.
+TEST(ConnectionFrames, AClosedConnectionExportsNothing) {
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
+  ::close(fds[1]);
+  const auto start = std::chrono::steady_clock::now();
+  while (server->Alive() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(server->Alive());
+  auto object = MakeObject<testing::InvokeStub>();
+  WireWriter reply;
+  EXPECT_EQ(server->WriteObject(reply, object.Get(), IID_IDispatch), RPC_E_DISCONNECTED);
+  EXPECT_EQ(server->ExportCount(), 0u);
+  EXPECT_EQ(object->AddRef(), 2u) << "the object holds no reference for the connection";
+  object->Release();
+}
+
 // A process that refuses a connection says why; calls on it fail with that reason.
 TEST(ConnectionFrames, ARefusedConnectionsCallsFailWithTheRefusal) {
   static CallPool* pool = new CallPool;  // its threads live as long as the process
