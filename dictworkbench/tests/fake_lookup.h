@@ -149,6 +149,11 @@ class FakeBrowsingObject : public zr::ComObject<zr::DualImpl<IDictionaryBrowsing
   int lookups = 0;
   std::u16string lastText;
 
+  // No schema: the lists of the schema cache stay empty.
+  HRESULT get_DictionaryBrowsingSchema(IDispatch** schema) override {
+    *schema = nullptr;
+    return S_OK;
+  }
   HRESULT Lookup(BSTR text, BSTR, BSTR, BSTR, IDispatch* callback) override {
     ++lookups;
     lastText = zr::BstrText(text);

@@ -16,6 +16,7 @@
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
 #include "dictworkbench/tests/fake_browsing.h"
+#include "dictworkbench/tests/fake_lookup.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
@@ -24,25 +25,24 @@
 
 namespace {
 
-// A browsing object over fixed dictionaries whose look-up finds one entry per dictionary.
+// A browsing object over fixed dictionaries whose look-up finds one noun per dictionary.
 class FakeWorkbenchBrowsing : public WorkbenchBrowsing {
  public:
-  explicit FakeWorkbenchBrowsing(std::vector<std::u16string> names) : source_(std::move(names)) {}
+  explicit FakeWorkbenchBrowsing(std::vector<std::u16string> names)
+      : source_(names), object_(zr::MakeObject<lookup_testing::FakeBrowsingObject>()) {
+    for (const std::u16string& name : names) {
+      auto result = lookup_testing::Cat(name);
+      result->source = {{u"Match Any Inflection", {u"apple"}}};
+      object_->results.push_back(zr::ComPtr<IDispatch>(result->AsDispatch()));
+    }
+  }
   DictionaryPreferences& Preferences() override { return source_.Preferences(); }
   DictionaryFacts Facts(const std::u16string& name) override { return source_.Facts(name); }
-  std::vector<CachedEntryRef> LookUp(const std::u16string& text, const std::u16string&, const std::u16string&,
-                                     const std::u16string&) override {
-    std::vector<CachedEntryRef> found;
-    for (const std::u16string& name : source_.prefs.names) {
-      CachedEntryRef record = CachedEntryRef::Make(nullptr);
-      record->title = text + u" (" + name + u")";
-      found.push_back(record);
-    }
-    return found;
-  }
+  IDispatch* BrowsingObject() override { return static_cast<IDictionaryBrowsing_Lookup*>(object_.Get()); }
 
  private:
   FakeBrowsing source_;
+  zr::ComPtr<lookup_testing::FakeBrowsingObject> object_;
 };
 
 void Settle(int milliseconds = 300) {
