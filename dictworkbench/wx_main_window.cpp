@@ -90,7 +90,7 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   if (placement.minimized) Iconize(true);
 
   wxStatusBar* status = CreateStatusBar(static_cast<int>(std::size(kStatusPaneIds)));
-  const int widths[] = {-1, 110, 110, 60, 60};
+  const int widths[] = {-1, 130, 130, 60, 60};
   status->SetStatusWidths(static_cast<int>(std::size(widths)), widths);
   toolBar_ = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
   toolBar_->Realize();
