@@ -77,20 +77,35 @@ FormsGetter EntryForms(IDictionaryLookupResultEntry_UDEntry* entry, bool source)
   };
 }
 
-EntrySummary ReadSide(IUnknown* entry, SchemaLists& schema, bool matchAll, bool source) {
-  if (auto result = zr::QueryAs<IDictionaryLookupResultEntry>(entry)) {
+// The entry's interfaces, asked once.
+struct EntryInterfaces {
+  explicit EntryInterfaces(IUnknown* entry)
+      : result(zr::QueryAs<IDictionaryLookupResultEntry>(entry)),
+        ud(zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry)) {}
+  zr::ComPtr<IDictionaryLookupResultEntry> result;
+  zr::ComPtr<IDictionaryLookupResultEntry_UDEntry> ud;
+};
+
+EntrySummary ReadSide(const EntryInterfaces& entry, SchemaLists& schema, bool matchAll, bool source) {
+  if (auto* result = entry.result.Get()) {
     const std::u16string pos = ReadText([&](BSTR* out) {
       return source ? result->get_SourcePartOfSpeech(out) : result->get_TranslationPartOfSpeech(out);
     });
     return ReadSummary(pos, source ? schema.GetSourceInflectionNames(pos) : schema.GetTranslationInflectionNames(pos),
-                       ResultForms(result.Get(), source), matchAll, source);
+                       ResultForms(result, source), matchAll, source);
   }
-  auto ud = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry);
+  auto* ud = entry.ud.Get();
   if (!ud) throw zr::ComError(E_NOINTERFACE);
   const std::u16string pos = ReadText(
       [&](BSTR* out) { return source ? ud->get_SourcePartOfSpeech(out) : ud->get_TranslationPartOfSpeech(out); });
   return ReadSummary(pos, source ? schema.GetSourceInflectionNames(pos) : schema.GetTranslationInflectionNames(pos),
-                     EntryForms(ud.Get(), source), matchAll, false);
+                     EntryForms(ud, source), matchAll, false);
+}
+
+EntrySummary SourceSummary(const EntryInterfaces& entry, SchemaLists& schema, bool matchAll) {
+  EntrySummary summary = ReadSide(entry, schema, matchAll, true);
+  if (summary.partOfSpeech == u"MiscOther") summary.partOfSpeech = u"Special";
+  return summary;
 }
 
 // The atoms of one slot, from whichever entry interface the object has.
@@ -126,23 +141,23 @@ void ReadOptionalFields(I* entry, CachedEntryRep& record) {
 }  // namespace
 
 EntrySummary GetSourceSummary(IUnknown* entry, SchemaLists& schema, bool matchAll) {
-  EntrySummary summary = ReadSide(entry, schema, matchAll, true);
-  if (summary.partOfSpeech == u"MiscOther") summary.partOfSpeech = u"Special";
-  return summary;
+  return SourceSummary(EntryInterfaces(entry), schema, matchAll);
 }
 
 EntrySummary GetTranslationSummary(IUnknown* entry, SchemaLists& schema, bool matchAll) {
-  return ReadSide(entry, schema, matchAll, false);
+  return ReadSide(EntryInterfaces(entry), schema, matchAll, false);
 }
 
-std::u16string SemanticsText(IUnknown* entry, const std::u16string& sourcePartOfSpeech, SchemaLists& schema,
-                             int uiLanguage) {
-  auto result = zr::QueryAs<IDictionaryLookupResultEntry>(entry);
-  auto ud = result ? nullptr : zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry);
+namespace {
+
+std::u16string Semantics(const EntryInterfaces& entry, const std::u16string& sourcePartOfSpeech, SchemaLists& schema,
+                         int uiLanguage) {
+  IDictionaryLookupResultEntry* result = entry.result.Get();
+  IDictionaryLookupResultEntry_UDEntry* ud = result ? nullptr : entry.ud.Get();
   const std::vector<std::u16string> slots = schema.GetSemanticSlotNames(sourcePartOfSpeech);
   std::vector<size_t> noted;
   for (size_t i = 0; i < slots.size(); ++i) {
-    const std::vector<std::u16string> atoms = SlotAtoms(result.Get(), ud.Get(), slots[i]);
+    const std::vector<std::u16string> atoms = SlotAtoms(result, ud, slots[i]);
     if (!atoms.empty() && !atoms.front().empty()) noted.push_back(i);
   }
   const bool showSlotNames = noted.size() > 1 || (noted.size() == 1 && noted.front() != 0);
@@ -153,7 +168,7 @@ std::u16string SemanticsText(IUnknown* entry, const std::u16string& sourcePartOf
       text += slots[index] + u" = [";
     }
     bool first = true;
-    for (const std::u16string& atom : SlotAtoms(result.Get(), ud.Get(), slots[index])) {
+    for (const std::u16string& atom : SlotAtoms(result, ud, slots[index])) {
       if (!first) text += u", ";
       first = false;
       text += SemanticCategoryDisplayName(atom, uiLanguage);
@@ -163,13 +178,21 @@ std::u16string SemanticsText(IUnknown* entry, const std::u16string& sourcePartOf
   return text;
 }
 
+}  // namespace
+
+std::u16string SemanticsText(IUnknown* entry, const std::u16string& sourcePartOfSpeech, SchemaLists& schema,
+                             int uiLanguage) {
+  return Semantics(EntryInterfaces(entry), sourcePartOfSpeech, schema, uiLanguage);
+}
+
 void FillCachedEntry(const CachedEntryRef& record, bool matchAll, SchemaLists& schema,
                      const DictionaryRecordFinder& findDictionary, int uiLanguage) {
   IUnknown* entry = record->entry.Get();
-  auto result = zr::QueryAs<IDictionaryLookupResultEntry>(entry);
-  auto ud = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry);
-  const EntrySummary source = GetSourceSummary(entry, schema, matchAll);
-  const EntrySummary translation = GetTranslationSummary(entry, schema, matchAll);
+  const EntryInterfaces interfaces(entry);
+  const auto& result = interfaces.result;
+  const auto& ud = interfaces.ud;
+  const EntrySummary source = SourceSummary(interfaces, schema, matchAll);
+  const EntrySummary translation = ReadSide(interfaces, schema, matchAll, false);
 
   std::map<std::u16string, float> learning, defaults;
   auto learningData = zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(entry);
@@ -217,5 +240,5 @@ void FillCachedEntry(const CachedEntryRef& record, bool matchAll, SchemaLists& s
     zr::ThrowIfFailed(ud->get_PreferredPOS(&preferred));
     record->preferredPartOfSpeech = preferred != 0 ? 1 : 0;
   }
-  record->semantics = SemanticsText(entry, source.partOfSpeech, schema, uiLanguage);
+  record->semantics = Semantics(interfaces, source.partOfSpeech, schema, uiLanguage);
 }
