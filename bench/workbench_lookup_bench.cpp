@@ -10,8 +10,8 @@
 #include "bench/private_local_servers.h"
 #include "client/engine_refs.h"
 #include "client/message_wait.h"
-#include "dictworkbench/cached_entry.h"
 #include "dictworkbench/lookup_driver.h"
+#include "dictworkbench/tests/null_lookup_window.h"
 #include "idl/engine.idl.h"
 #include "platform/com/activation.h"
 
@@ -19,30 +19,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An entry list that only keeps the records.
-class CountingWindow : public LookupWindow {
+// An entry list that only counts the records.
+class CountingWindow : public NullLookupWindow {
  public:
-  LookupDriver* driver = nullptr;
   size_t rows = 0;
-
-  void SetSearching(bool) override {}
   int RowCount() override { return static_cast<int>(rows); }
   void AddRecord(const CachedEntryRef&, const EditOrAddRequest&) override { ++rows; }
-  void SelectFirstRow() override {}
-  std::vector<CachedEntryRef> SelectedRecords() override { return {}; }
-  void DeselectAll() override {}
-  void ShowDetails(const std::vector<CachedEntryRef>&) override {}
-  void EditRecords(const std::vector<CachedEntryRef>&, bool, const std::u16string&) override {}
-  std::vector<std::u16string> SearchedDictionaries() override { return {}; }
-  void RerunLookup() override {}
-  void RefreshDictionaries(bool) override {}
-  void ShowErrorLog() override {}
-  void KickIdle() override {}
-  void FillCachedEntry(const CachedEntryRef& record) override {
-    ::FillCachedEntry(
-        record, false, Schema(), [](const std::u16string&, OpenDictionaryInfo&) { return false; }, 0);
-  }
-  SchemaLists& Schema() override { return driver->Schema(); }
 };
 
 PrivateLocalServers& Servers() {

@@ -24,6 +24,8 @@ constexpr int kSearchPaneHeight = 40;
 constexpr int kStatusPaneIds[] = {0, 23401, 23402, 23403, 23404};
 constexpr UIText kFound{"Found: %d", "検出: %d", "Encontradas: %d"};
 constexpr UIText kSelected{"Selected: %d", "選択: %d", "Seleccionadas: %d"};
+constexpr UIText kSearchingFound{"**Searching**    Found: %d", "**検索中**    検出: %d",
+                                 "**Buscando**    Encontradas: %d"};
 constexpr UIText kEngineLoadFailed{"Attempt to load translation engine failed", "翻訳エンジンを読み込めませんでした",
                                    "No se pudo cargar la máquina de traducción"};
 constexpr UIText kNoEngineForFileType{"No engine is associated with that kind of file",
@@ -483,6 +485,6 @@ void MainWindow::SetActivePanel(MainWindowPanel* panel) {
 void MainWindow::ShowCounts() {
   wxStatusBar* status = GetStatusBar();
   if (!status || !entryList_) return;
-  status->SetStatusText(wxString::FromUTF8(Format(kFound, entryList_->FoundCount())), 1);
+  status->SetStatusText(wxString::FromUTF8(Format(searching_ ? kSearchingFound : kFound, entryList_->FoundCount())), 1);
   status->SetStatusText(wxString::FromUTF8(Format(kSelected, entryList_->SelectedCount())), 2);
 }

@@ -10,8 +10,8 @@
 
 #include "client/engine_refs.h"
 #include "client/message_wait.h"
-#include "dictworkbench/cached_entry.h"
 #include "dictworkbench/lookup_driver.h"
+#include "dictworkbench/tests/null_lookup_window.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "platform/kernel/code_pages.h"
 
@@ -21,22 +21,15 @@ using zr::ComPtr;
 
 // The workbench's window as far as the driver needs it: an entry list and the searched
 // dictionaries; a re-run starts the same look-up again.
-class EngineWindow : public LookupWindow {
+class EngineWindow : public NullLookupWindow {
  public:
-  LookupDriver* driver = nullptr;
   std::vector<CachedEntryRef> rows;
   std::vector<std::u16string> searched;
   int reruns = 0;
   std::u16string text;
 
-  void SetSearching(bool) override {}
   int RowCount() override { return static_cast<int>(rows.size()); }
   void AddRecord(const CachedEntryRef& record, const EditOrAddRequest&) override { rows.push_back(record); }
-  void SelectFirstRow() override {}
-  std::vector<CachedEntryRef> SelectedRecords() override { return {}; }
-  void DeselectAll() override {}
-  void ShowDetails(const std::vector<CachedEntryRef>&) override {}
-  void EditRecords(const std::vector<CachedEntryRef>&, bool, const std::u16string&) override {}
   std::vector<std::u16string> SearchedDictionaries() override { return searched; }
   void RerunLookup() override {
     ++reruns;
@@ -44,14 +37,6 @@ class EngineWindow : public LookupWindow {
     driver->CancelLookup();
     driver->StartLookup(text, u"SourceText", u"ExactMatch", u"AnyPOS");
   }
-  void RefreshDictionaries(bool) override {}
-  void ShowErrorLog() override {}
-  void KickIdle() override {}
-  void FillCachedEntry(const CachedEntryRef& record) override {
-    ::FillCachedEntry(
-        record, false, Schema(), [](const std::u16string&, OpenDictionaryInfo&) { return false; }, 0);
-  }
-  SchemaLists& Schema() override { return driver->Schema(); }
 };
 
 // Serves the engine's calls into this thread, running idle steps, until the condition holds.
