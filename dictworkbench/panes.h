@@ -93,6 +93,10 @@ class MainWindowPort {
   virtual void PrepareEditorForNewEntry() = 0;
   // The records were deleted from their dictionaries.
   virtual void RemoveEntries(const std::vector<CachedEntryRef>& records) = 0;
+  // Opens the entry object in the editor for the dictionary of that mangled name (none: empty).
+  virtual void EditEntryObject(IDispatch* entry, const std::u16string& dictionary) = 0;
+  // The editor changed the record's entry: its cached fields are read again.
+  virtual void RefreshEntry(const CachedEntryRef& record) = 0;
   virtual void NoteSelectionChanged() = 0;
   virtual void SetActivePanel(MainWindowPanel* panel) = 0;
   virtual std::vector<OpenDictionaryInfo> GetDictionaries() = 0;

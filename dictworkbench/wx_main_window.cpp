@@ -419,8 +419,10 @@ void MainWindow::DeselectAll() {
 
 void MainWindow::ShowDetails(const std::vector<CachedEntryRef>&) {}
 
-void MainWindow::EditRecords(const std::vector<CachedEntryRef>& records, bool, const std::u16string&) {
-  EditEntries(records);
+void MainWindow::EditRecords(const std::vector<CachedEntryRef>& records, bool edit, const std::u16string& dictionary) {
+  editedEntries_ = records;
+  editFlag_ = edit;
+  editedDictionary_ = dictionary;
 }
 
 std::vector<std::u16string> MainWindow::SearchedDictionaries() {
@@ -455,7 +457,23 @@ void MainWindow::FillCachedEntry(const CachedEntryRef& record) {
 
 SchemaLists& MainWindow::Schema() { return driver_.Schema(); }
 
-void MainWindow::EditEntries(const std::vector<CachedEntryRef>& records) { editedEntries_ = records; }
+void MainWindow::EditEntries(const std::vector<CachedEntryRef>& records) { EditRecords(records, false, {}); }
+
+void MainWindow::EditEntryObject(IDispatch* entry, const std::u16string& dictionary) {
+  if (activePanel_) activePanel_->SelectAll(false);
+  CachedEntryRef record = CachedEntryRef::Make(zr::ComPtr<IDispatch>(entry));
+  FillCachedEntry(record);
+  if (!dictionary.empty()) {
+    OpenDictionaryInfo info;
+    openDictionaries_.Ensure(finder_.get(), current_.get());
+    const bool found = openDictionaries_.Find(dictionary, info);
+    record->dictionaryDisplayName = found ? info.displayName : std::u16string();
+    record->dictionaryModifiable = found && info.modifiable;
+  }
+  EditRecords({record}, true, dictionary);
+}
+
+void MainWindow::RefreshEntry(const CachedEntryRef& record) { FillCachedEntry(record); }
 
 void MainWindow::PrepareEditorForNewEntry() {
   addingNewEntry_ = true;
@@ -465,6 +483,9 @@ void MainWindow::PrepareEditorForNewEntry() {
 
 void MainWindow::RemoveEntries(const std::vector<CachedEntryRef>& records) {
   entryList_->Remove(records);
+  // The counts of the open dictionaries changed.
+  openDictionaries_.Invalidate();
+  RefreshForBrowsingObject();
   NoteSelectionChanged();
 }
 

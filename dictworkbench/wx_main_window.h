@@ -108,6 +108,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   void EditEntries(const std::vector<CachedEntryRef>& records) override;
   void PrepareEditorForNewEntry() override;
   void RemoveEntries(const std::vector<CachedEntryRef>& records) override;
+  void EditEntryObject(IDispatch* entry, const std::u16string& dictionary) override;
+  void RefreshEntry(const CachedEntryRef& record) override;
   void NoteSelectionChanged() override;
   void SetActivePanel(MainWindowPanel* panel) override;
   std::vector<OpenDictionaryInfo> GetDictionaries() override;
@@ -124,6 +126,9 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   wxWindow* ErrorPane() { return errorPane_; }
   NoDictionaryLoadedWnd* NoDictionaryWindow() { return noDictionaryWindow_; }
   const std::vector<CachedEntryRef>& EditedEntries() const { return editedEntries_; }
+  // The editor's edit flag and dictionary of the entries it edits last.
+  bool EditedForEditing() const { return editFlag_; }
+  const std::u16string& EditedDictionary() const { return editedDictionary_; }
 
  private:
   void BuildPanes();
@@ -183,6 +188,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
 
   MainWindowPanel* activePanel_ = nullptr;
   std::vector<CachedEntryRef> editedEntries_;
+  bool editFlag_ = false;
+  std::u16string editedDictionary_;
   bool selectionChanged_ = false;
   bool addingNewEntry_ = false;
   bool editorMaximized_ = false;

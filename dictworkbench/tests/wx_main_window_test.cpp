@@ -208,6 +208,35 @@ TEST_F(MainWindowTest, OneShownDictionaryIsRegisteredUntilHidden) {
   EXPECT_FALSE(ActivateRunningDocument(u"/home/ana/Mío.zru"));
 }
 
+TEST_F(MainWindowTest, AnEntryObjectOpensInTheEditorWithItsDictionary) {
+  MainWindow& window = Open(TwoDictionaries());
+  struct Case {
+    std::u16string dictionary, displayName;
+  };
+  const Case cases[] = {
+      {u"file:///home/ana/Mío.zru", u"Mío"},
+      {u"file:///home/ana/gone.zru", u""},
+  };
+  for (const Case& c : cases) {
+    auto entry = lookup_testing::Cat(u"builtin://Main.sd");
+    entry->source = {{u"Match Any Inflection", {u"cat"}}};  // the fake engine has no schema
+    window.EditEntryObject(entry->AsDispatch(), c.dictionary);
+    ASSERT_EQ(window.EditedEntries().size(), 1u);
+    EXPECT_EQ(window.EditedEntries().front()->dictionaryDisplayName, c.displayName);
+    EXPECT_EQ(window.EditedEntries().front()->sourceText, u"cat");
+    EXPECT_TRUE(window.EditedForEditing());
+    EXPECT_EQ(window.EditedDictionary(), c.dictionary);
+  }
+  // Without a dictionary name the entry keeps what its own dictionary says.
+  auto entry = lookup_testing::Cat(u"builtin://Main.sd");
+  window.EditEntryObject(entry->AsDispatch(), u"");
+  EXPECT_EQ(window.EditedEntries().front()->dictionaryDisplayName, u"Main");
+  EXPECT_TRUE(window.EditedDictionary().empty());
+  window.EditEntries({});
+  EXPECT_FALSE(window.EditedForEditing());
+  Close();
+}
+
 int main(int argc, char** argv) {
   return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
 }
