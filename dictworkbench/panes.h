@@ -14,9 +14,9 @@
 
 // One shown entry: the engine's result entry and the texts and counts the panes show of it.
 struct CachedEntryRep {
-  explicit CachedEntryRep(zr::ComPtr<IDictionaryLookupResultEntry> entry) : entry(std::move(entry)) {}
+  explicit CachedEntryRep(zr::ComPtr<IDispatch> entry) : entry(std::move(entry)) {}
 
-  zr::ComPtr<IDictionaryLookupResultEntry> entry;
+  zr::ComPtr<IDispatch> entry;  // a look-up result or a user-dictionary entry object
   std::u16string title;
   std::u16string secondText;
   std::u16string sourceText;
@@ -42,7 +42,7 @@ struct CachedEntryRep {
 class CachedEntryRef {
  public:
   CachedEntryRef() = default;
-  static CachedEntryRef Make(zr::ComPtr<IDictionaryLookupResultEntry> entry) {
+  static CachedEntryRef Make(zr::ComPtr<IDispatch> entry) {
     CachedEntryRef ref;
     ref.rep_ = std::make_shared<CachedEntryRep>(std::move(entry));
     return ref;
@@ -93,6 +93,10 @@ class MainWindowPort {
   virtual void PrepareEditorForNewEntry() = 0;
   // The records were deleted from their dictionaries.
   virtual void RemoveEntries(const std::vector<CachedEntryRef>& records) = 0;
+  // Opens the entry object in the editor for the dictionary of that mangled name (none: empty).
+  virtual void EditEntryObject(IDispatch* entry, const std::u16string& dictionary) = 0;
+  // The editor changed the record's entry: its cached fields are read again.
+  virtual void RefreshEntry(const CachedEntryRef& record) = 0;
   virtual void NoteSelectionChanged() = 0;
   virtual void SetActivePanel(MainWindowPanel* panel) = 0;
   virtual std::vector<OpenDictionaryInfo> GetDictionaries() = 0;

@@ -161,12 +161,15 @@ void LexiscopeApp::OpenDocument(const std::string& path, bool create) {
 }
 
 void LexiscopeApp::OpenDocumentInWindow(const std::string& path, bool) {
-  if (path.empty()) return;
   auto* window = dynamic_cast<MainWindow*>(wxGetActiveWindow());
   if (!window) window = dynamic_cast<MainWindow*>(GetTopWindow());
   if (!window) return;
-  // The dictionary is opened on its own by the opening road once it comes; until then the
-  // window keeps the request.
-  window->SetFileOpenedAlone(IsBuiltinLocator(zr::Utf8ToUtf16(path)) ? zr::Utf8ToUtf16(path)
-                                                                     : FileLocatorOf(zr::Utf8ToUtf16(path)));
+  // Without a file the engine of the last session comes back with its dictionaries.
+  if (path.empty()) {
+    const std::string engine = LexiscopePrefFile().ReadText("DefaultEngine");
+    if (!engine.empty()) window->SwitchEngine(engine);
+    return;
+  }
+  window->OpenDictionaryFileAlone(IsBuiltinLocator(zr::Utf8ToUtf16(path)) ? zr::Utf8ToUtf16(path)
+                                                                          : FileLocatorOf(zr::Utf8ToUtf16(path)));
 }

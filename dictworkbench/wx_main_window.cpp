@@ -3,11 +3,15 @@
 
 #include <algorithm>
 
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/wupdlock.h>
 #include <wx/statusbr.h>
 
+#include "appframework/alerts.h"
 #include "client/ui_language.h"
+#include "dictworkbench/cached_entry.h"
+#include "dictworkbench/dictionary_names.h"
 #include "dictworkbench/workbench_labels.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "platform/com/com_error.h"
@@ -20,6 +24,13 @@ constexpr int kSearchPaneHeight = 40;
 constexpr int kStatusPaneIds[] = {0, 23401, 23402, 23403, 23404};
 constexpr UIText kFound{"Found: %d", "検出: %d", "Encontradas: %d"};
 constexpr UIText kSelected{"Selected: %d", "選択: %d", "Seleccionadas: %d"};
+constexpr UIText kSearchingFound{"**Searching**    Found: %d", "**検索中**    検出: %d",
+                                 "**Buscando**    Encontradas: %d"};
+constexpr UIText kEngineLoadFailed{"Attempt to load translation engine failed", "翻訳エンジンを読み込めませんでした",
+                                   "No se pudo cargar la máquina de traducción"};
+constexpr UIText kNoEngineForFileType{"No engine is associated with that kind of file",
+                                      "このファイルに対応する翻訳エンジンが見つかりません",
+                                      "Ninguna máquina está asociada con esa clase de archivo"};
 
 wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::Utf16ToUtf8(text)); }
 
@@ -81,13 +92,22 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   if (placement.minimized) Iconize(true);
 
   wxStatusBar* status = CreateStatusBar(static_cast<int>(std::size(kStatusPaneIds)));
-  const int widths[] = {-1, 110, 110, 60, 60};
+  const int widths[] = {-1, 130, 130, 60, 60};
   status->SetStatusWidths(static_cast<int>(std::size(widths)), widths);
   toolBar_ = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
   toolBar_->Realize();
 
   BuildPanes();
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+  // What the engine's events started is finished here, between messages.
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    try {
+      if (driver_.DoIdleWork()) event.RequestMore();
+    } catch (const zr::ComError&) {
+      // A template the engine refused: the request is dropped; the window carries on.
+    }
+    ShowCounts();
+  });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
     CallAfter([this] { LayoutClientArea(); });
@@ -231,6 +251,8 @@ void MainWindow::SetBrowsingSource(std::shared_ptr<WorkbenchBrowsing> finder,
   finder_ = std::move(finder);
   current_ = std::move(current);
   openDictionaries_.Invalidate();
+  driver_.Schema().SetBrowsingObject(zr::ComPtr<IDispatch>(finder_ ? finder_->BrowsingObject() : nullptr));
+  driver_.SetBrowsingObject(zr::ComPtr<IDispatch>(current_ ? current_->BrowsingObject() : nullptr));
   RefreshForBrowsingObject();
   if (created_) UpdateRunningObjectRegistration(shownBefore_);
 }
@@ -316,6 +338,7 @@ std::vector<OpenDictionaryInfo> MainWindow::GetDictionaries() {
 }
 
 void MainWindow::ClearResults(const std::string&) {
+  driver_.CancelLookup();
   editedEntries_.clear();
   if (entryList_) entryList_->ClearRows();
   ShowCounts();
@@ -323,14 +346,134 @@ void MainWindow::ClearResults(const std::string&) {
 
 void MainWindow::StartLookup(const std::u16string& text, const std::u16string& lookupOn, const std::u16string& mode,
                              const std::u16string& partOfSpeech) {
-  if (!current_ && !finder_) return;
-  WorkbenchBrowsing& browsing = current_ ? *current_ : *finder_;
-  for (const CachedEntryRef& record : browsing.LookUp(text, lookupOn, mode, partOfSpeech)) entryList_->Add(record);
-  if (entryList_->RowCount() > 0) entryList_->GoToFirst();
+  driver_.StartLookup(text, lookupOn, mode, partOfSpeech);
   ShowCounts();
 }
 
-void MainWindow::EditEntries(const std::vector<CachedEntryRef>& records) { editedEntries_ = records; }
+bool MainWindow::SwitchEngine(const std::string& engineName) {
+  const std::string kept = currentEngineName_;
+  try {
+    currentEngineName_ = engineName;
+    zr::ComPtr<IDispatch> preferences =
+        MakeEnginePreferences(engineName, suite_, madeByProgram_, driver_.CurrentPreferences());
+    if (!preferences) throw zr::ComError(E_INVALIDARG);
+    ConnectBrowsing(preferences.Get());
+    return true;
+  } catch (...) {
+    currentEngineName_ = kept;
+    ShowAlertDialog(302, kEngineLoadFailed.Pick());
+    return false;
+  }
+}
+
+bool MainWindow::OpenDictionaryFileAlone(const std::u16string& path) {
+  if (path == fileOpenedAlone_ && finder_) return true;
+  const std::string engineName = EngineNameForDictionaryFile(path);
+  if (engineName.empty()) {
+    ShowAlertDialog(303, kNoEngineForFileType.Pick());
+    return false;
+  }
+  const std::string kept = currentEngineName_;
+  try {
+    currentEngineName_ = engineName;
+    zr::ComPtr<IDispatch> preferences = MakeEnginePreferences(engineName, suite_, true, nullptr);
+    if (!preferences) throw zr::ComError(E_INVALIDARG);
+    EngineDictionaryPreferences names(preferences);
+    WriteDictionaryList(preferences.Get(), {MakeDictionaryLocator(names, path)});
+    ConnectBrowsing(preferences.Get());
+    fileOpenedAlone_ = path;
+    return true;
+  } catch (...) {
+    currentEngineName_ = kept;
+    ShowAlertDialog(302, kEngineLoadFailed.Pick());
+    return false;
+  }
+}
+
+void MainWindow::ConnectBrowsing(IDispatch* preferences) {
+  auto finder = zr::QueryAs<IDictionaryBrowsingFinder>(suite_.GetEngine().Get());
+  driver_.SetBrowsingSource(finder.Get(), zr::ComPtr<IDispatch>(preferences));
+  auto browsing = std::make_shared<EngineBrowsing>(zr::ComPtr<IDispatch>(driver_.FinderBrowsingObject()));
+  SetBrowsingSource(browsing, browsing);
+}
+
+void MainWindow::SetSearching(bool searching) { searching_ = searching; }
+
+int MainWindow::RowCount() { return entryList_ ? entryList_->RowCount() : 0; }
+
+void MainWindow::AddRecord(const CachedEntryRef& record, const EditOrAddRequest&) {
+  if (entryList_) entryList_->Add(record);
+}
+
+void MainWindow::SelectFirstRow() {
+  if (entryList_) entryList_->GoToFirst();
+}
+
+std::vector<CachedEntryRef> MainWindow::SelectedRecords() {
+  return entryList_ ? entryList_->GetSelectedEntries() : std::vector<CachedEntryRef>{};
+}
+
+void MainWindow::DeselectAll() {
+  if (entryList_) entryList_->SelectAll(false);
+}
+
+void MainWindow::ShowDetails(const std::vector<CachedEntryRef>&) {}
+
+void MainWindow::EditRecords(const std::vector<CachedEntryRef>& records, bool edit, const std::u16string& dictionary) {
+  editedEntries_ = records;
+  editFlag_ = edit;
+  editedDictionary_ = dictionary;
+}
+
+std::vector<std::u16string> MainWindow::SearchedDictionaries() {
+  std::vector<std::u16string> names;
+  for (const OpenDictionaryInfo& record : GetDictionaries())
+    if (record.browsed) names.push_back(record.mangledName);
+  return names;
+}
+
+void MainWindow::RerunLookup() {
+  if (searchPane_) searchPane_->Lookup(std::u16string());
+}
+
+void MainWindow::RefreshDictionaries(bool rebuild) {
+  if (rebuild) openDictionaries_.Invalidate();
+  RefreshForBrowsingObject();
+}
+
+void MainWindow::ShowErrorLog() {}
+
+void MainWindow::KickIdle() { wxWakeUpIdle(); }
+
+void MainWindow::FillCachedEntry(const CachedEntryRef& record) {
+  ::FillCachedEntry(
+      record, false, driver_.Schema(),
+      [this](const std::u16string& name, OpenDictionaryInfo& out) {
+        openDictionaries_.Ensure(finder_.get(), current_.get());
+        return openDictionaries_.Find(name, out);
+      },
+      CurrentUILanguage());
+}
+
+SchemaLists& MainWindow::Schema() { return driver_.Schema(); }
+
+void MainWindow::EditEntries(const std::vector<CachedEntryRef>& records) { EditRecords(records, false, {}); }
+
+void MainWindow::EditEntryObject(IDispatch* entry, const std::u16string& dictionary) {
+  if (activePanel_) activePanel_->SelectAll(false);
+  CachedEntryRef record = CachedEntryRef::Make(zr::ComPtr<IDispatch>(entry));
+  FillCachedEntry(record);
+  if (!dictionary.empty()) {
+    OpenDictionaryInfo info;
+    openDictionaries_.Ensure(finder_.get(), current_.get());
+    const bool found = openDictionaries_.Find(dictionary, info);
+    record->dictionaryDisplayName = found ? info.displayName : std::u16string();
+    record->dictionaryModifiable = found && info.modifiable;
+  }
+  EditRecords({record}, true, dictionary);
+}
+
+void MainWindow::RefreshEntry(const CachedEntryRef& record) { FillCachedEntry(record); }
 
 void MainWindow::PrepareEditorForNewEntry() {
   addingNewEntry_ = true;
@@ -340,11 +483,15 @@ void MainWindow::PrepareEditorForNewEntry() {
 
 void MainWindow::RemoveEntries(const std::vector<CachedEntryRef>& records) {
   entryList_->Remove(records);
+  // The counts of the open dictionaries changed.
+  openDictionaries_.Invalidate();
+  RefreshForBrowsingObject();
   NoteSelectionChanged();
 }
 
 void MainWindow::NoteSelectionChanged() {
   selectionChanged_ = true;
+  driver_.NoteSelectionChanged();
   if (entryList_) EditEntries(entryList_->GetSelectedEntries());
   ShowCounts();
 }
@@ -359,6 +506,6 @@ void MainWindow::SetActivePanel(MainWindowPanel* panel) {
 void MainWindow::ShowCounts() {
   wxStatusBar* status = GetStatusBar();
   if (!status || !entryList_) return;
-  status->SetStatusText(wxString::FromUTF8(Format(kFound, entryList_->FoundCount())), 1);
+  status->SetStatusText(wxString::FromUTF8(Format(searching_ ? kSearchingFound : kFound, entryList_->FoundCount())), 1);
   status->SetStatusText(wxString::FromUTF8(Format(kSelected, entryList_->SelectedCount())), 2);
 }

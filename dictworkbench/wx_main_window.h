@@ -12,8 +12,11 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include "client/engine_refs.h"
+#include "dictworkbench/lookup_driver.h"
 #include "dictworkbench/open_dictionaries.h"
 #include "dictworkbench/panes.h"
+#include "dictworkbench/workbench_engine.h"
 #include "dictworkbench/workbench_preferences.h"
 #include "dictworkbench/wx_panes.h"
 #include "dictworkbench/wx_splitter.h"
@@ -33,16 +36,7 @@ class NoDictionaryLoadedWnd : public wxPanel {
   wxStaticText* text_;
 };
 
-// What the workbench browses: the finder's object over every open dictionary and the current
-// one over the dictionaries searched. A look-up of the search pane's choices answers the records
-// the entry list shows.
-class WorkbenchBrowsing : public DictionaryBrowsingSource {
- public:
-  virtual std::vector<CachedEntryRef> LookUp(const std::u16string& text, const std::u16string& lookupOn,
-                                             const std::u16string& mode, const std::u16string& partOfSpeech) = 0;
-};
-
-class MainWindow : public wxFrame, public MainWindowPort {
+class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
  public:
   // `madeByProgram`: the program's own window, whose settings live in the settings key and which
   // registers itself as the running object.
@@ -75,9 +69,20 @@ class MainWindow : public wxFrame, public MainWindowPort {
   void SetFileOpenedAlone(const std::u16string& locator) { fileOpenedAlone_ = locator; }
   const std::u16string& FileOpenedAlone() const { return fileOpenedAlone_; }
 
-  // Installs the browsing objects (null: no dictionary) and brings the window up to date.
+  // Installs the browsing objects (null: no dictionary): the finder's object over every open
+  // dictionary and the current one over those searched; look-ups and the change watcher go to
+  // the current one, the schema is read from the finder's.
   void SetBrowsingSource(std::shared_ptr<WorkbenchBrowsing> finder, std::shared_ptr<WorkbenchBrowsing> current);
   void SetEngineName(const std::string& name) { currentEngineName_ = name; }
+  const std::string& EngineName() const { return currentEngineName_; }
+  // Connects to the engine of that full name over its default dictionaries (with the user's
+  // stored settings in the program's own window). On failure the previous engine name is kept
+  // and alert 302 says the engine could not be loaded; false then.
+  bool SwitchEngine(const std::string& engineName);
+  // Shows the one dictionary file (a path or a locator) through the engine its type belongs to;
+  // false (after an alert) when no engine takes it or it cannot be browsed.
+  bool OpenDictionaryFileAlone(const std::u16string& path);
+  LookupDriver& Driver() { return driver_; }
 
   bool GetShowToolBar();
   bool GetShowStatusBar();
@@ -103,6 +108,8 @@ class MainWindow : public wxFrame, public MainWindowPort {
   void EditEntries(const std::vector<CachedEntryRef>& records) override;
   void PrepareEditorForNewEntry() override;
   void RemoveEntries(const std::vector<CachedEntryRef>& records) override;
+  void EditEntryObject(IDispatch* entry, const std::u16string& dictionary) override;
+  void RefreshEntry(const CachedEntryRef& record) override;
   void NoteSelectionChanged() override;
   void SetActivePanel(MainWindowPanel* panel) override;
   std::vector<OpenDictionaryInfo> GetDictionaries() override;
@@ -119,10 +126,32 @@ class MainWindow : public wxFrame, public MainWindowPort {
   wxWindow* ErrorPane() { return errorPane_; }
   NoDictionaryLoadedWnd* NoDictionaryWindow() { return noDictionaryWindow_; }
   const std::vector<CachedEntryRef>& EditedEntries() const { return editedEntries_; }
+  // The editor's edit flag and dictionary of the entries it edits last.
+  bool EditedForEditing() const { return editFlag_; }
+  const std::u16string& EditedDictionary() const { return editedDictionary_; }
 
  private:
   void BuildPanes();
   void RefreshForBrowsingObject();
+  // Asks the engine's finder for a browsing object over the preferences and shows it.
+  void ConnectBrowsing(IDispatch* preferences);
+
+  // LookupWindow
+  void SetSearching(bool searching) override;
+  int RowCount() override;
+  void AddRecord(const CachedEntryRef& record, const EditOrAddRequest& request) override;
+  void SelectFirstRow() override;
+  std::vector<CachedEntryRef> SelectedRecords() override;
+  void DeselectAll() override;
+  void ShowDetails(const std::vector<CachedEntryRef>& records) override;
+  void EditRecords(const std::vector<CachedEntryRef>& records, bool edit, const std::u16string& dictionary) override;
+  std::vector<std::u16string> SearchedDictionaries() override;
+  void RerunLookup() override;
+  void RefreshDictionaries(bool rebuild) override;
+  void ShowErrorLog() override;
+  void KickIdle() override;
+  void FillCachedEntry(const CachedEntryRef& record) override;
+  SchemaLists& Schema() override;
   void ShowCounts();
   void OnClose(wxCloseEvent& event);
   std::vector<MySplitterWnd*> Splitters() const;
@@ -159,9 +188,15 @@ class MainWindow : public wxFrame, public MainWindowPort {
 
   MainWindowPanel* activePanel_ = nullptr;
   std::vector<CachedEntryRef> editedEntries_;
+  bool editFlag_ = false;
+  std::u16string editedDictionary_;
   bool selectionChanged_ = false;
   bool addingNewEntry_ = false;
   bool editorMaximized_ = false;
   bool restoreSearchChoices_;
   RunningDictionaryRegistration registration_;
+  TranslationEngineObjectSuite suite_;
+  bool searching_ = false;
+  // Last: it leaves the engine's objects before the panes it fills go.
+  LookupDriver driver_{*this};
 };

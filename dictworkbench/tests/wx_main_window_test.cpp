@@ -16,6 +16,7 @@
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
 #include "dictworkbench/tests/fake_browsing.h"
+#include "dictworkbench/tests/fake_lookup.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
@@ -24,25 +25,24 @@
 
 namespace {
 
-// A browsing object over fixed dictionaries whose look-up finds one entry per dictionary.
+// A browsing object over fixed dictionaries whose look-up finds one noun per dictionary.
 class FakeWorkbenchBrowsing : public WorkbenchBrowsing {
  public:
-  explicit FakeWorkbenchBrowsing(std::vector<std::u16string> names) : source_(std::move(names)) {}
+  explicit FakeWorkbenchBrowsing(std::vector<std::u16string> names)
+      : source_(names), object_(zr::MakeObject<lookup_testing::FakeBrowsingObject>()) {
+    for (const std::u16string& name : names) {
+      auto result = lookup_testing::Cat(name);
+      result->source = {{u"Match Any Inflection", {u"apple"}}};
+      object_->results.push_back(zr::ComPtr<IDispatch>(result->AsDispatch()));
+    }
+  }
   DictionaryPreferences& Preferences() override { return source_.Preferences(); }
   DictionaryFacts Facts(const std::u16string& name) override { return source_.Facts(name); }
-  std::vector<CachedEntryRef> LookUp(const std::u16string& text, const std::u16string&, const std::u16string&,
-                                     const std::u16string&) override {
-    std::vector<CachedEntryRef> found;
-    for (const std::u16string& name : source_.prefs.names) {
-      CachedEntryRef record = CachedEntryRef::Make(nullptr);
-      record->title = text + u" (" + name + u")";
-      found.push_back(record);
-    }
-    return found;
-  }
+  IDispatch* BrowsingObject() override { return static_cast<IDictionaryBrowsing_Lookup*>(object_.Get()); }
 
  private:
   FakeBrowsing source_;
+  zr::ComPtr<lookup_testing::FakeBrowsingObject> object_;
 };
 
 void Settle(int milliseconds = 300) {
@@ -206,6 +206,35 @@ TEST_F(MainWindowTest, OneShownDictionaryIsRegisteredUntilHidden) {
   Settle();
   EXPECT_EQ(window.RunningObjectCookie(), 0u);
   EXPECT_FALSE(ActivateRunningDocument(u"/home/ana/Mío.zru"));
+}
+
+TEST_F(MainWindowTest, AnEntryObjectOpensInTheEditorWithItsDictionary) {
+  MainWindow& window = Open(TwoDictionaries());
+  struct Case {
+    std::u16string dictionary, displayName;
+  };
+  const Case cases[] = {
+      {u"file:///home/ana/Mío.zru", u"Mío"},
+      {u"file:///home/ana/gone.zru", u""},
+  };
+  for (const Case& c : cases) {
+    auto entry = lookup_testing::Cat(u"builtin://Main.sd");
+    entry->source = {{u"Match Any Inflection", {u"cat"}}};  // the fake engine has no schema
+    window.EditEntryObject(entry->AsDispatch(), c.dictionary);
+    ASSERT_EQ(window.EditedEntries().size(), 1u);
+    EXPECT_EQ(window.EditedEntries().front()->dictionaryDisplayName, c.displayName);
+    EXPECT_EQ(window.EditedEntries().front()->sourceText, u"cat");
+    EXPECT_TRUE(window.EditedForEditing());
+    EXPECT_EQ(window.EditedDictionary(), c.dictionary);
+  }
+  // Without a dictionary name the entry keeps what its own dictionary says.
+  auto entry = lookup_testing::Cat(u"builtin://Main.sd");
+  window.EditEntryObject(entry->AsDispatch(), u"");
+  EXPECT_EQ(window.EditedEntries().front()->dictionaryDisplayName, u"Main");
+  EXPECT_TRUE(window.EditedDictionary().empty());
+  window.EditEntries({});
+  EXPECT_FALSE(window.EditedForEditing());
+  Close();
 }
 
 int main(int argc, char** argv) {

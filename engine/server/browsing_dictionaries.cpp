@@ -1,6 +1,7 @@
 // The engine's dictionaries for the browsing service.
 #include "engine/server/browsing_dictionaries.h"
 
+#include "comdata/dictionary_locators.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/engine_data_folder.h"
 #include "engine/server/preference_decoding.h"
@@ -10,17 +11,6 @@
 #include "engine/userdict/ud_file_table.h"
 #include "platform/com/com_error.h"
 #include "platform/kernel/code_pages.h"
-
-namespace {
-
-constexpr std::u16string_view kFilePrefix = u"file:///";
-
-std::u16string WithoutFilePrefix(std::u16string name) {
-  if (name.starts_with(kFilePrefix)) name.erase(0, kFilePrefix.size());
-  return name;
-}
-
-}  // namespace
 
 EngineBrowsingDictionaries::EngineBrowsingDictionaries(std::shared_ptr<const EngineDictionaryLoader> loader)
     : loader_(std::move(loader)) {}
@@ -58,13 +48,13 @@ std::vector<BrowsedDictionary> EngineBrowsingDictionaries::Open(IDispatch* prefe
   const PreferencesAccessor prefs(preferences);
   std::string learning;
   if (ReadPreferenceNumber(prefs.GetPreference(u"UseLearning")) != 0) {
-    learning = zr::Utf16ToUtf8(WithoutFilePrefix(prefs.GetPreference(u"LearningDirectory")));
+    learning = zr::Utf16ToUtf8(PathOfFileLocator(prefs.GetPreference(u"LearningDirectory")));
     if (!learning.starts_with('/')) learning.clear();
   }
   for (size_t k = 0; k < names.size(); ++k) {
     BrowsedDictionary d;
     d.name = names[k];
-    std::u16string file = WithoutFilePrefix(names[k]);
+    std::u16string file = PathOfFileLocator(names[k]);
     if (HasDictionaryExtension(file, ".sd")) file += u"ej";
     try {
       switch (DictionaryKindOfName(file)) {

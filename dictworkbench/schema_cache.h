@@ -1,0 +1,46 @@
+// The shape of the current engine's entries, read once per browsing object: the parts of speech,
+// the inflection names worth showing for each and the semantic slots of each source part of
+// speech.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dictworkbench/conversion/schema_lists.h"
+#include "idl/browsing.idl.h"
+#include "platform/com/com_ptr.h"
+
+class SchemaCache : public SchemaLists {
+ public:
+  // The browsing object whose schema is read; the cache reloads at its next reader.
+  void SetBrowsingObject(zr::ComPtr<IDispatch> browsing);
+  void Invalidate() { valid_ = false; }
+  bool Valid() const { return valid_; }
+  // Reads the schema when not loaded. It counts as loaded only once every list was read: a
+  // failure is thrown and the next reader reads again. Without a schema the lists stay empty.
+  void Load();
+
+  std::vector<std::u16string> GetSourceInflectionNames(const std::u16string& pos) override;
+  std::vector<std::u16string> GetTranslationInflectionNames(const std::u16string& pos) override;
+  std::vector<std::u16string> GetSemanticSlotNames(const std::u16string& pos) override;
+  // The schema of the browsing object; null without one. A failing read is thrown.
+  zr::ComPtr<IDictionaryBrowsingSchema> GetSchema() override;
+
+  const std::vector<std::u16string>& SourcePartsOfSpeech();
+  const std::vector<std::u16string>& TranslationPartsOfSpeech();
+  const std::vector<std::u16string>& SemanticAtomNames();
+
+ private:
+  using NameMap = std::map<std::u16string, std::vector<std::u16string>>;
+  std::vector<std::u16string> Lookup(const NameMap& map, const std::u16string& pos);
+
+  zr::ComPtr<IDispatch> browsing_;
+  bool valid_ = false;
+  std::vector<std::u16string> sourcePartsOfSpeech_;
+  std::vector<std::u16string> translationPartsOfSpeech_;
+  NameMap sourceInflections_;
+  NameMap translationInflections_;
+  NameMap semanticSlots_;
+  std::vector<std::u16string> semanticAtoms_;
+};

@@ -1,0 +1,38 @@
+// Dictionary locators and line ends of imported text.
+#include "dictworkbench/workbench_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "dictworkbench/tests/fake_browsing.h"
+
+namespace {
+
+TEST(MakeDictionaryLocatorTest, SystemDictionariesAreBuiltinOthersFileLocators) {
+  struct Case {
+    std::u16string name, expected;
+  };
+  const Case cases[] = {
+      {u"builtin://Main.sd", u"builtin://Main.sd"},
+      {u"/opt/zr/share/Main.sd", u"builtin://Main.sd"},
+      {u"file:///opt/zr/share/Main.sd", u"builtin://Main.sd"},
+      {u"/home/ana/mine.zru", u"file:///home/ana/mine.zru"},
+      {u"file:///home/ana/mine.zru", u"file:///home/ana/mine.zru"},
+      {u"/home/ana/tech.td", u"file:///home/ana/tech.td"},
+  };
+  FakePreferences prefs({u"builtin://Other.sd"});
+  for (const Case& c : cases)
+    EXPECT_EQ(MakeDictionaryLocator(prefs, c.name), c.expected) << std::string(c.name.begin(), c.name.end());
+}
+
+TEST(NormalizeLineEndsTest, EveryLineEndBecomesOneLineFeed) {
+  struct Case {
+    std::u16string text, expected;
+  };
+  const Case cases[] = {
+      {u"a\r\nb", u"a\nb"}, {u"a\r\r\nb", u"a\n\nb"}, {u"a\r", u"a\n"}, {u"a\n\rb", u"a\n\nb"},
+      {u"", u""},           {u"\r\n\r\n", u"\n\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NormalizeLineEnds(c.text), c.expected);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The workbench's road to an engine: preferences made for a named engine from its defaults and
+// the user's stored settings, dictionary locators, the engine's browsing objects as the
+// open-dictionary records read them, and line ends of imported text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/engine_refs.h"
+#include "dictworkbench/open_dictionaries.h"
+#include "idl/browsing.idl.h"
+
+// A browsing source that is one of the engine's browsing objects.
+class WorkbenchBrowsing : public DictionaryBrowsingSource {
+ public:
+  virtual IDispatch* BrowsingObject() = 0;
+};
+
+// The dictionary-name questions answered by an engine preferences object: through the newer
+// interface when it has it, else by the suffix rules.
+class EngineDictionaryPreferences : public DictionaryPreferences {
+ public:
+  explicit EngineDictionaryPreferences(zr::ComPtr<IDispatch> preferences);
+  bool IsSystemDictionaryName(const std::u16string& name) override;
+  bool IsTechnicalDictionaryName(const std::u16string& name) override;
+  bool IsUserDictionaryName(const std::u16string& name) override;
+  bool IsTMADictionaryName(const std::u16string& name) override;
+  std::vector<std::u16string> GetDictionaryNames() override;
+
+ private:
+  bool Ask(HRESULT (ITranslationPreferences2::*ask)(BSTR, LONG*), DictionaryKind kind, const std::u16string& name);
+  zr::ComPtr<IDispatch> preferences_;
+  zr::ComPtr<ITranslationPreferences2> newer_;
+};
+
+// One of the engine's browsing objects: its preferences name its dictionaries, its facets tell
+// their facts. Failing calls are thrown.
+class EngineBrowsing : public WorkbenchBrowsing {
+ public:
+  explicit EngineBrowsing(zr::ComPtr<IDispatch> browsing);
+  DictionaryPreferences& Preferences() override { return preferences_; }
+  DictionaryFacts Facts(const std::u16string& name) override;
+  IDispatch* BrowsingObject() override { return browsing_.Get(); }
+
+ private:
+  static zr::ComPtr<IDispatch> PreferencesOf(IDispatch* browsing);
+  zr::ComPtr<IDispatch> browsing_;
+  EngineDictionaryPreferences preferences_;
+};
+
+// A preferences object for the engine named `engineName`: a copy of its defaults with the user's
+// stored settings for it, or, when `useStored` is false and `current` is given, a copy of
+// `current`. The suite is replaced by one for that engine. Null (and the suite untouched) for an
+// empty name or an engine the locator does not know. Failing calls are thrown.
+zr::ComPtr<IDispatch> MakeEnginePreferences(const std::string& engineName, TranslationEngineObjectSuite& suite,
+                                            bool useStored, IDispatch* current);
+
+// The name under which the engine's preferences and browsing objects know a dictionary: a system
+// dictionary as "builtin://" and its file name (a built-in name unchanged), anything else as the
+// file locator of its path.
+std::u16string MakeDictionaryLocator(DictionaryPreferences& preferences, const std::u16string& name);
+
+// The text with each CR LF and each lone CR turned into one LF.
+std::u16string NormalizeLineEnds(const std::u16string& text);
