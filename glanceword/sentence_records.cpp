@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "comdata/line_ends.h"
 #include "platform/com/com_error.h"
 
 LineEndOffsetMap::LineEndOffsetMap(std::u16string_view paneText) {
@@ -72,11 +73,14 @@ void SentenceRecords::WriteSentence(const VARIANT* arrays, int32_t consumed, std
   }
   SentenceRecord record;
   record.source = TakeSourceCharacters(static_cast<uint32_t>(consumed));
-  record.output = output;
   for (SharedWordEntry& pair : pairs) {
-    if (Inside(pair.sourceWords, record.source.size()) && Inside(pair.targetWords, record.output.size()))
+    if (Inside(pair.sourceWords, record.source.size()) && Inside(pair.targetWords, output.size()))
       record.pairs.push_back(std::move(pair));
   }
+  // The pane gets the output with LF line ends; its record keeps exactly that text's engine form
+  // (whatever line ends the engine wrote), so that positions map one to one.
+  TextOffsetAdjuster_DictSourceInfo targets(record.pairs, false);
+  record.output = NewlineToNative(NativeToNewline(output, &targets), &targets);
   Append(std::move(record));
 }
 
