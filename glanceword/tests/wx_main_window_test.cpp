@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/popupwin.h>
 #include <wx/splitter.h>
 #include <wx/uiaction.h>
@@ -42,6 +46,15 @@ bool SettleUntil(int milliseconds, Condition condition) {
     wxMilliSleep(10);
   }
   return condition();
+}
+
+// Runs the toolkit's event loop itself (as the program does) for a while.
+void RunEventLoopFor(int milliseconds) {
+  wxEventLoop loop;
+  wxTimer stop;
+  stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+  stop.StartOnce(milliseconds);
+  loop.Run();
 }
 
 std::string ShotsFolder() {
@@ -126,7 +139,14 @@ TEST_F(PadWindowTest, TypedTextIsTranslatedOnceTheTypingPauses) {
   Settle(200);
   wxUIActionSimulator sim;
   sim.Text("I saw a man.");
-  Settle(300);
+  ASSERT_TRUE(SettleUntil(2000, [&] { return window.GetSourceText() == u"I saw a man."; }));
+  // The pause as the program's own event loop spends it: the processor time it takes is
+  // reported, not asserted.
+  const std::clock_t before = std::clock();
+  RunEventLoopFor(500);
+  const double cpuPercent = 100.0 * (std::clock() - before) / CLOCKS_PER_SEC / 0.5;
+  RecordProperty("cpu_percent_while_pending", std::to_string(cpuPercent));
+  std::printf("processor time while the translation waits: %.2f %%\n", cpuPercent);
   EXPECT_EQ(window.GetSourceText(), u"I saw a man.");
   EXPECT_EQ(engine_->starts, 0) << "still within the pause";
   ASSERT_TRUE(SettleUntil(3000, [&] { return engine_->starts > 0; }));
