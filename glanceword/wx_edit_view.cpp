@@ -45,6 +45,7 @@ MainWindowEditView::MainWindowEditView(wxWindow* parent, wxWindowID id, PadViewO
   Bind(wxEVT_STC_START_DRAG, &MainWindowEditView::OnStartDrag, this);
   Bind(wxEVT_RIGHT_DOWN, &MainWindowEditView::OnRightDown, this);
   Bind(wxEVT_MOTION, &MainWindowEditView::OnMouseMove, this);
+  Bind(wxEVT_ENTER_WINDOW, &MainWindowEditView::OnMouseMove, this);
   Bind(wxEVT_MENU, &MainWindowEditView::OnCopyCommand, this, wxID_COPY);
   Bind(wxEVT_MENU, &MainWindowEditView::OnCopyCommand, this, wxID_CUT);
   Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {

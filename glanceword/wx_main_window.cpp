@@ -116,7 +116,9 @@ MainWindow::MainWindow(bool madeByProgram)
     : PadEngineOwner(madeByProgram),
       translation_(*this, *this, PadTickCount),
       highlight_(madeByProgram),
-      chooserOwner_(std::make_unique<ChooserOwner>(*this)) {
+      chooserOwner_(std::make_unique<ChooserOwner>(*this)),
+      engineOptionsWatch_(kSharedEngineOptionsKey, [] { wxWakeUpIdle(); }),
+      fontWatch_(kSharedFontSettingsKey, [] { wxWakeUpIdle(); }) {
   SetHoverOwnerWindow(this);
   if (madeByProgram) {
     // The engine starts with the window; a failure is kept in the failure flag.
@@ -126,11 +128,16 @@ MainWindow::MainWindow(bool madeByProgram)
     }
   }
   contextMenuAllowed_ = madeByProgram;
+  // Options another program changes in the shared store are taken at the next idle step.
+  engineOptionsWatch_.SetWatchEnabled(madeByProgram && !GetStoreEngineConfigurationLocally());
+  fontWatch_.SetWatchEnabled(true);
   wakeUp_.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); });
 }
 
 MainWindow::~MainWindow() {
   wakeUp_.Stop();
+  engineOptionsWatch_.SetWatchEnabled(false);
+  fontWatch_.SetWatchEnabled(false);
   if (idleOwner_) idleOwner_->RemoveIdler(this);
   try {
     translation_.StopTranslation();
@@ -226,7 +233,14 @@ bool MainWindow::CreateFrame(wxWindow* owner) {
       GetEngine();
     } catch (...) {
     }
-    CallAfter([this] { ApplySettings(); });
+    CallAfter([this] {
+      // The rows share the client height the window was shown with.
+      if (!sashPlaced_ && splitter_) {
+        splitter_->SetSashPosition(std::max(kMinimumRow, splitter_->GetClientSize().y / 2));
+        sashPlaced_ = true;
+      }
+      ApplySettings();
+    });
   });
   translation_.RefreshEngineStatus();
   RefreshStatusPane();
@@ -344,6 +358,14 @@ void MainWindow::ApplyLanguageFonts(bool force) {
 int MainWindow::DoIdleWork() {
   bool more = false;
   try {
+    if (engineOptionsWatch_.TakeChange()) {
+      RefreshCurrentEnginePreferences();
+      return 1;
+    }
+    if (fontWatch_.TakeChange()) {
+      ApplyLanguageFonts(true);
+      return 1;
+    }
     const uint32_t now = PadTickCount();
     const uint32_t hoverWait = HoverIdleWork(now, wxGetMousePosition());
     if (hoverWait) WakeIdleIn(hoverWait);
@@ -435,6 +457,11 @@ void MainWindow::NoteCurrentEngineChanged(const EngineSpecificationRef& spec) {
   translation_.RefreshEngineStatus();
 }
 
+void MainWindow::SetStoreEngineConfigurationLocally(bool local) {
+  PadEngineOwner::SetStoreEngineConfigurationLocally(local);
+  engineOptionsWatch_.SetWatchEnabled(MadeByProgram() && !GetStoreEngineConfigurationLocally());
+}
+
 void MainWindow::SaveEnginePreferences(bool local, const EngineSpecificationRef& spec, IDispatch* preferences) {
   if (!MadeByProgram()) return;
   SetPlainTextPreferences(preferences);
@@ -480,6 +507,16 @@ void MainWindow::RefreshStatusPane() {
   const std::string text = EngineStatusText(translation_.Status(), translation_.Failed(), CurrentUILanguage());
   statusBar_->SetPaneText(kEngineStatusPane, Utf8(text));
   if (statusBar_->ChooserButton()) statusBar_->ChooserButton()->SetToolTip(Utf8(text));
+}
+
+void MainWindow::BringToFront(unsigned long eventTime) {
+  if (IsIconized()) Iconize(false);
+  Show();
+  if (auto connection = zr::ui::X11Connection::Open()) {
+    zr::ui::X11WindowStack stack(connection);
+    stack.ActivateWindow(zr::ui::X11WindowOf(this), eventTime);
+  }
+  Raise();
 }
 
 void MainWindow::RemoveHoverWindow() { DestroyHoverWnd(PadTickCount()); }

@@ -15,6 +15,7 @@
 #include "appframework/wx_options_editor.h"
 #include "glanceword/pad_engine_owner.h"
 #include "glanceword/pad_menus.h"
+#include "glanceword/pad_registry_watch.h"
 #include "glanceword/pad_translation.h"
 #include "glanceword/wx_edit_view.h"
 
@@ -53,6 +54,9 @@ class MainWindow : public wxFrame,
   // null); false when it cannot be made.
   bool CreateFrame(wxWindow* owner);
   bool PersistsSettings() const { return MadeByProgram(); }
+  // Shows the window normally and asks the window manager to activate it; `eventTime` is the X
+  // time of the key press or click that asked for it (0 when none).
+  void BringToFront(unsigned long eventTime);
 
   bool GetOption(PadOption option);
   // Stores the option; ApplySettings applies it.
@@ -104,6 +108,8 @@ class MainWindow : public wxFrame,
   void NoteCurrentEngineChanged(const EngineSpecificationRef& spec) override;
   void SaveEnginePreferences(bool local, const EngineSpecificationRef& spec, IDispatch* preferences) override;
   void SetEngineObjects(IDispatch* engine, IDispatch* preferences, IDispatch* spec) override;
+  // The shared engine options are watched exactly while the program's window uses them.
+  void SetStoreEngineConfigurationLocally(bool local) override;
 
   // PadPanes
   std::u16string SourcePaneText() override;
@@ -133,6 +139,7 @@ class MainWindow : public wxFrame,
   bool highlight_;
   bool ignoreNextClipboardChange_ = false;
   bool appliedFloat_ = false;
+  bool sashPlaced_ = false;
   wxRect requestedRect_;
   std::u16string pendingSourceText_;
   std::string sourceLanguage_, targetLanguage_;
@@ -144,6 +151,8 @@ class MainWindow : public wxFrame,
   std::unique_ptr<ChooserOwner> chooserOwner_;
   WxEditorMessagePump pump_;
   wxTimer wakeUp_;
+  PadRegistryWatch engineOptionsWatch_;
+  PadRegistryWatch fontWatch_;
   IdleOwner* idleOwner_ = nullptr;
 };
 

@@ -4,9 +4,14 @@
 // check of the shared engine choice.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "client/ui_language.h"
 #include "glanceword/glanceword_prefs.h"
 #include "glanceword/pad_engine_owner.h"
+#include "glanceword/pad_registry_watch.h"
 #include "glanceword/pad_texts.h"
 #include "glanceword/pad_translation.h"
 #include "glanceword/tests/fake_pad_engine.h"
@@ -375,3 +380,19 @@ TEST(CheckEngineChangedTest, EqualDifferentAndUnreadableNames) {
 }
 
 }  // namespace
+
+TEST(PadRegistryWatchTest, AChangedValueIsFlaggedAndWakesTheWindow) {
+  zr::TemporaryRegistry registry;
+  std::atomic<int> wakes{0};
+  PadRegistryWatch watch(kSharedFontSettingsKey, [&] { ++wakes; });
+  watch.SetWatchEnabled(true);
+  ASSERT_TRUE(watch.Watching());
+  EXPECT_FALSE(watch.TakeChange());
+  ZRPrefsFile_FontPrefs().SetStringValue("Japanese", "Noto Sans CJK JP");
+  for (int i = 0; i < 500 && !wakes; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(wakes.load(), 0);
+  EXPECT_TRUE(watch.TakeChange());
+  EXPECT_FALSE(watch.TakeChange());
+  watch.SetWatchEnabled(false);
+  EXPECT_FALSE(watch.Watching());
+}

@@ -229,6 +229,8 @@ TEST_F(PadWindowTest, TheHoverShowsAWordsTranslationAfterTheMouseRests) {
   source->SetFocus();
   const wxPoint word = source->ClientToScreen(source->PointFromPosition(source->ToControl(8)) + wxPoint(4, 4));
   wxUIActionSimulator sim;
+  sim.MouseMove(source->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+  Settle(200);
   sim.MouseMove(word);
   Settle(300);
   EXPECT_EQ(window.HoverWindow(), nullptr) << "not before the delay";
