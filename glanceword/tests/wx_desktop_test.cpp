@@ -11,7 +11,7 @@
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
 #include "glanceword/pad_texts.h"
-#include "glanceword/tests/fake_pad_engine.h"
+#include "glanceword/tests/pad_window_test_support.h"
 #include "glanceword/wx_main_window.h"
 #include "glanceword/wx_status_bar.h"
 #include "platform/registry/temporary_registry.h"
@@ -20,28 +20,14 @@
 
 namespace {
 
-template <class Condition>
-bool SettleUntil(int milliseconds, Condition condition) {
-  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-  while (wxGetLocalTimeMillis() < end) {
-    if (condition()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return condition();
-}
-
-void Settle(int milliseconds) {
-  SettleUntil(milliseconds, [] { return false; });
-}
+using pad_testing::Settle;
+using pad_testing::SettleUntil;
 
 class PadDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    engine_ = zr::MakeObject<fake_pad::Engine>();
-    engine_->preferences = zr::MakeObject<fake_pad::Preferences>();
-    engine_->immediate = true;
+    engine_ = pad_testing::ImmediateEngine();
   }
   void TearDown() override {
     if (window_) window_->Destroy();
@@ -49,13 +35,7 @@ class PadDesktopTest : public ::testing::Test {
     UILanguageState::Instance().Change(0);
   }
   MainWindow& Open() {
-    window_ = new MainWindow(false);
-    window_->SetEngineObjects(static_cast<IDispatch*>(engine_.Get()), engine_->preferences.Get(), nullptr);
-    window_->SetHighlightEnabled(true);
-    window_->SetOption(PadOption::kShowStatusBar, true);
-    EXPECT_TRUE(window_->CreateFrame(nullptr));
-    window_->Show();
-    Settle(500);
+    window_ = pad_testing::OpenWindow(engine_.Get());
     return *window_;
   }
 

@@ -21,7 +21,7 @@
 
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
-#include "glanceword/tests/fake_pad_engine.h"
+#include "glanceword/tests/pad_window_test_support.h"
 #include "glanceword/wx_main_window.h"
 #include "glanceword/wx_status_bar.h"
 #include "platform/registry/temporary_registry.h"
@@ -29,24 +29,8 @@
 
 namespace {
 
-void Settle(int milliseconds = 300) {
-  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-  while (wxGetLocalTimeMillis() < end) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
-
-template <class Condition>
-bool SettleUntil(int milliseconds, Condition condition) {
-  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-  while (wxGetLocalTimeMillis() < end) {
-    if (condition()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return condition();
-}
+using pad_testing::Settle;
+using pad_testing::SettleUntil;
 
 // Runs the toolkit's event loop itself (as the program does) for a while.
 void RunEventLoopFor(int milliseconds) {
@@ -95,9 +79,7 @@ class PadWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    engine_ = zr::MakeObject<fake_pad::Engine>();
-    engine_->preferences = zr::MakeObject<fake_pad::Preferences>();
-    engine_->immediate = true;
+    engine_ = pad_testing::ImmediateEngine();
   }
   void TearDown() override {
     if (window_) {
@@ -107,18 +89,8 @@ class PadWindowTest : public ::testing::Test {
     }
     UILanguageState::Instance().Change(0);
   }
-  // A window for an automation client over the fake engine, with marks and menus on.
   MainWindow& Open() {
-    window_ = new MainWindow(false);
-    window_->SetEngineObjects(static_cast<IDispatch*>(engine_.Get()), engine_->preferences.Get(), nullptr);
-    window_->SetHighlightEnabled(true);
-    window_->SetContextMenuAllowed(true);
-    window_->SetOption(PadOption::kShowStatusBar, true);
-    window_->SetRequestedRect(wxRect(40, 40, 520, 360));
-    EXPECT_TRUE(window_->CreateFrame(nullptr));
-    window_->Show();
-    window_->Raise();
-    Settle(500);
+    window_ = pad_testing::OpenWindow(engine_.Get(), wxRect(40, 40, 520, 360));
     return *window_;
   }
   // Translates a text given as an automation client gives it.
