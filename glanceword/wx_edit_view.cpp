@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include <wx/clipbrd.h>
 #include <wx/dnd.h>
 #include <wx/settings.h>
 
+#include "comdata/line_ends.h"
+#include "glanceword/smart_cut_paste.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -48,6 +51,12 @@ MainWindowEditView::MainWindowEditView(wxWindow* parent, wxWindowID id, PadViewO
   Bind(wxEVT_ENTER_WINDOW, &MainWindowEditView::OnMouseMove, this);
   Bind(wxEVT_MENU, &MainWindowEditView::OnCopyCommand, this, wxID_COPY);
   Bind(wxEVT_MENU, &MainWindowEditView::OnCopyCommand, this, wxID_CUT);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent& event) {
+        if (!SmartPaste()) event.Skip();
+      },
+      wxID_PASTE);
   Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
     wxPoint point = event.GetPosition();
     if (point == wxDefaultPosition) point = ClientToScreen(PointFromPosition(GetCurrentPos()));
@@ -168,15 +177,44 @@ void MainWindowEditView::OnKeyDown(wxKeyEvent& event) {
     Navigate(modifiers & wxMOD_SHIFT ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
     return;
   }
-  const bool copy = (modifiers == wxMOD_CONTROL && (key == 'C' || key == 'X' || key == WXK_INSERT)) ||
-                    (modifiers == wxMOD_SHIFT && key == WXK_DELETE);
+  const bool cut = (modifiers == wxMOD_CONTROL && key == 'X') || (modifiers == wxMOD_SHIFT && key == WXK_DELETE);
+  const bool copy = cut || (modifiers == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT));
+  const bool paste = (modifiers == wxMOD_CONTROL && key == 'V') || (modifiers == wxMOD_SHIFT && key == WXK_INSERT);
   if (copy && GetSelectionStart() != GetSelectionEnd()) owner_.NoteOwnClipboardCopy();
+  if (cut) SmartCutSelection();
+  if (paste && SmartPaste()) return;
   event.Skip();
 }
 
 void MainWindowEditView::OnCopyCommand(wxCommandEvent& event) {
   if (GetSelectionStart() != GetSelectionEnd()) owner_.NoteOwnClipboardCopy();
+  if (event.GetId() == wxID_CUT) SmartCutSelection();
   event.Skip();
+}
+
+void MainWindowEditView::SmartCutSelection() {
+  if (!smartCutAndPaste_ || !IsEditable() || GetSelectionStart() == GetSelectionEnd()) return;
+  const CutRange range = SmartCutRange(PaneText(), SelectionStartUnits(), SelectionEndUnits());
+  SelectUnits(range.start, range.end);
+}
+
+bool MainWindowEditView::SmartPaste() {
+  if (!smartCutAndPaste_ || !IsEditable()) return false;
+  wxString pasted;
+  if (wxTheClipboard->Open()) {
+    wxTextDataObject data;
+    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) pasted = data.GetText();
+    wxTheClipboard->Close();
+  }
+  const std::u16string text = zr::Utf8ToUtf16(pasted.utf8_string());
+  // Refused characters are the field's to report.
+  if (text.empty() || RefusedCharacter(text, false, true)) return false;
+  const std::u16string& all = PaneText();
+  const uint32_t start = SelectionStartUnits(), end = SelectionEndUnits();
+  const char16_t before = start > 0 ? all[start - 1] : 0;
+  const char16_t after = end < all.size() ? all[end] : 0;
+  ReplaceSelection(wxString::FromUTF8(zr::Utf16ToUtf8(NativeToNewline(SmartPasteText(before, text, after)))));
+  return true;
 }
 
 void MainWindowEditView::OnDragOver(wxStyledTextEvent& event) {

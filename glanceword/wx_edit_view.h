@@ -68,6 +68,8 @@ class MainWindowEditView : public EditText_Led {
   void ShowMarks();
 
   void SetDragAllowed(bool on) { dragAllowed_ = on; }
+  // Smart cut and paste: spaces around cut and pasted words kept right.
+  void SetSmartCutAndPaste(bool on) { smartCutAndPaste_ = on; }
 
  private:
   void OnModified(wxStyledTextEvent& event);
@@ -78,6 +80,10 @@ class MainWindowEditView : public EditText_Led {
   void OnRightDown(wxMouseEvent& event);
   void OnMouseMove(wxMouseEvent& event);
   void OnCopyCommand(wxCommandEvent& event);
+  // Widens a whole-word selection by one of the spaces around it, before it is cut.
+  void SmartCutSelection();
+  // Pastes the clipboard's text with spaces kept right; false when the field's own paste applies.
+  bool SmartPaste();
   void PutMarks(const PaneHighlight& marks);
   void PaintBackground();
   bool AcceptsDrop() const { return sourcePane_ && !GetReadOnly(); }
@@ -86,6 +92,7 @@ class MainWindowEditView : public EditText_Led {
   PadViewOwner& owner_;
   bool sourcePane_;
   bool dragAllowed_ = true;
+  bool smartCutAndPaste_ = true;
   int busy_ = 0;
   SentenceLookup first_, last_;
   PaneHighlight marks_;

@@ -265,10 +265,14 @@ void MainWindow::CreateClient() {
   ApplyLanguageFonts(false);
   translationView_->SetPaneReadOnly(true);
   sourceView_->SetFocus();
+  ApplyEditingOptions(sourceView_);
+  ApplyEditingOptions(translationView_);
+}
+
+void MainWindow::ApplyEditingOptions(MainWindowEditView* pane) {
   GlancewordPrefFile prefs;
-  const bool smartDrag = !MadeByProgram() || prefs.ReadBool("AllowDragAndDropOfText", true);
-  sourceView_->SetDragAllowed(smartDrag);
-  translationView_->SetDragAllowed(smartDrag);
+  pane->SetSmartCutAndPaste(prefs.ReadBool("AllowSmartCutAndPaste", true));
+  pane->SetDragAllowed(prefs.ReadBool("AllowDragAndDropOfText", true));
 }
 
 void MainWindow::ApplySettings() {
@@ -294,6 +298,7 @@ void MainWindow::ApplyTranslationPaneOnly(bool on) {
     std::u16string text = translationView_->PaneText();
     splitter_->Hide();
     singleView_ = new MainWindowEditView(this, wxID_ANY, *this, false);
+    ApplyEditingOptions(singleView_);
     singleView_->SetPaneText(text);
     singleView_->SetPaneReadOnly(true);
     // The frame lays out its only shown child over its client area.

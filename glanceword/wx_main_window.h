@@ -125,6 +125,8 @@ class MainWindow : public wxFrame,
   class ChooserOwner;
 
   void CreateClient();
+  // The panes' smart cut and paste and text dragging, as the settings say.
+  void ApplyEditingOptions(MainWindowEditView* pane);
   void ApplyTranslationPaneOnly(bool on);
   void RefreshStatusPane();
   // A pane's answer for the hover: the word under the point with its rectangle (screen).

@@ -14,6 +14,7 @@
 #include "glanceword/pad_registry_watch.h"
 #include "glanceword/pad_texts.h"
 #include "glanceword/pad_translation.h"
+#include "glanceword/smart_cut_paste.h"
 #include "glanceword/tests/fake_pad_engine.h"
 #include "platform/com/com_error.h"
 #include "platform/registry/temporary_registry.h"
@@ -395,4 +396,32 @@ TEST(PadRegistryWatchTest, AChangedValueIsFlaggedAndWakesTheWindow) {
   EXPECT_FALSE(watch.TakeChange());
   watch.SetWatchEnabled(false);
   EXPECT_FALSE(watch.Watching());
+}
+
+TEST(SmartCutPasteTest, SpacesAroundWordsStayRight) {
+  struct Paste {
+    char16_t before;
+    std::u16string pasted;
+    char16_t after;
+    std::u16string inserted;
+  } pastes[] = {
+      {u'a', u"big", u' ', u" big"}, {u' ', u"big", u'm', u"big "}, {u'a', u"big", u'm', u" big "},
+      {u' ', u"big", u' ', u"big"},  {0, u"big", 0, u"big"},        {u'a', u", so", u' ', u", so"},
+  };
+  for (const Paste& p : pastes) EXPECT_EQ(SmartPasteText(p.before, p.pasted, p.after), p.inserted);
+  struct Cut {
+    uint32_t start, end, cutStart, cutEnd;
+  } cuts[] = {
+      {2, 5, 2, 6},  // "big" with the space after it
+      {6, 9, 5, 9},  // "man" at the end: the space before it
+      {0, 1, 0, 2},  // "a" at the start
+      {3, 5, 3, 5},  // part of a word: as selected
+      {1, 6, 1, 6},  // a space at the start of the selection: as selected
+  };
+  const std::u16string text = u"a big man";
+  for (const Cut& c : cuts) {
+    CutRange range = SmartCutRange(text, c.start, c.end);
+    EXPECT_EQ(range.start, c.cutStart) << c.start;
+    EXPECT_EQ(range.end, c.cutEnd) << c.start;
+  }
 }

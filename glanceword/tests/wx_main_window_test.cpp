@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
@@ -173,6 +174,28 @@ TEST_F(PadWindowTest, OnlyTheSourcePaneTakesDrops) {
     pane->GetEventHandler()->ProcessEvent(drop);
     EXPECT_EQ(drop.GetString().empty(), !pane->IsSourcePane());
   }
+}
+
+TEST_F(PadWindowTest, SmartCutAndPasteKeepTheSpacesBetweenWords) {
+  MainWindow& window = Open();
+  MainWindowEditView* source = window.GetSourceView();
+  source->SetFocus();
+  window.SetSourceText(u"I saw man.");
+  Settle(100);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject("a"));
+  wxTheClipboard->Close();
+  auto command = [&](int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(source);
+    source->GetEventHandler()->ProcessEvent(event);
+  };
+  source->SelectUnits(6, 6);
+  command(wxID_PASTE);
+  EXPECT_EQ(source->PaneText(), u"I saw a man.");
+  source->SelectUnits(6, 7);
+  command(wxID_CUT);
+  EXPECT_EQ(source->PaneText(), u"I saw man.");
 }
 
 TEST_F(PadWindowTest, TranslationPaneOnlyKeepsTheText) {
