@@ -22,6 +22,7 @@
 
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
+#include "glanceword/glanceword_prefs.h"
 #include "glanceword/tests/pad_window_test_support.h"
 #include "glanceword/wx_main_window.h"
 #include "glanceword/wx_status_bar.h"
@@ -157,6 +158,38 @@ TEST_F(PadWindowTest, ASelectedWordIsRedInBothPanesAndTheOtherPaneScrolls) {
   EXPECT_EQ(source->Marks().word, PaneRange{});
   EXPECT_NE(source->Marks().sentence, PaneRange{});
   EXPECT_EQ(RedPixels(target), 0);
+}
+
+TEST_F(PadWindowTest, WithTheHighlightSwitchOffNoMarkChanges) {
+  MainWindow& window = Open();
+  Translate(u"I saw a man.");
+  window.SetHighlightEnabled(false);
+  window.GetSourceView()->SelectUnits(8, 11);
+  Settle(300);
+  EXPECT_EQ(window.GetSourceView()->Marks(), PaneHighlight{});
+  EXPECT_EQ(window.GetTranslationView()->Marks(), PaneHighlight{});
+  window.SetHighlightEnabled(true);
+  window.GetSourceView()->SelectUnits(8, 10);
+  Settle(300);
+  EXPECT_EQ(window.GetSourceView()->Marks().word, (PaneRange{8, 11}));
+}
+
+TEST_F(PadWindowTest, AWindowForAnAutomationClientKeepsItsOptionsInMemory) {
+  MainWindow window(false);
+  for (PadOption option : {PadOption::kSrcFromClipboard, PadOption::kShowStatusBar, PadOption::kTranslationPaneOnly,
+                           PadOption::kShowMenuBar, PadOption::kAppFloats})
+    EXPECT_FALSE(window.GetOption(option));
+  EXPECT_FALSE(window.HighlightEnabled());
+  window.SetOption(PadOption::kAppFloats, true);
+  EXPECT_TRUE(window.GetOption(PadOption::kAppFloats));
+  DWORD stored = 0;
+  EXPECT_FALSE(GlancewordPrefFile().GetDWORDValue("AppFloats", stored));
+  // The program's own window reads the settings file, with its defaults.
+  MainWindow own(true);
+  EXPECT_TRUE(own.GetOption(PadOption::kShowStatusBar));
+  EXPECT_FALSE(own.GetOption(PadOption::kTranslationPaneOnly));
+  GlancewordPrefFile().SetDWORDValue("ShowSrcWindow", 0);
+  EXPECT_TRUE(own.GetOption(PadOption::kTranslationPaneOnly));
 }
 
 TEST_F(PadWindowTest, OnlyTheSourcePaneTakesDrops) {
