@@ -205,6 +205,7 @@ bool MainWindow::CreateFrame(wxWindow* owner) {
     position = requestedRect_.GetPosition();
     size = requestedRect_.GetSize();
   }
+  createdRect_ = wxRect(position, size);
   long style = wxDEFAULT_FRAME_STYLE | (showSysMenu_ ? 0 : wxFRAME_TOOL_WINDOW);
   if (!wxFrame::Create(owner, wxID_ANY, Utf8(title), position, size, style)) return false;
   idleOwner_ = dynamic_cast<IdleOwner*>(wxTheApp);
@@ -242,6 +243,15 @@ bool MainWindow::CreateFrame(wxWindow* owner) {
       ApplySettings();
     });
   });
+  // Closing a pad that starts with the session only hides it.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+    if (MadeByProgram() && zr::ui::Autostart("glanceword").IsEnabled())
+      Hide();
+    else
+      OnAppExit();
+  });
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { OnAppExit(); }, wxID_EXIT);
   translation_.RefreshEngineStatus();
   RefreshStatusPane();
   ApplySettings();
@@ -522,6 +532,23 @@ void MainWindow::BringToFront(unsigned long eventTime) {
     stack.ActivateWindow(zr::ui::X11WindowOf(this), eventTime);
   }
   Raise();
+}
+
+void MainWindow::OnAppExit() {
+  translation_.StopTranslation();
+  if (MadeByProgram()) {
+    GlancewordPrefFile prefs;
+    if (!IsIconized()) {
+      const wxRect place = GetScreenRect();
+      prefs.SetDWORDValue("MainWindowTop", static_cast<DWORD>(place.y));
+      prefs.SetDWORDValue("MainWindowLeft", static_cast<DWORD>(place.x));
+      prefs.SetDWORDValue("MainWindowWidth", static_cast<DWORD>(place.width));
+      prefs.SetDWORDValue("MainWindowHeight", static_cast<DWORD>(place.height));
+    }
+    prefs.SetDWORDValue("UseHotKey", 0);
+    prefs.SetDWORDValue("SrcFromClipboard", 0);
+  }
+  Hide();
 }
 
 void MainWindow::RemoveHoverWindow() { DestroyHoverWnd(PadTickCount()); }

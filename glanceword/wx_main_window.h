@@ -54,9 +54,14 @@ class MainWindow : public wxFrame,
   // null); false when it cannot be made.
   bool CreateFrame(wxWindow* owner);
   bool PersistsSettings() const { return MadeByProgram(); }
+  // The place the frame asked for when it was created (the window manager may move it).
+  const wxRect& CreatedRect() const { return createdRect_; }
   // Shows the window normally and asks the window manager to activate it; `eventTime` is the X
   // time of the key press or click that asked for it (0 when none).
   void BringToFront(unsigned long eventTime);
+  // Exit: stops translating; the program's window keeps its place (unless minimized) and turns
+  // the hot key and the clipboard observer off; then the window hides.
+  void OnAppExit();
 
   bool GetOption(PadOption option);
   // Stores the option; ApplySettings applies it.
@@ -143,6 +148,7 @@ class MainWindow : public wxFrame,
   bool appliedFloat_ = false;
   bool sashPlaced_ = false;
   wxRect requestedRect_;
+  wxRect createdRect_;
   std::u16string pendingSourceText_;
   std::string sourceLanguage_, targetLanguage_;
   wxSplitterWindow* splitter_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
+#include "glanceword/glanceword_prefs.h"
 #include "glanceword/pad_texts.h"
 #include "glanceword/tests/pad_window_test_support.h"
 #include "glanceword/wx_main_window.h"
@@ -62,6 +63,31 @@ TEST_F(PadDesktopTest, AFloatingWindowStaysAboveAndComesBackToTheFront) {
   Settle(300);
   window.BringToFront(0);
   EXPECT_TRUE(SettleUntil(3000, [&] { return !window.IsIconized() && window.IsShownOnScreen(); }));
+}
+
+TEST_F(PadDesktopTest, TheProgramsWindowOpensWhereItWasLeft) {
+  auto* first = new MainWindow(true);
+  ASSERT_TRUE(first->CreateFrame(nullptr));
+  first->Show();
+  Settle(500);
+  first->SetSize(120, 90, 500, 340);
+  Settle(500);
+  const wxRect left = first->GetScreenRect();
+  first->Close();
+  Settle(200);
+  EXPECT_FALSE(first->IsShown()) << "closing hides the window";
+  first->Destroy();
+  Settle(200);
+  window_ = new MainWindow(true);
+  ASSERT_TRUE(window_->CreateFrame(nullptr));
+  window_->Show();
+  Settle(500);
+  EXPECT_EQ(window_->CreatedRect(), left);
+  EXPECT_EQ(window_->GetScreenRect().GetSize(), left.GetSize());
+  DWORD hotKey = 1, clipboard = 1;
+  GlancewordPrefFile prefs;
+  EXPECT_TRUE(prefs.GetDWORDValue("UseHotKey", hotKey) && hotKey == 0);
+  EXPECT_TRUE(prefs.GetDWORDValue("SrcFromClipboard", clipboard) && clipboard == 0);
 }
 
 TEST_F(PadDesktopTest, TheWholeFrameInEachLanguage) {
