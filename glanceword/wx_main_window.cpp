@@ -17,6 +17,7 @@
 #include "glanceword/pad_texts.h"
 #include "glanceword/wx_status_bar.h"
 #include "idl/preferences.idl.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/ui/autostart.h"
@@ -482,6 +483,18 @@ void MainWindow::SaveEnginePreferences(bool local, const EngineSpecificationRef&
   SetPlainTextPreferences(preferences);
   PadEngineOwner::SaveEnginePreferences(local, spec, preferences);
   translation_.NoteSourceTextChanged();
+}
+
+void MainWindow::ValidateEnginePreferences(IDispatch* preferences) {
+  SetPlainTextPreferences(preferences);
+  auto errors = zr::MakeObject<ErrorLoggingAlerter>(GetAppPrefFile(), translation_.ErrorLog());
+  zr::ComPtr<ITranslationPreferences2> newer = zr::QueryAs<ITranslationPreferences2>(preferences);
+  zr::ComPtr<ITranslationPreferences> older = zr::QueryAs<ITranslationPreferences>(preferences);
+  IDispatch* logger = static_cast<IDispatch*>(errors.Get());
+  const HRESULT hr = newer ? newer->Validate(logger) : older ? older->Validate(logger) : E_NOINTERFACE;
+  zr::ThrowIfFailed(hr);
+  translation_.SetFailed(false);
+  translation_.RefreshEngineStatus();
 }
 
 void MainWindow::SetEngineObjects(IDispatch* engine, IDispatch* preferences, IDispatch* spec) {

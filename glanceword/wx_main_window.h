@@ -112,6 +112,9 @@ class MainWindow : public wxFrame,
   // TranslationEngineSuiteOwner
   void NoteCurrentEngineChanged(const EngineSpecificationRef& spec) override;
   void SaveEnginePreferences(bool local, const EngineSpecificationRef& spec, IDispatch* preferences) override;
+  // Plain text, then the engine's own check, its problems shown in the error window; a passed
+  // check clears the engine failure flag.
+  void ValidateEnginePreferences(IDispatch* preferences) override;
   void SetEngineObjects(IDispatch* engine, IDispatch* preferences, IDispatch* spec) override;
   // The shared engine options are watched exactly while the program's window uses them.
   void SetStoreEngineConfigurationLocally(bool local) override;

@@ -30,7 +30,9 @@ class Preferences : public zr::ComObject<zr::DualImpl<ITranslationPreferences2>>
     values[std::u16string(name, SysStringLen(name))] = std::u16string(value, SysStringLen(value));
     return S_OK;
   }
+  HRESULT Validate(IDispatch*) override { return validateResult; }
   std::map<std::u16string, std::u16string> values;
+  HRESULT validateResult = S_OK;
 };
 
 class Translation : public zr::ComObject<zr::DualImpl<IBackgroundTranslation2>> {

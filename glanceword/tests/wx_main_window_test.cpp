@@ -26,6 +26,7 @@
 #include "glanceword/tests/pad_window_test_support.h"
 #include "glanceword/wx_main_window.h"
 #include "glanceword/wx_status_bar.h"
+#include "platform/com/com_error.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
 
@@ -190,6 +191,21 @@ TEST_F(PadWindowTest, AWindowForAnAutomationClientKeepsItsOptionsInMemory) {
   EXPECT_FALSE(own.GetOption(PadOption::kTranslationPaneOnly));
   GlancewordPrefFile().SetDWORDValue("ShowSrcWindow", 0);
   EXPECT_TRUE(own.GetOption(PadOption::kTranslationPaneOnly));
+}
+
+TEST_F(PadWindowTest, ValidatedPreferencesTranslatePlainTextAndClearTheFailure) {
+  MainWindow window(false);
+  auto preferences = zr::MakeObject<fake_pad::Preferences>();
+  preferences->values.emplace(u"HTML", u"1");
+  window.Translation().SetFailed(true);
+  preferences->validateResult = E_FAIL;
+  EXPECT_THROW(window.ValidateEnginePreferences(static_cast<IDispatch*>(preferences.Get())), zr::ComError);
+  EXPECT_TRUE(window.Translation().Failed());
+  preferences->validateResult = S_OK;
+  window.ValidateEnginePreferences(static_cast<IDispatch*>(preferences.Get()));
+  EXPECT_FALSE(window.Translation().Failed());
+  EXPECT_EQ(preferences->values[u"HTML"], u"0");
+  EXPECT_EQ(preferences->values[u"SGML"], u"0");
 }
 
 TEST_F(PadWindowTest, OnlyTheSourcePaneTakesDrops) {
