@@ -1,0 +1,25 @@
+// The pad's short texts in the interface language: the engine status pane, the translation
+// failure report, the context menu's alternatives and dictionaries, Hide and Exit.
+#pragma once
+
+// Every text is UTF-8.
+
+#include <string>
+
+// Engine status: 0 no engine, 1 idle, 2 translating.
+enum EngineStatus { kNoEngine = 0, kEngineIdle = 1, kEngineTranslating = 2 };
+
+// The status pane's text; a failed engine reads "Error" unless there is no engine.
+std::string EngineStatusText(int status, bool failed, int language);
+
+enum class PadText {
+  kWriteSentenceFailed,
+  kAlternateWords,
+  kNoAlternates,
+  kNoUserDictionaries,
+  kHide,
+  kExit,
+  kExitResident,
+  kProgramName,
+};
+std::string PadUIText(PadText text, int language);

@@ -1,0 +1,50 @@
+// What the pad's window tests share: letting the toolkit run for a while or until a condition
+// holds, and a window for an automation client over the fake engine.
+#pragma once
+
+#include <wx/app.h>
+
+#include "glanceword/tests/fake_pad_engine.h"
+#include "glanceword/wx_main_window.h"
+
+namespace pad_testing {
+
+template <class Condition>
+bool SettleUntil(int milliseconds, Condition condition) {
+  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+  while (wxGetLocalTimeMillis() < end) {
+    if (condition()) return true;
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  return condition();
+}
+
+inline void Settle(int milliseconds = 300) {
+  SettleUntil(milliseconds, [] { return false; });
+}
+
+// The fake engine that writes at once.
+inline zr::ComPtr<fake_pad::Engine> ImmediateEngine() {
+  auto engine = zr::MakeObject<fake_pad::Engine>();
+  engine->preferences = zr::MakeObject<fake_pad::Preferences>();
+  engine->immediate = true;
+  return engine;
+}
+
+// A shown window for an automation client over the engine, with marks and the status bar on.
+inline MainWindow* OpenWindow(fake_pad::Engine* engine, const wxRect& rect = wxRect()) {
+  auto* window = new MainWindow(false);
+  window->SetEngineObjects(static_cast<IDispatch*>(engine), engine->preferences.Get(), nullptr);
+  window->SetHighlightEnabled(true);
+  window->SetContextMenuAllowed(true);
+  window->SetOption(PadOption::kShowStatusBar, true);
+  if (!rect.IsEmpty()) window->SetRequestedRect(rect);
+  if (!window->CreateFrame(nullptr)) return window;
+  window->Show();
+  window->Raise();
+  Settle(500);
+  return window;
+}
+
+}  // namespace pad_testing

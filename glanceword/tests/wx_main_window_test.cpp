@@ -1,0 +1,327 @@
+// The pad's window on a display: typing translated after the pause, the marks of a selected word
+// in both panes, drops refused on the translation pane, the translation pane alone, the hover
+// over a word, the status bar with the chooser, and screenshots and dumps of the window and its
+// context menu in the three interface languages.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/popupwin.h>
+#include <wx/splitter.h>
+#include <wx/uiaction.h>
+
+#include "appframework/tests/wx_test_support.h"
+#include "client/ui_language.h"
+#include "glanceword/glanceword_prefs.h"
+#include "glanceword/tests/pad_window_test_support.h"
+#include "glanceword/wx_main_window.h"
+#include "glanceword/wx_status_bar.h"
+#include "platform/com/com_error.h"
+#include "platform/registry/temporary_registry.h"
+#include "platform/ui/window_dump.h"
+
+namespace {
+
+using pad_testing::Settle;
+using pad_testing::SettleUntil;
+
+// Runs the toolkit's event loop itself (as the program does) for a while.
+void RunEventLoopFor(int milliseconds) {
+  wxEventLoop loop;
+  wxTimer stop;
+  stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+  stop.StartOnce(milliseconds);
+  loop.Run();
+}
+
+std::string ShotsFolder() {
+  std::filesystem::create_directories(ZR_SHOTS_DIR);
+  return ZR_SHOTS_DIR;
+}
+
+// Pixels of a pane as drawn on the screen that are clearly red.
+int RedPixels(wxWindow* pane) {
+  const wxSize size = pane->GetClientSize();
+  wxBitmap bitmap(size);
+  {
+    wxClientDC screen(pane);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+  }
+  wxImage image = bitmap.ConvertToImage();
+  int red = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 80 && image.GetBlue(x, y) < 80) ++red;
+  return red;
+}
+
+std::string MenuJson(const std::vector<PadMenuItem>& items) {
+  std::string json = "[";
+  for (const PadMenuItem& item : items) {
+    if (json.size() > 1) json += ",";
+    json += "{\"command\":" + std::to_string(item.command) + ",\"text\":\"" + zr::ui::JsonEscape(item.text) +
+            "\",\"enabled\":" + (item.enabled ? "true" : "false");
+    if (!item.popup.empty()) json += ",\"popup\":" + MenuJson(item.popup);
+    json += "}";
+  }
+  return json + "]";
+}
+
+class PadWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    engine_ = pad_testing::ImmediateEngine();
+  }
+  void TearDown() override {
+    if (window_) {
+      window_->Destroy();
+      window_ = nullptr;
+      Settle(100);
+    }
+    UILanguageState::Instance().Change(0);
+  }
+  MainWindow& Open() {
+    window_ = pad_testing::OpenWindow(engine_.Get(), wxRect(40, 40, 520, 360));
+    return *window_;
+  }
+  // Translates a text given as an automation client gives it.
+  void Translate(const std::u16string& text) {
+    window_->SetSourceText(text);
+    ASSERT_TRUE(SettleUntil(3000, [&] { return !window_->GetTranslatedText().empty(); }));
+    Settle(200);
+  }
+
+  zr::TemporaryRegistry registry_;
+  zr::ComPtr<fake_pad::Engine> engine_;
+  MainWindow* window_ = nullptr;
+};
+
+TEST_F(PadWindowTest, TypedTextIsTranslatedOnceTheTypingPauses) {
+  MainWindow& window = Open();
+  window.GetSourceView()->SetFocus();
+  Settle(200);
+  wxUIActionSimulator sim;
+  sim.Text("I saw a man.");
+  ASSERT_TRUE(SettleUntil(2000, [&] { return window.GetSourceText() == u"I saw a man."; }));
+  // The pause as the program's own event loop spends it: the processor time it takes is
+  // reported, not asserted.
+  const std::clock_t before = std::clock();
+  RunEventLoopFor(500);
+  const double cpuPercent = 100.0 * (std::clock() - before) / CLOCKS_PER_SEC / 0.5;
+  RecordProperty("cpu_percent_while_pending", std::to_string(cpuPercent));
+  std::printf("processor time while the translation waits: %.2f %%\n", cpuPercent);
+  EXPECT_EQ(window.GetSourceText(), u"I saw a man.");
+  EXPECT_EQ(engine_->starts, 0) << "still within the pause";
+  ASSERT_TRUE(SettleUntil(3000, [&] { return engine_->starts > 0; }));
+  Settle(200);
+  EXPECT_EQ(engine_->starts, 1);
+  EXPECT_EQ(window.GetTranslatedText(), u"「[I][saw][a][man]」");
+  EXPECT_TRUE(window.GetTranslationView()->GetReadOnly());
+}
+
+TEST_F(PadWindowTest, ASelectedWordIsRedInBothPanesAndTheOtherPaneScrolls) {
+  MainWindow& window = Open();
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"The dog ran.\n";
+  text += u"I saw a man.";
+  Translate(text);
+  MainWindowEditView* source = window.GetSourceView();
+  MainWindowEditView* target = window.GetTranslationView();
+  EXPECT_EQ(RedPixels(source), 0);
+  EXPECT_EQ(RedPixels(target), 0);
+  target->ScrollToLine(0);
+  const uint32_t man = static_cast<uint32_t>(text.find(u"man"));
+  source->SetFocus();
+  source->SelectUnits(man, man + 3);
+  source->ScrollRange(source->ToControl(man), source->ToControl(man));
+  Settle(400);
+  EXPECT_EQ(source->Marks().word, (PaneRange{man, man + 3}));
+  const uint32_t targetMan = static_cast<uint32_t>(window.GetTranslatedText().rfind(u"man"));
+  EXPECT_EQ(target->Marks().word, (PaneRange{targetMan, targetMan + 3}));
+  EXPECT_GT(RedPixels(source), 20);
+  EXPECT_GT(RedPixels(target), 20);
+  EXPECT_GT(target->GetFirstVisibleLine(), 0) << "the translation pane scrolled to the word";
+  // Two words: the sentence only.
+  source->SelectUnits(man - 2, man + 3);
+  Settle(300);
+  EXPECT_EQ(source->Marks().word, PaneRange{});
+  EXPECT_NE(source->Marks().sentence, PaneRange{});
+  EXPECT_EQ(RedPixels(target), 0);
+}
+
+TEST_F(PadWindowTest, WithTheHighlightSwitchOffNoMarkChanges) {
+  MainWindow& window = Open();
+  Translate(u"I saw a man.");
+  window.SetHighlightEnabled(false);
+  window.GetSourceView()->SelectUnits(8, 11);
+  Settle(300);
+  EXPECT_EQ(window.GetSourceView()->Marks(), PaneHighlight{});
+  EXPECT_EQ(window.GetTranslationView()->Marks(), PaneHighlight{});
+  window.SetHighlightEnabled(true);
+  window.GetSourceView()->SelectUnits(8, 10);
+  Settle(300);
+  EXPECT_EQ(window.GetSourceView()->Marks().word, (PaneRange{8, 11}));
+}
+
+TEST_F(PadWindowTest, AWindowForAnAutomationClientKeepsItsOptionsInMemory) {
+  MainWindow window(false);
+  for (PadOption option : {PadOption::kSrcFromClipboard, PadOption::kShowStatusBar, PadOption::kTranslationPaneOnly,
+                           PadOption::kShowMenuBar, PadOption::kAppFloats})
+    EXPECT_FALSE(window.GetOption(option));
+  EXPECT_FALSE(window.HighlightEnabled());
+  window.SetOption(PadOption::kAppFloats, true);
+  EXPECT_TRUE(window.GetOption(PadOption::kAppFloats));
+  DWORD stored = 0;
+  EXPECT_FALSE(GlancewordPrefFile().GetDWORDValue("AppFloats", stored));
+  // The program's own window reads the settings file, with its defaults.
+  MainWindow own(true);
+  EXPECT_TRUE(own.GetOption(PadOption::kShowStatusBar));
+  EXPECT_FALSE(own.GetOption(PadOption::kTranslationPaneOnly));
+  GlancewordPrefFile().SetDWORDValue("ShowSrcWindow", 0);
+  EXPECT_TRUE(own.GetOption(PadOption::kTranslationPaneOnly));
+}
+
+TEST_F(PadWindowTest, ValidatedPreferencesTranslatePlainTextAndClearTheFailure) {
+  MainWindow window(false);
+  auto preferences = zr::MakeObject<fake_pad::Preferences>();
+  preferences->values.emplace(u"HTML", u"1");
+  window.Translation().SetFailed(true);
+  preferences->validateResult = E_FAIL;
+  EXPECT_THROW(window.ValidateEnginePreferences(static_cast<IDispatch*>(preferences.Get())), zr::ComError);
+  EXPECT_TRUE(window.Translation().Failed());
+  preferences->validateResult = S_OK;
+  window.ValidateEnginePreferences(static_cast<IDispatch*>(preferences.Get()));
+  EXPECT_FALSE(window.Translation().Failed());
+  EXPECT_EQ(preferences->values[u"HTML"], u"0");
+  EXPECT_EQ(preferences->values[u"SGML"], u"0");
+}
+
+TEST_F(PadWindowTest, OnlyTheSourcePaneTakesDrops) {
+  MainWindow& window = Open();
+  for (MainWindowEditView* pane : {window.GetSourceView(), window.GetTranslationView()}) {
+    wxStyledTextEvent over(wxEVT_STC_DRAG_OVER, pane->GetId());
+    over.SetEventObject(pane);
+    over.SetDragResult(wxDragCopy);
+    pane->GetEventHandler()->ProcessEvent(over);
+    EXPECT_EQ(over.GetDragResult(), pane->IsSourcePane() ? wxDragCopy : wxDragNone);
+    wxStyledTextEvent drop(wxEVT_STC_DO_DROP, pane->GetId());
+    drop.SetEventObject(pane);
+    drop.SetString("dropped");
+    drop.SetDragResult(wxDragCopy);
+    pane->GetEventHandler()->ProcessEvent(drop);
+    EXPECT_EQ(drop.GetString().empty(), !pane->IsSourcePane());
+  }
+}
+
+TEST_F(PadWindowTest, SmartCutAndPasteKeepTheSpacesBetweenWords) {
+  MainWindow& window = Open();
+  MainWindowEditView* source = window.GetSourceView();
+  source->SetFocus();
+  window.SetSourceText(u"I saw man.");
+  Settle(100);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject("a"));
+  wxTheClipboard->Close();
+  auto command = [&](int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(source);
+    source->GetEventHandler()->ProcessEvent(event);
+  };
+  source->SelectUnits(6, 6);
+  command(wxID_PASTE);
+  EXPECT_EQ(source->PaneText(), u"I saw a man.");
+  source->SelectUnits(6, 7);
+  command(wxID_CUT);
+  EXPECT_EQ(source->PaneText(), u"I saw man.");
+}
+
+TEST_F(PadWindowTest, TranslationPaneOnlyKeepsTheText) {
+  MainWindow& window = Open();
+  Translate(u"I saw a man.");
+  const std::u16string translated = window.GetTranslatedText();
+  window.SetOption(PadOption::kTranslationPaneOnly, true);
+  window.ApplySettings();
+  Settle();
+  EXPECT_FALSE(window.Splitter()->IsShown());
+  EXPECT_NE(window.GetTranslationView()->GetParent(), window.Splitter());
+  EXPECT_EQ(window.GetTranslatedText(), translated);
+  EXPECT_TRUE(window.GetTranslationView()->IsShownOnScreen());
+  window.SetOption(PadOption::kTranslationPaneOnly, false);
+  window.ApplySettings();
+  Settle();
+  EXPECT_TRUE(window.Splitter()->IsShown());
+  EXPECT_EQ(window.GetTranslationView()->GetParent(), window.Splitter());
+  EXPECT_EQ(window.GetTranslatedText(), translated);
+}
+
+TEST_F(PadWindowTest, TheHoverShowsAWordsTranslationAfterTheMouseRests) {
+  MainWindow& window = Open();
+  Translate(u"I saw a man.");
+  MainWindowEditView* source = window.GetSourceView();
+  source->SetFocus();
+  const wxPoint word = source->ClientToScreen(source->PointFromPosition(source->ToControl(8)) + wxPoint(4, 4));
+  wxUIActionSimulator sim;
+  sim.MouseMove(source->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+  Settle(200);
+  sim.MouseMove(word);
+  Settle(300);
+  EXPECT_EQ(window.HoverWindow(), nullptr) << "not before the delay";
+  ASSERT_TRUE(SettleUntil(2000, [&] { return window.HoverWindow() && window.HoverWindow()->IsShown(); }));
+  EXPECT_TRUE(window.HoverRect().Contains(word));
+  Settle(200);
+  zr::ui::SaveWindowScreenshot(window.HoverWindow(), ShotsFolder() + "/hover.png");
+  // Leaving the word removes it.
+  sim.MouseMove(source->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+  Settle(200);
+  EXPECT_EQ(window.HoverWindow(), nullptr);
+}
+
+TEST_F(PadWindowTest, StatusBarAndContextMenuInEachLanguage) {
+  const char* idle[] = {"Idle", "待機中", "Inactivo"};
+  const char* noAlternates[] = {"No alternates available", "別訳語がありません", "Ninguna palabra alterna disponible"};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open();
+    Translate(u"I saw a man. The dog ran.");
+    window.GetSourceView()->SelectUnits(8, 11);
+    Settle(300);
+    EngineChooserStatusBar* bar = window.GetEngineStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetStatusText(MainWindow::kEngineStatusPane).utf8_string(), idle[language]);
+    ASSERT_NE(bar->ChooserButton(), nullptr);
+    EXPECT_EQ(bar->ChooserButton()->GetId(), EngineChooserStatusBar::kChooserButtonId);
+    EXPECT_EQ(bar->ChooserButton()->GetSize(),
+              wxSize(EngineChooserStatusBar::kButtonWidth, EngineChooserStatusBar::kButtonHeight));
+    wxRect statusPane;
+    ASSERT_TRUE(bar->GetFieldRect(MainWindow::kEngineStatusPane, statusPane));
+    EXPECT_GE(statusPane.width, bar->GetTextExtent(wxString::FromUTF8(idle[language])).x);
+    std::vector<PadMenuItem> menu = window.BuildPaneContextMenu();
+    EXPECT_EQ(menu.back().text, noAlternates[language]);
+    EXPECT_FALSE(menu.back().enabled);
+    const std::string base = ShotsFolder() + "/pad-lang" + std::to_string(language);
+    std::ofstream(base + ".json") << zr::ui::DumpWindowJson(&window);
+    std::ofstream(base + "-menu4123.json") << MenuJson(menu);
+    EXPECT_TRUE(zr::ui::SaveWindowScreenshot(&window, base + ".png"));
+    window_->Destroy();
+    window_ = nullptr;
+    Settle(100);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
+}

@@ -1,0 +1,571 @@
+// The translation pad's window.
+#include "glanceword/wx_main_window.h"
+
+#include <chrono>
+
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+
+#include "appframework/application_info.h"
+#include "appframework/wx_language_fonts.h"
+#include "client/alerts.h"
+#include "client/preferences_editor.h"
+#include "client/ui_language.h"
+#include "glanceword/glanceword_prefs.h"
+#include "glanceword/pad_texts.h"
+#include "glanceword/wx_status_bar.h"
+#include "idl/preferences.idl.h"
+#include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/ui/autostart.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/x11_connection.h"
+#include "platform/ui/x11_window_stack.h"
+
+uint32_t PadTickCount() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+namespace {
+
+constexpr int kDefaultWidth = 400;
+constexpr int kDefaultHeight = 300;
+constexpr int kMinimumRow = 25;
+constexpr int kChooserPaneWidth = EngineChooserStatusBar::kButtonWidth + 4;
+constexpr int kAlertPadError = 304;
+
+wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
+std::u16string Utf16(const std::string& utf8) { return zr::Utf8ToUtf16(utf8); }
+std::string AnsiToUtf8(const std::string& text) { return zr::Utf16ToUtf8(zr::ToUtf16(text, GetACP())); }
+
+// The toolkit's command of a menu number (the edit commands are the toolkit's own).
+int ToolkitCommand(int command) {
+  switch (command) {
+    case kCommandUndo: return wxID_UNDO;
+    case kCommandRedo: return wxID_REDO;
+    case kCommandCut: return wxID_CUT;
+    case kCommandCopy: return wxID_COPY;
+    case kCommandPaste: return wxID_PASTE;
+    case kCommandClear: return wxID_CLEAR;
+    case kCommandSelectAll: return wxID_SELECTALL;
+    default: return command;
+  }
+}
+
+wxMenu* BuildMenu(const std::vector<PadMenuItem>& items) {
+  auto* menu = new wxMenu;
+  for (const PadMenuItem& item : items) {
+    if (item.IsSeparator()) {
+      menu->AppendSeparator();
+    } else if (!item.popup.empty()) {
+      menu->AppendSubMenu(BuildMenu(item.popup), Utf8(item.text));
+    } else {
+      wxMenuItem* added = menu->Append(ToolkitCommand(item.command), Utf8(item.text), wxString(),
+                                       item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
+      if (item.checked) added->Check(true);
+      added->Enable(item.enabled);
+    }
+  }
+  return menu;
+}
+
+// The user dictionaries among the preferences' dictionaries.
+std::vector<std::string> UserDictionaries(IDispatch* preferences) {
+  std::vector<std::string> found;
+  auto prefs = zr::QueryAs<ITranslationPreferences2>(preferences);
+  if (!prefs) return found;
+  for (const std::string& name : GetDictionaryNames(preferences)) {
+    zr::Bstr text(Utf16(AnsiToUtf8(name)));
+    LONG user = 0;
+    if (SUCCEEDED(prefs->IsUserDictionaryName(text.Get(), &user)) && user) found.push_back(AnsiToUtf8(name));
+  }
+  return found;
+}
+
+}  // namespace
+
+// The status bar's chooser: the pad's engine, with the options editor titled for the pad.
+class MainWindow::ChooserOwner : public SuiteEnginePageOwner {
+ public:
+  explicit ChooserOwner(MainWindow& window) : SuiteEnginePageOwner(window), window_(window) {}
+  bool ShowEngineOptionsEditor(const EngineSpecificationRef& spec, IDispatch* preferences,
+                               EditorOwnerWindow* parent) override {
+    if (spec.Empty()) return false;
+    zr::ComPtr<IUnknown> editor = CreateEnginePreferencesEditor(spec);
+    if (!editor) return false;
+    const int language = CurrentUILanguage();
+    const std::string title =
+        window_.GetStoreEngineConfigurationLocally()
+            ? PickUIText(language, "Glanceword Translation Options", "翻訳設定(Glanceword)",
+                         "Opciones de traducción de Glanceword")
+            : PickUIText(language, "Zorvander Shared Translation Options", "Zorvander 共通翻訳設定",
+                         "Opciones compartidas de traducción de Zorvander");
+    WxEditorOwner owner(&window_);
+    return ShowEnginePreferencesEditor(parent ? parent : &owner, editor.Get(), preferences, title, false, 0,
+                                       window_.pump_);
+  }
+
+ private:
+  MainWindow& window_;
+};
+
+MainWindow::MainWindow(bool madeByProgram)
+    : PadEngineOwner(madeByProgram),
+      translation_(*this, *this, PadTickCount),
+      highlight_(madeByProgram),
+      chooserOwner_(std::make_unique<ChooserOwner>(*this)),
+      engineOptionsWatch_(kSharedEngineOptionsKey, [] { wxWakeUpIdle(); }),
+      fontWatch_(kSharedFontSettingsKey, [] { wxWakeUpIdle(); }) {
+  SetHoverOwnerWindow(this);
+  if (madeByProgram) {
+    // The engine starts with the window; a failure is kept in the failure flag.
+    try {
+      GetEngine();
+    } catch (...) {
+    }
+  }
+  contextMenuAllowed_ = madeByProgram;
+  // Options another program changes in the shared store are taken at the next idle step.
+  engineOptionsWatch_.SetWatchEnabled(madeByProgram && !GetStoreEngineConfigurationLocally());
+  fontWatch_.SetWatchEnabled(true);
+  wakeUp_.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); });
+}
+
+MainWindow::~MainWindow() {
+  wakeUp_.Stop();
+  engineOptionsWatch_.SetWatchEnabled(false);
+  fontWatch_.SetWatchEnabled(false);
+  if (idleOwner_) idleOwner_->RemoveIdler(this);
+  try {
+    translation_.StopTranslation();
+    ReleaseCurrentEngineObjects();
+  } catch (...) {
+  }
+  DestroyHoverWnd(PadTickCount());
+}
+
+const char* MainWindow::OptionName(PadOption option) const {
+  switch (option) {
+    case PadOption::kSrcFromClipboard: return "SrcFromClipboard";
+    case PadOption::kShowStatusBar: return "ShowStatusBar";
+    case PadOption::kTranslationPaneOnly: return "ShowSrcWindow";
+    case PadOption::kShowMenuBar: return "ShowMenuBar";
+    case PadOption::kAppFloats: return "AppFloats";
+    case PadOption::kWindowPinned: return "WindowPinned";
+  }
+  return "";
+}
+
+bool MainWindow::OptionDefault(PadOption option) const {
+  switch (option) {
+    case PadOption::kSrcFromClipboard:
+    case PadOption::kAppFloats: return false;
+    case PadOption::kTranslationPaneOnly: return false;  // "ShowSrcWindow" 1
+    default: return true;
+  }
+}
+
+bool MainWindow::GetOption(PadOption option) {
+  bool& cached = options_[static_cast<int>(option)];
+  if (MadeByProgram()) {
+    const bool stored = GlancewordPrefFile().ReadBool(
+        OptionName(option), option == PadOption::kTranslationPaneOnly ? !OptionDefault(option) : OptionDefault(option));
+    cached = option == PadOption::kTranslationPaneOnly ? !stored : stored;
+  }
+  return cached;
+}
+
+void MainWindow::SetOption(PadOption option, bool on) {
+  options_[static_cast<int>(option)] = on;
+  if (MadeByProgram())
+    GlancewordPrefFile().SetBoolValue(OptionName(option), option == PadOption::kTranslationPaneOnly ? !on : on);
+}
+
+bool MainWindow::CreateFrame(wxWindow* owner) {
+  wxPoint position = wxDefaultPosition;
+  wxSize size(kDefaultWidth, kDefaultHeight);
+  std::string title;
+  if (MadeByProgram()) {
+    GlancewordPrefFile prefs;
+    DWORD left = 0, top = 0, width = kDefaultWidth, height = kDefaultHeight;
+    const bool placed = prefs.GetDWORDValue("MainWindowLeft", left) && prefs.GetDWORDValue("MainWindowTop", top);
+    prefs.GetDWORDValue("MainWindowWidth", width);
+    prefs.GetDWORDValue("MainWindowHeight", height);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    RECT rect{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + width),
+              static_cast<LONG>(top + height)};
+    zr::ui::FitRectInRect(rect, area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1);
+    if (placed) position = wxPoint(rect.left, rect.top);
+    size = wxSize(rect.right - rect.left, rect.bottom - rect.top);
+    title = PadUIText(PadText::kProgramName, 0);
+  } else if (requestedRect_.GetRight() != 0 && requestedRect_.width > 0) {
+    position = requestedRect_.GetPosition();
+    size = requestedRect_.GetSize();
+  }
+  createdRect_ = wxRect(position, size);
+  long style = wxDEFAULT_FRAME_STYLE | (showSysMenu_ ? 0 : wxFRAME_TOOL_WINDOW);
+  if (!wxFrame::Create(owner, wxID_ANY, Utf8(title), position, size, style)) return false;
+  idleOwner_ = dynamic_cast<IdleOwner*>(wxTheApp);
+  if (idleOwner_) {
+    idleOwner_->AddIdler(this);
+  } else {
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+      if (DoIdleWork()) event.RequestMore();
+    });
+  }
+  statusBar_ = new EngineChooserStatusBar(this, kPaneCount);
+  SetStatusBar(statusBar_);
+  statusBar_->SetButtonPaneWidth(kChooserPaneWidth);
+  statusBar_->SetChooserOwner(MadeByProgram() ? chooserOwner_.get() : nullptr);
+  statusBar_->ShowChooserButton(true, true);
+  CreateClient();
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+    NotePaneMouseMove(ClientToScreen(event.GetPosition()));
+    event.Skip();
+  });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    RemoveHoverWindow();
+    if (!event.IsShown()) return;
+    try {
+      GetEngine();
+    } catch (...) {
+    }
+    CallAfter([this] {
+      // The rows share the client height the window was shown with.
+      if (!sashPlaced_ && splitter_) {
+        splitter_->SetSashPosition(std::max(kMinimumRow, splitter_->GetClientSize().y / 2));
+        sashPlaced_ = true;
+      }
+      ApplySettings();
+    });
+  });
+  // Closing a pad that starts with the session only hides it.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+    if (MadeByProgram() && zr::ui::Autostart("glanceword").IsEnabled())
+      Hide();
+    else
+      OnAppExit();
+  });
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { OnAppExit(); }, wxID_EXIT);
+  translation_.RefreshEngineStatus();
+  RefreshStatusPane();
+  ApplySettings();
+  // A text given before the window existed is translated now.
+  if (!pendingSourceText_.empty()) {
+    std::u16string text = std::move(pendingSourceText_);
+    pendingSourceText_.clear();
+    SetSourceText(text);
+  }
+  return true;
+}
+
+void MainWindow::CreateClient() {
+  splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3D);
+  splitter_->SetMinimumPaneSize(kMinimumRow);
+  sourceView_ = new MainWindowEditView(splitter_, wxID_ANY, *this, true);
+  translationView_ = new MainWindowEditView(splitter_, wxID_ANY, *this, false);
+  splitter_->SplitHorizontally(sourceView_, translationView_);
+  splitter_->SetSashGravity(0.5);
+  splitter_->SetSashPosition(std::max(kMinimumRow, GetClientSize().y / 2));
+  ApplyLanguageFonts(false);
+  translationView_->SetPaneReadOnly(true);
+  sourceView_->SetFocus();
+  ApplyEditingOptions(sourceView_);
+  ApplyEditingOptions(translationView_);
+}
+
+void MainWindow::ApplyEditingOptions(MainWindowEditView* pane) {
+  GlancewordPrefFile prefs;
+  pane->SetSmartCutAndPaste(prefs.ReadBool("AllowSmartCutAndPaste", true));
+  pane->SetDragAllowed(prefs.ReadBool("AllowDragAndDropOfText", true));
+}
+
+void MainWindow::ApplySettings() {
+  if (!sourceView_) return;
+  if (MadeByProgram() && CheckEngineChanged()) translation_.NoteSourceTextChanged();
+  // Kept above the other windows while it floats.
+  const bool floats = GetOption(PadOption::kAppFloats);
+  if (IsShownOnScreen() && floats != appliedFloat_) {
+    if (auto connection = zr::ui::X11Connection::Open()) {
+      zr::ui::X11WindowStack stack(connection);
+      if (stack.SetKeepAbove(zr::ui::X11WindowOf(this), floats)) appliedFloat_ = floats;
+    }
+  }
+  // The clipboard observer fills the source pane; the user does not type into it then.
+  sourceView_->SetPaneReadOnly(GetOption(PadOption::kSrcFromClipboard));
+  if (statusBar_) statusBar_->Show(GetOption(PadOption::kShowStatusBar));
+  ApplyTranslationPaneOnly(GetOption(PadOption::kTranslationPaneOnly));
+  SendSizeEvent();
+}
+
+void MainWindow::ApplyTranslationPaneOnly(bool on) {
+  if (on && !singleView_) {
+    std::u16string text = translationView_->PaneText();
+    splitter_->Hide();
+    singleView_ = new MainWindowEditView(this, wxID_ANY, *this, false);
+    ApplyEditingOptions(singleView_);
+    singleView_->SetPaneText(text);
+    singleView_->SetPaneReadOnly(true);
+    // The frame lays out its only shown child over its client area.
+    SendSizeEvent();
+    singleView_->SetFocus();
+    targetLanguage_.clear();
+    ApplyLanguageFonts(false);
+  } else if (!on && singleView_) {
+    std::u16string text = singleView_->PaneText();
+    singleView_->Destroy();
+    singleView_ = nullptr;
+    translationView_->SetPaneText(text);
+    splitter_->Show();
+    SendSizeEvent();
+    sourceView_->SetFocus();
+    if (splitter_->GetSashPosition() <= 0) splitter_->SetSashPosition(std::max(kMinimumRow, GetClientSize().y / 2));
+  }
+}
+
+void MainWindow::SetSourceText(const std::u16string& text) {
+  if (!sourceView_) {
+    pendingSourceText_ = text;
+    return;
+  }
+  translation_.SetSourceText(text);
+  wxWakeUpIdle();
+}
+
+std::u16string MainWindow::GetTranslatedText() {
+  MainWindowEditView* view = GetTranslationView();
+  return view ? view->PaneText() : std::u16string();
+}
+
+zr::ComPtr<IDispatch> MainWindow::GetEngine() {
+  const bool had = static_cast<bool>(GetSuite().HeldEngine());
+  try {
+    zr::ComPtr<IDispatch> engine = GetCurrentEngine();
+    if (!had && engine) translation_.RefreshEngineStatus();
+    return engine;
+  } catch (...) {
+    translation_.SetFailed(true);
+    throw;
+  }
+}
+
+void MainWindow::ApplyLanguageFonts(bool force) {
+  std::string source, target;
+  try {
+    GetCurrentLanguageNames(source, target);
+  } catch (...) {
+  }
+  if (source.empty()) source = "English";
+  if (target.empty()) target = "Japanese";
+  if (!force && source == sourceLanguage_ && target == targetLanguage_) return;
+  sourceLanguage_ = source;
+  targetLanguage_ = target;
+  if (sourceView_) sourceView_->SetPaneLanguage(Utf16(source));
+  if (translationView_) translationView_->SetPaneLanguage(Utf16(target));
+  if (singleView_) singleView_->SetPaneLanguage(Utf16(target));
+}
+
+int MainWindow::DoIdleWork() {
+  bool more = false;
+  try {
+    if (engineOptionsWatch_.TakeChange()) {
+      RefreshCurrentEnginePreferences();
+      return 1;
+    }
+    if (fontWatch_.TakeChange()) {
+      ApplyLanguageFonts(true);
+      return 1;
+    }
+    const uint32_t now = PadTickCount();
+    const uint32_t hoverWait = HoverIdleWork(now, wxGetMousePosition());
+    if (hoverWait) WakeIdleIn(hoverWait);
+    const bool autoTranslate = !MadeByProgram() || GlancewordPrefFile().ReadBool("AutoTranslate", true);
+    more = translation_.DoIdleWork(autoTranslate);
+  } catch (...) {
+    translation_.SetFailed(true);
+    ReportLoopException(std::current_exception());
+  }
+  return more ? 1 : 0;
+}
+
+bool MainWindow::MayShowHover() {
+  if (!IsShownOnScreen()) return false;
+  wxWindow* focus = wxWindow::FindFocus();
+  return focus && wxGetTopLevelParent(focus) == this;
+}
+
+bool MainWindow::PaneHoverInfo(MainWindowEditView* pane, wxPoint point, wxRect& rect, std::u16string& text) {
+  if (!pane || !pane->IsShownOnScreen() || !pane->GetScreenRect().Contains(point)) return false;
+  const int position = pane->CharacterAt(pane->ScreenToClient(point));
+  if (position < 0 || static_cast<size_t>(position) >= pane->PaneText().size()) return false;
+  const LineEndOffsetMap& map = pane->OffsetMap();
+  SentenceLookup found = translation_.Records().Find(pane->Side(), map.ToEngine(static_cast<uint32_t>(position)));
+  if (!found.Found()) return false;
+  const bool source = pane->IsSourcePane();
+  const uint32_t start = map.ToPane(source ? found.sourceWordStart : found.targetWordStart);
+  const uint32_t length = static_cast<uint32_t>((source ? found.sourceWord : found.targetWord).size());
+  const uint32_t end = map.ToPane((source ? found.sourceWordStart : found.targetWordStart) + length);
+  rect = pane->StretchRect(start, end);
+  if (rect.height > 7999) rect.height = 20;
+  rect.SetPosition(pane->ClientToScreen(rect.GetPosition()));
+  text = source ? found.targetWord : found.sourceWord;
+  return rect.Contains(point);
+}
+
+bool MainWindow::GetHoverInfo(wxPoint& point, wxRect& rect, wxFont& font, std::vector<std::u16string>& texts) {
+  std::u16string word;
+  if (!PaneHoverInfo(sourceView_, point, rect, word) && !PaneHoverInfo(GetTranslationView(), point, rect, word))
+    return false;
+  texts = HoverTexts(word, {});
+  point = rect.GetBottomLeft() + wxPoint(0, 1);
+  font = FontOfLogFont(GetLanguageLogFont(Utf16(targetLanguage_), true));
+  return true;
+}
+
+void MainWindow::NotePaneMouseMove(wxPoint screenPoint) {
+  NoteCursorMoved(PadTickCount(), screenPoint);
+  WakeIdleIn(kHoverDelay);
+}
+
+void MainWindow::NoteOwnClipboardCopy() {
+  if (GetOption(PadOption::kSrcFromClipboard)) ignoreNextClipboardChange_ = true;
+}
+
+std::vector<PadMenuItem> MainWindow::BuildPaneContextMenu() {
+  const int language = CurrentUILanguage();
+  std::vector<PadMenuItem> items = PaneContextMenu(language);
+  // Other renderings of a word come with the word services; none are listed yet.
+  AddAlternatives(items, {}, "", language);
+  const bool resident = zr::ui::Autostart("glanceword").IsEnabled();
+  PrepareMenu(items, resident, language);
+  for (PadMenuItem& item : items) {
+    if (item.popup.empty() || item.popup.front().command != kCommandFirstUserDictionary) continue;
+    std::vector<std::string> dictionaries;
+    const bool haveEngine = static_cast<bool>(GetSuite().HeldEngine());
+    try {
+      if (haveEngine) dictionaries = UserDictionaries(GetCurrentEnginePreferences().Get());
+    } catch (...) {
+    }
+    FillUserDictionaryMenu(item.popup, dictionaries, haveEngine, language);
+  }
+  return items;
+}
+
+void MainWindow::ShowPaneContextMenu(MainWindowEditView* pane, wxPoint screenPoint) {
+  if (!contextMenuAllowed_) return;
+  std::unique_ptr<wxMenu> menu(BuildMenu(BuildPaneContextMenu()));
+  RemoveHoverWindow();
+  pane->PopupMenu(menu.get(), pane->ScreenToClient(screenPoint));
+}
+
+void MainWindow::NoteCurrentEngineChanged(const EngineSpecificationRef& spec) {
+  if (!spec.Empty()) SwitchToEngine(spec);
+  translation_.NoteSourceTextChanged();
+  translation_.SetFailed(false);
+  if (statusBar_ && statusBar_->ChooserButton()) statusBar_->ChooserButton()->RefreshCurrentEngine();
+  ApplyLanguageFonts(false);
+  translation_.RefreshEngineStatus();
+}
+
+void MainWindow::SetStoreEngineConfigurationLocally(bool local) {
+  PadEngineOwner::SetStoreEngineConfigurationLocally(local);
+  engineOptionsWatch_.SetWatchEnabled(MadeByProgram() && !GetStoreEngineConfigurationLocally());
+}
+
+void MainWindow::SaveEnginePreferences(bool local, const EngineSpecificationRef& spec, IDispatch* preferences) {
+  if (!MadeByProgram()) return;
+  SetPlainTextPreferences(preferences);
+  PadEngineOwner::SaveEnginePreferences(local, spec, preferences);
+  translation_.NoteSourceTextChanged();
+}
+
+void MainWindow::ValidateEnginePreferences(IDispatch* preferences) {
+  SetPlainTextPreferences(preferences);
+  auto errors = zr::MakeObject<ErrorLoggingAlerter>(GetAppPrefFile(), translation_.ErrorLog());
+  zr::ComPtr<ITranslationPreferences2> newer = zr::QueryAs<ITranslationPreferences2>(preferences);
+  zr::ComPtr<ITranslationPreferences> older = zr::QueryAs<ITranslationPreferences>(preferences);
+  IDispatch* logger = static_cast<IDispatch*>(errors.Get());
+  const HRESULT hr = newer ? newer->Validate(logger) : older ? older->Validate(logger) : E_NOINTERFACE;
+  zr::ThrowIfFailed(hr);
+  translation_.SetFailed(false);
+  translation_.RefreshEngineStatus();
+}
+
+void MainWindow::SetEngineObjects(IDispatch* engine, IDispatch* preferences, IDispatch* spec) {
+  translation_.StopTranslation();
+  PadEngineOwner::SetEngineObjects(engine, preferences, spec);
+  if (translation_.Failed() && GetTranslationView()) ClearTranslationPane();
+  translation_.RefreshEngineStatus();
+  ApplyLanguageFonts(false);
+}
+
+std::u16string MainWindow::SourcePaneText() { return sourceView_ ? sourceView_->PaneText() : pendingSourceText_; }
+
+void MainWindow::PutSourcePaneText(const std::u16string& text) {
+  if (!sourceView_) return;
+  sourceView_->SetPaneText(text);
+}
+
+void MainWindow::ClearTranslationPane() {
+  if (MainWindowEditView* view = GetTranslationView()) view->SetPaneText(u"");
+}
+
+void MainWindow::AppendTranslation(const std::u16string& text) {
+  if (MainWindowEditView* view = GetTranslationView()) view->AppendPaneText(text);
+}
+
+void MainWindow::WakeIdleIn(uint32_t milliseconds) {
+  if (!wakeUp_.IsRunning() || static_cast<uint32_t>(wakeUp_.GetInterval()) > milliseconds)
+    wakeUp_.StartOnce(static_cast<int>(std::max<uint32_t>(milliseconds, 1)));
+}
+
+void MainWindow::EngineStatusChanged() {
+  wxWakeUpIdle();
+  CallAfter([this] { RefreshStatusPane(); });
+}
+
+void MainWindow::RefreshStatusPane() {
+  if (!statusBar_) return;
+  const std::string text = EngineStatusText(translation_.Status(), translation_.Failed(), CurrentUILanguage());
+  statusBar_->SetPaneText(kEngineStatusPane, Utf8(text));
+  if (statusBar_->ChooserButton()) statusBar_->ChooserButton()->SetToolTip(Utf8(text));
+}
+
+void MainWindow::BringToFront(unsigned long eventTime) {
+  if (IsIconized()) Iconize(false);
+  Show();
+  if (auto connection = zr::ui::X11Connection::Open()) {
+    zr::ui::X11WindowStack stack(connection);
+    stack.ActivateWindow(zr::ui::X11WindowOf(this), eventTime);
+  }
+  Raise();
+}
+
+void MainWindow::OnAppExit() {
+  translation_.StopTranslation();
+  if (MadeByProgram()) {
+    GlancewordPrefFile prefs;
+    if (!IsIconized()) {
+      const wxRect place = GetScreenRect();
+      prefs.SetDWORDValue("MainWindowTop", static_cast<DWORD>(place.y));
+      prefs.SetDWORDValue("MainWindowLeft", static_cast<DWORD>(place.x));
+      prefs.SetDWORDValue("MainWindowWidth", static_cast<DWORD>(place.width));
+      prefs.SetDWORDValue("MainWindowHeight", static_cast<DWORD>(place.height));
+    }
+    prefs.SetDWORDValue("UseHotKey", 0);
+    prefs.SetDWORDValue("SrcFromClipboard", 0);
+  }
+  Hide();
+}
+
+void MainWindow::RemoveHoverWindow() { DestroyHoverWnd(PadTickCount()); }
+
+void MainWindow::ShowTranslationAlert(const std::string& text) {
+  ShowAlert(kAlertPadError, zr::FromUtf16(zr::Utf8ToUtf16(text), GetACP()), "");
+}

@@ -1,0 +1,171 @@
+// The translation pad's window: the source pane above the translation pane in a splitter (or the
+// translation pane alone), the status bar with the engine status and the language-pair chooser,
+// the hover translations, and the translating that follows the user's typing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "appframework/engine_page_owner.h"
+#include "appframework/idle_owner.h"
+#include "appframework/wx_hover_window.h"
+#include "appframework/wx_options_editor.h"
+#include "glanceword/pad_engine_owner.h"
+#include "glanceword/pad_menus.h"
+#include "glanceword/pad_registry_watch.h"
+#include "glanceword/pad_translation.h"
+#include "glanceword/wx_edit_view.h"
+
+class wxSplitterWindow;
+class EngineChooserStatusBar;
+
+// The options a window keeps (in the program's own window also in its settings file).
+enum class PadOption {
+  kSrcFromClipboard,
+  kShowStatusBar,
+  kTranslationPaneOnly,
+  kShowMenuBar,
+  kAppFloats,
+  kWindowPinned
+};
+
+class MainWindow : public wxFrame,
+                   public PadEngineOwner,
+                   public HoverWndOwner,
+                   public IdleOwner::Idler,
+                   public PadPanes,
+                   public PadViewOwner {
+ public:
+  // Status-bar panes: the message, the engine status and the chooser button.
+  enum { kMessagePane, kEngineStatusPane, kChooserPane, kPaneCount };
+  // The hover's delay.
+  static constexpr uint32_t kHoverDelay = 750;
+
+  // Creates no window yet. A window made by the program reads and writes its options in the
+  // settings file and finds its engine itself; one made for an automation client keeps them in
+  // memory and waits for the engine it is handed.
+  explicit MainWindow(bool madeByProgram);
+  ~MainWindow() override;
+
+  // Creates the frame (at the stored place in the program's window), owned by `owner` (may be
+  // null); false when it cannot be made.
+  bool CreateFrame(wxWindow* owner);
+  bool PersistsSettings() const { return MadeByProgram(); }
+  // The place the frame asked for when it was created (the window manager may move it).
+  const wxRect& CreatedRect() const { return createdRect_; }
+  // Shows the window normally and asks the window manager to activate it; `eventTime` is the X
+  // time of the key press or click that asked for it (0 when none).
+  void BringToFront(unsigned long eventTime);
+  // Exit: stops translating; the program's window keeps its place (unless minimized) and turns
+  // the hot key and the clipboard observer off; then the window hides.
+  void OnAppExit();
+
+  bool GetOption(PadOption option);
+  // Stores the option; ApplySettings applies it.
+  void SetOption(PadOption option, bool on);
+  void ApplySettings();
+  // Whether the next frame is created with a system menu (else as a tool window).
+  void SetShowSysMenu(bool on) { showSysMenu_ = on; }
+  void SetContextMenuAllowed(bool on) { contextMenuAllowed_ = on; }
+  void SetHighlightEnabled(bool on) { highlight_ = on; }
+  // The rectangle a window for an automation client opens at (used when right is not 0).
+  void SetRequestedRect(const wxRect& rect) { requestedRect_ = rect; }
+
+  void SetSourceText(const std::u16string& text);
+  std::u16string GetSourceText() { return translation_.GetSourceText(); }
+  std::u16string GetTranslatedText();
+  PadTranslation& Translation() { return translation_; }
+  // The engine in use, started when none runs; a failure sets the engine failure flag.
+  zr::ComPtr<IDispatch> GetEngine();
+  // Gives the panes the fonts of the engine's languages (again when forced or changed).
+  void ApplyLanguageFonts(bool force);
+
+  EngineChooserStatusBar* GetEngineStatusBar() const { return statusBar_; }
+  wxSplitterWindow* Splitter() const { return splitter_; }
+  // The "ignore the next clipboard change" flag (set when a pane copies while the clipboard
+  // observer is on).
+  bool IgnoreNextClipboardChange() const { return ignoreNextClipboardChange_; }
+  // The items of the panes' context menu as it would open now.
+  std::vector<PadMenuItem> BuildPaneContextMenu();
+
+  // PadViewOwner
+  MainWindowEditView* GetSourceView() override { return sourceView_; }
+  MainWindowEditView* GetTranslationView() override { return singleView_ ? singleView_ : translationView_; }
+  const SentenceRecords& GetSentenceRecords() override { return translation_.Records(); }
+  bool HighlightEnabled() override { return highlight_; }
+  void NoteSourceTextChanged() override { translation_.NoteSourceTextChanged(); }
+  void NoteOwnClipboardCopy() override;
+  void ShowPaneContextMenu(MainWindowEditView* pane, wxPoint screenPoint) override;
+  void NotePaneMouseMove(wxPoint screenPoint) override;
+
+  // IdleOwner::Idler
+  int DoIdleWork() override;
+
+  // HoverWndOwner
+  bool MayShowHover() override;
+  bool GetHoverInfo(wxPoint& point, wxRect& rect, wxFont& font, std::vector<std::u16string>& texts) override;
+  uint32_t GetHoverDelay() override { return kHoverDelay; }
+
+  // TranslationEngineSuiteOwner
+  void NoteCurrentEngineChanged(const EngineSpecificationRef& spec) override;
+  void SaveEnginePreferences(bool local, const EngineSpecificationRef& spec, IDispatch* preferences) override;
+  // Plain text, then the engine's own check, its problems shown in the error window; a passed
+  // check clears the engine failure flag.
+  void ValidateEnginePreferences(IDispatch* preferences) override;
+  void SetEngineObjects(IDispatch* engine, IDispatch* preferences, IDispatch* spec) override;
+  // The shared engine options are watched exactly while the program's window uses them.
+  void SetStoreEngineConfigurationLocally(bool local) override;
+
+  // PadPanes
+  std::u16string SourcePaneText() override;
+  void PutSourcePaneText(const std::u16string& text) override;
+  void ClearTranslationPane() override;
+  void AppendTranslation(const std::u16string& text) override;
+  void WakeIdleIn(uint32_t milliseconds) override;
+  void EngineStatusChanged() override;
+  void RemoveHoverWindow() override;
+  void ShowTranslationAlert(const std::string& text) override;
+
+ private:
+  class ChooserOwner;
+
+  void CreateClient();
+  // The panes' smart cut and paste and text dragging, as the settings say.
+  void ApplyEditingOptions(MainWindowEditView* pane);
+  void ApplyTranslationPaneOnly(bool on);
+  void RefreshStatusPane();
+  // A pane's answer for the hover: the word under the point with its rectangle (screen).
+  bool PaneHoverInfo(MainWindowEditView* pane, wxPoint point, wxRect& rect, std::u16string& text);
+  const char* OptionName(PadOption option) const;
+  bool OptionDefault(PadOption option) const;
+
+  PadTranslation translation_;
+  bool options_[6] = {};
+  bool showSysMenu_ = true;
+  bool contextMenuAllowed_ = true;
+  bool highlight_;
+  bool ignoreNextClipboardChange_ = false;
+  bool appliedFloat_ = false;
+  bool sashPlaced_ = false;
+  wxRect requestedRect_;
+  wxRect createdRect_;
+  std::u16string pendingSourceText_;
+  std::string sourceLanguage_, targetLanguage_;
+  wxSplitterWindow* splitter_ = nullptr;
+  MainWindowEditView* sourceView_ = nullptr;
+  MainWindowEditView* translationView_ = nullptr;
+  MainWindowEditView* singleView_ = nullptr;
+  EngineChooserStatusBar* statusBar_ = nullptr;
+  std::unique_ptr<ChooserOwner> chooserOwner_;
+  WxEditorMessagePump pump_;
+  wxTimer wakeUp_;
+  PadRegistryWatch engineOptionsWatch_;
+  PadRegistryWatch fontWatch_;
+  IdleOwner* idleOwner_ = nullptr;
+};
+
+// Milliseconds since an arbitrary start, wrapping at 32 bits, as the pad measures its waits.
+uint32_t PadTickCount();
