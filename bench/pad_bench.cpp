@@ -3,7 +3,7 @@
 // offset map each text change builds.
 #include <benchmark/benchmark.h>
 
-#include "glanceword/sentence_records.h"
+#include "translationpad/sentence_records.h"
 
 namespace {
 

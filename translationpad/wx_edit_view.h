@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "appframework/wx_text_field.h"
-#include "glanceword/sentence_records.h"
+#include "translationpad/sentence_records.h"
 
 class MainWindowEditView;
 

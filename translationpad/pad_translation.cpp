@@ -1,5 +1,5 @@
 // The pad's translating, apart from its windows.
-#include "glanceword/pad_translation.h"
+#include "translationpad/pad_translation.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "client/engine_refs.h"
 #include "client/ui_language.h"
 #include "comdata/line_ends.h"
-#include "glanceword/pad_engine_owner.h"
-#include "glanceword/pad_texts.h"
+#include "translationpad/pad_engine_owner.h"
+#include "translationpad/pad_texts.h"
 #include "platform/com/com_error.h"
 
 namespace {

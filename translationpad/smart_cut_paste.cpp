@@ -1,5 +1,5 @@
 // Smart cut and paste.
-#include "glanceword/smart_cut_paste.h"
+#include "translationpad/smart_cut_paste.h"
 
 #include <cwctype>
 

@@ -1,5 +1,5 @@
 // The pad's sentence records, their look-ups and the highlight ranges.
-#include "glanceword/sentence_records.h"
+#include "translationpad/sentence_records.h"
 
 #include <algorithm>
 

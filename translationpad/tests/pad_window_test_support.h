@@ -4,8 +4,8 @@
 
 #include <wx/app.h>
 
-#include "glanceword/tests/fake_pad_engine.h"
-#include "glanceword/wx_main_window.h"
+#include "translationpad/tests/fake_pad_engine.h"
+#include "translationpad/wx_main_window.h"
 
 namespace pad_testing {
 

@@ -1,10 +1,10 @@
 // The panes' context menu.
-#include "glanceword/pad_menus.h"
+#include "translationpad/pad_menus.h"
 
 #include <algorithm>
 
 #include "client/ui_language.h"
-#include "glanceword/pad_texts.h"
+#include "translationpad/pad_texts.h"
 
 namespace {
 

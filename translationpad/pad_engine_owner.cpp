@@ -1,8 +1,8 @@
 // The pad's ownership of its engine.
-#include "glanceword/pad_engine_owner.h"
+#include "translationpad/pad_engine_owner.h"
 
 #include "client/engine_config.h"
-#include "glanceword/glanceword_prefs.h"
+#include "translationpad/glanceword_prefs.h"
 
 void SetPlainTextPreferences(IDispatch* preferences) {
   if (!preferences) return;

@@ -1,5 +1,5 @@
 // The translation pad's window.
-#include "glanceword/wx_main_window.h"
+#include "translationpad/wx_main_window.h"
 
 #include <chrono>
 
@@ -13,9 +13,9 @@
 #include "client/alerts.h"
 #include "client/preferences_editor.h"
 #include "client/ui_language.h"
-#include "glanceword/glanceword_prefs.h"
-#include "glanceword/pad_texts.h"
-#include "glanceword/wx_status_bar.h"
+#include "translationpad/glanceword_prefs.h"
+#include "translationpad/pad_texts.h"
+#include "translationpad/wx_status_bar.h"
 #include "idl/preferences.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"

@@ -1,5 +1,5 @@
 // The pad's status bar.
-#include "glanceword/wx_status_bar.h"
+#include "translationpad/wx_status_bar.h"
 
 #include <wx/dcclient.h>
 

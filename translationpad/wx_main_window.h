@@ -13,11 +13,11 @@
 #include "appframework/idle_owner.h"
 #include "appframework/wx_hover_window.h"
 #include "appframework/wx_options_editor.h"
-#include "glanceword/pad_engine_owner.h"
-#include "glanceword/pad_menus.h"
-#include "glanceword/pad_registry_watch.h"
-#include "glanceword/pad_translation.h"
-#include "glanceword/wx_edit_view.h"
+#include "translationpad/pad_engine_owner.h"
+#include "translationpad/pad_menus.h"
+#include "translationpad/pad_registry_watch.h"
+#include "translationpad/pad_translation.h"
+#include "translationpad/wx_edit_view.h"
 
 class wxSplitterWindow;
 class EngineChooserStatusBar;

@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "engine/server/tests/verbatrix_server_fixture.h"
-#include "glanceword/pad_engine_owner.h"
-#include "glanceword/pad_translation.h"
+#include "translationpad/pad_engine_owner.h"
+#include "translationpad/pad_translation.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {

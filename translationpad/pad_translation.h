@@ -10,8 +10,8 @@
 
 #include "client/engine_suite_owner.h"
 #include "client/error_loggers.h"
-#include "glanceword/pad_texts.h"
-#include "glanceword/sentence_records.h"
+#include "translationpad/pad_texts.h"
+#include "translationpad/sentence_records.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
 

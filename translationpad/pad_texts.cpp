@@ -1,5 +1,5 @@
 // The pad's short texts in the interface language.
-#include "glanceword/pad_texts.h"
+#include "translationpad/pad_texts.h"
 
 #include "client/ui_language.h"
 

@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "client/ui_language.h"
-#include "glanceword/glanceword_prefs.h"
-#include "glanceword/pad_engine_owner.h"
-#include "glanceword/pad_registry_watch.h"
-#include "glanceword/pad_texts.h"
-#include "glanceword/pad_translation.h"
-#include "glanceword/smart_cut_paste.h"
-#include "glanceword/tests/fake_pad_engine.h"
+#include "translationpad/glanceword_prefs.h"
+#include "translationpad/pad_engine_owner.h"
+#include "translationpad/pad_registry_watch.h"
+#include "translationpad/pad_texts.h"
+#include "translationpad/pad_translation.h"
+#include "translationpad/smart_cut_paste.h"
+#include "translationpad/tests/fake_pad_engine.h"
 #include "platform/com/com_error.h"
 #include "platform/registry/temporary_registry.h"
 

@@ -9,7 +9,7 @@
 
 #include "comdata/line_ends.h"
 #include "comdata/sentence_word_info.h"
-#include "glanceword/sentence_records.h"
+#include "translationpad/sentence_records.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
-#include "glanceword/pad_texts.h"
-#include "glanceword/tests/pad_window_test_support.h"
-#include "glanceword/wx_status_bar.h"
+#include "translationpad/pad_texts.h"
+#include "translationpad/tests/pad_window_test_support.h"
+#include "translationpad/wx_status_bar.h"
 #include "platform/ui/wx_apartment_loop.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // A watch of one common-preferences key for the pad.
-#include "glanceword/pad_registry_watch.h"
+#include "translationpad/pad_registry_watch.h"
 
 PadRegistryWatch::PadRegistryWatch(std::string subkey, std::function<void()> wake)
     : subkey_(std::move(subkey)), wake_(std::move(wake)) {}

@@ -1,5 +1,5 @@
 // The pad's settings.
-#include "glanceword/glanceword_prefs.h"
+#include "translationpad/glanceword_prefs.h"
 
 bool GlancewordPrefFile::ReadBool(const char* name, bool fallback) {
   DWORD value = fallback ? 1 : 0;

@@ -1,5 +1,5 @@
 // A pane of the translation pad.
-#include "glanceword/wx_edit_view.h"
+#include "translationpad/wx_edit_view.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include <wx/settings.h>
 
 #include "comdata/line_ends.h"
-#include "glanceword/smart_cut_paste.h"
+#include "translationpad/smart_cut_paste.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
