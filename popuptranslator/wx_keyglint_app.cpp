@@ -60,6 +60,13 @@ constexpr const char* kScript = R"(HKCR
   }
 })";
 
+// The toolkit's requests sent and done (the toolkit's own call, found in the process).
+void FlushToolkit() {
+  using Flush = void (*)();
+  static const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "gdk_flush"));
+  if (flush) flush();
+}
+
 // Shows the window and hands it the focus with the X time of the request, which the window
 // manager's focus-stealing prevention weighs (the toolkit's own call, found in the process).
 void PresentWithTime(wxWindow* window, unsigned long time) {
@@ -67,6 +74,7 @@ void PresentWithTime(wxWindow* window, unsigned long time) {
   static const auto present = reinterpret_cast<Present>(dlsym(RTLD_DEFAULT, "gtk_window_present_with_time"));
   window->Show();
   if (present && time) present(window->GetHandle(), static_cast<unsigned int>(time));
+  FlushToolkit();
 }
 
 // The text on the clipboard (and the primary selection) in one UTF-8 flavour.
@@ -106,6 +114,7 @@ void KeyglintApp::SetUpDesktop() {
   desktop.windows = windows_.get();
   desktop.windowIdOf = [](wxWindow* window) { return zr::ui::X11WindowOf(window); };
   desktop.present = PresentWithTime;
+  desktop.flush = FlushToolkit;
   desktop.typeText = [this](const std::u16string& text) { return injector_->TypeText(text); };
   desktop.pasteText = [this](const std::u16string& text, const std::string& chord, bool primaryToo) {
     return PutOnClipboard(text, primaryToo) && injector_->SendChord(chord);

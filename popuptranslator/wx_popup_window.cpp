@@ -269,9 +269,8 @@ bool PopupWindow::PlaceAtCaret() {
     const wxPoint pointer = wxGetMousePosition();
     caret = RECT{pointer.x, pointer.y - kCaretDrop, pointer.x + 1, pointer.y};
   }
-  const wxPoint origin = frame_->GetClientAreaOrigin();
-  const ScreenPoint place = WindowPlaceAtCaret(
-      caret, {origin.x + frame_->Pane()->GetPosition().x, origin.y + frame_->Pane()->GetPosition().y});
+  const wxPoint offset = frame_->PaneOffset();
+  const ScreenPoint place = WindowPlaceAtCaret(caret, {offset.x, offset.y});
   frame_->Move(place.x, place.y);
   return true;
 }
@@ -336,13 +335,10 @@ void PopupWindow::FitToText() {
   EditText_Led* pane = frame_->Pane();
   PaneMeasurer measurer(*pane);
   const PaneSize size = DesiredPaneSize(measurer, pinned_, pane->GetClientSize().x);
-  // The pane's own border lies outside its client area.
-  const wxSize border = pane->GetSize() - pane->GetClientSize();
-  const wxSize wanted(PopupFrame::kGripWidth + size.width + border.x + PopupFrame::kRightGap, size.height + border.y);
-  frame_->SetMinClientSize(
-      {PopupFrame::kGripWidth + kPaneMinWidth + border.x + PopupFrame::kRightGap, kPaneMinHeight + border.y});
-  frame_->SetMaxClientSize(
-      {PopupFrame::kGripWidth + kPaneMaxWidth + border.x + PopupFrame::kRightGap, kPaneMaxHeight + border.y});
+  const wxSize allowance = frame_->Allowance();
+  const wxSize wanted(allowance.x + size.width, allowance.y + size.height);
+  frame_->SetMinClientSize({allowance.x + kPaneMinWidth, allowance.y + kPaneMinHeight});
+  frame_->SetMaxClientSize({allowance.x + kPaneMaxWidth, allowance.y + kPaneMaxHeight});
   if (frame_->GetClientSize() != wanted) frame_->SetClientSize(wanted);
   frame_->LayOut();
 }
@@ -356,6 +352,7 @@ bool PopupWindow::InsertIntoFront(const std::u16string& text) {
   const auto target = ChooseForegroundTarget(windows->ListTopFirst(), windows->ActiveWindow(), self);
   if (!target) return false;
   frame_->Hide();
+  if (Desktop().flush) Desktop().flush();
   windows->ActivateWindow(target->id, lastInputTime_);
   // Nothing is typed before the target is the active window: the keys would go elsewhere.
   const auto deadline = std::chrono::steady_clock::now() + kActivationWait;
@@ -409,9 +406,13 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
               // on any frame that can be resized.
               wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxRESIZE_BORDER | wxBORDER_NONE),
       owner_(owner) {
-  view_ = new wxPanel(this, wxID_ANY);
+  // A thin line round the window, which has no frame of the window manager's.
+  view_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
   view_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   view_->SetCursor(wxCursor(wxCURSOR_SIZING));
+  grip_ = new wxPanel(view_, wxID_ANY);
+  grip_->SetBackgroundColour(wxColour(192, 192, 192));
+  grip_->SetCursor(wxCursor(wxCURSOR_SIZING));
   pane_ = new EditText_Led(view_, kPaneId, false);
   pane_->SetUseVerticalScrollBar(false);
   pane_->SetMarginLeft(2);
@@ -422,9 +423,11 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
     event.Skip();
     owner_.OnPaneChanged();
   });
-  view_->Bind(wxEVT_LEFT_DOWN, &PopupFrame::OnGripDown, this);
-  view_->Bind(wxEVT_MOTION, &PopupFrame::OnGripMotion, this);
-  view_->Bind(wxEVT_LEFT_UP, &PopupFrame::OnGripUp, this);
+  for (wxWindow* handle : {view_, grip_}) {
+    handle->Bind(wxEVT_LEFT_DOWN, &PopupFrame::OnGripDown, this);
+    handle->Bind(wxEVT_MOTION, &PopupFrame::OnGripMotion, this);
+    handle->Bind(wxEVT_LEFT_UP, &PopupFrame::OnGripUp, this);
+  }
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayOut(); });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) { event.IsShown() ? owner_.OnShown() : owner_.OnHidden(); });
   Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
@@ -452,10 +455,22 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
   LayOut();
 }
 
+wxSize PopupFrame::Allowance() const {
+  const wxSize borders = (view_->GetSize() - view_->GetClientSize()) + (pane_->GetSize() - pane_->GetClientSize());
+  return {kGripWidth + kRightGap + borders.x, borders.y};
+}
+
+wxPoint PopupFrame::PaneOffset() const {
+  const wxSize viewBorder = view_->GetSize() - view_->GetClientSize();
+  return GetClientAreaOrigin() + wxPoint(viewBorder.x / 2, viewBorder.y / 2) + pane_->GetPosition();
+}
+
 void PopupFrame::LayOut() {
   const wxSize client = GetClientSize();
   view_->SetSize(0, 0, client.x, client.y);
-  pane_->SetSize(kGripWidth, 0, std::max(client.x - kGripWidth - kRightGap, 1), std::max(client.y, 1));
+  const wxSize inside = view_->GetClientSize();
+  grip_->SetSize(0, 0, kGripWidth, std::max(inside.y, 1));
+  pane_->SetSize(kGripWidth, 0, std::max(inside.x - kGripWidth - kRightGap, 1), std::max(inside.y, 1));
 }
 
 void PopupFrame::OnPaneKey(wxKeyEvent& event) {
@@ -488,18 +503,20 @@ void PopupFrame::OnPaneKey(wxKeyEvent& event) {
 }
 
 void PopupFrame::OnGripDown(wxMouseEvent& event) {
+  auto* handle = static_cast<wxWindow*>(event.GetEventObject());
   dragging_ = true;
-  dragStart_ = view_->ClientToScreen(event.GetPosition()) - GetPosition();
-  view_->CaptureMouse();
+  dragStart_ = handle->ClientToScreen(event.GetPosition()) - GetPosition();
+  handle->CaptureMouse();
 }
 
 void PopupFrame::OnGripMotion(wxMouseEvent& event) {
   if (!dragging_ || !event.Dragging()) return;
-  Move(view_->ClientToScreen(event.GetPosition()) - dragStart_);
+  Move(static_cast<wxWindow*>(event.GetEventObject())->ClientToScreen(event.GetPosition()) - dragStart_);
 }
 
-void PopupFrame::OnGripUp(wxMouseEvent&) {
+void PopupFrame::OnGripUp(wxMouseEvent& event) {
   if (!dragging_) return;
   dragging_ = false;
-  if (view_->HasCapture()) view_->ReleaseMouse();
+  auto* handle = static_cast<wxWindow*>(event.GetEventObject());
+  if (handle->HasCapture()) handle->ReleaseMouse();
 }

@@ -37,6 +37,8 @@ struct KeyglintDesktop {
   std::function<zr::ui::WindowId(wxWindow*)> windowIdOf;
   // Shows a top-level window and gives it the focus with the X time of the key press that asked.
   std::function<void(wxWindow*, unsigned long time)> present;
+  // Sends the toolkit's pending requests (a hidden window's unmapping) to the display at once.
+  std::function<void()> flush;
 };
 KeyglintDesktop& Desktop();
 
@@ -132,6 +134,10 @@ class PopupFrame : public wxFrame {
  public:
   PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect);
   EditText_Led* Pane() { return pane_; }
+  // The frame's client size less the room the pane's text gets: the strip, the gap, the borders.
+  wxSize Allowance() const;
+  // Where the pane's corner stands in the frame (also while the frame is hidden).
+  wxPoint PaneOffset() const;
   // Width of the strip left of the pane, and the space right of it.
   static constexpr int kGripWidth = 10;
   static constexpr int kRightGap = 4;
@@ -145,6 +151,7 @@ class PopupFrame : public wxFrame {
 
   PopupWindow& owner_;
   wxWindow* view_;
+  wxWindow* grip_;
   EditText_Led* pane_;
   wxPoint dragStart_;
   bool dragging_ = false;

@@ -2,9 +2,11 @@
 #include "platform/ui/x11_text_injector.h"
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -37,9 +39,11 @@ std::vector<char32_t> CodePoints(const std::u16string& text) {
   return points;
 }
 
-// How long the server and the focused program get to take a batch of keys before their keycodes
-// are bound anew: a program reads the key events after the mapping change that preceded them.
-constexpr auto kBatchSettle = std::chrono::milliseconds(25);
+// How long the server and the focused program get to take a stretch of keys before the other
+// half of the pool is bound: a program may read the mapping late, after the next change.
+constexpr auto kStretchSettle = std::chrono::milliseconds(100);
+// The keycodes lent for typing.
+constexpr int kPoolSize = 32;
 
 }  // namespace
 
@@ -51,72 +55,96 @@ TextInjector::TextInjector(std::shared_ptr<X11Connection> connection) : connecti
   if (!available_) return;
   int minKeycode = 0, maxKeycode = 0;
   XDisplayKeycodes(display, &minKeycode, &maxKeycode);
-  int perKeycode = 0;
-  KeySym* map =
-      XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode), maxKeycode - minKeycode + 1, &perKeycode);
-  if (!map) return;
-  for (int code = minKeycode; code <= maxKeycode; ++code) {
-    bool empty = true;
-    for (int i = 0; i < perKeycode; ++i) empty = empty && map[(code - minKeycode) * perKeycode + i] == NoSymbol;
-    if (empty) spare_.push_back(static_cast<unsigned char>(code));
+  // The modifier keys stay as they are.
+  std::vector<bool> modifier(256, false);
+  if (XModifierKeymap* modifiers = XGetModifierMapping(display)) {
+    for (int i = 0; i < 8 * modifiers->max_keypermod; ++i) modifier[modifiers->modifiermap[i]] = true;
+    XFreeModifiermap(modifiers);
   }
+  int last = maxKeycode;
+  while (last >= minKeycode && modifier[last]) --last;
+  int first = last;
+  while (first > minKeycode && last - first + 1 < kPoolSize && !modifier[first - 1]) --first;
+  if (last < minKeycode || last - first + 1 < 2) return;
+  poolFirst_ = static_cast<unsigned char>(first);
+  poolSize_ = last - first + 1;
+  KeySym* map = XGetKeyboardMapping(display, poolFirst_, poolSize_, &perKeycode_);
+  if (!map) {
+    poolSize_ = 0;
+    return;
+  }
+  saved_.assign(map, map + static_cast<size_t>(poolSize_) * perKeycode_);
   XFree(map);
-  // Keep a few free for the desktop's own use.
-  if (spare_.size() > 32) spare_.resize(32);
 }
 
-TextInjector::~TextInjector() = default;
+TextInjector::~TextInjector() {
+  if (available_) Restore();
+}
 
 void TextInjector::Restore() {
+  if (!poolBound_) return;
   Display* display = connection_->display();
-  for (unsigned char code : spare_) {
-    KeySym none[2] = {NoSymbol, NoSymbol};
-    XChangeKeyboardMapping(display, code, 2, none, 1);
-  }
+  std::vector<KeySym> own(saved_.begin(), saved_.end());
+  XChangeKeyboardMapping(display, poolFirst_, perKeycode_, own.data(), poolSize_);
   XSync(display, False);
+  poolBound_ = false;
 }
 
-bool TextInjector::TypeKeysyms(const std::vector<unsigned long>& keysyms) {
+unsigned char TextInjector::OwnKeycode(unsigned long keysym) {
   Display* display = connection_->display();
-  size_t done = 0;
-  while (done < keysyms.size()) {
-    const size_t count = std::min(spare_.size(), keysyms.size() - done);
-    for (size_t i = 0; i < count; ++i) {
-      KeySym pair[2] = {keysyms[done + i], keysyms[done + i]};
-      XChangeKeyboardMapping(display, spare_[i], 2, pair, 1);
-    }
-    XSync(display, False);
-    for (size_t i = 0; i < count; ++i) {
-      XTestFakeKeyEvent(display, spare_[i], True, CurrentTime);
-      XTestFakeKeyEvent(display, spare_[i], False, CurrentTime);
-    }
-    XSync(display, False);
-    std::this_thread::sleep_for(kBatchSettle);
-    done += count;
-  }
-  Restore();
-  connection_->Drain();
-  return true;
+  const KeyCode code = XKeysymToKeycode(display, keysym);
+  // The lent keys never count: this connection's copy of the mapping may still show a keysym
+  // they were bound to for an earlier text.
+  if (code >= poolFirst_ && code < poolFirst_ + poolSize_) return 0;
+  return code && XkbKeycodeToKeysym(display, code, 0, 0) == keysym ? code : 0;
 }
 
 bool TextInjector::TypeText(const std::u16string& text) {
-  if (!available_ || spare_.empty()) return false;
+  if (!available_) return false;
+  Display* display = connection_->display();
+  const int half = std::max(poolSize_ / 2, 1);
   std::vector<unsigned long> keysyms;
   for (char32_t c : CodePoints(text)) keysyms.push_back(KeysymOf(c));
-  if (keysyms.empty()) return true;
-  return TypeKeysyms(keysyms);
-}
-
-unsigned char TextInjector::KeycodeFor(unsigned long keysym, bool& borrowed) {
-  Display* display = connection_->display();
-  borrowed = false;
-  if (KeyCode code = XKeysymToKeycode(display, keysym)) return code;
-  if (spare_.empty()) return 0;
-  KeySym pair[2] = {keysym, keysym};
-  XChangeKeyboardMapping(display, spare_.back(), 2, pair, 1);
-  XSync(display, False);
-  borrowed = true;
-  return spare_.back();
+  size_t next = 0;
+  for (int stretch = 0; next < keysyms.size(); ++stretch) {
+    // The keysyms of the stretch that the keyboard lacks go to one half of the pool, at once.
+    const unsigned char first = static_cast<unsigned char>(poolFirst_ + (poolSize_ > 1 ? (stretch % 2) * half : 0));
+    std::vector<KeySym> bound;
+    std::vector<unsigned char> codes;
+    size_t end = next;
+    for (; end < keysyms.size(); ++end) {
+      if (unsigned char own = OwnKeycode(keysyms[end])) {
+        codes.push_back(own);
+        continue;
+      }
+      auto found = std::find(bound.begin(), bound.end(), keysyms[end]);
+      if (found == bound.end()) {
+        if (static_cast<int>(bound.size()) == half || poolSize_ == 0) break;
+        found = bound.insert(bound.end(), keysyms[end]);
+      }
+      codes.push_back(static_cast<unsigned char>(first + (found - bound.begin())));
+    }
+    if (end == next) return false;  // a keysym the keyboard lacks, and no spare keycode
+    if (!bound.empty()) {
+      std::vector<KeySym> pairs;
+      for (KeySym keysym : bound) pairs.insert(pairs.end(), {keysym, keysym});
+      XChangeKeyboardMapping(display, first, 2, pairs.data(), static_cast<int>(bound.size()));
+      XSync(display, False);
+      poolBound_ = true;
+    }
+    for (unsigned char code : codes) {
+      XTestFakeKeyEvent(display, code, True, CurrentTime);
+      XTestFakeKeyEvent(display, code, False, CurrentTime);
+    }
+    XSync(display, False);
+    next = end;
+    if (!bound.empty()) std::this_thread::sleep_for(kStretchSettle);
+  }
+  // The lent keys get their own keysyms back once the program has read the last stretch.
+  if (poolBound_) std::this_thread::sleep_for(kStretchSettle * 3);
+  Restore();
+  connection_->Drain();
+  return true;
 }
 
 bool TextInjector::SendChord(const std::string& chord) {
@@ -142,21 +170,14 @@ bool TextInjector::SendChord(const std::string& chord) {
   }
   Display* display = connection_->display();
   std::vector<unsigned char> codes;
-  bool anyBorrowed = false;
   for (unsigned long keysym : keysyms) {
-    bool borrowed = false;
-    const unsigned char code = KeycodeFor(keysym, borrowed);
+    const KeyCode code = XKeysymToKeycode(display, keysym);
     if (!code) return false;
-    anyBorrowed = anyBorrowed || borrowed;
     codes.push_back(code);
   }
   for (unsigned char code : codes) XTestFakeKeyEvent(display, code, True, CurrentTime);
   for (auto it = codes.rbegin(); it != codes.rend(); ++it) XTestFakeKeyEvent(display, *it, False, CurrentTime);
   XSync(display, False);
-  if (anyBorrowed) {
-    std::this_thread::sleep_for(kBatchSettle);
-    Restore();
-  }
   connection_->Drain();
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/x11_connection.h"
 
@@ -19,23 +20,28 @@ class TextInjector {
   // Whether the display offers the XTest extension.
   bool IsAvailable() const { return available_; }
   // Types the UTF-16 text into whatever has the keyboard focus; a line feed is typed as Return
-  // and a tab as Tab. False when nothing could be typed (no XTest, no spare keycode).
+  // and a tab as Tab. False when nothing could be typed (no XTest, no keycode to lend).
   bool TypeText(const std::u16string& text);
   // Presses and releases a chord given as X keysym names joined by '+', modifiers first, with
   // "ctrl", "shift" and "alt" for the left modifier keys: "ctrl+v", "shift+Insert". False for a
-  // name that names no keysym.
+  // name that names no keysym or a key the keyboard lacks.
   bool SendChord(const std::string& chord);
 
  private:
-  // Binds up to the spare keycodes' count of keysyms at once, types them and lets the server
-  // deliver them before the codes are bound again.
-  bool TypeKeysyms(const std::vector<unsigned long>& keysyms);
-  unsigned char KeycodeFor(unsigned long keysym, bool& borrowed);
+  // The keycode of a key that types the keysym without modifiers; 0 when the keyboard has none.
+  unsigned char OwnKeycode(unsigned long keysym);
   void Restore();
 
   std::shared_ptr<X11Connection> connection_;
   bool available_ = false;
-  std::vector<unsigned char> spare_;  // keycodes with no keysym
+  // A run of consecutive keycodes lent for typing: the highest ones of the keyboard (keys rarely
+  // present), none of them a modifier. Their two halves are bound in turn, each with one mapping
+  // change, to the keysyms of the next stretch of text; their own keysyms come back after each text.
+  unsigned char poolFirst_ = 0;
+  int poolSize_ = 0;
+  std::vector<unsigned long> saved_;  // the pool's own keysyms, perKeycode_ per keycode
+  int perKeycode_ = 0;
+  bool poolBound_ = false;
 };
 
 }  // namespace zr::ui
