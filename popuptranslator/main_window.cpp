@@ -308,7 +308,14 @@ void MainWindow::CommitTranslation() {
 }
 
 bool MainWindow::OnIdle() {
+  bool more = false;
   const bool failed = RunReportingErrors([&] {
+    // Another program changed the shared engine settings: the live preferences take them.
+    if (settingsWatcher_ && settingsWatcher_->TakeChanged()) {
+      RefreshCurrentEnginePreferences();
+      more = true;
+      return;
+    }
     if (!translationDone_) return;
     translationDone_ = false;
     TerminateBackgroundTranslation();
@@ -325,5 +332,5 @@ bool MainWindow::OnIdle() {
     }
   });
   if (failed) engineFailed_ = true;
-  return false;
+  return more;
 }

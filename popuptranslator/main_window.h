@@ -8,6 +8,7 @@
 
 #include "client/engine_suite_owner.h"
 #include "client/error_loggers.h"
+#include "client/registry_key_watcher.h"
 #include "client/translation_callbacks.h"
 #include "popuptranslator/keyglint_preferences.h"
 
@@ -85,6 +86,9 @@ class MainWindow : public TranslationEngineSuiteOwner {
   bool IsTranslating() const { return background_ || callback_; }
 
   std::unique_ptr<PrefFile> CreateAppPrefFile() override;
+  // The watcher of the shared engine settings whose changes the idle work takes (not owned; null
+  // for none).
+  void SetSettingsWatcher(RegistryKeyWatcherHelper* watcher) { settingsWatcher_ = watcher; }
 
   // Called by the callback object while it is attached.
   void RecordTranslatedText(const std::u16string& text);
@@ -92,6 +96,7 @@ class MainWindow : public TranslationEngineSuiteOwner {
 
  private:
   Surface& surface_;
+  RegistryKeyWatcherHelper* settingsWatcher_ = nullptr;
   std::u16string translationText_;
   std::u16string sourceText_;
   std::u16string engineSource_;

@@ -112,7 +112,16 @@ void AddKeyglintIcons() {
 }
 
 PopupWindow::PopupWindow(bool madeByApp, std::function<void()> addReference, std::function<void()> release)
-    : driver_(*this), madeByApp_(madeByApp), addReference_(std::move(addReference)), release_(std::move(release)) {}
+    : driver_(*this),
+      settingsWatcher_([] { wxWakeUpIdle(); }),
+      madeByApp_(madeByApp),
+      addReference_(std::move(addReference)),
+      release_(std::move(release)) {
+  // Only the program's own window follows the shared engine settings, and only while the engine
+  // settings are kept there.
+  driver_.SetSettingsWatcher(&settingsWatcher_);
+  if (madeByApp_ && !driver_.GetStoreEngineConfigurationLocally()) settingsWatcher_.SetWatchEnabled(true);
+}
 
 PopupWindow::~PopupWindow() { DestroyFrame(); }
 

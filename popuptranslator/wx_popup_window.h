@@ -115,6 +115,7 @@ class PopupWindow : public MainWindow::Surface {
   void MoveToStoredPlace();
 
   MainWindow driver_;
+  SharedEngineOptionsRegistryKeyWatcher settingsWatcher_;
   bool madeByApp_;
   std::function<void()> addReference_;
   std::function<void()> release_;

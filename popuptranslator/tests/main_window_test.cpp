@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "appframework/alerts.h"
 #include "popuptranslator/tests/fake_engine.h"
 #include "platform/registry/temporary_registry.h"
@@ -212,4 +216,33 @@ TEST_F(MainWindowTest, EngineThatCannotStartStopsTranslationsUntilCleared) {
   window.OnTranslateCommand();
   window.ClearEngineFailed();
   EXPECT_THROW(window.OnTranslateCommand(), TranslationEngineCreationError);
+}
+
+TEST_F(MainWindowTest, ChangedSharedSettingsAreTakenInTheNextIdlePass) {
+  class CountingWindow : public TestWindow {
+   public:
+    using TestWindow::TestWindow;
+    void RefreshCurrentEnginePreferences() override { ++refreshed; }
+    int refreshed = 0;
+  };
+  std::atomic<int> wakes{0};
+  SharedEngineOptionsRegistryKeyWatcher watcher([&] { ++wakes; });
+  CountingWindow window(surface_, engine_.Get());
+  window.SetSettingsWatcher(&watcher);
+  watcher.SetWatchEnabled(true);
+  ASSERT_TRUE(watcher.IsWatching());
+  EXPECT_FALSE(window.OnIdle());
+  ZRPrefsFile_TranslationEnginePrefs().SetStringValue("Politeness", "Desu");
+  for (int i = 0; i < 500 && wakes == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(wakes, 0);
+  EXPECT_TRUE(window.OnIdle());
+  EXPECT_EQ(window.refreshed, 1);
+  EXPECT_FALSE(window.OnIdle());
+  // Switched off, changes go unseen.
+  watcher.SetWatchEnabled(false);
+  EXPECT_FALSE(watcher.IsWatching());
+  const int before = wakes;
+  ZRPrefsFile_TranslationEnginePrefs().SetStringValue("Politeness", "Dearu");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(wakes, before);
 }
