@@ -16,7 +16,7 @@
 #include "appframework/start_with_desktop.h"
 #include "appframework/ui_texts.h"
 #include "appframework/wx_app_base.h"
-#include "appframework/wx_text_field.h"
+#include "appframework/wx_notifying_text_field.h"
 #include "client/ui_language.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/resource_table.h"
@@ -329,10 +329,8 @@ std::u16string PopupWindow::PaneText() { return frame_ ? frame_->Pane()->GetFiel
 
 void PopupWindow::SetPaneText(const std::u16string& text) {
   if (!frame_) return;
-  settingText_ = true;
   frame_->Pane()->SetFieldText(text);
   frame_->Pane()->DocumentEnd();
-  settingText_ = false;
 }
 
 void PopupWindow::HideSurface() {
@@ -382,7 +380,6 @@ bool PopupWindow::InsertIntoFront(const std::u16string& text) {
 void PopupWindow::Beep() { wxBell(); }
 
 void PopupWindow::OnPaneChanged() {
-  if (settingText_) return;
   driver_.OnPaneTextChanged();
   FitToText();
 }
@@ -422,15 +419,14 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
   grip_ = new wxPanel(view_, wxID_ANY);
   grip_->SetBackgroundColour(wxColour(192, 192, 192));
   grip_->SetCursor(wxCursor(wxCURSOR_SIZING));
-  pane_ = new EditText_Led(view_, kPaneId, false);
+  pane_ = new EditText_LedNotifying(view_, kPaneId, false);
   pane_->SetUseVerticalScrollBar(false);
   pane_->SetMarginLeft(2);
   pane_->SetMarginRight(2);
 
   pane_->Bind(wxEVT_KEY_DOWN, &PopupFrame::OnPaneKey, this);
-  pane_->Bind(wxEVT_STC_CHANGE, [this](wxStyledTextEvent& event) {
-    event.Skip();
-    owner_.OnPaneChanged();
+  Bind(EVT_EDIT_NOTIFY, [this](wxCommandEvent& event) {
+    if (event.GetId() == kPaneId && event.GetInt() == kEditChange) owner_.OnPaneChanged();
   });
   for (wxWindow* handle : {view_, grip_}) {
     handle->Bind(wxEVT_LEFT_DOWN, &PopupFrame::OnGripDown, this);

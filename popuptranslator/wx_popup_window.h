@@ -16,7 +16,7 @@
 #include "platform/ui/window_stack.h"
 #include "popuptranslator/main_window.h"
 
-class EditText_Led;
+class EditText_LedNotifying;
 class PopupFrame;
 namespace zr::ui {
 class TextInjector;
@@ -124,7 +124,6 @@ class PopupWindow : public MainWindow::Surface {
   RECT rememberedRect_{};
   std::string helpPath_;
   bool pinned_ = true;
-  bool settingText_ = false;
   unsigned long lastInputTime_ = 0;
   zr::ui::HotKeyChord hotKey_{};
   KeyglintPrefFile prefs_;
@@ -134,7 +133,7 @@ class PopupWindow : public MainWindow::Surface {
 class PopupFrame : public wxFrame {
  public:
   PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect);
-  EditText_Led* Pane() { return pane_; }
+  EditText_LedNotifying* Pane() { return pane_; }
   // The frame's client size less the room the pane's text gets: the strip, the gap, the borders.
   wxSize Allowance() const;
   // Where the pane's corner stands in the frame (also while the frame is hidden).
@@ -153,7 +152,7 @@ class PopupFrame : public wxFrame {
   PopupWindow& owner_;
   wxWindow* view_;
   wxWindow* grip_;
-  EditText_Led* pane_;
+  EditText_LedNotifying* pane_;
   wxPoint dragStart_;
   bool dragging_ = false;
 };

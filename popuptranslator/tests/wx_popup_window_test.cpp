@@ -13,7 +13,9 @@
 
 #include "appframework/alerts.h"
 #include "appframework/tests/wx_test_support.h"
-#include "appframework/wx_text_field.h"
+#include "appframework/wx_notifying_text_field.h"
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include "client/ui_language.h"
 #include "platform/com/activation.h"
 #include "platform/registry/temporary_registry.h"
@@ -277,6 +279,35 @@ TEST_F(PopupWindowTest, ClientPlacesAndFillsItsWindow) {
   client = nullptr;
   Settle(100);
   EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
+}
+
+TEST_F(PopupWindowTest, FieldsTellTheirParentOfFocusAndChangesInOrder) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Fields", wxPoint(50, 50), wxSize(300, 120));
+  auto* panel = new wxPanel(frame);
+  auto* first = new EditText_LedNotifying(panel, 11, false);
+  auto* second = new EditText_LedNotifying(panel, 12, false);
+  first->SetSize(0, 0, 280, 40);
+  second->SetSize(0, 50, 280, 40);
+  std::vector<std::pair<int, int>> heard;  // field id, code
+  panel->Bind(EVT_EDIT_NOTIFY, [&](wxCommandEvent& event) { heard.emplace_back(event.GetId(), event.GetInt()); });
+  frame->Show();
+  frame->Raise();
+  Settle(300);
+  first->SetFocus();
+  Settle(200);
+  heard.clear();
+  // Two typed characters: two changes; text the program sets: none.
+  first->AddText("a");
+  first->AddText("b");
+  first->SetFieldText(u"set by the program");
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{11, kEditChange}, {11, kEditChange}}));
+  heard.clear();
+  // The field that loses the focus is heard of before the one that gains it.
+  second->SetFocus();
+  Settle(200);
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{11, kEditKillFocus}, {12, kEditSetFocus}}));
+  frame->Destroy();
+  Settle(100);
 }
 
 int main(int argc, char** argv) {
