@@ -13,7 +13,9 @@
 
 #include "appframework/alerts.h"
 #include "appframework/tests/wx_test_support.h"
+#include "appframework/wx_menu_tidying.h"
 #include "appframework/wx_notifying_text_field.h"
+#include <wx/menu.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include "client/ui_language.h"
@@ -308,6 +310,69 @@ TEST_F(PopupWindowTest, FieldsTellTheirParentOfFocusAndChangesInOrder) {
   EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{11, kEditKillFocus}, {12, kEditSetFocus}}));
   frame->Destroy();
   Settle(100);
+}
+
+namespace {
+
+// The menu's items as text: labels, "-" for separators, "[sub]" for submenus.
+std::vector<std::string> Items(wxMenu& menu) {
+  std::vector<std::string> items;
+  for (wxMenuItem* item : menu.GetMenuItems())
+    items.push_back(item->IsSeparator() ? "-" : item->GetSubMenu() ? "[sub]" : item->GetItemLabelText().utf8_string());
+  return items;
+}
+
+}  // namespace
+
+TEST(MenuTidyingTest, DisabledItemsAndNeedlessSeparatorsGo) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  {
+    wxMenu menu;
+    menu.AppendSeparator();
+    menu.Append(1, "A")->Enable(false);
+    menu.AppendSeparator();
+    menu.Append(2, "B");
+    menu.AppendSeparator();
+    menu.AppendSeparator();
+    RemoveDisabledMenuItems(&menu);
+    EXPECT_EQ(Items(menu), (std::vector<std::string>{"B"}));
+  }
+  {
+    wxMenu menu;
+    menu.Append(1, "A")->Enable(false);
+    menu.AppendSeparator();
+    menu.Append(2, "B")->Enable(false);
+    RemoveDisabledMenuItems(&menu);
+    EXPECT_TRUE(Items(menu).empty());
+  }
+  {
+    // A disabled submenu goes like a command; separators between kept items stay.
+    wxMenu menu;
+    menu.Append(1, "A");
+    menu.AppendSeparator();
+    menu.AppendSubMenu(new wxMenu, "Sub")->Enable(false);
+    menu.AppendSeparator();
+    menu.Append(2, "B");
+    RemoveDisabledMenuItems(&menu);
+    EXPECT_EQ(Items(menu), (std::vector<std::string>{"A", "-", "B"}));
+  }
+}
+
+TEST(MenuTidyingTest, SubmenuIsFoundByItsFirstCommand) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  wxMenu menu;
+  menu.Append(1, "A");
+  EXPECT_EQ(FindSubMenuByFirstItemId(&menu, 1), nullptr);
+  auto* engines = new wxMenu;
+  engines->Append(5100, "Engine");
+  auto* pairs = new wxMenu;
+  pairs->Append(5200, "Pair");
+  pairs->Append(5100, "Engine again");
+  menu.AppendSubMenu(pairs, "Pairs");
+  menu.AppendSubMenu(engines, "Engines");
+  EXPECT_EQ(FindSubMenuByFirstItemId(&menu, 5100), engines);
+  EXPECT_EQ(FindSubMenuByFirstItemId(&menu, 5200), pairs);
+  EXPECT_EQ(FindSubMenuByFirstItemId(&menu, 9), nullptr);
 }
 
 int main(int argc, char** argv) {
