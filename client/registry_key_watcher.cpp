@@ -1,5 +1,7 @@
 // The registry key watcher and its thread.
 #include "client/registry_key_watcher.h"
+
+#include "client/pref_files.h"
 #include "platform/com/com_error.h"
 
 #include "platform/com/hresult.h"
@@ -85,4 +87,28 @@ DWORD RegistryKeyWatcher::WatchThread(void* parameter) {
     ResetEvent(state.changed);
     RegNotifyChangeKeyValue(state.key, state.subtree ? TRUE : FALSE, state.filter, state.changed, TRUE);
   }
+}
+
+void RegistryKeyWatcherHelper::SetWatchEnabled(bool on) {
+  if (on == watching_) return;
+  try {
+    watcher_ = on ? MakeWatcher() : nullptr;
+    watching_ = on;
+  } catch (...) {
+    watcher_ = nullptr;
+    watching_ = false;
+  }
+}
+
+void RegistryKeyWatcherHelper::OnRegistryKeyChanged() {
+  changed_ = true;
+  if (wakeOwner_) wakeOwner_();
+}
+
+std::unique_ptr<RegistryKeyWatcher> SharedEngineOptionsRegistryKeyWatcher::MakeWatcher() {
+  // The key is made when missing: a fresh profile gets its first settings later.
+  ZRPrefsFile_TranslationEnginePrefs{};
+  return std::make_unique<RegistryKeyWatcher>(this, HKEY_CURRENT_USER,
+                                              "Software\\Zorvander\\CommonPreferences\\Translation Engine", true,
+                                              REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET);
 }

@@ -2,6 +2,8 @@
 // each time it changes, including changes made by other processes.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,8 +46,37 @@ class RegistryKeyWatcher {
   std::unique_ptr<WatchState> state_;
 };
 
-// A notifier that makes its own watcher when watching starts.
+// A notifier with an on/off switch: switched on it makes its own watcher (MakeWatcher); each
+// change marks it changed and wakes its owner, whose idle work takes the mark.
 class RegistryKeyWatcherHelper : public RegistryKeyWatcher::Notifier {
  public:
-  virtual void CreateWatcher() = 0;
+  // `wakeOwner` runs on the watch thread: it must only ask for an idle pass.
+  explicit RegistryKeyWatcherHelper(std::function<void()> wakeOwner) : wakeOwner_(std::move(wakeOwner)) {}
+  // Starts or stops watching; nothing when the state is already that one. A failure to start is
+  // swallowed and leaves the helper not watching.
+  void SetWatchEnabled(bool on);
+  bool IsWatching() const { return watching_; }
+  // Whether a change came since the last call; clears the mark.
+  bool TakeChanged() { return changed_.exchange(false); }
+  void OnRegistryKeyChanged() override;
+
+ protected:
+  virtual std::unique_ptr<RegistryKeyWatcher> MakeWatcher() = 0;
+
+ private:
+  std::function<void()> wakeOwner_;
+  std::atomic<bool> changed_{false};
+  bool watching_ = false;
+  // Last, so that the watch thread stops before the rest goes.
+  std::unique_ptr<RegistryKeyWatcher> watcher_;
+};
+
+// Watches the shared engine settings (the key "Translation Engine" under the current user's
+// Software\Zorvander\CommonPreferences) with its subtree, for names and values.
+class SharedEngineOptionsRegistryKeyWatcher : public RegistryKeyWatcherHelper {
+ public:
+  using RegistryKeyWatcherHelper::RegistryKeyWatcherHelper;
+
+ protected:
+  std::unique_ptr<RegistryKeyWatcher> MakeWatcher() override;
 };

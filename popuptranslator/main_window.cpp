@@ -1,0 +1,336 @@
+// The pop-up window's text model and translation driver.
+#include "popuptranslator/main_window.h"
+
+#include "appframework/alerts.h"
+#include "appframework/application_info.h"
+#include "comdata/line_ends.h"
+#include "idl/engine.idl.h"
+#include "idl/preferences.idl.h"
+#include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
+#include "platform/com/oleauto.h"
+
+class MainWindow::MyComboSourceSinkProgressGuy
+    : public zr::ComObject<zr::DualImpl<ITranslationSource>, zr::DualImpl<ITranslationSink>,
+                           zr::DualImpl<IFancyTranslationSink>, zr::DualImpl<ISimpleTranslationProgress>> {
+ public:
+  MyComboSourceSinkProgressGuy(MainWindow* owner, std::u16string source)
+      : source_(zr::MakeObject<SrcHelper_String>(std::move(source))), owner_(owner) {}
+
+  // The window lets go: later calls of the engine reach nothing.
+  void Detach() { owner_ = nullptr; }
+  IDispatch* Dispatch() { return static_cast<zr::DualImpl<ITranslationSource>*>(this); }
+
+  HRESULT ReadCharacters(BSTR* data) override { return source_->ReadCharacters(data); }
+
+  HRESULT WriteCharacters(BSTR text) override {
+    return Guarded([&] {
+      if (owner_) owner_->RecordTranslatedText(zr::BstrText(text));
+    });
+  }
+
+  HRESULT WriteSentence(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, LONG,
+                        BSTR outputText) override {
+    return Guarded([&] {
+      if (owner_) owner_->RecordTranslatedText(zr::BstrText(outputText));
+    });
+  }
+
+  HRESULT get_NotificationFrequency(float* seconds) override {
+    if (!seconds) return E_POINTER;
+    *seconds = -1.0f;
+    return S_OK;
+  }
+  HRESULT NoteBytesProcessed(LONG) override { return S_OK; }
+  HRESULT Done(LONG terminatedNormally) override {
+    if (owner_) owner_->NoteTranslationDone(terminatedNormally != 0);
+    return S_OK;
+  }
+
+ private:
+  template <class Work>
+  static HRESULT Guarded(Work work) {
+    try {
+      work();
+      return S_OK;
+    } catch (const zr::ComError& error) {
+      return error.Result();
+    } catch (...) {
+      return E_FAIL;
+    }
+  }
+
+  zr::ComPtr<SrcHelper_String> source_;
+  MainWindow* owner_;
+};
+
+namespace {
+
+// The engine's interfaces, the newest it has.
+struct EngineInterfaces {
+  zr::ComPtr<ITranslationEngine3> engine3;
+  zr::ComPtr<ITranslationEngine2> engine2;
+  zr::ComPtr<ITranslationEngine> engine1;
+};
+
+EngineInterfaces QueryEngineInterfaces(IDispatch* engine) {
+  EngineInterfaces set;
+  set.engine3 = zr::QueryAs<ITranslationEngine3>(engine);
+  if (!set.engine3) set.engine2 = zr::QueryAs<ITranslationEngine2>(engine);
+  if (!set.engine3 && !set.engine2) set.engine1 = zr::QueryAs<ITranslationEngine>(engine);
+  return set;
+}
+
+zr::ComPtr<IDispatch> StartEngineTranslation(const EngineInterfaces& set, IDispatch* callbacks, IDispatch* fourth) {
+  zr::ComPtr<IDispatch> background;
+  if (set.engine3)
+    zr::ThrowIfFailed(
+        set.engine3->StartTranslation(callbacks, callbacks, callbacks, nullptr, background.GetAddressOf()));
+  else if (set.engine2)
+    zr::ThrowIfFailed(
+        set.engine2->StartTranslation(callbacks, callbacks, callbacks, fourth, background.GetAddressOf()));
+  else if (set.engine1)
+    zr::ThrowIfFailed(
+        set.engine1->StartTranslation(callbacks, callbacks, callbacks, fourth, background.GetAddressOf()));
+  else
+    zr::ThrowIfFailed(E_NOINTERFACE);
+  return background;
+}
+
+void SetEnginePreference(IDispatch* preferences, const char16_t* name, const char16_t* value) {
+  zr::Bstr bstrName(name), bstrValue(value);
+  if (auto prefs2 = zr::QueryAs<ITranslationPreferences2>(preferences))
+    zr::ThrowIfFailed(prefs2->put_Preference(bstrName.Get(), bstrValue.Get()));
+  else if (auto prefs1 = zr::QueryAs<ITranslationPreferences>(preferences))
+    zr::ThrowIfFailed(prefs1->SetPreference(bstrName.Get(), bstrValue.Get()));
+  else
+    zr::ThrowIfFailed(E_NOINTERFACE);
+}
+
+}  // namespace
+
+void MainWindow::ErrorLoggingAlerter::ShowMessage(const std::string& text) { ShowAlertDialog(304, text); }
+
+bool MainWindow::ErrorLoggingAlerter::ShouldLog(LONG severity, LONG) { return severity != 1 && severity != 2; }
+
+MainWindow::MainWindow(Surface& surface) : surface_(surface) {}
+
+MainWindow::~MainWindow() {
+  try {
+    CancelTranslation();
+  } catch (...) {
+  }
+}
+
+std::unique_ptr<PrefFile> MainWindow::CreateAppPrefFile() { return std::make_unique<KeyglintPrefFile>(); }
+
+std::u16string MainWindow::GetSourceText() {
+  if (!showingTranslation_ && surface_.Exists() && sourceText_.empty()) {
+    sourceText_ = surface_.PaneText();
+    engineSource_ = NewlineToNative(sourceText_);
+  }
+  return sourceText_;
+}
+
+std::u16string MainWindow::GetNormalisedSource() {
+  GetSourceText();
+  return engineSource_;
+}
+
+std::u16string MainWindow::GetTranslationText() {
+  if (showingTranslation_ && surface_.Exists()) translationText_ = surface_.PaneText();
+  return translationText_;
+}
+
+void MainWindow::SetSourceText(const std::u16string& text) {
+  if (!surface_.Exists()) {
+    pendingSource_ = NativeToNewline(text);
+    pendingSourceSet_ = true;
+    sourceText_ = pendingSource_;
+    engineSource_ = NewlineToNative(sourceText_);
+    return;
+  }
+  if (text == GetSourceText()) return;
+  CancelTranslation();
+  showResultPending_ = false;
+  sourceText_ = NativeToNewline(text);
+  engineSource_ = NewlineToNative(sourceText_);
+  surface_.SetPaneText(sourceText_);
+  SetShowingTranslation(false);
+}
+
+void MainWindow::TakeOverPendingSource() {
+  if (!pendingSourceSet_) return;
+  pendingSourceSet_ = false;
+  const std::u16string text = std::move(pendingSource_);
+  pendingSource_.clear();
+  sourceText_.clear();
+  surface_.SetPaneText(text);
+  sourceText_ = text;
+  engineSource_ = NewlineToNative(text);
+}
+
+void MainWindow::SetShowingTranslation(bool showing) {
+  if (showing == showingTranslation_) return;
+  showingTranslation_ = showing;
+  surface_.ShowingTranslationChanged(showing);
+}
+
+bool MainWindow::HasText() { return showingTranslation_ || !GetSourceText().empty(); }
+
+void MainWindow::OnPaneTextChanged() {
+  if (showingTranslation_) {
+    if (surface_.PaneText().empty()) {
+      SetShowingTranslation(false);
+      sourceText_.clear();
+      engineSource_.clear();
+    }
+  } else {
+    sourceText_.clear();
+    engineSource_.clear();
+  }
+}
+
+void MainWindow::HideWindow(bool force) {
+  if (!force && surface_.IsPinned()) return;
+  SetShowingTranslation(false);
+  showResultPending_ = false;
+  surface_.HideSurface();
+}
+
+void MainWindow::OnTranslateCommand() {
+  if (GetNormalisedSource().empty() && !showingTranslation_) {
+    SetShowingTranslation(false);
+    showResultPending_ = false;
+    HideWindow(false);
+  } else if (showingTranslation_) {
+    GetTranslationText();
+    surface_.SetPaneText({});
+    CommitTranslation();
+  } else if (showResultPending_) {
+    showResultPending_ = false;
+  } else {
+    sourceText_.clear();
+    GetSourceText();
+    showResultPending_ = true;
+    TranslateSource();
+  }
+}
+
+zr::ComPtr<IDispatch> MainWindow::GetEngine() {
+  try {
+    const bool hadEngine = windowState_ != 0;
+    zr::ComPtr<IDispatch> engine = GetCurrentEngine();
+    if (!hadEngine && engine) NoteIdleState();
+    return engine;
+  } catch (...) {
+    engineFailed_ = true;
+    throw;
+  }
+}
+
+void MainWindow::TranslateSource() {
+  if (engineFailed_) return;
+  CancelTranslation();
+  if (GetNormalisedSource().empty()) return;
+  const zr::ComPtr<IDispatch> engine = GetEngine();
+  const EngineInterfaces set = QueryEngineInterfaces(engine.Get());
+  auto logger = zr::MakeObject<ErrorLoggingAlerter>();
+  IDispatch* loggerDispatch = logger.Get();
+  if (set.engine3) zr::ThrowIfFailed(set.engine3->put_errorInterface(loggerDispatch));
+  // The pop-up window always translates plain text.
+  if (zr::ComPtr<IDispatch> preferences = GetCurrentEnginePreferences()) {
+    SetEnginePreference(preferences.Get(), u"HTML", u"0");
+    SetEnginePreference(preferences.Get(), u"SGML", u"0");
+  }
+  translationText_.clear();
+  callback_ = new MyComboSourceSinkProgressGuy(this, engineSource_);
+  background_ = StartEngineTranslation(set, callback_->Dispatch(), set.engine3 ? nullptr : loggerDispatch);
+  NoteIdleState();
+}
+
+void MainWindow::TerminateBackgroundTranslation() {
+  if (background_) {
+    try {
+      if (auto second = zr::QueryAs<IBackgroundTranslation2>(background_.Get()))
+        second->Terminate();
+      else if (auto first = zr::QueryAs<IBackgroundTranslation>(background_.Get()))
+        first->Terminate();
+    } catch (...) {
+    }
+    background_ = nullptr;
+  }
+  if (callback_) {
+    callback_->Detach();
+    callback_->Release();
+    callback_ = nullptr;
+  }
+}
+
+void MainWindow::CancelTranslation() {
+  TerminateBackgroundTranslation();
+  translationDone_ = false;
+  translationText_.clear();
+  NoteIdleState();
+}
+
+void MainWindow::NoteIdleState() {
+  const int state = (background_ || callback_) ? 2 : (GetSuite().HeldEngine() ? 1 : 0);
+  if (state == windowState_) return;
+  windowState_ = state;
+  if (surface_.Exists()) surface_.KickIdle();
+}
+
+void MainWindow::RecordTranslatedText(const std::u16string& text) { translationText_ += NativeToNewline(text); }
+
+void MainWindow::NoteTranslationDone(bool normally) {
+  translationDone_ = true;
+  doneNormally_ = normally;
+  surface_.KickIdle();
+}
+
+void MainWindow::CommitTranslation() {
+  const std::u16string text = translationText_;
+  if (text.empty() || !surface_.InsertIntoFront(text)) {
+    // Nothing reached the program in front: the translation stays in view.
+    translationText_ = text;
+    surface_.SetPaneText(text);
+    SetShowingTranslation(!text.empty());
+    surface_.FitToText();
+    surface_.Beep();
+    return;
+  }
+  SetShowingTranslation(false);
+  showResultPending_ = false;
+  sourceText_.clear();
+  engineSource_.clear();
+  HideWindow(false);
+}
+
+bool MainWindow::OnIdle() {
+  bool more = false;
+  const bool failed = RunReportingErrors([&] {
+    // Another program changed the shared engine settings: the live preferences take them.
+    if (settingsWatcher_ && settingsWatcher_->TakeChanged()) {
+      RefreshCurrentEnginePreferences();
+      more = true;
+      return;
+    }
+    if (!translationDone_) return;
+    translationDone_ = false;
+    TerminateBackgroundTranslation();
+    NoteIdleState();
+    // A translation the engine did not finish normally is shown, never put in unseen.
+    if (showResultPending_ || !doneNormally_) {
+      showResultPending_ = false;
+      SetShowingTranslation(true);
+      surface_.SetPaneText(translationText_);
+      surface_.FitToText();
+    } else {
+      surface_.SetPaneText({});
+      CommitTranslation();
+    }
+  });
+  if (failed) engineFailed_ = true;
+  return more;
+}

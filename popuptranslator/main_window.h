@@ -1,0 +1,113 @@
+// The pop-up window's text model and translation driver without the window itself: the text to
+// translate and its translation, the Translate/Commit command, the engine's callbacks, the idle
+// work that shows or commits a finished translation, and hiding. The window half implements
+// MainWindow::Surface.
+#pragma once
+
+#include <string>
+
+#include "client/engine_suite_owner.h"
+#include "client/error_loggers.h"
+#include "client/registry_key_watcher.h"
+#include "client/translation_callbacks.h"
+#include "popuptranslator/keyglint_preferences.h"
+
+class MainWindow : public TranslationEngineSuiteOwner {
+ public:
+  // What the driver asks of the window it drives.
+  class Surface {
+   public:
+    virtual ~Surface() = default;
+    virtual bool Exists() = 0;
+    virtual std::u16string PaneText() = 0;
+    // Replaces the pane's text (no change notification follows).
+    virtual void SetPaneText(const std::u16string& text) = 0;
+    virtual bool IsPinned() = 0;
+    virtual void HideSurface() = 0;
+    // Fits the window to the pane's text.
+    virtual void FitToText() = 0;
+    // The pane now shows the source (false) or the translation (true).
+    virtual void ShowingTranslationChanged(bool showingTranslation) = 0;
+    // Asks for an idle pass soon (the work state changed).
+    virtual void KickIdle() = 0;
+    // Puts the text into the program in front; false when nothing could be put there.
+    virtual bool InsertIntoFront(const std::u16string& text) = 0;
+    virtual void Beep() = 0;
+  };
+
+  // The engine's callbacks for one translation: source, sink, sentence sink and progress at once.
+  class MyComboSourceSinkProgressGuy;
+  // Shows each engine error at once as alert 304, except severities 1 and 2.
+  class ErrorLoggingAlerter : public SimpleErrorLoggingAlerter {
+   public:
+    ErrorLoggingAlerter() : SimpleErrorLoggingAlerter(false) {}
+    void ShowMessage(const std::string& text) override;
+    bool ShouldLog(LONG severity, LONG code) override;
+  };
+
+  explicit MainWindow(Surface& surface);
+  ~MainWindow() override;
+
+  // Text model. Pane text keeps LF line ends; the engine gets CR LF.
+  std::u16string GetSourceText();
+  std::u16string GetNormalisedSource();
+  std::u16string GetTranslationText();
+  // A new text to translate: a running translation stops; the same text changes nothing.
+  void SetSourceText(const std::u16string& text);
+  void SetShowingTranslation(bool showing);
+  bool IsShowingTranslation() const { return showingTranslation_; }
+  bool HasText();
+  // The user changed the pane's text.
+  void OnPaneTextChanged();
+  // A source set before the window existed, shown once it does.
+  void TakeOverPendingSource();
+
+  // Hides unless pinned (or forced).
+  void HideWindow(bool force);
+  // Enter: translate the typed text, or commit the translation shown.
+  void OnTranslateCommand();
+  void TranslateSource();
+  void CancelTranslation();
+  void TerminateBackgroundTranslation();
+  // Puts the translation into the program in front and hides; when that fails the translation
+  // stays shown and the window beeps.
+  void CommitTranslation();
+  // The idle step: a finished translation is shown or committed. Answers whether more idle time
+  // is wanted. Errors are reported and stop further translations until the engine changes.
+  bool OnIdle();
+
+  // The current engine, started on first use; a failure marks the engine failed and passes on.
+  zr::ComPtr<IDispatch> GetEngine();
+  bool EngineFailed() const { return engineFailed_; }
+  void ClearEngineFailed() { engineFailed_ = false; }
+  // Work state: 2 translating, 1 an engine held, 0 none; a change asks for an idle pass.
+  void NoteIdleState();
+  int WindowState() const { return windowState_; }
+  bool IsTranslating() const { return background_ || callback_; }
+
+  std::unique_ptr<PrefFile> CreateAppPrefFile() override;
+  // The watcher of the shared engine settings whose changes the idle work takes (not owned; null
+  // for none).
+  void SetSettingsWatcher(RegistryKeyWatcherHelper* watcher) { settingsWatcher_ = watcher; }
+
+  // Called by the callback object while it is attached.
+  void RecordTranslatedText(const std::u16string& text);
+  void NoteTranslationDone(bool normally);
+
+ private:
+  Surface& surface_;
+  RegistryKeyWatcherHelper* settingsWatcher_ = nullptr;
+  std::u16string translationText_;
+  std::u16string sourceText_;
+  std::u16string engineSource_;
+  std::u16string pendingSource_;
+  bool pendingSourceSet_ = false;
+  zr::ComPtr<IDispatch> background_;
+  MyComboSourceSinkProgressGuy* callback_ = nullptr;  // holds one reference while set
+  int windowState_ = 0;
+  bool translationDone_ = false;
+  bool doneNormally_ = true;
+  bool showResultPending_ = false;
+  bool showingTranslation_ = false;
+  bool engineFailed_ = false;
+};

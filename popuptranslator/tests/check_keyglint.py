@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Runs keyglint as a new user would, on a desktop of its own (scripts/desktop-display runs it), a
+private registry with the engine registered, and checks what the user sees: -RegServer registers
+"ZRKeyglint.Application"; "/Startup" maps nothing; Ctrl+Alt+T maps the window with its pane under
+the pointer (no caret locator: the pointer stands in); the typed sentence and Return, then Return
+again, put the engine's Japanese into the program in front and unmap the window; a second start
+shows the window pinned; a client in another process reaches every member of the interface.
+Figures (hot key to mapped window, the translation typed into the target) are printed.
+
+Usage: check_keyglint.py KEYGLINT VERBATRIX ZREG ZRTRANSLATE TARGET CLIENT
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SENTENCE = "The cat sat on the mat."
+PARAGRAPH = ("The old man walked to the station in the morning. He bought a newspaper and a cup of coffee. "
+             "He read the newspaper while he waited for the train. When the train arrived, he found a seat by "
+             "the window and watched the white fields. His daughter lived in a small town near the sea. She "
+             "worked at the hospital and she wrote him a letter every week. He wanted to see her garden, her "
+             "children and the boats in the harbour.")
+PREFS = "HKCU\\Software\\Zorvander\\Keyglint\\Keyglint Preferences"
+
+
+def shot(name):
+    """A screenshot of the whole screen into $KEYGLINT_SHOTS, when set."""
+    folder = os.environ.get("KEYGLINT_SHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")])
+
+
+def run(args, env, **kw):
+    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=120, **kw)
+
+
+def visible_windows(name):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(name) + "$"],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def wait_for(condition, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.01)
+    return condition()
+
+
+def geometry(window):
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    value = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+
+class Target:
+    """The program in front: its lines "FIELD <text>" are collected as they come."""
+
+    def __init__(self, path, env):
+        self.process = subprocess.Popen([path], env=env, stdout=subprocess.PIPE, text=True)
+        self.lines = []
+        self.times = []
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            if line.startswith("FIELD "):
+                self.lines.append(line[6:].rstrip("\n"))
+                self.times.append(time.time())
+
+    def text(self):
+        return self.lines[-1] if self.lines else ""
+
+
+def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
+    failures = []
+    figures = []
+    with tempfile.TemporaryDirectory() as private:
+        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
+                   XDG_RUNTIME_DIR=os.path.join(private, "run"), XDG_CONFIG_HOME=os.path.join(private, "config"),
+                   GDK_BACKEND="x11")
+        os.makedirs(env["ZR_REGISTRY_DIR"])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        if run([verbatrix, "-RegServer"], env).returncode != 0:
+            return ["verbatrix -RegServer failed"], figures
+        if run([keyglint, "-RegServer"], env).returncode != 0:
+            failures.append("keyglint -RegServer failed")
+        query = run([zreg, "query", "HKCR\\ZRKeyglint.Application\\CLSID", "/ve"], env).stdout
+        if "{DA4D46A0-DD45-11d2-8FCB-000000000000}" not in query:
+            failures.append(f"ZRKeyglint.Application not registered: {query!r}")
+        expected = run([zrtranslate, SENTENCE], env).stdout.strip()
+        expected_paragraph = run([zrtranslate, PARAGRAPH], env).stdout.strip()
+        run([zreg, "add", PREFS, "/v", "WindowPinned", "/t", "REG_DWORD", "/d", "0", "/f"], env)
+
+        target = Target(target_path, env)
+        resident = None
+        try:
+            window = wait_for(lambda: visible_windows("Keyglint target"), 30)
+            if not window:
+                return failures + ["the target window did not appear"], figures
+            subprocess.run(["xdotool", "windowactivate", "--sync", window[0]])
+            subprocess.run(["xdotool", "mousemove", "300", "260"])
+            resident = subprocess.Popen([keyglint, "/Startup"], env=env)
+            time.sleep(3)
+            if visible_windows("Zorvander Keyglint"):
+                failures.append("/Startup mapped a window")
+            autostart = os.path.join(env["XDG_CONFIG_HOME"], "autostart", "keyglint.desktop")
+            if not os.path.exists(autostart):
+                failures.append("no autostart entry")
+
+            subprocess.run(["xdotool", "key", "ctrl+alt+t"])
+            start = time.time()
+            popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
+            mapped = time.time() - start
+            figures.append(f"hot key pressed to window mapped: {mapped * 1000:.0f} ms")
+            if not popup:
+                return failures + ["Ctrl+Alt+T mapped no window"], figures
+            x, y, width, height = geometry(popup[0])
+            # The pane stands 10 pixels (and the window's line) right of the window's left edge, its
+            # top at the pointer.
+            if abs(x + 11 - 300) > 2 or abs(y + 1 - 260) > 2:
+                failures.append(f"window at {(x, y)}, pane expected at (300, 260)")
+            time.sleep(0.5)
+            subprocess.run(["xdotool", "type", "--delay", "20", SENTENCE])
+            shot("typed")
+            subprocess.run(["xdotool", "key", "Return"])
+            # The engine starts on the first translation.
+            time.sleep(15)
+            shot("translated")
+            before = len(target.lines)
+            start = time.time()
+            subprocess.run(["xdotool", "key", "Return"])
+            # A first start of the engine may still be loading: the commit then follows its end.
+            wait_for(lambda: target.text() == expected, 60)
+            shot("committed")
+            if target.text() != expected:
+                failures.append(f"the target got {target.text()!r}, zrtranslate says {expected!r}")
+            else:
+                figures.append(f"{len(expected)} characters typed into the target in "
+                               f"{(target.times[-1] - start) * 1000:.0f} ms ({len(target.lines) - before} changes)")
+            if wait_for(lambda: not visible_windows("Zorvander Keyglint"), 3):
+                pass
+            else:
+                failures.append("the window stayed mapped after the commit")
+
+            # A longer translation, typed into the target as a whole.
+            subprocess.run(["xdotool", "key", "ctrl+alt+t"])
+            if wait_for(lambda: visible_windows("Zorvander Keyglint"), 5):
+                time.sleep(0.5)
+                subprocess.run(["xdotool", "type", "--delay", "5", PARAGRAPH])
+                subprocess.run(["xdotool", "key", "Return"])
+                time.sleep(8)
+                shot("paragraph")
+                before = target.text()
+                changes = len(target.times)
+                start = time.time()
+                subprocess.run(["xdotool", "key", "Return"])
+                wait_for(lambda: target.times and target.times[-1] > start and time.time() - target.times[-1] > 2, 30)
+                added = target.text()[len(before):]
+                # From the first character's arrival to the last's (the engine may still have been
+                # translating when Return was pressed).
+                figures.append(f"{len(added)} characters typed into the target in "
+                               f"{(target.times[-1] - target.times[changes]) * 1000:.0f} ms")
+                if added != expected_paragraph:
+                    failures.append(f"the target got {added!r}, zrtranslate says {expected_paragraph!r}")
+            else:
+                failures.append("the hot key did not map the window a second time")
+
+            second = run([keyglint], env)
+            if second.returncode != 0:
+                failures.append(f"a second start ended with {second.returncode}")
+            if not wait_for(lambda: visible_windows("Zorvander Keyglint"), 5):
+                failures.append("a second start did not show the window")
+            shot("second-start")
+            pinned = run([zreg, "query", PREFS, "/v", "WindowPinned"], env).stdout
+            if not re.search(r"WindowPinned\s+REG_DWORD\s+0x0*1\b", pinned):
+                failures.append(f"WindowPinned after a second start: {pinned!r}")
+
+            calls = run([client], env)
+            print(calls.stdout, end="")
+            if calls.returncode != 0:
+                failures.append("the automation client failed")
+            if "WindowRectWidth = 300" not in calls.stdout:
+                failures.append("SetWindowRect before a window did not give width 300")
+        finally:
+            for process in (resident, target.process):
+                if process and process.poll() is None:
+                    process.kill()
+                    process.wait()
+    return failures, figures
+
+
+if __name__ == "__main__":
+    problems, figures = main(*sys.argv[1:7])
+    for figure in figures:
+        print("FIGURE:", figure)
+    for problem in problems:
+        print("FAIL:", problem)
+    sys.exit(1 if problems else 0)

@@ -1,0 +1,78 @@
+// Engines for the pop-up window's tests: they keep each started translation, which the test then
+// finishes as the engine's thread would, and preferences that keep what is set.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "idl/engine.idl.h"
+#include "idl/preferences.idl.h"
+#include "platform/com/com_values.h"
+#include "platform/com/com_object.h"
+#include "platform/com/dispatch.h"
+
+// What an engine keeps of a started translation, to finish it later as the engine's thread would.
+struct Started {
+  zr::ComPtr<IDispatch> callbacks;
+  zr::ComPtr<IDispatch> errors;  // the logger given with the start or set before it
+  std::u16string source;
+};
+
+inline std::u16string ReadSource(IDispatch* callbacks) {
+  auto source = zr::QueryAs<ITranslationSource>(callbacks);
+  std::u16string text;
+  for (;;) {
+    zr::Bstr chunk;
+    EXPECT_EQ(source->ReadCharacters(chunk.ReleaseAndGetAddressOf()), S_OK);
+    if (chunk.Text().empty()) return text;
+    text += chunk.Text();
+  }
+}
+
+class Engine3 : public zr::ComObject<zr::DualImpl<ITranslationEngine3>> {
+ public:
+  HRESULT put_errorInterface(IDispatch* errors) override {
+    errors_ = zr::ComPtr<IDispatch>(errors);
+    return S_OK;
+  }
+  HRESULT StartTranslation(IDispatch* source, IDispatch*, IDispatch*, IDispatch*, IDispatch** out) override {
+    *out = nullptr;
+    started.push_back({zr::ComPtr<IDispatch>(source), errors_, ReadSource(source)});
+    return S_OK;
+  }
+  std::vector<Started> started;
+
+ private:
+  zr::ComPtr<IDispatch> errors_;
+};
+
+class Engine2 : public zr::ComObject<zr::DualImpl<ITranslationEngine2>> {
+ public:
+  HRESULT StartTranslation(IDispatch* source, IDispatch*, IDispatch*, IDispatch* errors, IDispatch** out) override {
+    *out = nullptr;
+    started.push_back({zr::ComPtr<IDispatch>(source), zr::ComPtr<IDispatch>(errors), ReadSource(source)});
+    return S_OK;
+  }
+  std::vector<Started> started;
+};
+
+// Writes the translation as the engine does (CR LF line ends) and ends.
+inline void Finish(const Started& run, const std::u16string& translation, bool normally = true) {
+  auto sink = zr::QueryAs<ITranslationSink>(run.callbacks.Get());
+  zr::Bstr text(translation);
+  EXPECT_EQ(sink->WriteCharacters(text.Get()), S_OK);
+  auto progress = zr::QueryAs<ISimpleTranslationProgress>(run.callbacks.Get());
+  EXPECT_EQ(progress->Done(normally ? 1 : 0), S_OK);
+}
+
+class FakePreferences : public zr::ComObject<zr::DualImpl<ITranslationPreferences2>> {
+ public:
+  HRESULT put_Preference(BSTR name, BSTR value) override {
+    values[zr::BstrText(name)] = zr::BstrText(value);
+    return S_OK;
+  }
+  std::map<std::u16string, std::u16string> values;
+};

@@ -1,0 +1,248 @@
+// The pop-up window's driver over a window stand-in and engines that finish when the test says:
+// Enter translates, shows and commits; Enter twice commits unseen; an abnormal end is shown;
+// errors of the engine are shown by severity.
+#include "popuptranslator/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "appframework/alerts.h"
+#include "popuptranslator/tests/fake_engine.h"
+#include "platform/registry/temporary_registry.h"
+
+namespace {
+
+class FakeSurface : public MainWindow::Surface {
+ public:
+  bool Exists() override { return exists; }
+  std::u16string PaneText() override { return pane; }
+  void SetPaneText(const std::u16string& text) override { pane = text; }
+  bool IsPinned() override { return pinned; }
+  void HideSurface() override { shown = false; }
+  void FitToText() override { ++fits; }
+  void ShowingTranslationChanged(bool) override {}
+  void KickIdle() override { ++kicks; }
+  bool InsertIntoFront(const std::u16string& text) override {
+    if (!insertWorks) return false;
+    inserted.push_back(text);
+    return true;
+  }
+  void Beep() override { ++beeps; }
+
+  bool exists = true;
+  bool shown = true;
+  bool pinned = false;
+  bool insertWorks = true;
+  std::u16string pane;
+  std::vector<std::u16string> inserted;
+  int fits = 0, kicks = 0, beeps = 0;
+};
+
+class TestWindow : public MainWindow {
+ public:
+  TestWindow(Surface& surface, IDispatch* engine) : MainWindow(surface), engine_(engine) {}
+  zr::ComPtr<IDispatch> GetCurrentEngine() override {
+    if (!engine_) throw TranslationEngineCreationError();
+    return zr::ComPtr<IDispatch>(engine_);
+  }
+  zr::ComPtr<IDispatch> GetCurrentEnginePreferences() override { return {}; }
+
+ private:
+  IDispatch* engine_;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() { SetAlertSink(&alerts_); }
+  ~MainWindowTest() override { SetAlertSink(nullptr); }
+
+  // Types the text into the pane as the user does.
+  void Type(MainWindow& window, const std::u16string& text) {
+    surface_.pane = text;
+    window.OnPaneTextChanged();
+  }
+
+  zr::TemporaryRegistry registry_;
+  zr::ui::RecordingAlertSink alerts_;
+  FakeSurface surface_;
+  zr::ComPtr<Engine3> engine_ = zr::MakeObject<Engine3>();
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, EnterOnAnEmptyWindowHidesUnlessPinned) {
+  TestWindow window(surface_, engine_.Get());
+  surface_.pinned = true;
+  window.OnTranslateCommand();
+  EXPECT_TRUE(surface_.shown);
+  surface_.pinned = false;
+  window.OnTranslateCommand();
+  EXPECT_FALSE(surface_.shown);
+  EXPECT_TRUE(engine_->started.empty());
+}
+
+TEST_F(MainWindowTest, EnterTranslatesShowsAndEnterAgainCommits) {
+  TestWindow window(surface_, engine_.Get());
+  Type(window, u"The cat sat.\nThe dog ran.");
+  window.OnTranslateCommand();
+  ASSERT_EQ(engine_->started.size(), 1u);
+  EXPECT_EQ(engine_->started[0].source, u"The cat sat.\r\nThe dog ran.");
+  EXPECT_EQ(window.WindowState(), 2);
+  // Until the idle pass the typed text stays.
+  Finish(engine_->started[0], u"猫が座った。\r\n犬が走った。");
+  EXPECT_EQ(surface_.pane, u"The cat sat.\nThe dog ran.");
+  window.OnIdle();
+  EXPECT_TRUE(window.IsShowingTranslation());
+  EXPECT_EQ(surface_.pane, u"猫が座った。\n犬が走った。");
+  EXPECT_FALSE(window.IsTranslating());
+  EXPECT_TRUE(surface_.inserted.empty());
+
+  // The user corrects the translation before committing it.
+  Type(window, u"猫が座った。");
+  window.OnTranslateCommand();
+  EXPECT_EQ(surface_.inserted, (std::vector<std::u16string>{u"猫が座った。"}));
+  EXPECT_FALSE(surface_.shown);
+  EXPECT_FALSE(window.IsShowingTranslation());
+  EXPECT_EQ(surface_.pane, u"");
+  EXPECT_FALSE(window.HasText());
+}
+
+TEST_F(MainWindowTest, EnterTwiceCommitsUnseen) {
+  TestWindow window(surface_, engine_.Get());
+  Type(window, u"Hello.");
+  window.OnTranslateCommand();
+  window.OnTranslateCommand();
+  ASSERT_EQ(engine_->started.size(), 1u);
+  Finish(engine_->started[0], u"こんにちは。");
+  window.OnIdle();
+  EXPECT_EQ(surface_.inserted, (std::vector<std::u16string>{u"こんにちは。"}));
+  EXPECT_FALSE(window.IsShowingTranslation());
+  EXPECT_FALSE(surface_.shown);
+}
+
+TEST_F(MainWindowTest, AbnormalEndIsShownNeverCommitted) {
+  TestWindow window(surface_, engine_.Get());
+  Type(window, u"Hello.");
+  window.OnTranslateCommand();
+  window.OnTranslateCommand();
+  Finish(engine_->started[0], u"こん", false);
+  window.OnIdle();
+  EXPECT_TRUE(surface_.inserted.empty());
+  EXPECT_TRUE(window.IsShowingTranslation());
+  EXPECT_EQ(surface_.pane, u"こん");
+  EXPECT_TRUE(surface_.shown);
+}
+
+TEST_F(MainWindowTest, FailedInsertKeepsTheTranslationShownAndBeeps) {
+  TestWindow window(surface_, engine_.Get());
+  Type(window, u"Hello.");
+  window.OnTranslateCommand();
+  Finish(engine_->started[0], u"こんにちは。");
+  window.OnIdle();
+  surface_.insertWorks = false;
+  window.OnTranslateCommand();
+  EXPECT_EQ(surface_.beeps, 1);
+  EXPECT_TRUE(surface_.shown);
+  EXPECT_TRUE(window.IsShowingTranslation());
+  EXPECT_EQ(surface_.pane, u"こんにちは。");
+}
+
+TEST_F(MainWindowTest, NewTextCancelsAndLateCallsReachNothing) {
+  TestWindow window(surface_, engine_.Get());
+  Type(window, u"First.");
+  window.OnTranslateCommand();
+  // The same text again changes nothing: the translation keeps running.
+  window.SetSourceText(u"First.");
+  EXPECT_TRUE(window.IsTranslating());
+  window.SetSourceText(u"Second.\r\nLine.");
+  EXPECT_FALSE(window.IsTranslating());
+  EXPECT_EQ(surface_.pane, u"Second.\nLine.");
+  EXPECT_EQ(window.GetNormalisedSource(), u"Second.\r\nLine.");
+  Finish(engine_->started[0], u"最初。");
+  window.OnIdle();
+  EXPECT_FALSE(window.IsShowingTranslation());
+  EXPECT_EQ(surface_.pane, u"Second.\nLine.");
+}
+
+TEST_F(MainWindowTest, SourceSetBeforeTheWindowIsShownOnceItExists) {
+  surface_.exists = false;
+  TestWindow window(surface_, engine_.Get());
+  window.SetSourceText(u"Early.");
+  EXPECT_EQ(window.GetSourceText(), u"Early.");
+  surface_.exists = true;
+  window.TakeOverPendingSource();
+  EXPECT_EQ(surface_.pane, u"Early.");
+  window.OnTranslateCommand();
+  ASSERT_EQ(engine_->started.size(), 1u);
+  EXPECT_EQ(engine_->started[0].source, u"Early.");
+}
+
+TEST_F(MainWindowTest, OlderEngineGetsTheLoggerWithTheStart) {
+  auto engine = zr::MakeObject<Engine2>();
+  TestWindow window(surface_, engine.Get());
+  Type(window, u"Hello.");
+  window.OnTranslateCommand();
+  ASSERT_EQ(engine->started.size(), 1u);
+  EXPECT_TRUE(engine->started[0].errors);
+  ASSERT_EQ(engine_->started.size(), 0u);
+}
+
+TEST_F(MainWindowTest, EngineErrorsAreShownBySeverity) {
+  TestWindow window(surface_, engine_.Get());
+  Type(window, u"Hello.");
+  window.OnTranslateCommand();
+  ASSERT_TRUE(engine_->started[0].errors);
+  auto logger = zr::QueryAs<ITranslationError>(engine_->started[0].errors.Get());
+  ASSERT_TRUE(logger);
+  for (LONG severity : {0, 1, 2, 3}) {
+    VARIANT empty{};
+    zr::Bstr summary(u"summary " + std::u16string(1, static_cast<char16_t>(u'0' + severity)));
+    EXPECT_EQ(logger->LogError(severity, 1, empty, empty, empty, empty, summary.Get()), S_OK);
+  }
+  ASSERT_EQ(alerts_.shown.size(), 2u);
+  EXPECT_EQ(alerts_.shown[0].alert, 304);
+  EXPECT_EQ(alerts_.shown[1].alert, 304);
+}
+
+TEST_F(MainWindowTest, EngineThatCannotStartStopsTranslationsUntilCleared) {
+  TestWindow window(surface_, nullptr);
+  Type(window, u"Hello.");
+  EXPECT_THROW(window.OnTranslateCommand(), TranslationEngineCreationError);
+  EXPECT_TRUE(window.EngineFailed());
+  // Enter does nothing now.
+  window.OnTranslateCommand();
+  window.ClearEngineFailed();
+  EXPECT_THROW(window.OnTranslateCommand(), TranslationEngineCreationError);
+}
+
+TEST_F(MainWindowTest, ChangedSharedSettingsAreTakenInTheNextIdlePass) {
+  class CountingWindow : public TestWindow {
+   public:
+    using TestWindow::TestWindow;
+    void RefreshCurrentEnginePreferences() override { ++refreshed; }
+    int refreshed = 0;
+  };
+  std::atomic<int> wakes{0};
+  SharedEngineOptionsRegistryKeyWatcher watcher([&] { ++wakes; });
+  CountingWindow window(surface_, engine_.Get());
+  window.SetSettingsWatcher(&watcher);
+  watcher.SetWatchEnabled(true);
+  ASSERT_TRUE(watcher.IsWatching());
+  EXPECT_FALSE(window.OnIdle());
+  ZRPrefsFile_TranslationEnginePrefs().SetStringValue("Politeness", "Desu");
+  for (int i = 0; i < 500 && wakes == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(wakes, 0);
+  EXPECT_TRUE(window.OnIdle());
+  EXPECT_EQ(window.refreshed, 1);
+  EXPECT_FALSE(window.OnIdle());
+  // Switched off, changes go unseen.
+  watcher.SetWatchEnabled(false);
+  EXPECT_FALSE(watcher.IsWatching());
+  const int before = wakes;
+  ZRPrefsFile_TranslationEnginePrefs().SetStringValue("Politeness", "Dearu");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(wakes, before);
+}

@@ -1,0 +1,380 @@
+// The pop-up window on a display over stand-ins of the desktop and the engine: the hot key opens
+// it under the caret, Enter shows the translation and Enter again types it into the program in
+// front, a hot key held by another program is reported once, and automation clients place and
+// fill their windows. Screenshots and dumps of both modes go to the build folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <wx/app.h>
+
+#include "appframework/alerts.h"
+#include "appframework/tests/wx_test_support.h"
+#include "appframework/wx_menu_tidying.h"
+#include "appframework/wx_notifying_text_field.h"
+#include <wx/menu.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include "client/ui_language.h"
+#include "platform/com/activation.h"
+#include "platform/registry/temporary_registry.h"
+#include "platform/ui/window_dump.h"
+#include "popuptranslator/tests/fake_engine.h"
+#include "popuptranslator/wx_keyglint_application.h"
+
+namespace {
+
+void Settle(int milliseconds = 300) {
+  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+  while (wxGetLocalTimeMillis() < end) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+}
+
+void Record(wxWindow* window, const std::string& name) {
+  std::filesystem::create_directories(ZR_SHOTS_DIR);
+  const std::string base = std::string(ZR_SHOTS_DIR) + "/" + name + "-lang" + std::to_string(CurrentUILanguage());
+  std::ofstream(base + ".json") << zr::ui::DumpWindowJson(window);
+  zr::ui::SaveWindowScreenshot(window, base + ".png");
+}
+
+const zr::ui::HotKeyChord kCtrlAltT{zr::ui::MOD_CONTROL | zr::ui::MOD_ALT, 'T'};
+
+class PopupWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    config_ = std::filesystem::temp_directory_path() / ("keyglint-ui-" + std::to_string(getpid()));
+    std::filesystem::create_directories(config_);
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    SetAlertSink(&alerts_);
+    AddKeyglintIcons();
+    target_.id = 77;
+    target_.title = "Editor";
+    target_.className = target_.instanceName = "Gedit";
+    target_.mapped = true;
+    windows_.windows = {target_};
+    windows_.active = target_.id;
+    caret_.caret = RECT{300, 200, 301, 216};
+    KeyglintDesktop& desktop = Desktop();
+    desktop.hotKeys = &hotKeys_;
+    desktop.tray = &tray_;
+    desktop.windows = &windows_;
+    desktop.caret = &caret_;
+    desktop.windowIdOf = [](wxWindow*) { return zr::ui::WindowId(1); };
+    desktop.present = [this](wxWindow* window, unsigned long time) {
+      window->Show();
+      window->Raise();
+      windows_.active = 1;
+      presentedAt_ = time;
+    };
+    desktop.typeText = [this](const std::u16string& text) {
+      typed_.push_back(text);
+      return true;
+    };
+  }
+  void TearDown() override {
+    if (!HaveDisplay()) return;
+    Close();
+    Desktop() = KeyglintDesktop();
+    SetAlertSink(nullptr);
+    UILanguageState::Instance().Change(0);
+    CoUninitialize();
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(config_);
+  }
+
+  // The program's own window, hidden as after a start with "Startup", with the fake engine.
+  PopupWindow& Open() {
+    application_ = zr::MakeObject<KeyglintApplication>(true);
+    application_->SetParentWindow(nullptr);
+    EXPECT_EQ(application_->SetEngineEtc(engine_.Get(), preferences_.Get(), nullptr), S_OK);
+    Settle(100);
+    return application_->Window();
+  }
+  // Disable ends the window's hold on its object; the next window of the test finds the hot key
+  // switched on again.
+  void Close() {
+    if (!application_) return;
+    application_->Window().Disable();
+    Settle(100);
+    application_ = nullptr;
+    Settle(100);
+    KeyglintPrefFile().DeleteValue("UseHotKey");
+  }
+  void PressEnter(PopupWindow& window) {
+    wxCommandEvent enter(wxEVT_MENU, kTranslateCommand);
+    window.Frame()->GetEventHandler()->ProcessEvent(enter);
+  }
+
+  zr::TemporaryRegistry registry_;
+  std::filesystem::path config_;
+  zr::ui::RecordingAlertSink alerts_;
+  zr::ui::FakeHotKeyService hotKeys_{[](int, unsigned long time) {
+    if (KeyglintApplication* program = KeyglintApplication::ProgramObject()) program->Window().OnHotKey(time);
+  }};
+  zr::ui::FakeTrayIcon tray_;
+  zr::ui::FakeWindowStack windows_;
+  zr::ui::FakeCaretLocator caret_;
+  zr::ui::TopLevelWindow target_;
+  std::vector<std::u16string> typed_;
+  unsigned long presentedAt_ = 0;
+  zr::ComPtr<Engine3> engine_ = zr::MakeObject<Engine3>();
+  zr::ComPtr<FakePreferences> preferences_ = zr::MakeObject<FakePreferences>();
+  zr::ComPtr<KeyglintApplication> application_;
+};
+
+}  // namespace
+
+TEST_F(PopupWindowTest, HotKeyOpensTheWindowUnderTheCaretAndEnterTwiceTypesTheTranslation) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
+    PopupWindow& window = Open();
+    EXPECT_FALSE(window.IsVisible());
+    EXPECT_EQ(hotKeys_.registered().at(kHotKeyId), kCtrlAltT);
+    EXPECT_TRUE(tray_.IsShown());
+    EXPECT_EQ(tray_.tip(), "Zorvander Keyglint");
+
+    ASSERT_TRUE(hotKeys_.Press(kCtrlAltT, 4242));
+    Settle();
+    ASSERT_TRUE(window.IsVisible());
+    EXPECT_EQ(presentedAt_, 4242u);
+    // The pane's corner stands 18 pixels below the caret's top.
+    const wxPoint pane = window.Frame()->Pane()->GetScreenPosition();
+    EXPECT_NEAR(pane.x, 300, 2);
+    EXPECT_NEAR(pane.y, 218, 2);
+    EXPECT_EQ(window.Frame()->GetTitle(), "Zorvander Keyglint");
+
+    window.Frame()->Pane()->AddText("The cat sat on the mat.");
+    Settle(100);
+    const int oneRowWidth = window.Frame()->Pane()->GetClientSize().x;
+    EXPECT_GT(oneRowWidth, 50);
+    EXPECT_LT(oneRowWidth, 300);
+    Record(window.Frame(), "source");
+
+    PressEnter(window);
+    ASSERT_EQ(engine_->started.size(), 1u);
+    EXPECT_EQ(engine_->started[0].source, u"The cat sat on the mat.");
+    EXPECT_EQ(preferences_->values[u"HTML"], u"0");
+    EXPECT_EQ(preferences_->values[u"SGML"], u"0");
+    Finish(engine_->started[0], u"猫はマットの上に座った。");
+    Settle();
+    EXPECT_EQ(window.Frame()->Pane()->GetFieldText(), u"猫はマットの上に座った。");
+    EXPECT_TRUE(window.Driver().IsShowingTranslation());
+    Record(window.Frame(), "translation");
+
+    window.SetLastInputTime(4343);
+    PressEnter(window);
+    Settle();
+    EXPECT_EQ(typed_, (std::vector<std::u16string>{u"猫はマットの上に座った。"}));
+    EXPECT_EQ(windows_.active, target_.id);
+    EXPECT_FALSE(window.IsVisible());
+    EXPECT_EQ(window.Frame()->Pane()->GetFieldText(), u"");
+    Close();
+    engine_->started.clear();
+    typed_.clear();
+  }
+}
+
+TEST_F(PopupWindowTest, LongTextWidensThePaneToItsLimit) {
+  KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
+  PopupWindow& window = Open();
+  ASSERT_TRUE(hotKeys_.Press(kCtrlAltT, 1));
+  Settle();
+  window.Frame()->Pane()->AddText("A long sentence that cannot stand in one row of three hundred pixels at all.");
+  Settle(100);
+  EXPECT_EQ(window.Frame()->Pane()->GetClientSize().x, 300);
+  EXPECT_GT(window.Frame()->Pane()->GetClientSize().y, 20);
+  // Escape with text keeps the window; Enter on an emptied pane hides it.
+  window.Frame()->Pane()->SetFieldText(u"");
+  window.Driver().OnPaneTextChanged();
+  PressEnter(window);
+  EXPECT_FALSE(window.IsVisible());
+  EXPECT_TRUE(engine_->started.empty());
+}
+
+TEST_F(PopupWindowTest, HotKeyHeldElsewhereIsReportedOncePerSetting) {
+  const char* expected[] = {"another program already uses it", "ほかのプログラムが使用しています",
+                            "otro programa ya la usa"};
+  hotKeys_.HoldElsewhere(kCtrlAltT);
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    alerts_.shown.clear();
+    PopupWindow& window = Open();
+    ASSERT_EQ(alerts_.shown.size(), 1u);
+    EXPECT_EQ(alerts_.shown[0].alert, 304);
+    EXPECT_NE(alerts_.shown[0].text.find(expected[language]), std::string::npos) << alerts_.shown[0].text;
+    EXPECT_NE(alerts_.shown[0].text.find("Ctrl + Alt + T"), std::string::npos);
+    std::ofstream(std::string(ZR_SHOTS_DIR) + "/hotkey-alert-lang" + std::to_string(language) + ".txt")
+        << alerts_.shown[0].caption << "\n"
+        << alerts_.shown[0].text << "\n";
+    EXPECT_TRUE(hotKeys_.registered().empty());
+    window.ApplySettings();
+    EXPECT_EQ(alerts_.shown.size(), 2u);
+    Close();
+  }
+}
+
+TEST_F(PopupWindowTest, DisableLeavesNoHotKeyNoStartEntry) {
+  Open();
+  EXPECT_TRUE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
+  application_->Window().Disable();
+  Settle(100);
+  application_ = nullptr;
+  Settle(100);
+  DWORD useHotKey = 1;
+  ASSERT_TRUE(KeyglintPrefFile().GetDWORDValue("UseHotKey", useHotKey));
+  EXPECT_EQ(useHotKey, 0u);
+  EXPECT_FALSE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
+  EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
+}
+
+TEST_F(PopupWindowTest, ClientPlacesAndFillsItsWindow) {
+  auto client = zr::MakeObject<KeyglintApplication>();
+  IKeyglintApplication* itf = client.Get();
+  INT value = 0;
+  EXPECT_EQ(itf->SetWindowRect(10, 20, 300, 40), S_OK);
+  EXPECT_EQ(itf->get_WindowRectWidth(&value), S_OK);
+  EXPECT_EQ(value, 300);
+  LONG visible = 1;
+  EXPECT_EQ(itf->get_WindowVisible(&visible), S_OK);
+  EXPECT_EQ(visible, 0);
+  zr::Bstr source(u"Good morning.\r\nGood night.");
+  EXPECT_EQ(itf->put_SourceText(source.Get()), S_OK);
+  zr::Bstr title(u"Pad's helper");
+  EXPECT_EQ(itf->put_WindowTitle(title.Get()), S_OK);
+
+  client->SetParentWindow(nullptr);
+  PopupWindow& window = client->Window();
+  EXPECT_EQ(window.Frame()->GetPosition(), wxPoint(10, 20));
+  EXPECT_EQ(window.Frame()->GetSize().x, 300);
+  EXPECT_EQ(window.Frame()->GetTitle(), "Pad's helper");
+  EXPECT_EQ(window.Frame()->Pane()->GetFieldText(), u"Good morning.\nGood night.");
+  EXPECT_EQ(itf->put_WindowVisible(2), S_OK);
+  Settle();
+  EXPECT_EQ(itf->get_WindowVisible(&visible), S_OK);
+  EXPECT_EQ(visible, 1);
+  zr::Bstr text;
+  EXPECT_EQ(itf->get_SourceText(text.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(text.Text(), u"Good morning.\nGood night.");
+  EXPECT_EQ(itf->get_TranslatedText(text.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_NE(text.Get(), nullptr);
+  EXPECT_EQ(text.Text(), u"");
+  EXPECT_EQ(itf->SetEngineEtc(engine_.Get(), preferences_.Get(), nullptr), S_OK);
+  PressEnter(window);
+  ASSERT_EQ(engine_->started.size(), 1u);
+  EXPECT_EQ(engine_->started[0].source, u"Good morning.\r\nGood night.");
+  zr::ComPtr<IDispatch> engine, prefs, spec;
+  EXPECT_EQ(itf->GetEngineEtc(engine.GetAddressOf(), prefs.GetAddressOf(), spec.GetAddressOf()), S_OK);
+  EXPECT_EQ(engine.Get(), static_cast<IDispatch*>(engine_.Get()));
+  // Making the window again under another parent gives the old window's reference back.
+  client->SetParentWindow(nullptr);
+  Settle(100);
+  window.Disable();
+  Settle(100);
+  client = nullptr;
+  Settle(100);
+  EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
+}
+
+TEST_F(PopupWindowTest, FieldsTellTheirParentOfFocusAndChangesInOrder) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Fields", wxPoint(50, 50), wxSize(300, 120));
+  auto* panel = new wxPanel(frame);
+  auto* first = new EditText_LedNotifying(panel, 11, false);
+  auto* second = new EditText_LedNotifying(panel, 12, false);
+  first->SetSize(0, 0, 280, 40);
+  second->SetSize(0, 50, 280, 40);
+  std::vector<std::pair<int, int>> heard;  // field id, code
+  panel->Bind(EVT_EDIT_NOTIFY, [&](wxCommandEvent& event) { heard.emplace_back(event.GetId(), event.GetInt()); });
+  frame->Show();
+  frame->Raise();
+  Settle(300);
+  first->SetFocus();
+  Settle(200);
+  heard.clear();
+  // Two typed characters: two changes; text the program sets: none.
+  first->AddText("a");
+  first->AddText("b");
+  first->SetFieldText(u"set by the program");
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{11, kEditChange}, {11, kEditChange}}));
+  heard.clear();
+  // The field that loses the focus is heard of before the one that gains it.
+  second->SetFocus();
+  Settle(200);
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{11, kEditKillFocus}, {12, kEditSetFocus}}));
+  frame->Destroy();
+  Settle(100);
+}
+
+namespace {
+
+// The menu's items as text: labels, "-" for separators, "[sub]" for submenus.
+std::vector<std::string> Items(wxMenu& menu) {
+  std::vector<std::string> items;
+  for (wxMenuItem* item : menu.GetMenuItems())
+    items.push_back(item->IsSeparator() ? "-" : item->GetSubMenu() ? "[sub]" : item->GetItemLabelText().utf8_string());
+  return items;
+}
+
+}  // namespace
+
+TEST(MenuTidyingTest, DisabledItemsAndNeedlessSeparatorsGo) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  {
+    wxMenu menu;
+    menu.AppendSeparator();
+    menu.Append(1, "A")->Enable(false);
+    menu.AppendSeparator();
+    menu.Append(2, "B");
+    menu.AppendSeparator();
+    menu.AppendSeparator();
+    RemoveDisabledMenuItems(&menu);
+    EXPECT_EQ(Items(menu), (std::vector<std::string>{"B"}));
+  }
+  {
+    wxMenu menu;
+    menu.Append(1, "A")->Enable(false);
+    menu.AppendSeparator();
+    menu.Append(2, "B")->Enable(false);
+    RemoveDisabledMenuItems(&menu);
+    EXPECT_TRUE(Items(menu).empty());
+  }
+  {
+    // A disabled submenu goes like a command; separators between kept items stay.
+    wxMenu menu;
+    menu.Append(1, "A");
+    menu.AppendSeparator();
+    menu.AppendSubMenu(new wxMenu, "Sub")->Enable(false);
+    menu.AppendSeparator();
+    menu.Append(2, "B");
+    RemoveDisabledMenuItems(&menu);
+    EXPECT_EQ(Items(menu), (std::vector<std::string>{"A", "-", "B"}));
+  }
+}
+
+TEST(MenuTidyingTest, SubmenuIsFoundByItsFirstCommand) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  wxMenu menu;
+  menu.Append(1, "A");
+  EXPECT_EQ(FindSubMenuByFirstItemId(&menu, 1), nullptr);
+  auto* engines = new wxMenu;
+  engines->Append(5100, "Engine");
+  auto* pairs = new wxMenu;
+  pairs->Append(5200, "Pair");
+  pairs->Append(5100, "Engine again");
+  menu.AppendSubMenu(pairs, "Pairs");
+  menu.AppendSubMenu(engines, "Engines");
+  EXPECT_EQ(FindSubMenuByFirstItemId(&menu, 5100), engines);
+  EXPECT_EQ(FindSubMenuByFirstItemId(&menu, 5200), pairs);
+  EXPECT_EQ(FindSubMenuByFirstItemId(&menu, 9), nullptr);
+}
+
+int main(int argc, char** argv) {
+  return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
+}

@@ -1,0 +1,28 @@
+// The pop-up window's size fitted to its text and its place under the caret.
+#include "popuptranslator/window_fit.h"
+
+#include <algorithm>
+
+PaneSize DesiredPaneSize(TextMeasurer& text, bool pinned, int currentPaneWidth) {
+  PaneSize size;
+  if (pinned) {
+    size.width = currentPaneWidth;
+    size.height = text.LayOut(currentPaneWidth).height;
+  } else {
+    TextMeasurer::Layout layout = text.LayOut(kPaneMaxWidth);
+    size.width = kPaneMaxWidth;
+    if (layout.rows == 1) size.width = std::clamp(layout.firstRowWidth + kOneRowSlack, kPaneMinWidth, kPaneMaxWidth);
+    if (size.width != kPaneMaxWidth) layout = text.LayOut(size.width);
+    size.height = layout.height;
+  }
+  size.height = std::clamp(size.height, kPaneMinHeight, kPaneMaxHeight);
+  return size;
+}
+
+ScreenPoint WindowPlaceAtCaret(const std::optional<RECT>& caret, ScreenPoint paneOffset) {
+  ScreenPoint point;
+  if (caret) point = {static_cast<int>(caret->left), static_cast<int>(caret->top) + kCaretDrop};
+  ScreenPoint place{point.x - paneOffset.x, point.y - paneOffset.y};
+  if (place.x <= 0) place.x = 0;
+  return place;
+}

@@ -1,0 +1,527 @@
+// The pop-up window on wxWidgets.
+#include "popuptranslator/wx_popup_window.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <wx/display.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include "appframework/alerts.h"
+#include "appframework/application_info.h"
+#include "appframework/program_icons.h"
+#include "appframework/start_with_desktop.h"
+#include "appframework/ui_texts.h"
+#include "appframework/wx_app_base.h"
+#include "appframework/wx_notifying_text_field.h"
+#include "client/ui_language.h"
+#include "platform/kernel/paths.h"
+#include "platform/ui/resource_table.h"
+#include "platform/ui/run_program.h"
+#include "popuptranslator/foreground_target.h"
+#include "popuptranslator/window_fit.h"
+
+namespace {
+
+// The name of the autostart entry.
+constexpr const char* kAutostartName = "keyglint";
+// How long the program in front may take to become the active window again before the text is
+// put into it.
+constexpr auto kActivationWait = std::chrono::milliseconds(500);
+constexpr int kBigIcon = 128;
+constexpr int kSmallIcon = 133;
+constexpr const char* kIconColour = "#B3541E";
+
+// Lays the pane's text out as the pane wraps it: at spaces where it can, else between characters.
+class PaneMeasurer : public TextMeasurer {
+ public:
+  explicit PaneMeasurer(EditText_Led& pane) : pane_(pane) {}
+  Layout LayOut(int width) override {
+    const wxString text = pane_.GetText();
+    Layout layout;
+    layout.rows = 0;
+    const int rowHeight = pane_.TextHeight(0);
+    wxString paragraph;
+    auto flush = [&](const wxString& line) {
+      size_t start = 0;
+      do {
+        size_t end = line.size();
+        if (RowWidth(line.Mid(start)) > width) {
+          // The longest stretch that fits, ending after a space when one is in it.
+          size_t fit = start + 1;
+          while (fit < line.size() && RowWidth(line.Mid(start, fit + 1 - start)) <= width) ++fit;
+          const size_t space = line.rfind(' ', fit);
+          end = (space != wxString::npos && space > start && space < fit) ? space + 1 : fit;
+        }
+        if (layout.rows == 0) layout.firstRowWidth = RowWidth(line.Mid(start, end - start));
+        ++layout.rows;
+        start = end;
+      } while (start < line.size());
+    };
+    for (wxUniChar c : text) {
+      if (c == '\n') {
+        flush(paragraph);
+        paragraph.clear();
+      } else {
+        paragraph += c;
+      }
+    }
+    flush(paragraph);
+    layout.height = layout.rows * rowHeight;
+    return layout;
+  }
+
+ private:
+  int RowWidth(const wxString& row) { return row.empty() ? 0 : pane_.TextWidth(wxSTC_STYLE_DEFAULT, row); }
+  EditText_Led& pane_;
+};
+
+wxRect RectOf(const RECT& rect) { return {rect.left, rect.top, rect.Width(), rect.Height()}; }
+
+RECT WorkArea(wxWindow* window) {
+  const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+  const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  return {area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1};
+}
+
+RECT Fitted(RECT rect, const RECT& area) {
+  zr::ui::FitRectInRect(rect, area.left, area.top, area.right, area.bottom);
+  return rect;
+}
+
+const UIText kHotKeyTaken{
+    "The hot key ^0 could not be set up: another program already uses it. Choose another hot key for "
+    "Zorvander Keyglint, or start it from the tray icon or the desktop's menu.",
+    "ホットキー ^0 を設定できませんでした。ほかのプログラムが使用しています。別のホットキーを選ぶか、"
+    "トレイアイコンまたはデスクトップのメニューから Zorvander Keyglint を起動してください。",
+    "No se pudo configurar la tecla de acceso rápido ^0: otro programa ya la usa. Elija otra tecla para "
+    "Zorvander Keyglint, o ábralo desde el icono de la bandeja o el menú del escritorio."};
+
+}  // namespace
+
+KeyglintDesktop& Desktop() {
+  static KeyglintDesktop desktop;
+  return desktop;
+}
+
+void AddKeyglintIcons() {
+  for (int icon : {kBigIcon, kSmallIcon}) AddProgramIcon(zr::ui::ResourceTable::Program(), icon, kIconColour);
+}
+
+PopupWindow::PopupWindow(bool madeByApp, std::function<void()> addReference, std::function<void()> release)
+    : driver_(*this),
+      settingsWatcher_([] { wxWakeUpIdle(); }),
+      madeByApp_(madeByApp),
+      addReference_(std::move(addReference)),
+      release_(std::move(release)) {
+  // Only the program's own window follows the shared engine settings, and only while the engine
+  // settings are kept there.
+  driver_.SetSettingsWatcher(&settingsWatcher_);
+  if (madeByApp_ && !driver_.GetStoreEngineConfigurationLocally()) settingsWatcher_.SetWatchEnabled(true);
+}
+
+PopupWindow::~PopupWindow() { DestroyFrame(); }
+
+void PopupWindow::CreateFrame(wxWindow* parent) {
+  if (frame_) {
+    DestroyFrame();
+    // The old frame's reference goes back once the caller's call is over.
+    if (release_) wxTheApp->CallAfter(release_);
+  }
+  RECT rect{kDefaultWindowLeft, kDefaultWindowTop, kDefaultWindowLeft + kDefaultWindowWidth,
+            kDefaultWindowTop + kDefaultWindowHeight};
+  if (madeByApp_) {
+    pinned_ = ReadBoolWritingDefault(prefs_, "WindowPinned", true);
+    if (pinned_) {
+      const StoredWindowPlace place = ReadStoredWindowPlace(prefs_);
+      if (place.present)
+        rect = Fitted({place.left, place.top, place.left + place.width, place.top + kDefaultWindowHeight},
+                      WorkArea(nullptr));
+    }
+    title_ = kKeyglintProductName;
+  } else if (rememberedRect_.right != 0) {
+    rect = rememberedRect_;
+  }
+  frame_ = new PopupFrame(*this, parent, RectOf(rect));
+  if (addReference_) addReference_();
+  frame_->SetTitle(wxString::FromUTF8(title_));
+  ApplySettings();
+  driver_.TakeOverPendingSource();
+}
+
+void PopupWindow::DestroyFrame() {
+  if (!frame_) return;
+  try {
+    driver_.CancelTranslation();
+  } catch (...) {
+  }
+  if (Desktop().hotKeys && hotKey_.virtualKey) Desktop().hotKeys->Unregister(kHotKeyId);
+  hotKey_ = {};
+  if (madeByApp_ && Desktop().tray) Desktop().tray->Remove();
+  frame_->Destroy();
+  frame_ = nullptr;
+}
+
+void PopupWindow::Select(unsigned long time) {
+  if (!frame_) return;
+  if (frame_->IsIconized()) frame_->Iconize(false);
+  if (Desktop().present)
+    Desktop().present(frame_, time);
+  else
+    frame_->Show();
+  frame_->Raise();
+  frame_->Pane()->SetFocus();
+}
+
+void PopupWindow::ShowWindow(bool show) {
+  if (frame_) frame_->Show(show);
+}
+
+bool PopupWindow::IsVisible() const { return frame_ && frame_->IsShown(); }
+
+std::string PopupWindow::Title() {
+  if (frame_) title_ = frame_->GetTitle().utf8_string();
+  return title_;
+}
+
+void PopupWindow::SetTitle(const std::string& title) {
+  title_ = title;
+  if (frame_) frame_->SetTitle(wxString::FromUTF8(title));
+}
+
+RECT PopupWindow::WindowRect() {
+  if (frame_) {
+    const wxRect rect = frame_->GetRect();
+    rememberedRect_ = {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+  }
+  return rememberedRect_;
+}
+
+void PopupWindow::SetWindowRect(const RECT& rect) {
+  rememberedRect_ = rect;
+  if (frame_) {
+    frame_->SetSize(RectOf(rect));
+    frame_->Refresh();
+  }
+}
+
+void PopupWindow::SetPinned(bool pinned) {
+  if (pinned == pinned_) return;
+  pinned_ = pinned;
+  prefs_.SetBoolValue("WindowPinned", pinned);
+  if (!pinned && frame_) {
+    const wxRect rect = frame_->GetRect();
+    SaveWindowPlace(prefs_, rect.x, rect.y, rect.width);
+  }
+}
+
+void PopupWindow::ApplySettings() {
+  if (!frame_) return;
+  SetPinned(ReadBoolWritingDefault(prefs_, "WindowPinned", true));
+  SetStartWithWindows(kKeyglintProductName, kAutostartName, kStartupArguments,
+                      ReadBoolOrDefault(prefs_, "UseHotKey", true), zr::ModulePath());
+  FitToText();
+  UpdateTrayIcon();
+  RegisterTranslatorHotKey();
+}
+
+void PopupWindow::RegisterTranslatorHotKey() {
+  zr::ui::HotKeyService* hotKeys = Desktop().hotKeys;
+  if (!hotKeys) return;
+  if (hotKey_.virtualKey) hotKeys->Unregister(kHotKeyId);
+  hotKey_ = ReadHotKeyChord(prefs_);
+  if (!hotKey_.virtualKey) return;
+  if (!hotKeys->Register(kHotKeyId, hotKey_.modifiers, hotKey_.virtualKey)) {
+    DWORD value = kDefaultHotKey;
+    if (!prefs_.GetDWORDValue("HotKey", value)) value = kDefaultHotKey;
+    hotKey_ = {};
+    // Without the chord the user has no key to call the window with: said once per setting.
+    ShowAlertDialog(304, ReplaceFirst(kHotKeyTaken.Pick(), "^0", zr::ui::HotKeyText(static_cast<WORD>(value))));
+  }
+}
+
+void PopupWindow::UpdateTrayIcon() {
+  zr::ui::TrayIcon* tray = Desktop().tray;
+  if (!tray || !madeByApp_) return;
+  tray->Remove();
+  if (!ReadBoolOrDefault(prefs_, "TaskBarIcon", true)) return;
+  const std::string* icon = FindProgramIcon(zr::ui::ResourceTable::Program(), kSmallIcon);
+  if (!icon) return;
+  tray->Show(*icon, kKeyglintProductName, [this](unsigned message) { OnTrayMouse(message); });
+}
+
+void PopupWindow::OnHotKey(unsigned long time) {
+  if (!frame_) return;
+  if (IsVisible()) {
+    driver_.HideWindow(true);
+    return;
+  }
+  lastInputTime_ = time;
+  PlaceAtCaret();
+  driver_.SetShowingTranslation(false);
+  driver_.SetSourceText(u"");
+  Select(time);
+}
+
+bool PopupWindow::PlaceAtCaret() {
+  if (!frame_ || IsVisible() || pinned_) return false;
+  if (zr::ui::WindowStack* windows = Desktop().windows) {
+    const zr::ui::WindowId self = Desktop().windowIdOf ? Desktop().windowIdOf(frame_) : 0;
+    if (!ChooseForegroundTarget(windows->ListTopFirst(), windows->ActiveWindow(), self)) return false;
+  }
+  std::optional<RECT> caret = Desktop().caret ? Desktop().caret->LocateCaret() : std::nullopt;
+  if (!caret) {
+    // No caret to be found: the window opens under the pointer instead.
+    const wxPoint pointer = wxGetMousePosition();
+    caret = RECT{pointer.x, pointer.y - kCaretDrop, pointer.x + 1, pointer.y};
+  }
+  const wxPoint offset = frame_->PaneOffset();
+  const ScreenPoint place = WindowPlaceAtCaret(caret, {offset.x, offset.y});
+  frame_->Move(place.x, place.y);
+  return true;
+}
+
+void PopupWindow::MoveToStoredPlace() {
+  const StoredWindowPlace place = ReadStoredWindowPlace(prefs_);
+  if (!place.present) {
+    frame_->Centre();
+    return;
+  }
+  rememberedRect_ =
+      Fitted({place.left, place.top, place.left + place.width, place.top + kDefaultWindowHeight}, WorkArea(frame_));
+  frame_->SetSize(RectOf(rememberedRect_));
+}
+
+void PopupWindow::OnTrayMouse(unsigned message) {
+  if (!frame_ || !frame_->IsEnabled()) return;
+  if (message != zr::ui::kTrayLeftButtonDown && message != zr::ui::kTrayRightButtonDown) return;
+  const bool visible = IsVisible();
+  const std::u16string source = driver_.GetSourceText();
+  if (message == zr::ui::kTrayRightButtonDown && pinned_) {
+    if (!visible) ShowWindow(true);
+  } else {
+    driver_.SetShowingTranslation(false);
+    driver_.SetSourceText(u"");
+    driver_.SetSourceText(source);
+    if (!visible && !pinned_) MoveToStoredPlace();
+    if (!visible) ShowWindow(true);
+  }
+  Select();
+}
+
+void PopupWindow::OnCloseRequest() {
+  driver_.CancelTranslation();
+  driver_.HideWindow(true);
+}
+
+void PopupWindow::Disable() {
+  prefs_.SetDWORDValue("UseHotKey", 0);
+  SetStartWithWindows(kKeyglintProductName, kAutostartName, kStartupArguments, false, zr::ModulePath());
+  driver_.CancelTranslation();
+  driver_.HideWindow(true);
+  if (release_) wxTheApp->CallAfter(release_);
+}
+
+std::u16string PopupWindow::PaneText() { return frame_ ? frame_->Pane()->GetFieldText() : std::u16string(); }
+
+void PopupWindow::SetPaneText(const std::u16string& text) {
+  if (!frame_) return;
+  frame_->Pane()->SetFieldText(text);
+  frame_->Pane()->DocumentEnd();
+}
+
+void PopupWindow::HideSurface() {
+  if (frame_) frame_->Hide();
+}
+
+void PopupWindow::FitToText() {
+  if (!frame_) return;
+  EditText_Led* pane = frame_->Pane();
+  PaneMeasurer measurer(*pane);
+  const PaneSize size = DesiredPaneSize(measurer, pinned_, pane->GetClientSize().x);
+  const wxSize allowance = frame_->Allowance();
+  const wxSize wanted(allowance.x + size.width, allowance.y + size.height);
+  frame_->SetMinClientSize({allowance.x + kPaneMinWidth, allowance.y + kPaneMinHeight});
+  frame_->SetMaxClientSize({allowance.x + kPaneMaxWidth, allowance.y + kPaneMaxHeight});
+  if (frame_->GetClientSize() != wanted) frame_->SetClientSize(wanted);
+  frame_->LayOut();
+}
+
+void PopupWindow::KickIdle() { wxWakeUpIdle(); }
+
+bool PopupWindow::InsertIntoFront(const std::u16string& text) {
+  zr::ui::WindowStack* windows = Desktop().windows;
+  if (!frame_ || !windows) return false;
+  const zr::ui::WindowId self = Desktop().windowIdOf ? Desktop().windowIdOf(frame_) : 0;
+  const auto target = ChooseForegroundTarget(windows->ListTopFirst(), windows->ActiveWindow(), self);
+  if (!target) return false;
+  frame_->Hide();
+  if (Desktop().flush) Desktop().flush();
+  windows->ActivateWindow(target->id, lastInputTime_);
+  // Nothing is typed before the target is the active window: the keys would go elsewhere.
+  const auto deadline = std::chrono::steady_clock::now() + kActivationWait;
+  while (windows->ActiveWindow() != target->id && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  bool inserted = false;
+  if (windows->ActiveWindow() == target->id) {
+    const CommitRoute route = RouteFor(*target);
+    if (route.kind == CommitRoute::Kind::kType)
+      inserted = Desktop().typeText && Desktop().typeText(text);
+    else
+      inserted = Desktop().pasteText && Desktop().pasteText(text, route.pasteChord, route.primaryToo);
+  }
+  if (pinned_ || !inserted) Select(lastInputTime_);
+  return inserted;
+}
+
+void PopupWindow::Beep() { wxBell(); }
+
+void PopupWindow::OnPaneChanged() {
+  driver_.OnPaneTextChanged();
+  FitToText();
+}
+
+void PopupWindow::OnShown() {
+  driver_.SetShowingTranslation(false);
+  FitToText();
+  // The engine starts once the window is on the screen; a failure marks it failed, and Enter
+  // then does nothing.
+  wxTheApp->CallAfter([this] {
+    try {
+      driver_.GetEngine();
+    } catch (...) {
+    }
+  });
+}
+
+void PopupWindow::OnHidden() {
+  if (madeByApp_ && pinned_ && frame_) {
+    const wxRect rect = frame_->GetRect();
+    SaveWindowPlace(prefs_, rect.x, rect.y, rect.width);
+  }
+}
+
+void PopupWindow::OnDeactivated() { driver_.HideWindow(false); }
+
+PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
+    : wxFrame(parent, wxID_ANY, wxString(), rect.GetPosition(), rect.GetSize(),
+              // No title bar: without wxBORDER_NONE the toolkit asks the window manager for one
+              // on any frame that can be resized.
+              wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxRESIZE_BORDER | wxBORDER_NONE),
+      owner_(owner) {
+  // A thin line round the window, which has no frame of the window manager's.
+  view_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
+  view_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  view_->SetCursor(wxCursor(wxCURSOR_SIZING));
+  grip_ = new wxPanel(view_, wxID_ANY);
+  grip_->SetBackgroundColour(wxColour(192, 192, 192));
+  grip_->SetCursor(wxCursor(wxCURSOR_SIZING));
+  pane_ = new EditText_LedNotifying(view_, kPaneId, false);
+  pane_->SetUseVerticalScrollBar(false);
+  pane_->SetMarginLeft(2);
+  pane_->SetMarginRight(2);
+
+  pane_->Bind(wxEVT_KEY_DOWN, &PopupFrame::OnPaneKey, this);
+  Bind(EVT_EDIT_NOTIFY, [this](wxCommandEvent& event) {
+    if (event.GetId() == kPaneId && event.GetInt() == kEditChange) owner_.OnPaneChanged();
+  });
+  for (wxWindow* handle : {view_, grip_}) {
+    handle->Bind(wxEVT_LEFT_DOWN, &PopupFrame::OnGripDown, this);
+    handle->Bind(wxEVT_MOTION, &PopupFrame::OnGripMotion, this);
+    handle->Bind(wxEVT_LEFT_UP, &PopupFrame::OnGripUp, this);
+  }
+  Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayOut(); });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) { event.IsShown() ? owner_.OnShown() : owner_.OnHidden(); });
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive()) owner_.OnDeactivated();
+  });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+    if (!event.CanVeto()) {
+      event.Skip();
+      return;
+    }
+    event.Veto();
+    owner_.OnCloseRequest();
+  });
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    if (owner_.Driver().OnIdle()) event.RequestMore();
+  });
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { RunReportingErrors([this] { owner_.Driver().OnTranslateCommand(); }); },
+      kTranslateCommand);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { owner_.Driver().HideWindow(true); }, kHideCommand);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { owner_.Disable(); }, kDisableCommand);
+  LayOut();
+}
+
+wxSize PopupFrame::Allowance() const {
+  const wxSize borders = (view_->GetSize() - view_->GetClientSize()) + (pane_->GetSize() - pane_->GetClientSize());
+  return {kGripWidth + kRightGap + borders.x, borders.y};
+}
+
+wxPoint PopupFrame::PaneOffset() const {
+  const wxSize viewBorder = view_->GetSize() - view_->GetClientSize();
+  return GetClientAreaOrigin() + wxPoint(viewBorder.x / 2, viewBorder.y / 2) + pane_->GetPosition();
+}
+
+void PopupFrame::LayOut() {
+  const wxSize client = GetClientSize();
+  view_->SetSize(0, 0, client.x, client.y);
+  const wxSize inside = view_->GetClientSize();
+  grip_->SetSize(0, 0, kGripWidth, std::max(inside.y, 1));
+  pane_->SetSize(kGripWidth, 0, std::max(inside.x - kGripWidth - kRightGap, 1), std::max(inside.y, 1));
+}
+
+void PopupFrame::OnPaneKey(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE) {
+    owner_.SetLastInputTime(event.GetTimestamp());
+    RunReportingErrors([this] { owner_.Driver().OnTranslateCommand(); });
+    return;
+  }
+  if (key == WXK_ESCAPE && !owner_.Driver().HasText()) {
+    owner_.Driver().HideWindow(true);
+    return;
+  }
+  if (key == WXK_F1 && event.GetModifiers() == wxMOD_NONE) {
+    const std::string& help = owner_.HelpPath();
+    if (help.empty()) {
+      OpenProgramHelp();
+    } else {
+      // A client's help file is opened only when it is an existing page.
+      std::error_code error;
+      std::filesystem::path page(help);
+      if (std::filesystem::is_directory(page, error)) page /= "index.htm";
+      const std::string extension = page.extension().string();
+      if ((extension == ".htm" || extension == ".html") && std::filesystem::is_regular_file(page, error))
+        zr::ui::OpenWithDesktop(page.string());
+    }
+    return;
+  }
+  event.Skip();
+}
+
+void PopupFrame::OnGripDown(wxMouseEvent& event) {
+  auto* handle = static_cast<wxWindow*>(event.GetEventObject());
+  dragging_ = true;
+  dragStart_ = handle->ClientToScreen(event.GetPosition()) - GetPosition();
+  handle->CaptureMouse();
+}
+
+void PopupFrame::OnGripMotion(wxMouseEvent& event) {
+  if (!dragging_ || !event.Dragging()) return;
+  Move(static_cast<wxWindow*>(event.GetEventObject())->ClientToScreen(event.GetPosition()) - dragStart_);
+}
+
+void PopupFrame::OnGripUp(wxMouseEvent& event) {
+  if (!dragging_) return;
+  dragging_ = false;
+  auto* handle = static_cast<wxWindow*>(event.GetEventObject());
+  if (handle->HasCapture()) handle->ReleaseMouse();
+}

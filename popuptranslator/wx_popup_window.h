@@ -1,0 +1,158 @@
+// The pop-up window on wxWidgets: a borderless, always-on-top frame with a grip strip and the text
+// pane, kept by a PopupWindow that outlives the frame (automation may make the frame again under
+// another parent) and drives it through the window-free MainWindow.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/frame.h>
+
+#include "platform/ui/caret_locator.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/hot_key_service.h"
+#include "platform/ui/tray_icon.h"
+#include "platform/ui/window_stack.h"
+#include "popuptranslator/main_window.h"
+
+class EditText_LedNotifying;
+class PopupFrame;
+namespace zr::ui {
+class TextInjector;
+}
+
+// The desktop as the pop-up windows reach it; the program sets it up on the display, tests with
+// stand-ins. Services that are missing are null.
+struct KeyglintDesktop {
+  zr::ui::HotKeyService* hotKeys = nullptr;
+  zr::ui::TrayIcon* tray = nullptr;
+  zr::ui::WindowStack* windows = nullptr;
+  zr::ui::CaretLocator* caret = nullptr;  // null: the window opens under the pointer
+  // Puts text into the focused window of the active program: typed, or pasted with a chord;
+  // false when nothing could be put there.
+  std::function<bool(const std::u16string& text)> typeText;
+  std::function<bool(const std::u16string& text, const std::string& chord, bool primaryToo)> pasteText;
+  // The X window of a shown top-level window (0 when unknown).
+  std::function<zr::ui::WindowId(wxWindow*)> windowIdOf;
+  // Shows a top-level window and gives it the focus with the X time of the key press that asked.
+  std::function<void(wxWindow*, unsigned long time)> present;
+  // Sends the toolkit's pending requests (a hidden window's unmapping) to the display at once.
+  std::function<void()> flush;
+};
+KeyglintDesktop& Desktop();
+
+// Puts the program's icons (the big one and the tray's small one) into the resource table.
+void AddKeyglintIcons();
+
+// Command ids of the window.
+inline constexpr int kTranslateCommand = 5004;
+inline constexpr int kHideCommand = 5008;
+inline constexpr int kDisableCommand = 57665;
+inline constexpr int kPaneId = 666;
+inline constexpr int kTrayIconId = 5500;
+
+class PopupWindow : public MainWindow::Surface {
+ public:
+  // `release` gives back the reference the frame holds on its owner (after a close or Disable).
+  PopupWindow(bool madeByApp, std::function<void()> addReference, std::function<void()> release);
+  ~PopupWindow() override;
+
+  MainWindow& Driver() { return driver_; }
+  PopupFrame* Frame() { return frame_; }
+  bool MadeByApp() const { return madeByApp_; }
+
+  // Makes the frame under `parent` (null: top-level), destroying one that exists; it stays hidden.
+  void CreateFrame(wxWindow* parent);
+  void DestroyFrame();
+  // Shows the window and brings it to the front with the X time of the request (0: none known).
+  void Select(unsigned long time = 0);
+  void ShowWindow(bool show);
+  bool IsVisible() const;
+  std::string Title();
+  void SetTitle(const std::string& title);
+  RECT WindowRect();
+  void SetWindowRect(const RECT& rect);
+  const std::string& HelpPath() const { return helpPath_; }
+  void SetHelpPath(const std::string& path) { helpPath_ = path; }
+
+  // The pin, "WindowPinned" written on each change; unpinning saves the place.
+  void SetPinned(bool pinned);
+  // Pin, start at log-in, tray icon, hot key.
+  void ApplySettings();
+  void RegisterTranslatorHotKey();
+  void UpdateTrayIcon();
+  // The hot key: hides a shown window, else opens the empty window at the caret.
+  void OnHotKey(unsigned long time);
+  void OnTrayMouse(unsigned message);
+  // Moves the hidden, unpinned window under the caret of the program in front.
+  bool PlaceAtCaret();
+  // The window manager's close: the translation stops and the window hides.
+  void OnCloseRequest();
+  // "Disable": no hot key, no start at log-in, and the window goes with its reference.
+  void Disable();
+
+  // MainWindow::Surface
+  bool Exists() override { return frame_ != nullptr; }
+  std::u16string PaneText() override;
+  void SetPaneText(const std::u16string& text) override;
+  bool IsPinned() override { return pinned_; }
+  void HideSurface() override;
+  void FitToText() override;
+  void ShowingTranslationChanged(bool) override {}
+  void KickIdle() override;
+  bool InsertIntoFront(const std::u16string& text) override;
+  void Beep() override;
+
+  // The pane's text changed by the user.
+  void OnPaneChanged();
+  void OnShown();
+  void OnHidden();
+  void OnDeactivated();
+  void SetLastInputTime(unsigned long time) { lastInputTime_ = time; }
+
+ private:
+  void MoveToStoredPlace();
+
+  MainWindow driver_;
+  SharedEngineOptionsRegistryKeyWatcher settingsWatcher_;
+  bool madeByApp_;
+  std::function<void()> addReference_;
+  std::function<void()> release_;
+  PopupFrame* frame_ = nullptr;
+  std::string title_ = kKeyglintProductName;
+  RECT rememberedRect_{};
+  std::string helpPath_;
+  bool pinned_ = true;
+  unsigned long lastInputTime_ = 0;
+  zr::ui::HotKeyChord hotKey_{};
+  KeyglintPrefFile prefs_;
+};
+
+// The frame itself: the grip strip (dragging moves the window) and the pane beside it.
+class PopupFrame : public wxFrame {
+ public:
+  PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect);
+  EditText_LedNotifying* Pane() { return pane_; }
+  // The frame's client size less the room the pane's text gets: the strip, the gap, the borders.
+  wxSize Allowance() const;
+  // Where the pane's corner stands in the frame (also while the frame is hidden).
+  wxPoint PaneOffset() const;
+  // Width of the strip left of the pane, and the space right of it.
+  static constexpr int kGripWidth = 10;
+  static constexpr int kRightGap = 4;
+  void LayOut();
+
+ private:
+  void OnPaneKey(wxKeyEvent& event);
+  void OnGripDown(wxMouseEvent& event);
+  void OnGripMotion(wxMouseEvent& event);
+  void OnGripUp(wxMouseEvent& event);
+
+  PopupWindow& owner_;
+  wxWindow* view_;
+  wxWindow* grip_;
+  EditText_LedNotifying* pane_;
+  wxPoint dragStart_;
+  bool dragging_ = false;
+};
