@@ -7,6 +7,7 @@
 #include "platform/ui/tests/desktop_test_support.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,6 +174,22 @@ TEST_F(GrabwatchDesktopTest, AWindowSetToNoneGetsNoKeyAndGivesItsPrimarySelectio
   ShowSelectedText("Quiet source", "only selected");
   EXPECT_EQ(Grab(), "only selected");
   EXPECT_EQ(ClipboardText(), "") << "the window was sent no copy key";
+}
+
+TEST_F(GrabwatchDesktopTest, AModifierHeldPastTheWaitSendsNoKeyButPrimaryIsRead) {
+  ShowSelectedText("Capture source", "held control");
+  // The user still holds Ctrl of the hot key: the server must not press or release keys.
+  Display* keyboard = XOpenDisplay(nullptr);
+  const KeyCode control = XKeysymToKeycode(keyboard, XStringToKeysym("Control_L"));
+  XTestFakeKeyEvent(keyboard, control, True, CurrentTime);
+  XSync(keyboard, False);
+  EXPECT_EQ(Grab(), "held control");
+  EXPECT_EQ(ClipboardText(), "") << "no copy key was sent";
+  char keys[32];
+  XQueryKeymap(keyboard, keys);
+  EXPECT_TRUE(keys[control / 8] & (1 << (control % 8))) << "the held key is still down";
+  XTestFakeKeyEvent(keyboard, control, False, CurrentTime);
+  XCloseDisplay(keyboard);
 }
 
 TEST_F(GrabwatchDesktopTest, AWindowThatNeverCopiesGivesEmptyWithoutWaitingForIt) {
