@@ -1,7 +1,6 @@
 // The selection grabber over Xlib, XTest and XFixes.
 #include "platform/ui/selection_grabber.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/x11_properties.h"
 
