@@ -8,6 +8,13 @@
 
 std::string LeftSubstring(const std::string& text, size_t count) { return text.substr(0, count); }
 
+WindowAndClass ClassNameOf(zr::ui::WindowStack& stack, zr::ui::WindowId window) {
+  // Class names were read into a buffer of 100 characters, the last one for the terminator.
+  constexpr size_t kClassNameBytes = 99;
+  const auto described = stack.Describe(window);
+  return {window, described ? LeftSubstring(described->className, kClassNameBytes) : std::string()};
+}
+
 bool IsSystemDictionaryName(IDispatch* preferences, const std::u16string& name) {
   zr::ComPtr<ITranslationPreferences2> newer;
   if (preferences) preferences->QueryInterface(IID_ITranslationPreferences2, newer.ReleaseAndGetVoidAddress());

@@ -17,6 +17,25 @@ TEST(LeftSubstringTest, TakesLeadingBytesAndNeverMoreThanTheText) {
   EXPECT_EQ(LeftSubstring(std::string("a\0b", 3), 3), std::string("a\0b", 3)) << "zero bytes are kept";
 }
 
+TEST(ClassNameOfTest, GivesTheClassPartCutLikeAHundredCharacterBuffer) {
+  zr::ui::FakeWindowStack stack;
+  zr::ui::TopLevelWindow term;
+  term.id = 7;
+  term.instanceName = "xterm";
+  term.className = "XTerm";
+  zr::ui::TopLevelWindow longName;
+  longName.id = 8;
+  longName.className = std::string(120, 'k');
+  stack.windows = {term, longName};
+  const WindowAndClass found = ClassNameOf(stack, 7);
+  EXPECT_EQ(found.window, 7u);
+  EXPECT_EQ(found.className, "XTerm") << "the class part, not the instance name";
+  EXPECT_EQ(ClassNameOf(stack, 8).className, std::string(99, 'k'));
+  const WindowAndClass gone = ClassNameOf(stack, 9);
+  EXPECT_EQ(gone.window, 9u);
+  EXPECT_EQ(gone.className, "");
+}
+
 TEST(IsSystemDictionaryNameTest, WithoutPreferencesTheSuffixDecidesWithoutCase) {
   struct Case {
     const char16_t* name;

@@ -5,6 +5,12 @@
 
 namespace zr::ui {
 
+std::optional<TopLevelWindow> WindowStack::Describe(WindowId window) {
+  for (TopLevelWindow& listed : ListTopFirst())
+    if (listed.id == window) return std::move(listed);
+  return std::nullopt;
+}
+
 TopLevelWindow* FakeWindowStack::Find(WindowId window) {
   auto it = std::find_if(windows.begin(), windows.end(), [&](const TopLevelWindow& w) { return w.id == window; });
   return it == windows.end() ? nullptr : &*it;

@@ -2,6 +2,7 @@
 // active one, and bringing a window forward, keeping it above the others or tying it to an owner.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class WindowStack {
   // Makes `owner` the window's owner (it stays above it and goes with it), or none for 0. An
   // owner naming no top-level window counts as none and answers false.
   virtual bool SetTransientFor(WindowId window, WindowId owner) = 0;
+  // What the display says of one window; nullopt when it does not exist. This one looks the
+  // window up among the manager's clients.
+  virtual std::optional<TopLevelWindow> Describe(WindowId window);
 };
 
 // The stand-in for window-free tests: a list of windows kept in order by its callers and by

@@ -93,6 +93,12 @@ std::shared_ptr<X11Connection> X11Connection::Open() {
   return connection;
 }
 
+std::shared_ptr<X11Connection> X11Connection::OpenUnwatched() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  return std::shared_ptr<X11Connection>(new X11Connection(display));
+}
+
 X11Connection::X11Connection(Display* display) : display_(display) {
   if (ourDisplays.empty()) {
     // Chained in front of the toolkit's handler, which is kept for the toolkit's own connection.
@@ -128,7 +134,7 @@ void X11Connection::RemoveListener(int number) { listeners_.erase(number); }
 
 void X11Connection::Drain() {
   XFlush(display_);
-  if (dispatchQueued_ || XEventsQueued(display_, QueuedAlready) == 0 || !wxTheApp) return;
+  if (!handler_ || dispatchQueued_ || XEventsQueued(display_, QueuedAlready) == 0 || !wxTheApp) return;
   dispatchQueued_ = true;
   std::weak_ptr<X11Connection> weak = weak_from_this();
   wxTheApp->CallAfter([weak] {

@@ -23,6 +23,10 @@ class X11Connection : public std::enable_shared_from_this<X11Connection> {
  public:
   // Opens the display named by DISPLAY; null when there is none. Needs the wx application.
   static std::shared_ptr<X11Connection> Open();
+  // Opens the display named by DISPLAY for an owner that reads the events itself (a program
+  // without the wx event loop, or waits that must not run it); null when there is none. Its
+  // events never go to listeners.
+  static std::shared_ptr<X11Connection> OpenUnwatched();
   ~X11Connection();
   X11Connection(const X11Connection&) = delete;
   X11Connection& operator=(const X11Connection&) = delete;

@@ -25,7 +25,7 @@ class X11WindowStack : public WindowStack {
   bool SetTransientFor(WindowId window, WindowId owner) override;
 
   // What the display says of one window; nullopt when it no longer exists.
-  std::optional<TopLevelWindow> Describe(WindowId window);
+  std::optional<TopLevelWindow> Describe(WindowId window) override;
   // Whether a window manager runs and keeps its check window (_NET_SUPPORTING_WM_CHECK) valid.
   bool HasWindowManager();
 
