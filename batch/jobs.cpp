@@ -104,12 +104,20 @@ void SaveIgnoreLists(RegistryInterface& prefs, const std::vector<std::string>& i
   prefs.SetBoolValue("SavedIgnoreFileList", true);
 }
 
+void SetFactoryIgnoreLists(std::vector<std::string>& ignore, std::vector<std::string>& copy) {
+  ignore.clear();
+  copy.assign(std::begin(kFactoryCopyList), std::end(kFactoryCopyList));
+}
+
 void LoadIgnoreLists(RegistryInterface& prefs, std::vector<std::string>& ignore, std::vector<std::string>& copy,
                      bool reset) {
   bool saved = false;
   prefs.GetBoolValue("SavedIgnoreFileList", saved);
-  if (!saved || reset)
-    SaveIgnoreLists(prefs, {}, std::vector<std::string>(std::begin(kFactoryCopyList), std::end(kFactoryCopyList)));
+  if (!saved || reset) {
+    std::vector<std::string> factoryIgnore, factoryCopy;
+    SetFactoryIgnoreLists(factoryIgnore, factoryCopy);
+    SaveIgnoreLists(prefs, factoryIgnore, factoryCopy);
+  }
   ReadIndexedStrings(prefs, "IgnoreExtension_", ignore);
   ReadIndexedStrings(prefs, "CopyExtension_", copy);
 }
@@ -195,7 +203,10 @@ JobContext::~JobContext() {
 }
 
 void JobQueue::AddJob(std::unique_ptr<Job> job) {
-  if (!HasWork()) app_.ErrorLog().Close();
+  if (!HasWork()) {
+    app_.ErrorLog().Close();
+    failed_ = 0;
+  }
   waiting_.push_back(std::move(job));
   if (kick_) kick_();
 }
@@ -245,9 +256,11 @@ bool JobQueue::RunAll(ProgressReporter& reporter, BrowserOpener* opener) {
       goOn = TranslateOneJob(app_, context);
     } catch (...) {
       running_ = nullptr;
+      ++failed_;
       throw;
     }
     running_ = nullptr;
+    if (context.failed) ++failed_;
     if (!goOn) {
       Clear();
       return false;
