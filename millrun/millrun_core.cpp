@@ -4,12 +4,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 
 #include "batch/batch_errors.h"
 #include "millrun/drop_readers.h"
 #include "platform/kernel/file_errors.h"
+#include "platform/kernel/message_queue.h"
 #include "platform/kernel/synchronization.h"
+#include "platform/kernel/threads.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/run_program.h"
 
@@ -45,6 +50,34 @@ std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// Wakes the user-interface thread's waits every 50 ms while a pass runs: the engine wait wakes for
+// the thread's queue only, and the window's input is served at each wake.
+class WakeTicker {
+ public:
+  WakeTicker() : thread_(GetCurrentThreadId()), ticker_([this] { Run(); }) {}
+  ~WakeTicker() {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    ticker_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    while (!wake_.wait_for(hold, std::chrono::milliseconds(50), [this] { return stop_; }))
+      PostThreadMessageW(thread_, WM_NULL, 0, 0);
+  }
+
+  DWORD thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread ticker_;
+};
 
 }  // namespace
 
@@ -234,6 +267,7 @@ void MillrunCore::ProcessQueue() {
     return;
   }
   processing_ = true;
+  WakeTicker ticker;
   while (queue_.HasWork()) {
     EnsureEngineReady();
     window_->UpdateControls();

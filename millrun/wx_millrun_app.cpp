@@ -124,13 +124,14 @@ bool MillrunApp::AppInitInstance() {
   core_->SetUiPoster([this](std::function<void()> work) { CallAfter(std::move(work)); });
   window_->SetDropTarget(new MyDropTarget(*core_));
   core_->StartWatching(!GetStoreEngineConfigurationLocally());
+  // Requests are served from here on, by the event loop once it runs.
+  module_.RegisterClassObjects();
   if (!commandLine.StartedByCom()) core_->ParseCommandLine(PathArguments(commandLine));
   window_->UpdateControls();
   window_->Show();
   if (!core_->StayOpen()) window_->Iconize(true);
   core_->EnsureEngineReady();
   AddIdler(this);
-  module_.RegisterClassObjects();
   return true;
 }
 

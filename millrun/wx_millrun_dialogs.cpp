@@ -31,6 +31,8 @@ constexpr int kErrorHandlingPage = 211;
 constexpr int kMiscellaneousPage = 210;
 constexpr int kFilesToIgnorePage = 212;
 constexpr int kHTMLFilesPage = 213;
+// Wide enough for the five tabs side by side in every language.
+const wxSize kPageSize(340, 150);
 
 template <class T>
 T* Control(wxWindow* page, int id) {
@@ -43,7 +45,7 @@ T* Control(wxWindow* page, int id) {
 class TemplatePage : public PropertyPageBase {
  public:
   TemplatePage(wxWindow* book, int dialog)
-      : PropertyPageBase(book, zr::ui::DialogTemplateTitle(MakeResourceName(dialog))), dialog_(dialog) {}
+      : PropertyPageBase(book, zr::ui::DialogTemplateTitle(MakeResourceName(dialog)), kPageSize), dialog_(dialog) {}
 
  protected:
   void LoadTemplate() {

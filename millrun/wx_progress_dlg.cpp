@@ -83,7 +83,12 @@ std::string ProgressTitle(bool running, int percentage) {
   return "[" + std::to_string(percentage) + "%]" + kProgramTitle;
 }
 
-CProgressDlg::CProgressDlg(MillrunCore& core, MillrunCommands& commands) : core_(core), commands_(commands) {}
+CProgressDlg::CProgressDlg(MillrunCore& core, MillrunCommands& commands) : core_(core), commands_(commands) {
+  askQuit = [this] {
+    wxMessageDialog ask(this, wxString::FromUTF8(kReallyQuit.Pick()), kProgramTitle, wxYES_NO | wxICON_QUESTION);
+    return ask.ShowModal() == wxID_YES;
+  };
+}
 
 CProgressDlg::~CProgressDlg() {
   if (core_.Window() == this) core_.SetWindow(nullptr);
@@ -136,7 +141,11 @@ bool CProgressDlg::Create(wxWindow* parent, EngineChooserOwner* chooserOwner) {
   Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) { ShowContextMenu(event.GetPosition()); });
 
   // The stored place, pulled into the work area, moved on past other windows of the program.
+  // Without a stored place the window stands in the middle of the work area.
+  const wxRect work = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
   wxRect rect = GetRect();
+  rect.x = work.x + (work.width - rect.width) / 2;
+  rect.y = work.y + (work.height - rect.height) / 2;
   DWORD top = 0, left = 0;
   ZREJBPrefFile& prefs = core_.App().Prefs();
   if (prefs.GetDWORDValue("MainWindowTop", top)) rect.y = static_cast<int32_t>(top);
@@ -144,7 +153,6 @@ bool CProgressDlg::Create(wxWindow* parent, EngineChooserOwner* chooserOwner) {
   const int others = CountProgramWindows();
   rect.x += others * kStackOffset;
   rect.y += others * kStackOffset;
-  const wxRect work = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
   RECT fitted{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
   zr::ui::FitRectInRect(fitted, work.x, work.y, work.x + work.width, work.y + work.height);
   Move(fitted.left, fitted.top);
@@ -218,10 +226,7 @@ void CProgressDlg::StorePosition() {
 }
 
 void CProgressDlg::OnCancel() {
-  if (core_.Queue().Count() > 0) {
-    wxMessageDialog ask(this, wxString::FromUTF8(kReallyQuit.Pick()), kProgramTitle, wxYES_NO | wxICON_QUESTION);
-    if (ask.ShowModal() != wxID_YES) return;
-  }
+  if (core_.Queue().Count() > 0 && !askQuit()) return;
   stopRequested_ = true;
   core_.RequestQuit();
 }

@@ -3,6 +3,7 @@
 // chooser; its context menu reaches the program's other commands.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <wx/dialog.h>
@@ -77,6 +78,8 @@ class CProgressDlg : public wxDialog, public MillrunWindow {
   void StorePosition();
   // Esc and the close box: asks while jobs remain, then stops and quits.
   void OnCancel();
+  // Asks whether to quit while jobs remain (a question box; tests answer it themselves).
+  std::function<bool()> askQuit;
   // The context menu at a screen point; nothing while jobs remain.
   void ShowContextMenu(const wxPoint& screenPoint);
 
