@@ -272,9 +272,9 @@ void MillrunCore::ProcessQueue() {
     EnsureEngineReady();
     window_->UpdateControls();
     ProgressReporterImpl reporter(*window_);
-    DesktopOpener opener;
+    DesktopOpener desktop;
     try {
-      queue_.RunAll(reporter, &opener);
+      queue_.RunAll(reporter, opener_ ? opener_ : &desktop);
     } catch (...) {
       // The failed job is off the queue: the jobs behind it run next.
       window_->ReportFailure(std::current_exception());

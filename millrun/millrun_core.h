@@ -107,6 +107,8 @@ class MillrunCore : public EventPump {
   // How work comes back to the user-interface thread (the window layer's; tests run it later).
   void SetUiPoster(std::function<void(std::function<void()>)> post) { post_ = std::move(post); }
   void SetFetchLimits(const FetchLimits& limits) { fetchLimits_ = limits; }
+  // Who opens finished outputs (dropped text's); the desktop's program unless a test gives another.
+  void SetOpener(BrowserOpener* opener) { opener_ = opener; }
   // Waits for the downloads under way (their results still come through the poster).
   void JoinDownloads();
 
@@ -156,4 +158,5 @@ class MillrunCore : public EventPump {
   std::function<void(std::function<void()>)> post_;
   FetchLimits fetchLimits_;
   std::vector<std::thread> downloads_;
+  BrowserOpener* opener_ = nullptr;
 };

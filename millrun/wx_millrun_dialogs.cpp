@@ -6,11 +6,14 @@
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
+#include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
+
+#include <dlfcn.h>
 
 #include <functional>
 #include <stdexcept>
@@ -306,6 +309,26 @@ MillrunSettingsSheet::MillrunSettingsSheet(wxWindow* parent, const std::string& 
 
 namespace {
 
+// The folder the chooser shows. The toolkit's dialog keeps only the folder it was opened in, so
+// the system chooser under it is asked (found at run time: the toolkit has it loaded); without
+// it, the folder of the file selected there, else the folder the dialog was opened in.
+std::string ShownFolder(wxFileDialog& dialog) {
+  using CurrentFolder = char* (*)(void*);
+  using Free = void (*)(void*);
+  auto current = reinterpret_cast<CurrentFolder>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
+  auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+  if (current && release && dialog.GetHandle()) {
+    if (char* folder = current(dialog.GetHandle())) {
+      std::string shown(folder);
+      release(folder);
+      if (!shown.empty()) return shown;
+    }
+  }
+  const wxString selected = dialog.GetCurrentlySelectedFilename();
+  if (!selected.empty()) return wxFileName(selected).GetPath().utf8_string();
+  return dialog.GetDirectory().utf8_string();
+}
+
 // The chooser's own controls: "Translate Folder", which ends the chooser as Cancel with the folder
 // it shows, and the code-page list.
 class TranslateFileDialogHook : public wxFileDialogCustomizeHook {
@@ -324,7 +347,7 @@ class TranslateFileDialogHook : public wxFileDialogCustomizeHook {
     folder->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
       translateFolder = true;
       selectedIndex = choice_->GetSelection();
-      folderPath = dialog_.GetDirectory().utf8_string();
+      folderPath = ShownFolder(dialog_);
       dialog_.EndModal(wxID_CANCEL);
     });
   }

@@ -4,12 +4,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 
 #include "batch/tests/batch_test_support.h"
 #include "batch/tests/fake_engine_registration.h"
 #include "engine/server/tests/local_server_test_support.h"
 #include "millrun/millrun_automation.h"
 #include "millrun/millrun_core.h"
+#include "millrun/tests/loopback_http_server.h"
+#include "millrun/translate_file_command.h"
+#include "batch/translate_job.h"
 #include "platform/com/com_values.h"
 #include "platform/com/oleauto.h"
 #include "platform/kernel/code_pages.h"
@@ -36,13 +40,16 @@ class FakeWindow : public MillrunWindow {
     return stop;
   }
   bool StopRequested() const override { return stop; }
-  void ClearStopRequest() override { stop = false; }
+  void ClearStopRequest() override {
+    if (!keepStop) stop = false;
+  }
   void PostQuit() override { ++quits; }
   void ReportFailure(std::exception_ptr) override { ++failures; }
   void KickIdle() override {}
 
   std::string status;
   bool stop = false;
+  bool keepStop = false;  // Stop pressed again after the engine's wait took the first one
   int quits = 0;
   int failures = 0;
   // Runs once while a job waits for the engine, as a request served meanwhile would.
@@ -124,7 +131,10 @@ TEST_F(MillrunCoreTest, TheCommandLineDecidesWhetherTheProgramEndsAfterItsQueue)
     core->ParseCommandLine(c.arguments);
     EXPECT_EQ(core->Queue().Count(), c.jobs) << c.arguments.size();
     window.stop = c.stop;
-    window.whilePumping = [&] { window.stop = c.stop; };
+    window.whilePumping = [&] {
+      window.stop = c.stop;
+      window.keepStop = c.stop;
+    };
     core->ProcessQueue();
     EXPECT_EQ(window.quits, c.quits) << c.arguments.size();
   }
@@ -196,6 +206,114 @@ TEST_F(MillrunCoreTest, AProgramStartedByComEndsWhenItsLastObjectGoes) {
   EXPECT_EQ(window_.quits, 0);
   second = nullptr;
   EXPECT_EQ(window_.quits, 1);
+}
+
+class RecordingOpener : public BrowserOpener {
+ public:
+  void Open(const std::string& path, bool) override { opened.push_back(path); }
+  std::vector<std::string> opened;
+};
+
+// Drops as the drop target hands them over; downloads from a loopback server come back through
+// the poster, run here once the downloads have ended.
+class MillrunDropTest : public MillrunCoreTest {
+ protected:
+  void SetUp() override {
+    MillrunCoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    core_->SetOpener(&opener_);
+    core_->SetUiPoster([this](std::function<void()> work) {
+      std::lock_guard<std::mutex> hold(mutex_);
+      posted_.push_back(std::move(work));
+    });
+  }
+  // Waits for the downloads, queues what they brought and runs the queue; answers the outputs.
+  std::vector<std::string> Run() {
+    core_->JoinDownloads();
+    std::vector<std::function<void()>> posted;
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      posted.swap(posted_);
+    }
+    for (auto& work : posted) work();
+    core_->ProcessQueue();
+    std::vector<std::string> outputs;
+    for (const std::string& path : opener_.opened) outputs.push_back(ReadFile(path));
+    paths_ = std::move(opener_.opened);
+    opener_.opened.clear();
+    return outputs;
+  }
+
+  RecordingOpener opener_;
+  std::vector<std::string> paths_;  // the outputs of the last run
+  LoopbackHttpServer server_;
+  std::mutex mutex_;
+  std::vector<std::function<void()>> posted_;
+};
+
+TEST_F(MillrunDropTest, ProseAndAddressesAreQueuedAsTheyShouldBe) {
+  server_.Set("/page.html", {"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8", "<p>Hello there.</p>\n"});
+  server_.Set("/big", {"HTTP/1.1 200 OK\r\nContent-Type: text/html", std::string(11 * 1024 * 1024, 'a')});
+
+  core_->AddDroppedText("The weather is fine. See http://example.invalid/ later.\n");
+  std::vector<std::string> outputs = Run();
+  ASSERT_EQ(outputs.size(), 1u);
+  EXPECT_EQ(outputs[0], "「The weather is fine. See http://example.invalid/ later.」\r\n") << "prose never reaches DNS";
+
+  core_->AddDroppedText("  " + server_.Url("/page.html") + "\n");
+  outputs = Run();
+  ASSERT_EQ(outputs.size(), 1u);
+  EXPECT_NE(outputs[0].find("Hello there."), std::string::npos) << outputs[0];
+  EXPECT_TRUE(paths_[0].ends_with(".html")) << paths_[0];
+
+  // Too large: refused with the reason logged, the dropped text translated instead.
+  core_->AddDroppedAddress(server_.Url("/big"), server_.Url("/big"));
+  outputs = Run();
+  ASSERT_EQ(outputs.size(), 1u);
+  EXPECT_NE(outputs[0].find(server_.Url("/big")), std::string::npos);
+  const std::vector<std::string> lines = log_.GetMessages();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("larger than 10485760 bytes"), std::string::npos) << lines.back();
+}
+
+class FakeChooser : public FileChooser {
+ public:
+  FileChoice Choose(const std::string& title, const std::string& filter,
+                    const std::vector<std::string>& codePageNames) override {
+    this->title = title;
+    this->filter = filter;
+    names = codePageNames;
+    return answer;
+  }
+  FileChoice answer;
+  std::string title, filter;
+  std::vector<std::string> names;
+};
+
+TEST_F(MillrunCoreTest, TheChooserQueuesAFileWithItsCodePageOrTheFolderItShows) {
+  WriteFile(work_ / "docs" / "one.txt", "One.\n");
+  const std::vector<std::string> pages = SortedCodePages();
+  ASSERT_GE(pages.size(), 2u);
+  FakeChooser chooser;
+  chooser.answer = {FileChoice::Outcome::kFile, (work_ / "docs" / "one.txt").string(), 2};
+  TranslateFileCommand(*core_, chooser);
+  EXPECT_EQ(chooser.title, "Translate");
+  EXPECT_EQ(chooser.names.front(), "** AUTOMATIC **");
+  EXPECT_EQ(chooser.names.size(), pages.size() + 1);
+  EXPECT_FALSE(chooser.filter.ends_with("|"));
+  EXPECT_EQ(core_->Queue().Count(), 1);
+  core_->Queue().Clear();
+
+  chooser.answer = {FileChoice::Outcome::kFolder, (work_ / "docs").string(), 0};
+  TranslateFileCommand(*core_, chooser);
+  EXPECT_EQ(core_->Queue().Count(), 1) << "the folder's one file";
+  core_->Queue().Clear();
+
+  chooser.answer = {FileChoice::Outcome::kCancelled, (work_ / "docs" / "one.txt").string(), 0};
+  TranslateFileCommand(*core_, chooser);
+  chooser.answer = {FileChoice::Outcome::kFile, "", 0};
+  TranslateFileCommand(*core_, chooser);
+  EXPECT_EQ(core_->Queue().Count(), 0);
 }
 
 }  // namespace
