@@ -48,15 +48,20 @@ std::string PathExtension(const std::string& path) {
   return path.substr(dot + 1);
 }
 
-int ClassifyByMarkupExtension(const std::string& extension) {
-  const std::string bare = !extension.empty() && extension[0] == '.' ? extension.substr(1) : extension;
-  std::vector<std::string> html, sgml;
+void LoadMarkupExtensionLists(std::vector<std::string>& html, std::vector<std::string>& sgml) {
+  html.clear();
+  sgml.clear();
   try {
     ZRPrefsFile_HTMLPrefs prefs;
     prefs.LoadExtensionLists(html, sgml, false);
   } catch (const RegistryEntryNotFound&) {
     ZRPrefsFile_HTMLPrefs::SetDefaultExtensionLists(html, sgml);
   }
+}
+
+int ClassifyByMarkupExtension(const std::string& extension, const std::vector<std::string>& html,
+                              const std::vector<std::string>& sgml) {
+  const std::string bare = !extension.empty() && extension[0] == '.' ? extension.substr(1) : extension;
   if (OnList(html, bare)) return kKindHTML;
   if (OnList(sgml, bare)) return kKindSGML;
   return kKindText;
@@ -138,14 +143,16 @@ int FileJob::Classify() {
   const bool shortcut = !ResolveInternetShortcut(path + ".url").empty();
   if (extension.empty()) return shortcut ? kKindIgnore : kKindText;
   std::vector<std::string> ignore, copy;
-  LoadIgnoreLists(app_.Prefs(), ignore, copy, false);
+  app_.GetIgnoreLists(ignore, copy);
   if (OnList(ignore, extension)) return kKindIgnore;
   // A single settings file is a job of its own, whatever the copy list says.
   const bool singleSettingsFile = !fromFolder_ && SameExtension(extension, "mlr");
   if (!singleSettingsFile && OnList(copy, extension)) return fromFolder_ ? kKindCopy : kKindIgnore;
   if (SameExtension(extension, "wsp")) return kKindWorkspaceInput;
   if (shortcut) return kKindIgnore;
-  return ClassifyByMarkupExtension(extension);
+  std::vector<std::string> html, sgml;
+  app_.GetMarkupExtensionLists(html, sgml);
+  return ClassifyByMarkupExtension(extension, html, sgml);
 }
 
 int FileJob::GetProcessingKind(bool& workspaceFlag) {
@@ -178,7 +185,11 @@ MemoryBufferJob::MemoryBufferJob(BatchApp& app, const char* bytes, size_t length
   if (extension.empty()) extension_ = ".txt";
 }
 
-int MemoryBufferJob::GetDocumentKind() { return ClassifyByMarkupExtension(extension_); }
+int MemoryBufferJob::GetDocumentKind() {
+  std::vector<std::string> html, sgml;
+  app_.GetMarkupExtensionLists(html, sgml);
+  return ClassifyByMarkupExtension(extension_, html, sgml);
+}
 
 int MemoryBufferJob::GetProcessingKind(bool& workspaceFlag) {
   if (resultTarget_) return kKindMemoryResult;

@@ -150,8 +150,11 @@ class JobQueue {
 // The extension of a path: the text after the last '.' of its last element, or "" when that
 // element has none.
 std::string PathExtension(const std::string& path);
+// The shared HTML and SGML extension lists (their defaults when the shared key cannot be opened).
+void LoadMarkupExtensionLists(std::vector<std::string>& html, std::vector<std::string>& sgml);
 // 3 on the HTML list, else 4 on the SGML list, else 2 (a leading '.' is dropped).
-int ClassifyByMarkupExtension(const std::string& extension);
+int ClassifyByMarkupExtension(const std::string& extension, const std::vector<std::string>& html,
+                              const std::vector<std::string>& sgml);
 // The address of a ".url" file (its "URL=" line of the [InternetShortcut] section; files over
 // 64 KiB are not read), or "" on any failure.
 std::string ResolveInternetShortcut(const std::string& path);

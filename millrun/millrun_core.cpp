@@ -170,6 +170,8 @@ void MillrunCore::AddPath(const std::string& path, const std::string& codePage) 
 }
 
 void MillrunCore::AddFolder(const std::string& folder, const std::string& codePage, const std::string& outputFolder) {
+  // The folder's files are classified with the ignore lists as they stand now, read once.
+  BatchApp::IgnoreListsHold lists(app_);
   const std::string input = outputFolder.empty() ? FolderPath(folder) : folder;
   std::string output = outputFolder;
   if (output.empty()) {

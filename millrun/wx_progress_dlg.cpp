@@ -55,6 +55,10 @@ constexpr MenuItem kContextMenu[] = {
     {kHelpCommand, {"Help...\tF1", "ヘルプ...\tF1", "Ayuda...\tF1"}},
 };
 
+// The toolkit gives its stock items (5001 is its Close, 5002 New, 5003 Save) their own shortcuts:
+// the menu's items carry the commands above this base instead.
+constexpr int kMenuIdBase = 20000;
+
 // How many top-level windows of the display are titled "Millrun".
 int CountProgramWindows() {
   std::shared_ptr<zr::ui::X11Connection> connection = zr::ui::X11Connection::Open();
@@ -122,7 +126,7 @@ bool CProgressDlg::Create(wxWindow* parent, EngineChooserOwner* chooserOwner) {
   Layout();
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { OnCommand(event.GetId()); });
-  Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnCommand(event.GetId()); });
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnCommand(event.GetId() - kMenuIdBase); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     StorePosition();
     if (event.CanVeto()) event.Veto();
@@ -245,7 +249,7 @@ void CProgressDlg::ShowContextMenu(const wxPoint& screenPoint) {
     if (item.id == 0)
       menu.AppendSeparator();
     else
-      menu.Append(item.id, wxString::FromUTF8(item.text.Pick()));
+      menu.Append(kMenuIdBase + item.id, wxString::FromUTF8(item.text.Pick()));
   }
   const wxPoint point = screenPoint == wxDefaultPosition ? wxGetMousePosition() : screenPoint;
   PopupMenu(&menu, ScreenToClient(point));
