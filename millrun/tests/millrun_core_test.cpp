@@ -265,6 +265,18 @@ TEST_F(MillrunDropTest, ProseAndAddressesAreQueuedAsTheyShouldBe) {
   ASSERT_EQ(outputs.size(), 1u);
   EXPECT_NE(outputs[0].find("Hello there."), std::string::npos) << outputs[0];
   EXPECT_TRUE(paths_[0].ends_with(".html")) << paths_[0];
+  // A browser shows the translated page's text.
+  for (const char* browser : {"/usr/bin/chromium", "/usr/bin/chromium-browser"}) {
+    if (!fs::exists(browser)) continue;
+    std::string dom;
+    const int status = zr::testing::RunProgram(
+        {browser, "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + (work_ / "chromium").string(),
+         "--dump-dom", "file://" + paths_[0]},
+        &dom);
+    EXPECT_EQ(status, 0) << dom;
+    EXPECT_NE(dom.find("Hello there."), std::string::npos) << dom;
+    break;
+  }
 
   // Too large: refused with the reason logged, the dropped text translated instead.
   core_->AddDroppedAddress(server_.Url("/big"), server_.Url("/big"));

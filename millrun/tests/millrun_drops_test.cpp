@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "millrun/drop_readers.h"
+#include "millrun/extension_lists.h"
 #include "millrun/tests/loopback_http_server.h"
 #include "millrun/url_fetcher.h"
 
@@ -120,6 +121,25 @@ TEST(LocalDownloads, FileAddressesTakeTheirOwnExtension) {
   const std::string page = "file://localhost" + (folder / "page").string();
   EXPECT_EQ(PrepareDownloadedText(page, fetcher.Fetch(page)).extension, "html");
   std::filesystem::remove_all(folder);
+}
+
+TEST(ExtensionsList, EditingKeepsTheListSortedSplitAndComparable) {
+  ExtensionsList list;
+  list.Fill({"tmp"}, {"zip", "bmp"});
+  EXPECT_EQ(list.Label(0, "(ignore file)", "(copy file)"), ".bmp    (copy file)");
+  EXPECT_TRUE(list.SameAs({"tmp"}, {"bmp", "zip"})) << "factory defaults on unchanged lists ask nothing";
+  EXPECT_EQ(list.AddPlaceholder(1), 0);
+  EXPECT_EQ(list.AddPlaceholder(1), 0);
+  EXPECT_EQ(list.Items()[0].extension, "???");
+  EXPECT_EQ(list.Items()[1].extension, "???") << "two clicks on Add leave two new items";
+  list.Store(0, ".log", 0);
+  list.Remove(1);
+  list.Remove(7);
+  std::vector<std::string> ignore, copy;
+  list.Split(ignore, copy);
+  EXPECT_EQ(ignore, (std::vector<std::string>{"log", "tmp"}));
+  EXPECT_EQ(copy, (std::vector<std::string>{"bmp", "zip"}));
+  EXPECT_FALSE(list.SameAs({"tmp"}, {"bmp", "zip"}));
 }
 
 }  // namespace
