@@ -3,7 +3,8 @@
 checks what the user gets: -RegServer writes the class, its ProgIDs and ".mlr"; "millrun a.txt dir/"
 runs minimised and ends with the translations beside the inputs; "millrun" alone stays, answers
 automation (TranslateText gives Japanese, a missing file fails with the log's text, TranslateText
-during a folder is refused) and queues the paths of a later "millrun b.txt"; a window titled
+during a folder is refused), translates a file typed into the real chooser and queues the paths of
+a later "millrun b.txt"; a window titled
 "Millrun" on the desktop moves the new window 20 pixels.
 
 Usage: check_millrun.py MILLRUN VERBATRIX ZREG ZCOM   (needs xvfb-run and openbox)
@@ -104,6 +105,22 @@ def main():
             said = run([zcom, "call", "ZRMillrun.Application", "TranslateFile", os.path.join(work, "none.txt")], env)
             if said.returncode == 0 or "0x80004005" not in said.stderr or "Could not open input file" not in said.stderr:
                 failures.append(f"TranslateFile of a missing file: {said.returncode} {said.stderr!r}")
+
+            # The real file chooser: Translate, then a typed path.
+            with open(os.path.join(work, "c.txt"), "w") as out:
+                out.write("The bird sings.\n")
+            subprocess.run(["xdotool", "mousemove", "--window", window[0], "252", "127", "click", "1"])
+            if not wait_for(lambda: window_ids("Translate", first.pid), 60):
+                failures.append("Translate opened no chooser")
+            else:
+                time.sleep(1)
+                subprocess.run(["xdotool", "key", "ctrl+l"])
+                time.sleep(0.5)
+                subprocess.run(["xdotool", "type", "--delay", "20", os.path.join(work, "c.txt")])
+                subprocess.run(["xdotool", "key", "Return"])
+                c = os.path.join(work, "[J] Translation of c.txt")
+                if not wait_for(lambda: os.path.exists(c) and "鳥" in open(c, encoding="utf-8").read(), 120):
+                    failures.append("the file typed into the chooser was not translated")
 
             # A later start hands its paths over; TranslateText waits its turn.
             run([millrun, "big", "b.txt"], env, cwd=work)
