@@ -412,7 +412,11 @@ wxDragResult MyDropTarget::OnDragOver(wxCoord, wxCoord, wxDragResult) { return w
 
 wxDragResult MyDropTarget::OnData(wxCoord, wxCoord, wxDragResult defaultResult) {
   if (!GetData()) return wxDragNone;
-  const wxDataFormat format = formats_->GetReceivedFormat();
+  const wxDragResult result = Deliver(formats_->GetReceivedFormat());
+  return result == wxDragNone ? wxDragNone : defaultResult == wxDragNone ? wxDragCopy : defaultResult;
+}
+
+wxDragResult MyDropTarget::Deliver(const wxDataFormat& format) {
   if (format == formats_->mozUrl_->GetFormat()) {
     const std::string address = ReadMozUrl(Formats::Bytes(formats_->mozUrl_));
     if (address.empty()) return wxDragNone;
@@ -431,5 +435,5 @@ wxDragResult MyDropTarget::OnData(wxCoord, wxCoord, wxDragResult defaultResult) 
     if (text.empty()) return wxDragNone;
     core_.AddDroppedText(text);
   }
-  return defaultResult == wxDragNone ? wxDragCopy : defaultResult;
+  return wxDragCopy;
 }

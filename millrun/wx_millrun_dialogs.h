@@ -56,6 +56,9 @@ class MyDropTarget : public wxDropTarget {
   explicit MyDropTarget(MillrunCore& core);
   wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult defaultResult) override;
   wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult defaultResult) override;
+  // Hands what the data object received in `format` to the queue: wxDragCopy, or wxDragNone when
+  // it held nothing usable.
+  wxDragResult Deliver(const wxDataFormat& format);
 
  private:
   class Formats;

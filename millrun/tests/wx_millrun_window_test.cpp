@@ -3,6 +3,7 @@
 // compared with the checked-in dumps (and photographed into ZR_MILLRUN_SHOTS when it is set);
 // Stop pressed with the pointer while the engine hangs in a job; closing while jobs remain asks.
 #include <wx/button.h>
+#include <wx/dataobj.h>
 #include <wx/checkbox.h>
 #include <wx/evtloop.h>
 #include <wx/stattext.h>
@@ -19,6 +20,7 @@
 #include "batch/tests/fake_engine.h"
 #include "batch/tests/fake_engine_registration.h"
 #include "batch/tests/test_owner.h"
+#include "batch/tests/batch_test_support.h"
 #include "client/ui_language.h"
 #include "engine/server/tests/local_server_test_support.h"
 #include "millrun/wx_millrun_app.h"
@@ -27,6 +29,9 @@
 #include "platform/ui/window_dump.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+using batch_testing::WriteFile;
 
 class TestApp : public wxApp {
  public:
@@ -191,6 +196,41 @@ TEST_F(MillrunWindowTest, StopWithThePointerEndsAHangingJobAndClosingWhileJobsRe
   EXPECT_EQ(wxDynamicCast(window_->FindWindow(kRemainingId), wxStaticText)->GetLabel(), "0");
   EXPECT_EQ(window_->FindWindow(kTranslateOrStopId)->GetLabel(), "&Translate...");
   EXPECT_TRUE(core_->StayOpen()) << "a stop still set keeps the program open";
+}
+
+TEST_F(MillrunWindowTest, DropsOfFilesLinksAndTextReachTheQueue) {
+  MakeWindow();
+  WriteFile(fs::path(runtime_) / "drop" / "a.txt", "A.\n");
+  WriteFile(fs::path(runtime_) / "drop" / "folder" / "b.txt", "B.\n");
+  WriteFile(fs::path(runtime_) / "drop" / "folder" / "c.txt", "C.\n");
+  MyDropTarget target(*core_);
+  wxDataObject* data = target.GetDataObject();
+  auto feed = [&](const char* format, const std::string& bytes) {
+    const wxDataFormat kind(format);
+    EXPECT_TRUE(data->SetData(kind, bytes.size(), bytes.data())) << format;
+    return target.Deliver(kind);
+  };
+  const std::string list = "file://" + (fs::path(runtime_) / "drop" / "a.txt").string() + "\r\nfile://" +
+                           (fs::path(runtime_) / "drop" / "folder").string() + "\r\n";
+  EXPECT_EQ(feed("text/uri-list", list), wxDragCopy);
+  EXPECT_EQ(core_->Queue().Count(), 3) << "the file, then both files of the folder";
+  core_->Queue().Clear();
+
+  EXPECT_EQ(feed("text/uri-list", "# nothing\r\n"), wxDragNone);
+  const std::u16string link = u"javascript:alert(1)\nA title";
+  EXPECT_EQ(feed("text/x-moz-url", std::string(reinterpret_cast<const char*>(link.data()), link.size() * 2)),
+            wxDragNone);
+
+  wxTextDataObject* text = nullptr;
+  wxDataFormat textFormat(wxDF_UNICODETEXT);
+  auto* composite = dynamic_cast<wxDataObjectComposite*>(data);
+  ASSERT_TRUE(composite);
+  text = dynamic_cast<wxTextDataObject*>(composite->GetObject(textFormat));
+  ASSERT_TRUE(text);
+  text->SetText("Plain prose.");
+  EXPECT_EQ(target.Deliver(textFormat), wxDragCopy);
+  EXPECT_EQ(core_->Queue().Count(), 1) << "prose is queued as dropped text";
+  core_->Queue().Clear();
 }
 
 TEST(MillrunTitles, ProgressTitleAndPercentage) {
