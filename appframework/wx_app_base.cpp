@@ -52,7 +52,7 @@ bool AppBase::OnInit() {
   endAtOnce_ = true;
   std::vector<std::string> arguments = zr::ui::GetCommandLineArguments();
   if (SingleInstance() && !instance_.Claim(info_.GetApplicationName())) {
-    zr::ui::InstanceChannel::HandOver(info_.GetApplicationName(), arguments);
+    zr::ui::InstanceChannel::HandOver(info_.GetApplicationName(), ArgumentsToHandOver(std::move(arguments)));
     return true;
   }
   // Start-up failures end the program quietly.

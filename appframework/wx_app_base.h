@@ -57,6 +57,9 @@ class AppBase : public wxApp, public IdleOwner {
   virtual bool SingleInstance() { return true; }
   // A later copy was started with `arguments`: by default the main window comes to the front.
   virtual void ActivateRunningInstance(const std::vector<std::string>& arguments);
+  // The arguments a later copy hands to the first: by default as given. A program whose
+  // arguments are paths makes them absolute here, as the first copy runs in another folder.
+  virtual std::vector<std::string> ArgumentsToHandOver(std::vector<std::string> arguments) { return arguments; }
   // Shows the About box as a splash window for `shownForMs` milliseconds while the program starts,
   // unless COM started it ("Embedding" or "Automation": no window may appear then). Null when
   // none is shown; the box goes by itself.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "batch/jobs.h"
 #include "client/message_wait.h"
 #include "client/ui_language.h"
 #include "platform/registry/registry.h"
@@ -44,6 +45,38 @@ bool BatchApp::IsWorkspaceFileTypeRegistered() {
 int BatchApp::GetOutputAsWorkspaceFile() {
   if (!IsWorkspaceFileTypeRegistered()) return 0;
   return static_cast<int>(PrefDWORD("OutputAsWorkspaceFile", 0));
+}
+
+void BatchApp::GetIgnoreLists(std::vector<std::string>& ignore, std::vector<std::string>& copy) {
+  if (heldLists_) {
+    ignore = heldLists_->ignore;
+    copy = heldLists_->copy;
+    return;
+  }
+  ignore.clear();
+  copy.clear();
+  LoadIgnoreLists(prefs_, ignore, copy, false);
+}
+
+void BatchApp::GetMarkupExtensionLists(std::vector<std::string>& html, std::vector<std::string>& sgml) {
+  if (heldLists_) {
+    html = heldLists_->html;
+    sgml = heldLists_->sgml;
+    return;
+  }
+  LoadMarkupExtensionLists(html, sgml);
+}
+
+BatchApp::IgnoreListsHold::IgnoreListsHold(BatchApp& app) : app_(app), outermost_(!app.heldLists_) {
+  if (!outermost_) return;
+  HeldLists lists;
+  LoadIgnoreLists(app_.prefs_, lists.ignore, lists.copy, false);
+  LoadMarkupExtensionLists(lists.html, lists.sgml);
+  app_.heldLists_ = std::move(lists);
+}
+
+BatchApp::IgnoreListsHold::~IgnoreListsHold() {
+  if (outermost_) app_.heldLists_.reset();
 }
 
 const char* UIText(const char* english, const char* japanese, const char* spanish) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/engine_suite_owner.h"
 #include "client/error_loggers.h"
@@ -48,6 +49,24 @@ class BatchApp {
   bool IsWorkspaceFileTypeRegistered();
   // "OutputAsWorkspaceFile" (0 text, 1 workspace, 2 both); 0 while ".wsp" has no file type.
   int GetOutputAsWorkspaceFile();
+  // The ignore and copy lists of the preference file; while a hold is taken (a folder being
+  // walked), the lists read when it was taken.
+  void GetIgnoreLists(std::vector<std::string>& ignore, std::vector<std::string>& copy);
+  // The shared HTML and SGML extension lists, held the same way.
+  void GetMarkupExtensionLists(std::vector<std::string>& html, std::vector<std::string>& sgml);
+
+  // Keeps the ignore, copy, HTML and SGML lists read once for its life (nested holds share the first one's).
+  class IgnoreListsHold {
+   public:
+    explicit IgnoreListsHold(BatchApp& app);
+    ~IgnoreListsHold();
+    IgnoreListsHold(const IgnoreListsHold&) = delete;
+    IgnoreListsHold& operator=(const IgnoreListsHold&) = delete;
+
+   private:
+    BatchApp& app_;
+    bool outermost_;
+  };
 
  private:
   TranslationEngineSuiteOwner& owner_;
@@ -56,6 +75,10 @@ class BatchApp {
   EventPump* pump_;
   ZREJBPrefFile prefs_;
   std::optional<bool> workspaceTypeRegistered_;
+  struct HeldLists {
+    std::vector<std::string> ignore, copy, html, sgml;
+  };
+  std::optional<HeldLists> heldLists_;
 };
 
 // The kinds of a job (signed 32-bit, as the whole batch translator uses them).

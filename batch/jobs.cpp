@@ -48,15 +48,20 @@ std::string PathExtension(const std::string& path) {
   return path.substr(dot + 1);
 }
 
-int ClassifyByMarkupExtension(const std::string& extension) {
-  const std::string bare = !extension.empty() && extension[0] == '.' ? extension.substr(1) : extension;
-  std::vector<std::string> html, sgml;
+void LoadMarkupExtensionLists(std::vector<std::string>& html, std::vector<std::string>& sgml) {
+  html.clear();
+  sgml.clear();
   try {
     ZRPrefsFile_HTMLPrefs prefs;
     prefs.LoadExtensionLists(html, sgml, false);
   } catch (const RegistryEntryNotFound&) {
     ZRPrefsFile_HTMLPrefs::SetDefaultExtensionLists(html, sgml);
   }
+}
+
+int ClassifyByMarkupExtension(const std::string& extension, const std::vector<std::string>& html,
+                              const std::vector<std::string>& sgml) {
+  const std::string bare = !extension.empty() && extension[0] == '.' ? extension.substr(1) : extension;
   if (OnList(html, bare)) return kKindHTML;
   if (OnList(sgml, bare)) return kKindSGML;
   return kKindText;
@@ -104,12 +109,20 @@ void SaveIgnoreLists(RegistryInterface& prefs, const std::vector<std::string>& i
   prefs.SetBoolValue("SavedIgnoreFileList", true);
 }
 
+void SetFactoryIgnoreLists(std::vector<std::string>& ignore, std::vector<std::string>& copy) {
+  ignore.clear();
+  copy.assign(std::begin(kFactoryCopyList), std::end(kFactoryCopyList));
+}
+
 void LoadIgnoreLists(RegistryInterface& prefs, std::vector<std::string>& ignore, std::vector<std::string>& copy,
                      bool reset) {
   bool saved = false;
   prefs.GetBoolValue("SavedIgnoreFileList", saved);
-  if (!saved || reset)
-    SaveIgnoreLists(prefs, {}, std::vector<std::string>(std::begin(kFactoryCopyList), std::end(kFactoryCopyList)));
+  if (!saved || reset) {
+    std::vector<std::string> factoryIgnore, factoryCopy;
+    SetFactoryIgnoreLists(factoryIgnore, factoryCopy);
+    SaveIgnoreLists(prefs, factoryIgnore, factoryCopy);
+  }
   ReadIndexedStrings(prefs, "IgnoreExtension_", ignore);
   ReadIndexedStrings(prefs, "CopyExtension_", copy);
 }
@@ -130,14 +143,16 @@ int FileJob::Classify() {
   const bool shortcut = !ResolveInternetShortcut(path + ".url").empty();
   if (extension.empty()) return shortcut ? kKindIgnore : kKindText;
   std::vector<std::string> ignore, copy;
-  LoadIgnoreLists(app_.Prefs(), ignore, copy, false);
+  app_.GetIgnoreLists(ignore, copy);
   if (OnList(ignore, extension)) return kKindIgnore;
   // A single settings file is a job of its own, whatever the copy list says.
   const bool singleSettingsFile = !fromFolder_ && SameExtension(extension, "mlr");
   if (!singleSettingsFile && OnList(copy, extension)) return fromFolder_ ? kKindCopy : kKindIgnore;
   if (SameExtension(extension, "wsp")) return kKindWorkspaceInput;
   if (shortcut) return kKindIgnore;
-  return ClassifyByMarkupExtension(extension);
+  std::vector<std::string> html, sgml;
+  app_.GetMarkupExtensionLists(html, sgml);
+  return ClassifyByMarkupExtension(extension, html, sgml);
 }
 
 int FileJob::GetProcessingKind(bool& workspaceFlag) {
@@ -170,7 +185,11 @@ MemoryBufferJob::MemoryBufferJob(BatchApp& app, const char* bytes, size_t length
   if (extension.empty()) extension_ = ".txt";
 }
 
-int MemoryBufferJob::GetDocumentKind() { return ClassifyByMarkupExtension(extension_); }
+int MemoryBufferJob::GetDocumentKind() {
+  std::vector<std::string> html, sgml;
+  app_.GetMarkupExtensionLists(html, sgml);
+  return ClassifyByMarkupExtension(extension_, html, sgml);
+}
 
 int MemoryBufferJob::GetProcessingKind(bool& workspaceFlag) {
   if (resultTarget_) return kKindMemoryResult;
@@ -195,7 +214,10 @@ JobContext::~JobContext() {
 }
 
 void JobQueue::AddJob(std::unique_ptr<Job> job) {
-  if (!HasWork()) app_.ErrorLog().Close();
+  if (!HasWork()) {
+    app_.ErrorLog().Close();
+    failed_ = 0;
+  }
   waiting_.push_back(std::move(job));
   if (kick_) kick_();
 }
@@ -245,9 +267,11 @@ bool JobQueue::RunAll(ProgressReporter& reporter, BrowserOpener* opener) {
       goOn = TranslateOneJob(app_, context);
     } catch (...) {
       running_ = nullptr;
+      ++failed_;
       throw;
     }
     running_ = nullptr;
+    if (context.failed) ++failed_;
     if (!goOn) {
       Clear();
       return false;

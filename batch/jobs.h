@@ -103,6 +103,8 @@ struct JobContext {
   bool inputOpened = false;
   // Errors the engine logged during the job's run.
   int engineErrors = 0;
+  // The translation failed (its error is in the log).
+  bool failed = false;
   std::unique_ptr<AppDoc> outputDoc;
   std::unique_ptr<AppDoc> inputDoc;
 
@@ -125,6 +127,8 @@ class JobQueue {
   void AddMemoryBufferJobForResult(const char* bytes, size_t length, std::string* result);
 
   bool HasWork() const { return running_ || !waiting_.empty(); }
+  // The jobs that failed since the queue was last idle (a failure thrown out counts too).
+  int FailedCount() const { return failed_; }
   int Count() const { return static_cast<int>(waiting_.size()) + (running_ ? 1 : 0); }
   bool IsRunning() const { return running_ != nullptr; }
   void GetRunningInputSpec(FileSpec& spec) const { spec = running_->inputSpec; }
@@ -140,18 +144,24 @@ class JobQueue {
   std::function<void()> kick_;
   std::deque<std::unique_ptr<Job>> waiting_;
   JobContext* running_ = nullptr;
+  int failed_ = 0;
 };
 
 // The extension of a path: the text after the last '.' of its last element, or "" when that
 // element has none.
 std::string PathExtension(const std::string& path);
+// The shared HTML and SGML extension lists (their defaults when the shared key cannot be opened).
+void LoadMarkupExtensionLists(std::vector<std::string>& html, std::vector<std::string>& sgml);
 // 3 on the HTML list, else 4 on the SGML list, else 2 (a leading '.' is dropped).
-int ClassifyByMarkupExtension(const std::string& extension);
+int ClassifyByMarkupExtension(const std::string& extension, const std::vector<std::string>& html,
+                              const std::vector<std::string>& sgml);
 // The address of a ".url" file (its "URL=" line of the [InternetShortcut] section; files over
 // 64 KiB are not read), or "" on any failure.
 std::string ResolveInternetShortcut(const std::string& path);
 // Makes the folder and those above it: 0 (with *existed when it was there already) or -1.
 int CreateDirectoryPath(const std::string& path, bool* existed);
+// The factory lists: nothing ignored, 30 extensions copied.
+void SetFactoryIgnoreLists(std::vector<std::string>& ignore, std::vector<std::string>& copy);
 // The ignore and copy lists of the preference file; the factory lists are stored first when
 // none were saved yet or `reset` is set.
 void LoadIgnoreLists(RegistryInterface& prefs, std::vector<std::string>& ignore, std::vector<std::string>& copy,

@@ -246,6 +246,7 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
           if (context.inputOpened) input.Close();
         });
         outcome = 2;
+        context.failed = true;
       }
     } catch (...) {
       // A write error or a full disk: the output is gone; the failure goes to the caller.

@@ -9,6 +9,7 @@
 #include "batch/documents.h"
 #include "batch/jobs.h"
 #include "batch/tests/batch_test_support.h"
+#include "batch/tests/fake_engine_registration.h"
 #include "batch/tests/fake_engine.h"
 #include "batch/translate_job.h"
 #include "engine/server/tests/local_server_test_support.h"
@@ -48,25 +49,9 @@ class StopPump : public EventPump {
   std::atomic<bool> stop{false};
 };
 
-void SetKeyValue(HKEY root, const std::string& path, const char* name, const std::string& value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(key);
-}
-
 class PipelineTest : public zr::testing::LocalServerFixture {
  protected:
-  void RegisterServers() override {
-    const std::string clsid = "{5B1D0C52-3A0E-4C52-9E55-6A4F1B7C2D01}";
-    SetKeyValue(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\LocalServer32", nullptr, ZR_FAKE_ENGINE);
-    SetKeyValue(HKEY_CLASSES_ROOT, "FakeEngine.TranslationEngine\\CLSID", nullptr, clsid);
-    const std::string entry = "TranslationEngines\\Fake Engine 1.0";
-    SetKeyValue(HKEY_CLASSES_ROOT, entry, "SourceLanguage", "English");
-    SetKeyValue(HKEY_CLASSES_ROOT, entry, "TranslationLanguage", "Japanese");
-    SetKeyValue(HKEY_CLASSES_ROOT, entry, "TranslationEngine", "FakeEngine.TranslationEngine");
-  }
+  void RegisterServers() override { batch_testing::RegisterFakeEngineServer(ZR_FAKE_ENGINE); }
   void SetUp() override {
     LocalServerFixture::SetUp();
     if (HasFatalFailure()) return;
@@ -107,8 +92,10 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
 TEST_F(PipelineTest, AFixtureTreeTranslatesToTheCheckedInTree) {
   const fs::path fixture = fs::path(ZR_BATCH_FIXTURES) / "tree";
   fs::copy(fixture / "in", work_ / "in", fs::copy_options::recursive);
-  SetKeyValue(HKEY_CURRENT_USER, "Software\\Zorvander\\SGMLCatalog", "DocTypes0", "-//Test//DTD Known//EN");
-  SetKeyValue(HKEY_CURRENT_USER, "Software\\Zorvander\\SGMLCatalog", "FilePath0", "/nonexistent/known.zrs");
+  batch_testing::SetKeyValue(HKEY_CURRENT_USER, "Software\\Zorvander\\SGMLCatalog", "DocTypes0",
+                             "-//Test//DTD Known//EN");
+  batch_testing::SetKeyValue(HKEY_CURRENT_USER, "Software\\Zorvander\\SGMLCatalog", "FilePath0",
+                             "/nonexistent/known.zrs");
   std::vector<fs::path> inputs;
   for (const auto& entry : fs::directory_iterator(work_ / "in")) inputs.push_back(entry.path());
   std::sort(inputs.begin(), inputs.end());

@@ -1,0 +1,346 @@
+// The batch translator's queue, command line, folders and shared-options watch.
+#include "millrun/millrun_core.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+
+#include "batch/batch_errors.h"
+#include "millrun/drop_readers.h"
+#include "platform/kernel/file_errors.h"
+#include "platform/kernel/message_queue.h"
+#include "platform/kernel/synchronization.h"
+#include "platform/kernel/threads.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+MillrunCore* g_instance = nullptr;
+
+// Progress is shown at most once in this many milliseconds.
+constexpr DWORD kProgressIntervalMs = 250;
+// The first display time; tick counts are compared signed, so wrapping does not matter.
+DWORD g_nextProgressTick = 0;
+
+constexpr char kSharedOptionsKey[] = "Software\\Zorvander\\CommonPreferences\\Translation Engine";
+constexpr DWORD kNamesAndValues = 5;
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(fs::path(path), error);
+  if (error) return path;
+  return absolute.lexically_normal().string();
+}
+
+// The folder made absolute, without a trailing '/' (the root stays "/").
+std::string FolderPath(const std::string& folder) {
+  std::string path = AbsolutePath(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Wakes the user-interface thread's waits every 50 ms while a pass runs: the engine wait wakes for
+// the thread's queue only, and the window's input is served at each wake.
+class WakeTicker {
+ public:
+  WakeTicker() : thread_(GetCurrentThreadId()), ticker_([this] { Run(); }) {}
+  ~WakeTicker() {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    ticker_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    while (!wake_.wait_for(hold, std::chrono::milliseconds(50), [this] { return stop_; }))
+      PostThreadMessageW(thread_, WM_NULL, 0, 0);
+  }
+
+  DWORD thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread ticker_;
+};
+
+}  // namespace
+
+int ProgressPercentage(int64_t position, int64_t start, int64_t end) {
+  if (end <= start) return 0;
+  const int64_t percentage = (position - start) * 100 / (end - start);
+  return static_cast<int>(std::clamp<int64_t>(percentage, 0, 100));
+}
+
+std::string QueueFailureText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const UnsupportedFileVersion&) {
+    return UIText("Invalid input file.", "不正なファイルです。", "Archivo de entrada inválido.");
+  } catch (const OutputFileCreationError&) {
+    return UIText("Could not create output file.  ", "出力ファイルが作成できませんでした。",
+                  "No pudo crear archivo de salida.  ");
+  } catch (const FileWriteError&) {
+    return UIText("Error writing output file.  ", "出力ファイルの書き込み中にエラーが発生しました。",
+                  "Error al escribir el archivo de salida.  ");
+  } catch (const FileNoSpaceError&) {
+    return UIText("Not enough disk space to write output file.  ", "ファイル出力に必要なディスク空き領域が足りません。",
+                  "No hay suficiente espacio en el disco para escribir el archivo de salida.  ");
+  } catch (...) {
+    return {};
+  }
+}
+
+// Shows the running job's progress at most every 250 ms; answers false once Stop was asked for.
+class MillrunCore::ProgressReporterImpl : public ProgressReporter {
+ public:
+  explicit ProgressReporterImpl(MillrunWindow& window) : window_(window) {}
+  bool Report(JobQueue& queue) override {
+    if (static_cast<int32_t>(GetTickCount() - g_nextProgressTick) < 0) return true;
+    if (window_.IsStopRequested()) return false;
+    if (!queue.IsRunning()) return true;
+    window_.SetProgressRange(0, std::max(1, queue.GetRunningTotal()));
+    window_.SetProgressPos(queue.GetRunningProgress());
+    FileSpec spec;
+    queue.GetRunningInputSpec(spec);
+    std::string status = UIText("Translating : ", "翻訳中： ", "Traduciendo : ");
+    if (spec.Empty())
+      status += UIText("Dropped Text", "ドロップされたテキスト", "Texto soltado");
+    else
+      status += "'" + FileName(spec.Path()) + "'";
+    window_.SetStatus(status);
+    g_nextProgressTick = GetTickCount() + kProgressIntervalMs;
+    return true;
+  }
+
+ private:
+  MillrunWindow& window_;
+};
+
+// Opens a finished output with the desktop's program for it.
+class MillrunCore::DesktopOpener : public BrowserOpener {
+ public:
+  void Open(const std::string& path, bool) override { zr::ui::OpenWithDesktop(path); }
+};
+
+MillrunCore::MillrunCore(TranslationEngineSuiteOwner& owner, ErrorLogLines& errorLog)
+    : owner_(owner), errorLog_(errorLog), app_(owner, errorLog, this), queue_(app_, [this] {
+        if (window_) window_->KickIdle();
+      }) {
+  g_instance = this;
+}
+
+MillrunCore::~MillrunCore() {
+  JoinDownloads();
+  watcher_.StartWatching(false);
+  if (g_instance == this) g_instance = nullptr;
+}
+
+MillrunCore* MillrunCore::Instance() { return g_instance; }
+
+void MillrunCore::ParseCommandLine(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    stayOpen_ = false;
+    if (argument == "/dde") continue;
+    AddPath(argument, "");
+  }
+}
+
+void MillrunCore::AddPath(const std::string& path, const std::string& codePage) {
+  std::error_code error;
+  if (fs::is_directory(fs::path(path), error))
+    AddFolder(path, codePage, "");
+  else
+    AddFileJob(path, codePage);
+}
+
+void MillrunCore::AddFolder(const std::string& folder, const std::string& codePage, const std::string& outputFolder) {
+  // The folder's files are classified with the ignore lists as they stand now, read once.
+  BatchApp::IgnoreListsHold lists(app_);
+  const std::string input = outputFolder.empty() ? FolderPath(folder) : folder;
+  std::string output = outputFolder;
+  if (output.empty()) {
+    const size_t slash = input.find_last_of('/');
+    const std::string parent = input.substr(0, slash + 1);
+    const std::string base = MakeOutputName(app_, input.substr(slash + 1));
+    std::string candidate = base;
+    for (int n = 0;;) {
+      bool existed = false;
+      if (CreateDirectoryPath(parent + candidate, &existed) != 0 || !existed) break;
+      char numbered[1024];
+      std::snprintf(numbered, sizeof numbered, "%s %d", base.c_str(), ++n);
+      candidate = numbered;
+    }
+    output = parent + candidate;
+  }
+
+  std::error_code error;
+  fs::directory_iterator entries(fs::path(input), error);
+  if (error) return;
+  for (const fs::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    const std::string inputPath = input + "/" + name;
+    const std::string outputPath = output + "/" + name;
+    std::error_code kind;
+    if (entry.is_directory(kind)) {
+      // A link to a folder may lead back above it: only real folders are walked.
+      if (!entry.is_symlink(kind)) AddFolder(inputPath, codePage, outputPath);
+      continue;
+    }
+    queue_.AddFileJobTo(FileSpec(inputPath), FileSpec(outputPath), codePage);
+    ClearStopRequest();
+  }
+}
+
+void MillrunCore::AddFileJob(const std::string& path, const std::string& codePage) {
+  queue_.AddFileJob(FileSpec(AbsolutePath(path)), codePage);
+  ClearStopRequest();
+}
+
+void MillrunCore::AddMemoryBufferJob(const std::string& bytes, const std::string& extension) {
+  queue_.AddMemoryBufferJob(bytes.data(), bytes.size(), extension);
+}
+
+void MillrunCore::AddDroppedText(const std::string& text) {
+  const std::string address = SingleUrlOf(text);
+  if (!address.empty())
+    AddDroppedAddress(address, text);
+  else if (!text.empty())
+    AddMemoryBufferJob(text, "");
+}
+
+void MillrunCore::AddDroppedAddress(const std::string& address, const std::string& fallbackText) {
+  auto finish = [this, address, fallbackText](const FetchResult& fetched) {
+    const DownloadedText prepared = PrepareDownloadedText(address, fetched);
+    if (fetched.ok && prepared.accepted) {
+      AddMemoryBufferJob(prepared.text, prepared.extension);
+      return;
+    }
+    // The fallback job first: a job added to an idle queue empties the log.
+    if (!fallbackText.empty()) AddMemoryBufferJob(fallbackText, "");
+    std::string line =
+        UIText("Could not download '%s': ", "'%s' をダウンロードできませんでした: ", "No se pudo descargar '%s': ");
+    line.replace(line.find("%s"), 2, address);
+    app_.AddWarning(line + (fetched.ok ? prepared.refusal : fetched.error));
+    if (window_) window_->KickIdle();
+  };
+  const FetchLimits limits = fetchLimits_;
+  auto post = post_;
+  downloads_.emplace_back([address, limits, post, finish] {
+    FetchResult fetched = UrlFetcher(limits).Fetch(address);
+    if (post) post([finish, fetched] { finish(fetched); });
+  });
+}
+
+void MillrunCore::JoinDownloads() {
+  for (std::thread& download : downloads_)
+    if (download.joinable()) download.join();
+  downloads_.clear();
+}
+
+bool MillrunCore::EnsureEngineReady() {
+  try {
+    owner_.EnsureCurrentEngine();
+  } catch (...) {
+  }
+  return true;
+}
+
+void MillrunCore::ProcessQueue() {
+  if (processing_ || !window_) return;
+  if (!queue_.HasWork()) {
+    // Nothing to run: the idle turn only ends a program that has no reason left to stay.
+    if (!stayOpen_ || quitAfterPass_ || serverIdleQuit_) window_->PostQuit();
+    return;
+  }
+  processing_ = true;
+  WakeTicker ticker;
+  while (queue_.HasWork()) {
+    EnsureEngineReady();
+    window_->UpdateControls();
+    ProgressReporterImpl reporter(*window_);
+    DesktopOpener desktop;
+    try {
+      queue_.RunAll(reporter, opener_ ? opener_ : &desktop);
+    } catch (...) {
+      // The failed job is off the queue: the jobs behind it run next.
+      window_->ReportFailure(std::current_exception());
+    }
+    window_->UpdateControls();
+  }
+  // The reset serves pending input: a request it serves may run a pass of its own.
+  processing_ = false;
+  window_->SetProgressPos(0);
+  window_->SetStatus("");
+  if (window_->StopRequested()) stayOpen_ = true;
+  if (!stayOpen_ || quitAfterPass_ || serverIdleQuit_) window_->PostQuit();
+}
+
+void MillrunCore::RequestQuit() {
+  if (processing_)
+    quitAfterPass_ = true;
+  else if (window_)
+    window_->PostQuit();
+}
+
+bool MillrunCore::IsStopRequested() { return window_ && window_->IsStopRequested(); }
+
+void MillrunCore::ClearStopRequest() {
+  if (window_) window_->ClearStopRequest();
+}
+
+void MillrunCore::LockServer() { ++serverLocks_; }
+
+void MillrunCore::UnlockServer() {
+  if (--serverLocks_ > 0 || !startedByCom_) return;
+  // The last client is gone: the program COM started ends once no pass runs.
+  serverIdleQuit_ = true;
+  if (!processing_ && window_) window_->PostQuit();
+}
+
+void SharedEngineOptionsRegistryKeyWatcher::StartWatching(bool on) {
+  if (on == watching_) return;
+  if (on)
+    CreateWatcher();
+  else
+    watcher_.reset();
+  watching_ = on;
+}
+
+void SharedEngineOptionsRegistryKeyWatcher::CreateWatcher() {
+  try {
+    watcher_ = std::make_unique<RegistryKeyWatcher>(this, HKEY_CURRENT_USER, kSharedOptionsKey, true, kNamesAndValues);
+  } catch (...) {
+    // No shared options stored yet: nothing to follow.
+    watcher_.reset();
+  }
+}
+
+void SharedEngineOptionsRegistryKeyWatcher::OnRegistryKeyChanged() {
+  changed_ = true;
+  if (window_) window_->KickIdle();
+}
+
+bool MillrunCore::ApplySharedOptionsChange() {
+  if (!watcher_.TakeChange()) return false;
+  try {
+    owner_.RefreshCurrentEnginePreferences();
+  } catch (...) {
+  }
+  return true;
+}

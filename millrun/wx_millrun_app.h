@@ -1,0 +1,74 @@
+// The batch translator program: its start-up (document type, automation class, main window,
+// command line), its engine and the options it keeps, its commands and its idle work.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appframework/app_com_module.h"
+#include "appframework/engine_page_owner.h"
+#include "appframework/wx_app_base.h"
+#include "appframework/wx_options_editor.h"
+#include "client/engine_suite_owner.h"
+#include "millrun/millrun_core.h"
+#include "millrun/wx_progress_dlg.h"
+
+class ErrorLoggingWindow;
+
+// The engine's owner as the chooser and the engine page see it: the program runs the options
+// editor, titled by the store the options live in.
+class MillrunPageOwner : public SuiteEnginePageOwner {
+ public:
+  using SuiteEnginePageOwner::SuiteEnginePageOwner;
+  bool ShowEngineOptionsEditor(const EngineSpecificationRef& spec, IDispatch* preferences,
+                               EditorOwnerWindow* parent) override;
+
+ private:
+  WxEditorMessagePump pump_;
+};
+
+class MillrunApp : public AppBase,
+                   public TranslationEngineSuiteOwner,
+                   public MillrunCommands,
+                   private IdleOwner::Idler {
+ public:
+  MillrunApp();
+  ~MillrunApp() override;
+
+  MillrunCore* Core() { return core_.get(); }
+  CProgressDlg* MainWindow() { return window_; }
+
+  // TranslationEngineSuiteOwner.
+  std::unique_ptr<PrefFile> CreateAppPrefFile() override;
+  void SetStoreEngineConfigurationLocally(bool local) override;
+  void NoteCurrentEngineChanged(const EngineSpecificationRef& spec) override;
+
+  // MillrunCommands.
+  void TranslateFileCommand() override;
+  void ShowSettings() override;
+  void ShowTranslationOptions() override;
+  void ShowErrorLog() override;
+  void ShowAbout() override;
+  void OpenSharedOptionsApplet() override;
+  void ShowHelpContents() override { OpenHelp(); }
+  void ErrorLogChanged() override;
+
+ protected:
+  bool AppInitInstance() override;
+  int AppExitInstance() override;
+  // A later start's paths are queued here (relative ones were made absolute by that start).
+  void ActivateRunningInstance(const std::vector<std::string>& arguments) override;
+  std::vector<std::string> ArgumentsToHandOver(std::vector<std::string> arguments) override;
+
+ private:
+  int DoIdleWork() override;
+
+  AppComModule module_;
+  MillrunPageOwner pageOwner_{*this};
+  ErrorLoggingWindow* errorWindow_ = nullptr;
+  ErrorLogLines log_;
+  std::unique_ptr<MillrunCore> core_;
+  CProgressDlg* window_ = nullptr;
+  size_t linesShown_ = 0;
+};
