@@ -4196,3 +4196,13 @@ all evening | Nnow |  | 晩ずっと/n
 # layer names them.
 zxjOPENQ   | QUOTES |  | 「/exp
 zxjCLOSEQ  | QUOTES |  | 」/exp
+# The final mark of a quoted sentence, which the text layer moves out of the quotation marks
+# and writes twice: inside them (the quotation's own mark) and after them (the sentence's).
+zxjPRDor0     | PRD    |  | 。/exp
+zxjQMARKor0   | QMARK  |  | ？/exp
+zxjEXMRKor0   | EXMRK  |  | ！/exp
+zxjQMARKorPRD | PRD    |  | 。/exp
+zxjEXMRKorPRD | PRD    |  | 。/exp
+# The end of a line that has no final mark (a heading, a title, a label): it ends the phrase
+# as a period would and writes nothing.
+zxjCR      | CRPERIOD |  | zxjCR/exp

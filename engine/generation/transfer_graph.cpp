@@ -44,12 +44,9 @@ void JapaneseGenerator::GenerateObserved(const SentenceContext& context, ParseGr
                                          const GenerationObserver& observer) const {
   if (!root) return;
   const TransferOptions options = TransferOptionsOf(context);
-  if (context.fragmentParse) {
-    MarkGlomNodes(root, options[kOptionShowGlom]);
-    ApplyTransferRules(root, options, true, table_, {}, context.semantics);
-    if (observer) observer("transferred", *root);
-    return;
-  }
+  // A fragment cover goes through the same steps as a whole parse: each piece is a phrase of the
+  // grammar and gets its own Japanese order, particles and inflection.
+  if (context.fragmentParse) MarkGlomNodes(root, options[kOptionShowGlom]);
   CollapseLexicalNodes(root);
   if (context.grammar) {
     ExpandByGrammar(root, *context.grammar);
