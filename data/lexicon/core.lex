@@ -34,6 +34,11 @@
 .          | PRD   |  | 。/exp
 ?          | QMARK |  | ？/exp
 !          | EXMRK |  | ！/exp
+# Parentheses and the semicolon: an aside in parentheses keeps them (（）); a semicolon joins two
+# clauses as a comma does.
+(          | OPENPAREN  |  | （/exp
+)          | CLOSEPAREN |  | ）/exp
+;          | SEMICOLON  |  | 、/exp
 
 # Articles and determiners
 the        | ART   | 1C | その/adj-pn
@@ -202,6 +207,7 @@ and        | and   |  | と/prt; そして/conj
 and        | CONJ  |  | そして/conj; と/prt
 or         | OR    |  | または/conj; か/prt
 but        | BUT   |  | しかし/conj; でも/conj
+yet        | BUT   |  | しかし/conj
 nor        | NOR   |  | も/prt
 because    | CONJ  |  | なぜなら/conj; ので/conj
 although   | CONJ  |  | けれども/conj
