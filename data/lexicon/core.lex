@@ -224,6 +224,7 @@ just       | ADV   | adv | ちょうど/adv; ただ/adv
 still      | ADV   | adv | まだ/adv
 already    | ADV   | adv | すでに/adv; もう/adv
 yet        | ADV   | adv | まだ/adv
+next door  | ADV   | adv | 隣に/adv
 again      | ADV   | adv | また/adv; 再び/adv
 here       | HERE  |  | ここ/pn
 there      | THERE |  | そこ/pn
