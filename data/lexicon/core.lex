@@ -3796,6 +3796,11 @@ mrs.       | TITLE2 |  | さん/n
 ms.        | TITLE2 |  | さん/n
 miss       | TITLE2 |  | さん/n
 dr.        | TITLE2 |  | 先生/n
+# The same titles as British English writes them, without a period ("Mr Smith").
+mr         | TITLE2 |  | さん/n
+mrs        | TITLE2 |  | さん/n
+ms         | TITLE2 |  | さん/n
+dr         | TITLE2 |  | 先生/n
 professor  | TITLE2 |  | 先生/n
 
 # Everyday readings of words whose dictionary sense ranks a bookish word first: help as a noun is
