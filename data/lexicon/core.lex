@@ -158,6 +158,8 @@ if         | if    |  | もし/adv
 of         | OF    | of | の/prt
 of         | PREP  | of | の/prt
 to         | TO    |  | に/prt; へ/prt
+# "in order to" is the "to" of purpose.
+in order to | TO   |  | に/prt
 to         | PREP  | to | に/prt; へ/prt
 in         | PREP  | in | で/prt; に/prt; の中に/exp
 on         | PREP  | on | の上に/exp; に/prt
