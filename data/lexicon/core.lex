@@ -641,6 +641,7 @@ bright     | ADJ   | adj | 明るい/adj-i
 dirty      | ADJ   | adj | 汚い/adj-i
 sure       | ADJ   | adj | 確か/adj-na
 afraid     | ADJ   | adj | 怖い/adj-i
+fond       | ADJ   | adj | 好き/adj-na
 strong     | ADJ   | adj | 強い/adj-i
 weak       | ADJ   | adj | 弱い/adj-i
 poor       | ADJ   | adj | 貧しい/adj-i
@@ -1881,6 +1882,7 @@ international | ADJ   | adj | 国際的/adj-na
 social     | ADJ   | adj | 社会的/adj-na
 political  | ADJ   | adj | 政治的/adj-na
 economic   | ADJ   | adj | 経済的/adj-na
+economically | ADV | adv | 経済的に/adv
 human      | ADJ   | adj | 人間の/adj-pn
 personal   | ADJ   | adj | 個人的/adj-na
 private    | ADJ   | adj | 私的/adj-na; 個人の/adj-pn
