@@ -163,6 +163,11 @@ in order to | TO   |  | に/prt
 to         | PREP  | to | に/prt; へ/prt
 in         | PREP  | in | で/prt; に/prt; の中に/exp
 on         | PREP  | on | の上に/exp; に/prt
+# Prepositions of several words: the noun phrase before them in Japanese (雪のために).
+because of | PREP  | because of | のために/exp
+instead of | PREP  | instead of | の代わりに/exp
+in front of | PREP | in front of | の前に/exp
+thanks to  | PREP  | thanks to | のおかげで/exp
 at         | PREP  | at | で/prt; に/prt
 for        | PREP  | for | のために/exp; に/prt
 with       | PREP  | with | と/prt; で/prt
