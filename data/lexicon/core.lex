@@ -168,6 +168,19 @@ because of | PREP  | because of | のために/exp
 instead of | PREP  | instead of | の代わりに/exp
 in front of | PREP | in front of | の前に/exp
 thanks to  | PREP  | thanks to | のおかげで/exp
+according to | PREP | according to | によると/exp
+in spite of | PREP | in spite of | にもかかわらず/exp
+due to     | PREP  | due to | のために/exp
+such as    | PREP  | such as | のような/exp
+apart from | PREP  | apart from | を除いて/exp
+as for     | PREP  | as for | については/exp
+in addition to | PREP | in addition to | に加えて/exp
+next to    | PREP  | next to | の隣に/exp
+in case of | PREP  | in case of | の場合は/exp
+regardless of | PREP | regardless of | にかかわらず/exp
+along with | PREP  | along with | と一緒に/exp
+on behalf of | PREP | on behalf of | を代表して/exp
+except for | PREP  | except for | を除いて/exp
 at         | PREP  | at | で/prt; に/prt
 for        | PREP  | for | のために/exp; に/prt
 with       | PREP  | with | と/prt; で/prt
