@@ -34,6 +34,11 @@
 .          | PRD   |  | 。/exp
 ?          | QMARK |  | ？/exp
 !          | EXMRK |  | ！/exp
+# Parentheses and the semicolon: an aside in parentheses keeps them (（）); a semicolon joins two
+# clauses as a comma does.
+(          | OPENPAREN  |  | （/exp
+)          | CLOSEPAREN |  | ）/exp
+;          | SEMICOLON  |  | 、/exp
 
 # Articles and determiners
 the        | ART   | 1C | その/adj-pn
@@ -153,9 +158,29 @@ if         | if    |  | もし/adv
 of         | OF    | of | の/prt
 of         | PREP  | of | の/prt
 to         | TO    |  | に/prt; へ/prt
+# "in order to" is the "to" of purpose.
+in order to | TO   |  | に/prt
 to         | PREP  | to | に/prt; へ/prt
 in         | PREP  | in | で/prt; に/prt; の中に/exp
 on         | PREP  | on | の上に/exp; に/prt
+# Prepositions of several words: the noun phrase before them in Japanese (雪のために).
+because of | PREP  | because of | のために/exp
+instead of | PREP  | instead of | の代わりに/exp
+in front of | PREP | in front of | の前に/exp
+thanks to  | PREP  | thanks to | のおかげで/exp
+according to | PREP | according to | によると/exp
+in spite of | PREP | in spite of | にもかかわらず/exp
+due to     | PREP  | due to | のために/exp
+such as    | PREP  | such as | のような/exp
+apart from | PREP  | apart from | を除いて/exp
+as for     | PREP  | as for | については/exp
+in addition to | PREP | in addition to | に加えて/exp
+next to    | PREP  | next to | の隣に/exp
+in case of | PREP  | in case of | の場合は/exp
+regardless of | PREP | regardless of | にかかわらず/exp
+along with | PREP  | along with | と一緒に/exp
+on behalf of | PREP | on behalf of | を代表して/exp
+except for | PREP  | except for | を除いて/exp
 at         | PREP  | at | で/prt; に/prt
 for        | PREP  | for | のために/exp; に/prt
 with       | PREP  | with | と/prt; で/prt
@@ -202,6 +227,7 @@ and        | and   |  | と/prt; そして/conj
 and        | CONJ  |  | そして/conj; と/prt
 or         | OR    |  | または/conj; か/prt
 but        | BUT   |  | しかし/conj; でも/conj
+yet        | BUT   |  | しかし/conj
 nor        | NOR   |  | も/prt
 because    | CONJ  |  | なぜなら/conj; ので/conj
 although   | CONJ  |  | けれども/conj
@@ -218,6 +244,7 @@ just       | ADV   | adv | ちょうど/adv; ただ/adv
 still      | ADV   | adv | まだ/adv
 already    | ADV   | adv | すでに/adv; もう/adv
 yet        | ADV   | adv | まだ/adv
+next door  | ADV   | adv | 隣に/adv
 again      | ADV   | adv | また/adv; 再び/adv
 here       | HERE  |  | ここ/pn
 there      | THERE |  | そこ/pn
@@ -632,6 +659,7 @@ bright     | ADJ   | adj | 明るい/adj-i
 dirty      | ADJ   | adj | 汚い/adj-i
 sure       | ADJ   | adj | 確か/adj-na
 afraid     | ADJ   | adj | 怖い/adj-i
+fond       | ADJ   | adj | 好き/adj-na
 strong     | ADJ   | adj | 強い/adj-i
 weak       | ADJ   | adj | 弱い/adj-i
 poor       | ADJ   | adj | 貧しい/adj-i
@@ -1872,6 +1900,7 @@ international | ADJ   | adj | 国際的/adj-na
 social     | ADJ   | adj | 社会的/adj-na
 political  | ADJ   | adj | 政治的/adj-na
 economic   | ADJ   | adj | 経済的/adj-na
+economically | ADV | adv | 経済的に/adv
 human      | ADJ   | adj | 人間の/adj-pn
 personal   | ADJ   | adj | 個人的/adj-na
 private    | ADJ   | adj | 私的/adj-na; 個人の/adj-pn
@@ -3789,6 +3818,11 @@ mrs.       | TITLE2 |  | さん/n
 ms.        | TITLE2 |  | さん/n
 miss       | TITLE2 |  | さん/n
 dr.        | TITLE2 |  | 先生/n
+# The same titles as British English writes them, without a period ("Mr Smith").
+mr         | TITLE2 |  | さん/n
+mrs        | TITLE2 |  | さん/n
+ms         | TITLE2 |  | さん/n
+dr         | TITLE2 |  | 先生/n
 professor  | TITLE2 |  | 先生/n
 
 # Everyday readings of words whose dictionary sense ranks a bookish word first: help as a noun is
@@ -4196,3 +4230,13 @@ all evening | Nnow |  | 晩ずっと/n
 # layer names them.
 zxjOPENQ   | QUOTES |  | 「/exp
 zxjCLOSEQ  | QUOTES |  | 」/exp
+# The final mark of a quoted sentence, which the text layer moves out of the quotation marks
+# and writes twice: inside them (the quotation's own mark) and after them (the sentence's).
+zxjPRDor0     | PRD    |  | 。/exp
+zxjQMARKor0   | QMARK  |  | ？/exp
+zxjEXMRKor0   | EXMRK  |  | ！/exp
+zxjQMARKorPRD | PRD    |  | 。/exp
+zxjEXMRKorPRD | PRD    |  | 。/exp
+# The end of a line that has no final mark (a heading, a title, a label): it ends the phrase
+# as a period would and writes nothing.
+zxjCR      | CRPERIOD |  | zxjCR/exp

@@ -44,12 +44,10 @@ void JapaneseGenerator::GenerateObserved(const SentenceContext& context, ParseGr
                                          const GenerationObserver& observer) const {
   if (!root) return;
   const TransferOptions options = TransferOptionsOf(context);
-  if (context.fragmentParse) {
-    MarkGlomNodes(root, options[kOptionShowGlom]);
-    ApplyTransferRules(root, options, true, table_, {}, context.semantics);
-    if (observer) observer("transferred", *root);
-    return;
-  }
+  // A fragment cover goes through the same steps as a whole parse, piece by piece: each piece is a
+  // phrase of the grammar and gets its own Japanese order, particles and inflection, and no rule
+  // reaches across two pieces.
+  if (context.fragmentParse) MarkGlomNodes(root, options[kOptionShowGlom]);
   CollapseLexicalNodes(root);
   if (context.grammar) {
     ExpandByGrammar(root, *context.grammar);
@@ -64,7 +62,16 @@ void JapaneseGenerator::GenerateObserved(const SentenceContext& context, ParseGr
     pass.ApplyConversionCodes(root, true);
   }
   static const SemanticTables kNoSemantics;
-  TransferGraph(root, options, table_, context.semantics ? *context.semantics : kNoSemantics, {}, observer);
+  const SemanticTables& semantics = context.semantics ? *context.semantics : kNoSemantics;
+  if (!context.fragmentParse) {
+    TransferGraph(root, options, table_, semantics, {}, observer);
+    return;
+  }
+  constexpr int kFragmentTag = 19;
+  for (ParseGraphNode* piece = root->firstChild; piece; piece = piece->nextSibling) {
+    if (piece->tag == kFragmentTag) TransferGraph(piece, options, table_, semantics, {}, {});
+  }
+  if (observer) observer("transferred", *root);
 }
 
 const TransferRuleTable* InstalledTransferRules() {

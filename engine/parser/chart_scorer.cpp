@@ -568,8 +568,15 @@ void ChartScorer::CoverWithFragments() {
     fragment->spanStart = s;
     fragment->spanEnd = e;
     fragment->tag = kFragmentTag;
+    // A piece is a phrase of the grammar where the span has one: an intermediate category (a
+    // rule's unfinished part) would reach generation without its rule's order and particles.
+    bool hasPhrase = false;
+    for (uint16_t i = 0; i < cell.entryCount; ++i) {
+      if (!(cell.entries[i].entryFlags & kEntryNotFirst) && !IsIntermediate(cell.entries[i].tag)) hasPhrase = true;
+    }
     for (uint16_t i = 0; i < cell.entryCount; ++i) {
       if (cell.entries[i].entryFlags & kEntryNotFirst) continue;
+      if (hasPhrase && IsIntermediate(cell.entries[i].tag)) continue;
       const std::vector<ChartNode*> nodes = BuildNodes(e, static_cast<uint16_t>(e - s), i);
       for (ChartNode* node : nodes) AddAlternative(fragment, *fragment, node, nullptr, 0);
     }

@@ -18,6 +18,7 @@ namespace {
 using zr::ParseGraphNode;
 
 constexpr char kSurfaceFormMarker[] = "zxqUSE_SURFACE_FORM";
+constexpr char kCapitalSequenceText[] = "(capseq)";
 constexpr int16_t kPrepositionTag = 31;
 constexpr int kNounKind = 134;
 constexpr int kAdjectiveNounKind = 136;
@@ -121,7 +122,18 @@ void SetNodeText(const SentenceContext& context, ParseGraphNode& node, const Par
     FinePOS_EX base = reading.GetBaseFinePOS();
     if (!base.IsNull()) reading = base;
   }
-  node.text = "{ " + reading.GetEntry().GetHeadword() + " }";
+  const std::string headword = reading.GetEntry().GetHeadword();
+  if (headword == kCapitalSequenceText) {
+    // A run of capitalised words read as one name ("the Free Software Foundation") is written as
+    // it stands in the English.
+    std::string words;
+    for (size_t i = node.spanEnd - node.spanExtent; i <= node.spanEnd && i < context.tokenRecords.size(); ++i)
+      words += (words.empty() ? "" : " ") + context.tokenRecords[i].text;
+    node.text = "{" + words + "}";
+    node.textKind = kNounKind;
+    return;
+  }
+  node.text = "{ " + headword + " }";
   if (node.tag == kNounTag) {
     node.textKind = kNounKind;
   } else if (!name.empty() && name[0] == 'V') {

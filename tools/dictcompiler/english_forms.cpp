@@ -1,6 +1,7 @@
 // English inflected forms for the dictionary compiler (see english_forms.h).
 #include "tools/dictcompiler/english_forms.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zr::dictc {
@@ -133,7 +134,9 @@ std::vector<WordForm> VerbForms(const std::string& verb, const IrregularForms& i
   if (baseParticiple) forms.push_back({verb, FormKind::kParticiple});
   if (!third) forms.push_back({ThirdSingular(verb), FormKind::kThirdSingular});
   // The regular past stands beside listed forms that only alter the ending ("learnt" and
-  // "learned", "shown" and "showed"); a strong past ("gave", "bought") replaces it.
+  // "learned", "shown" and "showed") and beside old participles listed without a past of their
+  // own ("molten" and "melted", "swollen" and "swelled"); a strong past ("gave", "bought")
+  // replaces it.
   const std::string regular = PastIsBase(verb) ? verb : RegularPast(verb);
   const std::string stem = verb.ends_with("e") ? verb.substr(0, verb.size() - 1) : verb;
   bool weakOnly = true, listedRegular = false;
@@ -141,7 +144,10 @@ std::vector<WordForm> VerbForms(const std::string& verb, const IrregularForms& i
     listedRegular = listedRegular || p.ends_with("ed");
     weakOnly = weakOnly && p.starts_with(stem) && (p.ends_with("t") || p.ends_with("n"));
   }
-  if (pasts.empty() || (weakOnly && !listedRegular)) forms.push_back({regular, FormKind::kPastParticiple});
+  const bool participlesOnly =
+      !pasts.empty() && std::all_of(pasts.begin(), pasts.end(), [](const std::string& p) { return p.ends_with("en"); });
+  if (pasts.empty() || (weakOnly && !listedRegular) || participlesOnly)
+    forms.push_back({regular, FormKind::kPastParticiple});
   if (!gerund) forms.push_back({Gerund(verb), FormKind::kGerund});
   return forms;
 }

@@ -448,7 +448,8 @@ TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
                               {"made", "make"},
                               {"came", "come"},
                               {"became", "become"},
-                              {"ran", "run"}});
+                              {"ran", "run"},
+                              {"molten", "melt"}});
   const IrregularForms adjectives({{"better", "good"}, {"best", "good"}});
   auto spell = [](const std::vector<WordForm>& forms) {
     std::string out;
@@ -465,6 +466,7 @@ TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
       {"make", "made:2 makes:0 making:4 "},
       {"give", "gave:1 given:3 gives:0 giving:4 "},
       {"learn", "learnt:2 learns:0 learned:2 learning:4 "},
+      {"melt", "molten:2 melts:0 melted:2 melting:4 "},
       {"put", "puts:0 put:2 putting:4 "},
       {"hit", "hits:0 hit:2 hitting:4 "},
       {"read", "reads:0 read:2 reading:4 "},

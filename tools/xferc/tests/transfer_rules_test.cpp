@@ -274,8 +274,9 @@ TEST(TransferRules, RunawayRowsHitTheBudget) {
 }
 
 // The generator takes its options from the sentence: a fragment cover gets the GLOM marks the
-// user asked for and only the single-entry rows; an ordinary sentence gets the whole table.
-TEST(JapaneseGenerator, FragmentCoversGetOnlySingleEntryRows) {
+// user asked for and the whole table, piece by piece, so that no row reaches across two pieces; an
+// ordinary sentence gets the whole table over the whole tree.
+TEST(JapaneseGenerator, FragmentPiecesAreTransferredEachOnItsOwn) {
   const TransferRuleTable table = Compile(
       "rule one when politeness=desu match [tag=N] do 1: text:=\"x\"\n"
       "rule two match [tag=N] ; [tag=PRD] do 2: text:=\"y\"\n");
@@ -286,10 +287,10 @@ TEST(JapaneseGenerator, FragmentCoversGetOnlySingleEntryRows) {
     int politeness;
     const char* out;
   } cases[] = {
-      {true, 1, kPolitenessDesu, "S(GLOM=∥(N=x) PRD)"},
-      {true, 0, kPolitenessDesu, "S(GLOM(N=x) PRD)"},
-      {true, 0, kPolitenessDa, "S(GLOM(N) PRD)"},
-      {false, 1, kPolitenessDesu, "S(GLOM(N=x) PRD=y)"},
+      {true, 1, kPolitenessDesu, "S(GLOM=∥(N=x PRD=y) GLOM=∥(N=x) GLOM=∥(PRD))"},
+      {true, 0, kPolitenessDesu, "S(GLOM(N=x PRD=y) GLOM(N=x) GLOM(PRD))"},
+      {true, 0, kPolitenessDa, "S(GLOM(N PRD=y) GLOM(N) GLOM(PRD))"},
+      {false, 1, kPolitenessDesu, "S(GLOM(N=x PRD=y) GLOM(N=x) GLOM(PRD=y))"},
   };
   for (const auto& c : cases) {
     TranslatorSettings settings;
@@ -297,7 +298,7 @@ TEST(JapaneseGenerator, FragmentCoversGetOnlySingleEntryRows) {
     settings.showGloms = static_cast<uint8_t>(c.showGloms);
     SentenceContext context(settings);
     context.fragmentParse = c.fragments;
-    fixture::TreeReader reader("S(GLOM(N) PRD)");
+    fixture::TreeReader reader("S(GLOM(N PRD) GLOM(N) GLOM(PRD))");
     fixture::Tree root = reader.Read();
     generator.Generate(context, root.get());
     EXPECT_EQ(fixture::Render(root.get()), c.out) << c.fragments << c.showGloms << c.politeness;
