@@ -3,6 +3,7 @@
 #include "batch/batch_errors.h"
 #include "batch/documents.h"
 #include "batch/translate_job.h"
+#include "client/background_translation.h"
 #include "client/engine_refs.h"
 #include "client/message_wait.h"
 #include "idl/engine.idl.h"
@@ -11,37 +12,6 @@
 #include "platform/rpc/connection.h"
 
 namespace {
-
-// Starts a translation on the newest engine interface held; the older ones get the logger as
-// their argument.
-zr::ComPtr<IDispatch> StartTranslation(IDispatch* engine, IDispatch* source, IDispatch* sink, IDispatch* progress,
-                                       IDispatch* errors) {
-  zr::ComPtr<IDispatch> translation;
-  zr::ComPtr<ITranslationEngine3> engine3;
-  zr::ComPtr<ITranslationEngine2> engine2;
-  zr::ComPtr<ITranslationEngine> engine1;
-  if (SUCCEEDED(engine->QueryInterface(IID_ITranslationEngine3, engine3.ReleaseAndGetVoidAddress()))) {
-    zr::ThrowIfFailed(engine3->put_errorInterface(errors));
-    zr::ThrowIfFailed(engine3->StartTranslation(source, sink, progress, nullptr, translation.GetAddressOf()));
-  } else if (SUCCEEDED(engine->QueryInterface(IID_ITranslationEngine2, engine2.ReleaseAndGetVoidAddress()))) {
-    zr::ThrowIfFailed(engine2->StartTranslation(source, sink, progress, errors, translation.GetAddressOf()));
-  } else if (SUCCEEDED(engine->QueryInterface(IID_ITranslationEngine, engine1.ReleaseAndGetVoidAddress()))) {
-    zr::ThrowIfFailed(engine1->StartTranslation(source, sink, progress, errors, translation.GetAddressOf()));
-  } else {
-    throw zr::ComError(E_NOINTERFACE);
-  }
-  return translation;
-}
-
-void Terminate(IDispatch* translation) {
-  if (!translation) return;
-  zr::ComPtr<IBackgroundTranslation2> newer;
-  zr::ComPtr<IBackgroundTranslation> older;
-  if (SUCCEEDED(translation->QueryInterface(IID_IBackgroundTranslation2, newer.ReleaseAndGetVoidAddress())))
-    newer->Terminate();
-  else if (SUCCEEDED(translation->QueryInterface(IID_IBackgroundTranslation, older.ReleaseAndGetVoidAddress())))
-    older->Terminate();
-}
 
 // The progress object reports to the running job's reporter.
 void ReportProgress(void* context, LONG) {
@@ -65,8 +35,8 @@ void RunEngine(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output
     SetProgressReporter(ReportProgress, &context);
     zr::ComPtr<IDispatch> engine = app.Owner().GetCurrentEngine();
     zr::ComPtr<IDispatch> translation =
-        StartTranslation(engine.Get(), input.GetSourceDispatch().Get(), output.GetSinkDispatch().Get(),
-                         static_cast<IDispatch*>(progress.Get()), static_cast<IDispatch*>(errors.Get()));
+        StartBackgroundTranslation(engine.Get(), input.GetSourceDispatch().Get(), output.GetSinkDispatch().Get(),
+                                   static_cast<IDispatch*>(progress.Get()), static_cast<IDispatch*>(errors.Get()));
     // The engine's process ending is the other way the wait ends: it never calls Done then.
     HANDLE handles[2] = {done, zr::PeerLostEvent(engine.Get())};
     const DWORD count = handles[1] ? 2 : 1;
@@ -84,7 +54,7 @@ void RunEngine(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output
       if (!app.Pump().IsStopRequested()) continue;
       app.Pump().ClearStopRequest();
       progress->Detach();
-      Terminate(translation.Get());
+      TerminateBackgroundTranslation(translation.Get());
       stopped = true;
       break;
     }
