@@ -29,9 +29,6 @@ constexpr DWORD kProgressIntervalMs = 250;
 // The first display time; tick counts are compared signed, so wrapping does not matter.
 DWORD g_nextProgressTick = 0;
 
-constexpr char kSharedOptionsKey[] = "Software\\Zorvander\\CommonPreferences\\Translation Engine";
-constexpr DWORD kNamesAndValues = 5;
-
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
   fs::path absolute = fs::absolute(fs::path(path), error);
@@ -147,7 +144,7 @@ MillrunCore::MillrunCore(TranslationEngineSuiteOwner& owner, ErrorLogLines& erro
 
 MillrunCore::~MillrunCore() {
   JoinDownloads();
-  watcher_.StartWatching(false);
+  watcher_.SetWatchEnabled(false);
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -313,31 +310,8 @@ void MillrunCore::UnlockServer() {
   if (!processing_ && window_) window_->PostQuit();
 }
 
-void SharedEngineOptionsRegistryKeyWatcher::StartWatching(bool on) {
-  if (on == watching_) return;
-  if (on)
-    CreateWatcher();
-  else
-    watcher_.reset();
-  watching_ = on;
-}
-
-void SharedEngineOptionsRegistryKeyWatcher::CreateWatcher() {
-  try {
-    watcher_ = std::make_unique<RegistryKeyWatcher>(this, HKEY_CURRENT_USER, kSharedOptionsKey, true, kNamesAndValues);
-  } catch (...) {
-    // No shared options stored yet: nothing to follow.
-    watcher_.reset();
-  }
-}
-
-void SharedEngineOptionsRegistryKeyWatcher::OnRegistryKeyChanged() {
-  changed_ = true;
-  if (window_) window_->KickIdle();
-}
-
 bool MillrunCore::ApplySharedOptionsChange() {
-  if (!watcher_.TakeChange()) return false;
+  if (!watcher_.TakeChanged()) return false;
   try {
     owner_.RefreshCurrentEnginePreferences();
   } catch (...) {

@@ -46,24 +46,6 @@ int ProgressPercentage(int64_t position, int64_t start, int64_t end);
 // (the four output-file failures); empty for the others, which the program's error table reports.
 std::string QueueFailureText(std::exception_ptr failure);
 
-// Watches the shared engine options (the "Translation Engine" key of the common preferences, its
-// subtree included) while on; a change notes itself and asks the window for an idle turn.
-class SharedEngineOptionsRegistryKeyWatcher : public RegistryKeyWatcherHelper {
- public:
-  void SetWindow(MillrunWindow* window) { window_ = window; }
-  void StartWatching(bool on);
-  // Whether a change came since the last call.
-  bool TakeChange() { return changed_.exchange(false); }
-  void OnRegistryKeyChanged() override;
-  void CreateWatcher() override;
-
- private:
-  std::unique_ptr<RegistryKeyWatcher> watcher_;
-  std::atomic<bool> changed_{false};
-  bool watching_ = false;
-  MillrunWindow* window_ = nullptr;
-};
-
 class MillrunCore : public EventPump {
  public:
   MillrunCore(TranslationEngineSuiteOwner& owner, ErrorLogLines& errorLog);
@@ -74,10 +56,7 @@ class MillrunCore : public EventPump {
   // The one core of the process, for the automation object; null while none lives.
   static MillrunCore* Instance();
 
-  void SetWindow(MillrunWindow* window) {
-    window_ = window;
-    watcher_.SetWindow(window);
-  }
+  void SetWindow(MillrunWindow* window) { window_ = window; }
   MillrunWindow* Window() { return window_; }
   BatchApp& App() { return app_; }
   JobQueue& Queue() { return queue_; }
@@ -125,7 +104,7 @@ class MillrunCore : public EventPump {
   bool EnsureEngineReady();
 
   // The shared engine options: watched while on; a change is applied at the next idle turn.
-  void StartWatching(bool on) { watcher_.StartWatching(on); }
+  void StartWatching(bool on) { watcher_.SetWatchEnabled(on); }
   // Reloads the current engine's preferences when the shared ones changed; true when it did.
   bool ApplySharedOptionsChange();
 
@@ -154,7 +133,10 @@ class MillrunCore : public EventPump {
   bool startedByCom_ = false;
   int serverLocks_ = 0;
   bool serverIdleQuit_ = false;
-  SharedEngineOptionsRegistryKeyWatcher watcher_;
+  // A change of the shared engine options asks the window for an idle turn.
+  SharedEngineOptionsRegistryKeyWatcher watcher_{[this] {
+    if (window_) window_->KickIdle();
+  }};
   std::function<void(std::function<void()>)> post_;
   FetchLimits fetchLimits_;
   std::vector<std::thread> downloads_;
