@@ -200,10 +200,11 @@ class LookupJob {
           for (ForwardIterator<Entry_EX> it = composite.Lookup(narrow); !it.AtEnd(); it.Advance()) {
             Entry_EX entry = composite.ResolveRewrittenEntry(it.Current());
             if (entry.IsNull()) continue;
-            for (const auto& [view, d] : userViews) {
-              if (!view.IsSameDictionary(entry.GetDictionary())) continue;
+            for (const auto& user : userViews) {
+              if (!user.first.IsSameDictionary(entry.GetDictionary())) continue;
+              const BrowsedDictionary& d = *user.second;
               if (auto* form = dynamic_cast<EntryRep_EX_50UserDict*>(entry.Rep()))
-                InDictionary(*d, [&] { DeliverGroup(*d, form->Group(), false); });
+                InDictionary(d, [&] { DeliverGroup(d, form->Group(), false); });
             }
             for (const BrowsedDictionary& d : *dictionaries_)
               if (!d.IsUserDictionary() && d.dictionary.IsSameDictionary(entry.GetDictionary()))
