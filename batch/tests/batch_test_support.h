@@ -10,8 +10,10 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "batch/batch_app.h"
+#include "batch/jobs.h"
 #include "batch/tests/test_owner.h"
 #include "batch/tests/fake_engine.h"
 #include "platform/com/activation.h"
@@ -55,6 +57,13 @@ class BatchTest : public ::testing::Test {
   ErrorLogLines log_;
   zr::ComPtr<fake_engine::FakePreferences> preferences_;
   std::unique_ptr<BatchApp> app_;
+};
+
+// Keeps the paths a job asked to open in the browser instead of opening them.
+class RecordingOpener : public BrowserOpener {
+ public:
+  void Open(const std::string& path, bool) override { opened.push_back(path); }
+  std::vector<std::string> opened;
 };
 
 }  // namespace batch_testing

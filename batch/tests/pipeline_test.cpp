@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using batch_testing::ReadFile;
+using batch_testing::RecordingOpener;
 using batch_testing::TestOwner;
 using batch_testing::WriteFile;
 
@@ -30,12 +31,6 @@ class CountingReporter : public ProgressReporter {
     return true;
   }
   std::atomic<int> reports{0};
-};
-
-class RecordingOpener : public BrowserOpener {
- public:
-  void Open(const std::string& path, bool) override { opened.push_back(path); }
-  std::vector<std::string> opened;
 };
 
 // Stop is pressed once `stop` is set and a message has woken the wait.

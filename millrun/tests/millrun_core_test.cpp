@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using batch_testing::ReadFile;
+using batch_testing::RecordingOpener;
 using batch_testing::TestOwner;
 using batch_testing::WriteFile;
 
@@ -207,12 +208,6 @@ TEST_F(MillrunCoreTest, AProgramStartedByComEndsWhenItsLastObjectGoes) {
   second = nullptr;
   EXPECT_EQ(window_.quits, 1);
 }
-
-class RecordingOpener : public BrowserOpener {
- public:
-  void Open(const std::string& path, bool) override { opened.push_back(path); }
-  std::vector<std::string> opened;
-};
 
 // Drops as the drop target hands them over; downloads from a loopback server come back through
 // the poster, run here once the downloads have ended.
