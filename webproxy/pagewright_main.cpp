@@ -1,7 +1,8 @@
 // The pagewright program: the translating web proxy as a COM server. "RegServer" and
 // "UnregServer" write and remove its registration; "Startup" switches the proxy on at once;
 // otherwise (and with "-Embedding" when COM starts it) it serves its automation object until
-// no client holds it and the proxy is off.
+// no client holds it and the proxy is off. On a desktop it shows its icon in the tray while the
+// preference asks for it.
 #include <atomic>
 #include <cctype>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "appframework/application_start.h"
+#include "appframework/program_icons.h"
 #include "client/pref_files.h"
 #include "platform/com/activation.h"
 #include "platform/com/class_factory.h"
@@ -21,6 +23,8 @@
 #include "platform/registry/registrar.h"
 #include "platform/rpc/local_server.h"
 #include "platform/rpc/running_object_table.h"
+#include "platform/ui/resource_table.h"
+#include "webproxy/pagewright_desktop.h"
 #include "webproxy/proxy_app.h"
 
 namespace {
@@ -97,15 +101,28 @@ HRESULT Register(bool add) {
   return result == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(result);
 }
 
+// The program's icon, in the tray.
+constexpr int kTrayIcon = 120;
+
 // The program ends when no one but its class object holds its one object: no client, and no
 // running-object-table entry (which holds it while the proxy runs).
 std::atomic<DWORD> mainThread{0};
+PagewrightDesktop* desktop = nullptr;  // set while the toolkit's loop serves the main thread
+
+void QuitMainLoop() {
+  if (desktop)
+    desktop->Quit();
+  else
+    PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
+}
 
 class PagewrightApp : public HTTPProxyTranslationApp {
  public:
+  explicit PagewrightApp(std::unique_ptr<TaskBarIcon> icon)
+      : HTTPProxyTranslationApp(ProxyListener::kFirstPort, std::move(icon)) {}
   ULONG Release() override {
     ULONG left = HTTPProxyTranslationApp::Release();
-    if (left == 1) PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
+    if (left == 1) QuitMainLoop();
     return left;
   }
 };
@@ -118,7 +135,10 @@ class SingletonFactory : public zr::ComObject<IClassFactory> {
     *ppv = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
     std::lock_guard lock(mutex_);
-    if (!app_) app_ = zr::MakeObject<PagewrightApp>();
+    if (!app_) {
+      const std::string* xpm = FindProgramIcon(zr::ui::ResourceTable::Program(), kTrayIcon);
+      app_ = zr::MakeObject<PagewrightApp>(desktop && xpm ? desktop->MakeIcon(*xpm) : nullptr);
+    }
     return app_->QueryInterface(riid, ppv);
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
@@ -151,6 +171,9 @@ int main(int argc, char** argv) {
     SetUpUILanguage();
   } catch (const RegistryEntryNotFound&) {
   }
+  AddProgramIcon(zr::ui::ResourceTable::Program(), kTrayIcon, "#7A2E8A");
+  std::unique_ptr<PagewrightDesktop> ownDesktop = PagewrightDesktop::Start(argv[0]);
+  desktop = ownDesktop.get();
   HRESULT hr = zr::InitializeLocalServers();
   if (FAILED(hr)) {
     std::fprintf(stderr, "pagewright: cannot serve other programs: 0x%08X\n", static_cast<unsigned>(hr));
@@ -169,10 +192,16 @@ int main(int argc, char** argv) {
       quit = true;
     }
   }
-  MSG msg;
-  while (!quit && GetMessageW(&msg, nullptr, 0, 0) > 0) zr::DispatchApartmentMessage(msg);
+  if (!quit && desktop) {
+    desktop->Run();
+  } else {
+    MSG msg;
+    while (!quit && GetMessageW(&msg, nullptr, 0, 0) > 0) zr::DispatchApartmentMessage(msg);
+  }
   if (registered) CoRevokeClassObject(cookie);
   factory->Forget();
+  desktop = nullptr;
+  ownDesktop.reset();
   zr::ShutdownLocalServers();
   if (SUCCEEDED(init)) CoUninitialize();
   return 0;

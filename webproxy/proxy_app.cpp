@@ -6,7 +6,8 @@
 #include "platform/rpc/running_object_table.h"
 #include "webproxy/proxy_state.h"
 
-HTTPProxyTranslationApp::HTTPProxyTranslationApp(uint16_t firstPort) : firstPort_(firstPort) {}
+HTTPProxyTranslationApp::HTTPProxyTranslationApp(uint16_t firstPort, std::unique_ptr<TaskBarIcon> icon)
+    : firstPort_(firstPort), icon_(std::move(icon)) {}
 
 HTTPProxyTranslationApp::~HTTPProxyTranslationApp() {
   if (listener_) listener_->Stop();
@@ -27,6 +28,7 @@ HRESULT HTTPProxyTranslationApp::put_Running(LONG on) {
   // No port could be bound (WSAEADDRINUSE).
   constexpr DWORD kAddressInUse = 10048;
   std::lock_guard lock(mutex_);
+  if (icon_) icon_->Update();
   if (on) {
     if (!listener_) {
       auto listener = std::make_unique<ProxyListener>(firstPort_);

@@ -10,6 +10,7 @@
 #include "platform/com/error_info.h"
 #include "webproxy/pagewright.idl.h"
 #include "webproxy/proxy_listener.h"
+#include "webproxy/task_bar_icon.h"
 
 class HTTPProxyTranslationApp
     : public zr::ComObject<zr::DualImpl<IHTTPProxyTranslationApp2>, zr::DualImpl<IHTTPProxyTranslationApp>,
@@ -18,14 +19,16 @@ class HTTPProxyTranslationApp
   // How long switching on waits for the listener to bind.
   static constexpr unsigned kBindWaitMs = 5000;
 
-  // firstPort: where the listener starts looking for a free port.
-  explicit HTTPProxyTranslationApp(uint16_t firstPort = ProxyListener::kFirstPort);
+  // firstPort: where the listener starts looking for a free port. icon: the tray icon, refreshed at every switch of
+  // Running and taken away with the object; null where the program has no desktop.
+  explicit HTTPProxyTranslationApp(uint16_t firstPort = ProxyListener::kFirstPort,
+                                   std::unique_ptr<TaskBarIcon> icon = nullptr);
 
   // 1 while the listener runs.
   HRESULT get_Running(LONG* on) override;
   // A counted switch: every true adds one, every false takes one away (never below 0); the proxy
   // runs while the count is above 0. A true that starts the proxy answers only once the listener
-  // is bound, and fails (the count unchanged) when it cannot bind.
+  // is bound, and fails (the count unchanged) when it cannot bind. Either way the tray icon is refreshed.
   HRESULT put_Running(LONG on) override;
   // The port the proxy listens on, -1 while it does not.
   HRESULT get_ServerPort(INT* port) override;
@@ -51,4 +54,5 @@ class HTTPProxyTranslationApp
   LONG count_ = 0;
   DWORD cookie_ = 0;  // running-object-table registration, 0 when none
   std::unique_ptr<ProxyListener> listener_;
+  std::unique_ptr<TaskBarIcon> icon_;
 };

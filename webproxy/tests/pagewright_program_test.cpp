@@ -21,7 +21,12 @@ bool KeyExists(const char16_t* path) {
 
 class PagewrightProgramTest : public zr::testing::LocalServerFixture {
  protected:
-  void RegisterServers() override { ASSERT_EQ(zr::testing::RunProgram({ZR_PAGEWRIGHT, "-RegServer"}), 0); }
+  void RegisterServers() override {
+    // The program serves without a desktop here, as on a server; its tray icon is tried on a
+    // desktop of its own.
+    unsetenv("DISPLAY");
+    ASSERT_EQ(zr::testing::RunProgram({ZR_PAGEWRIGHT, "-RegServer"}), 0);
+  }
 
   // Whether the proxy answers for one of its own images at the port.
   static bool ServesImage(int port) {
