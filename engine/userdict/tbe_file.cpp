@@ -164,6 +164,12 @@ TBE_File::Header TBE_File::HeaderNow() {
 // afresh every time the lock is taken, and kept up to date by this object's own writes.
 void TBE_File::LoadHeader() { header_ = HeaderNow(); }
 
+bool TBE_File::HasSignature() {
+  char signature[4];
+  ReadAt(0, signature, sizeof signature);
+  return std::memcmp(signature, kSignature, sizeof signature) == 0;
+}
+
 void TBE_File::OnSharedLocked() {
   if (Length() >= kHeaderSize) {
     LoadHeader();
@@ -241,7 +247,8 @@ void TBE_File::SetRecordCount(uint32_t value) { SetHeaderField(kFieldRecordCount
 // Writes a fresh header (marked interrupted) with the node area ending at `nodeAreaEnd` and the
 // record area at `recordAreaEnd`; every other field is 0.
 void TBE_File::WriteFreshHeader(uint32_t nodeAreaEnd, uint32_t recordAreaEnd) {
-  uint8_t header[kHeaderSize] = {'0', '.', '4', ' '};
+  uint8_t header[kHeaderSize] = {};
+  std::memcpy(header, kSignature, 4);
   zr::WriteU16BE(header + 4, kCurrentFormat);
   zr::WriteU16BE(header + 6, 2);
   zr::WriteU16BE(header + 8, 1);
@@ -345,14 +352,17 @@ bool TBE_File::CheckFile(bool& needsAttention) {
       return true;
     }
     uint64_t length = Length();
-    if (length <= kHeaderSize || length > 0xFFFFFFF0u) return false;
-    // An interrupted append leaves the file longer than the header says; the rebuild mends it.
+    if (length > 0xFFFFFFF0u) return false;
+    // A file cut short, or a header whose area bounds were damaged, is an archive all the same
+    // when its signature stands: the rebuild finds the record blocks itself. An interrupted
+    // append leaves the file longer than the header says, which the rebuild mends as well.
     bool cutAppend = header_.updateFlag != 0 && header_.recordAreaEnd < length;
-    if (header_.recordAreaEnd != length && !cutAppend) return false;
     uint32_t s = header_.nodeAreaStart, e = header_.nodeAreaEnd;
     // The node area always starts right after the header.
-    if (s != kHeaderSize) return false;
-    if (e <= s || e > length) return false;
+    if ((header_.recordAreaEnd != length && !cutAppend) || s != kHeaderSize || e <= s || e > length) {
+      needsAttention = true;
+      return HasSignature();
+    }
     auto outside = [](uint32_t value, uint32_t low, uint32_t high) {
       return value != 0 && (value < low || value > high);
     };

@@ -75,6 +75,7 @@ class TBE_File : public virtual SimpleFileLock_ {
   class TBEOldArchiveFormatErrorException {};
 
   static constexpr uint32_t kHeaderSize = 48;
+  static constexpr char kSignature[] = "0.4 ";
   static constexpr uint32_t kNodeSize = 20;
   static constexpr uint32_t kNodesPerStep = 2000;
   static constexpr uint32_t kMinimumBlockSize = 24;
@@ -135,8 +136,11 @@ class TBE_File : public virtual SimpleFileLock_ {
   // Repair and upgrade.
   bool CheckFormat(int mode);
   // Recreates both tries and both free lists from the record blocks, scanning to the end of the
-  // file; the archive is first copied beside itself (path + ".bak"). A damaged tail is cut off
-  // after the helper agrees (AskUser 5); a damaged block of plausible size is freed.
+  // file; the archive is first copied beside itself (path + ".bak"). A damaged tail (or a block
+  // cut by a truncation) is cut off after the helper agrees (AskUser 5); a damaged block of
+  // plausible size is freed. When the header's node-area bound is damaged, the record blocks
+  // are found by walking: the first place on the node grid from which plausible blocks run to
+  // the end of the file.
   bool Rebuild();
   // Convert an archive of an older format (versions 0 to 3) whose name ends in ".tma": the new
   // archive is written to a private temporary file beside it, committed and renamed over it,
@@ -178,6 +182,7 @@ class TBE_File : public virtual SimpleFileLock_ {
   void WriteU16(uint64_t offset, uint16_t value);
   void WriteU32(uint64_t offset, uint32_t value);
   void LoadHeader();
+  bool HasSignature();
   [[noreturn]] void Bad();
 
   // Update protocol.
@@ -247,6 +252,8 @@ class TBE_File : public virtual SimpleFileLock_ {
 
   // Repair.
   bool RebuildLocked();
+  uint32_t FindRecordArea(uint64_t length);
+  bool BlocksRunToTheEnd(uint64_t from, uint64_t length);
   bool ReinsertRecords(uint32_t position);
   bool ReindexRecord(uint32_t block);
   void CopyArchiveTo(const std::string& target);

@@ -250,9 +250,13 @@ TEST_F(ArchiveTest, RefusedHeadersGiveTheirErrors) {
   } cases[] = {
       {"version 5", [](std::string& b) { Put16(b, 4, 5); }, false},
       {"character set 1", [](std::string& b) { Put16(b, 6, 1); }, true},
-      {"header only", [](std::string& b) { b.resize(48); }, false},
-      {"record area end", [](std::string& b) { Put32(b, 40, 50000); }, false},
-      {"node area end", [](std::string& b) { Put32(b, 16, 0x7FFFFFFF); }, false},
+      {"bounds damaged without the signature", [](std::string& b) { b[0] = 'X', Put32(b, 16, 0); }, false},
+      {"bounds damaged and no block to be found",
+       [](std::string& b) {
+         Put32(b, 16, 0);
+         std::fill(b.begin() + 48, b.end(), '\xFF');
+       },
+       false},
   };
   for (const Case& c : cases) {
     std::string bytes = good;
@@ -265,6 +269,7 @@ TEST_F(ArchiveTest, RefusedHeadersGiveTheirErrors) {
       EXPECT_THROW(archive.Open(path, true, 1), TBE_File::TBEBadFileErrorException) << c.what;
     }
     EXPECT_FALSE(archive.IsOpen()) << c.what;
+    EXPECT_EQ(ReadFile(path), bytes) << c.what << ": a refused file is left as it was";
   }
 }
 
@@ -302,6 +307,41 @@ TEST_F(ArchiveTest, AnInterruptedOrInconsistentArchiveIsRebuiltWhenOpened) {
     EXPECT_EQ(archive.HeaderNow().recordCount, 4u) << c.what;
     EXPECT_EQ(archive.HeaderNow().updateFlag, 0) << c.what;
     EXPECT_EQ(ReadFile(path + ".bak"), bytes) << c.what;
+  }
+}
+
+// A file cut short, or a header whose area bounds were damaged, is rebuilt from the record
+// blocks found in it; a record cut by the file's end is lost, the others stay.
+TEST_F(ArchiveTest, ACutOrHeaderDamagedArchiveIsRebuiltFromItsBlocks) {
+  std::string path = NewArchive();
+  std::string good = SmallArchive(path);
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    size_t found;
+  } cases[] = {
+      {"record area end beyond the file", [](std::string& b) { Put32(b, 40, 50000); }, 4},
+      {"node area end outside the file", [](std::string& b) { Put32(b, 16, 0x7FFFFFFF); }, 4},
+      {"node area bounds zeroed", [](std::string& b) { Put32(b, 12, 0), Put32(b, 16, 0); }, 4},
+      {"header zeroed after the character set", [](std::string& b) { std::fill(b.begin() + 8, b.begin() + 48, 0); }, 4},
+      {"cut inside the last record", [](std::string& b) { b.resize(b.size() - 5); }, 3},
+      {"cut and bounds zeroed", [](std::string& b) { b.resize(b.size() - 5), Put32(b, 16, 0); }, 3},
+      {"header only", [](std::string& b) { b.resize(48); }, 0},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    c.damage(bytes);
+    WriteFile(path, bytes);
+    // The engine's helper agrees to cut a block the file's end cut.
+    TBE_File archive(nullptr, &MillrunFileHelper());
+    archive.Open(path, true, 1);
+    EXPECT_EQ(CountFound(archive), c.found) << c.what;
+    EXPECT_EQ(archive.HeaderNow().recordCount, c.found) << c.what;
+    EXPECT_EQ(ReadFile(path + ".bak"), bytes) << c.what;
+    // The rebuilt archive takes new records.
+    TMARecord added = MakeRecord("Another one.", "y");
+    EXPECT_TRUE(archive.AddRecord(added.sourceText, added)) << c.what;
+    EXPECT_EQ(archive.CountRecords(), c.found + 1) << c.what;
   }
 }
 
