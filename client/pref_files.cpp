@@ -92,6 +92,24 @@ bool RegistryInterface::GetWideStringValue(const char* name, std::u16string& val
   return true;
 }
 
+bool RegistryInterface::GetUnicodeStringValue(const char* name, std::u16string& value) {
+  HeldKey key(*this);
+  if (!key.Get()) return false;
+  const std::u16string wideName = zr::Utf8ToUtf16(name);
+  auto* valueName = reinterpret_cast<LPCWSTR>(wideName.c_str());
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExW(key.Get(), valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
+    return false;
+  std::u16string data(size / sizeof(char16_t), u'\0');
+  if (RegQueryValueExW(key.Get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_SZ)
+    return false;
+  data.resize(size / sizeof(char16_t));
+  value = data.substr(0, data.find(u'\0'));
+  return true;
+}
+
 bool RegistryInterface::GetDWORDValue(const char* name, DWORD& value) {
   HeldKey key(*this);
   if (!key.Get()) return false;
@@ -130,6 +148,15 @@ void RegistryInterface::SetStringValue(const char* name, std::string value) {
   if (!key.Get()) return;
   RegSetValueExA(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>(value.size() + 1));
+}
+
+void RegistryInterface::SetUnicodeStringValue(const char* name, const std::u16string& value) {
+  HeldKey key(*this);
+  if (!key.Get()) return;
+  const std::u16string wideName = zr::Utf8ToUtf16(name);
+  RegSetValueExW(key.Get(), reinterpret_cast<LPCWSTR>(wideName.c_str()), 0, REG_SZ,
+                 reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
 }
 
 void RegistryInterface::SetDWORDValue(const char* name, DWORD value) {

@@ -32,6 +32,9 @@ class RegistryInterface {
   bool GetStringValue(const char* name, std::string& value);
   // GetStringValue converted from the ANSI code page.
   bool GetWideStringValue(const char* name, std::u16string& value);
+  // REG_SZ read through the wide registry call, so that no character is lost on the way: the
+  // text up to its first zero.
+  bool GetUnicodeStringValue(const char* name, std::u16string& value);
   // REG_DWORD.
   bool GetDWORDValue(const char* name, DWORD& value);
   // A REG_DWORD, true when it is not zero.
@@ -41,6 +44,8 @@ class RegistryInterface {
 
   // REG_SZ with its terminating zero.
   void SetStringValue(const char* name, std::string value);
+  // REG_SZ written through the wide registry call, with its terminating zero.
+  void SetUnicodeStringValue(const char* name, const std::u16string& value);
   void SetDWORDValue(const char* name, DWORD value);
   // REG_DWORD 0 or 1.
   void SetBoolValue(const char* name, bool value) { SetDWORDValue(name, value ? 1 : 0); }

@@ -42,34 +42,12 @@ bool LexiscopePrefFile::ReadBool(const char* name, bool fallback) {
 }
 
 std::string LexiscopePrefFile::ReadText(const char* name, const std::string& fallback) {
-  HKEY key = AcquireKey();
-  if (!key) return fallback;
-  std::string result = fallback;
-  const std::u16string wideName = zr::Utf8ToUtf16(name);
-  DWORD type = 0, size = 0;
-  auto* valueName = reinterpret_cast<LPCWSTR>(wideName.c_str());
-  if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
-    std::u16string data(size / sizeof(char16_t), u'\0');
-    if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
-            ERROR_SUCCESS &&
-        type == REG_SZ) {
-      data.resize(size / sizeof(char16_t));
-      while (!data.empty() && data.back() == u'\0') data.pop_back();
-      result = zr::Utf16ToUtf8(data);
-    }
-  }
-  ReleaseKey(key);
-  return result;
+  std::u16string value;
+  return GetUnicodeStringValue(name, value) ? zr::Utf16ToUtf8(value) : fallback;
 }
 
 void LexiscopePrefFile::WriteText(const char* name, const std::string& value) {
-  HKEY key = AcquireKey();
-  if (!key) return;
-  const std::u16string wideName = zr::Utf8ToUtf16(name);
-  const std::u16string data = zr::Utf8ToUtf16(value);
-  RegSetValueExW(key, reinterpret_cast<LPCWSTR>(wideName.c_str()), 0, REG_SZ,
-                 reinterpret_cast<const BYTE*>(data.c_str()), static_cast<DWORD>((data.size() + 1) * sizeof(char16_t)));
-  ReleaseKey(key);
+  SetUnicodeStringValue(name, zr::Utf8ToUtf16(value));
 }
 
 std::string PaneSizeValueName(const std::string& splitterName, int index) {

@@ -10,6 +10,7 @@
 #include "comdata/line_ends.h"
 #include "translationpad/smart_cut_paste.h"
 #include "platform/kernel/code_pages.h"
+#include "translationpad/wx_pane_search.h"
 
 namespace {
 
@@ -173,6 +174,17 @@ void MainWindowEditView::OnKeyDown(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   const int modifiers = event.GetModifiers();
   if (key == WXK_ESCAPE) return;
+  // The panes' own search commands: Ctrl+F Find, F3 Find Next, Ctrl+F3 the selection as the
+  // search text, Ctrl+H Replace.
+  const int search = modifiers == wxMOD_CONTROL && key == 'F'      ? kFindCommand
+                     : modifiers == wxMOD_NONE && key == WXK_F3    ? kFindNextCommand
+                     : modifiers == wxMOD_CONTROL && key == WXK_F3 ? kUseSelectionForFindCommand
+                     : modifiers == wxMOD_CONTROL && key == 'H'    ? kReplaceCommand
+                                                                   : 0;
+  if (search && IsPaneSearchCommandEnabled(*this, search)) {
+    RunPaneSearchCommand(*this, search);
+    return;
+  }
   if (key == WXK_TAB) {
     Navigate(modifiers & wxMOD_SHIFT ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
     return;

@@ -1,0 +1,188 @@
+// The panes' search commands on the pad's window over the fake engine: the Find and Replace
+// dialogs answered as a user would, F3 on a pane, and the not-found notice that turns into a beep;
+// the dialogs' controls dumped and their pictures saved in the three interface languages.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "appframework/tests/wx_test_support.h"
+#include "client/ui_language.h"
+#include "platform/registry/temporary_registry.h"
+#include "platform/ui/window_dump.h"
+#include "translationpad/glanceword_prefs.h"
+#include "translationpad/pane_search.h"
+#include "translationpad/tests/pad_window_test_support.h"
+#include "translationpad/wx_pane_search.h"
+
+namespace {
+
+using pad_testing::Settle;
+using pad_testing::SettleUntil;
+
+std::string ShotsFolder() {
+  std::filesystem::create_directories(ZR_SHOTS_DIR);
+  return ZR_SHOTS_DIR;
+}
+
+wxDialog* ModalDialog() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return dialog;
+  return nullptr;
+}
+
+// Runs `answer` on the dialog once the command has opened it (from inside its modal loop).
+void WhenDialogOpens(std::function<void(wxDialog&)> answer) {
+  wxTheApp->CallAfter([answer] {
+    wxDialog* dialog = ModalDialog();
+    if (!dialog) {
+      ADD_FAILURE() << "no dialog opened";
+      return;
+    }
+    answer(*dialog);
+  });
+}
+
+void Press(wxDialog& dialog, int id) {
+  wxCommandEvent click(wxEVT_BUTTON, id);
+  click.SetEventObject(dialog.FindWindow(id));
+  dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+void Type(wxDialog& dialog, int id, const wxString& text) {
+  auto* field = wxDynamicCast(dialog.FindWindow(id), wxTextCtrl);
+  ASSERT_NE(field, nullptr);
+  field->SetValue(text);  // sends the change, as typing does
+}
+
+class PaneSearchWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    engine_ = pad_testing::ImmediateEngine();
+    window_ = pad_testing::OpenWindow(engine_.Get(), wxRect(40, 40, 520, 360));
+    window_->SetSourceText(u"The dog ran. A dog sat. Dogs bark.");
+    ASSERT_TRUE(SettleUntil(3000, [&] { return !window_->GetTranslatedText().empty(); }));
+    source_ = window_->GetSourceView();
+    source_->SelectUnits(0, 0);
+  }
+  void TearDown() override {
+    if (window_) window_->Destroy();
+    Settle(100);
+    UILanguageState::Instance().Change(0);
+  }
+  FindSettings Stored() { return FindSettings::Load(prefs_); }
+
+  zr::TemporaryRegistry registry_;
+  GlancewordPrefFile prefs_;
+  zr::ComPtr<fake_pad::Engine> engine_;
+  MainWindow* window_ = nullptr;
+  MainWindowEditView* source_ = nullptr;
+};
+
+TEST_F(PaneSearchWindowTest, FindSelectsTheNextOccurrenceAndF3GoesOn) {
+  bool findEnabledWhenEmpty = true;
+  WhenDialogOpens([&](wxDialog& dialog) {
+    Type(dialog, 1006, "");
+    findEnabledWhenEmpty = dialog.FindWindow(1)->IsEnabled();
+    Type(dialog, 1006, "dog");
+    wxDynamicCast(dialog.FindWindow(1004), wxCheckBox)->SetValue(true);  // whole words: not "Dogs"
+    Press(dialog, 1);
+  });
+  ASSERT_TRUE(RunPaneSearchCommand(*source_, kFindCommand));
+  EXPECT_FALSE(findEnabledWhenEmpty) << "Find waits for a text";
+  EXPECT_EQ(source_->SelectionStartUnits(), 4u);
+  EXPECT_EQ(source_->SelectionEndUnits(), 7u);
+  EXPECT_EQ(Stored().text, u"dog");
+  EXPECT_TRUE(Stored().wholeWordsOnly);
+
+  wxKeyEvent f3(wxEVT_KEY_DOWN);
+  f3.m_keyCode = WXK_F3;
+  source_->GetEventHandler()->ProcessEvent(f3);
+  EXPECT_EQ(source_->SelectionStartUnits(), 15u);
+}
+
+TEST_F(PaneSearchWindowTest, ReplaceAllThenDoneKeepsTheSettings) {
+  WhenDialogOpens([&](wxDialog& dialog) {
+    Type(dialog, 1006, "dog");
+    Type(dialog, 1007, "cat");
+    Press(dialog, 1009);
+    Press(dialog, 2);
+  });
+  ASSERT_TRUE(RunPaneSearchCommand(*source_, kReplaceCommand));
+  EXPECT_EQ(source_->PaneText(), u"The cat ran. A cat sat. cats bark.");
+  EXPECT_EQ(Stored().text, u"dog");
+  source_->Undo();
+  source_->Undo();
+  EXPECT_EQ(source_->PaneText(), u"The cat ran. A dog sat. Dogs bark.") << "one undo step per replacement";
+}
+
+TEST_F(PaneSearchWindowTest, ClearingTheNoticesBoxTurnsLaterNoticesIntoBeeps) {
+  FindSettings settings;
+  settings.text = u"zebra";
+  settings.Store(prefs_);
+  std::string message;
+  WhenDialogOpens([&](wxDialog& dialog) {
+    message = wxDynamicCast(dialog.FindWindow(667), wxStaticText)->GetLabel().utf8_string();
+    wxDynamicCast(dialog.FindWindow(1001), wxCheckBox)->SetValue(false);
+    Press(dialog, 1);
+  });
+  ASSERT_TRUE(RunPaneSearchCommand(*source_, kFindNextCommand));
+  EXPECT_EQ(message, "Cannot find the string 'zebra'");
+  EXPECT_FALSE(prefs_.ReadBool("FindWordNotFoundAlertNotification", true));
+  // Now only a beep: a dialog that opened all the same is closed and noted.
+  bool opened = false;
+  wxTheApp->CallAfter([&] {
+    if (wxDialog* dialog = ModalDialog()) opened = true, Press(*dialog, 2);
+  });
+  ASSERT_TRUE(RunPaneSearchCommand(*source_, kFindNextCommand));
+  Settle(100);
+  EXPECT_FALSE(opened);
+}
+
+TEST_F(PaneSearchWindowTest, DialogsInEachLanguage) {
+  const char* findCaptions[] = {"Find", "検索", "Buscar"};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    for (int command : {kFindCommand, kReplaceCommand}) {
+      std::string title;
+      WhenDialogOpens([&](wxDialog& dialog) {
+        Settle(200);
+        title = dialog.GetTitle().utf8_string();
+        const std::string base =
+            ShotsFolder() + "/search" + std::to_string(command) + "-lang" + std::to_string(language);
+        std::ofstream(base + ".json") << zr::ui::DumpWindowJson(&dialog);
+        EXPECT_TRUE(zr::ui::SaveWindowScreenshot(&dialog, base + ".png"));
+        Press(dialog, 2);
+      });
+      ASSERT_TRUE(RunPaneSearchCommand(*source_, command));
+      if (command == kFindCommand) {
+        EXPECT_EQ(title, findCaptions[language]);
+      }
+    }
+    // The notice, with the program's name in its caption.
+    FindSettings settings;
+    settings.text = u"zebra";
+    settings.Store(prefs_);
+    std::string title;
+    WhenDialogOpens([&](wxDialog& dialog) {
+      Settle(200);
+      title = dialog.GetTitle().utf8_string();
+      const std::string base = ShotsFolder() + "/search-notice-lang" + std::to_string(language);
+      std::ofstream(base + ".json") << zr::ui::DumpWindowJson(&dialog);
+      EXPECT_TRUE(zr::ui::SaveWindowScreenshot(&dialog, base + ".png"));
+      Press(dialog, 2);
+    });
+    ASSERT_TRUE(RunPaneSearchCommand(*source_, kFindNextCommand));
+    EXPECT_NE(title.find("Glanceword"), std::string::npos) << title;
+  }
+}
+
+}  // namespace
