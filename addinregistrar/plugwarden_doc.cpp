@@ -293,9 +293,8 @@ bool PlugwardenDoc::UnregisterApplicationAddins(OfficeProgram program,
   return true;
 }
 
-void PlugwardenDoc::RemoveThroughDialog(int version) {
-  if (kAddinVersions[version].office2000 && running_.IsApplicationRunning(kAddinVersions[version].check)) return;
-  UnregisterAddinVersion(version, false, true);
+bool PlugwardenDoc::RemovalBlocked(int version) {
+  return kAddinVersions[version].office2000 && running_.IsApplicationRunning(kAddinVersions[version].check);
 }
 
 bool PlugwardenDoc::UnregisterAll(bool messages, bool unregisterLibraries, bool callOffice) {

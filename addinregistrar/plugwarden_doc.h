@@ -71,11 +71,12 @@ class PlugwardenDoc {
 
   bool RegisterApplicationAddins(OfficeProgram program);
   // Removes each registered version of the program through `removingAddin`, which shows the
-  // removal dialog and runs RemoveThroughDialog for the version inside it.
+  // removal dialog and, unless RemovalBlocked, runs UnregisterAddinVersion (library left
+  // registered, office called) inside it.
   bool UnregisterApplicationAddins(OfficeProgram program, const std::function<void(int version)>& removingAddin);
-  // What the removal dialog does for a version: nothing when it is an Office 2000 version whose
-  // program runs; else the removal, the library left registered.
-  void RemoveThroughDialog(int version);
+  // Whether the removal dialog closes at once: the version is an Office 2000 one and its program
+  // runs (the user has been told).
+  bool RemovalBlocked(int version);
   bool UnregisterAddinVersion(int version, bool unregisterLibrary, bool callOffice);
   bool UnregisterAll(bool messages, bool unregisterLibraries, bool callOffice);
   // Whether the machine part of the registry can be written (a value written under

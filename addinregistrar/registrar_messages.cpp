@@ -20,8 +20,12 @@ ui::AlertContent Box(const std::string& caption, const std::string& text, ui::Al
 
 }  // namespace
 
-int RegistrarMessages::ShowAppMessage(int id, ui::AlertIcon icon, bool withCancel) {
-  return sink_.Show(Box(RegistrarText(kTitleText), RegistrarText(id), icon, withCancel));
+int RegistrarMessages::ShowAppMessage(int id, ui::AlertIcon icon) {
+  return sink_.Show(Box(RegistrarText(kTitleText), RegistrarText(id), icon, false));
+}
+
+int RegistrarMessages::ShowAppMessageTitled(int id, int titleId) {
+  return sink_.Show(Box(RegistrarText(titleId), RegistrarText(id), ui::AlertIcon::kNone, true));
 }
 
 void RegistrarMessages::ShowSystemErrorMessage(unsigned long code, const std::string& systemText, int id,

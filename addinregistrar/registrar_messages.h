@@ -16,7 +16,9 @@ class RegistrarMessages {
 
   // String `id` under the registrar's title with an OK button (and Cancel when asked); the button
   // that closed it.
-  int ShowAppMessage(int id, ui::AlertIcon icon, bool withCancel = false);
+  int ShowAppMessage(int id, ui::AlertIcon icon);
+  // The question with string `id` under string `titleId`, OK and Cancel; the button that closed it.
+  int ShowAppMessageTitled(int id, int titleId);
   // String `id`, then the system's text for the error, then "status = " and its code in hex.
   void ShowSystemErrorMessage(unsigned long code, const std::string& systemText, int id, ui::AlertIcon icon);
   // The warning that the machine part of the registry cannot be written, led by string `id`.

@@ -186,7 +186,7 @@ TEST_F(RegistrarRemovalTest, RemovalCallsTheRemovalObjectAndDeletesTheKey) {
     std::vector<int> removed;
     EXPECT_TRUE(doc.UnregisterApplicationAddins(OfficeProgram::kWord, [&](int version) {
       removed.push_back(version);
-      doc.RemoveThroughDialog(version);
+      if (!doc.RemovalBlocked(version)) doc.UnregisterAddinVersion(version, false, true);
     }));
     EXPECT_EQ(removed, std::vector<int>{kWord2002});
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kWordAddinKey));
