@@ -1,17 +1,22 @@
 // The command ids of the registrar's menu, toolbar and form.
 #pragma once
 
+#include <wx/defs.h>
+
 namespace zr::addinregistrar {
 
-constexpr int kCmdBrowserMenu = 32771;
-constexpr int kCmdWord = 32825;
-constexpr int kCmdExcel = 32826;
-constexpr int kCmdOutlook = 32827;
-constexpr int kCmdPowerPoint = 32830;
-constexpr int kCmdAddinVersions = 32807;
-constexpr int kCmdExit = 57665;
-constexpr int kCmdAbout = 57664;
-constexpr int kCmdHelp = 57670;
+// The toolkit takes window ids up to 32767: a command of the registrar's own numbered from 32771
+// gets its number less 30000; exit, about and help are the toolkit's standard ids.
+constexpr int CommandId(int number) { return number - 30000; }
+constexpr int kCmdBrowserMenu = CommandId(32771);
+constexpr int kCmdWord = CommandId(32825);
+constexpr int kCmdExcel = CommandId(32826);
+constexpr int kCmdOutlook = CommandId(32827);
+constexpr int kCmdPowerPoint = CommandId(32830);
+constexpr int kCmdAddinVersions = CommandId(32807);
+constexpr int kCmdExit = wxID_EXIT;
+constexpr int kCmdAbout = wxID_ABOUT;
+constexpr int kCmdHelp = wxID_HELP;
 
 constexpr int kBrowserLabel = 1018;
 constexpr int kBrowserButton = 1000;

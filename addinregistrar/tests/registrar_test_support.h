@@ -19,7 +19,7 @@ namespace zr::addinregistrar::testing {
 inline const std::string kFixtures = ZR_ADDIN_FIXTURES;
 
 class RegistrarTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     log = registry.folder() + "/fixture.log";
     setenv("ZR_FIXTURE_LOG", log.c_str(), 1);
