@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "addinregistrar/registrar_texts.h"
@@ -46,6 +47,18 @@ std::string FirstArgument(const std::string& processFolder) {
   std::string first;
   std::getline(in, first, '\0');
   return first;
+}
+
+// The first 512 characters of a window title, as much as the search reads of it.
+std::string_view TitleStart(std::string_view title) {
+  constexpr int kTitleCharacters = 512;
+  int characters = 0;
+  for (size_t at = 0; at < title.size(); ++at) {
+    // A character starts at every byte that is no UTF-8 continuation byte.
+    if ((static_cast<unsigned char>(title[at]) & 0xC0) != 0x80 && characters++ == kTitleCharacters)
+      return title.substr(0, at);
+  }
+  return title;
 }
 
 bool IsProcessId(const char* name) {
@@ -101,7 +114,8 @@ bool RunningProgramCheck::IsApplicationRunning(const ProgramCheck& check) {
   }
   bool windowFound = false;
   for (const ui::TopLevelWindow& window : windows_->ListTopFirst()) {
-    if (!window.title.empty() && window.title.find(check.titleText) != std::string::npos) windowFound = true;
+    if (!window.title.empty() && TitleStart(window.title).find(check.titleText) != std::string_view::npos)
+      windowFound = true;
   }
   if (!windowFound) return false;
   ProgramSearch search = IsProgramRunning(check.executable, procRoot);

@@ -40,12 +40,14 @@ class RegistrarTest : public ::testing::Test {
     WriteString(HKEY_LOCAL_MACHINE, key + "\\ProgIDInformation", version + "ProgID", progId);
     WriteString(HKEY_LOCAL_MACHINE, key + "\\ProgIDInformation", version + "AddinProgID", addinProgId);
   }
-  // Word 2002 set up as installed with the fixture add-in, its library's class registered.
-  static void InstallWord2002() {
+  // Word 2002 (or another Word version with its office version) set up as installed with the
+  // fixture add-in, its library's class registered.
+  static void InstallWord2002(const std::string& version = "Word2002", const std::string& office = "10.0") {
     WriteString(HKEY_LOCAL_MACHINE, std::string(kMachineKey) + "\\FileInformation", "AddinFolder", kFixtures);
-    Configure("Word2002", "wordaddin.so", "ZrxTest.WordLibrary", "ZrxTest.WordAddin");
+    Configure(version, "wordaddin.so", "ZrxTest.WordLibrary", "ZrxTest.WordAddin");
     RegisterClass("ZrxTest.WordLibrary", "{5A0E0C11-0000-4000-8000-000000000001}", kFixtures + "/wordaddin.so");
-    WriteString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Office\\10.0\\Word\\InstallRoot", "Path", "C:\\Office");
+    WriteString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Office\\" + office + "\\Word\\InstallRoot", "Path",
+                "C:\\Office");
   }
   // A top-level window of another program with the title.
   static ui::TopLevelWindow Window(ui::WindowId id, const std::string& title) {

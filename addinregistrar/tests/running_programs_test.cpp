@@ -128,6 +128,20 @@ TEST_F(RegistrarRunningTest, NoDisplayCountsAsRunningWithTheWindowSearchMessage)
   EXPECT_TRUE(alerts.shown[0].text.starts_with(RegistrarText(kWindowSearchFailed) + "\n")) << alerts.shown[0].text;
 }
 
+TEST_F(RegistrarRunningTest, TitleBeyondItsFirst512CharactersIsNotSearched) {
+  const ProgramCheck excel = {"Microsoft Excel", "ZRNOSUCHEXCEL.EXE", 20038};
+  running.procRoot = registry.folder() + "/no-proc";  // every program counts as running
+  windows.windows.push_back(Window(13, std::string(497, 'x') + "Microsoft Excel"));
+  EXPECT_TRUE(running.IsApplicationRunning(excel));
+  windows.windows.front().title = std::string(498, 'x') + "Microsoft Excel";
+  EXPECT_FALSE(running.IsApplicationRunning(excel));
+  // Characters, not bytes, are counted.
+  std::string japanese;
+  for (int i = 0; i < 497; ++i) japanese += "文";
+  windows.windows.front().title = japanese + "Microsoft Excel";
+  EXPECT_TRUE(running.IsApplicationRunning(excel));
+}
+
 TEST_F(RegistrarRunningTest, RunningWordStopsRegistrationOfThatVersion) {
   InstallWord2002();
   const std::string copy = registry.folder() + "/WINWORD.EXE";
@@ -141,6 +155,28 @@ TEST_F(RegistrarRunningTest, RunningWordStopsRegistrationOfThatVersion) {
   ASSERT_EQ(alerts.shown.size(), 1u);
   EXPECT_EQ(alerts.shown[0].text, RegistrarText(20037));
   EXPECT_EQ(Log(), "");
+}
+
+TEST_F(RegistrarRunningTest, RunningWord2000ClosesTheRemovalAtOnce) {
+  InstallWord2002("Word2000", "9.0");
+  PlugwardenDoc doc("/nonexistent", false, messages, running);
+  ASSERT_TRUE(doc.RegisterApplicationAddins(OfficeProgram::kWord));
+  ASSERT_EQ(doc.GetAddinState(kWord2000), kAvailable | kRegistered | kRecorded);
+
+  const std::string copy = registry.folder() + "/WINWORD.EXE";
+  std::filesystem::copy_file(SleepPath(), copy);
+  SleepingProcess word(copy, copy);
+  ASSERT_TRUE(Started(word, "WINWORD.EXE"));
+  AddWordWindow();
+  std::vector<int> dialogs;
+  EXPECT_TRUE(doc.UnregisterApplicationAddins(OfficeProgram::kWord, [&](int version) {
+    dialogs.push_back(version);
+    EXPECT_TRUE(doc.RemovalBlocked(version));
+  }));
+  EXPECT_EQ(dialogs, std::vector<int>{kWord2000});
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].text, RegistrarText(20102));
+  EXPECT_EQ(doc.GetAddinState(kWord2000), kAvailable | kRegistered | kRecorded);
 }
 
 }  // namespace

@@ -135,6 +135,20 @@ TEST_F(RegistrarWindowTest, FormAndDialogsShowTheirControls) {
   Record(&removing, "removing_141");
 }
 
+TEST_F(RegistrarWindowTest, ScreenShotFlagEnablesEverything) {
+  doc.reset();
+  for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT}) RegDeleteTreeA(hive, nullptr);
+  doc = std::make_unique<PlugwardenDoc>(kFixtures, true, messages, running);
+  MakeFrame();
+  for (int box : kProgramBoxes) {
+    EXPECT_TRUE(Box(box)->IsEnabled()) << box;
+    EXPECT_FALSE(Box(box)->GetValue()) << box;
+  }
+  for (int command : kProgramCommands) EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(command)) << command;
+  EXPECT_TRUE(frame->FindWindow(kBrowserButton)->IsEnabled());
+  EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(kCmdBrowserMenu));
+}
+
 TEST_F(RegistrarWindowTest, CheckBoxesRegisterAndRemove) {
   MakeFrame();
   PlugwardenView* view = frame->view();
