@@ -66,10 +66,16 @@ IEContextMenuDialog::IEContextMenuDialog(wxWindow* parent, IEContextMenuSet& set
       }
     });
     list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-      if (event.GetKeyCode() == WXK_SPACE)
+      const int key = event.GetKeyCode();
+      if (key == WXK_SPACE) {
         ToggleSelected();
-      else
+      } else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        // The list would take Enter as its own; in the dialog it presses OK.
+        wxCommandEvent press(wxEVT_BUTTON, 1);
+        ProcessWindowEvent(press);
+      } else {
         event.Skip();
+      }
     });
   }
   if (auto* language = dynamic_cast<wxChoice*>(FindWindow(1005))) {

@@ -178,20 +178,32 @@ TEST_F(RegistrarWindowTest, CheckBoxesRegisterAndRemove) {
 }
 
 TEST_F(RegistrarWindowTest, BrowserDialogSwitchesEntriesOnlyOnOk) {
-  for (int button : {2, 1}) {
-    SCOPED_TRACE(button);
+  enum class Close { kCancelButton, kOkButton, kEnterKey };
+  const struct {
+    Close close;
+    int result;
+  } cases[] = {{Close::kCancelButton, wxID_CANCEL}, {Close::kOkButton, 1}, {Close::kEnterKey, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.close));
     IEContextMenuSet set;
     set.Load();
     set.DetermineState();
     ASSERT_FALSE(set.entries[0].enabled);
     IEContextMenuDialog dialog(nullptr, set);
-    dialog.CallAfter([&dialog, button] {
+    dialog.CallAfter([&dialog, close = c.close] {
       dialog.ToggleSelected();
-      wxCommandEvent press(wxEVT_BUTTON, button);
-      dialog.ProcessWindowEvent(press);
+      if (close == Close::kEnterKey) {
+        wxKeyEvent enter(wxEVT_KEY_DOWN);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(dialog.list());
+        dialog.list()->ProcessWindowEvent(enter);
+      } else {
+        wxCommandEvent press(wxEVT_BUTTON, close == Close::kOkButton ? 1 : 2);
+        dialog.ProcessWindowEvent(press);
+      }
     });
-    EXPECT_EQ(dialog.ShowModal(), button == 1 ? 1 : wxID_CANCEL);
-    EXPECT_EQ(set.entries[0].enabled, button == 1);
+    EXPECT_EQ(dialog.ShowModal(), c.result);
+    EXPECT_EQ(set.entries[0].enabled, c.result == 1);
     EXPECT_FALSE(set.entries[1].enabled);
   }
 }
