@@ -156,8 +156,11 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     EXPECT_EQ(window.RunningObjectCookie(), 0u);
     window.SearchPane()->SetSearchText(u"apple");
     window.SearchPane()->Lookup(std::u16string());
-    EXPECT_EQ(window.EntryList()->RowCount(), 2);
-    EXPECT_EQ(window.EditedEntries().size(), 1u);
+    EXPECT_EQ(window.EntryList()->Model().GetRecordCount(), 2u);
+    // Both results give the same translation: one line under one heading, which the end of the
+    // look-up selects.
+    EXPECT_EQ(window.EntryList()->Model().RowCount(), 2u);
+    EXPECT_EQ(window.EditedEntries().size(), 2u);
     Settle();
     Record(&window, "panes");
     Close();
