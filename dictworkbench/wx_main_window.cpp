@@ -408,7 +408,8 @@ void MainWindow::SetSearching(bool searching) {
     entryList_->Model().EndLookup();
 }
 
-int MainWindow::RowCount() { return entryList_ ? static_cast<int>(entryList_->Model().GetLineCount()) : 0; }
+// Records, not rows: counting them does not merge the results that wait to be filed.
+int MainWindow::RowCount() { return entryList_ ? static_cast<int>(entryList_->Model().GetRecordCount()) : 0; }
 
 void MainWindow::AddRecord(const CachedEntryRef& record, const EditOrAddRequest&) {
   if (entryList_) entryList_->AddLookupResult(record);
@@ -501,8 +502,15 @@ void MainWindow::RemoveEntries(const std::vector<CachedEntryRef>& records) {
 void MainWindow::NoteSelectionChanged() {
   selectionChanged_ = true;
   driver_.NoteSelectionChanged();
-  if (entryList_) EditEntries(entryList_->GetSelectedEntries());
-  ShowCounts();
+  // Once for every change before the next pass of the event loop: a large look-up whose results
+  // land in the selection reads it back once.
+  if (selectionUpdatePosted_) return;
+  selectionUpdatePosted_ = true;
+  CallAfter([this] {
+    selectionUpdatePosted_ = false;
+    if (entryList_) EditEntries(entryList_->GetSelectedEntries());
+    ShowCounts();
+  });
 }
 
 void MainWindow::SetActivePanel(MainWindowPanel* panel) {

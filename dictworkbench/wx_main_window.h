@@ -192,6 +192,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   bool editFlag_ = false;
   std::u16string editedDictionary_;
   bool selectionChanged_ = false;
+  bool selectionUpdatePosted_ = false;
   bool addingNewEntry_ = false;
   bool editorMaximized_ = false;
   bool restoreSearchChoices_;

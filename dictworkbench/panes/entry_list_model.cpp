@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "client/engine_refs.h"
 #include "platform/com/com_error.h"
@@ -24,7 +25,7 @@ bool FieldMatches(const std::u16string& wanted, const std::u16string& actual) {
 }
 
 // Heading order: case-insensitive, then case-sensitive.
-int CompareLabels(const std::u16string& a, const std::u16string& b) {
+int CompareLabels(std::u16string_view a, std::u16string_view b) {
   int order = zr::CompareNoCase(a, b);
   return order != 0 ? order : a.compare(b);
 }
@@ -54,6 +55,7 @@ bool AnySameNoCase(const std::vector<std::u16string>& forms, const std::u16strin
 EntryListModel::EntryListModel(EntryListHost& host) : host_(host) { rows_.reserve(1000); }
 
 const EntryListRow& EntryListModel::Row(size_t row) const {
+  Rows();
   if (row >= rows_.size()) throw std::out_of_range("entry list row");
   return rows_[row];
 }
@@ -63,13 +65,18 @@ const std::u16string& EntryListModel::RowLabel(size_t row) const {
   return r.IsHeading() ? r.group->label : r.records.front()->translationText;
 }
 
-int EntryListModel::AddLookupResult(const CachedEntryRef& record, const LookupMatchObject& match) {
+bool EntryListModel::AddLookupResult(const CachedEntryRef& record, const LookupMatchObject& match) {
   bool selected = selectNewRecords_;
   if (match.active) selected = Matches(*record, match);
-  if (!host_.IsAnyPOSSelected() && record->sourcePartOfSpeech == u"Special" && !(match.active && selected)) return -1;
-  int landed = InsertRecord(record, selected);
-  if (rows_[landed].selected) DeferredUpdate();
-  return landed;
+  if (!host_.IsAnyPOSSelected() && record->sourcePartOfSpeech == u"Special" && !(match.active && selected))
+    return false;
+  pending_.push_back({record, selected, expandNewGroups_});
+  // Where it lands is known only when the rows are merged: while anything is selected it may
+  // join a selected line.
+  if (selected || selectedRecords_ > 0) DeferredUpdate();
+  ++records_;
+  if (selected) ++selectedRecords_;
+  return true;
 }
 
 bool EntryListModel::Matches(const CachedEntryRep& record, const LookupMatchObject& match) {
@@ -95,33 +102,6 @@ bool EntryListModel::Matches(const CachedEntryRep& record, const LookupMatchObje
   return false;
 }
 
-int EntryListModel::FindHeading(const std::u16string& key, bool& found) const {
-  found = false;
-  auto previousHeading = [&](int row) {
-    while (row >= 0 && !rows_[row].IsHeading()) --row;
-    return row;
-  };
-  auto nextHeading = [&](int row) {
-    while (row < static_cast<int>(rows_.size()) && !rows_[row].IsHeading()) ++row;
-    return row;
-  };
-  int low = 0;
-  int high = previousHeading(LastRow());
-  while (low <= high) {
-    int probe = nextHeading(low + (high - low) / 2);
-    int order = CompareLabels(key, rows_[probe].group->label);
-    if (order == 0) {
-      found = true;
-      return probe;
-    }
-    if (order < 0)
-      high = previousHeading(probe - 1);
-    else
-      low = nextHeading(probe + 1);
-  }
-  return low;
-}
-
 size_t EntryListModel::GroupEnd(size_t heading) const {
   size_t end = heading + 1;
   while (end < rows_.size() && !rows_[end].IsHeading()) ++end;
@@ -133,70 +113,89 @@ size_t EntryListModel::HeadingOf(size_t line) const {
   return line;
 }
 
-int EntryListModel::InsertRecord(const CachedEntryRef& record, bool selected) {
-  bool found = false;
-  int at = FindHeading(record->title, found);
-  int landed = at;
-  if (found) {
-    EntryListRow& heading = rows_[at];
-    auto sameTranslation = [&](const EntryListRow& line) {
-      return line.records.front()->translationText == record->translationText;
-    };
-    if (heading.group->expanded) {
-      size_t end = GroupEnd(at);
-      auto line = std::find_if(rows_.begin() + at + 1, rows_.begin() + end, sameTranslation);
-      if (line != rows_.begin() + end) {
-        line->records.push_back(record);
-        landed = static_cast<int>(line - rows_.begin());
-      } else {
-        EntryListRow added;
-        added.records.push_back(record);
-        added.selected = selected;
-        if (selected) heading.selected = true;
-        rows_.insert(rows_.begin() + end, std::move(added));
-        landed = static_cast<int>(end);
-        ++lines_;
-      }
-    } else {
-      auto& children = heading.group->children;
-      auto line = std::find_if(children.begin(), children.end(), sameTranslation);
-      if (line != children.end()) {
-        line->records.push_back(record);
-      } else {
-        EntryListRow added;
-        added.records.push_back(record);
-        added.selected = heading.selected;
-        children.push_back(std::move(added));
-        ++lines_;
-      }
+std::vector<EntryListRow>& EntryListModel::Rows() const {
+  if (pending_.empty()) return rows_;
+  // The waiting results by label, in arrival order under each; the distinct labels sorted, then
+  // one pass over the headings files each label's results under its heading or a new one.
+  std::unordered_map<std::u16string_view, size_t> slots;
+  std::vector<std::vector<size_t>> byLabel;
+  std::vector<std::u16string_view> labels;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    auto [slot, fresh] = slots.try_emplace(pending_[i].record->title, byLabel.size());
+    if (fresh) {
+      byLabel.emplace_back();
+      labels.push_back(pending_[i].record->title);
     }
+    byLabel[slot->second].push_back(i);
+  }
+  std::vector<size_t> order(labels.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return CompareLabels(labels[a], labels[b]) < 0; });
+
+  std::vector<EntryListRow> merged;
+  merged.reserve(std::max<size_t>(1000, rows_.size() + 2 * pending_.size()));
+  size_t row = 0;
+  auto moveGroup = [&] {
+    size_t end = GroupEnd(row);
+    for (; row < end; ++row) merged.push_back(std::move(rows_[row]));
+  };
+  for (size_t label : order) {
+    const std::u16string_view key = labels[label];
+    while (row < rows_.size() && CompareLabels(rows_[row].group->label, key) < 0) moveGroup();
+    const size_t heading = merged.size();
+    const PendingRecord& first = pending_[byLabel[label].front()];
+    if (row < rows_.size() && rows_[row].group->label == key) {
+      moveGroup();
+    } else {
+      EntryListRow added;
+      added.selected = first.selected;
+      added.group = std::make_unique<EntryListGroup>();
+      added.group->label = key;
+      added.group->expanded = first.expand;
+      merged.push_back(std::move(added));
+    }
+    for (size_t i : byLabel[label]) JoinHeading(merged, heading, pending_[i]);
+  }
+  while (row < rows_.size()) merged.push_back(std::move(rows_[row++]));
+  rows_ = std::move(merged);
+  pending_.clear();
+  return rows_;
+}
+
+void EntryListModel::JoinHeading(std::vector<EntryListRow>& rows, size_t heading, const PendingRecord& pending) const {
+  EntryListRow& head = rows[heading];
+  auto sameTranslation = [&](const EntryListRow& line) {
+    return line.records.front()->translationText == pending.record->translationText;
+  };
+  EntryListRow added;
+  added.records.push_back(pending.record);
+  if (head.group->expanded) {
+    auto line = std::find_if(rows.begin() + heading + 1, rows.end(), sameTranslation);
+    if (line != rows.end()) {
+      line->records.push_back(pending.record);
+      return;
+    }
+    added.selected = pending.selected;
+    if (pending.selected) head.selected = true;
+    rows.push_back(std::move(added));
+    ++lines_;
   } else {
-    EntryListRow heading;
-    heading.selected = selected;
-    heading.group = std::make_unique<EntryListGroup>();
-    heading.group->label = record->title;
-    heading.group->expanded = expandNewGroups_;
-    EntryListRow line;
-    line.records.push_back(record);
-    line.selected = selected;
-    if (expandNewGroups_) {
-      rows_.insert(rows_.begin() + at, std::move(heading));
-      rows_.insert(rows_.begin() + at + 1, std::move(line));
-      landed = at + 1;
-    } else {
-      heading.group->children.push_back(std::move(line));
-      rows_.insert(rows_.begin() + at, std::move(heading));
+    auto& children = head.group->children;
+    auto line = std::find_if(children.begin(), children.end(), sameTranslation);
+    if (line != children.end()) {
+      line->records.push_back(pending.record);
+      return;
     }
+    added.selected = head.selected;
+    children.push_back(std::move(added));
     ++lines_;
   }
-  ++records_;
-  if (selected) ++selectedRecords_;
-  return landed;
 }
 
 void EntryListModel::ClearRows() {
   lines_ = records_ = selectedRecords_ = 0;
   rows_.clear();
+  pending_.clear();
   caret_ = -1;
 }
 
@@ -207,6 +206,7 @@ void EntryListModel::BeginLookup() {
 }
 
 void EntryListModel::EndLookup() {
+  Rows();
   selectNewRecords_ = false;
   lookupRunning_ = false;
   expandNewGroups_ = host_.ReadExpandNewGroups();
@@ -219,6 +219,7 @@ void EntryListModel::EndLookup() {
 }
 
 std::vector<CachedEntryRef> EntryListModel::GetSelectedEntries() const {
+  Rows();
   std::vector<CachedEntryRef> out;
   auto append = [&](const EntryListRow& line) {
     if (line.selected) out.insert(out.end(), line.records.begin(), line.records.end());
@@ -242,6 +243,7 @@ void EntryListModel::SetLineSelected(EntryListRow& line, bool selected) {
 }
 
 void EntryListModel::SetRowSelected(size_t row, bool selected) {
+  Rows();
   EntryListRow& target = rows_.at(row);
   if (target.selected == selected) return;
   if (target.IsHeading()) {
@@ -266,6 +268,7 @@ void EntryListModel::SetRowSelected(size_t row, bool selected) {
 }
 
 void EntryListModel::SelectAll(bool select) {
+  Rows();
   if (lookupRunning_) selectNewRecords_ = select;
   bool allAlready = true;
   for (const EntryListRow& row : rows_) {
@@ -309,6 +312,7 @@ bool EntryListModel::IsWholeSelection(size_t row) const {
 void EntryListModel::SetCaret(int row) { caret_ = row; }
 
 void EntryListModel::Select(size_t row, int anchor, int modifiers, bool downward) {
+  Rows();
   Row(row);
   SetCaret(static_cast<int>(row));
   if (modifiers & kSelectControl) {
@@ -335,6 +339,7 @@ void EntryListModel::Select(size_t row, int anchor, int modifiers, bool downward
 }
 
 void EntryListModel::GoToFirst() {
+  Rows();
   if (caret_ != 0 && !rows_.empty()) Select(0, caret_, 0, true);
 }
 
@@ -351,6 +356,7 @@ void EntryListModel::GoToLast() {
 }
 
 void EntryListModel::ToggleGroup(size_t row) {
+  Rows();
   EntryListRow& heading = rows_.at(row);
   if (!heading.IsHeading()) return;
   EntryListGroup& group = *heading.group;
@@ -374,6 +380,7 @@ void EntryListModel::ToggleGroup(size_t row) {
 }
 
 void EntryListModel::ExpandOrCollapseAll(bool expand, bool onlySelected) {
+  Rows();
   if (!onlySelected) {
     host_.WriteExpandNewGroups(expand);
     expandNewGroups_ = expand;
@@ -416,6 +423,7 @@ void EntryListModel::ExpandOrCollapseAll(bool expand, bool onlySelected) {
 }
 
 void EntryListModel::RemoveEntries(const std::vector<CachedEntryRef>& records) {
+  Rows();
   size_t removed = 0;
   auto dropFrom = [&](EntryListRow& line) {
     size_t before = line.records.size();
@@ -447,6 +455,7 @@ void EntryListModel::RemoveEntries(const std::vector<CachedEntryRef>& records) {
 }
 
 void EntryListModel::ResetCachedWeights(const std::u16string& dictionaryDisplayName) {
+  Rows();
   auto reset = [&](const EntryListRow& line) {
     for (const CachedEntryRef& record : line.records)
       if (record->dictionaryDisplayName == dictionaryDisplayName) record.ResetLearningCounts(u"", false);
@@ -459,6 +468,7 @@ void EntryListModel::ResetCachedWeights(const std::u16string& dictionaryDisplayN
 }
 
 bool EntryListModel::KeyDown(int key, int modifiers, int fullyVisibleRows) {
+  Rows();
   switch (key) {
     case kVkReturn:
     case kVkExecute:
@@ -489,6 +499,7 @@ bool EntryListModel::KeyDown(int key, int modifiers, int fullyVisibleRows) {
 }
 
 void EntryListModel::TypeCharacter(char16_t c, uint32_t now) {
+  Rows();
   if (c == u'+' || c == u'\r') return;
   if (now - lastKeyTime_ > kTypeAheadPause)
     typedText_.assign(1, c);
@@ -504,6 +515,7 @@ void EntryListModel::TypeCharacter(char16_t c, uint32_t now) {
 }
 
 std::u16string EntryListModel::CopyText() const {
+  Rows();
   std::u16string text;
   for (size_t row = 0; row < rows_.size(); ++row) {
     if (!rows_[row].selected) continue;

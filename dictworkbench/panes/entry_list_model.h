@@ -59,10 +59,10 @@ class EntryListModel {
  public:
   explicit EntryListModel(EntryListHost& host);
 
-  // Files one look-up result; returns the row it landed in (its line, or the heading that keeps
-  // it collapsed), or -1 when it was dropped (a
-  // "Special" entry while a part of speech is chosen, unless it matches the match object).
-  int AddLookupResult(const CachedEntryRef& record, const LookupMatchObject& match);
+  // Files one look-up result; false when it was dropped (a "Special" entry while a part of speech
+  // is chosen, unless it matches the match object). Results are merged into the rows in one pass
+  // when the rows are next looked at, so that a large look-up costs no more than sorting it.
+  bool AddLookupResult(const CachedEntryRef& record, const LookupMatchObject& match);
   void ClearRows();
   void BeginLookup();
   void EndLookup();
@@ -77,10 +77,13 @@ class EntryListModel {
   // Every record of that dictionary gets its default learning counts back, without the engine.
   void ResetCachedWeights(const std::u16string& dictionaryDisplayName);
 
-  size_t GetLineCount() const { return lines_; }
+  size_t GetLineCount() const {
+    Rows();
+    return lines_;
+  }
   size_t GetRecordCount() const { return records_; }
   size_t GetSelectedRecordCount() const { return selectedRecords_; }
-  size_t RowCount() const { return rows_.size(); }
+  size_t RowCount() const { return Rows().size(); }
   const EntryListRow& Row(size_t row) const;
   // The text a row shows: the heading's label or the line's translation.
   const std::u16string& RowLabel(size_t row) const;
@@ -120,18 +123,27 @@ class EntryListModel {
 
  private:
   bool Matches(const CachedEntryRep& record, const LookupMatchObject& match);
-  int InsertRecord(const CachedEntryRef& record, bool selected);
-  int FindHeading(const std::u16string& key, bool& found) const;
+  // A result waiting to be merged, with what was in force when it came.
+  struct PendingRecord {
+    CachedEntryRef record;
+    bool selected;
+    bool expand;
+  };
+  // The rows with every waiting result merged in.
+  std::vector<EntryListRow>& Rows() const;
+  // Files one waiting result under the heading at `heading`, the last group of `rows`.
+  void JoinHeading(std::vector<EntryListRow>& rows, size_t heading, const PendingRecord& pending) const;
   size_t HeadingOf(size_t line) const;
   size_t GroupEnd(size_t heading) const;  // the row after the heading's last top-level line
   void SetLineSelected(EntryListRow& line, bool selected);
   bool IsWholeSelection(size_t row) const;
-  int LastRow() const { return static_cast<int>(rows_.size()) - 1; }
+  int LastRow() const { return static_cast<int>(Rows().size()) - 1; }
   void DeferredUpdate() { host_.PostDeferredUpdate(); }
 
   EntryListHost& host_;
-  std::vector<EntryListRow> rows_;
-  size_t lines_ = 0;
+  mutable std::vector<EntryListRow> rows_;
+  mutable std::vector<PendingRecord> pending_;
+  mutable size_t lines_ = 0;
   size_t records_ = 0;
   size_t selectedRecords_ = 0;
   int caret_ = -1;

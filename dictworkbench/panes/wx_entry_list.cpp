@@ -101,9 +101,12 @@ DictionaryEntryList::DictionaryEntryList(wxWindow* parent, MainWindowPort& owner
 DictionaryEntryList::~DictionaryEntryList() { hoverTimer_.Stop(); }
 
 void DictionaryEntryList::AddLookupResult(const CachedEntryRef& record, const LookupMatchObject& match) {
-  const int landed = model_.AddLookupResult(record, match);
-  // Records that land below the shown rows cost no redraw.
-  if (landed >= 0 && landed <= top_ + FullyVisibleRows()) Changed();
+  // The rows are merged and laid out when the pane is next drawn, once for all the results that
+  // came before.
+  if (model_.AddLookupResult(record, match)) {
+    layoutPending_ = true;
+    Refresh();
+  }
 }
 
 void DictionaryEntryList::ClearRows() {
@@ -194,6 +197,10 @@ int DictionaryEntryList::RowAt(const wxPoint& point) {
 const wxFont& DictionaryEntryList::RowFont(int row) { return model_.Row(row).IsHeading() ? groupFont_ : entryFont_; }
 
 void DictionaryEntryList::OnPaint(wxPaintEvent&) {
+  if (layoutPending_) {
+    layoutPending_ = false;
+    Relayout();
+  }
   wxAutoBufferedPaintDC dc(this);
   dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
   dc.Clear();

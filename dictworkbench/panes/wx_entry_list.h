@@ -80,5 +80,6 @@ class DictionaryEntryList : public wxWindow, public MainWindowPanel, public Hove
   int rowHeight_ = -1;
   int top_ = 0;
   bool active_ = false;
+  bool layoutPending_ = false;
   wxTimer hoverTimer_;
 };

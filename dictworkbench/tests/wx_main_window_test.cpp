@@ -160,8 +160,8 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     // Both results give the same translation: one line under one heading, which the end of the
     // look-up selects.
     EXPECT_EQ(window.EntryList()->Model().RowCount(), 2u);
-    EXPECT_EQ(window.EditedEntries().size(), 2u);
     Settle();
+    EXPECT_EQ(window.EditedEntries().size(), 2u);
     Record(&window, "panes");
     Close();
   }

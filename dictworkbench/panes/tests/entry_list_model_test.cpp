@@ -302,6 +302,11 @@ TEST_F(SelectionTest, RemovingDeletedEntriesDropsEmptiedLinesAndHeadings) {
   EXPECT_EQ(list.GetSelectedRecordCount(), 0u);
   EXPECT_EQ(list.GetLineCount(), 5u);  // lines made since the last clear
   EXPECT_EQ(list.Caret(), -1);
+  // A removed line's translation comes back as a new line; a kept one's joins it.
+  Add({{u"b (n)", u"3"}, {u"a (n)", u"2"}});
+  EXPECT_EQ(Shown(), (Rows{"H:a (n)*", "L:2", "H:b (n)", "L:3"}));
+  EXPECT_EQ(list.GetLineCount(), 6u);
+  EXPECT_EQ(list.Row(1).records.size(), 2u);
 }
 
 TEST_F(SelectionTest, RowsOutsideTheListAreRefused) {
@@ -355,7 +360,7 @@ TEST(EntryListMatchTest, MatchObjectTable) {
     LookupMatchObject match{true, c.skipDetails, Record(u"", c.translationText, c.dictionary)};
     match.object->sourceText = c.sourceText;
     match.object->sourceGender = c.gender;
-    EXPECT_EQ(list.AddLookupResult(record, match), 1) << c.what;
+    EXPECT_TRUE(list.AddLookupResult(record, match)) << c.what;
     EXPECT_EQ(list.IsRowSelected(1), c.matches) << c.what;
     EXPECT_EQ(list.GetSelectedRecordCount(), c.matches ? 1u : 0u) << c.what;
     EXPECT_EQ(host.deferredUpdates, c.matches ? 1 : 0) << c.what;
@@ -367,15 +372,15 @@ TEST(EntryListMatchTest, SpecialEntriesNeedAnyPartOfSpeechOrAMatch) {
   EntryListModel list(host);
   CachedEntryRef special = Record(u"Mr. (Special)", u"san");
   special->sourcePartOfSpeech = u"Special";
-  EXPECT_EQ(list.AddLookupResult(special, {}), 1);
+  EXPECT_TRUE(list.AddLookupResult(special, {}));
   list.ClearRows();
   host.anyPos = false;
-  EXPECT_EQ(list.AddLookupResult(special, {}), -1);
+  EXPECT_FALSE(list.AddLookupResult(special, {}));
   EXPECT_EQ(list.GetRecordCount(), 0u);
   LookupMatchObject match{true, false, Record(u"", u"san")};
   match.object->sourceText = u"Mr.";
   match.object->sourcePartOfSpeech = u"Special";
-  EXPECT_EQ(list.AddLookupResult(special, match), 1);
+  EXPECT_TRUE(list.AddLookupResult(special, match));
   EXPECT_TRUE(list.IsRowSelected(1));
 }
 
