@@ -197,11 +197,15 @@ int DictionaryEntryList::RowAt(const wxPoint& point) {
 const wxFont& DictionaryEntryList::RowFont(int row) { return model_.Row(row).IsHeading() ? groupFont_ : entryFont_; }
 
 void DictionaryEntryList::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  Draw(dc);
+}
+
+void DictionaryEntryList::Draw(wxDC& dc) {
   if (layoutPending_) {
     layoutPending_ = false;
     Relayout();
   }
-  wxAutoBufferedPaintDC dc(this);
   dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
   dc.Clear();
   static const wxBitmap collapsed(kCollapsedMark), expanded(kExpandedMark);

@@ -29,6 +29,8 @@ class DictionaryEntryList : public wxWindow, public MainWindowPanel, public Hove
   void SetGroupFont(const wxFont& font, bool redraw);
   void SetEntryFont(const wxFont& font, bool redraw);
 
+  // Draws the shown rows as the pane paints them.
+  void Draw(wxDC& dc);
   int RowHeight();
   int TopRow() const { return top_; }
   // Rows shown whole (at least one while any is shown).
