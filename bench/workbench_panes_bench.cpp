@@ -7,17 +7,9 @@
 #include <vector>
 
 #include "dictworkbench/panes/entry_list_model.h"
+#include "dictworkbench/panes/tests/pane_fakes.h"
 
 namespace {
-
-class QuietHost : public EntryListHost {
- public:
-  bool IsAnyPOSSelected() override { return true; }
-  std::vector<std::u16string> SourceInflectionNames(const std::u16string&) override { return {}; }
-  void PostDeferredUpdate() override {}
-  bool ReadExpandNewGroups() override { return true; }
-  void WriteExpandNewGroups(bool) override {}
-};
 
 std::u16string Text(const char* prefix, long number) {
   std::string text = prefix + std::to_string(number);
@@ -43,7 +35,7 @@ const std::vector<CachedEntryRef>& Results() {
 }
 
 void BM_FileLookupResults(benchmark::State& state) {
-  QuietHost host;
+  pane_testing::FixedHost host;
   const auto& results = Results();
   for (auto _ : state) {
     EntryListModel list(host);
@@ -57,7 +49,7 @@ void BM_FileLookupResults(benchmark::State& state) {
 BENCHMARK(BM_FileLookupResults)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAllAndReadBack(benchmark::State& state) {
-  QuietHost host;
+  pane_testing::FixedHost host;
   EntryListModel list(host);
   for (const CachedEntryRef& record : Results()) list.AddLookupResult(record, {});
   benchmark::DoNotOptimize(list.RowCount());

@@ -12,35 +12,11 @@
 #include <string>
 
 #include "client/ui_language.h"
+#include "dictworkbench/panes/tests/pane_fakes.h"
 #include "dictworkbench/panes/wx_entry_list.h"
 #include "platform/ui/window_dump.h"
 
 namespace {
-
-// The main window as the demo's pane sees it: nothing but the selection's notices.
-class DemoPort : public MainWindowPort {
- public:
-  void ClearResults(const std::string&) override {}
-  void StartLookup(const std::u16string&, const std::u16string&, const std::u16string&,
-                   const std::u16string&) override {}
-  void EditEntries(const std::vector<CachedEntryRef>&) override {}
-  void PrepareEditorForNewEntry() override {}
-  void RemoveEntries(const std::vector<CachedEntryRef>&) override {}
-  void EditEntryObject(IDispatch*, const std::u16string&) override {}
-  void RefreshEntry(const CachedEntryRef&) override {}
-  void NoteSelectionChanged() override {}
-  void SetActivePanel(MainWindowPanel*) override {}
-  std::vector<OpenDictionaryInfo> GetDictionaries() override { return {}; }
-};
-
-class DemoHost : public EntryListHost {
- public:
-  bool IsAnyPOSSelected() override { return true; }
-  std::vector<std::u16string> SourceInflectionNames(const std::u16string&) override { return {}; }
-  void PostDeferredUpdate() override {}
-  bool ReadExpandNewGroups() override { return true; }
-  void WriteExpandNewGroups(bool) override {}
-};
 
 class DemoApp : public wxApp {
  public:
@@ -58,7 +34,7 @@ class DemoApp : public wxApp {
       return false;
     }
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Entry list", wxDefaultPosition, wxSize(300, 260));
-    list_ = new DictionaryEntryList(frame, port_, std::make_unique<DemoHost>());
+    list_ = new DictionaryEntryList(frame, port_, std::make_unique<pane_testing::FixedHost>());
     const std::pair<const char16_t*, const char16_t*> results[] = {
         {u"bank (n)", u"銀行"},
         {u"bank (n)", u"土手"},
@@ -93,7 +69,7 @@ class DemoApp : public wxApp {
     if (!wait_) frame->Close();
   }
 
-  DemoPort port_;
+  pane_testing::RecordingPort port_;
   DictionaryEntryList* list_ = nullptr;
   wxTimer timer_;
   std::string out_;

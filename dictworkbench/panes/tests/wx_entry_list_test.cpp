@@ -10,38 +10,9 @@
 #include <wx/settings.h>
 
 #include "appframework/tests/wx_test_support.h"
+#include "dictworkbench/panes/tests/pane_fakes.h"
 
 namespace {
-
-class FakePort : public MainWindowPort {
- public:
-  int selectionChanges = 0;
-  MainWindowPanel* active = nullptr;
-  void ClearResults(const std::string&) override {}
-  void StartLookup(const std::u16string&, const std::u16string&, const std::u16string&,
-                   const std::u16string&) override {}
-  void EditEntries(const std::vector<CachedEntryRef>&) override {}
-  void PrepareEditorForNewEntry() override {}
-  void RemoveEntries(const std::vector<CachedEntryRef>&) override {}
-  void EditEntryObject(IDispatch*, const std::u16string&) override {}
-  void RefreshEntry(const CachedEntryRef&) override {}
-  void NoteSelectionChanged() override { ++selectionChanges; }
-  void SetActivePanel(MainWindowPanel* panel) override { active = panel; }
-  std::vector<OpenDictionaryInfo> GetDictionaries() override { return {}; }
-};
-
-class PortHost : public EntryListHost {
- public:
-  explicit PortHost(MainWindowPort& port) : port_(port) {}
-  bool IsAnyPOSSelected() override { return true; }
-  std::vector<std::u16string> SourceInflectionNames(const std::u16string&) override { return {}; }
-  void PostDeferredUpdate() override { port_.NoteSelectionChanged(); }
-  bool ReadExpandNewGroups() override { return true; }
-  void WriteExpandNewGroups(bool) override {}
-
- private:
-  MainWindowPort& port_;
-};
 
 CachedEntryRef Record(const std::u16string& label, const std::u16string& translation) {
   CachedEntryRef record = CachedEntryRef::Make(nullptr);
@@ -55,7 +26,7 @@ class EntryListPaneTest : public ::testing::Test {
   void SetUp() override {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     frame = new wxFrame(nullptr, wxID_ANY, "Entry list", wxDefaultPosition, wxSize(260, 240));
-    list = new DictionaryEntryList(frame, port, std::make_unique<PortHost>(port));
+    list = new DictionaryEntryList(frame, port, std::make_unique<pane_testing::FixedHost>(&port));
     frame->Show();
     for (const auto& [label, translation] : {std::pair{u"apple (n)", u"ringo"},
                                              {u"apple (n)", u"appuru"},
@@ -97,7 +68,7 @@ class EntryListPaneTest : public ::testing::Test {
     list->GetEventHandler()->ProcessEvent(event);
   }
 
-  FakePort port;
+  pane_testing::RecordingPort port;
   wxFrame* frame = nullptr;
   DictionaryEntryList* list = nullptr;
 };
