@@ -32,7 +32,11 @@ class EntryListPaneTest : public ::testing::Test {
                                              {u"apple (n)", u"appuru"},
                                              {u"bank (n)", u"ginkou, a long translation that the pane cuts"}})
       list->AddLookupResult(Record(label, translation));
-    wxTheApp->Yield(true);
+    // Let a window manager place and size the frame before anything is measured.
+    for (int i = 0; i < 20; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
   }
   void TearDown() override {
     if (frame) frame->Destroy();
@@ -117,12 +121,37 @@ TEST_F(EntryListPaneTest, OnlyALineTooLongForThePaneHasAHoverText) {
     point = list->ClientToScreen(wxPoint(60, row * list->RowHeight() + 3));
     return list->GetHoverInfo(point, rect, font, texts);
   };
+  // A translation about twice as wide as the pane, whatever size the window manager gave it.
+  const std::u16string wide(static_cast<size_t>(list->GetClientSize().x / 5), u'W');
+  list->AddLookupResult(Record(u"zebra (n)", wide));
   EXPECT_FALSE(hoverAtRow(1));
-  ASSERT_TRUE(hoverAtRow(4));
+  ASSERT_TRUE(hoverAtRow(6));
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], u"ginkou, a long translation that the pane cuts");
-  EXPECT_EQ(point, list->ClientToScreen(wxPoint(25, 4 * list->RowHeight())));
+  EXPECT_EQ(texts[0], wide);
+  EXPECT_EQ(point, list->ClientToScreen(wxPoint(25, 6 * list->RowHeight())));
   EXPECT_EQ(list->GetHoverDelay(), 100u);
+}
+
+TEST_F(EntryListPaneTest, ScrollingFollowsTheCaretAndRoomBelowIsFilledFromAbove) {
+  for (char16_t c = u'c'; c <= u'z'; ++c) list->AddLookupResult(Record(std::u16string(1, c) + u" (n)", u"x"));
+  const int rows = static_cast<int>(list->Model().RowCount());
+  const int shown = list->FullyVisibleRows();
+  ASSERT_GT(rows, shown + 2);
+  list->GoToLast();
+  EXPECT_EQ(list->TopRow(), rows - shown);
+  EXPECT_EQ(list->GetScrollPos(wxVERTICAL), list->TopRow());
+  list->GoToFirst();
+  EXPECT_EQ(list->TopRow(), 0);
+  list->ScrollTo(rows);  // past the end: the last rows fill the pane
+  EXPECT_EQ(list->TopRow(), rows - shown);
+  // Collapsing every heading leaves room below: the rows above come back into view, with the
+  // caret's row last.
+  list->GoToLast();
+  list->ExpandOrCollapseAll(false, false);
+  const int left = static_cast<int>(list->Model().RowCount());
+  EXPECT_EQ(list->Model().Caret(), left - 1);
+  EXPECT_EQ(list->TopRow(), std::max(0, left - shown));
+  EXPECT_EQ(list->GetScrollPos(wxVERTICAL), list->TopRow());
 }
 
 }  // namespace
