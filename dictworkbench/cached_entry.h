@@ -10,9 +10,6 @@
 #include "dictworkbench/open_dictionaries.h"
 #include "dictworkbench/panes.h"
 
-// The learning count of an inflection the entry does not report.
-inline constexpr float kLearningCountUnknown = -2.0f;
-
 // One side of an entry: its part of speech, the headword (the forms of the first inflection
 // name that has any) and the other distinct forms, ", "-separated.
 struct EntrySummary {

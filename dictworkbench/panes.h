@@ -1,5 +1,5 @@
 // What the main window and its panes know of each other: the panel face commands go to, the
-// main window's face the panes call, and the cached record of one shown entry.
+// main window's face the panes call.
 #pragma once
 
 #include <cstdint>
@@ -9,53 +9,9 @@
 #include <vector>
 
 #include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/panes/cached_entry_ref.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_ptr.h"
-
-// One shown entry: the engine's result entry and the texts and counts the panes show of it.
-struct CachedEntryRep {
-  explicit CachedEntryRep(zr::ComPtr<IDispatch> entry) : entry(std::move(entry)) {}
-
-  zr::ComPtr<IDispatch> entry;  // a look-up result or a user-dictionary entry object
-  std::u16string title;
-  std::u16string secondText;
-  std::u16string sourceText;
-  std::u16string sourceInflections;
-  std::u16string sourcePartOfSpeech;
-  std::u16string sourceSubPartOfSpeech;
-  std::u16string sourceGender;
-  std::u16string sourceDialect;
-  std::u16string translationPartOfSpeech;
-  std::u16string translationText;
-  std::u16string translationInflections;
-  std::u16string translationGender;
-  std::u16string translationDialect;
-  std::u16string dictionaryDisplayName;
-  std::u16string semantics;
-  std::map<std::u16string, float> learningCounts;
-  std::map<std::u16string, float> defaultLearningCounts;
-  bool dictionaryModifiable = false;
-  int32_t preferredPartOfSpeech = 0;  // -1, 0 or 1
-};
-
-// A counted reference to a record; the last one gone releases the entry.
-class CachedEntryRef {
- public:
-  CachedEntryRef() = default;
-  static CachedEntryRef Make(zr::ComPtr<IDispatch> entry) {
-    CachedEntryRef ref;
-    ref.rep_ = std::make_shared<CachedEntryRep>(std::move(entry));
-    return ref;
-  }
-  CachedEntryRep* operator->() const { return rep_.get(); }
-  CachedEntryRep& operator*() const { return *rep_; }
-  explicit operator bool() const { return rep_ != nullptr; }
-  bool operator==(const CachedEntryRef& other) const { return rep_ == other.rep_; }
-  long UseCount() const { return rep_.use_count(); }
-
- private:
-  std::shared_ptr<CachedEntryRep> rep_;
-};
 
 // The face of the pane that edit and navigation commands go to (the entry list or the Details
 // pane).

@@ -12,6 +12,7 @@
 #include "client/ui_language.h"
 #include "dictworkbench/cached_entry.h"
 #include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/panes/workbench_entry_list_host.h"
 #include "dictworkbench/workbench_labels.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "platform/com/com_error.h"
@@ -138,7 +139,8 @@ void MainWindow::BuildPanes() {
   topLevelSplitter_->AddPane(60, 100000, {true, true, true}, verticalSplitter_, client.y - 70);
   topLevelSplitter_->AddPane(40, 100000, {false, true, false}, dictionariesPane_, 70);
 
-  entryList_ = new StandInEntryList(verticalSplitter_, *this);
+  entryList_ = new DictionaryEntryList(
+      verticalSplitter_, *this, std::make_unique<WorkbenchEntryListHost>(*this, preferencesFile_, driver_.Schema()));
   verticalSplitter_->AddPane(50, 100000, {false, true, true}, entryList_, 140);
   verticalSplitter_->AddPane(0, 100000, {true, true, true}, editorSummarySplitter_, client.x - 140);
 
@@ -397,12 +399,20 @@ void MainWindow::ConnectBrowsing(IDispatch* preferences) {
   SetBrowsingSource(browsing, browsing);
 }
 
-void MainWindow::SetSearching(bool searching) { searching_ = searching; }
+void MainWindow::SetSearching(bool searching) {
+  searching_ = searching;
+  if (!entryList_) return;
+  if (searching)
+    entryList_->Model().BeginLookup();
+  else
+    entryList_->Model().EndLookup();
+}
 
-int MainWindow::RowCount() { return entryList_ ? entryList_->RowCount() : 0; }
+// Records, not rows: counting them does not merge the results that wait to be filed.
+int MainWindow::RowCount() { return entryList_ ? static_cast<int>(entryList_->Model().GetRecordCount()) : 0; }
 
 void MainWindow::AddRecord(const CachedEntryRef& record, const EditOrAddRequest&) {
-  if (entryList_) entryList_->Add(record);
+  if (entryList_) entryList_->AddLookupResult(record);
 }
 
 void MainWindow::SelectFirstRow() {
@@ -482,7 +492,7 @@ void MainWindow::PrepareEditorForNewEntry() {
 }
 
 void MainWindow::RemoveEntries(const std::vector<CachedEntryRef>& records) {
-  entryList_->Remove(records);
+  entryList_->RemoveEntries(records);
   // The counts of the open dictionaries changed.
   openDictionaries_.Invalidate();
   RefreshForBrowsingObject();
@@ -492,8 +502,15 @@ void MainWindow::RemoveEntries(const std::vector<CachedEntryRef>& records) {
 void MainWindow::NoteSelectionChanged() {
   selectionChanged_ = true;
   driver_.NoteSelectionChanged();
-  if (entryList_) EditEntries(entryList_->GetSelectedEntries());
-  ShowCounts();
+  // Once for every change before the next pass of the event loop: a large look-up whose results
+  // land in the selection reads it back once.
+  if (selectionUpdatePosted_) return;
+  selectionUpdatePosted_ = true;
+  CallAfter([this] {
+    selectionUpdatePosted_ = false;
+    if (entryList_) EditEntries(entryList_->GetSelectedEntries());
+    ShowCounts();
+  });
 }
 
 void MainWindow::SetActivePanel(MainWindowPanel* panel) {
@@ -506,6 +523,7 @@ void MainWindow::SetActivePanel(MainWindowPanel* panel) {
 void MainWindow::ShowCounts() {
   wxStatusBar* status = GetStatusBar();
   if (!status || !entryList_) return;
-  status->SetStatusText(wxString::FromUTF8(Format(searching_ ? kSearchingFound : kFound, entryList_->FoundCount())), 1);
-  status->SetStatusText(wxString::FromUTF8(Format(kSelected, entryList_->SelectedCount())), 2);
+  status->SetStatusText(
+      wxString::FromUTF8(Format(searching_ ? kSearchingFound : kFound, entryList_->Model().GetRecordCount())), 1);
+  status->SetStatusText(wxString::FromUTF8(Format(kSelected, entryList_->Model().GetSelectedRecordCount())), 2);
 }

@@ -16,6 +16,7 @@
 #include "dictworkbench/lookup_driver.h"
 #include "dictworkbench/open_dictionaries.h"
 #include "dictworkbench/panes.h"
+#include "dictworkbench/panes/wx_entry_list.h"
 #include "dictworkbench/workbench_engine.h"
 #include "dictworkbench/workbench_preferences.h"
 #include "dictworkbench/wx_panes.h"
@@ -119,7 +120,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   MySplitterWnd* VerticalSplitter() { return verticalSplitter_; }
   MySplitterWnd* EditorSummarySplitter() { return editorSummarySplitter_; }
   StandInSearchPane* SearchPane() { return searchPane_; }
-  StandInEntryList* EntryList() { return entryList_; }
+  DictionaryEntryList* EntryList() { return entryList_; }
   wxWindow* DictionariesPane() { return dictionariesPane_; }
   wxWindow* DetailsPane() { return detailsPane_; }
   wxWindow* EditorPanel() { return editorPanel_; }
@@ -178,7 +179,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   MySplitterWnd* topLevelSplitter_ = nullptr;
   MySplitterWnd* verticalSplitter_ = nullptr;
   MySplitterWnd* editorSummarySplitter_ = nullptr;
-  StandInEntryList* entryList_ = nullptr;
+  DictionaryEntryList* entryList_ = nullptr;
   StandInPanel* detailsPane_ = nullptr;
   StandInPanel* editorPanel_ = nullptr;
   StandInPanel* dictionariesPane_ = nullptr;
@@ -191,6 +192,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   bool editFlag_ = false;
   std::u16string editedDictionary_;
   bool selectionChanged_ = false;
+  bool selectionUpdatePosted_ = false;
   bool addingNewEntry_ = false;
   bool editorMaximized_ = false;
   bool restoreSearchChoices_;

@@ -17,69 +17,6 @@ constexpr UIText kSearchPrompt{"Look up:", "検索:", "Buscar:"};
 
 }  // namespace
 
-StandInEntryList::StandInEntryList(wxWindow* parent, MainWindowPort& owner)
-    : wxListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                wxLB_EXTENDED | wxBORDER_SUNKEN | wxVSCROLL),
-      owner_(owner) {
-  SetName("EntryList");
-  Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { owner_.NoteSelectionChanged(); });
-  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-    owner_.SetActivePanel(this);
-    event.Skip();
-  });
-}
-
-void StandInEntryList::Add(const CachedEntryRef& record) {
-  records_.push_back(record);
-  Append(FromUtf16(record->title));
-}
-
-void StandInEntryList::ClearRows() {
-  records_.clear();
-  Clear();
-}
-
-void StandInEntryList::Remove(const std::vector<CachedEntryRef>& records) {
-  for (int row = RowCount() - 1; row >= 0; --row) {
-    if (std::find(records.begin(), records.end(), records_[static_cast<size_t>(row)]) == records.end()) continue;
-    records_.erase(records_.begin() + row);
-    Delete(static_cast<unsigned>(row));
-  }
-}
-
-std::vector<CachedEntryRef> StandInEntryList::GetSelectedEntries() const {
-  std::vector<CachedEntryRef> selected;
-  for (int row = 0; row < RowCount(); ++row)
-    if (IsSelected(row)) selected.push_back(records_[static_cast<size_t>(row)]);
-  return selected;
-}
-
-int StandInEntryList::SelectedCount() const { return static_cast<int>(GetSelectedEntries().size()); }
-
-int StandInEntryList::CurrentRow() const {
-  wxArrayInt rows;
-  return GetSelections(rows) > 0 ? rows[0] : -1;
-}
-
-void StandInEntryList::SelectAll(bool select) {
-  for (int row = 0; row < RowCount(); ++row) {
-    if (select)
-      Select(row);
-    else
-      Deselect(row);
-  }
-  owner_.NoteSelectionChanged();
-}
-
-bool StandInEntryList::HasFocus() { return FindFocus() == this; }
-
-void StandInEntryList::GoTo(int row) {
-  if (row < 0 || row >= RowCount()) return;
-  DeselectAll();
-  Select(row);
-  owner_.NoteSelectionChanged();
-}
-
 StandInSearchPane::StandInSearchPane(wxWindow* parent, MainWindowPort& owner) : wxPanel(parent), owner_(owner) {
   SetName("SearchPane");
   auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -156,9 +156,12 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     EXPECT_EQ(window.RunningObjectCookie(), 0u);
     window.SearchPane()->SetSearchText(u"apple");
     window.SearchPane()->Lookup(std::u16string());
-    EXPECT_EQ(window.EntryList()->RowCount(), 2);
-    EXPECT_EQ(window.EditedEntries().size(), 1u);
+    EXPECT_EQ(window.EntryList()->Model().GetRecordCount(), 2u);
+    // Both results give the same translation: one line under one heading, which the end of the
+    // look-up selects.
+    EXPECT_EQ(window.EntryList()->Model().RowCount(), 2u);
     Settle();
+    EXPECT_EQ(window.EditedEntries().size(), 2u);
     Record(&window, "panes");
     Close();
   }
