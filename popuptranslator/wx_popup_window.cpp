@@ -18,11 +18,13 @@
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_notifying_text_field.h"
 #include "client/ui_language.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/run_program.h"
 #include "popuptranslator/foreground_target.h"
 #include "popuptranslator/window_fit.h"
+#include "popuptranslator/wx_alt_word_dialog.h"
 
 namespace {
 
@@ -333,6 +335,21 @@ void PopupWindow::SetPaneText(const std::u16string& text) {
   frame_->Pane()->DocumentEnd();
 }
 
+void PopupWindow::SelectPaneText(uint32_t start, uint32_t end) {
+  if (frame_) frame_->SelectText(start, end);
+}
+
+void PopupWindow::ReplacePaneText(uint32_t start, uint32_t end, const std::u16string& text, uint32_t selectStart,
+                                  uint32_t selectEnd) {
+  if (!frame_) return;
+  std::u16string all = frame_->Pane()->GetFieldText();
+  start = std::min<uint32_t>(start, static_cast<uint32_t>(all.size()));
+  all.replace(start, std::max(start, std::min<uint32_t>(end, static_cast<uint32_t>(all.size()))) - start, text);
+  // Set whole, as the program's own text: the records of the translation stay.
+  frame_->Pane()->SetFieldText(all);
+  frame_->SelectText(selectStart, selectEnd);
+}
+
 void PopupWindow::HideSurface() {
   if (frame_) frame_->Hide();
 }
@@ -478,8 +495,74 @@ void PopupFrame::LayOut() {
   pane_->SetSize(kGripWidth, 0, std::max(inside.x - kGripWidth - kRightGap, 1), std::max(inside.y, 1));
 }
 
+namespace {
+
+// The pane's byte position of a UTF-16 position, and back.
+int PanePosition(const EditText_Led& pane, uint32_t offset) {
+  const std::u16string text = pane.GetFieldText();
+  return static_cast<int>(
+      zr::Utf16ToUtf8(std::u16string_view(text).substr(0, std::min<size_t>(offset, text.size()))).size());
+}
+
+uint32_t PaneTextOffset(const EditText_Led& pane, int position) {
+  const std::string bytes = pane.GetText().utf8_string();
+  const size_t length = std::min<size_t>(static_cast<size_t>(std::max(position, 0)), bytes.size());
+  return static_cast<uint32_t>(zr::Utf8ToUtf16(std::string_view(bytes).substr(0, length)).size());
+}
+
+}  // namespace
+
+uint32_t PopupFrame::SelectionStart() const { return PaneTextOffset(*pane_, pane_->GetSelectionStart()); }
+
+uint32_t PopupFrame::SelectionEnd() const { return PaneTextOffset(*pane_, pane_->GetSelectionEnd()); }
+
+void PopupFrame::SelectText(uint32_t start, uint32_t end) {
+  pane_->SetSelection(PanePosition(*pane_, start), PanePosition(*pane_, end));
+}
+
+bool PopupFrame::OnWordKey(int key) {
+  MainWindow& driver = owner_.Driver();
+  if (!driver.HasSentenceRecords()) return false;
+  std::optional<PaneSpan> word;
+  switch (key) {
+    case WXK_LEFT: {
+      const uint32_t start = SelectionStart();
+      word = driver.FindWordNear(start >= 2 ? start - 1 : 0, false);
+      break;
+    }
+    case WXK_RIGHT: word = driver.FindWordNear(SelectionEnd(), true); break;
+    case WXK_UP:
+    case WXK_DOWN: ShowAlternateChooser(); return true;
+    default: return false;
+  }
+  // With no word in that direction the selection stays.
+  if (word) SelectText(word->start, word->end);
+  return true;
+}
+
+void PopupFrame::ShowAlternateChooser() {
+  MainWindow& driver = owner_.Driver();
+  const std::vector<std::u16string> alternates = driver.ListAlternates(SelectionStart());
+  if (alternates.empty()) return;
+  const wxPoint at = pane_->ClientToScreen(pane_->PointFromPosition(pane_->GetSelectionStart()));
+  int chosen = -1;
+  int exitKey = 0;
+  {
+    AltWordDialog dialog(this, alternates, driver.AlternateWord(), pane_->StyleGetFont(wxSTC_STYLE_DEFAULT), at);
+    if (dialog.Choose()) chosen = dialog.ChosenIndex();
+    exitKey = dialog.ExitKey();
+  }
+  if (chosen >= 0) RunReportingErrors([&] { driver.ApplyAlternate(chosen); });
+  // Left or Right took the row: the neighbouring word's list opens next.
+  if (exitKey)
+    CallAfter([this, exitKey] {
+      if (OnWordKey(exitKey)) OnWordKey(WXK_DOWN);
+    });
+}
+
 void PopupFrame::OnPaneKey(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
+  if (!event.ControlDown() && OnWordKey(key)) return;
   if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE) {
     owner_.SetLastInputTime(event.GetTimestamp());
     RunReportingErrors([this] { owner_.Driver().OnTranslateCommand(); });

@@ -96,6 +96,9 @@ class PopupWindow : public MainWindow::Surface {
   bool Exists() override { return frame_ != nullptr; }
   std::u16string PaneText() override;
   void SetPaneText(const std::u16string& text) override;
+  void SelectPaneText(uint32_t start, uint32_t end) override;
+  void ReplacePaneText(uint32_t start, uint32_t end, const std::u16string& text, uint32_t selectStart,
+                       uint32_t selectEnd) override;
   bool IsPinned() override { return pinned_; }
   void HideSurface() override;
   void FitToText() override;
@@ -142,6 +145,15 @@ class PopupFrame : public wxFrame {
   static constexpr int kGripWidth = 10;
   static constexpr int kRightGap = 4;
   void LayOut();
+  // The pane's selection as UTF-16 positions, and setting it so.
+  uint32_t SelectionStart() const;
+  uint32_t SelectionEnd() const;
+  void SelectText(uint32_t start, uint32_t end);
+  // A shown translation's word keys: Left and Right select the neighbouring word, Up and Down open
+  // the alternate chooser at the selected one. False when the key is not one of them here.
+  bool OnWordKey(int key);
+  // Opens the chooser for the word at the selection; a choice rewrites the sentence.
+  void ShowAlternateChooser();
 
  private:
   void OnPaneKey(wxKeyEvent& event);

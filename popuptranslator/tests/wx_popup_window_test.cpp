@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include "appframework/alerts.h"
 #include "appframework/tests/wx_test_support.h"
@@ -23,6 +24,7 @@
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
 #include "popuptranslator/tests/fake_engine.h"
+#include "popuptranslator/wx_alt_word_dialog.h"
 #include "popuptranslator/wx_keyglint_application.h"
 
 namespace {
@@ -179,6 +181,79 @@ TEST_F(PopupWindowTest, HotKeyOpensTheWindowUnderTheCaretAndEnterTwiceTypesTheTr
     Close();
     engine_->started.clear();
     typed_.clear();
+  }
+}
+
+void PressKey(wxWindow* window, int key) {
+  wxKeyEvent press(wxEVT_KEY_DOWN);
+  press.m_keyCode = key;
+  window->GetEventHandler()->ProcessEvent(press);
+}
+
+AltWordDialog* OpenChooser() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* dialog = dynamic_cast<AltWordDialog*>(window); dialog && dialog->IsShown()) return dialog;
+  return nullptr;
+}
+
+TEST_F(PopupWindowTest, ArrowsStepThroughTheTranslatedWordsAndTheChooserSwapsOne) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    auto engine = zr::MakeObject<AlternatesEngine>();
+    application_ = zr::MakeObject<KeyglintApplication>(true);
+    application_->SetParentWindow(nullptr);
+    ASSERT_EQ(application_->SetEngineEtc(engine->Dispatch(), preferences_.Get(), nullptr), S_OK);
+    PopupWindow& window = application_->Window();
+    window.Select();
+    Settle(100);
+    PopupFrame* frame = window.Frame();
+    frame->Pane()->AddText("I saw a man.");
+    PressEnter(window);
+    ASSERT_EQ(engine->started.size(), 1u);
+    WriteSentence(engine->started[0], {Word({0, 1}, {0, 1}), Word({8, 3}, {2, 1}), Word({2, 3}, {4, 2})}, 12,
+                  u"私は男を見た。");
+    zr::QueryAs<ISimpleTranslationProgress>(engine->started[0].callbacks.Get())->Done(1);
+    Settle();
+    ASSERT_EQ(frame->Pane()->GetFieldText(), u"私は男を見た。");
+    // The first word is selected; Right and Left step by words and stop at the ends.
+    const std::vector<std::pair<int, std::pair<uint32_t, uint32_t>>> steps = {
+        {0, {0, 1}},        {WXK_RIGHT, {2, 3}}, {WXK_RIGHT, {4, 6}}, {WXK_RIGHT, {4, 6}}, {WXK_LEFT, {2, 3}},
+        {WXK_LEFT, {0, 1}}, {WXK_LEFT, {0, 1}},  {WXK_RIGHT, {2, 3}}, {WXK_RIGHT, {4, 6}}};
+    for (const auto& [key, selection] : steps) {
+      if (key) PressKey(frame->Pane(), key);
+      EXPECT_EQ(frame->SelectionStart(), selection.first) << key;
+      EXPECT_EQ(frame->SelectionEnd(), selection.second) << key;
+    }
+
+    // Down opens the chooser at 見た with it highlighted; the second row and Enter swap it in.
+    bool sawChooser = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      AltWordDialog* chooser = OpenChooser();
+      if (!chooser) {
+        timer.StartOnce(200);
+        return;
+      }
+      sawChooser = true;
+      EXPECT_EQ(chooser->List()->GetSelection(), 0);
+      EXPECT_EQ(chooser->List()->Count(), 2u);
+      const wxPoint word =
+          frame->Pane()->ClientToScreen(frame->Pane()->PointFromPosition(frame->Pane()->GetSelectionStart()));
+      EXPECT_NEAR(chooser->GetScreenPosition().x, word.x - 2, 3);
+      Record(chooser, "chooser");
+      chooser->List()->SetSelection(1);
+      PressKey(chooser->List(), WXK_RETURN);
+    });
+    timer.StartOnce(700);
+    PressKey(frame->Pane(), WXK_DOWN);
+    Settle(100);
+    EXPECT_TRUE(sawChooser);
+    EXPECT_EQ(frame->Pane()->GetFieldText(), u"私は男を会った。");
+    EXPECT_EQ(frame->SelectionStart(), 4u);
+    EXPECT_EQ(frame->SelectionEnd(), 7u);
+    EXPECT_EQ(engine->alternates->learned, std::vector<LONG>{1});
+    Record(frame, "alternate-applied");
+    Close();
   }
 }
 
