@@ -11,6 +11,8 @@
 #include <wx/utils.h>
 
 #include "appframework/alerts.h"
+#include "appframework/engine_page_owner.h"
+#include "appframework/wx_options_editor.h"
 #include "appframework/application_info.h"
 #include "appframework/program_icons.h"
 #include "appframework/start_with_desktop.h"
@@ -25,6 +27,7 @@
 #include "popuptranslator/foreground_target.h"
 #include "popuptranslator/window_fit.h"
 #include "popuptranslator/wx_alt_word_dialog.h"
+#include "popuptranslator/wx_icon_bar.h"
 
 namespace {
 
@@ -113,8 +116,33 @@ void AddKeyglintIcons() {
   for (int icon : {kBigIcon, kSmallIcon}) AddProgramIcon(zr::ui::ResourceTable::Program(), icon, kIconColour);
 }
 
+// The engine button's owner: the window's engine suite, with the engine's options editor under
+// this program's captions.
+class PopupWindow::ChooserOwner : public SuiteEnginePageOwner {
+ public:
+  ChooserOwner(PopupWindow& window) : SuiteEnginePageOwner(window.driver_), window_(window) {}
+  bool ShowEngineOptionsEditor(const EngineSpecificationRef& spec, IDispatch* preferences,
+                               EditorOwnerWindow* parent) override {
+    if (spec.Empty()) return false;
+    zr::ComPtr<IUnknown> editor = CreateEnginePreferencesEditor(spec);
+    if (!editor) return false;
+    static constexpr UIText kOwnTitle{"Zorvander Keyglint Translation Options", "翻訳設定(Keyglint)",
+                                      "Opciones de traducción de Zorvander Keyglint"};
+    static constexpr UIText kSharedTitle{"Zorvander Shared Translation Options", "Zorvander 共通翻訳設定",
+                                         "Opciones compartidas de traducción de Zorvander"};
+    const char* title = (Suite().GetStoreEngineConfigurationLocally() ? kOwnTitle : kSharedTitle).Pick();
+    WxEditorOwner owner(window_.frame_);
+    WxEditorMessagePump pump;
+    return ShowEnginePreferencesEditor(parent ? parent : &owner, editor.Get(), preferences, title, false, 0, pump);
+  }
+
+ private:
+  PopupWindow& window_;
+};
+
 PopupWindow::PopupWindow(bool madeByApp, std::function<void()> addReference, std::function<void()> release)
     : driver_(*this),
+      chooserOwner_(std::make_unique<ChooserOwner>(*this)),
       settingsWatcher_([] { wxWakeUpIdle(); }),
       madeByApp_(madeByApp),
       addReference_(std::move(addReference)),
@@ -150,6 +178,8 @@ void PopupWindow::CreateFrame(wxWindow* parent) {
   frame_ = new PopupFrame(*this, parent, RectOf(rect));
   if (addReference_) addReference_();
   frame_->SetTitle(wxString::FromUTF8(title_));
+  // The engine button chooses among the installed engines for the program's own window only.
+  frame_->Bar()->Engine()->SetChooserOwner(madeByApp_ ? chooserOwner_.get() : nullptr);
   ApplySettings();
   driver_.TakeOverPendingSource();
 }
@@ -214,6 +244,7 @@ void PopupWindow::SetPinned(bool pinned) {
   if (pinned == pinned_) return;
   pinned_ = pinned;
   prefs_.SetBoolValue("WindowPinned", pinned);
+  if (frame_) frame_->Bar()->Pushpin()->SetPinned(pinned);
   if (!pinned && frame_) {
     const wxRect rect = frame_->GetRect();
     SaveWindowPlace(prefs_, rect.x, rect.y, rect.width);
@@ -223,6 +254,11 @@ void PopupWindow::SetPinned(bool pinned) {
 void PopupWindow::ApplySettings() {
   if (!frame_) return;
   SetPinned(ReadBoolWritingDefault(prefs_, "WindowPinned", true));
+  frame_->Bar()->Pushpin()->SetPinned(pinned_);
+  frame_->Bar()->RefreshTexts();
+  frame_->SetIconBarShown({ReadBoolOrDefault(prefs_, "Show Pushpin", true),
+                           ReadBoolOrDefault(prefs_, "Show Engines Icon", true),
+                           ReadBoolOrDefault(prefs_, "Show Menu Icon", true)});
   SetStartWithWindows(kKeyglintProductName, kAutostartName, kStartupArguments,
                       ReadBoolOrDefault(prefs_, "UseHotKey", true), zr::ModulePath());
   FitToText();
@@ -433,9 +469,9 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
   view_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
   view_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   view_->SetCursor(wxCursor(wxCURSOR_SIZING));
-  grip_ = new wxPanel(view_, wxID_ANY);
-  grip_->SetBackgroundColour(wxColour(192, 192, 192));
-  grip_->SetCursor(wxCursor(wxCURSOR_SIZING));
+  bar_ = new IconBar(view_);
+  bar_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  bar_->SetCursor(wxCursor(wxCURSOR_SIZING));
   pane_ = new EditText_LedNotifying(view_, kPaneId, false);
   pane_->SetUseVerticalScrollBar(false);
   pane_->SetMarginLeft(2);
@@ -445,7 +481,7 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
   Bind(EVT_EDIT_NOTIFY, [this](wxCommandEvent& event) {
     if (event.GetId() == kPaneId && event.GetInt() == kEditChange) owner_.OnPaneChanged();
   });
-  for (wxWindow* handle : {view_, grip_}) {
+  for (wxWindow* handle : {view_, static_cast<wxWindow*>(bar_)}) {
     handle->Bind(wxEVT_LEFT_DOWN, &PopupFrame::OnGripDown, this);
     handle->Bind(wxEVT_MOTION, &PopupFrame::OnGripMotion, this);
     handle->Bind(wxEVT_LEFT_UP, &PopupFrame::OnGripUp, this);
@@ -474,12 +510,19 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
       wxEVT_MENU, [this](wxCommandEvent&) { owner_.Driver().HideWindow(true); }, kHideCommand);
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { owner_.Disable(); }, kDisableCommand);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.SetPinned(!owner_.IsPinned()); }, kPushpinId);
+  LayOut();
+}
+
+void PopupFrame::SetIconBarShown(const IconBarShown& shown) {
+  shown_ = shown;
   LayOut();
 }
 
 wxSize PopupFrame::Allowance() const {
   const wxSize borders = (view_->GetSize() - view_->GetClientSize()) + (pane_->GetSize() - pane_->GetClientSize());
-  return {kGripWidth + kRightGap + borders.x, borders.y};
+  return {barWidth_ + kRightGap + borders.x, borders.y};
 }
 
 wxPoint PopupFrame::PaneOffset() const {
@@ -491,8 +534,8 @@ void PopupFrame::LayOut() {
   const wxSize client = GetClientSize();
   view_->SetSize(0, 0, client.x, client.y);
   const wxSize inside = view_->GetClientSize();
-  grip_->SetSize(0, 0, kGripWidth, std::max(inside.y, 1));
-  pane_->SetSize(kGripWidth, 0, std::max(inside.x - kGripWidth - kRightGap, 1), std::max(inside.y, 1));
+  barWidth_ = bar_->LayOutButtons(shown_, inside.y).width;
+  pane_->SetSize(barWidth_, 0, std::max(inside.x - barWidth_ - kRightGap, 1), std::max(inside.y, 1));
 }
 
 namespace {

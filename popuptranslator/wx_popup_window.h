@@ -14,9 +14,11 @@
 #include "platform/ui/hot_key_service.h"
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/window_stack.h"
+#include "popuptranslator/icon_bar_layout.h"
 #include "popuptranslator/main_window.h"
 
 class EditText_LedNotifying;
+class IconBar;
 class PopupFrame;
 namespace zr::ui {
 class TextInjector;
@@ -78,7 +80,7 @@ class PopupWindow : public MainWindow::Surface {
 
   // The pin, "WindowPinned" written on each change; unpinning saves the place.
   void SetPinned(bool pinned);
-  // Pin, start at log-in, tray icon, hot key.
+  // Pin, the icon bar's buttons, start at log-in, tray icon, hot key.
   void ApplySettings();
   void RegisterTranslatorHotKey();
   void UpdateTrayIcon();
@@ -117,7 +119,9 @@ class PopupWindow : public MainWindow::Surface {
  private:
   void MoveToStoredPlace();
 
+  class ChooserOwner;
   MainWindow driver_;
+  std::unique_ptr<ChooserOwner> chooserOwner_;
   SharedEngineOptionsRegistryKeyWatcher settingsWatcher_;
   bool madeByApp_;
   std::function<void()> addReference_;
@@ -137,12 +141,14 @@ class PopupFrame : public wxFrame {
  public:
   PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect);
   EditText_LedNotifying* Pane() { return pane_; }
+  IconBar* Bar() { return bar_; }
+  // Which of the icon bar's buttons show; the bar is laid out again.
+  void SetIconBarShown(const IconBarShown& shown);
   // The frame's client size less the room the pane's text gets: the strip, the gap, the borders.
   wxSize Allowance() const;
   // Where the pane's corner stands in the frame (also while the frame is hidden).
   wxPoint PaneOffset() const;
-  // Width of the strip left of the pane, and the space right of it.
-  static constexpr int kGripWidth = 10;
+  // The space right of the pane.
   static constexpr int kRightGap = 4;
   void LayOut();
   // The pane's selection as UTF-16 positions, and setting it so.
@@ -163,7 +169,9 @@ class PopupFrame : public wxFrame {
 
   PopupWindow& owner_;
   wxWindow* view_;
-  wxWindow* grip_;
+  IconBar* bar_;
+  IconBarShown shown_;
+  int barWidth_ = 0;
   EditText_LedNotifying* pane_;
   wxPoint dragStart_;
   bool dragging_ = false;

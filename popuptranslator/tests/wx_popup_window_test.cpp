@@ -25,6 +25,7 @@
 #include "platform/ui/window_dump.h"
 #include "popuptranslator/tests/fake_engine.h"
 #include "popuptranslator/wx_alt_word_dialog.h"
+#include "popuptranslator/wx_icon_bar.h"
 #include "popuptranslator/wx_keyglint_application.h"
 
 namespace {
@@ -253,6 +254,54 @@ TEST_F(PopupWindowTest, ArrowsStepThroughTheTranslatedWordsAndTheChooserSwapsOne
     EXPECT_EQ(frame->SelectionEnd(), 7u);
     EXPECT_EQ(engine->alternates->learned, std::vector<LONG>{1});
     Record(frame, "alternate-applied");
+    Close();
+  }
+}
+
+TEST_F(PopupWindowTest, IconBarShowsItsButtonsWithTipsAndThePushpinPins) {
+  const char* tips[3][3] = {{"Keep Visible", "Menu", "Choose Translation Engine"},
+                            {"常に表示", "メニュー", "翻訳エンジンを選択します"},
+                            {"Mantener visible", "Menú", "Elegir máquina de traducción"}};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
+    PopupWindow& window = Open();
+    window.Select();
+    Settle(100);
+    window.Frame()->Pane()->AddText("The cat sat on the mat.");
+    Settle(100);
+    IconBar* bar = window.Frame()->Bar();
+    EXPECT_EQ(bar->GetSize().x, 74);
+    EXPECT_EQ(bar->Pushpin()->GetPosition().x, 5);
+    EXPECT_EQ(bar->Engine()->GetPosition().x, 23);
+    EXPECT_EQ(bar->Menu()->GetPosition().x, 53);
+    EXPECT_EQ(window.Frame()->Pane()->GetPosition().x, 74);
+    EXPECT_EQ(bar->Pushpin()->ToolTipText(), tips[language][0]);
+    EXPECT_EQ(bar->Menu()->ToolTipText(), tips[language][1]);
+    EXPECT_EQ(bar->Engine()->GetToolTipText().utf8_string(), tips[language][2]);
+    Record(window.Frame(), "icon-bar");
+
+    // A click on the pushpin pins the window (and says so in the preferences); another unpins it.
+    EXPECT_FALSE(bar->Pushpin()->IsPinned());
+    for (bool pinned : {true, false}) {
+      wxCommandEvent click(wxEVT_BUTTON, kPushpinId);
+      bar->Pushpin()->ProcessWindowEvent(click);
+      EXPECT_EQ(window.IsPinned(), pinned);
+      EXPECT_EQ(bar->Pushpin()->IsPinned(), pinned);
+      DWORD stored = 9;
+      EXPECT_TRUE(KeyglintPrefFile().GetDWORDValue("WindowPinned", stored));
+      EXPECT_EQ(stored, pinned ? 1u : 0u);
+    }
+
+    // Without the pushpin the other two move left and the pane follows.
+    KeyglintPrefFile().SetDWORDValue("Show Pushpin", 0);
+    window.ApplySettings();
+    Settle(100);
+    EXPECT_FALSE(bar->Pushpin()->IsShown());
+    EXPECT_EQ(bar->Engine()->GetPosition().x, 5);
+    EXPECT_EQ(bar->Menu()->GetPosition().x, 35);
+    EXPECT_EQ(window.Frame()->Pane()->GetPosition().x, 56);
+    KeyglintPrefFile().DeleteValue("Show Pushpin");
     Close();
   }
 }
