@@ -11,6 +11,9 @@
 #include <wx/utils.h>
 
 #include "appframework/alerts.h"
+#include "appframework/companions.h"
+#include "appframework/wx_about_box.h"
+#include "appframework/wx_menu_tidying.h"
 #include "appframework/engine_page_owner.h"
 #include "appframework/wx_options_editor.h"
 #include "appframework/application_info.h"
@@ -26,6 +29,7 @@
 #include "platform/ui/run_program.h"
 #include "popuptranslator/foreground_target.h"
 #include "popuptranslator/window_fit.h"
+#include "popuptranslator/keyglint_menus.h"
 #include "popuptranslator/wx_alt_word_dialog.h"
 #include "popuptranslator/wx_icon_bar.h"
 
@@ -348,6 +352,10 @@ void PopupWindow::OnTrayMouse(unsigned message) {
     if (!visible) ShowWindow(true);
   }
   Select();
+  if (message == zr::ui::kTrayRightButtonDown)
+    wxTheApp->CallAfter([this] {
+      if (frame_ && frame_->IsEnabled()) frame_->ShowMainPopupMenu(kTrayMenu, wxGetMousePosition());
+    });
 }
 
 void PopupWindow::OnCloseRequest() {
@@ -512,6 +520,21 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
       wxEVT_MENU, [this](wxCommandEvent&) { owner_.Disable(); }, kDisableCommand);
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.SetPinned(!owner_.IsPinned()); }, kPushpinId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        wxWindow* button = bar_->Menu();
+        ShowMainPopupMenu(kWindowMenu, button->ClientToScreen(wxPoint(0, button->GetSize().y)));
+      },
+      kMenuButtonId);
+  // The pane's own menu gives way to the window's.
+  pane_->UsePopUp(wxSTC_POPUP_NEVER);
+  pane_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+    wxPoint at = event.GetPosition();
+    // From the keyboard (Shift+F10, the menu key): at the window's client area.
+    if (at == wxDefaultPosition) at = ClientToScreen(wxPoint(0, 0));
+    ShowMainPopupMenu(kWindowMenu, at);
+  });
   LayOut();
 }
 
@@ -603,6 +626,158 @@ void PopupFrame::ShowAlternateChooser() {
     });
 }
 
+namespace {
+
+constexpr char kKeyglintVersion[] = "8.0.6.1208";
+
+void AppendEntries(wxMenu* menu, const std::vector<MenuEntry>& entries) {
+  for (const MenuEntry& entry : entries) {
+    if (entry.IsSeparator())
+      menu->AppendSeparator();
+    else if (!entry.items.empty()) {
+      auto* sub = new wxMenu;
+      AppendEntries(sub, entry.items);
+      menu->AppendSubMenu(sub, wxString::FromUTF8(entry.text));
+    } else {
+      const bool check = entry.id == kFixedLocationCommand;
+      // Items whose text is given when the menu opens hold a blank until then (wx refuses none).
+      menu->Append(MenuItemId(entry.id), entry.text.empty() ? wxString(" ") : wxString::FromUTF8(entry.text),
+                   wxString(), check ? wxITEM_CHECK : wxITEM_NORMAL);
+    }
+  }
+}
+
+void SetItemText(wxMenu* menu, int id, const std::string& text) {
+  if (wxMenuItem* item = menu->FindItem(MenuItemId(id))) item->SetItemLabel(wxString::FromUTF8(text));
+}
+
+}  // namespace
+
+std::unique_ptr<wxMenu> PopupFrame::BuildMainPopupMenu(int menuId, EngineChooser& engines) {
+  auto menu = std::make_unique<wxMenu>();
+  AppendEntries(menu.get(), KeyglintMenu(menuId, CurrentUILanguage()));
+  // The engine list: one item per installed language pair in place of the placeholder.
+  if (wxMenu* engineMenu = FindSubMenuByFirstItemId(menu.get(), kEnginePlaceholder)) {
+    if (owner_.MadeByApp()) {
+      engines.SetOwner(owner_.chooserOwner_.get(), true);
+      engines.Update();
+      const std::vector<std::string>& pairs = engines.OfferedPairs();
+      for (size_t i = 0; i < pairs.size() && kFirstPairCommand + static_cast<int>(i) <= kLastPairCommand; ++i) {
+        wxString text = wxString::FromUTF8(GetLanguagePairDisplayName(pairs[i]));
+        text.Replace("&", "&&");
+        wxMenuItem* item = engineMenu->AppendCheckItem(kFirstPairCommand + static_cast<int>(i), text);
+        item->Check(pairs[i] == engines.GetCurrentLanguagePair());
+        item->Enable(engines.IsUsable(i));
+      }
+    }
+    engineMenu->Delete(kEnginePlaceholder);
+  }
+  AdjustMenu(menu.get());
+  return menu;
+}
+
+void PopupFrame::ShowMainPopupMenu(int menuId, wxPoint at) {
+  EngineChooser engines;
+  std::unique_ptr<wxMenu> menu = BuildMainPopupMenu(menuId, engines);
+  menu->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+    const int id = MenuItemCommand(event.GetId());
+    if (id >= kFirstPairCommand && id <= kLastPairCommand) {
+      RunReportingErrors([&] {
+        engines.ChooseEngineAt(static_cast<size_t>(id - kFirstPairCommand));
+        bar_->Engine()->RefreshCurrentEngine();
+      });
+      return;
+    }
+    RunMenuCommand(id);
+  });
+  if (menuId == kTrayMenu && Desktop().tray)
+    Desktop().tray->PopupMenu(menu.get());
+  else
+    PopupMenu(menu.get(), ScreenToClient(at));
+}
+
+void PopupFrame::AdjustMenu(wxMenu* menu) {
+  MainWindow& driver = owner_.Driver();
+  const int language = CurrentUILanguage();
+  const bool editable = pane_->IsEditable();
+  const bool selected = pane_->GetSelectionStart() != pane_->GetSelectionEnd();
+  const std::pair<int, bool> enabled[] = {
+      {kUndoCommand, pane_->CanUndo()},
+      {kRedoCommand, pane_->CanRedo()},
+      {kCutCommand, editable && selected},
+      {kCopyCommand, selected},
+      {kPasteCommand, editable && pane_->CanPaste()},
+      {kClearCommand, editable && selected},
+      {kSelectAllCommand, pane_->GetLength() > 0},
+      // The option sheet is not there yet: its two commands stay out of the menus.
+      {kOptionsCommand, false},
+      {kHotKeyPageCommand, false},
+  };
+  for (const auto& [id, on] : enabled)
+    if (wxMenuItem* item = menu->FindItem(MenuItemId(id))) item->Enable(on);
+  if (wxMenuItem* item = menu->FindItem(kFixedLocationCommand)) item->Check(owner_.IsPinned());
+  RemoveDisabledMenuItems(menu);
+  for (wxMenuItem* item : menu->GetMenuItems())
+    if (item->IsSubMenu()) RemoveDisabledMenuItems(item->GetSubMenu());
+  SetItemText(menu, kTranslateCommand, TranslateItemText(driver.IsShowingTranslation(), language));
+  SetItemText(menu, kHideCommand, HideItemText(driver.HasText(), language));
+  DWORD useHotKey = 1;
+  KeyglintPrefFile prefs;
+  if (!prefs.GetDWORDValue("UseHotKey", useHotKey)) useHotKey = 0;
+  SetItemText(menu, kHotKeyPageCommand, HotKeyItemText(useHotKey != 0, language));
+}
+
+void PopupFrame::RunMenuCommand(int id) {
+  RunReportingErrors([&] {
+    switch (id) {
+      case kAboutCommand: {
+        AboutBox about(this, kKeyglintProductName, kKeyglintVersion);
+        about.ShowModal();
+        break;
+      }
+      case kHelpCommand: OpenHelp(); break;
+      case kUndoCommand: pane_->Undo(); break;
+      case kRedoCommand: pane_->Redo(); break;
+      case kCutCommand: pane_->Cut(); break;
+      case kCopyCommand: pane_->Copy(); break;
+      case kPasteCommand: pane_->Paste(); break;
+      case kClearCommand: pane_->Clear(); break;
+      case kSelectAllCommand: pane_->SelectAll(); break;
+      case kNewTranslationCommand:
+        owner_.Driver().SetSourceText(u"");
+        owner_.FitToText();
+        break;
+      case kFixedLocationCommand: owner_.SetPinned(!owner_.IsPinned()); break;
+      case kPrefdeckCommand: {
+        // The applet is started without a shell; one that cannot be started is reported.
+        const std::string applet = SharedOptionsAppletPath();
+        if (applet.empty() || zr::ui::StartProgram({applet}) < 0)
+          throw AppletCreationError_CannotBeStarted{{"Prefdeck"}};
+        break;
+      }
+      default: {
+        wxCommandEvent command(wxEVT_MENU, id);
+        ProcessWindowEvent(command);
+      }
+    }
+  });
+}
+
+void PopupFrame::OpenHelp() {
+  const std::string& help = owner_.HelpPath();
+  if (help.empty()) {
+    OpenProgramHelp();
+    return;
+  }
+  // A client's help file is opened only when it is an existing page.
+  std::error_code error;
+  std::filesystem::path page(help);
+  if (std::filesystem::is_directory(page, error)) page /= "index.htm";
+  const std::string extension = page.extension().string();
+  if ((extension == ".htm" || extension == ".html") && std::filesystem::is_regular_file(page, error))
+    zr::ui::OpenWithDesktop(page.string());
+}
+
 void PopupFrame::OnPaneKey(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (!event.ControlDown() && OnWordKey(key)) return;
@@ -616,18 +791,7 @@ void PopupFrame::OnPaneKey(wxKeyEvent& event) {
     return;
   }
   if (key == WXK_F1 && event.GetModifiers() == wxMOD_NONE) {
-    const std::string& help = owner_.HelpPath();
-    if (help.empty()) {
-      OpenProgramHelp();
-    } else {
-      // A client's help file is opened only when it is an existing page.
-      std::error_code error;
-      std::filesystem::path page(help);
-      if (std::filesystem::is_directory(page, error)) page /= "index.htm";
-      const std::string extension = page.extension().string();
-      if ((extension == ".htm" || extension == ".html") && std::filesystem::is_regular_file(page, error))
-        zr::ui::OpenWithDesktop(page.string());
-    }
+    OpenHelp();
     return;
   }
   event.Skip();

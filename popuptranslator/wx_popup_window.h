@@ -8,7 +8,9 @@
 #include <string>
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 
+#include "appframework/engine_chooser.h"
 #include "platform/ui/caret_locator.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/hot_key_service.h"
@@ -53,6 +55,15 @@ inline constexpr int kHideCommand = 5008;
 inline constexpr int kDisableCommand = 57665;
 inline constexpr int kPaneId = 666;
 inline constexpr int kTrayIconId = 5500;
+
+// wx menu items take ids below 0x7FFF: the framework's commands (edit, help, disable; 0xE000 on)
+// are carried 40000 lower in the menus, above every command of the program's own.
+inline constexpr int kMenuIdShift = 40000;
+inline constexpr int kFirstFrameworkCommand = 0xE000;
+inline int MenuItemId(int command) { return command >= kFirstFrameworkCommand ? command - kMenuIdShift : command; }
+inline int MenuItemCommand(int itemId) {
+  return itemId >= kFirstFrameworkCommand - kMenuIdShift ? itemId + kMenuIdShift : itemId;
+}
 
 class PopupWindow : public MainWindow::Surface {
  public:
@@ -119,6 +130,7 @@ class PopupWindow : public MainWindow::Surface {
  private:
   void MoveToStoredPlace();
 
+  friend class PopupFrame;
   class ChooserOwner;
   MainWindow driver_;
   std::unique_ptr<ChooserOwner> chooserOwner_;
@@ -160,6 +172,17 @@ class PopupFrame : public wxFrame {
   bool OnWordKey(int key);
   // Opens the chooser for the word at the selection; a choice rewrites the sentence.
   void ShowAlternateChooser();
+  // Shows menu kWindowMenu or kTrayMenu (the latter from the tray icon) at a screen point, as it
+  // is when it opens: items that cannot be used now are left out.
+  void ShowMainPopupMenu(int menu, wxPoint at);
+  // The menu as ShowMainPopupMenu shows it, its engine items served by `engines`.
+  std::unique_ptr<wxMenu> BuildMainPopupMenu(int menu, EngineChooser& engines);
+  // The menu's state now: enabled, checked and retold items, unusable ones removed.
+  void AdjustMenu(wxMenu* menu);
+  // A command of the menus.
+  void RunMenuCommand(int id);
+  // The program's help, or the help page an automation client set.
+  void OpenHelp();
 
  private:
   void OnPaneKey(wxKeyEvent& event);

@@ -24,6 +24,7 @@
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
 #include "popuptranslator/tests/fake_engine.h"
+#include "popuptranslator/keyglint_menus.h"
 #include "popuptranslator/wx_alt_word_dialog.h"
 #include "popuptranslator/wx_icon_bar.h"
 #include "popuptranslator/wx_keyglint_application.h"
@@ -109,6 +110,16 @@ class PopupWindowTest : public ::testing::Test {
     application_ = nullptr;
     Settle(100);
     KeyglintPrefFile().DeleteValue("UseHotKey");
+  }
+  // After Disable: the object goes with its window, no hot key, no start entry.
+  void ExpectDisabled() {
+    application_ = nullptr;
+    Settle(100);
+    DWORD useHotKey = 1;
+    EXPECT_TRUE(KeyglintPrefFile().GetDWORDValue("UseHotKey", useHotKey));
+    EXPECT_EQ(useHotKey, 0u);
+    EXPECT_FALSE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
+    EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
   }
   void PressEnter(PopupWindow& window) {
     wxCommandEvent enter(wxEVT_MENU, kTranslateCommand);
@@ -306,6 +317,102 @@ TEST_F(PopupWindowTest, IconBarShowsItsButtonsWithTipsAndThePushpinPins) {
   }
 }
 
+// A menu as JSON: each item's id, text, and whether it is checked; pop-ups with their items.
+std::string MenuJson(wxMenu* menu) {
+  std::string out = "[";
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (out.size() > 1) out += ",";
+    if (item->IsSeparator()) {
+      out += "\"-\"";
+      continue;
+    }
+    std::string text = item->GetItemLabel().utf8_string();
+    for (size_t at = 0; (at = text.find('\t', at)) != std::string::npos; at += 2) text.replace(at, 1, "\\t");
+    out += "{\"id\":" + std::to_string(MenuItemCommand(item->GetId())) + ",\"text\":\"" + text + "\"";
+    if (item->IsCheckable() && item->IsChecked()) out += ",\"checked\":true";
+    if (item->IsSubMenu()) out += ",\"items\":" + MenuJson(item->GetSubMenu());
+    out += "}";
+  }
+  return out + "]";
+}
+
+// Records each tray menu and chooses its item `choose` (0: none).
+class ChoosingTray : public zr::ui::FakeTrayIcon {
+ public:
+  bool PopupMenu(wxMenu* menu) override {
+    shown.push_back(MenuJson(menu));
+    if (choose) {
+      wxCommandEvent command(wxEVT_MENU, MenuItemId(choose));
+      menu->ProcessEvent(command);
+    }
+    return true;
+  }
+  std::vector<std::string> shown;
+  int choose = 0;
+};
+
+TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
+  const char* translate[3] = {"Translate", "翻訳", "Traducir"};
+  const char* commit[3] = {"Commit", "確定", "Insertar"};
+  const char* hide[3] = {"H&ide", "非表示(&I)", "&Ocultar"};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    PopupWindow& window = Open();
+    window.Select();
+    Settle(100);
+    PopupFrame* frame = window.Frame();
+    EngineChooser engines;
+    // Empty: Translate, Hide with ESC; nothing to edit; pinned.
+    const std::string empty = MenuJson(frame->BuildMainPopupMenu(kWindowMenu, engines).get());
+    EXPECT_NE(empty.find(std::string("{\"id\":5004,\"text\":\"") + translate[language] + "\\tEnter\"}"),
+              std::string::npos)
+        << empty;
+    EXPECT_NE(empty.find(std::string("{\"id\":5008,\"text\":\"") + hide[language] + "\\tESC\"}"), std::string::npos)
+        << empty;
+    EXPECT_NE(empty.find("{\"id\":5009,"), std::string::npos);
+    EXPECT_NE(empty.find("\"checked\":true"), std::string::npos);
+    EXPECT_EQ(empty.find("57634"), std::string::npos);  // nothing selected to copy
+    EXPECT_EQ(empty.find("5002"), std::string::npos);
+    std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4122-empty-lang" + std::to_string(language) + ".json") << empty;
+
+    // A shown translation with a selection: Commit, Hide without ESC, Copy and Select All there.
+    frame->Pane()->AddText("The cat sat.");
+    PressEnter(window);
+    Finish(engine_->started[0], u"猫が座った。");
+    Settle();
+    frame->Pane()->SelectAll();
+    const std::string shown = MenuJson(frame->BuildMainPopupMenu(kWindowMenu, engines).get());
+    EXPECT_NE(shown.find(std::string("{\"id\":5004,\"text\":\"") + commit[language] + "\\tEnter\"}"), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find(std::string("{\"id\":5008,\"text\":\"") + hide[language] + "\"}"), std::string::npos);
+    EXPECT_NE(shown.find("{\"id\":57634,"), std::string::npos);
+    EXPECT_NE(shown.find("{\"id\":57642,"), std::string::npos);
+    std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4122-translation-lang" + std::to_string(language) + ".json")
+        << shown;
+    const std::string tray = MenuJson(frame->BuildMainPopupMenu(kTrayMenu, engines).get());
+    EXPECT_EQ(tray.find("5004"), std::string::npos);
+    EXPECT_EQ(tray.find("5012"), std::string::npos);
+    std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4124-lang" + std::to_string(language) + ".json") << tray;
+    Close();
+    engine_->started.clear();
+  }
+}
+
+TEST_F(PopupWindowTest, TrayRightClickOpensTheTrayMenuWhoseDisableEndsTheWindow) {
+  ChoosingTray tray;
+  Desktop().tray = &tray;
+  UILanguageState::Instance().Change(2);
+  Open();
+  ASSERT_TRUE(tray.IsShown());
+  tray.choose = 57665;
+  ASSERT_TRUE(tray.Click(zr::ui::kTrayRightButtonDown));
+  Settle();
+  ASSERT_EQ(tray.shown.size(), 1u);
+  EXPECT_NE(tray.shown[0].find("&Máquina de Traducción"), std::string::npos) << tray.shown[0];
+  ExpectDisabled();
+  Desktop().tray = &tray_;
+}
+
 TEST_F(PopupWindowTest, LongTextWidensThePaneToItsLimit) {
   KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
   PopupWindow& window = Open();
@@ -350,13 +457,7 @@ TEST_F(PopupWindowTest, DisableLeavesNoHotKeyNoStartEntry) {
   EXPECT_TRUE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
   application_->Window().Disable();
   Settle(100);
-  application_ = nullptr;
-  Settle(100);
-  DWORD useHotKey = 1;
-  ASSERT_TRUE(KeyglintPrefFile().GetDWORDValue("UseHotKey", useHotKey));
-  EXPECT_EQ(useHotKey, 0u);
-  EXPECT_FALSE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
-  EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
+  ExpectDisabled();
 }
 
 TEST_F(PopupWindowTest, ClientPlacesAndFillsItsWindow) {
