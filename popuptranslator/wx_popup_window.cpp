@@ -657,7 +657,7 @@ std::unique_ptr<wxMenu> PopupFrame::BuildMainPopupMenu(int menuId, EngineChooser
   auto menu = std::make_unique<wxMenu>();
   AppendEntries(menu.get(), KeyglintMenu(menuId, CurrentUILanguage()));
   // The engine list: one item per installed language pair in place of the placeholder.
-  if (wxMenu* engineMenu = FindSubMenuByFirstItemId(menu.get(), kEnginePlaceholder)) {
+  if (wxMenu* engineMenu = FindSubMenuByFirstItemId(menu.get(), MenuItemId(kEnginePlaceholder))) {
     if (owner_.MadeByApp()) {
       engines.SetOwner(owner_.chooserOwner_.get(), true);
       engines.Update();
@@ -670,7 +670,7 @@ std::unique_ptr<wxMenu> PopupFrame::BuildMainPopupMenu(int menuId, EngineChooser
         item->Enable(engines.IsUsable(i));
       }
     }
-    engineMenu->Delete(kEnginePlaceholder);
+    engineMenu->Delete(MenuItemId(kEnginePlaceholder));
   }
   AdjustMenu(menu.get());
   return menu;
@@ -715,7 +715,7 @@ void PopupFrame::AdjustMenu(wxMenu* menu) {
   };
   for (const auto& [id, on] : enabled)
     if (wxMenuItem* item = menu->FindItem(MenuItemId(id))) item->Enable(on);
-  if (wxMenuItem* item = menu->FindItem(kFixedLocationCommand)) item->Check(owner_.IsPinned());
+  if (wxMenuItem* item = menu->FindItem(MenuItemId(kFixedLocationCommand))) item->Check(owner_.IsPinned());
   RemoveDisabledMenuItems(menu);
   for (wxMenuItem* item : menu->GetMenuItems())
     if (item->IsSubMenu()) RemoveDisabledMenuItems(item->GetSubMenu());

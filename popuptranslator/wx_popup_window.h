@@ -56,13 +56,19 @@ inline constexpr int kDisableCommand = 57665;
 inline constexpr int kPaneId = 666;
 inline constexpr int kTrayIconId = 5500;
 
-// wx menu items take ids below 0x7FFF: the framework's commands (edit, help, disable; 0xE000 on)
-// are carried 40000 lower in the menus, above every command of the program's own.
-inline constexpr int kMenuIdShift = 40000;
-inline constexpr int kFirstFrameworkCommand = 0xE000;
-inline int MenuItemId(int command) { return command >= kFirstFrameworkCommand ? command - kMenuIdShift : command; }
+// Menu item ids: wx takes ids below 0x7FFF and gives its stock ids (4999-5999) stock accelerators
+// and update handlers (the text pane's undo and redo among them), so the menus carry the
+// program's commands of that range 10000 higher and the framework's commands (edit, help,
+// disable; 0xE000 on) 40000 lower.
+inline int MenuItemId(int command) {
+  if (command >= 0xE000) return command - 40000;
+  if (command >= 4999 && command <= 5999) return command + 10000;
+  return command;
+}
 inline int MenuItemCommand(int itemId) {
-  return itemId >= kFirstFrameworkCommand - kMenuIdShift ? itemId + kMenuIdShift : itemId;
+  if (itemId >= 0xE000 - 40000) return itemId + 40000;
+  if (itemId >= 4999 + 10000 && itemId <= 5999 + 10000) return itemId - 10000;
+  return itemId;
 }
 
 class PopupWindow : public MainWindow::Surface {

@@ -336,6 +336,16 @@ std::string MenuJson(wxMenu* menu) {
   return out + "]";
 }
 
+// Whether an item carries a wx stock id (4999-5999), which GTK gives a stock accelerator and the
+// focused text pane its own update handler.
+bool HasStockId(wxMenu* menu) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSubMenu() && HasStockId(item->GetSubMenu())) return true;
+    if (!item->IsSeparator() && item->GetId() >= wxID_LOWEST && item->GetId() <= wxID_HIGHEST) return true;
+  }
+  return false;
+}
+
 // Records each tray menu and chooses its item `choose` (0: none).
 class ChoosingTray : public zr::ui::FakeTrayIcon {
  public:
@@ -393,6 +403,8 @@ TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
     EXPECT_EQ(tray.find("5004"), std::string::npos);
     EXPECT_EQ(tray.find("5012"), std::string::npos);
     std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4124-lang" + std::to_string(language) + ".json") << tray;
+    EXPECT_FALSE(HasStockId(frame->BuildMainPopupMenu(kWindowMenu, engines).get()));
+    EXPECT_FALSE(HasStockId(frame->BuildMainPopupMenu(kTrayMenu, engines).get()));
     Close();
     engine_->started.clear();
   }
