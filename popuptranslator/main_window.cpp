@@ -25,14 +25,18 @@ class MainWindow::MyComboSourceSinkProgressGuy
 
   HRESULT WriteCharacters(BSTR text) override {
     return Guarded([&] {
-      if (owner_) owner_->RecordTranslatedText(zr::BstrText(text));
+      if (owner_) owner_->RecordTranslatedSentence(nullptr, -1, zr::BstrText(text));
     });
   }
 
-  HRESULT WriteSentence(VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, LONG,
-                        BSTR outputText) override {
+  HRESULT WriteSentence(VARIANT dictIDs, VARIANT dictWordLens, VARIANT sourceStarts, VARIANT sourceLengths,
+                        VARIANT sourcePOS, VARIANT sourceEntries, VARIANT targetStarts, VARIANT targetLengths,
+                        VARIANT targetPOS, VARIANT targetEntries, LONG consumed, BSTR outputText) override {
     return Guarded([&] {
-      if (owner_) owner_->RecordTranslatedText(zr::BstrText(outputText));
+      const VARIANT arrays[SentenceWordArrays::kCount] = {dictIDs,   dictWordLens,  sourceStarts, sourceLengths,
+                                                          sourcePOS, sourceEntries, targetStarts, targetLengths,
+                                                          targetPOS, targetEntries};
+      if (owner_) owner_->RecordTranslatedSentence(arrays, consumed, zr::BstrText(outputText));
     });
   }
 
@@ -152,6 +156,7 @@ void MainWindow::SetSourceText(const std::u16string& text) {
   }
   if (text == GetSourceText()) return;
   CancelTranslation();
+  records_.Clear();
   showResultPending_ = false;
   sourceText_ = NativeToNewline(text);
   engineSource_ = NewlineToNative(sourceText_);
@@ -179,6 +184,7 @@ void MainWindow::SetShowingTranslation(bool showing) {
 bool MainWindow::HasText() { return showingTranslation_ || !GetSourceText().empty(); }
 
 void MainWindow::OnPaneTextChanged() {
+  records_.Clear();
   if (showingTranslation_) {
     if (surface_.PaneText().empty()) {
       SetShowingTranslation(false);
@@ -244,6 +250,7 @@ void MainWindow::TranslateSource() {
     SetEnginePreference(preferences.Get(), u"SGML", u"0");
   }
   translationText_.clear();
+  records_.Start(engineSource_);
   callback_ = new MyComboSourceSinkProgressGuy(this, engineSource_);
   background_ = StartEngineTranslation(set, callback_->Dispatch(), set.engine3 ? nullptr : loggerDispatch);
   NoteIdleState();
@@ -281,7 +288,34 @@ void MainWindow::NoteIdleState() {
   if (surface_.Exists()) surface_.KickIdle();
 }
 
-void MainWindow::RecordTranslatedText(const std::u16string& text) { translationText_ += NativeToNewline(text); }
+void MainWindow::RecordTranslatedSentence(const VARIANT* arrays, int32_t consumed, const std::u16string& output) {
+  translationText_ += records_.RecordTranslatedSentence(arrays, consumed, output);
+}
+
+std::optional<PaneSpan> MainWindow::FindWordNear(uint32_t paneOffset, bool forward) {
+  if (!HasSentenceRecords()) return std::nullopt;
+  return records_.FindWordNear(paneOffset, forward, static_cast<uint32_t>(surface_.PaneText().size()));
+}
+
+std::vector<std::u16string> MainWindow::ListAlternates(uint32_t paneOffset) {
+  if (!HasSentenceRecords()) return {};
+  zr::ComPtr<IDispatch> engine;
+  try {
+    engine = GetEngine();
+  } catch (...) {
+    return {};
+  }
+  return records_.ListAlternates(request_, AlternateWordInterfaces::Query(engine.Get()), paneOffset);
+}
+
+void MainWindow::ApplyAlternate(int row) {
+  const std::optional<PaneEdit> edit = records_.ApplyAlternate(request_, row);
+  if (!edit) return;
+  surface_.ReplacePaneText(edit->replaced.start, edit->replaced.end, edit->text, edit->selection.start,
+                           edit->selection.end);
+  translationText_ = surface_.PaneText();
+  surface_.FitToText();
+}
 
 void MainWindow::NoteTranslationDone(bool normally) {
   translationDone_ = true;
@@ -326,6 +360,8 @@ bool MainWindow::OnIdle() {
       SetShowingTranslation(true);
       surface_.SetPaneText(translationText_);
       surface_.FitToText();
+      // The first translated word is selected, ready to be stepped from or swapped.
+      if (auto word = FindWordNear(0, true)) surface_.SelectPaneText(word->start, word->end);
     } else {
       surface_.SetPaneText({});
       CommitTranslation();

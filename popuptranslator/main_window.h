@@ -11,6 +11,7 @@
 #include "client/registry_key_watcher.h"
 #include "client/translation_callbacks.h"
 #include "popuptranslator/keyglint_preferences.h"
+#include "popuptranslator/sentence_records.h"
 
 class MainWindow : public TranslationEngineSuiteOwner {
  public:
@@ -22,6 +23,12 @@ class MainWindow : public TranslationEngineSuiteOwner {
     virtual std::u16string PaneText() = 0;
     // Replaces the pane's text (no change notification follows).
     virtual void SetPaneText(const std::u16string& text) = 0;
+    // Replaces [start, end) of the pane's text (UTF-16 positions; no change notification) and
+    // selects [selectStart, selectEnd).
+    // Selects [start, end) of the pane's text (UTF-16 positions).
+    virtual void SelectPaneText(uint32_t start, uint32_t end) = 0;
+    virtual void ReplacePaneText(uint32_t start, uint32_t end, const std::u16string& text, uint32_t selectStart,
+                                 uint32_t selectEnd) = 0;
     virtual bool IsPinned() = 0;
     virtual void HideSurface() = 0;
     // Fits the window to the pane's text.
@@ -90,9 +97,22 @@ class MainWindow : public TranslationEngineSuiteOwner {
   // for none).
   void SetSettingsWatcher(RegistryKeyWatcherHelper* watcher) { settingsWatcher_ = watcher; }
 
-  // Called by the callback object while it is attached.
-  void RecordTranslatedText(const std::u16string& text);
+  // Called by the callback object while it is attached: one sentence with its ten word arrays
+  // (null for text written without them) and the source characters it consumed (-1: the rest).
+  void RecordTranslatedSentence(const VARIANT* arrays, int32_t consumed, const std::u16string& output);
   void NoteTranslationDone(bool normally);
+
+  // Words of a shown translation. Whether the translation has word records to step through.
+  bool HasSentenceRecords() const { return showingTranslation_ && !records_.Empty(); }
+  // The translated word at a pane position or, when none is there, the nearest in that direction.
+  std::optional<PaneSpan> FindWordNear(uint32_t paneOffset, bool forward);
+  // The engine's alternates of the word at a pane position, for the chooser; empty without an
+  // engine, a word or alternates.
+  std::vector<std::u16string> ListAlternates(uint32_t paneOffset);
+  // The translated word the chooser was last opened on.
+  const std::u16string& AlternateWord() const { return request_.word.translationText; }
+  // Puts the alternate of chooser row `row` into its sentence, in the pane too, and learns it.
+  void ApplyAlternate(int row);
 
  private:
   Surface& surface_;
@@ -110,4 +130,6 @@ class MainWindow : public TranslationEngineSuiteOwner {
   bool showResultPending_ = false;
   bool showingTranslation_ = false;
   bool engineFailed_ = false;
+  TranslationRecords records_;
+  AlternateRequest request_;
 };

@@ -11,6 +11,11 @@
 #include <wx/utils.h>
 
 #include "appframework/alerts.h"
+#include "appframework/companions.h"
+#include "appframework/wx_about_box.h"
+#include "appframework/wx_menu_tidying.h"
+#include "appframework/engine_page_owner.h"
+#include "appframework/wx_options_editor.h"
 #include "appframework/application_info.h"
 #include "appframework/program_icons.h"
 #include "appframework/start_with_desktop.h"
@@ -18,11 +23,15 @@
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_notifying_text_field.h"
 #include "client/ui_language.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/run_program.h"
 #include "popuptranslator/foreground_target.h"
 #include "popuptranslator/window_fit.h"
+#include "popuptranslator/keyglint_menus.h"
+#include "popuptranslator/wx_alt_word_dialog.h"
+#include "popuptranslator/wx_icon_bar.h"
 
 namespace {
 
@@ -111,8 +120,33 @@ void AddKeyglintIcons() {
   for (int icon : {kBigIcon, kSmallIcon}) AddProgramIcon(zr::ui::ResourceTable::Program(), icon, kIconColour);
 }
 
+// The engine button's owner: the window's engine suite, with the engine's options editor under
+// this program's captions.
+class PopupWindow::ChooserOwner : public SuiteEnginePageOwner {
+ public:
+  ChooserOwner(PopupWindow& window) : SuiteEnginePageOwner(window.driver_), window_(window) {}
+  bool ShowEngineOptionsEditor(const EngineSpecificationRef& spec, IDispatch* preferences,
+                               EditorOwnerWindow* parent) override {
+    if (spec.Empty()) return false;
+    zr::ComPtr<IUnknown> editor = CreateEnginePreferencesEditor(spec);
+    if (!editor) return false;
+    static constexpr UIText kOwnTitle{"Zorvander Keyglint Translation Options", "翻訳設定(Keyglint)",
+                                      "Opciones de traducción de Zorvander Keyglint"};
+    static constexpr UIText kSharedTitle{"Zorvander Shared Translation Options", "Zorvander 共通翻訳設定",
+                                         "Opciones compartidas de traducción de Zorvander"};
+    const char* title = (Suite().GetStoreEngineConfigurationLocally() ? kOwnTitle : kSharedTitle).Pick();
+    WxEditorOwner owner(window_.frame_);
+    WxEditorMessagePump pump;
+    return ShowEnginePreferencesEditor(parent ? parent : &owner, editor.Get(), preferences, title, false, 0, pump);
+  }
+
+ private:
+  PopupWindow& window_;
+};
+
 PopupWindow::PopupWindow(bool madeByApp, std::function<void()> addReference, std::function<void()> release)
     : driver_(*this),
+      chooserOwner_(std::make_unique<ChooserOwner>(*this)),
       settingsWatcher_([] { wxWakeUpIdle(); }),
       madeByApp_(madeByApp),
       addReference_(std::move(addReference)),
@@ -148,6 +182,8 @@ void PopupWindow::CreateFrame(wxWindow* parent) {
   frame_ = new PopupFrame(*this, parent, RectOf(rect));
   if (addReference_) addReference_();
   frame_->SetTitle(wxString::FromUTF8(title_));
+  // The engine button chooses among the installed engines for the program's own window only.
+  frame_->Bar()->Engine()->SetChooserOwner(madeByApp_ ? chooserOwner_.get() : nullptr);
   ApplySettings();
   driver_.TakeOverPendingSource();
 }
@@ -212,6 +248,7 @@ void PopupWindow::SetPinned(bool pinned) {
   if (pinned == pinned_) return;
   pinned_ = pinned;
   prefs_.SetBoolValue("WindowPinned", pinned);
+  if (frame_) frame_->Bar()->Pushpin()->SetPinned(pinned);
   if (!pinned && frame_) {
     const wxRect rect = frame_->GetRect();
     SaveWindowPlace(prefs_, rect.x, rect.y, rect.width);
@@ -221,6 +258,11 @@ void PopupWindow::SetPinned(bool pinned) {
 void PopupWindow::ApplySettings() {
   if (!frame_) return;
   SetPinned(ReadBoolWritingDefault(prefs_, "WindowPinned", true));
+  frame_->Bar()->Pushpin()->SetPinned(pinned_);
+  frame_->Bar()->RefreshTexts();
+  frame_->SetIconBarShown({ReadBoolOrDefault(prefs_, "Show Pushpin", true),
+                           ReadBoolOrDefault(prefs_, "Show Engines Icon", true),
+                           ReadBoolOrDefault(prefs_, "Show Menu Icon", true)});
   SetStartWithWindows(kKeyglintProductName, kAutostartName, kStartupArguments,
                       ReadBoolOrDefault(prefs_, "UseHotKey", true), zr::ModulePath());
   FitToText();
@@ -310,6 +352,10 @@ void PopupWindow::OnTrayMouse(unsigned message) {
     if (!visible) ShowWindow(true);
   }
   Select();
+  if (message == zr::ui::kTrayRightButtonDown)
+    wxTheApp->CallAfter([this] {
+      if (frame_ && frame_->IsEnabled()) frame_->ShowMainPopupMenu(kTrayMenu, wxGetMousePosition());
+    });
 }
 
 void PopupWindow::OnCloseRequest() {
@@ -331,6 +377,21 @@ void PopupWindow::SetPaneText(const std::u16string& text) {
   if (!frame_) return;
   frame_->Pane()->SetFieldText(text);
   frame_->Pane()->DocumentEnd();
+}
+
+void PopupWindow::SelectPaneText(uint32_t start, uint32_t end) {
+  if (frame_) frame_->SelectText(start, end);
+}
+
+void PopupWindow::ReplacePaneText(uint32_t start, uint32_t end, const std::u16string& text, uint32_t selectStart,
+                                  uint32_t selectEnd) {
+  if (!frame_) return;
+  std::u16string all = frame_->Pane()->GetFieldText();
+  start = std::min<uint32_t>(start, static_cast<uint32_t>(all.size()));
+  all.replace(start, std::max(start, std::min<uint32_t>(end, static_cast<uint32_t>(all.size()))) - start, text);
+  // Set whole, as the program's own text: the records of the translation stay.
+  frame_->Pane()->SetFieldText(all);
+  frame_->SelectText(selectStart, selectEnd);
 }
 
 void PopupWindow::HideSurface() {
@@ -416,9 +477,9 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
   view_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
   view_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   view_->SetCursor(wxCursor(wxCURSOR_SIZING));
-  grip_ = new wxPanel(view_, wxID_ANY);
-  grip_->SetBackgroundColour(wxColour(192, 192, 192));
-  grip_->SetCursor(wxCursor(wxCURSOR_SIZING));
+  bar_ = new IconBar(view_);
+  bar_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  bar_->SetCursor(wxCursor(wxCURSOR_SIZING));
   pane_ = new EditText_LedNotifying(view_, kPaneId, false);
   pane_->SetUseVerticalScrollBar(false);
   pane_->SetMarginLeft(2);
@@ -428,7 +489,7 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
   Bind(EVT_EDIT_NOTIFY, [this](wxCommandEvent& event) {
     if (event.GetId() == kPaneId && event.GetInt() == kEditChange) owner_.OnPaneChanged();
   });
-  for (wxWindow* handle : {view_, grip_}) {
+  for (wxWindow* handle : {view_, static_cast<wxWindow*>(bar_)}) {
     handle->Bind(wxEVT_LEFT_DOWN, &PopupFrame::OnGripDown, this);
     handle->Bind(wxEVT_MOTION, &PopupFrame::OnGripMotion, this);
     handle->Bind(wxEVT_LEFT_UP, &PopupFrame::OnGripUp, this);
@@ -457,12 +518,34 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
       wxEVT_MENU, [this](wxCommandEvent&) { owner_.Driver().HideWindow(true); }, kHideCommand);
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { owner_.Disable(); }, kDisableCommand);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { owner_.SetPinned(!owner_.IsPinned()); }, kPushpinId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        wxWindow* button = bar_->Menu();
+        ShowMainPopupMenu(kWindowMenu, button->ClientToScreen(wxPoint(0, button->GetSize().y)));
+      },
+      kMenuButtonId);
+  // The pane's own menu gives way to the window's.
+  pane_->UsePopUp(wxSTC_POPUP_NEVER);
+  pane_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+    wxPoint at = event.GetPosition();
+    // From the keyboard (Shift+F10, the menu key): at the window's client area.
+    if (at == wxDefaultPosition) at = ClientToScreen(wxPoint(0, 0));
+    ShowMainPopupMenu(kWindowMenu, at);
+  });
+  LayOut();
+}
+
+void PopupFrame::SetIconBarShown(const IconBarShown& shown) {
+  shown_ = shown;
   LayOut();
 }
 
 wxSize PopupFrame::Allowance() const {
   const wxSize borders = (view_->GetSize() - view_->GetClientSize()) + (pane_->GetSize() - pane_->GetClientSize());
-  return {kGripWidth + kRightGap + borders.x, borders.y};
+  return {barWidth_ + kRightGap + borders.x, borders.y};
 }
 
 wxPoint PopupFrame::PaneOffset() const {
@@ -474,12 +557,230 @@ void PopupFrame::LayOut() {
   const wxSize client = GetClientSize();
   view_->SetSize(0, 0, client.x, client.y);
   const wxSize inside = view_->GetClientSize();
-  grip_->SetSize(0, 0, kGripWidth, std::max(inside.y, 1));
-  pane_->SetSize(kGripWidth, 0, std::max(inside.x - kGripWidth - kRightGap, 1), std::max(inside.y, 1));
+  barWidth_ = bar_->LayOutButtons(shown_, inside.y).width;
+  pane_->SetSize(barWidth_, 0, std::max(inside.x - barWidth_ - kRightGap, 1), std::max(inside.y, 1));
+}
+
+namespace {
+
+// The pane's byte position of a UTF-16 position, and back.
+int PanePosition(const EditText_Led& pane, uint32_t offset) {
+  const std::u16string text = pane.GetFieldText();
+  return static_cast<int>(
+      zr::Utf16ToUtf8(std::u16string_view(text).substr(0, std::min<size_t>(offset, text.size()))).size());
+}
+
+uint32_t PaneTextOffset(const EditText_Led& pane, int position) {
+  const std::string bytes = pane.GetText().utf8_string();
+  const size_t length = std::min<size_t>(static_cast<size_t>(std::max(position, 0)), bytes.size());
+  return static_cast<uint32_t>(zr::Utf8ToUtf16(std::string_view(bytes).substr(0, length)).size());
+}
+
+}  // namespace
+
+uint32_t PopupFrame::SelectionStart() const { return PaneTextOffset(*pane_, pane_->GetSelectionStart()); }
+
+uint32_t PopupFrame::SelectionEnd() const { return PaneTextOffset(*pane_, pane_->GetSelectionEnd()); }
+
+void PopupFrame::SelectText(uint32_t start, uint32_t end) {
+  pane_->SetSelection(PanePosition(*pane_, start), PanePosition(*pane_, end));
+}
+
+bool PopupFrame::OnWordKey(int key) {
+  MainWindow& driver = owner_.Driver();
+  if (!driver.HasSentenceRecords()) return false;
+  std::optional<PaneSpan> word;
+  switch (key) {
+    case WXK_LEFT: {
+      const uint32_t start = SelectionStart();
+      word = driver.FindWordNear(start >= 2 ? start - 1 : 0, false);
+      break;
+    }
+    case WXK_RIGHT: word = driver.FindWordNear(SelectionEnd(), true); break;
+    case WXK_UP:
+    case WXK_DOWN: ShowAlternateChooser(); return true;
+    default: return false;
+  }
+  // With no word in that direction the selection stays.
+  if (word) SelectText(word->start, word->end);
+  return true;
+}
+
+void PopupFrame::ShowAlternateChooser() {
+  MainWindow& driver = owner_.Driver();
+  const std::vector<std::u16string> alternates = driver.ListAlternates(SelectionStart());
+  if (alternates.empty()) return;
+  const wxPoint at = pane_->ClientToScreen(pane_->PointFromPosition(pane_->GetSelectionStart()));
+  int chosen = -1;
+  int exitKey = 0;
+  {
+    AltWordDialog dialog(this, alternates, driver.AlternateWord(), pane_->StyleGetFont(wxSTC_STYLE_DEFAULT), at);
+    if (dialog.Choose()) chosen = dialog.ChosenIndex();
+    exitKey = dialog.ExitKey();
+  }
+  if (chosen >= 0) RunReportingErrors([&] { driver.ApplyAlternate(chosen); });
+  // Left or Right took the row: the neighbouring word's list opens next.
+  if (exitKey)
+    CallAfter([this, exitKey] {
+      if (OnWordKey(exitKey)) OnWordKey(WXK_DOWN);
+    });
+}
+
+namespace {
+
+constexpr char kKeyglintVersion[] = "8.0.6.1208";
+
+void AppendEntries(wxMenu* menu, const std::vector<MenuEntry>& entries) {
+  for (const MenuEntry& entry : entries) {
+    if (entry.IsSeparator())
+      menu->AppendSeparator();
+    else if (!entry.items.empty()) {
+      auto* sub = new wxMenu;
+      AppendEntries(sub, entry.items);
+      menu->AppendSubMenu(sub, wxString::FromUTF8(entry.text));
+    } else {
+      const bool check = entry.id == kFixedLocationCommand;
+      // Items whose text is given when the menu opens hold a blank until then (wx refuses none).
+      menu->Append(MenuItemId(entry.id), entry.text.empty() ? wxString(" ") : wxString::FromUTF8(entry.text),
+                   wxString(), check ? wxITEM_CHECK : wxITEM_NORMAL);
+    }
+  }
+}
+
+void SetItemText(wxMenu* menu, int id, const std::string& text) {
+  if (wxMenuItem* item = menu->FindItem(MenuItemId(id))) item->SetItemLabel(wxString::FromUTF8(text));
+}
+
+}  // namespace
+
+std::unique_ptr<wxMenu> PopupFrame::BuildMainPopupMenu(int menuId, EngineChooser& engines) {
+  auto menu = std::make_unique<wxMenu>();
+  AppendEntries(menu.get(), KeyglintMenu(menuId, CurrentUILanguage()));
+  // The engine list: one item per installed language pair in place of the placeholder.
+  if (wxMenu* engineMenu = FindSubMenuByFirstItemId(menu.get(), MenuItemId(kEnginePlaceholder))) {
+    if (owner_.MadeByApp()) {
+      engines.SetOwner(owner_.chooserOwner_.get(), true);
+      engines.Update();
+      const std::vector<std::string>& pairs = engines.OfferedPairs();
+      for (size_t i = 0; i < pairs.size() && kFirstPairCommand + static_cast<int>(i) <= kLastPairCommand; ++i) {
+        wxString text = wxString::FromUTF8(GetLanguagePairDisplayName(pairs[i]));
+        text.Replace("&", "&&");
+        wxMenuItem* item = engineMenu->AppendCheckItem(kFirstPairCommand + static_cast<int>(i), text);
+        item->Check(pairs[i] == engines.GetCurrentLanguagePair());
+        item->Enable(engines.IsUsable(i));
+      }
+    }
+    engineMenu->Delete(MenuItemId(kEnginePlaceholder));
+  }
+  AdjustMenu(menu.get());
+  return menu;
+}
+
+void PopupFrame::ShowMainPopupMenu(int menuId, wxPoint at) {
+  EngineChooser engines;
+  std::unique_ptr<wxMenu> menu = BuildMainPopupMenu(menuId, engines);
+  menu->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+    const int id = MenuItemCommand(event.GetId());
+    if (id >= kFirstPairCommand && id <= kLastPairCommand) {
+      RunReportingErrors([&] {
+        engines.ChooseEngineAt(static_cast<size_t>(id - kFirstPairCommand));
+        bar_->Engine()->RefreshCurrentEngine();
+      });
+      return;
+    }
+    RunMenuCommand(id);
+  });
+  if (menuId == kTrayMenu && Desktop().tray)
+    Desktop().tray->PopupMenu(menu.get());
+  else
+    PopupMenu(menu.get(), ScreenToClient(at));
+}
+
+void PopupFrame::AdjustMenu(wxMenu* menu) {
+  MainWindow& driver = owner_.Driver();
+  const int language = CurrentUILanguage();
+  const bool editable = pane_->IsEditable();
+  const bool selected = pane_->GetSelectionStart() != pane_->GetSelectionEnd();
+  const std::pair<int, bool> enabled[] = {
+      {kUndoCommand, pane_->CanUndo()},
+      {kRedoCommand, pane_->CanRedo()},
+      {kCutCommand, editable && selected},
+      {kCopyCommand, selected},
+      {kPasteCommand, editable && pane_->CanPaste()},
+      {kClearCommand, editable && selected},
+      {kSelectAllCommand, pane_->GetLength() > 0},
+      // The option sheet is not there yet: its two commands stay out of the menus.
+      {kOptionsCommand, false},
+      {kHotKeyPageCommand, false},
+  };
+  for (const auto& [id, on] : enabled)
+    if (wxMenuItem* item = menu->FindItem(MenuItemId(id))) item->Enable(on);
+  if (wxMenuItem* item = menu->FindItem(MenuItemId(kFixedLocationCommand))) item->Check(owner_.IsPinned());
+  RemoveDisabledMenuItems(menu);
+  for (wxMenuItem* item : menu->GetMenuItems())
+    if (item->IsSubMenu()) RemoveDisabledMenuItems(item->GetSubMenu());
+  SetItemText(menu, kTranslateCommand, TranslateItemText(driver.IsShowingTranslation(), language));
+  SetItemText(menu, kHideCommand, HideItemText(driver.HasText(), language));
+  DWORD useHotKey = 1;
+  KeyglintPrefFile prefs;
+  if (!prefs.GetDWORDValue("UseHotKey", useHotKey)) useHotKey = 0;
+  SetItemText(menu, kHotKeyPageCommand, HotKeyItemText(useHotKey != 0, language));
+}
+
+void PopupFrame::RunMenuCommand(int id) {
+  RunReportingErrors([&] {
+    switch (id) {
+      case kAboutCommand: {
+        AboutBox about(this, kKeyglintProductName, kKeyglintVersion);
+        about.ShowModal();
+        break;
+      }
+      case kHelpCommand: OpenHelp(); break;
+      case kUndoCommand: pane_->Undo(); break;
+      case kRedoCommand: pane_->Redo(); break;
+      case kCutCommand: pane_->Cut(); break;
+      case kCopyCommand: pane_->Copy(); break;
+      case kPasteCommand: pane_->Paste(); break;
+      case kClearCommand: pane_->Clear(); break;
+      case kSelectAllCommand: pane_->SelectAll(); break;
+      case kNewTranslationCommand:
+        owner_.Driver().SetSourceText(u"");
+        owner_.FitToText();
+        break;
+      case kFixedLocationCommand: owner_.SetPinned(!owner_.IsPinned()); break;
+      case kPrefdeckCommand: {
+        // The applet is started without a shell; one that cannot be started is reported.
+        const std::string applet = SharedOptionsAppletPath();
+        if (applet.empty() || zr::ui::StartProgram({applet}) < 0)
+          throw AppletCreationError_CannotBeStarted{{"Prefdeck"}};
+        break;
+      }
+      default: {
+        wxCommandEvent command(wxEVT_MENU, id);
+        ProcessWindowEvent(command);
+      }
+    }
+  });
+}
+
+void PopupFrame::OpenHelp() {
+  const std::string& help = owner_.HelpPath();
+  if (help.empty()) {
+    OpenProgramHelp();
+    return;
+  }
+  // A client's help file is opened only when it is an existing page.
+  std::error_code error;
+  std::filesystem::path page(help);
+  if (std::filesystem::is_directory(page, error)) page /= "index.htm";
+  const std::string extension = page.extension().string();
+  if ((extension == ".htm" || extension == ".html") && std::filesystem::is_regular_file(page, error))
+    zr::ui::OpenWithDesktop(page.string());
 }
 
 void PopupFrame::OnPaneKey(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
+  if (!event.ControlDown() && OnWordKey(key)) return;
   if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE) {
     owner_.SetLastInputTime(event.GetTimestamp());
     RunReportingErrors([this] { owner_.Driver().OnTranslateCommand(); });
@@ -490,18 +791,7 @@ void PopupFrame::OnPaneKey(wxKeyEvent& event) {
     return;
   }
   if (key == WXK_F1 && event.GetModifiers() == wxMOD_NONE) {
-    const std::string& help = owner_.HelpPath();
-    if (help.empty()) {
-      OpenProgramHelp();
-    } else {
-      // A client's help file is opened only when it is an existing page.
-      std::error_code error;
-      std::filesystem::path page(help);
-      if (std::filesystem::is_directory(page, error)) page /= "index.htm";
-      const std::string extension = page.extension().string();
-      if ((extension == ".htm" || extension == ".html") && std::filesystem::is_regular_file(page, error))
-        zr::ui::OpenWithDesktop(page.string());
-    }
+    OpenHelp();
     return;
   }
   event.Skip();

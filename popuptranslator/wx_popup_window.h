@@ -8,15 +8,19 @@
 #include <string>
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 
+#include "appframework/engine_chooser.h"
 #include "platform/ui/caret_locator.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/hot_key_service.h"
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/window_stack.h"
+#include "popuptranslator/icon_bar_layout.h"
 #include "popuptranslator/main_window.h"
 
 class EditText_LedNotifying;
+class IconBar;
 class PopupFrame;
 namespace zr::ui {
 class TextInjector;
@@ -52,6 +56,21 @@ inline constexpr int kDisableCommand = 57665;
 inline constexpr int kPaneId = 666;
 inline constexpr int kTrayIconId = 5500;
 
+// Menu item ids: wx takes ids below 0x7FFF and gives its stock ids (4999-5999) stock accelerators
+// and update handlers (the text pane's undo and redo among them), so the menus carry the
+// program's commands of that range 10000 higher and the framework's commands (edit, help,
+// disable; 0xE000 on) 40000 lower.
+inline int MenuItemId(int command) {
+  if (command >= 0xE000) return command - 40000;
+  if (command >= 4999 && command <= 5999) return command + 10000;
+  return command;
+}
+inline int MenuItemCommand(int itemId) {
+  if (itemId >= 0xE000 - 40000) return itemId + 40000;
+  if (itemId >= 4999 + 10000 && itemId <= 5999 + 10000) return itemId - 10000;
+  return itemId;
+}
+
 class PopupWindow : public MainWindow::Surface {
  public:
   // `release` gives back the reference the frame holds on its owner (after a close or Disable).
@@ -78,7 +97,7 @@ class PopupWindow : public MainWindow::Surface {
 
   // The pin, "WindowPinned" written on each change; unpinning saves the place.
   void SetPinned(bool pinned);
-  // Pin, start at log-in, tray icon, hot key.
+  // Pin, the icon bar's buttons, start at log-in, tray icon, hot key.
   void ApplySettings();
   void RegisterTranslatorHotKey();
   void UpdateTrayIcon();
@@ -96,6 +115,9 @@ class PopupWindow : public MainWindow::Surface {
   bool Exists() override { return frame_ != nullptr; }
   std::u16string PaneText() override;
   void SetPaneText(const std::u16string& text) override;
+  void SelectPaneText(uint32_t start, uint32_t end) override;
+  void ReplacePaneText(uint32_t start, uint32_t end, const std::u16string& text, uint32_t selectStart,
+                       uint32_t selectEnd) override;
   bool IsPinned() override { return pinned_; }
   void HideSurface() override;
   void FitToText() override;
@@ -114,7 +136,10 @@ class PopupWindow : public MainWindow::Surface {
  private:
   void MoveToStoredPlace();
 
+  friend class PopupFrame;
+  class ChooserOwner;
   MainWindow driver_;
+  std::unique_ptr<ChooserOwner> chooserOwner_;
   SharedEngineOptionsRegistryKeyWatcher settingsWatcher_;
   bool madeByApp_;
   std::function<void()> addReference_;
@@ -134,14 +159,36 @@ class PopupFrame : public wxFrame {
  public:
   PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect);
   EditText_LedNotifying* Pane() { return pane_; }
+  IconBar* Bar() { return bar_; }
+  // Which of the icon bar's buttons show; the bar is laid out again.
+  void SetIconBarShown(const IconBarShown& shown);
   // The frame's client size less the room the pane's text gets: the strip, the gap, the borders.
   wxSize Allowance() const;
   // Where the pane's corner stands in the frame (also while the frame is hidden).
   wxPoint PaneOffset() const;
-  // Width of the strip left of the pane, and the space right of it.
-  static constexpr int kGripWidth = 10;
+  // The space right of the pane.
   static constexpr int kRightGap = 4;
   void LayOut();
+  // The pane's selection as UTF-16 positions, and setting it so.
+  uint32_t SelectionStart() const;
+  uint32_t SelectionEnd() const;
+  void SelectText(uint32_t start, uint32_t end);
+  // A shown translation's word keys: Left and Right select the neighbouring word, Up and Down open
+  // the alternate chooser at the selected one. False when the key is not one of them here.
+  bool OnWordKey(int key);
+  // Opens the chooser for the word at the selection; a choice rewrites the sentence.
+  void ShowAlternateChooser();
+  // Shows menu kWindowMenu or kTrayMenu (the latter from the tray icon) at a screen point, as it
+  // is when it opens: items that cannot be used now are left out.
+  void ShowMainPopupMenu(int menu, wxPoint at);
+  // The menu as ShowMainPopupMenu shows it, its engine items served by `engines`.
+  std::unique_ptr<wxMenu> BuildMainPopupMenu(int menu, EngineChooser& engines);
+  // The menu's state now: enabled, checked and retold items, unusable ones removed.
+  void AdjustMenu(wxMenu* menu);
+  // A command of the menus.
+  void RunMenuCommand(int id);
+  // The program's help, or the help page an automation client set.
+  void OpenHelp();
 
  private:
   void OnPaneKey(wxKeyEvent& event);
@@ -151,7 +198,9 @@ class PopupFrame : public wxFrame {
 
   PopupWindow& owner_;
   wxWindow* view_;
-  wxWindow* grip_;
+  IconBar* bar_;
+  IconBarShown shown_;
+  int barWidth_ = 0;
   EditText_LedNotifying* pane_;
   wxPoint dragStart_;
   bool dragging_ = false;

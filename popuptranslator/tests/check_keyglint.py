@@ -123,9 +123,9 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
             if not popup:
                 return failures + ["Ctrl+Alt+T mapped no window"], figures
             x, y, width, height = geometry(popup[0])
-            # The pane stands 10 pixels (and the window's line) right of the window's left edge, its
-            # top at the pointer.
-            if abs(x + 11 - 300) > 2 or abs(y + 1 - 260) > 2:
+            # The pane stands right of the icon bar (74 pixels with its three buttons) and the
+            # window's line, its top at the pointer.
+            if abs(x + 75 - 300) > 2 or abs(y + 1 - 260) > 2:
                 failures.append(f"window at {(x, y)}, pane expected at (300, 260)")
             time.sleep(0.5)
             subprocess.run(["xdotool", "type", "--delay", "20", SENTENCE])

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "comdata/sentence_word_info.h"
 #include "idl/engine.idl.h"
 #include "idl/preferences.idl.h"
 #include "platform/com/com_values.h"
@@ -75,4 +76,62 @@ class FakePreferences : public zr::ComObject<zr::DualImpl<ITranslationPreference
     return S_OK;
   }
   std::map<std::u16string, std::u16string> values;
+};
+
+// Writes one sentence with its word alignment, as the engine's WriteSentence does.
+inline void WriteSentence(const Started& run, const SentenceWordInfo& words, LONG consumed,
+                          const std::u16string& output) {
+  SentenceWordArrays arrays;
+  PackSentenceWordInfo(words, arrays);
+  auto sink = zr::QueryAs<IFancyTranslationSink>(run.callbacks.Get());
+  zr::Bstr text(output);
+  EXPECT_EQ(sink->WriteSentence(arrays[0], arrays[1], arrays[2], arrays[3], arrays[4], arrays[5], arrays[6], arrays[7],
+                                arrays[8], arrays[9], consumed, text.Get()),
+            S_OK);
+}
+
+inline SharedWordEntry Word(WordExtent source, WordExtent target) {
+  SharedWordEntry entry;
+  entry.sourceWords = {source};
+  entry.targetWords = {target};
+  return entry;
+}
+
+// The older view of an alternates list: two inflected texts, choices learned.
+class TwoAlternates : public zr::ComObject<zr::DualImpl<IAlternateWordsInfo>> {
+ public:
+  HRESULT get_count(LONG* count) override {
+    *count = 2;
+    return S_OK;
+  }
+  HRESULT GenerateChosenInflection(BSTR, LONG, BSTR, LONG, LONG, LONG index, BSTR* text, LONG* sourcePOS,
+                                   LONG* translationPOS, LONG* wordLength, LONG* dictID) override {
+    *text = zr::Bstr(index == 0 ? u"見た" : u"会った").Detach();
+    *sourcePOS = *translationPOS = *wordLength = *dictID = 1;
+    return S_OK;
+  }
+  HRESULT LearnChoice(LONG index) override {
+    learned.push_back(index);
+    return S_OK;
+  }
+  std::vector<LONG> learned;
+};
+
+// An engine whose words have the two alternates above.
+class AlternatesEngine : public zr::ComObject<zr::DualImpl<ITranslationEngine3>, zr::DualImpl<IAlternateWord3>> {
+ public:
+  HRESULT put_errorInterface(IDispatch*) override { return S_OK; }
+  HRESULT StartTranslation(IDispatch* source, IDispatch*, IDispatch*, IDispatch*, IDispatch** out) override {
+    *out = nullptr;
+    started.push_back({zr::ComPtr<IDispatch>(source), {}, ReadSource(source)});
+    return S_OK;
+  }
+  HRESULT GenerateAlternateWords(BSTR, LONG, LONG, LONG, BSTR, LONG, LONG, IDispatch** out) override {
+    *out = static_cast<IDispatch*>(alternates.Get());
+    (*out)->AddRef();
+    return S_OK;
+  }
+  IDispatch* Dispatch() { return static_cast<zr::DualImpl<ITranslationEngine3>*>(this); }
+  std::vector<Started> started;
+  zr::ComPtr<TwoAlternates> alternates = zr::MakeObject<TwoAlternates>();
 };

@@ -20,6 +20,12 @@ class FakeSurface : public MainWindow::Surface {
   bool Exists() override { return exists; }
   std::u16string PaneText() override { return pane; }
   void SetPaneText(const std::u16string& text) override { pane = text; }
+  void SelectPaneText(uint32_t start, uint32_t end) override { selection = {start, end}; }
+  void ReplacePaneText(uint32_t start, uint32_t end, const std::u16string& text, uint32_t selectStart,
+                       uint32_t selectEnd) override {
+    pane.replace(start, end - start, text);
+    selection = {selectStart, selectEnd};
+  }
   bool IsPinned() override { return pinned; }
   void HideSurface() override { shown = false; }
   void FitToText() override { ++fits; }
@@ -38,6 +44,7 @@ class FakeSurface : public MainWindow::Surface {
   bool insertWorks = true;
   std::u16string pane;
   std::vector<std::u16string> inserted;
+  PaneSpan selection;
   int fits = 0, kicks = 0, beeps = 0;
 };
 
@@ -245,4 +252,51 @@ TEST_F(MainWindowTest, ChangedSharedSettingsAreTakenInTheNextIdlePass) {
   ZRPrefsFile_TranslationEnginePrefs().SetStringValue("Politeness", "Dearu");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(wakes, before);
+}
+
+TEST_F(MainWindowTest, AShownTranslationStepsByWordAndTakesAChosenAlternate) {
+  auto engine = zr::MakeObject<AlternatesEngine>();
+  TestWindow window(surface_, engine->Dispatch());
+  Type(window, u"I saw a man.");
+  window.OnTranslateCommand();
+  ASSERT_EQ(engine->started.size(), 1u);
+  WriteSentence(engine->started[0], {Word({0, 1}, {0, 1}), Word({8, 3}, {2, 1}), Word({2, 3}, {4, 2})}, 12,
+                u"私は男を見た。");
+  // Words are stepped through only once the translation is shown.
+  EXPECT_FALSE(window.FindWordNear(0, true));
+  zr::QueryAs<ISimpleTranslationProgress>(engine->started[0].callbacks.Get())->Done(1);
+  window.OnIdle();
+  ASSERT_EQ(surface_.pane, u"私は男を見た。");
+  EXPECT_EQ(surface_.selection, (PaneSpan{0, 1}));
+  EXPECT_EQ(window.FindWordNear(0, true), (PaneSpan{0, 1}));
+  EXPECT_EQ(window.FindWordNear(3, true), (PaneSpan{4, 6}));
+
+  EXPECT_EQ(window.ListAlternates(5), (std::vector<std::u16string>{u"見た", u"会った"}));
+  EXPECT_EQ(window.AlternateWord(), u"見た");
+  window.ApplyAlternate(1);
+  EXPECT_EQ(surface_.pane, u"私は男を会った。");
+  EXPECT_EQ(surface_.selection, (PaneSpan{4, 7}));
+  EXPECT_EQ(engine->alternates->learned, std::vector<LONG>{1});
+
+  // The rewritten translation is what Enter puts into the program in front.
+  window.OnTranslateCommand();
+  EXPECT_EQ(surface_.inserted, (std::vector<std::u16string>{u"私は男を会った。"}));
+}
+
+TEST_F(MainWindowTest, EditingTheTranslationDropsItsWords) {
+  auto engine = zr::MakeObject<AlternatesEngine>();
+  TestWindow window(surface_, engine->Dispatch());
+  Type(window, u"I saw.");
+  window.OnTranslateCommand();
+  WriteSentence(engine->started[0], {Word({2, 3}, {0, 2})}, 6, u"見た。");
+  zr::QueryAs<ISimpleTranslationProgress>(engine->started[0].callbacks.Get())->Done(1);
+  window.OnIdle();
+  ASSERT_EQ(window.FindWordNear(0, true), (PaneSpan{0, 2}));
+  ASSERT_EQ(window.ListAlternates(0).size(), 2u);
+  Type(window, u"見たよ。");
+  EXPECT_FALSE(window.FindWordNear(0, true));
+  EXPECT_TRUE(window.ListAlternates(0).empty());
+  window.ApplyAlternate(0);
+  EXPECT_EQ(surface_.pane, u"見たよ。");
+  EXPECT_TRUE(engine->alternates->learned.empty());
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include "appframework/alerts.h"
 #include "appframework/tests/wx_test_support.h"
@@ -23,6 +24,9 @@
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
 #include "popuptranslator/tests/fake_engine.h"
+#include "popuptranslator/keyglint_menus.h"
+#include "popuptranslator/wx_alt_word_dialog.h"
+#include "popuptranslator/wx_icon_bar.h"
 #include "popuptranslator/wx_keyglint_application.h"
 
 namespace {
@@ -107,6 +111,16 @@ class PopupWindowTest : public ::testing::Test {
     Settle(100);
     KeyglintPrefFile().DeleteValue("UseHotKey");
   }
+  // After Disable: the object goes with its window, no hot key, no start entry.
+  void ExpectDisabled() {
+    application_ = nullptr;
+    Settle(100);
+    DWORD useHotKey = 1;
+    EXPECT_TRUE(KeyglintPrefFile().GetDWORDValue("UseHotKey", useHotKey));
+    EXPECT_EQ(useHotKey, 0u);
+    EXPECT_FALSE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
+    EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
+  }
   void PressEnter(PopupWindow& window) {
     wxCommandEvent enter(wxEVT_MENU, kTranslateCommand);
     window.Frame()->GetEventHandler()->ProcessEvent(enter);
@@ -182,6 +196,235 @@ TEST_F(PopupWindowTest, HotKeyOpensTheWindowUnderTheCaretAndEnterTwiceTypesTheTr
   }
 }
 
+void PressKey(wxWindow* window, int key) {
+  wxKeyEvent press(wxEVT_KEY_DOWN);
+  press.m_keyCode = key;
+  window->GetEventHandler()->ProcessEvent(press);
+}
+
+AltWordDialog* OpenChooser() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* dialog = dynamic_cast<AltWordDialog*>(window); dialog && dialog->IsShown()) return dialog;
+  return nullptr;
+}
+
+TEST_F(PopupWindowTest, ArrowsStepThroughTheTranslatedWordsAndTheChooserSwapsOne) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    auto engine = zr::MakeObject<AlternatesEngine>();
+    application_ = zr::MakeObject<KeyglintApplication>(true);
+    application_->SetParentWindow(nullptr);
+    ASSERT_EQ(application_->SetEngineEtc(engine->Dispatch(), preferences_.Get(), nullptr), S_OK);
+    PopupWindow& window = application_->Window();
+    window.Select();
+    Settle(100);
+    PopupFrame* frame = window.Frame();
+    frame->Pane()->AddText("I saw a man.");
+    PressEnter(window);
+    ASSERT_EQ(engine->started.size(), 1u);
+    WriteSentence(engine->started[0], {Word({0, 1}, {0, 1}), Word({8, 3}, {2, 1}), Word({2, 3}, {4, 2})}, 12,
+                  u"私は男を見た。");
+    zr::QueryAs<ISimpleTranslationProgress>(engine->started[0].callbacks.Get())->Done(1);
+    Settle();
+    ASSERT_EQ(frame->Pane()->GetFieldText(), u"私は男を見た。");
+    // The first word is selected; Right and Left step by words and stop at the ends.
+    const std::vector<std::pair<int, std::pair<uint32_t, uint32_t>>> steps = {
+        {0, {0, 1}},        {WXK_RIGHT, {2, 3}}, {WXK_RIGHT, {4, 6}}, {WXK_RIGHT, {4, 6}}, {WXK_LEFT, {2, 3}},
+        {WXK_LEFT, {0, 1}}, {WXK_LEFT, {0, 1}},  {WXK_RIGHT, {2, 3}}, {WXK_RIGHT, {4, 6}}};
+    for (const auto& [key, selection] : steps) {
+      if (key) PressKey(frame->Pane(), key);
+      EXPECT_EQ(frame->SelectionStart(), selection.first) << key;
+      EXPECT_EQ(frame->SelectionEnd(), selection.second) << key;
+    }
+
+    // Down opens the chooser at 見た with it highlighted; the second row and Enter swap it in.
+    bool sawChooser = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      AltWordDialog* chooser = OpenChooser();
+      if (!chooser) {
+        timer.StartOnce(200);
+        return;
+      }
+      sawChooser = true;
+      EXPECT_EQ(chooser->List()->GetSelection(), 0);
+      EXPECT_EQ(chooser->List()->Count(), 2u);
+      const wxPoint word =
+          frame->Pane()->ClientToScreen(frame->Pane()->PointFromPosition(frame->Pane()->GetSelectionStart()));
+      EXPECT_NEAR(chooser->GetScreenPosition().x, word.x - 2, 3);
+      Record(chooser, "chooser");
+      chooser->List()->SetSelection(1);
+      PressKey(chooser->List(), WXK_RETURN);
+    });
+    timer.StartOnce(700);
+    PressKey(frame->Pane(), WXK_DOWN);
+    Settle(100);
+    EXPECT_TRUE(sawChooser);
+    EXPECT_EQ(frame->Pane()->GetFieldText(), u"私は男を会った。");
+    EXPECT_EQ(frame->SelectionStart(), 4u);
+    EXPECT_EQ(frame->SelectionEnd(), 7u);
+    EXPECT_EQ(engine->alternates->learned, std::vector<LONG>{1});
+    Record(frame, "alternate-applied");
+    Close();
+  }
+}
+
+TEST_F(PopupWindowTest, IconBarShowsItsButtonsWithTipsAndThePushpinPins) {
+  const char* tips[3][3] = {{"Keep Visible", "Menu", "Choose Translation Engine"},
+                            {"常に表示", "メニュー", "翻訳エンジンを選択します"},
+                            {"Mantener visible", "Menú", "Elegir máquina de traducción"}};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
+    PopupWindow& window = Open();
+    window.Select();
+    Settle(100);
+    window.Frame()->Pane()->AddText("The cat sat on the mat.");
+    Settle(100);
+    IconBar* bar = window.Frame()->Bar();
+    EXPECT_EQ(bar->GetSize().x, 74);
+    EXPECT_EQ(bar->Pushpin()->GetPosition().x, 5);
+    EXPECT_EQ(bar->Engine()->GetPosition().x, 23);
+    EXPECT_EQ(bar->Menu()->GetPosition().x, 53);
+    EXPECT_EQ(window.Frame()->Pane()->GetPosition().x, 74);
+    EXPECT_EQ(bar->Pushpin()->ToolTipText(), tips[language][0]);
+    EXPECT_EQ(bar->Menu()->ToolTipText(), tips[language][1]);
+    EXPECT_EQ(bar->Engine()->GetToolTipText().utf8_string(), tips[language][2]);
+    Record(window.Frame(), "icon-bar");
+
+    // A click on the pushpin pins the window (and says so in the preferences); another unpins it.
+    EXPECT_FALSE(bar->Pushpin()->IsPinned());
+    for (bool pinned : {true, false}) {
+      wxCommandEvent click(wxEVT_BUTTON, kPushpinId);
+      bar->Pushpin()->ProcessWindowEvent(click);
+      EXPECT_EQ(window.IsPinned(), pinned);
+      EXPECT_EQ(bar->Pushpin()->IsPinned(), pinned);
+      DWORD stored = 9;
+      EXPECT_TRUE(KeyglintPrefFile().GetDWORDValue("WindowPinned", stored));
+      EXPECT_EQ(stored, pinned ? 1u : 0u);
+    }
+
+    // Without the pushpin the other two move left and the pane follows.
+    KeyglintPrefFile().SetDWORDValue("Show Pushpin", 0);
+    window.ApplySettings();
+    Settle(100);
+    EXPECT_FALSE(bar->Pushpin()->IsShown());
+    EXPECT_EQ(bar->Engine()->GetPosition().x, 5);
+    EXPECT_EQ(bar->Menu()->GetPosition().x, 35);
+    EXPECT_EQ(window.Frame()->Pane()->GetPosition().x, 56);
+    KeyglintPrefFile().DeleteValue("Show Pushpin");
+    Close();
+  }
+}
+
+// A menu as JSON: each item's id, text, and whether it is checked; pop-ups with their items.
+std::string MenuJson(wxMenu* menu) {
+  std::string out = "[";
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (out.size() > 1) out += ",";
+    if (item->IsSeparator()) {
+      out += "\"-\"";
+      continue;
+    }
+    std::string text = item->GetItemLabel().utf8_string();
+    for (size_t at = 0; (at = text.find('\t', at)) != std::string::npos; at += 2) text.replace(at, 1, "\\t");
+    out += "{\"id\":" + std::to_string(MenuItemCommand(item->GetId())) + ",\"text\":\"" + text + "\"";
+    if (item->IsCheckable() && item->IsChecked()) out += ",\"checked\":true";
+    if (item->IsSubMenu()) out += ",\"items\":" + MenuJson(item->GetSubMenu());
+    out += "}";
+  }
+  return out + "]";
+}
+
+// Whether an item carries a wx stock id (4999-5999), which GTK gives a stock accelerator and the
+// focused text pane its own update handler.
+bool HasStockId(wxMenu* menu) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSubMenu() && HasStockId(item->GetSubMenu())) return true;
+    if (!item->IsSeparator() && item->GetId() >= wxID_LOWEST && item->GetId() <= wxID_HIGHEST) return true;
+  }
+  return false;
+}
+
+// Records each tray menu and chooses its item `choose` (0: none).
+class ChoosingTray : public zr::ui::FakeTrayIcon {
+ public:
+  bool PopupMenu(wxMenu* menu) override {
+    shown.push_back(MenuJson(menu));
+    if (choose) {
+      wxCommandEvent command(wxEVT_MENU, MenuItemId(choose));
+      menu->ProcessEvent(command);
+    }
+    return true;
+  }
+  std::vector<std::string> shown;
+  int choose = 0;
+};
+
+TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
+  const char* translate[3] = {"Translate", "翻訳", "Traducir"};
+  const char* commit[3] = {"Commit", "確定", "Insertar"};
+  const char* hide[3] = {"H&ide", "非表示(&I)", "&Ocultar"};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    PopupWindow& window = Open();
+    window.Select();
+    Settle(100);
+    PopupFrame* frame = window.Frame();
+    EngineChooser engines;
+    // Empty: Translate, Hide with ESC; nothing to edit; pinned.
+    const std::string empty = MenuJson(frame->BuildMainPopupMenu(kWindowMenu, engines).get());
+    EXPECT_NE(empty.find(std::string("{\"id\":5004,\"text\":\"") + translate[language] + "\\tEnter\"}"),
+              std::string::npos)
+        << empty;
+    EXPECT_NE(empty.find(std::string("{\"id\":5008,\"text\":\"") + hide[language] + "\\tESC\"}"), std::string::npos)
+        << empty;
+    EXPECT_NE(empty.find("{\"id\":5009,"), std::string::npos);
+    EXPECT_NE(empty.find("\"checked\":true"), std::string::npos);
+    EXPECT_EQ(empty.find("57634"), std::string::npos);  // nothing selected to copy
+    EXPECT_EQ(empty.find("5002"), std::string::npos);
+    std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4122-empty-lang" + std::to_string(language) + ".json") << empty;
+
+    // A shown translation with a selection: Commit, Hide without ESC, Copy and Select All there.
+    frame->Pane()->AddText("The cat sat.");
+    PressEnter(window);
+    Finish(engine_->started[0], u"猫が座った。");
+    Settle();
+    frame->Pane()->SelectAll();
+    const std::string shown = MenuJson(frame->BuildMainPopupMenu(kWindowMenu, engines).get());
+    EXPECT_NE(shown.find(std::string("{\"id\":5004,\"text\":\"") + commit[language] + "\\tEnter\"}"), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find(std::string("{\"id\":5008,\"text\":\"") + hide[language] + "\"}"), std::string::npos);
+    EXPECT_NE(shown.find("{\"id\":57634,"), std::string::npos);
+    EXPECT_NE(shown.find("{\"id\":57642,"), std::string::npos);
+    std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4122-translation-lang" + std::to_string(language) + ".json")
+        << shown;
+    const std::string tray = MenuJson(frame->BuildMainPopupMenu(kTrayMenu, engines).get());
+    EXPECT_EQ(tray.find("5004"), std::string::npos);
+    EXPECT_EQ(tray.find("5012"), std::string::npos);
+    std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4124-lang" + std::to_string(language) + ".json") << tray;
+    EXPECT_FALSE(HasStockId(frame->BuildMainPopupMenu(kWindowMenu, engines).get()));
+    EXPECT_FALSE(HasStockId(frame->BuildMainPopupMenu(kTrayMenu, engines).get()));
+    Close();
+    engine_->started.clear();
+  }
+}
+
+TEST_F(PopupWindowTest, TrayRightClickOpensTheTrayMenuWhoseDisableEndsTheWindow) {
+  ChoosingTray tray;
+  Desktop().tray = &tray;
+  UILanguageState::Instance().Change(2);
+  Open();
+  ASSERT_TRUE(tray.IsShown());
+  tray.choose = 57665;
+  ASSERT_TRUE(tray.Click(zr::ui::kTrayRightButtonDown));
+  Settle();
+  ASSERT_EQ(tray.shown.size(), 1u);
+  EXPECT_NE(tray.shown[0].find("&Máquina de Traducción"), std::string::npos) << tray.shown[0];
+  ExpectDisabled();
+  Desktop().tray = &tray_;
+}
+
 TEST_F(PopupWindowTest, LongTextWidensThePaneToItsLimit) {
   KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
   PopupWindow& window = Open();
@@ -226,13 +469,7 @@ TEST_F(PopupWindowTest, DisableLeavesNoHotKeyNoStartEntry) {
   EXPECT_TRUE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
   application_->Window().Disable();
   Settle(100);
-  application_ = nullptr;
-  Settle(100);
-  DWORD useHotKey = 1;
-  ASSERT_TRUE(KeyglintPrefFile().GetDWORDValue("UseHotKey", useHotKey));
-  EXPECT_EQ(useHotKey, 0u);
-  EXPECT_FALSE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
-  EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
+  ExpectDisabled();
 }
 
 TEST_F(PopupWindowTest, ClientPlacesAndFillsItsWindow) {
