@@ -21,5 +21,13 @@ enum class PadText {
   kExit,
   kExitResident,
   kProgramName,
+  kNoEngines,
+  kGrabwatchMissing,
+  kHotKeyTaken,
+  kOptionsCaption,
 };
 std::string PadUIText(PadText text, int language);
+
+// The pad's own command texts (5001 to 5005, 5009 to 5012, 5100 to 5199): the status-bar prompt,
+// then after a newline the tool tip when there is one; empty for other commands.
+std::string PadCommandText(int command, int language);
