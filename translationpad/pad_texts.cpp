@@ -1,6 +1,7 @@
 // The pad's short texts in the interface language.
 #include "translationpad/pad_texts.h"
 
+#include "appframework/standard_command_texts.h"
 #include "client/ui_language.h"
 
 namespace {
@@ -90,4 +91,16 @@ std::string PadCommandText(int command, int language) {
                   "Edita opciones para todos los productos de Zorvander.\nOpciones compartidas de Zorvander");
   }
   return {};
+}
+
+std::string GlancewordCommandText(int command) {
+  std::string own = PadCommandText(command, CurrentUILanguage());
+  return own.empty() ? GetLocalizedCommandText(command) : own;
+}
+
+std::string CommandPrompt(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::string CommandTip(const std::string& text) {
+  const size_t newline = text.find('\n');
+  return newline == std::string::npos ? std::string() : text.substr(newline + 1);
 }

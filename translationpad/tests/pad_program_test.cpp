@@ -258,4 +258,26 @@ TEST(PadCommandTextTest, PadCommandsHaveAPromptAndSomeATip) {
   for (int other : {5006, 5007, 5200, 57665}) EXPECT_EQ(PadCommandText(other, 0), "") << other;
 }
 
+TEST(PadCommandTextTest, PromptAndTipSplitAtTheFirstNewlineAndStandardCommandsFillIn) {
+  struct Case {
+    const char* text;
+    const char* prompt;
+    const char* tip;
+  };
+  const Case cases[] = {
+      {"Translate", "Translate", ""},
+      {"\nChoose Translation Engine", "", "Choose Translation Engine"},
+      {"Copy it\nCopy\nmore", "Copy it", "Copy\nmore"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CommandPrompt(c.text), c.prompt) << c.text;
+    EXPECT_EQ(CommandTip(c.text), c.tip) << c.text;
+  }
+  UILanguageState::Instance().Change(kUILanguageEnglish);
+  EXPECT_EQ(GlancewordCommandText(5003), "Translate");
+  EXPECT_EQ(GlancewordCommandText(57634), "Copy the selection and put it on the Clipboard\nCopy");
+  EXPECT_EQ(CommandTip(GlancewordCommandText(813)), "Choose Translation Engine");
+}
+
 }  // namespace
