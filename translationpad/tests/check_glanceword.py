@@ -4,8 +4,9 @@ with a private registry and a stand-in selection-capture server in another proce
 what the user sees: -RegServer registers "ZRGlanceword.Application"; "/Startup" with the hot key on
 maps nothing and leaves the Run value and the autostart entry; Ctrl+Alt+Q maps the window 20
 pixels below the pointer (no caret locator answers for the root window); without the capture
-server an alert follows the window; a second start centres the first and ends; a client's own
-object has no visible window. Screenshots go to $GLANCEWORD_SHOTS when set.
+server an alert follows the window; a second start centres the first and ends; the tray menu's
+"Disable Glanceword" removes both start entries and ends the program; a client's own object has
+no visible window. Screenshots go to $GLANCEWORD_SHOTS when set.
 
 Usage: check_glanceword.py GLANCEWORD FAKE_GRABWATCH ZREG ZCOM
 """
@@ -32,9 +33,17 @@ def run(args, env):
 
 
 def visible(pid):
+    """The program's shown windows that the window manager manages (its tray icon is not one; a
+    tray panel may answer to any process id)."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."],
                            capture_output=True, text=True)
-    return found.stdout.split()
+    windows = []
+    for window in found.stdout.split():
+        state = subprocess.run(["xprop", "-id", window, "WM_STATE", "WM_CLASS"], capture_output=True,
+                               text=True).stdout
+        if "Normal" in state and '"glanceword"' in state:
+            windows.append(window)
+    return windows
 
 
 def wait_for(condition, seconds):
@@ -116,13 +125,35 @@ def main(glanceword, fake, zreg, zcom):
                 alert = wait_for(lambda: len(visible(pad.pid)) >= 2, 10)
                 check(bool(alert), "without Grabwatch an alert is shown", failures)
                 shot("no-grabwatch")
-                subprocess.run(["xdotool", "key", "Return"])
+                # Alerts are closed as the user would (without an engine installed, trying to
+                # translate the captured text brings one more).
+                for _ in range(4):
+                    windows = visible(pad.pid)
+                    alerts = [w for w in windows if w != shown[0]]
+                    if not alerts:
+                        break
+                    subprocess.run(["xdotool", "windowactivate", "--sync", alerts[-1], "key", "Return"])
+                    time.sleep(1.5)
+
+                # The tray menu's last item of a resident pad disables it: the start entries go
+                # and the program ends.
+                subprocess.run(["xdotool", "mousemove", str(screen_width - 12), str(screen_height - 12), "click", "3"])
+                time.sleep(1.5)
+                shot("tray-menu")
+                subprocess.run(["xdotool", "key", "Up", "Return"])
+                ended = wait_for(lambda: pad.poll() is not None, 15)
+                check(ended, "Disable Glanceword ends the program", failures)
+                check("/Startup" not in run([zreg, "query", RUN, "/v", "Glanceword"], env).stdout,
+                      "Disable Glanceword removes the Run value", failures)
+                check(not os.path.exists(os.path.join(env["XDG_CONFIG_HOME"], "autostart", "glanceword.desktop")),
+                      "Disable Glanceword removes the autostart entry", failures)
 
             said = run([zcom, "get", "ZRGlanceword.Application", "WindowVisible"], env)
             check(said.stdout.strip() in ("0", "False", "false"), "a client's object shows no window (%s)"
                   % said.stdout.strip(), failures)
         finally:
-            pad.terminate()
+            if pad.poll() is None:
+                pad.terminate()
             try:
                 pad.wait(10)
             except subprocess.TimeoutExpired:
