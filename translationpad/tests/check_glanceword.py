@@ -6,9 +6,11 @@ maps nothing and leaves the Run value and the autostart entry; Ctrl+Alt+Q maps t
 pixels below the pointer (no caret locator answers for the root window); without the capture
 server an alert follows the window; a second start centres the first and ends; the tray menu's
 "Disable Glanceword" removes both start entries and ends the program; a client's own object has
-no visible window. Screenshots go to $GLANCEWORD_SHOTS when set.
+no visible window, while a client in another process that holds one object gives it a window and a
+sentence and reads them back, and SetWindowRect(10, 20, 300, 200) gives a width of 300.
+Screenshots go to $GLANCEWORD_SHOTS when set.
 
-Usage: check_glanceword.py GLANCEWORD FAKE_GRABWATCH ZREG ZCOM
+Usage: check_glanceword.py GLANCEWORD FAKE_GRABWATCH ZREG ZCOM CLIENT
 """
 import os
 import re
@@ -74,7 +76,15 @@ def check(condition, what, failures):
         failures.append(what)
 
 
-def main(glanceword, fake, zreg, zcom):
+def check_client(client, env, failures):
+    """A client in another process drives a window of its own."""
+    said = run([client], env).stdout
+    check("SourceText = I saw a man." in said, "the client's sentence stands in its window", failures)
+    check("WindowRectWidth = 300" in said, "SetWindowRect(10, 20, 300, 200) gives a width of 300", failures)
+    check("WindowVisible = 1" in said, "the client's window is shown", failures)
+
+
+def main(glanceword, fake, zreg, zcom, client):
     failures = []
     with tempfile.TemporaryDirectory() as private:
         env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
@@ -148,6 +158,7 @@ def main(glanceword, fake, zreg, zcom):
                 check(not os.path.exists(os.path.join(env["XDG_CONFIG_HOME"], "autostart", "glanceword.desktop")),
                       "Disable Glanceword removes the autostart entry", failures)
 
+            check_client(client, env, failures)
             said = run([zcom, "get", "ZRGlanceword.Application", "WindowVisible"], env)
             check(said.stdout.strip() in ("0", "False", "false"), "a client's object shows no window (%s)"
                   % said.stdout.strip(), failures)
@@ -165,4 +176,4 @@ def main(glanceword, fake, zreg, zcom):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:5]))
+    sys.exit(main(*sys.argv[1:6]))
