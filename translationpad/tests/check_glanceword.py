@@ -10,7 +10,10 @@ no visible window, while a client in another process that holds one object gives
 sentence and reads them back, and SetWindowRect(10, 20, 300, 200) gives a width of 300.
 Screenshots go to $GLANCEWORD_SHOTS when set.
 
-Usage: check_glanceword.py GLANCEWORD FAKE_GRABWATCH ZREG ZCOM CLIENT
+With the engine given it is registered first, so that the captured sentence is translated (the
+screenshot "capture" shows it).
+
+Usage: check_glanceword.py GLANCEWORD FAKE_GRABWATCH ZREG ZCOM CLIENT [VERBATRIX]
 """
 import os
 import re
@@ -84,12 +87,14 @@ def check_client(client, env, failures):
     check("WindowVisible = 1" in said, "the client's window is shown", failures)
 
 
-def main(glanceword, fake, zreg, zcom, client):
+def main(glanceword, fake, zreg, zcom, client, verbatrix=None):
     failures = []
     with tempfile.TemporaryDirectory() as private:
         env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
                    XDG_CONFIG_HOME=os.path.join(private, "config"), ASAN_OPTIONS="detect_leaks=0")
         os.makedirs(env["ZR_REGISTRY_DIR"])
+        if verbatrix:
+            check(run([verbatrix, "-RegServer"], env).returncode == 0, "verbatrix -RegServer", failures)
         run([glanceword, "-RegServer"], env)
         query = run([zreg, "query", "HKCR\\ZRGlanceword.Application\\CLSID", "/ve"], env).stdout
         check("22F302D1" in query.upper(), "-RegServer registers ZRGlanceword.Application", failures)
@@ -111,7 +116,7 @@ def main(glanceword, fake, zreg, zcom, client):
             shown = wait_for(lambda: visible(pad.pid), 10)
             check(bool(shown), "Ctrl+Alt+Q maps the window", failures)
             if shown:
-                time.sleep(1)
+                time.sleep(3 if verbatrix else 1)
                 x, y, width, height = frame_origin(shown[0])
                 check(abs(x - 200) <= 2 and abs(y - 170) <= 2, "the window stands 20 px below the pointer "
                       "(at %d, %d)" % (x, y), failures)
@@ -176,4 +181,4 @@ def main(glanceword, fake, zreg, zcom, client):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:6]))
+    sys.exit(main(*sys.argv[1:7]))
