@@ -1,4 +1,4 @@
-// The panes' context menu.
+// The pad's menus.
 #include "translationpad/pad_menus.h"
 
 #include <algorithm>
@@ -47,6 +47,100 @@ std::vector<PadMenuItem> PaneContextMenu(int language) {
       item(kCommandSharedOptions, "Zorvander &Prefdeck...", "Zorvander dadida(&S)...",
            "Opciones &compartidas de Zorvander..."),
   };
+}
+
+std::vector<PadMenuItem> PadMenuBar(bool autoTranslate, int language) {
+  auto item = [language](int command, const char* english, const char* japanese, const char* spanish) {
+    return Item(language, command, english, japanese, spanish);
+  };
+  // The two menus differ in a few Spanish and Japanese texts as well as in the Translation menu.
+  const bool bar = autoTranslate;
+  PadMenuItem file = item(0, "&File", "ﾌｧｲﾙ(&F)", "&Archivo");
+  file.popup = {item(kCommandExit, "E&xit", "Glanceword の終了(&X)", "&Salir")};
+  PadMenuItem edit = item(0, "&Edit", "編集(&E)", "&Edición");
+  edit.popup = {
+      item(kCommandUndo, "&Undo\tCtrl+Z", "元に戻す(&U)\tCtrl+Z", "&Deshacer\tCtrl+Z"),
+      item(kCommandRedo, "Re&do\tCtrl+R", "繰り返す(&D)\tCtrl+R", "Re&hacer\tCtrl+R"),
+      Separator(),
+      item(kCommandCut, "Cu&t\tCtrl+X", "切り取り(&T)\tCtrl+X", "Co&rtar\tCtrl+X"),
+      item(kCommandCopy, "&Copy\tCtrl+C", "コピー(&C)\tCtrl+C", "&Copiar\tCtrl+C"),
+      item(kCommandPaste, "&Paste\tCtrl+V", "貼り付け(&P)\tCtrl+V", "&Pegar\tCtrl+V"),
+      bar ? item(kCommandClear, "C&lear", "削除(&L)", "&Eliminar")
+          : item(kCommandClear, "De&lete", "削除(&L)", "&Eliminar"),
+      Separator(),
+      bar ? item(kCommandSelectAll, "Select &All\tCtrl+A", "すべて選択(&A)\tCtrl+A", "Seleccionar &todo\tCtrl+A")
+          : item(kCommandSelectAll, "Select &All\tCtrl+A", "すべて選択(&A)\tCtrl+A", "Seleccionar &Todo\tCtrl+A"),
+  };
+  PadMenuItem userDictionaries = item(0, "Add Word to UD", "ユーザ辞書に登録", "Agregar palabra al DU");
+  userDictionaries.popup.push_back(bar ? item(kCommandFirstUserDictionary, "Top UD\tCtrl+W",
+                                              "一番上のユーザ辞書へ\tCtrl+W", "Comienzo de DU\tCtrl+W")
+                                       : item(kCommandFirstUserDictionary, "Top UD\tCtrl+W",
+                                              "一番上のユーザ辞書へ\tCtrl+W", "Comienzo del DU\tCtrl+W"));
+  std::vector<PadMenuItem> words = {
+      userDictionaries,
+      item(kCommandDictionaryLookup, "Dictionary &Lookup\tCtrl+L", "辞書引き(&L)\tCtrl+L",
+           "&Buscar en diccionarios\tCtrl+L"),
+      item(kCommandDictionariesOptions, "Show List Of Dictionaries...", "ロード中の辞書...",
+           "Mostrar lista de diccionarios..."),
+  };
+  PadMenuItem options = item(0, "&Options", "ｵﾌﾟｼｮﾝ(&O)", "&Opciones");
+  options.popup = {
+      item(kCommandOptions, "&Glanceword Options...", "Glanceword の環境設定(&Q)...", "Opciones de &Glanceword..."),
+      item(kCommandTranslationOptions, "&Translation Options...", "翻訳設定(&T)...", "Opciones de &Traducción..."),
+      item(kCommandSharedOptions, "Zorvander &Prefdeck...", "Zorvander dadida(&S)...",
+           "Opciones &compartidas de Zorvander..."),
+  };
+  PadMenuItem help = item(0, "&Help", "ﾍﾙﾌﾟ(&H)", "A&yuda");
+  help.popup = {
+      item(kCommandHelp, "&Help\tF1", "ヘルプ(&H)\tF1", "A&yuda\tF1"),
+      Separator(),
+      bar ? item(kCommandAbout, "A&bout Glanceword", "Glanceword について(&B)", "&Acerca de Glanceword")
+          : item(kCommandAbout, "A&bout Glanceword", "Glanceword について(&B)", "A&cerca de Glanceword"),
+  };
+  if (bar) {
+    edit.popup.push_back(Separator());
+    edit.popup.insert(edit.popup.end(), words.begin(), words.end());
+    return {file, edit, options, help};
+  }
+  PadMenuItem translation = item(0, "&Translation", "翻訳(&T)", "&Traducción");
+  translation.popup = {item(kCommandTranslate, "&Translate\tCtrl+T", "翻訳(&T)\tCtrl+T", "&Traducir\tCtrl+T"),
+                       Separator()};
+  translation.popup.insert(translation.popup.end(), words.begin(), words.end());
+  return {file, edit, translation, options, help};
+}
+
+std::vector<PadMenuItem> TrayMenu(bool resident, bool useHotKey, const std::vector<std::string>& engines,
+                                  int currentEngine, int language) {
+  auto item = [language](int command, const char* english, const char* japanese, const char* spanish) {
+    return Item(language, command, english, japanese, spanish);
+  };
+  PadMenuItem engineMenu = item(0, "Translation Engine", "翻訳エンジン", "Máquina de traducción");
+  for (size_t i = 0; i < std::min<size_t>(engines.size(), kCommandLastEngine - kCommandFirstEngine + 1); ++i) {
+    PadMenuItem engine{kCommandFirstEngine + static_cast<int>(i), engines[i], {}};
+    engine.checked = static_cast<int>(i) == currentEngine;
+    engineMenu.popup.push_back(engine);
+  }
+  if (engineMenu.popup.empty()) {
+    PadMenuItem none{kCommandEnginePlaceholder, PadUIText(PadText::kNoEngines, language), {}};
+    none.enabled = false;
+    engineMenu.popup.push_back(none);
+  }
+  std::vector<PadMenuItem> items = {
+      item(kCommandAbout, "A&bout Glanceword", "Glanceword について(&B)", "Acerca de Zorvander &Glanceword"),
+      item(kCommandHelp, "&Help\tF1", "ヘルプ(&H)\tF1", "&Ayuda\tF1"),
+      Separator(),
+      useHotKey ? item(kCommandHotKeyOptions, "Edit Hot &Key...", "ホットキー変更(&K)...",
+                       "Editar &Tecla de acceso rápido(K)...")
+                : item(kCommandHotKeyOptions, "Add Hot &Key...", "ホットキー設定(&K)...",
+                       "Agregar &Tecla de acceso rápido(K)..."),
+      Separator(),
+      item(kCommandOptions, "Glanceword &Options...", "Glanceword の環境設定(&Q)...", "&Opciones de Glanceword..."),
+      engineMenu,
+      Separator(),
+      item(kCommandExit, "E&xit", "Glanceword の終了(&X)", "&Salir"),
+  };
+  PrepareMenu(items, resident, language);
+  return items;
 }
 
 void PrepareMenu(std::vector<PadMenuItem>& items, bool resident, int language) {

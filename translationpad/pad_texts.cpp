@@ -1,6 +1,7 @@
 // The pad's short texts in the interface language.
 #include "translationpad/pad_texts.h"
 
+#include "appframework/standard_command_texts.h"
 #include "client/ui_language.h"
 
 namespace {
@@ -36,6 +37,70 @@ std::string PadUIText(PadText text, int language) {
     case PadText::kExitResident:
       return Pick(language, "&Disable Glanceword", "Glanceword を終了(&D)", "&Desactivar Glanceword");
     case PadText::kProgramName: return "Glanceword";
+    case PadText::kNoEngines:
+      return Pick(language, "No Translation Engines", "翻訳エンジンがありません", "No hay máquinas de traducción");
+    case PadText::kGrabwatchMissing:
+      return Pick(language, "The Grabwatch application was not found.",
+                  "Grabwatch アプリケーションが見つかりませんでした。", "No se encontró la aplicación Grabwatch.");
+    case PadText::kHotKeyTaken:
+      return Pick(language,
+                  "The hot key ^0 is already used by the desktop or another program. Choose another one in the "
+                  "Glanceword options.",
+                  "ホットキー ^0 はデスクトップまたは他のプログラムで使用されています。Glanceword "
+                  "の環境設定で別のキーを選んでください。",
+                  "La tecla de acceso rápido ^0 ya la usa el escritorio u otro programa. Elija otra en las "
+                  "opciones de Glanceword.");
+    case PadText::kOptionsCaption:
+      return Pick(language, "Settings for Glanceword", "Glanceword の環境設定", "Preferencias para Glanceword");
   }
   return {};
+}
+
+std::string PadCommandText(int command, int language) {
+  if (command >= 5100 && command <= 5199)
+    return Pick(language, "Add the selected word to the given User Dictionary\nAdd Word to UD",
+                "選択された語句をユーザ辞書に登録します\nユーザ辞書に登録",
+                "Agrega la palabra seleccionada al Diccionario de usuario asignado\nAgregar Palabra al DU");
+  switch (command) {
+    case 5001:
+      return Pick(language, "Configure how Glanceword will behave", "Glanceword の環境設定を行います",
+                  "Configura cómo Glanceword funcionará");
+    case 5002:
+      return Pick(language, "Configure Translation Engine", "翻訳エンジンの詳細を指定します",
+                  "Configura Máquina de traducción");
+    case 5003: return Pick(language, "Translate", "翻訳", "Traducir");
+    case 5004:
+      return Pick(language,
+                  "Lookup the selected word in all the dictionaries loaded for this document\nLookup word in "
+                  "Dictionaries",
+                  "選択されている語句を、編集中文書でロードされている辞書から辞書引きします\n辞書引き",
+                  "Busca la palabra seleccionada en todos los diccionarios cargados para este documento\nBuscar "
+                  "palabra en Diccionarios");
+    case 5005:
+      return Pick(language, "Edit the list of dictionaries used for the current document\nDictionaries Options",
+                  "編集中文書で翻訳に用いる辞書を設定します\nロード中の辞書",
+                  "Edita la lista de diccionarios utilizados para el documento actual\nOpciones de Diccionario");
+    case 5009: return Pick(language, "Hide", "非表示", "Ocultar");
+    case 5010: return Pick(language, "Displays a Morninghint", "「Morninghint」を表示します", "Muestra un Morninghint");
+    case 5011:
+      return Pick(language, "Change the hot key settings for Glanceword", "Glanceword のホットキー設定を変更します",
+                  "Cambiar las preferencias de la tecla de acceso rápido en Glanceword");
+    case 5012:
+      return Pick(language, "Edit options for all Zorvander products.\nPrefdeck",
+                  "すべての Zorvander 製品に共通するdadidaを編集します\nZorvander dadida",
+                  "Edita opciones para todos los productos de Zorvander.\nOpciones compartidas de Zorvander");
+  }
+  return {};
+}
+
+std::string GlancewordCommandText(int command) {
+  std::string own = PadCommandText(command, CurrentUILanguage());
+  return own.empty() ? GetLocalizedCommandText(command) : own;
+}
+
+std::string CommandPrompt(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::string CommandTip(const std::string& text) {
+  const size_t newline = text.find('\n');
+  return newline == std::string::npos ? std::string() : text.substr(newline + 1);
 }

@@ -21,5 +21,18 @@ enum class PadText {
   kExit,
   kExitResident,
   kProgramName,
+  kNoEngines,
+  kGrabwatchMissing,
+  kHotKeyTaken,
+  kOptionsCaption,
 };
 std::string PadUIText(PadText text, int language);
+
+// The pad's own command texts (5001 to 5005, 5009 to 5012, 5100 to 5199): the status-bar prompt,
+// then after a newline the tool tip when there is one; empty for other commands.
+std::string PadCommandText(int command, int language);
+// A command's text in the current interface language: the pad's own, else the standard one.
+std::string GlancewordCommandText(int command);
+// The status-bar prompt (up to the first newline) and the tool tip (after it, empty without one).
+std::string CommandPrompt(const std::string& text);
+std::string CommandTip(const std::string& text);

@@ -15,12 +15,13 @@
 #include "client/ui_language.h"
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/pad_texts.h"
+#include "translationpad/wx_pad_menu.h"
 #include "translationpad/wx_status_bar.h"
 #include "idl/preferences.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
-#include "platform/ui/autostart.h"
+#include "translationpad/pad_resident.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/x11_connection.h"
 #include "platform/ui/x11_window_stack.h"
@@ -37,41 +38,11 @@ constexpr int kDefaultHeight = 300;
 constexpr int kMinimumRow = 25;
 constexpr int kChooserPaneWidth = EngineChooserStatusBar::kButtonWidth + 4;
 constexpr int kAlertPadError = 304;
+constexpr int kHotKeyId = 5006;
 
 wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 std::u16string Utf16(const std::string& utf8) { return zr::Utf8ToUtf16(utf8); }
 std::string AnsiToUtf8(const std::string& text) { return zr::Utf16ToUtf8(zr::ToUtf16(text, GetACP())); }
-
-// The toolkit's command of a menu number (the edit commands are the toolkit's own).
-int ToolkitCommand(int command) {
-  switch (command) {
-    case kCommandUndo: return wxID_UNDO;
-    case kCommandRedo: return wxID_REDO;
-    case kCommandCut: return wxID_CUT;
-    case kCommandCopy: return wxID_COPY;
-    case kCommandPaste: return wxID_PASTE;
-    case kCommandClear: return wxID_CLEAR;
-    case kCommandSelectAll: return wxID_SELECTALL;
-    default: return command;
-  }
-}
-
-wxMenu* BuildMenu(const std::vector<PadMenuItem>& items) {
-  auto* menu = new wxMenu;
-  for (const PadMenuItem& item : items) {
-    if (item.IsSeparator()) {
-      menu->AppendSeparator();
-    } else if (!item.popup.empty()) {
-      menu->AppendSubMenu(BuildMenu(item.popup), Utf8(item.text));
-    } else {
-      wxMenuItem* added = menu->Append(ToolkitCommand(item.command), Utf8(item.text), wxString(),
-                                       item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
-      if (item.checked) added->Check(true);
-      added->Enable(item.enabled);
-    }
-  }
-  return menu;
-}
 
 // The user dictionaries among the preferences' dictionaries.
 std::vector<std::string> UserDictionaries(IDispatch* preferences) {
@@ -113,6 +84,8 @@ class MainWindow::ChooserOwner : public SuiteEnginePageOwner {
   MainWindow& window_;
 };
 
+SuiteEnginePageOwner* MainWindow::EnginePageOwner() { return chooserOwner_.get(); }
+
 MainWindow::MainWindow(bool madeByProgram)
     : PadEngineOwner(madeByProgram),
       translation_(*this, *this, PadTickCount),
@@ -146,6 +119,10 @@ MainWindow::~MainWindow() {
   } catch (...) {
   }
   DestroyHoverWnd(PadTickCount());
+  PadDesktop& desktop = PadDesktopServices();
+  if (hotKeyRegistered_ && desktop.hotKeys) desktop.hotKeys->Unregister(kHotKeyId);
+  if (observing_ && desktop.clipboard) desktop.clipboard->Stop();
+  if (MadeByProgram() && desktop.tray) desktop.tray->Remove();
 }
 
 const char* MainWindow::OptionName(PadOption option) const {
@@ -230,6 +207,7 @@ bool MainWindow::CreateFrame(wxWindow* owner) {
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
     RemoveHoverWindow();
+    NoteShown(event.IsShown());
     if (!event.IsShown()) return;
     try {
       GetEngine();
@@ -241,18 +219,18 @@ bool MainWindow::CreateFrame(wxWindow* owner) {
         splitter_->SetSashPosition(std::max(kMinimumRow, splitter_->GetClientSize().y / 2));
         sashPlaced_ = true;
       }
-      ApplySettings();
+      ApplyWindowOptions();
     });
   });
   // Closing a pad that starts with the session only hides it.
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
-    if (MadeByProgram() && zr::ui::Autostart("glanceword").IsEnabled())
+    if (MadeByProgram() && PadRunEntryExists())
       Hide();
     else
       OnAppExit();
   });
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { OnAppExit(); }, wxID_EXIT);
+  BindCommands();
+  AttachPadDropTarget(*this);
   translation_.RefreshEngineStatus();
   RefreshStatusPane();
   ApplySettings();
@@ -288,6 +266,36 @@ void MainWindow::ApplyEditingOptions(MainWindowEditView* pane) {
 
 void MainWindow::ApplySettings() {
   if (!sourceView_) return;
+  ApplyWindowOptions();
+  UpdateMenuBar();
+  UpdateClipboardObserving();
+  if (!MadeByProgram()) return;
+  UpdateTrayIcon();
+  UpdateHotKeyRegistration();
+  if (hooks_.setResident) {
+    GlancewordPrefFile prefs;
+    hooks_.setResident(prefs.ReadBool("UseHotKey", false) || GetOption(PadOption::kSrcFromClipboard), true);
+  }
+}
+
+void MainWindow::NoteShown(bool shown) {
+  if (!MadeByProgram() || shown == holdsShownReference_) return;
+  holdsShownReference_ = shown;
+  if (shown) {
+    if (hooks_.addReference) hooks_.addReference();
+  } else if (hooks_.release) {
+    // The last reference may end the object that holds this window: after the event.
+    wxTheApp->CallAfter(hooks_.release);
+  }
+}
+
+bool MainWindow::DetachFromOwner() {
+  hooks_ = OwnerHooks();
+  return std::exchange(holdsShownReference_, false);
+}
+
+void MainWindow::ApplyWindowOptions() {
+  if (!sourceView_) return;
   if (MadeByProgram() && CheckEngineChanged()) translation_.NoteSourceTextChanged();
   // Kept above the other windows while it floats.
   const bool floats = GetOption(PadOption::kAppFloats);
@@ -298,7 +306,7 @@ void MainWindow::ApplySettings() {
     }
   }
   // The clipboard observer fills the source pane; the user does not type into it then.
-  sourceView_->SetPaneReadOnly(GetOption(PadOption::kSrcFromClipboard));
+  sourceView_->SetPaneReadOnly(GetOption(PadOption::kSrcFromClipboard) || userInputForbidden_);
   if (statusBar_) statusBar_->Show(GetOption(PadOption::kShowStatusBar));
   ApplyTranslationPaneOnly(GetOption(PadOption::kTranslationPaneOnly));
   SendSizeEvent();
@@ -395,7 +403,7 @@ int MainWindow::DoIdleWork() {
 }
 
 bool MainWindow::MayShowHover() {
-  if (!IsShownOnScreen()) return false;
+  if (!hoverEnabled_ || !IsShownOnScreen()) return false;
   wxWindow* focus = wxWindow::FindFocus();
   return focus && wxGetTopLevelParent(focus) == this;
 }
@@ -442,7 +450,7 @@ std::vector<PadMenuItem> MainWindow::BuildPaneContextMenu() {
   std::vector<PadMenuItem> items = PaneContextMenu(language);
   // Other renderings of a word come with the word services; none are listed yet.
   AddAlternatives(items, {}, "", language);
-  const bool resident = zr::ui::Autostart("glanceword").IsEnabled();
+  const bool resident = PadRunEntryExists();
   PrepareMenu(items, resident, language);
   for (PadMenuItem& item : items) {
     if (item.popup.empty() || item.popup.front().command != kCommandFirstUserDictionary) continue;
@@ -459,7 +467,7 @@ std::vector<PadMenuItem> MainWindow::BuildPaneContextMenu() {
 
 void MainWindow::ShowPaneContextMenu(MainWindowEditView* pane, wxPoint screenPoint) {
   if (!contextMenuAllowed_) return;
-  std::unique_ptr<wxMenu> menu(BuildMenu(BuildPaneContextMenu()));
+  std::unique_ptr<wxMenu> menu(BuildPadMenu(BuildPaneContextMenu()));
   RemoveHoverWindow();
   pane->PopupMenu(menu.get(), pane->ScreenToClient(screenPoint));
 }
@@ -560,6 +568,7 @@ void MainWindow::OnAppExit() {
     }
     prefs.SetDWORDValue("UseHotKey", 0);
     prefs.SetDWORDValue("SrcFromClipboard", 0);
+    if (hooks_.setResident) hooks_.setResident(false, true);
   }
   Hide();
 }

@@ -1,8 +1,11 @@
 // The translation pad's window: the source pane above the translation pane in a splitter (or the
 // translation pane alone), the status bar with the engine status and the language-pair chooser,
-// the hover translations, and the translating that follows the user's typing.
+// the hover translations, and the translating that follows the user's typing; in the program's
+// own window also the capture hot key, the clipboard observer, dropped text, the tray icon, the
+// menu bar and the options sheet.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,9 +21,11 @@
 #include "translationpad/pad_registry_watch.h"
 #include "translationpad/pad_translation.h"
 #include "translationpad/wx_edit_view.h"
+#include "translationpad/wx_pad_desktop.h"
 
 class wxSplitterWindow;
 class EngineChooserStatusBar;
+class wxMenu;
 
 // The options a window keeps (in the program's own window also in its settings file).
 enum class PadOption {
@@ -59,9 +64,53 @@ class MainWindow : public wxFrame,
   // Shows the window normally and asks the window manager to activate it; `eventTime` is the X
   // time of the key press or click that asked for it (0 when none).
   void BringToFront(unsigned long eventTime);
-  // Exit: stops translating; the program's window keeps its place (unless minimized) and turns
-  // the hot key and the clipboard observer off; then the window hides.
+  // Exit: stops translating; the program's window keeps its place (unless minimized), turns
+  // the hot key and the clipboard observer off and stops being resident; then the window hides.
   void OnAppExit();
+
+  // What the window asks of the automation object that holds it: a reference while the
+  // program's window is shown, and the object's residency.
+  struct OwnerHooks {
+    std::function<void()> addReference, release;
+    std::function<void(bool resident, bool onlyWhenChanged)> setResident;
+  };
+  void SetOwnerHooks(OwnerHooks hooks) { hooks_ = std::move(hooks); }
+  // Forgets the hooks before the window goes; answers whether it held a reference, which the
+  // owner then gives back itself.
+  bool DetachFromOwner();
+
+  // The capture hot key: the selection of the program in front becomes the source text, the
+  // window moves beside that program's caret (unless pinned) and comes to the front; without the
+  // capture server an alert follows the window.
+  void OnHotKey(unsigned long time);
+  // Asks "ZRGrabwatch.Application" for the selection in front; false when it cannot be reached.
+  bool CaptureFrontmostSelection();
+  // Moves the window's top-left corner beside the caret of the window behind it (else below the
+  // pointer), unless the window is pinned or `move` is false.
+  void MoveNearCaret(bool move);
+  // Registers the hot key from the settings (the program's window only); a chord another
+  // program holds is reported once and stays off.
+  void UpdateHotKeyRegistration();
+  // Watches the clipboard exactly while the observer is on; the source pane is read-only then.
+  void UpdateClipboardObserving();
+  // A change of the clipboard: its text becomes the source text, unless the pad copied it.
+  void OnClipboardChange();
+  // The tray icon of the program's window, shown while "TaskBarIcon" holds.
+  void UpdateTrayIcon();
+  void OnTrayMouse(unsigned message);
+  // The tray menu at the pointer; nothing while the options sheet is open.
+  void ShowTrayMenu();
+  // The tray menu's items as it would open now.
+  std::vector<PadMenuItem> BuildTrayMenu();
+  // The menu bar as the settings say (4126 or 4127, or none).
+  void UpdateMenuBar();
+  // The options sheet at `firstPage` (-1: the page shown last); after OK the settings apply.
+  void ShowOptionsSheet(int firstPage);
+  bool OptionsSheetOpen() const { return optionsSheetOpen_; }
+  // The window's engine chooser and engine-page owner.
+  SuiteEnginePageOwner* EnginePageOwner();
+  // Whether dropped text would be taken now.
+  bool AcceptsDrop() { return !GetOption(PadOption::kSrcFromClipboard) && !userInputForbidden_; }
 
   bool GetOption(PadOption option);
   // Stores the option; ApplySettings applies it.
@@ -69,8 +118,18 @@ class MainWindow : public wxFrame,
   void ApplySettings();
   // Whether the next frame is created with a system menu (else as a tool window).
   void SetShowSysMenu(bool on) { showSysMenu_ = on; }
+  bool GetShowSysMenu() const { return showSysMenu_; }
   void SetContextMenuAllowed(bool on) { contextMenuAllowed_ = on; }
+  bool GetContextMenuAllowed() const { return contextMenuAllowed_; }
   void SetHighlightEnabled(bool on) { highlight_ = on; }
+  void SetHoverEnabled(bool on) { hoverEnabled_ = on; }
+  bool GetHoverEnabled() const { return hoverEnabled_; }
+  // Whether the user may give source text (typing, drops, the clipboard observer).
+  void SetUserInputForbidden(bool on) { userInputForbidden_ = on; }
+  bool GetUserInputForbidden() const { return userInputForbidden_; }
+  // The help file F1 opens in place of the program's help (empty: the program's).
+  void SetHelpFilePath(const std::string& path) { helpFilePath_ = path; }
+  const std::string& GetHelpFilePath() const { return helpFilePath_; }
   // The rectangle a window for an automation client opens at (used when right is not 0).
   void SetRequestedRect(const wxRect& rect) { requestedRect_ = rect; }
 
@@ -133,6 +192,20 @@ class MainWindow : public wxFrame,
   class ChooserOwner;
 
   void CreateClient();
+  // The window's reference on its object follows its visibility (the program's window only).
+  void NoteShown(bool shown);
+  void BindCommands();
+  void OnCommand(int command);
+  void OnHelp();
+  void ChooseEngineAt(int index);
+  // The engine's options editor on the current pair.
+  void ShowTranslationOptions();
+  // The window options (float, read-only source, status bar, panes) without the program's steps.
+  void ApplyWindowOptions();
+  // The focused pane, else the source pane (the translation pane alone when it is the only one).
+  MainWindowEditView* CommandPane();
+  // The window's display id (0 without a display).
+  zr::ui::WindowId OwnWindowId();
   // The panes' smart cut and paste and text dragging, as the settings say.
   void ApplyEditingOptions(MainWindowEditView* pane);
   void ApplyTranslationPaneOnly(bool on);
@@ -148,6 +221,14 @@ class MainWindow : public wxFrame,
   bool contextMenuAllowed_ = true;
   bool highlight_;
   bool ignoreNextClipboardChange_ = false;
+  bool hoverEnabled_ = true;
+  bool userInputForbidden_ = false;
+  bool optionsSheetOpen_ = false;
+  bool holdsShownReference_ = false;
+  bool hotKeyRegistered_ = false;
+  bool observing_ = false;
+  std::string helpFilePath_;
+  OwnerHooks hooks_;
   bool appliedFloat_ = false;
   bool sashPlaced_ = false;
   wxRect requestedRect_;
@@ -169,3 +250,6 @@ class MainWindow : public wxFrame,
 
 // Milliseconds since an arbitrary start, wrapping at 32 bits, as the pad measures its waits.
 uint32_t PadTickCount();
+
+// Lets text dropped on the window outside its panes become the source text.
+void AttachPadDropTarget(MainWindow& window);

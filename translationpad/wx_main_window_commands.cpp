@@ -1,0 +1,166 @@
+// The pad window's commands: the menu bar, the accelerators, the options sheet and the commands
+// of the menus.
+#include <filesystem>
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+
+#include "appframework/companions.h"
+#include "appframework/engine_chooser.h"
+#include "appframework/wx_about_box.h"
+#include "appframework/wx_app_base.h"
+#include "client/engine_config.h"
+#include "client/ui_language.h"
+#include "platform/ui/run_program.h"
+#include "translationpad/glanceword_prefs.h"
+#include "translationpad/pad_resident.h"
+#include "translationpad/pad_texts.h"
+#include "translationpad/wx_config_dialog.h"
+#include "translationpad/wx_main_window.h"
+#include "translationpad/wx_pad_menu.h"
+
+namespace {
+
+constexpr char kVersion[] = "8.0.2.1076";
+constexpr int kHotKeyPage = 2;
+
+struct Accelerator {
+  int flags;
+  int key;
+  int command;
+};
+constexpr Accelerator kAccelerators[] = {
+    {wxACCEL_CTRL, 'Z', kCommandUndo},
+    {wxACCEL_CTRL, 'R', kCommandRedo},
+    {wxACCEL_CTRL, 'X', kCommandCut},
+    {wxACCEL_CTRL, 'C', kCommandCopy},
+    {wxACCEL_CTRL, 'V', kCommandPaste},
+    {wxACCEL_CTRL, 'L', kCommandDictionaryLookup},
+    {wxACCEL_CTRL, 'W', kCommandFirstUserDictionary},
+    {wxACCEL_ALT, WXK_BACK, kCommandUndo},
+    {wxACCEL_SHIFT, WXK_DELETE, kCommandCut},
+    {wxACCEL_CTRL, WXK_INSERT, kCommandCopy},
+    {wxACCEL_SHIFT, WXK_INSERT, kCommandPaste},
+    {wxACCEL_NORMAL, WXK_F6, kCommandNextPane},
+    {wxACCEL_SHIFT, WXK_F6, kCommandPreviousPane},
+    {wxACCEL_NORMAL, WXK_F1, kCommandHelp},
+    {wxACCEL_CTRL, 'A', kCommandSelectAll},
+    {wxACCEL_CTRL, 'T', kCommandTranslate},
+};
+
+bool IsEditCommand(int command) { return ToolkitCommand(command) < 20000; }
+
+}  // namespace
+
+void MainWindow::BindCommands() {
+  std::vector<wxAcceleratorEntry> entries;
+  for (const Accelerator& accelerator : kAccelerators)
+    entries.emplace_back(accelerator.flags, accelerator.key, ToolkitCommand(accelerator.command));
+  SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+    const int command = PadCommandOf(event.GetId());
+    if (!command) {
+      event.Skip();
+      return;
+    }
+    if (IsEditCommand(command)) {
+      // The menu bar's editing commands go to the pane that has the focus.
+      if (MainWindowEditView* pane = CommandPane()) pane->ProcessWindowEventLocally(event);
+      return;
+    }
+    OnCommand(command);
+  });
+}
+
+MainWindowEditView* MainWindow::CommandPane() {
+  wxWindow* focus = wxWindow::FindFocus();
+  for (MainWindowEditView* pane : {sourceView_, GetTranslationView()})
+    if (pane && pane == focus) return pane;
+  return singleView_ ? singleView_ : sourceView_;
+}
+
+void MainWindow::OnCommand(int command) {
+  if (command >= kCommandFirstEngine && command <= kCommandLastEngine) {
+    ChooseEngineAt(command - kCommandFirstEngine);
+    return;
+  }
+  switch (command) {
+    case kCommandOptions: ShowOptionsSheet(-1); break;
+    case kCommandHotKeyOptions: ShowOptionsSheet(kHotKeyPage); break;
+    case kCommandTranslationOptions:
+    case kCommandDictionariesOptions: ShowTranslationOptions(); break;
+    case kCommandTranslate:
+      translation_.StartTranslation();
+      wxWakeUpIdle();
+      break;
+    case kCommandPin: SetOption(PadOption::kWindowPinned, !GetOption(PadOption::kWindowPinned)); break;
+    case kCommandRemoveTrayIcon:
+      GlancewordPrefFile().SetBoolValue("TaskBarIcon", false);
+      UpdateTrayIcon();
+      break;
+    case kCommandHide: Hide(); break;
+    case kCommandMorninghint: StartMorninghint(u"Glanceword"); break;
+    case kCommandSharedOptions: OpenSharedOptionsApplet(); break;
+    case kCommandAbout: {
+      AboutBox box(this, kGlancewordName, kVersion);
+      box.ShowModal();
+      break;
+    }
+    case kCommandExit: OnAppExit(); break;
+    case kCommandHelp: OnHelp(); break;
+    case kCommandShowTrayMenu: ShowTrayMenu(); break;
+    case kCommandNextPane:
+    case kCommandPreviousPane:
+      if (!singleView_ && sourceView_) (CommandPane() == sourceView_ ? translationView_ : sourceView_)->SetFocus();
+      break;
+    default: break;
+  }
+}
+
+void MainWindow::OnHelp() {
+  // A client's help file opens only when it is an existing regular file.
+  std::error_code error;
+  if (!helpFilePath_.empty()) {
+    if (std::filesystem::is_regular_file(helpFilePath_, error)) zr::ui::OpenWithDesktop(helpFilePath_);
+    return;
+  }
+  OpenProgramHelp();
+}
+
+void MainWindow::ShowTranslationOptions() {
+  EngineSpecificationRef spec = CreateConfiguredEngine(EnginePageOwner()->GetCurrentLanguagePair());
+  zr::ComPtr<IDispatch> preferences = EnginePageOwner()->GetEnginePreferences(spec);
+  if (EnginePageOwner()->ShowEngineOptionsEditor(spec, preferences.Get(), nullptr))
+    EnginePageOwner()->PutEnginePreferences(spec, preferences.Get());
+}
+
+void MainWindow::ChooseEngineAt(int index) {
+  EngineChooser chooser;
+  chooser.SetOwner(EnginePageOwner(), true);
+  if (index >= 0 && static_cast<size_t>(index) < chooser.OfferedPairs().size())
+    chooser.ChooseEngineAt(static_cast<size_t>(index));
+}
+
+void MainWindow::UpdateMenuBar() {
+  wxMenuBar* old = GetMenuBar();
+  wxMenuBar* bar = nullptr;
+  if (GetOption(PadOption::kShowMenuBar)) {
+    const bool autoTranslate = !MadeByProgram() || GlancewordPrefFile().ReadBool("AutoTranslate", true);
+    bar = BuildPadMenuBar(PadMenuBar(autoTranslate, CurrentUILanguage()));
+  }
+  SetMenuBar(bar);
+  delete old;
+}
+
+void MainWindow::ShowOptionsSheet(int firstPage) {
+  optionsSheetOpen_ = true;
+  try {
+    ConfigDialog sheet(this, PadUIText(PadText::kOptionsCaption, CurrentUILanguage()), EnginePageOwner(), firstPage);
+    if (sheet.DoModal() == wxID_OK) ApplySettings();
+  } catch (...) {
+    optionsSheetOpen_ = false;
+    throw;
+  }
+  optionsSheetOpen_ = false;
+  translation_.SetFailed(false);
+}

@@ -1,0 +1,7 @@
+// The desktop services of the pad's windows.
+#include "translationpad/wx_pad_desktop.h"
+
+PadDesktop& PadDesktopServices() {
+  static PadDesktop desktop;
+  return desktop;
+}
