@@ -6,7 +6,8 @@
 namespace {
 
 // The room the platform's pane keeps around its text, on both sides together.
-constexpr int kPaneTextMargin = 12;
+constexpr int kPaneTextMargin = 24;
+constexpr int kSizeGripWidth = 20;
 
 }  // namespace
 
@@ -30,7 +31,9 @@ void LXStatusBar::SetIndicators(const int* ids, int count) {
 
 void LXStatusBar::FitPane(int pane, const wxString& text, int minimumWidth) {
   if (pane <= 0 || pane >= static_cast<int>(widths_.size())) return;
-  const int textWidth = text.empty() ? 0 : GetTextExtent(text).x + kPaneTextMargin;
+  int textWidth = text.empty() ? 0 : GetTextExtent(text).x + kPaneTextMargin;
+  // The last pane shares its place with the size grip.
+  if (textWidth > 0 && pane + 1 == static_cast<int>(widths_.size())) textWidth += kSizeGripWidth;
   widths_[pane] = std::max(textWidth, minimumWidth);
   SetStatusWidths(static_cast<int>(widths_.size()), widths_.data());
 }

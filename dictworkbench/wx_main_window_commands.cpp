@@ -63,9 +63,10 @@ void MainWindow::BuildMenuBar() {
   SetMenuBar(MakeMenuBar(menus, &dynamicMenus_));
   Bind(wxEVT_MENU_OPEN, &MainWindow::OnMenuOpen, this);
   Bind(wxEVT_CONTEXT_MENU, &MainWindow::OnContextMenu, this);
-  const std::pair<int, int> ranges[] = {{kCmdOptions, kCmdFirstCopyTo + kCopyToRange.capacity - 1},
-                                        {kCmdStatusEngine, kCmdStatusDictionaries},
-                                        {ToolkitId(kCmdNew), ToolkitId(kCmdHelp + 11)}};
+  const std::pair<int, int> ranges[] = {
+      {ToolkitId(kCmdOptions), ToolkitId(kCmdFirstCopyTo + kCopyToRange.capacity - 1)},
+      {kCmdStatusEngine, kCmdStatusDictionaries},
+      {ToolkitId(kCmdNew), ToolkitId(kCmdHelp + 11)}};
   for (const auto& [first, last] : ranges) {
     Bind(wxEVT_MENU, &MainWindow::OnMenuCommand, this, first, last);
     Bind(wxEVT_UPDATE_UI, &MainWindow::OnUpdateCommand, this, first, last);
@@ -107,7 +108,7 @@ CommandState MainWindow::GatherCommandState() {
     state.dictionariesPaneShown =
         topLevelSplitter_->IsPaneVisible(dictionariesPane_) && topLevelSplitter_->PaneLength(dictionariesPane_) > 0;
   }
-  state.editorPanelVisible = editorPanel_ && editorPanel_->IsShown();
+  state.editorPanelVisible = editorPanel_ && editorPanel_->IsShownOnScreen();
   // Until the entry editor comes, the panel can fill the window whenever it is shown.
   state.editorCanMaximize = state.editorPanelVisible;
   state.entryListActive = entryList_ && activePanel_ == entryList_;
@@ -297,15 +298,17 @@ EditTarget MainWindow::CurrentEditTarget() {
 }
 
 void MainWindow::PrepareMenuForOpening(wxMenu* menu) {
-  if (!menu) return;
-  const auto dynamic = dynamicMenus_.find(menu);
-  if (dynamic != dynamicMenus_.end()) {
+  // A submenu filled as it opens is filled when its parent opens, so that it is measured with its
+  // items; on its own opening it is left as filled.
+  if (!menu || dynamicMenus_.count(menu)) return;
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    const auto dynamic = item->IsSubMenu() ? dynamicMenus_.find(item->GetSubMenu()) : dynamicMenus_.end();
+    if (dynamic == dynamicMenus_.end()) continue;
     MenuItem popup;
     popup.isPopup = true;
     popup.popup.push_back(MenuItem{dynamic->second, "", {}, false, true, false});
     FillDynamicSubmenu(popup, GatherMenuSource());
-    ReplaceMenuItems(menu, popup.popup);
-    return;
+    ReplaceMenuItems(dynamic->first, popup.popup);
   }
   if (menu->GetMenuItemCount() == 0 || CommandOfToolkitId(menu->FindItemByPosition(0)->GetId()) != kCmdUndo) return;
   std::vector<MenuItem> items = MenuItemsOf(menu);

@@ -6,6 +6,9 @@ namespace {
 constexpr int kStandardFirst = 0xE000;
 constexpr int kStandardLast = 0xE7FF;
 constexpr int kToolkitFirst = 0x7000;
+constexpr int kWorkbenchFirst = 5000;
+constexpr int kWorkbenchLast = 5999;
+constexpr int kWorkbenchShift = 20000;
 
 std::string PromptOf(int command) {
   const std::string text = GetCommandText(command);
@@ -38,13 +41,16 @@ void AppendItems(wxMenu* menu, const std::vector<MenuItem>& items, DynamicMenus*
 }  // namespace
 
 int ToolkitId(int command) {
-  return command >= kStandardFirst && command <= kStandardLast ? command - kStandardFirst + kToolkitFirst : command;
+  if (command >= kStandardFirst && command <= kStandardLast) return command - kStandardFirst + kToolkitFirst;
+  if (command >= kWorkbenchFirst && command <= kWorkbenchLast) return command + kWorkbenchShift;
+  return command;
 }
 
 int CommandOfToolkitId(int id) {
-  return id >= kToolkitFirst && id <= kToolkitFirst + (kStandardLast - kStandardFirst)
-             ? id - kToolkitFirst + kStandardFirst
-             : id;
+  if (id >= kToolkitFirst && id <= kToolkitFirst + (kStandardLast - kStandardFirst))
+    return id - kToolkitFirst + kStandardFirst;
+  if (id >= kWorkbenchFirst + kWorkbenchShift && id <= kWorkbenchLast + kWorkbenchShift) return id - kWorkbenchShift;
+  return id;
 }
 
 wxMenu* MakeMenu(const std::vector<MenuItem>& items, DynamicMenus* dynamic) {

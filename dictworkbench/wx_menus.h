@@ -9,8 +9,10 @@
 
 #include "dictworkbench/workbench_menus.h"
 
-// The window layer takes menu ids below 0x7FFF only: the standard commands' numbers (0xE000 to
-// 0xE7FF) stand as 0x7000 to 0x77FF in its menus and events, every other number as itself.
+// The window layer takes menu ids below 0x7FFF only and gives the ids 5000 to 5999 stock labels
+// and accelerators of its own: the standard commands' numbers (0xE000 to 0xE7FF) stand as 0x7000
+// to 0x77FF in its menus and events, the workbench's 5000 to 5999 as 25000 to 25999, every other
+// number as itself.
 int ToolkitId(int command);
 int CommandOfToolkitId(int id);
 

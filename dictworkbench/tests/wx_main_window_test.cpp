@@ -244,8 +244,6 @@ std::vector<MenuItem> OpenedMenuBar(MainWindow& window) {
   for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
     wxMenu* menu = bar->GetMenu(i);
     window.PrepareMenuForOpening(menu);
-    for (wxMenuItem* item : menu->GetMenuItems())
-      if (item->IsSubMenu()) window.PrepareMenuForOpening(item->GetSubMenu());
   }
   window.DoMenuUpdates();
   return MenuItemsOf(bar);
