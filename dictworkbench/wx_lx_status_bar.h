@@ -8,7 +8,6 @@
 
 class LXStatusBar : public wxStatusBar {
  public:
-
   explicit LXStatusBar(wxWindow* parent);
   // One pane per identifier: the first (the prompt) takes the width the others leave, the
   // others start with the text "." at their text's width.
