@@ -483,3 +483,42 @@ std::string MenuJson(const std::vector<MenuItem>& items) {
   AppendJson(out, items, "");
   return out + "\n";
 }
+
+namespace {
+
+void CollectToolCommands(const std::vector<MenuItem>& items, std::vector<int>& out) {
+  for (const MenuItem& item : items) {
+    if (item.isPopup) {
+      CollectToolCommands(item.popup, out);
+    } else if (item.command && !CommandToolTip(item.command).empty()) {
+      out.push_back(item.command);
+    }
+  }
+}
+
+}  // namespace
+
+std::string CommandToolTip(int command) {
+  const std::string text = GetCommandText(command);
+  const size_t newline = text.find('\n');
+  if (newline == std::string::npos) return std::string();
+  std::string tip = text.substr(newline + 1);
+  if (tip.size() > 80) {
+    size_t end = 80;
+    while (end > 0 && (static_cast<unsigned char>(tip[end]) & 0xC0) == 0x80) --end;
+    tip.resize(end);
+  }
+  return tip;
+}
+
+std::vector<int> ToolBarCommands() {
+  std::vector<int> commands;
+  for (const MenuItem& menu : MenuBar(kUILanguageEnglish)) {
+    std::vector<int> ofMenu;
+    CollectToolCommands(menu.popup, ofMenu);
+    if (ofMenu.empty()) continue;
+    if (!commands.empty()) commands.push_back(0);
+    commands.insert(commands.end(), ofMenu.begin(), ofMenu.end());
+  }
+  return commands;
+}

@@ -131,6 +131,13 @@ MenuItem* FindMenuItem(std::vector<MenuItem>& items, int command);
 // interface language: the workbench's own 24 texts, then the standard commands' texts.
 std::string GetCommandText(int command);
 
+// Tool bar 128: the menu bar's commands whose text carries a tool tip, in menu order, with a 0
+// (a gap) between the commands of two bar menus.
+std::vector<int> ToolBarCommands();
+// The tool tip of a command: its text after the first newline, at most 80 bytes (never cutting
+// a character in two); empty when there is none.
+std::string CommandToolTip(int command);
+
 // The items as a JSON array of {"id", "text", "enabled", "checked"} with "items" for a submenu
 // (whose id is -1), for tests and dumps.
 std::string MenuJson(const std::vector<MenuItem>& items);

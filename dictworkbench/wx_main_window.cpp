@@ -91,7 +91,8 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   status->SetIndicators(kStatusPaneIds, static_cast<int>(std::size(kStatusPaneIds)));
   BuildMenuBar();
   toolBar_ = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
-  toolBar_->Realize();
+  toolBar_->SetName("ToolBar128");
+  BuildToolBar();
 
   BuildPanes();
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);

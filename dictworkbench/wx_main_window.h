@@ -183,6 +183,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   void ShowCounts(bool force = false);
   void OnClose(wxCloseEvent& event);
   void BuildMenuBar();
+  // Tool bar 128.
+  void BuildToolBar();
   bool HandlesCommand(int id) const;
   CommandUpdate UpdateFor(int id);
   EditTarget CurrentEditTarget();

@@ -3,6 +3,9 @@
 // engine, the dictionary set and the window's bars.
 #include "dictworkbench/wx_main_window.h"
 
+#include <wx/artprov.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/textentry.h>
 
 #include "appframework/companions.h"
@@ -52,6 +55,63 @@ void RunOnTextEntry(wxTextEntry* text, int id) {
 
 bool InRange(int id, int first, int last) { return id >= first && id <= last; }
 
+// The tool bar's drawings are 16 × 15.
+const wxSize kToolSize(16, 15);
+
+// The platform's picture of a command where it has one.
+wxArtID ToolArt(int command) {
+  switch (command) {
+    case kCmdNew: return wxART_NEW;
+    case kCmdOpen: return wxART_FILE_OPEN;
+    case kCmdExportEntries: return wxART_FILE_SAVE_AS;
+    case kCmdExit: return wxART_QUIT;
+    case kCmdUndo: return wxART_UNDO;
+    case kCmdCut: return wxART_CUT;
+    case kCmdCopy: return wxART_COPY;
+    case kCmdPaste: return wxART_PASTE;
+    case kCmdDelete: return wxART_DELETE;
+    case kCmdSaveEntry: return wxART_FILE_SAVE;
+    case kCmdRevertEntry: return wxART_REDO;
+    case kCmdFirstEntry: return wxART_GOTO_FIRST;
+    case kCmdPreviousEntry: return wxART_GO_BACK;
+    case kCmdNextEntry: return wxART_GO_FORWARD;
+    case kCmdLastEntry: return wxART_GOTO_LAST;
+    case kCmdExpand: return wxART_GO_DOWN;
+    case kCmdCollapse: return wxART_GO_UP;
+    case kCmdExpandAll: return wxART_PLUS;
+    case kCmdCollapseAll: return wxART_MINUS;
+    case kCmdDictionariesPane: return wxART_LIST_VIEW;
+    case kCmdStatusBar: return wxART_REPORT_VIEW;
+    case kCmdHelp: return wxART_HELP;
+    case kCmdAbout: return wxART_INFORMATION;
+    default: return wxArtID();
+  }
+}
+
+// The command's picture: the platform's, else the first letter of its tool tip in a box.
+wxBitmap ToolBitmap(int command, const std::string& tip) {
+  const wxArtID art = ToolArt(command);
+  if (!art.empty()) {
+    const wxBitmap bitmap = wxArtProvider::GetBitmap(art, wxART_TOOLBAR, kToolSize);
+    if (bitmap.IsOk()) return bitmap;
+  }
+  wxBitmap bitmap(kToolSize);
+  wxMemoryDC dc(bitmap);
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  dc.SetPen(*wxBLACK_PEN);
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(0, 0, kToolSize.x, kToolSize.y);
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  font.SetPixelSize(wxSize(0, 11));
+  dc.SetFont(font);
+  const wxString letter = wxString::FromUTF8(tip).Left(1);
+  const wxSize extent = dc.GetTextExtent(letter);
+  dc.DrawText(letter, (kToolSize.x - extent.x) / 2, (kToolSize.y - extent.y) / 2);
+  dc.SelectObject(wxNullBitmap);
+  return bitmap;
+}
+
 }  // namespace
 
 void MainWindow::BuildMenuBar() {
@@ -71,6 +131,19 @@ void MainWindow::BuildMenuBar() {
     Bind(wxEVT_MENU, &MainWindow::OnMenuCommand, this, first, last);
     Bind(wxEVT_UPDATE_UI, &MainWindow::OnUpdateCommand, this, first, last);
   }
+}
+
+void MainWindow::BuildToolBar() {
+  toolBar_->SetToolBitmapSize(kToolSize);
+  for (const int command : ToolBarCommands()) {
+    if (command == 0) {
+      toolBar_->AddSeparator();
+      continue;
+    }
+    const std::string tip = CommandToolTip(command);
+    toolBar_->AddTool(ToolkitId(command), wxString(), ToolBitmap(command, tip), wxString::FromUTF8(tip));
+  }
+  toolBar_->Realize();
 }
 
 bool MainWindow::HandlesCommand(int id) const {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "appframework/standard_command_texts.h"
 #include "appframework/tests/framework_test_support.h"
 
 namespace {
@@ -298,6 +299,24 @@ void FillAll(std::vector<MenuItem>& items, const DynamicMenuSource& source) {
       FillAll(item.popup, source);
     }
   }
+}
+
+TEST(WorkbenchMenusTest, TheToolBarHoldsTheCommandsWithToolTipsInMenuOrder) {
+  EXPECT_EQ(ToolBarCommands(),
+            (std::vector<int>{57600, 57601, 5011, 57665, 0,    57643, 57635, 57634, 57637, 57632, 57642, 5022,
+                              5023,  5012,  0,    5013,  5014, 5015,  5016,  5017,  5018,  5019,  5020,  0,
+                              5024,  5003,  0,    5032,  5033, 5030,  5037,  0,     57670, 57664}));
+}
+
+TEST(WorkbenchMenusTest, ToolTipsAreTheTextAfterTheFirstNewlineCutTo80Bytes) {
+  ScopedUILanguage japanese(kUILanguageJapanese);
+  EXPECT_EQ(CommandToolTip(kCmdExportEntries), "エントリ書き出し");
+  EXPECT_EQ(CommandToolTip(kCmdOptions), "");
+  // 30 three-byte characters pass 80 bytes: the tip stops at the last whole character.
+  std::string long_tip;
+  for (int i = 0; i < 30; ++i) long_tip += "辞";
+  ASSERT_TRUE(AddLocalizedString(zr::ui::ResourceTable::Program(), 31998, {"x", ("prompt\n" + long_tip).c_str(), "x"}));
+  EXPECT_EQ(CommandToolTip(31998), long_tip.substr(0, 78));
 }
 
 std::string ReadText(const std::string& path) {

@@ -305,6 +305,37 @@ TEST_F(MainWindowTest, StatusBarShowsTheEngineAndTheCounts) {
   bar->FitPane(4, "", 33);
   EXPECT_EQ(bar->PaneWidth(4), 33);
   Record(&window, "statusbar");
+  Record(status, "statusbar-bar");
+}
+
+TEST_F(MainWindowTest, ToolBarHoldsTheCommandsWithToolTips) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    wxToolBar* bar = window.GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsShown());
+    size_t tools = 0;
+    for (const int command : ToolBarCommands()) {
+      if (!command) continue;
+      ++tools;
+      const wxToolBarToolBase* tool = bar->FindById(ToolkitId(command));
+      ASSERT_NE(tool, nullptr) << command;
+      EXPECT_EQ(tool->GetShortHelp().utf8_string(), CommandToolTip(command)) << command;
+    }
+    EXPECT_EQ(static_cast<size_t>(bar->GetToolsCount()), tools + 5);  // with the gaps between the menus
+    window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(bar->GetToolEnabled(ToolkitId(kCmdAbout)));
+    EXPECT_FALSE(bar->GetToolEnabled(ToolkitId(kCmdExportEntries)));
+    Record(bar, "toolbar128");
+    // Tool Bar off hides it and keeps it off at the next start.
+    EXPECT_TRUE(window.RunCommand(kCmdToolBar));
+    Settle();
+    EXPECT_FALSE(bar->IsShown());
+    EXPECT_TRUE(window.RunCommand(kCmdToolBar));
+    Close();
+  }
 }
 
 TEST_F(MainWindowTest, BarAndPaneCommandsToggleAndPersist) {
