@@ -104,6 +104,9 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
 
   // Commands of the menus, the bars and the context menu. An id beyond the current lists does
   // nothing; a cancel in the editor's save prompt is thrown to the caller.
+  // The option sheet on `startPage` (-1: none); after OK the bars are applied again.
+  void ShowOptions(int startPage);
+  bool OptionsDialogOpen() const { return optionsDialogOpen_; }
   void ConnectToEngine(int id);
   void CloseDictionary(int id);
   void Disconnect();
@@ -228,6 +231,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   WorkbenchLanguagePairs languagePairs_;
   CountsPaneThrottle countsThrottle_;
   bool showContextMenu_ = true;
+  bool optionsDialogOpen_ = false;
 
   MainWindowPanel* activePanel_ = nullptr;
   std::vector<CachedEntryRef> editedEntries_;

@@ -13,6 +13,7 @@
 #include "client/ui_language.h"
 #include "dictworkbench/lookup_driver.h"
 #include "dictworkbench/workbench_labels.h"
+#include "dictworkbench/wx_config_dialog.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
@@ -150,6 +151,7 @@ bool MainWindow::HandlesCommand(int id) const {
   if (IsEditCommand(id) && FocusedTextEntry()) return true;
   switch (id) {
     case kCmdAbout:
+    case kCmdOptions:
     case kCmdExit:
     case kCmdMorninghint:
     case kCmdPrefdeck:
@@ -260,6 +262,7 @@ bool MainWindow::RunCommand(int id) {
       RevokeRunningRegistration();
       Close();
       return true;
+    case kCmdOptions: ShowOptions(-1); return true;
     case kCmdMorninghint: StartMorninghint(u"Lexiscope"); return true;
     case kCmdPrefdeck: OpenSharedOptionsApplet(); return true;
     case kCmdDeselectAll:
@@ -293,6 +296,20 @@ bool MainWindow::RunCommand(int id) {
     return false;
   }
   return true;
+}
+
+void MainWindow::ShowOptions(int startPage) {
+  ConfigDialog sheet(this, kOptionsSheetTitle.Pick(), startPage, preferencesFile_, madeByProgram_);
+  optionsDialogOpen_ = true;
+  int result = wxID_CANCEL;
+  try {
+    result = sheet.DoModal();
+  } catch (...) {
+    optionsDialogOpen_ = false;
+    throw;
+  }
+  optionsDialogOpen_ = false;
+  if (result == wxID_OK) ApplyBarsAndMenu();
 }
 
 void MainWindow::ConnectToEngine(int id) {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/uiaction.h>
 
@@ -17,6 +18,7 @@
 #include "client/ui_language.h"
 #include "dictworkbench/tests/fake_browsing.h"
 #include "dictworkbench/tests/fake_lookup.h"
+#include "dictworkbench/wx_config_dialog.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "dictworkbench/wx_menus.h"
 #include "platform/com/activation.h"
@@ -427,6 +429,47 @@ TEST_F(MainWindowTest, EditItemsNameWhatTheyActOn) {
   EXPECT_TRUE(window.RunCommand(kCmdSelectAll));
   EXPECT_TRUE(window.RunCommand(kCmdDelete));
   EXPECT_EQ(window.SearchPane()->Field()->GetValue(), "");
+}
+
+TEST_F(MainWindowTest, GeneralOptionsPageInEachLanguage) {
+  const char* captions[] = {"Miscellaneous", "全般", "Varios"};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    for (const bool ownWindow : {true, false}) {
+      ConfigDialog sheet(&window, "Settings for Lexiscope", -1, window.PrefFile(), ownWindow);
+      sheet.Bind(wxEVT_INIT_DIALOG, [&](wxInitDialogEvent& event) {
+        event.Skip();
+        sheet.CallAfter([&] {
+          ASSERT_EQ(sheet.PageCount(), 1u);
+          EXPECT_EQ(sheet.Page(0)->Title(), captions[language]);
+          int shown = 0;
+          for (int control : {1101, 1102, 1103, 1104, 1105, 1107, 1108}) {
+            auto* box = wxDynamicCast(sheet.FindWindow(control), wxCheckBox);
+            ASSERT_NE(box, nullptr) << control;
+            shown += box->IsShown();
+          }
+          // An automation client's window leaves its bars to the client.
+          EXPECT_EQ(shown, ownWindow ? 7 : 5);
+          // The boxes show the defaults, which are written on opening.
+          EXPECT_TRUE(wxDynamicCast(sheet.FindWindow(1103), wxCheckBox)->GetValue());
+          EXPECT_FALSE(wxDynamicCast(sheet.FindWindow(1101), wxCheckBox)->GetValue());
+          if (ownWindow) {
+            Record(&sheet, "page800");
+            wxDynamicCast(sheet.FindWindow(1104), wxCheckBox)->SetValue(false);
+          }
+          sheet.PressOK();
+        });
+      });
+      EXPECT_EQ(sheet.DoModal(), wxID_OK);
+    }
+    bool stored = true;
+    EXPECT_TRUE(window.PrefFile().GetBoolValue("AutoSaveEntryViewOnAddEntry", stored));
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(window.GetShowStatusBar());
+    window.SetShowStatusBar(true);
+    Close();
+  }
 }
 
 int main(int argc, char** argv) {
