@@ -145,3 +145,14 @@ std::string CaseInsensitivePattern(const std::string& pattern) {
   }
   return out;
 }
+
+bool PromptForDictionaryFile(std::string& path, const std::string& currentEngine, DictionaryFileDialog& dialog) {
+  const bool newMode = !path.empty();
+  const DictionaryFileLists lists = BuildDictionaryFileLists(FindRegisteredExtensions(newMode), currentEngine, newMode);
+  const DictionaryFileDialogSetup setup = SetUpDictionaryFileDialog(lists, currentEngine, newMode);
+  std::string chosen = path;
+  int filter = setup.initialFilter;
+  if (!dialog.Show(setup, newMode, chosen, filter)) return false;
+  path = WithDefaultExtension(chosen, DefaultExtensionFor(lists, filter, newMode));
+  return true;
+}

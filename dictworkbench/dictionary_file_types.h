@@ -54,3 +54,17 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
 // The pattern as the platform's chooser matches it: it compares letter case where the user's
 // other systems did not, so each letter becomes a bracket of both cases ("*.[zZ][rR][uU]").
 std::string CaseInsensitivePattern(const std::string& pattern);
+
+// The file dialog as the workbench uses it, so that tests can stand in for the user.
+class DictionaryFileDialog {
+ public:
+  virtual ~DictionaryFileDialog() = default;
+  // Shows the dialog set up so, with `path` as the proposed name; on OK true, with the chosen
+  // path and the filter (from 1) in use.
+  virtual bool Show(const DictionaryFileDialogSetup& setup, bool newMode, std::string& path, int& filter) = 0;
+};
+
+// Asks for a dictionary to open (`path` empty) or a new user dictionary's name (`path` the
+// proposed name) through `dialog`; on OK true with `path` the chosen path, a bare name given the
+// extension of the filter in use. Cancel leaves `path` unchanged.
+bool PromptForDictionaryFile(std::string& path, const std::string& currentEngine, DictionaryFileDialog& dialog);

@@ -14,6 +14,7 @@
 #include "dictworkbench/lookup_driver.h"
 #include "dictworkbench/workbench_labels.h"
 #include "dictworkbench/wx_config_dialog.h"
+#include "dictworkbench/wx_dictionary_file_dialog.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
@@ -151,6 +152,7 @@ bool MainWindow::HandlesCommand(int id) const {
   if (IsEditCommand(id) && FocusedTextEntry()) return true;
   switch (id) {
     case kCmdAbout:
+    case kCmdOpen:
     case kCmdOptions:
     case kCmdExit:
     case kCmdMorninghint:
@@ -263,6 +265,13 @@ bool MainWindow::RunCommand(int id) {
       Close();
       return true;
     case kCmdOptions: ShowOptions(-1); return true;
+    case kCmdOpen: {
+      // The chosen dictionary is shown alone, as a file named on the command line is.
+      WxDictionaryFileDialog dialog(this);
+      std::string path;
+      if (PromptForDictionaryFile(path, currentEngineName_, dialog)) OpenDictionaryFileAlone(zr::Utf8ToUtf16(path));
+      return true;
+    }
     case kCmdMorninghint: StartMorninghint(u"Lexiscope"); return true;
     case kCmdPrefdeck: OpenSharedOptionsApplet(); return true;
     case kCmdDeselectAll:

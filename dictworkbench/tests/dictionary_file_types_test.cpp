@@ -116,4 +116,56 @@ TEST(DictionaryFileTypesTest, BareNamesAndPatterns) {
   EXPECT_EQ(CaseInsensitivePattern("*.zru*;*.sd1"), "*.[zZ][rR][uU]*;*.[sS][dD]1");
 }
 
+// Stands in for the user: remembers what the dialog showed and answers with a name and filter.
+class FakeFileDialog : public DictionaryFileDialog {
+ public:
+  bool Show(const DictionaryFileDialogSetup& setup, bool newMode, std::string& path, int& filter) override {
+    shown = setup;
+    shownNewMode = newMode;
+    proposed = path;
+    if (!ok) return false;
+    path = answer;
+    if (answerFilter) filter = answerFilter;
+    return true;
+  }
+  bool ok = true;
+  std::string answer;
+  int answerFilter = 0;
+  DictionaryFileDialogSetup shown;
+  bool shownNewMode = false;
+  std::string proposed;
+};
+
+TEST(DictionaryFileTypesTest, PromptingThroughTheDialog) {
+  zr::TemporaryRegistry registry;
+  Register(".zru", "Verbatrix", true, true);
+  Register(".sdej", "Verbatrix", false, false);
+  struct Case {
+    const char* what;
+    std::string path;  // in: empty opens, a name proposes a new dictionary
+    bool ok;
+    std::string answer;
+    int filter;
+    bool result;
+    std::string out;
+  } cases[] = {
+      {"open keeps a full name", "", true, "/d/a.sdej", 0, true, "/d/a.sdej"},
+      {"open with Dictionaries adds the first", "", true, "/d/a", 1, true, "/d/a.zru"},
+      {"open with All Recognized adds none", "", true, "/d/a", 2, true, "/d/a"},
+      {"new adds the engine's", "UserDictionary", true, "/d/mine", 0, true, "/d/mine.zru"},
+      {"cancel leaves the path", "UserDictionary", false, "", 0, false, "UserDictionary"},
+  };
+  for (const Case& c : cases) {
+    FakeFileDialog dialog;
+    dialog.ok = c.ok;
+    dialog.answer = c.answer;
+    dialog.answerFilter = c.filter;
+    std::string path = c.path;
+    EXPECT_EQ(PromptForDictionaryFile(path, "Verbatrix", dialog), c.result) << c.what;
+    EXPECT_EQ(path, c.out) << c.what;
+    EXPECT_EQ(dialog.shownNewMode, !c.path.empty()) << c.what;
+    EXPECT_EQ(dialog.proposed, c.path) << c.what;
+  }
+}
+
 }  // namespace
