@@ -1,14 +1,18 @@
 // Engine preferences, locators and browsing objects for the workbench.
 #include "dictworkbench/workbench_engine.h"
 
+#include <algorithm>
+
 #include "client/pref_files.h"
 #include "comdata/dictionary_locators.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
 
 namespace {
 
 constexpr std::u16string_view kBuiltinPrefix = u"builtin://";
+constexpr char kWorkbenchProgId[] = "ZRLexiscope.Application";
 
 zr::ComPtr<IDispatch> Clone(IDispatch* preferences) {
   zr::ComPtr<IDispatch> copy;
@@ -128,4 +132,41 @@ std::u16string NormalizeLineEnds(const std::u16string& text) {
     }
   }
   return normalized;
+}
+
+WorkbenchLanguagePairs CollectWorkbenchLanguagePairs(const std::vector<EngineOffer>& offers) {
+  WorkbenchLanguagePairs result;
+  for (const EngineOffer& offer : offers) {
+    if (offer.workbenchProgId != kWorkbenchProgId) continue;
+    const auto at = std::lower_bound(result.pairs.begin(), result.pairs.end(), offer.languagePair);
+    if (at != result.pairs.end() && *at == offer.languagePair) continue;
+    const auto index = at - result.pairs.begin();
+    result.pairs.insert(at, offer.languagePair);
+    result.engineNames.insert(result.engineNames.begin() + index, offer.engineName);
+  }
+  return result;
+}
+
+std::vector<EngineOffer> InstalledEngineOffers() {
+  std::vector<EngineOffer> offers;
+  try {
+    TranslationEngineLocatorRef locator;
+    for (const std::string& pair : locator.GetLanguagePairs(false)) {
+      for (const std::string& name : locator.GetEngineNames(pair, false)) {
+        try {
+          const EngineSpecificationRef spec = locator.GetEngineSpecification(name);
+          auto described = zr::QueryAs<ITranslationEngineSpecification>(spec.Dispatch());
+          zr::Bstr progId;
+          if (!described || FAILED(described->get_LexiscopeProgID(progId.ReleaseAndGetAddressOf()))) continue;
+          offers.push_back({spec.GetLanguagePair(), zr::Utf16ToUtf8(progId.Text()),
+                            zr::Utf16ToUtf8(spec.GetVersionIndependentFullNameW())});
+        } catch (...) {
+          // An engine that cannot describe itself is not offered.
+        }
+      }
+    }
+  } catch (...) {
+    // No locator: no engines to offer.
+  }
+  return offers;
 }

@@ -55,6 +55,23 @@ class EngineBrowsing : public WorkbenchBrowsing {
 zr::ComPtr<IDispatch> MakeEnginePreferences(const std::string& engineName, TranslationEngineObjectSuite& suite,
                                             bool useStored, IDispatch* current);
 
+// One installed engine as "Open Defaults for Language Pair" sees it.
+struct EngineOffer {
+  std::string languagePair;
+  std::string workbenchProgId;  // the workbench the engine names for its dictionaries
+  std::string engineName;       // its version-independent full name
+};
+// The language pairs of the engines that name this workbench, in ascending byte order without
+// repeats (the first engine of a pair kept), and the engine of each pair at the same index.
+struct WorkbenchLanguagePairs {
+  std::vector<std::string> pairs;
+  std::vector<std::string> engineNames;
+};
+WorkbenchLanguagePairs CollectWorkbenchLanguagePairs(const std::vector<EngineOffer>& offers);
+// The installed engines as the engine locator lists them; an engine it cannot describe is
+// skipped, and no locator gives none.
+std::vector<EngineOffer> InstalledEngineOffers();
+
 // The name under which the engine's preferences and browsing objects know a dictionary: a system
 // dictionary as "builtin://" and its file name (a built-in name unchanged), anything else as the
 // file locator of its path.

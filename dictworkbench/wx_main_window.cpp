@@ -23,10 +23,6 @@ namespace {
 constexpr char kProductName[] = "Lexiscope";
 constexpr int kSearchPaneHeight = 40;
 constexpr int kStatusPaneIds[] = {0, 23401, 23402, 23403, 23404};
-constexpr UIText kFound{"Found: %d", "検出: %d", "Encontradas: %d"};
-constexpr UIText kSelected{"Selected: %d", "選択: %d", "Seleccionadas: %d"};
-constexpr UIText kSearchingFound{"**Searching**    Found: %d", "**検索中**    検出: %d",
-                                 "**Buscando**    Encontradas: %d"};
 constexpr UIText kEngineLoadFailed{"Attempt to load translation engine failed", "翻訳エンジンを読み込めませんでした",
                                    "No se pudo cargar la máquina de traducción"};
 constexpr UIText kNoEngineForFileType{"No engine is associated with that kind of file",
@@ -34,8 +30,6 @@ constexpr UIText kNoEngineForFileType{"No engine is associated with that kind of
                                       "Ninguna máquina está asociada con esa clase de archivo"};
 
 wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::Utf16ToUtf8(text)); }
-
-std::string Format(const UIText& text, int value) { return ReplaceFirst(text.Pick(), "%d", std::to_string(value)); }
 
 }  // namespace
 
@@ -92,11 +86,14 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   SetName("MainWindow");
   if (placement.minimized) Iconize(true);
 
-  wxStatusBar* status = CreateStatusBar(static_cast<int>(std::size(kStatusPaneIds)));
-  const int widths[] = {-1, 130, 130, 60, 60};
-  status->SetStatusWidths(static_cast<int>(std::size(widths)), widths);
+  auto* status = new LXStatusBar(this);
+  SetStatusBar(status);
+  languagePairs_ = CollectWorkbenchLanguagePairs(InstalledEngineOffers());
+  status->SetIndicators(kStatusPaneIds, static_cast<int>(std::size(kStatusPaneIds)));
+  BuildMenuBar();
   toolBar_ = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
-  toolBar_->Realize();
+  toolBar_->SetName("ToolBar128");
+  BuildToolBar();
 
   BuildPanes();
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
@@ -520,10 +517,18 @@ void MainWindow::SetActivePanel(MainWindowPanel* panel) {
   if (activePanel_) activePanel_->PanelActivated();
 }
 
-void MainWindow::ShowCounts() {
-  wxStatusBar* status = GetStatusBar();
+void MainWindow::ShowCounts(bool force) {
+  auto* status = dynamic_cast<LXStatusBar*>(GetStatusBar());
   if (!status || !entryList_) return;
-  status->SetStatusText(
-      wxString::FromUTF8(Format(searching_ ? kSearchingFound : kFound, entryList_->Model().GetRecordCount())), 1);
-  status->SetStatusText(wxString::FromUTF8(Format(kSelected, entryList_->Model().GetSelectedRecordCount())), 2);
+  auto show = [status](int pane, const std::string& text) {
+    const wxString shown = wxString::FromUTF8(text);
+    if (status->GetStatusText(pane) == shown) return;
+    status->SetStatusText(shown, pane);
+    status->FitPane(pane, shown, 0);
+  };
+  show(1, currentEngineName_);
+  if (force || !searching_ || countsThrottle_.Due(static_cast<uint32_t>(wxGetLocalTimeMillis().GetLo())))
+    show(2, FoundCountText(entryList_->Model().GetRecordCount(), searching_));
+  show(3, SelectedCountText(entryList_->Model().GetSelectedRecordCount()));
+  show(4, DictionaryCountText(static_cast<int>(GetDictionaries().size())));
 }

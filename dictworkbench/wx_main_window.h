@@ -17,7 +17,11 @@
 #include "dictworkbench/open_dictionaries.h"
 #include "dictworkbench/panes.h"
 #include "dictworkbench/panes/wx_entry_list.h"
+#include "dictworkbench/workbench_commands.h"
 #include "dictworkbench/workbench_engine.h"
+#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/wx_lx_status_bar.h"
+#include "dictworkbench/wx_menus.h"
 #include "dictworkbench/workbench_preferences.h"
 #include "dictworkbench/wx_panes.h"
 #include "dictworkbench/wx_splitter.h"
@@ -99,6 +103,32 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   void RevokeRunningRegistration() { registration_.Revoke(); }
   DWORD RunningObjectCookie() const { return registration_.Cookie(); }
 
+  // Commands of the menus, the bars and the context menu. An id beyond the current lists does
+  // nothing; a cancel in the editor's save prompt is thrown to the caller.
+  // The option sheet on `startPage` (-1: none); after OK the bars are applied again.
+  void ShowOptions(int startPage);
+  bool OptionsDialogOpen() const { return optionsDialogOpen_; }
+  void ConnectToEngine(int id);
+  void CloseDictionary(int id);
+  void Disconnect();
+  void ResetAllWeights(const OpenDictionaryInfo& record);
+  // The language pairs "Open Defaults for Language Pair" offers, as the engines name them.
+  const WorkbenchLanguagePairs& LanguagePairs() const { return languagePairs_; }
+  void SetLanguagePairs(WorkbenchLanguagePairs pairs) { languagePairs_ = std::move(pairs); }
+  // Whether right clicks open the context menu (an automation client may turn it off).
+  void SetShowContextMenu(bool show) { showContextMenu_ = show; }
+  bool ShowContextMenu() const { return showContextMenu_; }
+  // What the command rules and the dynamic submenus look at now.
+  CommandState GatherCommandState();
+  DynamicMenuSource GatherMenuSource();
+  // Runs a command as the menu would (its rule first: a disabled command does nothing); false
+  // when the window has no handler for it or its rule disables it.
+  bool RunCommand(int id);
+  // The main window's context menu as it would open at a window, tidied, with its states.
+  std::vector<MenuItem> PrepareContextMenu(wxWindow* under);
+  // Fills a dynamic submenu and relabels the Edit menu, as opening them does.
+  void PrepareMenuForOpening(wxMenu* menu);
+
   std::vector<std::u16string> GetOpenDictionaryNames(bool displayNames);
   std::vector<std::u16string> GetUserDictionaryNames(bool displayNames);
 
@@ -153,8 +183,20 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   void KickIdle() override;
   void FillCachedEntry(const CachedEntryRef& record) override;
   SchemaLists& Schema() override;
-  void ShowCounts();
+  // The status bar's engine and count panes; `force` passes by the found count's pace.
+  void ShowCounts(bool force = false);
   void OnClose(wxCloseEvent& event);
+  void BuildMenuBar();
+  // Tool bar 128.
+  void BuildToolBar();
+  bool HandlesCommand(int id) const;
+  CommandUpdate UpdateFor(int id);
+  EditTarget CurrentEditTarget();
+  void OnMenuCommand(wxCommandEvent& event);
+  void OnUpdateCommand(wxUpdateUIEvent& event);
+  void OnMenuOpen(wxMenuEvent& event);
+  void OnContextMenu(wxContextMenuEvent& event);
+  void ToggleDictionariesPane();
   std::vector<MySplitterWnd*> Splitters() const;
 
   LexiscopeApplication* application_;
@@ -186,6 +228,11 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   StandInPanel* errorPane_ = nullptr;
   NoDictionaryLoadedWnd* noDictionaryWindow_ = nullptr;
   wxToolBar* toolBar_ = nullptr;
+  DynamicMenus dynamicMenus_;
+  WorkbenchLanguagePairs languagePairs_;
+  CountsPaneThrottle countsThrottle_;
+  bool showContextMenu_ = true;
+  bool optionsDialogOpen_ = false;
 
   MainWindowPanel* activePanel_ = nullptr;
   std::vector<CachedEntryRef> editedEntries_;

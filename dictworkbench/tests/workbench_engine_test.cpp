@@ -1,4 +1,4 @@
-// Dictionary locators and line ends of imported text.
+// Dictionary locators, line ends of imported text and the language pairs the workbench offers.
 #include "dictworkbench/workbench_engine.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +33,26 @@ TEST(NormalizeLineEndsTest, EveryLineEndBecomesOneLineFeed) {
       {u"", u""},           {u"\r\n\r\n", u"\n\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(NormalizeLineEnds(c.text), c.expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkbenchLanguagePairsTest, PairsOfThisWorkbenchSortedWithTheFirstEngineOfEach) {
+  const std::vector<EngineOffer> offers = {
+      {"English to Japanese", "ZRLexiscope.Application", "Engine EJ"},
+      {"Japanese to English", "ZRLexiscope.Application", "Engine JE"},
+      {"English to Japanese", "ZRLexiscope.Application", "Engine EJ second"},
+      {"English to German", "Other.Workbench", "Engine EG"},
+      {"Chinese to English", "ZRLexiscope.Application", "Engine CE"},
+      {"English to Spanish", "zrlexiscope.application", "Engine ES"},
+  };
+  const WorkbenchLanguagePairs pairs = CollectWorkbenchLanguagePairs(offers);
+  EXPECT_EQ(pairs.pairs,
+            (std::vector<std::string>{"Chinese to English", "English to Japanese", "Japanese to English"}));
+  EXPECT_EQ(pairs.engineNames, (std::vector<std::string>{"Engine CE", "Engine EJ", "Engine JE"}));
+  EXPECT_TRUE(CollectWorkbenchLanguagePairs({}).pairs.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/uiaction.h>
 
@@ -17,7 +18,9 @@
 #include "client/ui_language.h"
 #include "dictworkbench/tests/fake_browsing.h"
 #include "dictworkbench/tests/fake_lookup.h"
+#include "dictworkbench/wx_config_dialog.h"
 #include "dictworkbench/wx_lexiscope_application.h"
+#include "dictworkbench/wx_menus.h"
 #include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
@@ -238,6 +241,238 @@ TEST_F(MainWindowTest, AnEntryObjectOpensInTheEditorWithItsDictionary) {
   window.EditEntries({});
   EXPECT_FALSE(window.EditedForEditing());
   Close();
+}
+
+// The menu bar as it stands after its submenus opened once, with the states the rules give.
+std::vector<MenuItem> OpenedMenuBar(MainWindow& window) {
+  wxMenuBar* bar = window.GetMenuBar();
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+    wxMenu* menu = bar->GetMenu(i);
+    window.PrepareMenuForOpening(menu);
+  }
+  window.DoMenuUpdates();
+  return MenuItemsOf(bar);
+}
+
+TEST_F(MainWindowTest, MenusFillAndFollowTheRulesInEachLanguage) {
+  struct Case {
+    int language;
+    const char* closeAll;
+    const char* dictionariesPane;
+  } cases[] = {
+      {0, "All loaded dictionaries", "&Dictionaries Pane"},
+      {1, "ロード中の全ての辞書", "辞書ウィンドウ(&D)"},
+      {2, "Todos los diccionarios cargados", "Panel &Diccionarios"},
+  };
+  for (const Case& c : cases) {
+    UILanguageState::Instance().Change(c.language);
+    MainWindow& window = Open(TwoDictionaries());
+    std::vector<MenuItem> menus = OpenedMenuBar(window);
+    const std::string json = MenuJson(menus);
+    std::ofstream(ShotsFolder() + "/menubar-lang" + std::to_string(c.language) + ".json") << json;
+    // Close lists both dictionaries and the item that closes all.
+    ASSERT_NE(FindMenuItem(menus, 5152), nullptr);
+    EXPECT_EQ(FindMenuItem(menus, 5152)->text, "Mío");
+    EXPECT_EQ(FindMenuItem(menus, kCmdCloseAll)->text, c.closeAll);
+    // No engine is installed here: the pairs submenu holds only its notice.
+    EXPECT_FALSE(FindMenuItem(menus, kCmdFirstLanguagePair)->enabled);
+    EXPECT_EQ(FindMenuItem(menus, kCmdFirstLanguagePair + 1), nullptr);
+    // The bars and the pane are shown and checked; commands still without a handler are off.
+    EXPECT_TRUE(FindMenuItem(menus, kCmdStatusBar)->checked);
+    EXPECT_TRUE(FindMenuItem(menus, kCmdDictionariesPane)->checked);
+    EXPECT_EQ(FindMenuItem(menus, kCmdDictionariesPane)->text, c.dictionariesPane);
+    EXPECT_FALSE(FindMenuItem(menus, kCmdExportEntries)->enabled);
+    EXPECT_TRUE(FindMenuItem(menus, kCmdAbout)->enabled);
+    Close();
+  }
+}
+
+TEST_F(MainWindowTest, StatusBarShowsTheEngineAndTheCounts) {
+  MainWindow& window = Open(TwoDictionaries());
+  wxStatusBar* status = window.GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->GetName(), "LXStatusBar");
+  EXPECT_EQ(status->GetStatusText(1), "Fake Engine");
+  EXPECT_EQ(status->GetStatusText(2), "Found: 0");
+  EXPECT_EQ(status->GetStatusText(3), "Selected: 0");
+  EXPECT_EQ(status->GetStatusText(4), "Dictionaries: 2");
+  window.SearchPane()->SetSearchText(u"apple");
+  window.SearchPane()->Lookup(std::u16string());
+  Settle();
+  EXPECT_EQ(status->GetStatusText(2), "Found: 2");
+  EXPECT_EQ(status->GetStatusText(3), "Selected: 1");
+  // Each count pane is as wide as its text.
+  auto* bar = dynamic_cast<LXStatusBar*>(status);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_GT(bar->PaneWidth(4), bar->PaneWidth(3) / 2);
+  bar->FitPane(4, "", 0);
+  EXPECT_EQ(bar->PaneWidth(4), 0);
+  bar->FitPane(4, "", 33);
+  EXPECT_EQ(bar->PaneWidth(4), 33);
+  Record(&window, "statusbar");
+  Record(status, "statusbar-bar");
+}
+
+TEST_F(MainWindowTest, ToolBarHoldsTheCommandsWithToolTips) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    wxToolBar* bar = window.GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsShown());
+    size_t tools = 0;
+    for (const int command : ToolBarCommands()) {
+      if (!command) continue;
+      ++tools;
+      const wxToolBarToolBase* tool = bar->FindById(ToolkitId(command));
+      ASSERT_NE(tool, nullptr) << command;
+      EXPECT_EQ(tool->GetShortHelp().utf8_string(), CommandToolTip(command)) << command;
+    }
+    EXPECT_EQ(static_cast<size_t>(bar->GetToolsCount()), tools + 5);  // with the gaps between the menus
+    window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(bar->GetToolEnabled(ToolkitId(kCmdAbout)));
+    EXPECT_FALSE(bar->GetToolEnabled(ToolkitId(kCmdExportEntries)));
+    Record(bar, "toolbar128");
+    // Tool Bar off hides it and keeps it off at the next start.
+    EXPECT_TRUE(window.RunCommand(kCmdToolBar));
+    Settle();
+    EXPECT_FALSE(bar->IsShown());
+    EXPECT_TRUE(window.RunCommand(kCmdToolBar));
+    Close();
+  }
+}
+
+TEST_F(MainWindowTest, BarAndPaneCommandsToggleAndPersist) {
+  MainWindow& window = Open(TwoDictionaries());
+  EXPECT_TRUE(window.RunCommand(kCmdStatusBar));
+  Settle();
+  EXPECT_FALSE(window.GetStatusBar()->IsShown());
+  EXPECT_FALSE(window.PrefFile().ReadBool("ShowStatusBar", true));
+  EXPECT_TRUE(window.RunCommand(kCmdStatusBar));
+  EXPECT_TRUE(window.PrefFile().ReadBool("ShowStatusBar", false));
+  EXPECT_TRUE(window.RunCommand(kCmdDictionariesPane));
+  EXPECT_FALSE(window.TopLevelSplitter()->IsPaneVisible(window.DictionariesPane()));
+  EXPECT_TRUE(window.RunCommand(kCmdDictionariesPane));
+  Settle();
+  EXPECT_TRUE(window.TopLevelSplitter()->IsPaneVisible(window.DictionariesPane()));
+  EXPECT_GE(window.TopLevelSplitter()->PaneLength(window.DictionariesPane()), 40);
+  // While the editor fills the window, the status bar and pane commands are off.
+  EXPECT_TRUE(window.RunCommand(kCmdMaximizeEditor));
+  EXPECT_TRUE(window.EditorMaximized());
+  EXPECT_FALSE(window.RunCommand(kCmdStatusBar));
+  EXPECT_TRUE(window.RunCommand(kCmdMaximizeEditor));
+  EXPECT_FALSE(window.EditorMaximized());
+  // Commands beyond the current lists do nothing.
+  EXPECT_FALSE(window.RunCommand(kCmdFirstLanguagePair + 7));
+  EXPECT_FALSE(window.RunCommand(kCmdFirstClose + 30));
+  EXPECT_FALSE(window.RunCommand(kCmdFirstResetWeights + 1));
+  EXPECT_EQ(window.GetDictionaries().size(), 2u);
+  EXPECT_FALSE(window.RunCommand(kCmdExportEntries));
+}
+
+TEST_F(MainWindowTest, ClosingTheOnlyDictionaryDisconnects) {
+  auto one = std::make_shared<FakeWorkbenchBrowsing>(std::vector<std::u16string>{u"file:///home/ana/Mío.zru"});
+  MainWindow& window = Open(one);
+  ASSERT_EQ(window.GetDictionaries().size(), 1u);
+  EXPECT_TRUE(window.RunCommand(kCmdFirstClose));
+  Settle();
+  EXPECT_TRUE(window.GetDictionaries().empty());
+  EXPECT_TRUE(window.EngineName().empty());
+  ASSERT_NE(window.NoDictionaryWindow(), nullptr);
+  EXPECT_TRUE(window.NoDictionaryWindow()->IsShown());
+  EXPECT_EQ(window.GetStatusBar()->GetStatusText(4), "Dictionaries: 0");
+  EXPECT_EQ(window.RunningObjectCookie(), 0u);
+  window.SaveWindowPlacement();
+  EXPECT_EQ(window.PrefFile().ReadText("DefaultEngine", "x"), "");
+}
+
+TEST_F(MainWindowTest, ContextMenuFitsWhereItOpens) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    window.SearchPane()->SetSearchText(u"apple");
+    window.SearchPane()->Lookup(std::u16string());
+    Settle();
+    window.EntryList()->SetFocus();
+    Settle();
+    std::vector<MenuItem> onList = window.PrepareContextMenu(window.EntryList());
+    std::vector<MenuItem> onDetails = window.PrepareContextMenu(window.DetailsPane());
+    std::ofstream(ShotsFolder() + "/contextmenu-lang" + std::to_string(language) + ".json") << MenuJson(onList);
+    EXPECT_EQ(FindMenuItem(onList, kCmdContextHead), nullptr);
+    // Copy Entries To is the entry list's; with none of its commands routed yet it is tidied
+    // away with the other unavailable items.
+    bool copyTo = false;
+    for (const MenuItem& item : onDetails) copyTo |= item.isPopup && FirstCommand(item) == kCmdFirstCopyTo;
+    EXPECT_FALSE(copyTo);
+    ASSERT_FALSE(onList.empty());
+    EXPECT_FALSE(onList.front().IsSeparator());
+    EXPECT_FALSE(onList.back().IsSeparator());
+    for (size_t i = 1; i < onList.size(); ++i) EXPECT_FALSE(onList[i].IsSeparator() && onList[i - 1].IsSeparator());
+    for (const MenuItem& item : onList) EXPECT_TRUE(item.enabled) << item.command;
+    Close();
+  }
+}
+
+TEST_F(MainWindowTest, EditItemsNameWhatTheyActOn) {
+  MainWindow& window = Open(TwoDictionaries());
+  wxMenu* edit = window.GetMenuBar()->GetMenu(1);
+  window.SearchPane()->Field()->SetFocus();
+  Settle();
+  window.PrepareMenuForOpening(edit);
+  EXPECT_EQ(edit->GetLabel(ToolkitId(kCmdCopy)).utf8_string(), "&Copy Text\tCtrl+C");
+  window.EntryList()->SetFocus();
+  Settle();
+  window.PrepareMenuForOpening(edit);
+  EXPECT_EQ(edit->GetLabel(ToolkitId(kCmdCopy)).utf8_string(), "&Copy Entries\tCtrl+C");
+  // With a text field focused, edit commands go to it.
+  window.SearchPane()->Field()->SetFocus();
+  window.SearchPane()->SetSearchText(u"pear");
+  Settle();
+  EXPECT_TRUE(window.RunCommand(kCmdSelectAll));
+  EXPECT_TRUE(window.RunCommand(kCmdDelete));
+  EXPECT_EQ(window.SearchPane()->Field()->GetValue(), "");
+}
+
+TEST_F(MainWindowTest, GeneralOptionsPageInEachLanguage) {
+  const char* captions[] = {"Miscellaneous", "全般", "Varios"};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    for (const bool ownWindow : {true, false}) {
+      ConfigDialog sheet(&window, "Settings for Lexiscope", -1, window.PrefFile(), ownWindow);
+      sheet.Bind(wxEVT_INIT_DIALOG, [&](wxInitDialogEvent& event) {
+        event.Skip();
+        sheet.CallAfter([&] {
+          ASSERT_EQ(sheet.PageCount(), 1u);
+          EXPECT_EQ(sheet.Page(0)->Title(), captions[language]);
+          int shown = 0;
+          for (int control : {1101, 1102, 1103, 1104, 1105, 1107, 1108}) {
+            auto* box = wxDynamicCast(sheet.FindWindow(control), wxCheckBox);
+            ASSERT_NE(box, nullptr) << control;
+            shown += box->IsShown();
+          }
+          // An automation client's window leaves its bars to the client.
+          EXPECT_EQ(shown, ownWindow ? 7 : 5);
+          // The boxes show the defaults, which are written on opening.
+          EXPECT_TRUE(wxDynamicCast(sheet.FindWindow(1103), wxCheckBox)->GetValue());
+          EXPECT_FALSE(wxDynamicCast(sheet.FindWindow(1101), wxCheckBox)->GetValue());
+          if (ownWindow) {
+            Record(&sheet, "page800");
+            wxDynamicCast(sheet.FindWindow(1104), wxCheckBox)->SetValue(false);
+          }
+          sheet.PressOK();
+        });
+      });
+      EXPECT_EQ(sheet.DoModal(), wxID_OK);
+    }
+    bool stored = true;
+    EXPECT_TRUE(window.PrefFile().GetBoolValue("AutoSaveEntryViewOnAddEntry", stored));
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(window.GetShowStatusBar());
+    window.SetShowStatusBar(true);
+    Close();
+  }
 }
 
 int main(int argc, char** argv) {

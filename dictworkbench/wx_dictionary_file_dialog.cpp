@@ -1,0 +1,21 @@
+// The dictionary file dialog over the platform's file chooser.
+#include "dictworkbench/wx_dictionary_file_dialog.h"
+
+#include <wx/filedlg.h>
+
+bool WxDictionaryFileDialog::Show(const DictionaryFileDialogSetup& setup, bool newMode, std::string& path,
+                                  int& filter) {
+  wxString wildcard;
+  for (const FileFilter& shown : setup.filters) {
+    if (!wildcard.empty()) wildcard += "|";
+    // The filter reads as given; the chooser matches either letter case.
+    wildcard += wxString::FromUTF8(shown.display) + "|" + wxString::FromUTF8(CaseInsensitivePattern(shown.pattern));
+  }
+  const long style = newMode ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+  wxFileDialog dialog(parent_, wxString::FromUTF8(setup.title), wxString(), wxString::FromUTF8(path), wildcard, style);
+  if (setup.initialFilter >= 1) dialog.SetFilterIndex(setup.initialFilter - 1);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  path = dialog.GetPath().utf8_string();
+  filter = dialog.GetFilterIndex() + 1;
+  return true;
+}
