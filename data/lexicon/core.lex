@@ -2944,6 +2944,24 @@ furthermore | ADV  | adv | さらに/adv
 nevertheless | ADV | adv | それにもかかわらず/adv
 nonetheless | ADV  | adv | それにもかかわらず/adv
 meanwhile  | ADV   | adv | その間に/adv
+# Linking phrases of several words that open a sentence or stand beside a clause: one adverb
+# each, not a phrase of their words ("On the other hand": 一方, not 他の手に).
+in other words | ADV | adv | 言い換えれば/adv
+on the other hand | ADV | adv | 一方/adv
+at first   | ADV   | adv | 最初は/adv
+at the same time | ADV | adv | 同時に/adv
+in the end | ADV   | adv | 結局/adv
+as a rule  | ADV   | adv | 概して/adv
+by the way | ADV   | adv | ところで/adv
+in this case | ADV | adv | この場合は/adv
+in that case | ADV | adv | その場合は/adv
+for this reason | ADV | adv | このため/adv
+as a result | ADV  | adv | その結果/adv
+in any case | ADV  | adv | いずれにしても/adv
+by default | ADV   | adv | 既定では/adv
+in advance | ADV   | adv | 前もって/adv
+so far     | ADV   | adv | 今までのところ/adv
+for now    | ADV   | adv | 今のところ/adv
 indeed     | ADV   | adv | 本当に/adv; 実に/adv
 least      | ADV   | adv | 最も少なく/adv
 anywhere   | ADV   | adv | どこでも/adv
