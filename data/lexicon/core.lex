@@ -158,8 +158,12 @@ if         | if    |  | もし/adv
 of         | OF    | of | の/prt
 of         | PREP  | of | の/prt
 to         | TO    |  | に/prt; へ/prt
-# "in order to" is the "to" of purpose.
+# "in order to" and "so as to" are the "to" of purpose; "in order not" and "so as not" are the
+# "not" of a purpose not to be met ("so as not to wake the baby").
 in order to | TO   |  | に/prt
+so as to   | TO    |  | に/prt
+in order not | Not |  | ない/adj-i
+so as not  | Not   |  | ない/adj-i
 to         | PREP  | to | に/prt; へ/prt
 in         | PREP  | in | で/prt; に/prt; の中に/exp
 on         | PREP  | on | の上に/exp; に/prt
