@@ -4343,3 +4343,5 @@ zxjEXMRKorPRD | PRD    |  | 。/exp
 # The end of a line that has no final mark (a heading, a title, a label): it ends the phrase
 # as a period would and writes nothing.
 zxjCR      | CRPERIOD |  | zxjCR/exp
+# A dash, as the text layer names it: written as it came, between what it sets apart.
+zxjDASH    | DASH  |  | —/exp
