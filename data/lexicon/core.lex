@@ -158,8 +158,12 @@ if         | if    |  | もし/adv
 of         | OF    | of | の/prt
 of         | PREP  | of | の/prt
 to         | TO    |  | に/prt; へ/prt
-# "in order to" is the "to" of purpose.
+# "in order to" and "so as to" are the "to" of purpose; "in order not" and "so as not" are the
+# "not" of a purpose not to be met ("so as not to wake the baby").
 in order to | TO   |  | に/prt
+so as to   | TO    |  | に/prt
+in order not | Not |  | ない/adj-i
+so as not  | Not   |  | ない/adj-i
 to         | PREP  | to | に/prt; へ/prt
 in         | PREP  | in | で/prt; に/prt; の中に/exp
 on         | PREP  | on | の上に/exp; に/prt
@@ -341,6 +345,79 @@ fifty      | NUMBER | P | 五十/num
 hundred    | NUMBER | P | 百/num
 thousand   | NUMBER | P | 千/num
 million    | NUMBER | P | 百万/num
+# The numbers of two words joined by a hyphen ("forty-two").
+twenty-one | NUMBER | P | 二十一/num
+twenty-two | NUMBER | P | 二十二/num
+twenty-three | NUMBER | P | 二十三/num
+twenty-four | NUMBER | P | 二十四/num
+twenty-five | NUMBER | P | 二十五/num
+twenty-six | NUMBER | P | 二十六/num
+twenty-seven | NUMBER | P | 二十七/num
+twenty-eight | NUMBER | P | 二十八/num
+twenty-nine | NUMBER | P | 二十九/num
+thirty-one | NUMBER | P | 三十一/num
+thirty-two | NUMBER | P | 三十二/num
+thirty-three | NUMBER | P | 三十三/num
+thirty-four | NUMBER | P | 三十四/num
+thirty-five | NUMBER | P | 三十五/num
+thirty-six | NUMBER | P | 三十六/num
+thirty-seven | NUMBER | P | 三十七/num
+thirty-eight | NUMBER | P | 三十八/num
+thirty-nine | NUMBER | P | 三十九/num
+forty-one  | NUMBER | P | 四十一/num
+forty-two  | NUMBER | P | 四十二/num
+forty-three | NUMBER | P | 四十三/num
+forty-four | NUMBER | P | 四十四/num
+forty-five | NUMBER | P | 四十五/num
+forty-six  | NUMBER | P | 四十六/num
+forty-seven | NUMBER | P | 四十七/num
+forty-eight | NUMBER | P | 四十八/num
+forty-nine | NUMBER | P | 四十九/num
+fifty-one  | NUMBER | P | 五十一/num
+fifty-two  | NUMBER | P | 五十二/num
+fifty-three | NUMBER | P | 五十三/num
+fifty-four | NUMBER | P | 五十四/num
+fifty-five | NUMBER | P | 五十五/num
+fifty-six  | NUMBER | P | 五十六/num
+fifty-seven | NUMBER | P | 五十七/num
+fifty-eight | NUMBER | P | 五十八/num
+fifty-nine | NUMBER | P | 五十九/num
+sixty-one  | NUMBER | P | 六十一/num
+sixty-two  | NUMBER | P | 六十二/num
+sixty-three | NUMBER | P | 六十三/num
+sixty-four | NUMBER | P | 六十四/num
+sixty-five | NUMBER | P | 六十五/num
+sixty-six  | NUMBER | P | 六十六/num
+sixty-seven | NUMBER | P | 六十七/num
+sixty-eight | NUMBER | P | 六十八/num
+sixty-nine | NUMBER | P | 六十九/num
+seventy-one | NUMBER | P | 七十一/num
+seventy-two | NUMBER | P | 七十二/num
+seventy-three | NUMBER | P | 七十三/num
+seventy-four | NUMBER | P | 七十四/num
+seventy-five | NUMBER | P | 七十五/num
+seventy-six | NUMBER | P | 七十六/num
+seventy-seven | NUMBER | P | 七十七/num
+seventy-eight | NUMBER | P | 七十八/num
+seventy-nine | NUMBER | P | 七十九/num
+eighty-one | NUMBER | P | 八十一/num
+eighty-two | NUMBER | P | 八十二/num
+eighty-three | NUMBER | P | 八十三/num
+eighty-four | NUMBER | P | 八十四/num
+eighty-five | NUMBER | P | 八十五/num
+eighty-six | NUMBER | P | 八十六/num
+eighty-seven | NUMBER | P | 八十七/num
+eighty-eight | NUMBER | P | 八十八/num
+eighty-nine | NUMBER | P | 八十九/num
+ninety-one | NUMBER | P | 九十一/num
+ninety-two | NUMBER | P | 九十二/num
+ninety-three | NUMBER | P | 九十三/num
+ninety-four | NUMBER | P | 九十四/num
+ninety-five | NUMBER | P | 九十五/num
+ninety-six | NUMBER | P | 九十六/num
+ninety-seven | NUMBER | P | 九十七/num
+ninety-eight | NUMBER | P | 九十八/num
+ninety-nine | NUMBER | P | 九十九/num
 first      | ORDINAL |  | 最初の/adj-pn; 第一/n
 second     | ORDINAL |  | 二番目の/adj-pn
 third      | ORDINAL |  | 三番目の/adj-pn
@@ -1414,6 +1491,14 @@ pound      | N     | noun | ポンド/n
 mile       | N     | noun | マイル/n
 meter      | N     | noun | メートル/n
 kilometer  | N     | noun | キロメートル/n
+metre      | N     | noun | メートル/n
+kilometre  | N     | noun | キロメートル/n
+centimetre | N     | noun | センチ/n
+centimeter | N     | noun | センチ/n
+millimetre | N     | noun | ミリ/n
+millimeter | N     | noun | ミリ/n
+litre      | N     | noun | リットル/n
+liter      | N     | noun | リットル/n
 inch       | N     | noun | インチ/n
 percent    | N     | noun | パーセント/n
 thousand   | N     | noun | 千/n
@@ -2944,6 +3029,24 @@ furthermore | ADV  | adv | さらに/adv
 nevertheless | ADV | adv | それにもかかわらず/adv
 nonetheless | ADV  | adv | それにもかかわらず/adv
 meanwhile  | ADV   | adv | その間に/adv
+# Linking phrases of several words that open a sentence or stand beside a clause: one adverb
+# each, not a phrase of their words ("On the other hand": 一方, not 他の手に).
+in other words | ADV | adv | 言い換えれば/adv
+on the other hand | ADV | adv | 一方/adv
+at first   | ADV   | adv | 最初は/adv
+at the same time | ADV | adv | 同時に/adv
+in the end | ADV   | adv | 結局/adv
+as a rule  | ADV   | adv | 概して/adv
+by the way | ADV   | adv | ところで/adv
+in this case | ADV | adv | この場合は/adv
+in that case | ADV | adv | その場合は/adv
+for this reason | ADV | adv | このため/adv
+as a result | ADV  | adv | その結果/adv
+in any case | ADV  | adv | いずれにしても/adv
+by default | ADV   | adv | 既定では/adv
+in advance | ADV   | adv | 前もって/adv
+so far     | ADV   | adv | 今までのところ/adv
+for now    | ADV   | adv | 今のところ/adv
 indeed     | ADV   | adv | 本当に/adv; 実に/adv
 least      | ADV   | adv | 最も少なく/adv
 anywhere   | ADV   | adv | どこでも/adv
@@ -4240,3 +4343,5 @@ zxjEXMRKorPRD | PRD    |  | 。/exp
 # The end of a line that has no final mark (a heading, a title, a label): it ends the phrase
 # as a period would and writes nothing.
 zxjCR      | CRPERIOD |  | zxjCR/exp
+# A dash, as the text layer names it: written as it came, between what it sets apart.
+zxjDASH    | DASH  |  | —/exp

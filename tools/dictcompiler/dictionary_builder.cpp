@@ -752,6 +752,11 @@ class DictionaryBuilder::Assembly {
       CompiledFinePOS f;
       f.grammarCode = code;
       f.pValue = kCorePValue;
+      // A reading of three words or more ("in the end", "so as to") weighs what its words would
+      // together, so that the parse takes it whole rather than as a phrase of its words; one of
+      // two words already outweighs the phrase of its two words.
+      const auto words = 1 + std::count(lower.begin(), lower.end(), ' ');
+      if (words >= 3) f.pValue = static_cast<int16_t>(kCorePValue * words);
       f.grammarStrings = b_.CoreGrammarStrings(*r);
       b_.AddCoreTranslations(*r, f);
       // Core translations come first; edict adds a few more to the plain content readings.
