@@ -5,6 +5,8 @@
 // ASCII: one character counts as one byte of English.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -101,16 +103,24 @@ void BM_BackgroundTranslationWithCallbacks(benchmark::State& state) {
 }
 BENCHMARK(BM_BackgroundTranslationWithCallbacks)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The English of the development sample (one sentence a line) in one Translate call, counted in
-// sentences; ZR_EVAL_DIR in the environment names another folder than the one beside the checkout.
-void BM_TranslateDevSample(benchmark::State& state) {
-  ITranslationEngine3* engine = Shared().Engine();
-  if (!engine) return state.SkipWithError("the engine cannot be started");
+// The English of the development sample, one sentence a line, and the count of its sentences (0
+// without the sample); ZR_EVAL_DIR in the environment names another folder than the one beside
+// the checkout.
+std::string DevSampleEnglish(int64_t* sentences) {
   const char* folder = std::getenv("ZR_EVAL_DIR");
   std::ifstream file(std::string(folder ? folder : ZR_EVAL_DIR) + "/dev.tsv");
   std::string english;
+  *sentences = 0;
+  for (std::string line; std::getline(file, line); ++*sentences) english += line.substr(0, line.find('\t')) + "\n";
+  return english;
+}
+
+// The development sample in one Translate call, counted in sentences.
+void BM_TranslateDevSample(benchmark::State& state) {
+  ITranslationEngine3* engine = Shared().Engine();
+  if (!engine) return state.SkipWithError("the engine cannot be started");
   int64_t sentences = 0;
-  for (std::string line; std::getline(file, line); ++sentences) english += line.substr(0, line.find('\t')) + "\n";
+  const std::string english = DevSampleEnglish(&sentences);
   if (sentences == 0) return state.SkipWithError("no dev.tsv (set ZR_EVAL_DIR)");
   zr::Bstr source{zr::Utf8ToUtf16(english)};
   for (auto _ : state) {
@@ -121,6 +131,40 @@ void BM_TranslateDevSample(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * sentences);
 }
 BENCHMARK(BM_TranslateDevSample)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The development sample ten times over, translated by an engine object in this process on this
+// one thread, in CPU time: the engine's sentences per CPU second, which bench/translation-speed
+// sets against Apertium's on the same text.
+void BM_TranslateDevSampleTenTimesInProcess(benchmark::State& state) {
+  Shared();
+  auto engine = zr::MakeObject<TranslationEngine>();
+  int64_t sentences = 0;
+  std::string english = DevSampleEnglish(&sentences);
+  if (sentences == 0) return state.SkipWithError("no dev.tsv (set ZR_EVAL_DIR)");
+  std::string tenTimes;
+  for (int i = 0; i < 10; ++i) tenTimes += english;
+  zr::Bstr source{zr::Utf8ToUtf16(tenTimes)};
+  // The engine translates on a thread of its own: the process's CPU time counts it.
+  double cpuSeconds = 0;
+  for (auto _ : state) {
+    const double before = ProcessCpuSeconds();
+    zr::Bstr result;
+    if (FAILED(static_cast<ITranslationEngine3*>(engine.Get())
+                   ->Translate(source.Get(), result.ReleaseAndGetAddressOf())) ||
+        result.Text().empty())
+      return state.SkipWithError("Translate failed");
+    cpuSeconds += ProcessCpuSeconds() - before;
+  }
+  state.SetItemsProcessed(state.iterations() * sentences * 10);
+  state.counters["process_cpu_s"] = cpuSeconds;
+}
+BENCHMARK(BM_TranslateDevSampleTenTimesInProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TranslateOneShortSentence(benchmark::State& state) {
   ITranslationEngine3* engine = Shared().Engine();

@@ -1,6 +1,6 @@
-// The zrtranslatefile program end to end: it finds the engine through the engine locator, starts
-// it, translates files in each Japanese encoding, and stores the preferences it changes under the
-// engine's full name, where the next run finds them.
+// The zrtranslate and zrtranslatefile programs end to end: they find the engine through the engine
+// locator, start it, translate files in each Japanese encoding and texts of any length, and store
+// the preferences they change under the engine's full name, where the next run finds them.
 #include <fstream>
 #include <iterator>
 
@@ -16,15 +16,19 @@ class TranslateFileTest : public VerbatrixServerTest {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  // Runs zrtranslatefile: its exit status, its standard output in *output and its standard error
-  // in *errors (the engine's notices, which may come with any run, go there).
-  int Run(std::vector<std::string> args, std::string* output, std::string* errors = nullptr) {
-    args.insert(args.begin(), ZR_TRANSLATE_FILE);
+  // Runs a command: its exit status, its standard output in *output and its standard error in
+  // *errors (the engine's notices, which may come with any run, go there).
+  int RunCommand(std::vector<std::string> command, std::string* output, std::string* errors = nullptr) {
     const std::string errorFile = runtime_ + "/stderr.txt";
-    int status = RunProgram(std::move(args), output, errorFile.c_str());
+    int status = RunProgram(std::move(command), output, errorFile.c_str());
     std::ifstream in(errorFile);
     if (errors) errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return status;
+  }
+  // Runs zrtranslatefile with args.
+  int Run(std::vector<std::string> args, std::string* output, std::string* errors = nullptr) {
+    args.insert(args.begin(), ZR_TRANSLATE_FILE);
+    return RunCommand(std::move(args), output, errors);
   }
 };
 
@@ -86,9 +90,34 @@ TEST_F(TranslateFileTest, ChangedPreferencesAreStoredUnderTheEngineNameAndComeBa
 
 TEST_F(TranslateFileTest, TheEnginesErrorsArePrintedAndTheExitStatusSaysTheTranslationFailed) {
   RegisterEngineWithoutData();
+  const std::string file = WriteFile("plain.txt", "The cat sat on the mat.\n");
+  const std::vector<std::string> commands[] = {
+      {ZR_TRANSLATE_FILE, file},
+      {ZR_ZRTRANSLATE, "--file", file},
+      {ZR_ZRTRANSLATE, "The cat sat on the mat."},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.back());
+    std::string output, errors;
+    EXPECT_EQ(RunCommand(command, &output, &errors), 1) << output;
+    EXPECT_NE(errors.find(" error 2: Cannot open the dictionary '"), std::string::npos) << errors;
+  }
+}
+
+// A text far longer than one translation takes streams through zrtranslate: each sentence comes
+// out (one full stop each), and it ends with exit status 0. The sanitizer build translates a
+// smaller text (ZR_STREAMED_TEXT_BYTES), which still spans several translations.
+TEST_F(TranslateFileTest, ALongTextStreamsThroughSentenceBySentence) {
+  const std::string sentences[] = {"The cat sat on the mat.\n", "I ate an apple.\n", "He reads a book.\n\n"};
+  std::string text;
+  size_t count = 0;
+  while (text.size() < ZR_STREAMED_TEXT_BYTES) text += sentences[count++ % std::size(sentences)];
   std::string output, errors;
-  EXPECT_EQ(Run({WriteFile("plain.txt", "The cat sat on the mat.\n")}, &output, &errors), 1) << output;
-  EXPECT_NE(errors.find("Cannot open the dictionary '"), std::string::npos) << errors;
+  EXPECT_EQ(RunCommand({ZR_ZRTRANSLATE, "--file", WriteFile("long.txt", text)}, &output, &errors), 0) << errors;
+  size_t stops = 0;
+  for (size_t at = output.find("\xe3\x80\x82"); at != std::string::npos; at = output.find("\xe3\x80\x82", at + 3))
+    ++stops;  // 。
+  EXPECT_EQ(stops, count);
 }
 
 TEST_F(TranslateFileTest, NoRegisteredEngineIsReportedAsAnError) {

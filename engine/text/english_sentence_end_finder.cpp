@@ -103,7 +103,15 @@ void EnglishSentenceEndFinder::RefreshWordLists() {
   singleWordsWithPeriods_ = singleWords;
   lowerCaseWords_ = lowerCaseWords;
   sentenceCounter_ = 0;
-  listAnswers_.clear();
+  // Answers of lists over the same dictionaries, none of which can change, hold as they were:
+  // fetching the lists again must not cost every word its look-up again.
+  const bool fixed = std::none_of(dictionaries_.begin(), dictionaries_.end(),
+                                  [](const Dictionary_EX& d) { return d.IsNull() || d.Rep()->IsModifiable(); });
+  const bool same =
+      std::equal(dictionaries_.begin(), dictionaries_.end(), answeredDictionaries_.begin(), answeredDictionaries_.end(),
+                 [](const Dictionary_EX& a, const Dictionary_EX& b) { return a.Rep() == b.Rep(); });
+  if (!fixed || !same) listAnswers_.clear();
+  answeredDictionaries_ = dictionaries_;
   if (newIdioms) LoadIdioms();
 }
 
@@ -134,8 +142,9 @@ bool EnglishSentenceEndFinder::InList(WordListInterface_* list, int builtin, std
   // word otherwise; the finder's own words only add to a list that is there.
   if (list == nullptr) return builtin == zr::kCanUseUpPeriodList;
   if (builtin != 0 && zr::IsBuiltinSentenceWord(word, static_cast<zr::SentenceWordList>(builtin))) return true;
-  // Answers are kept until the lists are fetched again; the list's address tells the lists apart.
-  std::string key(reinterpret_cast<const char*>(&list), sizeof list);
+  // Answers are kept until the lists are fetched again from dictionaries that may have changed;
+  // the list's own number (0 for the lower-case words) tells the lists apart.
+  std::string key(1, static_cast<char>(builtin));
   key.append(word);
   auto known = listAnswers_.find(key);
   if (known != listAnswers_.end()) return known->second;

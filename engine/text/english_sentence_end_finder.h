@@ -16,7 +16,8 @@
 // The default sentence stage of the English chains. Decides at each candidate token from the
 // shape of the tokens around it, fixed word tables, its own word lists and the word lists of the
 // translation's dictionaries (fetched again every 100 sentences and on SetDictionaries, so that
-// changes to user dictionaries reach it). Of a run of EndOfSentence tokens only the last stays;
+// changes to user dictionaries reach it; the answers of dictionaries that cannot change are kept,
+// one look-up per word). Of a run of EndOfSentence tokens only the last stays;
 // every sentence it hands on is closed by an EndOfSentence token.
 //
 // The finder's own lists (data/text/sentence_words.txt) add to the lists of the dictionaries; a
@@ -31,7 +32,7 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   static constexpr size_t kMaxIdioms = 20000;
   static constexpr size_t kMaxIdiomLength = 255;
   static constexpr size_t kMaxIdiomPlaces = 65536;  // punctuation places indexed over all idioms
-  static constexpr size_t kMaxListAnswers = 8192;   // dictionary answers kept between refreshes
+  static constexpr size_t kMaxListAnswers = 65536;  // dictionary answers kept (all dropped when full)
   // The word lists are fetched again after this many sentences.
   static constexpr uint32_t kSentencesPerRefresh = 100;
 
@@ -118,7 +119,9 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   bool lineBreaksEndSentences_ = true;
   uint32_t sentenceCounter_ = 0;
 
-  std::unordered_map<std::string, bool> listAnswers_;  // by list address and word
+  std::unordered_map<std::string, bool> listAnswers_;  // by list number and word
+  // The dictionaries listAnswers_ came from (held, so that no other takes their place).
+  std::vector<Dictionary_EX> answeredDictionaries_;
   std::vector<std::u16string> idiomTexts_;
   // By the punctuation unit and the unit before it (0 at the idiom's start).
   static uint32_t IdiomKey(char16_t before, char16_t punctuation) { return uint32_t{before} << 16 | punctuation; }

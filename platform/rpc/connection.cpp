@@ -250,7 +250,10 @@ class SilenceWatch {
           return false;
         });
       }
-      for (const auto& connection : live) connection->CloseIfSilent();
+      for (const auto& connection : live) {
+        connection->CloseIfSilent();
+        connection->KeepPeerWaiting();
+      }
     }
   }
 
@@ -263,6 +266,8 @@ class SilenceWatch {
 
 void SetCallTimeLimit(DWORD milliseconds) { g_callLimitMs.store(milliseconds); }
 DWORD CallTimeLimit() { return g_callLimitMs.load(); }
+
+int64_t KeepAliveIntervalMs() { return std::clamp<int64_t>(g_callLimitMs.load() / 4, 10, 3000); }
 
 int64_t FrameStallLimitMs() { return std::min<int64_t>(kFrameStallLimitMs, g_callLimitMs.load()); }
 
@@ -372,6 +377,31 @@ void Connection::CloseIfSilent() {
     silent_ = true;
   }
   Close();
+}
+
+void Connection::KeepPeerWaiting() {
+  const int64_t now = NowMs();
+  if (serving_.load() == 0 || now - keptWaitingMs_ < KeepAliveIntervalMs()) return;
+  // A frame being sent tells the peer as much; this thread never waits behind it.
+  std::unique_lock lock(sendMutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return;
+  keptWaitingMs_ = now;
+  WireWriter frame;
+  frame.Finish(FrameKind::kKeepAlive, Op::kInvoke, 0);
+  const std::vector<uint8_t>& bytes = frame.Bytes();
+  ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n <= 0 || static_cast<size_t>(n) == bytes.size()) return;  // sent, or no room: the peer reads nothing
+  // Part of the header went: the rest must follow, or the peer would read the next frame askew.
+  for (size_t sent = static_cast<size_t>(n); sent < bytes.size();) {
+    n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      lock.unlock();
+      Close();
+      return;
+    }
+    sent += static_cast<size_t>(n);
+  }
 }
 
 HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode, DWORD limitMs) {
@@ -484,6 +514,8 @@ void Connection::ReadLoop() {
         Signal(call->done, call->event);
       }
       if (result == RPC_E_INVALID_DATA) break;
+    } else if (header.kind == FrameKind::kKeepAlive) {
+      if (!body.empty()) break;  // heard: that is all it says
     } else if (header.kind == FrameKind::kRequest) {
       pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body)]() mutable {
         self->Serve(op, callId, std::move(body));
@@ -892,6 +924,11 @@ HRESULT Connection::RemoteGetIDsOfNames(uint64_t id, LPOLESTR* names, UINT count
 
 void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
   ServingCallScope serving(gone_.Get());
+  ++serving_;
+  struct Served {
+    std::atomic<int>& count;
+    ~Served() { --count; }
+  } served{serving_};
   WireReader in(body.data(), body.size());
   WireWriter out;
   bool wellFormed = true;

@@ -67,6 +67,10 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   HANDLE GoneEvent() const { return gone_.Get(); }
   // Closes the connection when a waiting call has heard nothing from the peer for its limit.
   void CloseIfSilent();
+  // While calls of the peer run here, sends it a keep-alive frame once every KeepAliveIntervalMs,
+  // so that its waiting calls do not take this process for hung. Never waits on the socket: a
+  // peer that reads nothing (stopped) gets none, and its own time limit decides.
+  void KeepPeerWaiting();
   // Objects the peer currently holds references to.
   size_t ExportCount();
 
@@ -126,6 +130,8 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   int64_t speakByMs_ = 0;                // accepted: when the first frame must have come by
   bool silent_ = false;                  // closed for silence: waiting calls fail with RPC_E_TIMEOUT
   std::atomic<HRESULT> refusal_{S_OK};   // the peer refused the connection: calls fail with this
+  std::atomic<int> serving_{0};          // calls of the peer running here
+  int64_t keptWaitingMs_ = 0;            // when the last keep-alive went (the silence watch's own)
   std::mutex sendMutex_;                 // one frame at a time on the socket
 
   std::mutex mutex_;  // guards every member below
@@ -220,6 +226,9 @@ void RefuseConnection(int fd, HRESULT why);
 // peer, a progress or other callback among them, starts the wait again.
 void SetCallTimeLimit(DWORD milliseconds);
 DWORD CallTimeLimit();
+// How often a process that runs a call of its peer tells it so (a keep-alive frame): every 3 s,
+// or a quarter of the call time limit when that is shorter.
+int64_t KeepAliveIntervalMs();
 
 // Test hook: when set (not -1), every peer is taken to have this user id, so that a peer of
 // another user can be simulated on a machine with one user.

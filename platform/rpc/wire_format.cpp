@@ -14,7 +14,7 @@ void EncodeHeader(const FrameHeader& header, uint8_t out[kFrameHeaderSize]) {
 bool DecodeHeader(const uint8_t in[kFrameHeaderSize], FrameHeader* header) {
   std::memcpy(&header->bodyLength, in, 4);
   uint8_t kind = in[4];
-  if (kind < 1 || kind > 4 || in[6] != 0 || in[7] != 0) return false;
+  if (kind < 1 || kind > 5 || in[6] != 0 || in[7] != 0) return false;
   if (header->bodyLength > kMaxFrameBody) return false;
   header->kind = static_cast<FrameKind>(kind);
   header->op = static_cast<Op>(in[5]);

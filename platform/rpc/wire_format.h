@@ -6,7 +6,7 @@
 // | offset | size | meaning                                                              |
 // |--------|------|----------------------------------------------------------------------|
 // | 0      | 4    | body length in bytes; at most kMaxFrameBody (64 MiB)                 |
-// | 4      | 1    | kind: FrameKind (request, reply, release, refusal)                   |
+// | 4      | 1    | kind: FrameKind (request, reply, release, refusal, keep-alive)       |
 // | 5      | 1    | operation: Op (the reply repeats its request's)                      |
 // | 6      | 2    | zero                                                                 |
 // | 8      | 8    | call id: chosen by the caller, repeated in the reply; 0 for release  |
@@ -27,6 +27,7 @@
 // | GetRunningObject  | u32 cookie                                          | ref (on success; else status 0)         |
 // | (release frame)   | u64 object, u32 count                               | no reply                                |
 // | (refusal frame)   | i32 HRESULT: why the connection is not served       | no reply; the connection closes         |
+// | (keep-alive)      | empty: the sender still runs a call of the receiver | no reply                                |
 // An unknown operation is answered RPC_E_INVALIDMETHOD with status 0.
 //
 // - string: u32 byte count (0xFFFFFFFF for a null BSTR), then UTF-16 code units.
@@ -70,8 +71,9 @@ constexpr uint32_t kMaxArguments = 1024;
 constexpr uint32_t kMaxNames = 1024;
 
 // A refusal is the only frame a process sends on a connection it will not serve (the peer holds too
-// many connections to it already); the connection then closes.
-enum class FrameKind : uint8_t { kRequest = 1, kReply = 2, kRelease = 3, kRefusal = 4 };
+// many connections to it already); the connection then closes. A keep-alive tells a waiting caller
+// that its call is still running, so that a long call is not taken for a hung peer.
+enum class FrameKind : uint8_t { kRequest = 1, kReply = 2, kRelease = 3, kRefusal = 4, kKeepAlive = 5 };
 
 enum class Op : uint8_t {
   kInvoke = 1,

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,6 +110,52 @@ class Regression : public ::testing::Test {
   std::shared_ptr<EngineDictionaryLoader> loader_;
   zr::ComPtr<TranslationPreferences> prefs_;
 };
+
+// A 64-bit FNV-1a hash of a translation, in 16 hexadecimal digits.
+std::string Fingerprint(const std::string& text) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
+// The outputs of the evaluation samples (../shared/eval/dev.tsv and dev-hard.tsv, or those of the
+// folder ZR_EVAL_DIR names) with the default preferences, one fingerprint a sentence, must stay
+// those recorded in tests/eval_outputs.txt: work on the engine's speed changes no translation.
+// Work that changes translations records them again: scripts/record-eval-outputs.
+TEST_F(Regression, TheEvaluationSamplesGiveTheirRecordedOutputs) {
+  if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "transfer.bin"))
+    GTEST_SKIP() << "the build has no transfer rules";
+  const char* folder = std::getenv("ZR_EVAL_DIR");
+  const std::filesystem::path eval = folder ? folder : ZR_EVAL_DIR;
+  if (!std::filesystem::exists(eval / "dev.tsv")) GTEST_SKIP() << "no evaluation samples in " << eval;
+  std::ostringstream outputs;
+  for (const char* name : {"dev.tsv", "dev-hard.tsv"}) {
+    std::ifstream in(eval / name);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      if (line.empty()) continue;
+      FillDefaultPreferences(PreferencesAccessor(Prefs()));
+      Set("UseLearning", "0");
+      outputs << name << ':' << number << ' ' << Fingerprint(Translate(line.substr(0, line.find('\t')))) << '\n';
+    }
+  }
+  if (const char* record = std::getenv("ZR_RECORD_EVAL_OUTPUTS")) {
+    std::ofstream(record) << outputs.str();
+    return;
+  }
+  std::ifstream recorded(ZR_EVAL_OUTPUTS);
+  std::map<std::string, std::string> expected;
+  for (std::string where, hash; recorded >> where >> hash;) expected[where] = hash;
+  ASSERT_FALSE(expected.empty()) << ZR_EVAL_OUTPUTS;
+  std::istringstream lines(outputs.str());
+  size_t compared = 0;
+  for (std::string where, hash; lines >> where >> hash; ++compared)
+    EXPECT_EQ(hash, expected[where]) << where << " translates differently";
+  EXPECT_EQ(compared, expected.size());
+}
 
 TEST_F(Regression, EverySentenceGivesItsJapanese) {
   if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "transfer.bin"))

@@ -96,17 +96,17 @@ TEST_F(VerbatrixServerTest, ZcomCallsTheEngineFromAnotherProcess) {
 }
 #endif
 
-TEST_F(VerbatrixServerTest, CommandLineToolsPrintTheEnginesErrorsAndExitNonZero) {
-  RegisterEngineWithoutData();
-  std::vector<std::vector<std::string>> commands = {{ZR_ZRTRANSLATE, "The cat sat on the mat."}};
 #ifdef ZR_ZCOM
-  commands.push_back({ZR_ZCOM, "call", "Verbatrix.TranslationEngine.8", "Translate1", "The cat sat on the mat."});
-#endif
-  for (const auto& command : commands) {
-    std::string output;
-    EXPECT_EQ(RunProgram(command, &output), 1) << output;
-    EXPECT_NE(output.find(" error 2: Cannot open the dictionary '"), std::string::npos) << output;
-  }
+// (zrtranslate, a client of the client library, is tried the same way in client/tests.)
+TEST_F(VerbatrixServerTest, ZcomPrintsTheEnginesErrorsAndExitsNonZero) {
+  RegisterEngineWithoutData();
+  std::string output;
+  EXPECT_EQ(
+      RunProgram({ZR_ZCOM, "call", "Verbatrix.TranslationEngine.8", "Translate1", "The cat sat on the mat."}, &output),
+      1)
+      << output;
+  EXPECT_NE(output.find(" error 2: Cannot open the dictionary '"), std::string::npos) << output;
 }
+#endif
 
 }  // namespace

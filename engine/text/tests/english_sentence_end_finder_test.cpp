@@ -279,6 +279,44 @@ TEST(EnglishSentenceEndFinderTest, DictionaryWordListsAddToTheFindersOwn) {
   EXPECT_EQ(chain.Split(u"We drove to Sta. Maria today."), (Sentences{"We drove to Sta.", "Maria today."}));
 }
 
+// A dictionary that counts its look-ups and says whether it can change.
+class CountingDictionaryRep : public DictionaryRep_EX_Temporary {
+ public:
+  explicit CountingDictionaryRep(bool modifiable) : modifiable_(modifiable) {}
+  ForwardIterator<Entry_EX> Lookup(const char* text, size_t length, MaybeAnyLongerCallback* callback) override {
+    ++lookups;
+    return DictionaryRep_EX_Temporary::Lookup(text, length, callback);
+  }
+  bool IsModifiable() const override { return modifiable_; }
+  int lookups = 0;
+
+ private:
+  bool modifiable_;
+};
+
+// The lists are fetched again every 100 sentences: a dictionary that can change is asked again
+// then (its changes reach the finder), one that cannot keeps its answers, one look-up per word.
+TEST(EnglishSentenceEndFinderTest, AnswersOfDictionariesThatCannotChangeOutliveTheRefresh) {
+  std::u16string text;
+  for (int i = 0; i < 350; ++i) text += u"We drove to Sta. Maria today. ";
+  int asked[2] = {};  // by whether the dictionary can change
+  for (bool modifiable : {false, true}) {
+    SCOPED_TRACE(modifiable ? "modifiable" : "fixed");
+    auto* rep = new CountingDictionaryRep(modifiable);
+    Dictionary_EX dictionary(rep);
+    AddWord(dictionary, "Sta.").SetFinePOSFlag6(true);
+    FinderChain chain;
+    chain.finder.SetDictionaries({dictionary});
+    const Sentences sentences = chain.Split(text);
+    ASSERT_EQ(sentences.size(), 350u);
+    EXPECT_EQ(sentences.back(), "We drove to Sta. Maria today.");
+    asked[modifiable] = rep->lookups;
+  }
+  // The same few words: looked up once, or again in each of the four stretches of 100 sentences.
+  EXPECT_GT(asked[false], 0);
+  EXPECT_GE(asked[true], 4 * asked[false]) << asked[true] << " against " << asked[false];
+}
+
 // Without a dictionary to offer them, the word lists answer as documented: no word cannot begin
 // or end a sentence or is a dotted word, and every word may use up its period (so an
 // abbreviation's period before a bracket or inside one ends nothing). The finder's own lists

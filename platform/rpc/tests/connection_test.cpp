@@ -277,6 +277,76 @@ struct ConnectedPair {
   uint64_t classObject = 0;
 };
 
+// A class object whose CreateInstance takes `runMs` before it answers E_NOINTERFACE.
+class SlowFactory final : public ComObject<IClassFactory> {
+ public:
+  explicit SlowFactory(int runMs) : runMs_(runMs) {}
+  HRESULT CreateInstance(IUnknown*, REFIID, void** ppv) override {
+    *ppv = nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(runMs_));
+    return E_NOINTERFACE;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  int runMs_;
+};
+
+// A call that runs four times the time limit completes: the serving side tells the caller every
+// so often that it still runs it. A peer that reads and answers nothing (a stopped process) or
+// whose socket closes still fails the call in time.
+TEST(ConnectionTimeLimit, ALongCallCompletesWhileAStoppedOrDeadPeerFailsInTime) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  const DWORD savedLimit = CallTimeLimit();
+  SetCallTimeLimit(300);
+  constexpr CLSID kClsid = MakeGuid("5B0E7C23-3A4D-4F60-9B12-7D8E9FA0B1C2");
+  auto factory = MakeObject<SlowFactory>(1200);
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kClsid, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  {
+    ConnectedPair pair(*pool, kClsid);
+    ASSERT_NE(pair.classObject, 0u);
+    WireWriter request;
+    request.U64(pair.classObject);
+    request.Guid(IID_IUnknown);
+    EXPECT_EQ(pair.client->Call(Op::kCreateInstance, request, [](HRESULT hr, WireReader&) { return hr; }),
+              E_NOINTERFACE);
+    EXPECT_TRUE(pair.client->Alive());
+    pair.client->Close();
+    pair.server->Close();
+  }
+  CoRevokeClassObject(cookie);
+
+  struct Case {
+    const char* peer;
+    bool closes;  // the peer's socket closes while the call waits
+    HRESULT expected;
+  } cases[] = {{"stopped", false, RPC_E_TIMEOUT}, {"dead", true, RPC_E_SERVER_DIED}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.peer);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> client = Connection::Start(fds[0], *pool);
+    std::thread peer([&] {
+      if (!c.closes) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ::shutdown(fds[1], SHUT_RDWR);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    WireWriter ask;
+    ask.Guid(kClsid);
+    EXPECT_EQ(client->Call(Op::kGetClassObject, ask, [](HRESULT hr, WireReader&) { return hr; }), c.expected);
+    // Well within the limit and a quarter (the silence watch's look) plus a slow machine's delay.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    peer.join();
+    client->Close();
+    ::close(fds[1]);
+  }
+  SetCallTimeLimit(savedLimit);
+  CoUninitialize();
+}
+
 // A peer's server locks: it gives back only what it took, and what it holds when its connection
 // goes is given back for it.
 TEST(ConnectionServerLocks, APeerUnlocksOnlyItsOwnLocksAndADroppedPeersLocksAreGivenBack) {

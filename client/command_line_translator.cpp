@@ -1,0 +1,304 @@
+// The command-line translator of zrtranslate and zrtranslatefile.
+#include "client/command_line_translator.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "client/alerts.h"
+#include "client/background_translation.h"
+#include "client/engine_suite_owner.h"
+#include "client/translation_callbacks.h"
+#include "idl/translation_io.idl.h"
+#include "platform/com/activation.h"
+#include "platform/com/com_error.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/kernel/synchronization.h"
+#include "platform/rpc/connection.h"
+#include "platform/rpc/local_server.h"
+
+HRESULT UnitSource::ReadCharacters(BSTR* data) {
+  if (!data) return E_POINTER;
+  *data = nullptr;
+  if (unitEnded_) return S_OK;
+  std::u16string piece = std::move(held_);
+  held_.clear();
+  try {
+    if (!reader_) reader_ = std::make_unique<EncodedTextReader>(in_);
+    if (piece.empty() && !reader_->Next(&piece)) {
+      ended_ = true;
+      return S_OK;
+    }
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+    ended_ = true;
+    return S_OK;
+  }
+  if (!whole_ && sent_ + piece.size() > unitSize_) {
+    const size_t cut = Break(piece);
+    if (cut != std::u16string::npos) {
+      held_ = piece.substr(cut);
+      piece.resize(cut);
+      unitEnded_ = true;
+    }
+  }
+  sent_ += piece.size();
+  *data = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(piece.data()), static_cast<UINT>(piece.size()));
+  return *data || piece.empty() ? S_OK : E_OUTOFMEMORY;
+}
+
+bool UnitSource::NextUnit() {
+  if (ended_ && held_.empty()) return false;
+  unitEnded_ = false;
+  sent_ = 0;
+  return true;
+}
+
+size_t UnitSource::Break(const std::u16string& piece) const {
+  auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; };
+  for (size_t i = sent_ < unitSize_ ? unitSize_ - sent_ : 0; i < piece.size(); ++i) {
+    const size_t units = (sent_ + i) / unitSize_;  // unit sizes this translation holds up to i
+    if (units >= 4 && (blank(piece[i]) || piece[i] == u'\n')) return i + 1;
+    if (piece[i] != u'\n') continue;
+    if (units >= 3) return i + 1;
+    size_t before = i;
+    while (before > 0 && blank(piece[before - 1])) --before;
+    if (units >= 2 && before > 0 && std::u16string_view(u".?!").find(piece[before - 1]) != std::u16string_view::npos)
+      return i + 1;
+    size_t after = i + 1;
+    while (after < piece.size() && blank(piece[after])) ++after;
+    if (after < piece.size() && piece[after] == u'\n') return after + 1;
+  }
+  return std::u16string::npos;
+}
+
+namespace {
+
+// Both programs keep the language pair they chose under one name, and the engine's preferences
+// where every front end finds them.
+class CommandLineOwner : public TranslationEngineSuiteOwner {
+ public:
+  std::unique_ptr<PrefFile> CreateAppPrefFile() override {
+    auto file = std::make_unique<PrefFile>();
+    file->SetKeyNames("Zorvander", "TranslateFile", "TranslateFile Preferences");
+    return file;
+  }
+};
+
+// Prints each report of the engine to standard error as "PROGRAM: error|warning|note CODE: TEXT"
+// and counts the errors.
+class StderrErrorLog final : public zr::ComObject<zr::DualImpl<ITranslationError>> {
+ public:
+  explicit StderrErrorLog(const char* program) : program_(program) {}
+  HRESULT LogError(LONG severity, LONG code, VARIANT, VARIANT, VARIANT, VARIANT, BSTR summary) override {
+    const char* kind = severity >= kErrorSeverity ? "error" : severity == 2 ? "warning" : "note";
+    std::string text = summary ? zr::Utf16ToUtf8(std::u16string_view(summary, SysStringLen(summary))) : "";
+    std::fprintf(stderr, "%s: %s %d: %s\n", program_, kind, static_cast<int>(code), text.c_str());
+    if (severity >= kErrorSeverity) ++errors_;
+    return S_OK;
+  }
+  int Errors() const { return errors_.load(); }
+
+ private:
+  static constexpr LONG kErrorSeverity = 3;
+  const char* program_;
+  std::atomic<int> errors_{0};
+};
+
+// Writes each piece of the translation to standard output as UTF-8 the moment it comes.
+class StdoutSink final : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
+ public:
+  HRESULT WriteCharacters(BSTR data) override {
+    if (!data) return S_OK;
+    const std::string text = zr::Utf16ToUtf8(std::u16string_view(data, SysStringLen(data)));
+    if (text.empty()) return S_OK;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+      return STG_E_WRITEFAULT;
+    endsLine_ = text.back() == '\n';
+    return S_OK;
+  }
+  bool EndsLine() const { return endsLine_; }
+
+ private:
+  bool endsLine_ = false;
+};
+
+class CommandLineFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Translates one part of an input through the engine, printing as it goes.
+void TranslateUnit(IDispatch* engine, UnitSource& source, StdoutSink& sink, ITranslationError& errors) {
+  zr::UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!done) throw zr::ComError(E_OUTOFMEMORY);
+  auto progress = zr::MakeObject<SimpleProgressHelper>(done.Get());
+  zr::ComPtr<IDispatch> translation = StartBackgroundTranslation(engine, &source, &sink, progress.Get(), &errors);
+  // The engine's process ending is the end of the wait too.
+  HANDLE lost = zr::PeerLostEvent(engine);
+  HANDLE handles[] = {done.Get(), lost};
+  const DWORD waited = WaitForMultipleObjects(lost ? 2 : 1, handles, FALSE, INFINITE);
+  progress->Detach();
+  if (waited != WAIT_OBJECT_0) throw zr::ComError(RPC_E_SERVER_DIED);
+  if (!progress->EndedNormally()) throw CommandLineFailure("the translation did not end normally");
+}
+
+// Translates one input through the engine, part by part, printing as it goes.
+void TranslateInput(IDispatch* engine, std::istream& in, bool html, ITranslationError& errors) {
+  auto source = zr::MakeObject<UnitSource>(in, html);
+  auto sink = zr::MakeObject<StdoutSink>();
+  do {
+    TranslateUnit(engine, *source.Get(), *sink.Get(), errors);
+  } while (source->NextUnit());
+  if (!sink->EndsLine()) std::fputc('\n', stdout);
+  std::fflush(stdout);
+  if (!source->Failure().empty()) throw CommandLineFailure(source->Failure());
+}
+
+int Run(const char* program, const CommandLineTranslation& options) {
+  CommandLineOwner owner;
+  if (!options.sets.empty()) {
+    zr::ComPtr<IDispatch> preferences = owner.GetCurrentEnginePreferences();
+    TranslationPreferencesRef prefs(preferences.Get());
+    for (const auto& [name, value] : options.sets) prefs.SetPreferenceW(zr::Utf8ToUtf16(name), zr::Utf8ToUtf16(value));
+    owner.PutEnginePreferences(owner.GetCurrentEngineSpecification(), preferences.Get());
+  }
+  if (!options.gets.empty()) {
+    zr::ComPtr<IDispatch> preferences = owner.GetCurrentEnginePreferences();
+    TranslationPreferencesRef prefs(preferences.Get());
+    for (const std::string& name : options.gets)
+      std::cout << name << '=' << zr::Utf16ToUtf8(prefs.GetPreferenceW(zr::Utf8ToUtf16(name))) << '\n';
+    std::cout.flush();
+  }
+  const bool fromStandardInput =
+      !options.hasText && options.files.empty() && options.sets.empty() && options.gets.empty();
+  if (!options.hasText && options.files.empty() && !fromStandardInput) return 0;
+
+  zr::ComPtr<IDispatch> engine = owner.GetCurrentEngine();
+  TranslationEngineRef ref(engine.Get());
+  if (!options.politeness.empty() || options.html) {
+    // For this run only: the stored preferences stay as they are.
+    zr::ComPtr<IDispatch> preferences = ref.GetPreferences();
+    TranslationPreferencesRef prefs(preferences.Get());
+    if (!options.politeness.empty()) prefs.SetPreferenceW(u"Politeness", zr::Utf8ToUtf16(options.politeness));
+    if (options.html) prefs.SetPreferenceW(u"HTML", u"1");
+    ref.SetPreferences(preferences.Get());
+  }
+  auto errors = zr::MakeObject<StderrErrorLog>(program);
+  if (options.hasText) {
+    std::istringstream text(options.text);
+    TranslateInput(engine.Get(), text, options.html, *errors.Get());
+  }
+  if (fromStandardInput) TranslateInput(engine.Get(), std::cin, options.html, *errors.Get());
+  bool unread = false;
+  for (const std::string& path : options.files) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "%s: error: cannot read %s\n", program, path.c_str());
+      unread = true;
+      continue;
+    }
+    TranslateInput(engine.Get(), file, options.html, *errors.Get());
+  }
+  return unread || errors->Errors() > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+bool ParseCommandLineTranslation(int argc, char** argv, bool argumentsAreFiles, CommandLineTranslation* options,
+                                 std::string* error) {
+  constexpr std::string_view kPoliteness = "--politeness=";
+  std::vector<std::string> bare;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    const bool takesValue = argument == "--set" || argument == "--get" || argument == "--file";
+    if (takesValue && i + 1 >= argc) {
+      *error = std::string(argument) + " needs a value";
+      return false;
+    }
+    if (argument == "--set") {
+      const std::string value = argv[++i];
+      const size_t equals = value.find('=');
+      if (equals == std::string::npos || equals == 0) {
+        *error = "--set needs NAME=VALUE";
+        return false;
+      }
+      options->sets.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    } else if (argument == "--get") {
+      options->gets.emplace_back(argv[++i]);
+    } else if (argument == "--file") {
+      options->files.emplace_back(argv[++i]);
+    } else if (argument == "--html") {
+      options->html = true;
+    } else if (argument.starts_with(kPoliteness)) {
+      options->politeness = argument.substr(kPoliteness.size());
+      if (options->politeness != "Da" && options->politeness != "Desu" && options->politeness != "Dearu") {
+        *error = "politeness must be Da, Desu or Dearu";
+        return false;
+      }
+    } else if (argument == "--") {
+      for (++i; i < argc; ++i) bare.emplace_back(argv[i]);
+    } else if (argument.starts_with("--")) {
+      *error = "unknown switch " + std::string(argument);
+      return false;
+    } else {
+      bare.emplace_back(argument);
+    }
+  }
+  if (argumentsAreFiles || options->html) {
+    options->files.insert(options->files.end(), bare.begin(), bare.end());
+  } else if (!bare.empty()) {
+    options->hasText = true;
+    for (size_t i = 0; i < bare.size(); ++i) options->text += (i ? " " : "") + bare[i];
+  }
+  return true;
+}
+
+int RunCommandLineTranslation(const char* program, const CommandLineTranslation& options) {
+  SetAlertHook([program](int, const std::string& first, const std::string&) {
+    std::fprintf(stderr, "%s: %s\n", program, zr::Utf16ToUtf8(zr::ToUtf16(first, CP_ACP)).c_str());
+  });
+  HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (SUCCEEDED(hr)) hr = zr::InitializeLocalServers();
+  if (FAILED(hr)) {
+    std::fprintf(stderr, "%s: error: COM could not be started (0x%08x)\n", program, static_cast<unsigned>(hr));
+    return 1;
+  }
+  int status = 1;
+  try {
+    status = Run(program, options);
+  } catch (const SilentErrorException&) {
+  } catch (const TranslationEngineLocatorCreationError& e) {
+    std::fprintf(stderr, "%s: error: the engine locator cannot be created (0x%08x)\n", program,
+                 static_cast<unsigned>(e.hr));
+  } catch (const zr::ComError& error) {
+    std::fprintf(stderr, "%s: error: 0x%08x\n", program, static_cast<unsigned>(error.Result()));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: error: %s\n", program, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: error: the engine could not be started\n", program);
+  }
+  std::fflush(stdout);
+  zr::ShutdownLocalServers();
+  CoUninitialize();
+  return status;
+}
+
+int CommandLineTranslatorMain(const char* program, int argc, char** argv, bool argumentsAreFiles) {
+  CommandLineTranslation options;
+  std::string error;
+  if (!ParseCommandLineTranslation(argc, argv, argumentsAreFiles, &options, &error)) {
+    std::fprintf(stderr, "%s: error: %s\n", program, error.c_str());
+    std::fprintf(stderr,
+                 "usage: %s [--politeness=Da|Desu|Dearu] [--html] [--set NAME=VALUE]... [--get NAME]... "
+                 "[--file FILE]... [%s...]\n",
+                 program, argumentsAreFiles ? "FILE" : "TEXT");
+    return 2;
+  }
+  return RunCommandLineTranslation(program, options);
+}
