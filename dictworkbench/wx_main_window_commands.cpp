@@ -193,8 +193,8 @@ CommandState MainWindow::GatherCommandState() {
   state.entryListBusy = searching_;
   wxWindow* focus = wxWindow::FindFocus();
   state.panelOrFrameHasFocus = (activePanel_ && activePanel_->HasFocus()) || focus == this;
-  state.fewerSelectedThanShown =
-      entryList_ && activePanel_ == entryList_ && static_cast<int>(entryList_->Model().GetSelectedRecordCount()) < static_cast<int>(entryList_->Model().GetRecordCount());
+  state.fewerSelectedThanShown = entryList_ && activePanel_ == entryList_ &&
+                                 entryList_->Model().GetSelectedRecordCount() < entryList_->Model().GetRecordCount();
   state.useEngineEditor = PreferenceTextIsTrue(preferencesFile_.ReadText("UseEngineSpecificEditorIfAvailable", "0"));
   return state;
 }
@@ -387,7 +387,7 @@ DynamicMenuSource MainWindow::GatherMenuSource() {
     source.openDictionaries.push_back({zr::Utf16ToUtf8(record.displayName), record.canResetWeights});
   for (const std::u16string& name : GetUserDictionaryNames(true))
     source.userDictionaries.push_back(zr::Utf16ToUtf8(name));
-  source.entriesSelected = entryList_ && static_cast<int>(entryList_->Model().GetSelectedRecordCount()) > 0;
+  source.entriesSelected = entryList_ && entryList_->Model().GetSelectedRecordCount() > 0;
   return source;
 }
 

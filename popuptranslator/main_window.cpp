@@ -24,7 +24,7 @@ class MainWindow::MyComboSourceSinkProgressGuy
   HRESULT ReadCharacters(BSTR* data) override { return source_->ReadCharacters(data); }
 
   HRESULT WriteCharacters(BSTR text) override {
-    return Guarded([&] {
+    return zr::CallGuarded([&] {
       if (owner_) owner_->RecordTranslatedSentence(nullptr, -1, zr::BstrText(text));
     });
   }
@@ -32,7 +32,7 @@ class MainWindow::MyComboSourceSinkProgressGuy
   HRESULT WriteSentence(VARIANT dictIDs, VARIANT dictWordLens, VARIANT sourceStarts, VARIANT sourceLengths,
                         VARIANT sourcePOS, VARIANT sourceEntries, VARIANT targetStarts, VARIANT targetLengths,
                         VARIANT targetPOS, VARIANT targetEntries, LONG consumed, BSTR outputText) override {
-    return Guarded([&] {
+    return zr::CallGuarded([&] {
       const VARIANT arrays[SentenceWordArrays::kCount] = {dictIDs,   dictWordLens,  sourceStarts, sourceLengths,
                                                           sourcePOS, sourceEntries, targetStarts, targetLengths,
                                                           targetPOS, targetEntries};
@@ -52,18 +52,6 @@ class MainWindow::MyComboSourceSinkProgressGuy
   }
 
  private:
-  template <class Work>
-  static HRESULT Guarded(Work work) {
-    try {
-      work();
-      return S_OK;
-    } catch (const zr::ComError& error) {
-      return error.Result();
-    } catch (...) {
-      return E_FAIL;
-    }
-  }
-
   zr::ComPtr<SrcHelper_String> source_;
   MainWindow* owner_;
 };

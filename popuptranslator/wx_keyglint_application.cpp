@@ -16,26 +16,6 @@ std::function<void()>& OnLastGone() {
   return onLastGone;
 }
 
-HRESULT PutText(BSTR* out, const std::u16string& text) {
-  if (!out) return E_POINTER;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-template <class Work>
-HRESULT Guarded(Work work) {
-  try {
-    work();
-    return S_OK;
-  } catch (const zr::ComError& error) {
-    return error.Result();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
-
 }  // namespace
 
 KeyglintApplication::KeyglintApplication() : KeyglintApplication(false) {}
@@ -68,7 +48,7 @@ void KeyglintApplication::SetParentWindow(wxWindow* parent) { window_.CreateFram
 HRESULT KeyglintApplication::GetEngineEtc(IDispatch** engine, IDispatch** prefs, IDispatch** tEngineSpec) {
   if (!engine || !prefs || !tEngineSpec) return E_POINTER;
   *engine = *prefs = *tEngineSpec = nullptr;
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     MainWindow& driver = window_.Driver();
     zr::ComPtr<IDispatch> e = driver.GetEngine();
     zr::ComPtr<IDispatch> p = driver.GetCurrentEnginePreferences();
@@ -81,7 +61,7 @@ HRESULT KeyglintApplication::GetEngineEtc(IDispatch** engine, IDispatch** prefs,
 }
 
 HRESULT KeyglintApplication::SetEngineEtc(IDispatch* engine, IDispatch* prefs, IDispatch* tEngineSpec) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     window_.Driver().CancelTranslation();
     window_.Driver().SetEngineObjects(engine, prefs, tEngineSpec);
     window_.Driver().ClearEngineFailed();
@@ -105,31 +85,31 @@ HRESULT KeyglintApplication::put_WindowVisible(LONG visible) {
 }
 
 HRESULT KeyglintApplication::get_WindowTitle(BSTR* title) {
-  return Guarded([&] { zr::ThrowIfFailed(PutText(title, zr::Utf8ToUtf16(window_.Title()))); });
+  return zr::CallGuarded([&] { zr::ThrowIfFailed(zr::PutBstr(title, zr::Utf8ToUtf16(window_.Title()))); });
 }
 
 HRESULT KeyglintApplication::put_WindowTitle(BSTR title) {
-  return Guarded([&] { window_.SetTitle(zr::Utf16ToUtf8(zr::BstrText(title))); });
+  return zr::CallGuarded([&] { window_.SetTitle(zr::Utf16ToUtf8(zr::BstrText(title))); });
 }
 
 HRESULT KeyglintApplication::get_SourceText(BSTR* text) {
-  return Guarded([&] { zr::ThrowIfFailed(PutText(text, window_.Driver().GetSourceText())); });
+  return zr::CallGuarded([&] { zr::ThrowIfFailed(zr::PutBstr(text, window_.Driver().GetSourceText())); });
 }
 
 HRESULT KeyglintApplication::put_SourceText(BSTR text) {
-  return Guarded([&] { window_.Driver().SetSourceText(zr::BstrText(text)); });
+  return zr::CallGuarded([&] { window_.Driver().SetSourceText(zr::BstrText(text)); });
 }
 
 HRESULT KeyglintApplication::get_TranslatedText(BSTR* text) {
-  return Guarded([&] { zr::ThrowIfFailed(PutText(text, window_.Driver().GetTranslationText())); });
+  return zr::CallGuarded([&] { zr::ThrowIfFailed(zr::PutBstr(text, window_.Driver().GetTranslationText())); });
 }
 
 HRESULT KeyglintApplication::get_HelpFilePath(BSTR* path) {
-  return Guarded([&] { zr::ThrowIfFailed(PutText(path, zr::Utf8ToUtf16(window_.HelpPath()))); });
+  return zr::CallGuarded([&] { zr::ThrowIfFailed(zr::PutBstr(path, zr::Utf8ToUtf16(window_.HelpPath()))); });
 }
 
 HRESULT KeyglintApplication::put_HelpFilePath(BSTR path) {
-  return Guarded([&] { window_.SetHelpPath(zr::Utf16ToUtf8(zr::BstrText(path))); });
+  return zr::CallGuarded([&] { window_.SetHelpPath(zr::Utf16ToUtf8(zr::BstrText(path))); });
 }
 
 HRESULT KeyglintApplication::get_WindowRectX(INT* x) {

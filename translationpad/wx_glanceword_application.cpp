@@ -18,28 +18,6 @@ std::function<void()>& OnLastGone() {
   return onLastGone;
 }
 
-HRESULT PutText(BSTR* out, const std::u16string& text) {
-  if (!out) return E_POINTER;
-  *out = zr::Bstr(text).Detach();
-  return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-template <class Work>
-HRESULT Guarded(Work work) {
-  try {
-    work();
-    return S_OK;
-  } catch (...) {
-    return zr::CaughtComResult();
-  }
-}
-
-HRESULT PutFlag(LONG* out, bool on) {
-  if (!out) return E_POINTER;
-  *out = on ? 1 : 0;
-  return S_OK;
-}
-
 }  // namespace
 
 void AddGlancewordIcons() {
@@ -120,11 +98,11 @@ void GlancewordApplication::SetResident(bool resident, bool onlyWhenChanged) {
 }
 
 HRESULT GlancewordApplication::GetOption(PadOption option, LONG* on) {
-  return PutFlag(on, window_ && window_->GetOption(option));
+  return zr::PutFlag(on, window_ && window_->GetOption(option));
 }
 
 HRESULT GlancewordApplication::PutOption(PadOption option, LONG on) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     if (!window_) return;
     window_->SetOption(option, on != 0);
     window_->ApplySettings();
@@ -136,11 +114,11 @@ wxRect GlancewordApplication::WindowRect() { return window_ ? window_->GetScreen
 HRESULT GlancewordApplication::Hide() { return put_WindowVisible(0); }
 
 HRESULT GlancewordApplication::get_HilightEnabled(LONG* on) {
-  return PutFlag(on, window_ && window_->HighlightEnabled());
+  return zr::PutFlag(on, window_ && window_->HighlightEnabled());
 }
 
 HRESULT GlancewordApplication::put_HilightEnabled(LONG on) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     if (!window_) return;
     window_->SetHighlightEnabled(on != 0);
     window_->ApplySettings();
@@ -148,11 +126,11 @@ HRESULT GlancewordApplication::put_HilightEnabled(LONG on) {
 }
 
 HRESULT GlancewordApplication::get_HoverWindowEnabled(LONG* on) {
-  return PutFlag(on, window_ && window_->GetHoverEnabled());
+  return zr::PutFlag(on, window_ && window_->GetHoverEnabled());
 }
 
 HRESULT GlancewordApplication::put_HoverWindowEnabled(LONG on) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     if (!window_) return;
     window_->SetHoverEnabled(on != 0);
     window_->ApplySettings();
@@ -162,7 +140,7 @@ HRESULT GlancewordApplication::put_HoverWindowEnabled(LONG on) {
 HRESULT GlancewordApplication::GetEngineEtc(IDispatch** engine, IDispatch** prefs, IDispatch** tEngineSpec) {
   if (!engine || !prefs || !tEngineSpec) return E_POINTER;
   *engine = *prefs = *tEngineSpec = nullptr;
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     if (!window_) return;
     zr::ComPtr<IDispatch> e = window_->GetEngine();
     zr::ComPtr<IDispatch> p = window_->GetCurrentEnginePreferences();
@@ -174,7 +152,7 @@ HRESULT GlancewordApplication::GetEngineEtc(IDispatch** engine, IDispatch** pref
 }
 
 HRESULT GlancewordApplication::SetEngineEtc(IDispatch* engine, IDispatch* prefs, IDispatch* tEngineSpec) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     if (window_) window_->SetEngineObjects(engine, prefs, tEngineSpec);
   });
 }
@@ -185,7 +163,7 @@ HRESULT GlancewordApplication::Select() {
 }
 
 HRESULT GlancewordApplication::get_WindowVisible(LONG* visible) {
-  return PutFlag(visible, window_ && window_->IsShown());
+  return zr::PutFlag(visible, window_ && window_->IsShown());
 }
 
 HRESULT GlancewordApplication::put_WindowVisible(LONG visible) {
@@ -194,28 +172,29 @@ HRESULT GlancewordApplication::put_WindowVisible(LONG visible) {
 }
 
 HRESULT GlancewordApplication::get_WindowTitle(BSTR* title) {
-  return Guarded(
-      [&] { zr::ThrowIfFailed(PutText(title, window_ ? zr::Utf8ToUtf16(window_->GetTitle().utf8_string()) : u"")); });
+  return zr::CallGuarded([&] {
+    zr::ThrowIfFailed(zr::PutBstr(title, window_ ? zr::Utf8ToUtf16(window_->GetTitle().utf8_string()) : u""));
+  });
 }
 
 HRESULT GlancewordApplication::put_WindowTitle(BSTR title) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     if (window_) window_->SetTitle(wxString::FromUTF8(zr::Utf16ToUtf8(zr::BstrText(title))));
   });
 }
 
 HRESULT GlancewordApplication::get_SourceText(BSTR* text) {
-  return Guarded([&] { zr::ThrowIfFailed(PutText(text, window_ ? window_->GetSourceText() : u"")); });
+  return zr::CallGuarded([&] { zr::ThrowIfFailed(zr::PutBstr(text, window_ ? window_->GetSourceText() : u"")); });
 }
 
 HRESULT GlancewordApplication::put_SourceText(BSTR text) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     if (window_) window_->SetSourceText(zr::BstrText(text));
   });
 }
 
 HRESULT GlancewordApplication::get_TranslatedText(BSTR* text) {
-  return Guarded([&] { zr::ThrowIfFailed(PutText(text, window_ ? window_->GetTranslatedText() : u"")); });
+  return zr::CallGuarded([&] { zr::ThrowIfFailed(zr::PutBstr(text, window_ ? window_->GetTranslatedText() : u"")); });
 }
 
 HRESULT GlancewordApplication::get_ClipboardObserverMode(LONG* on) {
@@ -244,15 +223,15 @@ HRESULT GlancewordApplication::get_ParentWindow(LONG* window) {
 }
 
 HRESULT GlancewordApplication::put_ParentWindow(LONG window) {
-  return Guarded([&] { SetParentWindow(static_cast<unsigned long>(static_cast<ULONG>(window))); });
+  return zr::CallGuarded([&] { SetParentWindow(static_cast<unsigned long>(static_cast<ULONG>(window))); });
 }
 
 HRESULT GlancewordApplication::get_AllowUserSrcInput(LONG* on) {
-  return PutFlag(on, window_ && !window_->GetUserInputForbidden());
+  return zr::PutFlag(on, window_ && !window_->GetUserInputForbidden());
 }
 
 HRESULT GlancewordApplication::put_AllowUserSrcInput(LONG on) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     if (!window_) return;
     window_->SetUserInputForbidden(on == 0);
     window_->ApplySettings();
@@ -260,18 +239,18 @@ HRESULT GlancewordApplication::put_AllowUserSrcInput(LONG on) {
 }
 
 HRESULT GlancewordApplication::get_ShowContextMenu(LONG* on) {
-  return PutFlag(on, window_ && window_->GetContextMenuAllowed());
+  return zr::PutFlag(on, window_ && window_->GetContextMenuAllowed());
 }
 
 HRESULT GlancewordApplication::put_ShowContextMenu(LONG on) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     if (!window_) return;
     window_->SetContextMenuAllowed(on != 0);
     window_->ApplySettings();
   });
 }
 
-HRESULT GlancewordApplication::get_ShowSysMenu(LONG* on) { return PutFlag(on, showSysMenu_); }
+HRESULT GlancewordApplication::get_ShowSysMenu(LONG* on) { return zr::PutFlag(on, showSysMenu_); }
 
 HRESULT GlancewordApplication::put_ShowSysMenu(LONG on) {
   // Takes effect when the frame is made again.
@@ -280,11 +259,11 @@ HRESULT GlancewordApplication::put_ShowSysMenu(LONG on) {
 }
 
 HRESULT GlancewordApplication::get_HelpFilePath(BSTR* path) {
-  return Guarded([&] { zr::ThrowIfFailed(PutText(path, zr::Utf8ToUtf16(helpFilePath_))); });
+  return zr::CallGuarded([&] { zr::ThrowIfFailed(zr::PutBstr(path, zr::Utf8ToUtf16(helpFilePath_))); });
 }
 
 HRESULT GlancewordApplication::put_HelpFilePath(BSTR path) {
-  return Guarded([&] {
+  return zr::CallGuarded([&] {
     helpFilePath_ = zr::Utf16ToUtf8(zr::BstrText(path));
     if (window_) window_->SetHelpFilePath(helpFilePath_);
   });

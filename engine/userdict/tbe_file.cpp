@@ -353,13 +353,18 @@ bool TBE_File::CheckFile(bool& needsAttention) {
     }
     uint64_t length = Length();
     if (length > 0xFFFFFFF0u) return false;
-    // A file cut short, or a header whose area bounds were damaged, is an archive all the same
-    // when its signature stands: the rebuild finds the record blocks itself. An interrupted
-    // append leaves the file longer than the header says, which the rebuild mends as well.
+    // An interrupted append leaves the file longer than the header says, and a file cut short
+    // ends before it: the rebuild mends both when the signature and the node area stand (or
+    // only the header is left).
     bool cutAppend = header_.updateFlag != 0 && header_.recordAreaEnd < length;
     uint32_t s = header_.nodeAreaStart, e = header_.nodeAreaEnd;
     // The node area always starts right after the header.
-    if ((header_.recordAreaEnd != length && !cutAppend) || s != kHeaderSize || e <= s || e > length) {
+    if (length == kHeaderSize) {
+      needsAttention = true;
+      return HasSignature();
+    }
+    if (s != kHeaderSize || e <= s || e > length) return false;
+    if (header_.recordAreaEnd != length && !cutAppend) {
       needsAttention = true;
       return HasSignature();
     }

@@ -138,9 +138,7 @@ class TBE_File : public virtual SimpleFileLock_ {
   // Recreates both tries and both free lists from the record blocks, scanning to the end of the
   // file; the archive is first copied beside itself (path + ".bak"). A damaged tail (or a block
   // cut by a truncation) is cut off after the helper agrees (AskUser 5); a damaged block of
-  // plausible size is freed. When the header's node-area bound is damaged, the record blocks
-  // are found by walking: the first place on the node grid from which plausible blocks run to
-  // the end of the file.
+  // plausible size is freed. A file of the header alone starts anew.
   bool Rebuild();
   // Convert an archive of an older format (versions 0 to 3) whose name ends in ".tma": the new
   // archive is written to a private temporary file beside it, committed and renamed over it,
@@ -252,8 +250,6 @@ class TBE_File : public virtual SimpleFileLock_ {
 
   // Repair.
   bool RebuildLocked();
-  uint32_t FindRecordArea(uint64_t length);
-  bool BlocksRunToTheEnd(uint64_t from, uint64_t length);
   bool ReinsertRecords(uint32_t position);
   bool ReindexRecord(uint32_t block);
   void CopyArchiveTo(const std::string& target);

@@ -157,37 +157,13 @@ void TBE_File::CopyArchiveTo(const std::string& target) {
   close(out);
 }
 
-// Whether blocks of plausible shape run from `from` to the end of the file: each at least the
-// smallest block, live or free, a live one with its source right after its fields; the last may
-// be cut by the file's end. No block at all only at the very end.
-bool TBE_File::BlocksRunToTheEnd(uint64_t from, uint64_t length) {
-  constexpr uint16_t kSourceOffset = 24;
-  uint64_t position = from;
-  while (position + kMinimumBlockSize <= length) {
-    uint16_t size = ReadU16(position);
-    uint16_t live = ReadU16(position + 2);
-    if (size < kMinimumBlockSize || live > 1 || (live == 1 && ReadU16(position + 16) != kSourceOffset)) return false;
-    if (position + size > length) return true;
-    position += size;
-  }
-  return position == length || position > from;
-}
-
-// Where the record blocks begin: the header's node-area end when it lies on the node grid inside
-// the file (a damaged block later on is the walk's business), else found by walking.
-uint32_t TBE_File::FindRecordArea(uint64_t length) {
-  uint32_t stated = header_.nodeAreaEnd;
-  if (stated >= kHeaderSize && stated <= length && (stated - kHeaderSize) % kNodeSize == 0) return stated;
-  for (uint64_t at = kHeaderSize; at <= length; at += kNodeSize) {
-    if (BlocksRunToTheEnd(at, length)) return static_cast<uint32_t>(at);
-  }
-  Bad();
-}
-
 bool TBE_File::RebuildLocked() {
   uint64_t length = Length();
   if (length < kHeaderSize || length > 0xFFFFFFF0u || !HasSignature()) Bad();
-  uint32_t recordArea = FindRecordArea(length);
+  // The record blocks begin where the node area ends; the end moves by whole blocks as the node
+  // area grows, so it need not lie on the node grid.
+  const uint32_t recordArea = header_.nodeAreaEnd;
+  if (length > kHeaderSize && (recordArea <= kHeaderSize || recordArea > length)) Bad();
   // The damaged archive is kept beside the repaired one.
   CopyArchiveTo(pathText_ + ".bak");
   if (length == kHeaderSize) {

@@ -29,4 +29,16 @@ HRESULT ThrowIfFailed(HRESULT hr);
 // documents another).
 HRESULT CaughtComResult(HRESULT other = E_FAIL, HRESULT outOfMemory = E_OUTOFMEMORY);
 
+// Runs the body of a COM entry point: S_OK when it returns, else CaughtComResult's answer for
+// what it threw, so that no C++ exception leaves through the entry point.
+template <class Work>
+HRESULT CallGuarded(Work&& work) {
+  try {
+    work();
+    return S_OK;
+  } catch (...) {
+    return CaughtComResult();
+  }
+}
+
 }  // namespace zr

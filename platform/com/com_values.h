@@ -12,6 +12,19 @@ namespace zr {
 // The text of a BSTR this code does not own; null counts as the empty string.
 inline std::u16string BstrText(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
+// Out-parameters of automation methods: E_POINTER for a null one; a BSTR that cannot be made is
+// E_OUTOFMEMORY.
+inline HRESULT PutBstr(BSTR* out, std::u16string_view text) {
+  if (!out) return E_POINTER;
+  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+inline HRESULT PutFlag(LONG* out, bool on) {
+  if (!out) return E_POINTER;
+  *out = on ? 1 : 0;
+  return S_OK;
+}
+
 // One BSTR, freed on destruction. Null counts as the empty string where a text is read.
 class Bstr {
  public:

@@ -250,13 +250,9 @@ TEST_F(ArchiveTest, RefusedHeadersGiveTheirErrors) {
   } cases[] = {
       {"version 5", [](std::string& b) { Put16(b, 4, 5); }, false},
       {"character set 1", [](std::string& b) { Put16(b, 6, 1); }, true},
-      {"bounds damaged without the signature", [](std::string& b) { b[0] = 'X', Put32(b, 16, 0); }, false},
-      {"bounds damaged and no block to be found",
-       [](std::string& b) {
-         Put32(b, 16, 0);
-         std::fill(b.begin() + 48, b.end(), '\xFF');
-       },
-       false},
+      {"node area end outside the file", [](std::string& b) { Put32(b, 16, 0x7FFFFFFF); }, false},
+      {"node area bounds zeroed", [](std::string& b) { Put32(b, 12, 0), Put32(b, 16, 0); }, false},
+      {"cut short without the signature", [](std::string& b) { b[0] = 'X', b.resize(b.size() - 5); }, false},
   };
   for (const Case& c : cases) {
     std::string bytes = good;
@@ -310,9 +306,9 @@ TEST_F(ArchiveTest, AnInterruptedOrInconsistentArchiveIsRebuiltWhenOpened) {
   }
 }
 
-// A file cut short, or a header whose area bounds were damaged, is rebuilt from the record
-// blocks found in it; a record cut by the file's end is lost, the others stay.
-TEST_F(ArchiveTest, ACutOrHeaderDamagedArchiveIsRebuiltFromItsBlocks) {
+// A file cut short is rebuilt from its record blocks; a record cut by the file's end is lost,
+// the others stay.
+TEST_F(ArchiveTest, ACutArchiveIsRebuiltFromItsBlocks) {
   std::string path = NewArchive();
   std::string good = SmallArchive(path);
   struct Case {
@@ -321,11 +317,7 @@ TEST_F(ArchiveTest, ACutOrHeaderDamagedArchiveIsRebuiltFromItsBlocks) {
     size_t found;
   } cases[] = {
       {"record area end beyond the file", [](std::string& b) { Put32(b, 40, 50000); }, 4},
-      {"node area end outside the file", [](std::string& b) { Put32(b, 16, 0x7FFFFFFF); }, 4},
-      {"node area bounds zeroed", [](std::string& b) { Put32(b, 12, 0), Put32(b, 16, 0); }, 4},
-      {"header zeroed after the character set", [](std::string& b) { std::fill(b.begin() + 8, b.begin() + 48, 0); }, 4},
       {"cut inside the last record", [](std::string& b) { b.resize(b.size() - 5); }, 3},
-      {"cut and bounds zeroed", [](std::string& b) { b.resize(b.size() - 5), Put32(b, 16, 0); }, 3},
       {"header only", [](std::string& b) { b.resize(48); }, 0},
   };
   for (const Case& c : cases) {
