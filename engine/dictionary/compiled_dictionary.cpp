@@ -272,7 +272,9 @@ CompiledDictionaryRep::CompiledDictionaryRep(int fd, zr::CompiledDictVersion ver
   }
 }
 
-void SetCompiledLearningFactory(CompiledLearningFactory factory) { learningFactory.store(factory); }
+CompiledLearningFactory SetCompiledLearningFactory(CompiledLearningFactory factory) {
+  return learningFactory.exchange(factory);
+}
 
 CompiledDictionaryRep::~CompiledDictionaryRep() {
   learning_.reset();

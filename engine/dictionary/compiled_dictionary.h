@@ -24,8 +24,9 @@ class CompiledEntryRep;
 // compiled dictionaries answer null for that name. A dictionary keeps the capability it made
 // even when the factory changes later.
 using CompiledLearningFactory = std::unique_ptr<DictionaryInterface_> (*)(zr::CompiledDictVersion version);
-// Installs `factory` for every compiled dictionary (null: none); safe on any thread.
-void SetCompiledLearningFactory(CompiledLearningFactory factory);
+// Installs `factory` for every compiled dictionary (null: none) and answers the one it replaces;
+// safe on any thread.
+CompiledLearningFactory SetCompiledLearningFactory(CompiledLearningFactory factory);
 
 // The representation shared by both versions. It owns the file descriptor it was made with
 // and the mapping; entries, fine POSes, paraphrases and iterators made from it point into the

@@ -254,8 +254,11 @@ TEST_F(CompiledDictionaryTest, CapabilitiesAreMadeOnceAndOnlyWhenTheFileHasThem)
   EXPECT_FALSE(forms->Contains("were"));
   EXPECT_EQ(d.GetInterface("NoSuchInterface"), nullptr);
 
-  // The learning capability comes from the learning library, which this program does not link.
+  // The learning capability comes from the factory the learning library installs when a program
+  // links it; without one there is none.
+  const CompiledLearningFactory linked = SetCompiledLearningFactory(nullptr);
   EXPECT_EQ(d.GetInterface(kDictionaryLearningInterfaceName), nullptr);
+  SetCompiledLearningFactory(linked);
 
   Dictionary_EX old = Open40();  // written without an idiom table
   EXPECT_EQ(old.GetAlmightyIdiomInterface(), nullptr);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/kernel/errors.h"
 
@@ -16,9 +17,9 @@ TEST(GetModuleFileName, GivesTheRunningProgram) {
   ASSERT_GT(length, 0u);
   std::u16string path(wide, length);
   EXPECT_EQ(path.front(), u'/');
-  EXPECT_NE(path.find(u"platform_kernel_tests"), std::u16string::npos);
   char narrow[4096];
   EXPECT_EQ(GetModuleFileNameA(nullptr, narrow, 4096), length);
+  EXPECT_EQ(std::string(narrow), std::filesystem::read_symlink("/proc/self/exe").string());
   EXPECT_EQ(zr::ModulePath(), std::string(narrow));
 }
 

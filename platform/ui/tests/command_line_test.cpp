@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using zr::ui::HasSwitch;
@@ -43,7 +45,7 @@ TEST(CommandLineTest, HasSwitchIgnoresCase) {
 
 TEST(CommandLineTest, ReadsTheProcessArgumentsWithoutTheProgram) {
   // The test program's own path comes first in /proc/self/cmdline and must be left out.
-  const std::string program = "platform_ui_tests";
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
   for (const std::string& a : zr::ui::GetCommandLineArguments())
     EXPECT_FALSE(a.size() >= program.size() && a.compare(a.size() - program.size(), program.size(), program) == 0) << a;
 }
