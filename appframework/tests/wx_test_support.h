@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <cstdlib>
+#include <memory>
 
 inline bool HaveDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -18,6 +20,26 @@ inline void Click(wxWindow* button) {
   wxCommandEvent click(wxEVT_BUTTON, button->GetId());
   click.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(click);
+}
+
+// Waits (five seconds at most) until the window has painted once more, then lets the display
+// settle.
+inline void WaitForAPaint(wxWindow* window) {
+  auto painted = std::make_shared<bool>(false);
+  window->Bind(wxEVT_PAINT, [painted](wxPaintEvent& event) {
+    *painted = true;
+    event.Skip();
+  });
+  window->Refresh();
+  for (int i = 0; i < 500 && !*painted; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  for (int i = 0; i < 10; ++i) {
+    wxTheApp->Yield(true);
+    window->Update();
+    wxMilliSleep(10);
+  }
 }
 
 // Runs the tests with `makeApp`'s application object (without a display every test skips).

@@ -812,26 +812,6 @@ wxColour Inverse(const wxColour& colour) {
   return wxColour(255 - colour.Red(), 255 - colour.Green(), 255 - colour.Blue());
 }
 
-// Waits (five seconds at most) until the window has painted once more, then lets the display
-// settle.
-void WaitForAPaint(wxWindow* window) {
-  auto painted = std::make_shared<bool>(false);
-  window->Bind(wxEVT_PAINT, [painted](wxPaintEvent& event) {
-    *painted = true;
-    event.Skip();
-  });
-  window->Refresh();
-  for (int i = 0; i < 500 && !*painted; ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  for (int i = 0; i < 10; ++i) {
-    wxTheApp->Yield(true);
-    window->Update();
-    wxMilliSleep(10);
-  }
-}
-
 TEST_F(WxTest, TheDroppedListLiesOverTheBoxOrInsideTheWindowWhenAsked) {
   // A dialog: the window manager keeps its size (it fills the screen with frames).
   wxDialog window(nullptr, wxID_ANY, "combo", wxDefaultPosition, wxSize(320, 140));
@@ -865,7 +845,7 @@ TEST_F(WxTest, TheDroppedListLiesOverTheBoxOrInsideTheWindowWhenAsked) {
   EXPECT_EQ(inside.height, std::min(200, bounds.height));
 }
 
-TEST_F(WxTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) {
+TEST_F(WxTest, TheBigListBoxPaintsItsPictureWithTheSelectionInverted) {
   wxFrame frame(nullptr, wxID_ANY, "list", wxPoint(30, 30), wxSize(300, 220));
   auto* list = new TextBigListBox(&frame, 1, wxPoint(0, 0), wxSize(260, 180));
   std::vector<std::u16string> texts;
@@ -880,31 +860,8 @@ TEST_F(WxTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) {
   ASSERT_EQ(list->GetSelectedItem(), 1);
   WaitForAPaint(list);
 
-  // What the window shows is the picture drawn off the screen. The display is shared with other
-  // tests' windows, which may cover the list for a moment: it is raised and read again then.
+  // (That the display shows this picture is checked on a desktop of its own: wx_screen_test.cpp.)
   wxBitmap picture = list->PaintedPicture();
-  const std::string shot = ::testing::TempDir() + "big-list-box.png";
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  wxImage painted = picture.ConvertToImage();
-  int differing = -1;
-  for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
-    if (attempt > 0) {
-      frame.Raise();
-      WaitForAPaint(list);
-    }
-    ASSERT_TRUE(zr::ui::SaveWindowScreenshot(list, shot));
-    wxImage screen(wxString::FromUTF8(shot), wxBITMAP_TYPE_PNG);
-    std::remove(shot.c_str());
-    ASSERT_TRUE(screen.IsOk());
-    ASSERT_EQ(screen.GetSize(), painted.GetSize());
-    differing = 0;
-    for (int y = 0; y < screen.GetHeight(); ++y)
-      for (int x = 0; x < screen.GetWidth(); ++x)
-        if (screen.GetRed(x, y) != painted.GetRed(x, y) || screen.GetGreen(x, y) != painted.GetGreen(x, y) ||
-            screen.GetBlue(x, y) != painted.GetBlue(x, y))
-          ++differing;
-  }
-  EXPECT_EQ(differing, 0) << "pixels of the window that differ from its off-screen picture";
 
   // Beyond the texts, at the right end of each row: the window colour, inverted on the selection.
   const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
