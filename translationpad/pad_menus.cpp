@@ -13,6 +13,13 @@ PadMenuItem Item(int language, int command, const char* english, const char* jap
 }
 PadMenuItem Separator() { return {}; }
 
+// The panes' search commands, in the Edit menus and the context menu.
+std::vector<PadMenuItem> SearchItems(int language) {
+  return {Item(language, kCommandFind, "&Find...\tCtrl+F", "検索(&F)...\tCtrl+F", "&Buscar...\tCtrl+F"),
+          Item(language, kCommandFindNext, "Find &Next\tF3", "次を検索(&N)\tF3", "Buscar s&iguiente\tF3"),
+          Item(language, kCommandReplace, "R&eplace...\tCtrl+H", "置換(&R)...\tCtrl+H", "Ree&mplazar...\tCtrl+H")};
+}
+
 constexpr size_t kMaxCommands = 100;
 
 }  // namespace
@@ -24,6 +31,7 @@ std::vector<PadMenuItem> PaneContextMenu(int language) {
   PadMenuItem userDictionaries = item(0, "Add Word to UD", "ユーザ辞書に登録", "Agregar Palabra al DU");
   userDictionaries.popup.push_back(
       item(kCommandFirstUserDictionary, "Top UD\tCtrl+W", "一番上のユーザ辞書\tCtrl+W", "Principio de DU\tCtrl+W"));
+  const std::vector<PadMenuItem> search = SearchItems(language);
   return {
       item(kCommandAbout, "A&bout Glanceword", "Glanceword について(&B)", "Acerca de Zorvander &Glanceword"),
       item(kCommandHelp, "&Help\tF1", "ヘルプ(&H)\tF1", "&Ayuda\tF1"),
@@ -37,6 +45,10 @@ std::vector<PadMenuItem> PaneContextMenu(int language) {
       item(kCommandClear, "C&lear", "削除(&L)", "&Eliminar"),
       Separator(),
       item(kCommandSelectAll, "Select &All\tCtrl+A", "すべて選択(&A)\tCtrl+A", "&Seleccionar Todo\tCtrl+A"),
+      Separator(),
+      search[0],
+      search[1],
+      search[2],
       Separator(),
       userDictionaries,
       item(kCommandDictionaryLookup, "Dictionary &Lookup\tCtrl+L", "辞書引き(&L)\tCtrl+L",
@@ -71,6 +83,8 @@ std::vector<PadMenuItem> PadMenuBar(bool autoTranslate, int language) {
       bar ? item(kCommandSelectAll, "Select &All\tCtrl+A", "すべて選択(&A)\tCtrl+A", "Seleccionar &todo\tCtrl+A")
           : item(kCommandSelectAll, "Select &All\tCtrl+A", "すべて選択(&A)\tCtrl+A", "Seleccionar &Todo\tCtrl+A"),
   };
+  edit.popup.push_back(Separator());
+  for (PadMenuItem& search : SearchItems(language)) edit.popup.push_back(std::move(search));
   PadMenuItem userDictionaries = item(0, "Add Word to UD", "ユーザ辞書に登録", "Agregar palabra al DU");
   userDictionaries.popup.push_back(bar ? item(kCommandFirstUserDictionary, "Top UD\tCtrl+W",
                                               "一番上のユーザ辞書へ\tCtrl+W", "Comienzo de DU\tCtrl+W")

@@ -1,6 +1,8 @@
 // The pad's short texts in the interface language.
 #include "translationpad/pad_texts.h"
 
+#include "translationpad/pad_menus.h"
+
 #include "appframework/standard_command_texts.h"
 #include "client/ui_language.h"
 
@@ -94,6 +96,10 @@ std::string PadCommandText(int command, int language) {
 }
 
 std::string GlancewordCommandText(int command) {
+  // The panes' search commands read as the standard Find and Replace.
+  constexpr int kStandardFind = 57636, kStandardReplace = 57641;
+  if (command == kCommandFind || command == kCommandFindNext) return GetLocalizedCommandText(kStandardFind);
+  if (command == kCommandReplace) return GetLocalizedCommandText(kStandardReplace);
   std::string own = PadCommandText(command, CurrentUILanguage());
   return own.empty() ? GetLocalizedCommandText(command) : own;
 }

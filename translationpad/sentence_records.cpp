@@ -92,6 +92,18 @@ void SentenceRecords::Append(SentenceRecord record) {
   records_.push_back(std::move(record));
 }
 
+bool SentenceRecords::ReplaceOutput(size_t index, std::u16string output, SentenceWordInfo pairs) {
+  if (index >= records_.size()) return false;
+  const auto oldLength = static_cast<int64_t>(records_[index].output.size());
+  const auto delta = static_cast<int64_t>(output.size()) - oldLength;
+  records_[index].output = std::move(output);
+  records_[index].pairs = std::move(pairs);
+  for (size_t i = index + 1; i < outputStarts_.size(); ++i)
+    outputStarts_[i] = static_cast<uint32_t>(outputStarts_[i] + delta);
+  outputEnd_ = static_cast<uint32_t>(outputEnd_ + delta);
+  return true;
+}
+
 SentenceLookup SentenceRecords::Find(PaneSide side, uint32_t position) const {
   SentenceLookup found;
   const bool source = side == PaneSide::kSource;

@@ -73,6 +73,9 @@ class SentenceRecords {
   const std::vector<SentenceRecord>& Records() const { return records_; }
   // Adds a record already built (engine-form texts, pairs inside them).
   void Append(SentenceRecord record);
+  // Gives sentence `index` a new output with its pairs (an alternative put in); the outputs after
+  // it move along. False for an index out of range.
+  bool ReplaceOutput(size_t index, std::u16string output, SentenceWordInfo pairs);
 
   // The sentence and word pair at an engine-form position of one side. At the boundary of two
   // sentences the later one answers.

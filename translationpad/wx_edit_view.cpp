@@ -135,6 +135,17 @@ void MainWindowEditView::AppendPaneText(const std::u16string& text) {
   --busy_;
 }
 
+void MainWindowEditView::ReplacePaneRange(uint32_t start, uint32_t end, const std::u16string& text) {
+  ++busy_;
+  const bool readOnly = GetReadOnly();
+  SetReadOnly(false);
+  SetTargetRange(ToControl(start), ToControl(end));
+  ReplaceTarget(wxString::FromUTF8(zr::Utf16ToUtf8(text)));
+  SetReadOnly(readOnly);
+  EmptyUndoBuffer();
+  --busy_;
+}
+
 void MainWindowEditView::SetPaneReadOnly(bool readOnly) {
   SetReadOnly(readOnly);
   PaintBackground();
@@ -176,10 +187,10 @@ void MainWindowEditView::OnKeyDown(wxKeyEvent& event) {
   if (key == WXK_ESCAPE) return;
   // The panes' own search commands: Ctrl+F Find, F3 Find Next, Ctrl+F3 the selection as the
   // search text, Ctrl+H Replace.
-  const int search = modifiers == wxMOD_CONTROL && key == 'F'      ? kFindCommand
-                     : modifiers == wxMOD_NONE && key == WXK_F3    ? kFindNextCommand
-                     : modifiers == wxMOD_CONTROL && key == WXK_F3 ? kUseSelectionForFindCommand
-                     : modifiers == wxMOD_CONTROL && key == 'H'    ? kReplaceCommand
+  const int search = modifiers == wxMOD_CONTROL && key == 'F'      ? kCommandFind
+                     : modifiers == wxMOD_NONE && key == WXK_F3    ? kCommandFindNext
+                     : modifiers == wxMOD_CONTROL && key == WXK_F3 ? kCommandUseSelectionForFind
+                     : modifiers == wxMOD_CONTROL && key == 'H'    ? kCommandReplace
                                                                    : 0;
   if (search && IsPaneSearchCommandEnabled(*this, search)) {
     RunPaneSearchCommand(*this, search);

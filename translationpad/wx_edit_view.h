@@ -45,6 +45,9 @@ class MainWindowEditView : public EditText_Led {
   // The program replaces or extends the text: no highlighting meanwhile.
   void SetPaneText(const std::u16string& text);
   void AppendPaneText(const std::u16string& text);
+  // Replaces the LF-form text between two positions, also in a read-only pane (the pane's undo
+  // history ends there: the sentence records describe the new text only).
+  void ReplacePaneRange(uint32_t start, uint32_t end, const std::u16string& text);
   void SetPaneReadOnly(bool readOnly);
   // Gives the pane the font of a language.
   void SetPaneLanguage(const std::u16string& language);

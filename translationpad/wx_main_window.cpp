@@ -11,11 +11,14 @@
 #include "appframework/application_info.h"
 #include "appframework/wx_language_fonts.h"
 #include "client/alerts.h"
+#include "comdata/line_ends.h"
 #include "client/preferences_editor.h"
 #include "client/ui_language.h"
 #include "translationpad/glanceword_prefs.h"
+#include "translationpad/pad_client.h"
 #include "translationpad/pad_texts.h"
 #include "translationpad/wx_pad_menu.h"
+#include "translationpad/wx_pane_search.h"
 #include "translationpad/wx_status_bar.h"
 #include "idl/preferences.idl.h"
 #include "platform/com/com_error.h"
@@ -42,20 +45,6 @@ constexpr int kHotKeyId = 5006;
 
 wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 std::u16string Utf16(const std::string& utf8) { return zr::Utf8ToUtf16(utf8); }
-std::string AnsiToUtf8(const std::string& text) { return zr::Utf16ToUtf8(zr::ToUtf16(text, GetACP())); }
-
-// The user dictionaries among the preferences' dictionaries.
-std::vector<std::string> UserDictionaries(IDispatch* preferences) {
-  std::vector<std::string> found;
-  auto prefs = zr::QueryAs<ITranslationPreferences2>(preferences);
-  if (!prefs) return found;
-  for (const std::string& name : GetDictionaryNames(preferences)) {
-    zr::Bstr text(Utf16(AnsiToUtf8(name)));
-    LONG user = 0;
-    if (SUCCEEDED(prefs->IsUserDictionaryName(text.Get(), &user)) && user) found.push_back(AnsiToUtf8(name));
-  }
-  return found;
-}
 
 }  // namespace
 
@@ -408,12 +397,12 @@ bool MainWindow::MayShowHover() {
   return focus && wxGetTopLevelParent(focus) == this;
 }
 
-bool MainWindow::PaneHoverInfo(MainWindowEditView* pane, wxPoint point, wxRect& rect, std::u16string& text) {
+bool MainWindow::PaneHoverInfo(MainWindowEditView* pane, wxPoint point, wxRect& rect, SentenceLookup& found) {
   if (!pane || !pane->IsShownOnScreen() || !pane->GetScreenRect().Contains(point)) return false;
   const int position = pane->CharacterAt(pane->ScreenToClient(point));
   if (position < 0 || static_cast<size_t>(position) >= pane->PaneText().size()) return false;
   const LineEndOffsetMap& map = pane->OffsetMap();
-  SentenceLookup found = translation_.Records().Find(pane->Side(), map.ToEngine(static_cast<uint32_t>(position)));
+  found = translation_.Records().Find(pane->Side(), map.ToEngine(static_cast<uint32_t>(position)));
   if (!found.Found()) return false;
   const bool source = pane->IsSourcePane();
   const uint32_t start = map.ToPane(source ? found.sourceWordStart : found.targetWordStart);
@@ -422,15 +411,24 @@ bool MainWindow::PaneHoverInfo(MainWindowEditView* pane, wxPoint point, wxRect& 
   rect = pane->StretchRect(start, end);
   if (rect.height > 7999) rect.height = 20;
   rect.SetPosition(pane->ClientToScreen(rect.GetPosition()));
-  text = source ? found.targetWord : found.sourceWord;
   return rect.Contains(point);
 }
 
 bool MainWindow::GetHoverInfo(wxPoint& point, wxRect& rect, wxFont& font, std::vector<std::u16string>& texts) {
-  std::u16string word;
-  if (!PaneHoverInfo(sourceView_, point, rect, word) && !PaneHoverInfo(GetTranslationView(), point, rect, word))
-    return false;
-  texts = HoverTexts(word, {});
+  SentenceLookup found;
+  bool source = true;
+  if (!PaneHoverInfo(sourceView_, point, rect, found)) {
+    source = false;
+    if (!PaneHoverInfo(GetTranslationView(), point, rect, found)) return false;
+  }
+  // The word's other side first, then the engine's other translations of the word.
+  std::vector<std::u16string> words{source ? found.targetWord : found.sourceWord};
+  WordInformation info = DescribeWord(translation_.Records(), found);
+  std::vector<LONG> indexes;
+  if (zr::ComPtr<IDispatch> engine = GetSuite().HeldEngine())
+    CollectAlternativeTexts(translation_.Records().Records()[static_cast<size_t>(found.sentence)], words,
+                            AlternateWordInterfaces::Query(engine.Get()), info, indexes);
+  texts = HoverTexts(words.front(), {words.begin() + 1, words.end()});
   point = rect.GetBottomLeft() + wxPoint(0, 1);
   font = FontOfLogFont(GetLanguageLogFont(Utf16(targetLanguage_), true));
   return true;
@@ -448,8 +446,16 @@ void MainWindow::NoteOwnClipboardCopy() {
 std::vector<PadMenuItem> MainWindow::BuildPaneContextMenu() {
   const int language = CurrentUILanguage();
   std::vector<PadMenuItem> items = PaneContextMenu(language);
-  // Other renderings of a word come with the word services; none are listed yet.
-  AddAlternatives(items, {}, "", language);
+  std::vector<std::string> alternatives;
+  try {
+    for (const std::u16string& text : GetWordAlternatives(menuWord_)) alternatives.push_back(zr::Utf16ToUtf8(text));
+  } catch (...) {
+    alternatives.clear();  // the menu shows without them
+  }
+  AddAlternatives(items, alternatives, zr::Utf16ToUtf8(menuWord_.word.translationText), language);
+  if (MainWindowEditView* pane = CommandPane())
+    for (PadMenuItem& item : items)
+      if (item.command == kCommandFindNext) item.enabled = IsPaneSearchCommandEnabled(*pane, kCommandFindNext);
   const bool resident = PadRunEntryExists();
   PrepareMenu(items, resident, language);
   for (PadMenuItem& item : items) {
@@ -457,12 +463,47 @@ std::vector<PadMenuItem> MainWindow::BuildPaneContextMenu() {
     std::vector<std::string> dictionaries;
     const bool haveEngine = static_cast<bool>(GetSuite().HeldEngine());
     try {
-      if (haveEngine) dictionaries = UserDictionaries(GetCurrentEnginePreferences().Get());
+      if (haveEngine) dictionaries = GetUserDictionaryNames(GetCurrentEnginePreferences().Get());
     } catch (...) {
     }
     FillUserDictionaryMenu(item.popup, dictionaries, haveEngine, language);
   }
   return items;
+}
+
+std::vector<std::u16string> MainWindow::GetWordAlternatives(WordInformation& info) {
+  info = WordInformation{};
+  MainWindowEditView* pane = CommandPane();
+  if (!pane) return {};
+  const uint32_t caret = pane->FromControl(pane->GetCurrentPos());
+  info = DescribeWord(translation_.Records(),
+                      translation_.Records().Find(pane->Side(), pane->OffsetMap().ToEngine(caret)));
+  std::vector<std::u16string> texts;
+  zr::ComPtr<IDispatch> engine = GetSuite().HeldEngine();
+  if (!info.found.Found() || !engine) return texts;
+  CollectAlternativeTexts(translation_.Records().Records()[static_cast<size_t>(info.found.sentence)], texts,
+                          AlternateWordInterfaces::Query(engine.Get()), info, info.alternateIndexes);
+  return texts;
+}
+
+void MainWindow::ChooseAlternative(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= menuWord_.alternateIndexes.size()) return;
+  SentenceRecords& records = translation_.Records();
+  const int sentence = menuWord_.found.sentence;
+  const uint32_t outputStart = menuWord_.found.outputStart;
+  const auto oldLength = static_cast<uint32_t>(menuWord_.sentenceOutput.size());
+  AppliedAlternative applied;
+  if (!ApplyAlternative(records, menuWord_, menuWord_.alternateIndexes[static_cast<size_t>(row)], applied)) return;
+  MainWindowEditView* pane = GetTranslationView();
+  if (!pane || sentence < 0) return;
+  const LineEndOffsetMap before = pane->OffsetMap();
+  const uint32_t start = before.ToPane(outputStart);
+  pane->ReplacePaneRange(start, before.ToPane(outputStart + oldLength), NativeToNewline(applied.output));
+  const LineEndOffsetMap& after = pane->OffsetMap();
+  pane->SelectUnits(after.ToPane(outputStart + applied.targetStart),
+                    after.ToPane(outputStart + applied.targetStart + applied.targetLength));
+  pane->UpdateHighlight(true);
+  menuWord_ = WordInformation{};
 }
 
 void MainWindow::ShowPaneContextMenu(MainWindowEditView* pane, wxPoint screenPoint) {

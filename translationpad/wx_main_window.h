@@ -20,6 +20,7 @@
 #include "translationpad/pad_menus.h"
 #include "translationpad/pad_registry_watch.h"
 #include "translationpad/pad_translation.h"
+#include "translationpad/pad_words.h"
 #include "translationpad/wx_edit_view.h"
 #include "translationpad/wx_pad_desktop.h"
 
@@ -149,6 +150,12 @@ class MainWindow : public wxFrame,
   bool IgnoreNextClipboardChange() const { return ignoreNextClipboardChange_; }
   // The items of the panes' context menu as it would open now.
   std::vector<PadMenuItem> BuildPaneContextMenu();
+  // The engine's other translations of the word at the caret of the focused pane, kept in `info`
+  // with their indexes; none when no word lies there.
+  std::vector<std::u16string> GetWordAlternatives(WordInformation& info);
+  // Puts the alternative the context menu listed at `row` into its sentence in the translation
+  // pane and selects the word's new translation there.
+  void ChooseAlternative(int row);
 
   // PadViewOwner
   MainWindowEditView* GetSourceView() override { return sourceView_; }
@@ -211,11 +218,12 @@ class MainWindow : public wxFrame,
   void ApplyTranslationPaneOnly(bool on);
   void RefreshStatusPane();
   // A pane's answer for the hover: the word under the point with its rectangle (screen).
-  bool PaneHoverInfo(MainWindowEditView* pane, wxPoint point, wxRect& rect, std::u16string& text);
+  bool PaneHoverInfo(MainWindowEditView* pane, wxPoint point, wxRect& rect, SentenceLookup& found);
   const char* OptionName(PadOption option) const;
   bool OptionDefault(PadOption option) const;
 
   PadTranslation translation_;
+  WordInformation menuWord_;  // the word whose alternatives the context menu lists
   bool options_[6] = {};
   bool showSysMenu_ = true;
   bool contextMenuAllowed_ = true;

@@ -18,6 +18,7 @@
 #include "translationpad/wx_config_dialog.h"
 #include "translationpad/wx_main_window.h"
 #include "translationpad/wx_pad_menu.h"
+#include "translationpad/wx_pane_search.h"
 
 namespace {
 
@@ -82,6 +83,15 @@ MainWindowEditView* MainWindow::CommandPane() {
 void MainWindow::OnCommand(int command) {
   if (command >= kCommandFirstEngine && command <= kCommandLastEngine) {
     ChooseEngineAt(command - kCommandFirstEngine);
+    return;
+  }
+  if (command == kCommandFind || command == kCommandFindNext || command == kCommandReplace) {
+    MainWindowEditView* pane = CommandPane();
+    if (pane && IsPaneSearchCommandEnabled(*pane, command)) RunPaneSearchCommand(*pane, command);
+    return;
+  }
+  if (command >= kCommandFirstAlternative && command <= kCommandLastAlternative) {
+    ChooseAlternative(command - kCommandFirstAlternative);
     return;
   }
   switch (command) {

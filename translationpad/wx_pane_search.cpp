@@ -197,10 +197,10 @@ void RunReplace(MainWindowEditView& pane, GlancewordPrefFile& prefs) {
 bool IsPaneSearchCommandEnabled(MainWindowEditView& pane, int command) {
   GlancewordPrefFile prefs;
   switch (command) {
-    case kFindCommand:
-    case kReplaceCommand: return true;
-    case kFindNextCommand: return !FindSettings::Load(prefs).text.empty();
-    case kUseSelectionForFindCommand: return pane.SelectionEndUnits() > pane.SelectionStartUnits();
+    case kCommandFind:
+    case kCommandReplace: return true;
+    case kCommandFindNext: return !FindSettings::Load(prefs).text.empty();
+    case kCommandUseSelectionForFind: return pane.SelectionEndUnits() > pane.SelectionStartUnits();
     default: return false;
   }
 }
@@ -208,8 +208,8 @@ bool IsPaneSearchCommandEnabled(MainWindowEditView& pane, int command) {
 bool RunPaneSearchCommand(MainWindowEditView& pane, int command) {
   GlancewordPrefFile prefs;
   switch (command) {
-    case kFindCommand: RunFind(pane, prefs); return true;
-    case kFindNextCommand: {
+    case kCommandFind: RunFind(pane, prefs); return true;
+    case kCommandFindNext: {
       const FindSettings settings = FindSettings::Load(prefs);
       if (settings.text.empty()) return true;
       PaneAdapter adapter(pane);
@@ -217,7 +217,7 @@ bool RunPaneSearchCommand(MainWindowEditView& pane, int command) {
       PaneSearch(adapter, notice).FindNext(settings);
       return true;
     }
-    case kUseSelectionForFindCommand: {
+    case kCommandUseSelectionForFind: {
       FindSettings settings = FindSettings::Load(prefs);
       const uint32_t start = pane.SelectionStartUnits(), end = pane.SelectionEndUnits();
       if (end <= start) return true;
@@ -225,7 +225,7 @@ bool RunPaneSearchCommand(MainWindowEditView& pane, int command) {
       settings.Store(prefs);
       return true;
     }
-    case kReplaceCommand: RunReplace(pane, prefs); return true;
+    case kCommandReplace: RunReplace(pane, prefs); return true;
     default: return false;
   }
 }

@@ -3,12 +3,9 @@
 // dialogs and kept in the pad's preferences.
 #pragma once
 
-class MainWindowEditView;
+#include "translationpad/pad_menus.h"
 
-constexpr int kFindCommand = 6001;
-constexpr int kFindNextCommand = 6002;
-constexpr int kUseSelectionForFindCommand = 6003;
-constexpr int kReplaceCommand = 6004;
+class MainWindowEditView;
 
 // Whether the command applies to the pane now: Find Next needs a stored search text, Use
 // Selection for Find a selection.

@@ -15,16 +15,16 @@
 // Answers ITranslationEngine3 (the default interface, whose IDispatch the object's IDispatch is),
 // ITranslationEngine2, ITranslationEngine, IScanForUndefinedWords, the sentence-end finders,
 // ITranslationContextProducer, IZorvanderFileAnalyzer, IDictionaryBrowsingFinder, IPOSSettingRegistry,
-// IFinePOSInfo, IAlternateWord3, IAlternateWord2, IAlternateWord, IAlternateTranslation2,
+// IFinePOSInfo, IFeaturesSupported, IAlternateWord3, IAlternateWord2, IAlternateWord, IAlternateTranslation2,
 // IAlternateTranslation, ISupportErrorInfo and IExternalConnection:
 // preferences, the engine description, translations in the background (BackgroundTranslation),
 // the synchronous Translate family, which runs a background translation over an in-memory source
 // and sink and waits for it, the undefined-word scan with misspelling guesses, sentence ends,
 // the translation context of marked-up text, SGML document types and the dictionary browsing
 // service (IDictionaryBrowsingFinder), part-of-speech settings (IPOSSettingRegistry) and fine
-// part-of-speech names (IFinePOSInfo) and the other translations of a word (IAlternateWord3,
-// IAlternateWord2, IAlternateWord) and of a sentence (IAlternateTranslation2, IAlternateTranslation).
-// The engine's other services are not answered yet.
+// part-of-speech names (IFinePOSInfo), the named features it has (IFeaturesSupported) and the other translations of a
+// word (IAlternateWord3, IAlternateWord2, IAlternateWord) and of a sentence (IAlternateTranslation2,
+// IAlternateTranslation). The engine's other services are not answered yet.
 //
 // Multi-threaded apartment object: calls come from any thread at once. The preferences and error
 // interface members are swapped under a lock; a translation started meanwhile gets one value or
@@ -59,15 +59,15 @@ class OlderEngine : public zr::DualImpl<I> {
 }  // namespace engine_detail
 
 class TranslationEngine
-    : public zr::ComObject<engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
-                           engine_detail::OlderEngine<ITranslationEngine>, zr::DualImpl<IScanForUndefinedWords>,
-                           zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>,
-                           zr::DualImpl<ISentenceEndFinder>, zr::DualImpl<ITranslationContextProducer>,
-                           zr::DualImpl<IZorvanderFileAnalyzer>, zr::DualImpl<IDictionaryBrowsingFinder>,
-                           zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>, zr::DualImpl<IAlternateWord3>,
-                           zr::DualImpl<IAlternateWord2>, zr::DualImpl<IAlternateWord>,
-                           zr::DualImpl<IAlternateTranslation2>, zr::DualImpl<IAlternateTranslation>, ISupportErrorInfo,
-                           zr::ExternalConnectionCount> {
+    : public zr::ComObject<
+          engine_detail::Engine3, engine_detail::OlderEngine<ITranslationEngine2>,
+          engine_detail::OlderEngine<ITranslationEngine>, zr::DualImpl<IScanForUndefinedWords>,
+          zr::DualImpl<ISentenceEndFinder3>, zr::DualImpl<ISentenceEndFinder2>, zr::DualImpl<ISentenceEndFinder>,
+          zr::DualImpl<ITranslationContextProducer>, zr::DualImpl<IZorvanderFileAnalyzer>,
+          zr::DualImpl<IDictionaryBrowsingFinder>, zr::DualImpl<IPOSSettingRegistry>, zr::DualImpl<IFinePOSInfo>,
+          zr::DualImpl<IFeaturesSupported>, zr::DualImpl<IAlternateWord3>, zr::DualImpl<IAlternateWord2>,
+          zr::DualImpl<IAlternateWord>, zr::DualImpl<IAlternateTranslation2>, zr::DualImpl<IAlternateTranslation>,
+          ISupportErrorInfo, zr::ExternalConnectionCount> {
  public:
   // Opens dictionaries with the engine program's loader (its data folder).
   TranslationEngine();
@@ -165,6 +165,10 @@ class TranslationEngine
   // "Preposition", "Conjunction", else "MiscOther") of a fine part-of-speech identifier;
   // E_INVALIDARG for an identifier whose grammar code is out of range.
   HRESULT GetHighLevelPOSName(LONG fineSrcPosID, BSTR* name) override;
+  // IFeaturesSupported: true for the features this engine has — user dictionaries ("UDs"), adding
+  // a word to one ("AddWordToUDCommand"), alternate sentences ("SupportAlternateSentence") and
+  // part-of-speech settings ("SupportPOSSetting"); false for any other name (names compare exactly).
+  HRESULT FeatureSupported(BSTR featureName, VARIANT_BOOL* supported) override;
 
   // IAlternateWord3 and IAlternateWord2 (translation_engine_alternates.cpp): the other
   // translations of a word (English srcWord with its part of speech; the Japanese trgWord with its

@@ -114,3 +114,14 @@ HRESULT TranslationEngine::GetHighLevelPOSName(LONG fineSrcPosID, BSTR* name) {
   *name = SysAllocString(text);
   return *name ? S_OK : E_OUTOFMEMORY;
 }
+
+HRESULT TranslationEngine::FeatureSupported(BSTR featureName, VARIANT_BOOL* supported) {
+  if (!supported) return E_POINTER;
+  static constexpr std::u16string_view kFeatures[] = {u"UDs", u"AddWordToUDCommand", u"SupportAlternateSentence",
+                                                      u"SupportPOSSetting"};
+  const std::u16string_view name = featureName ? std::u16string_view(featureName, SysStringLen(featureName)) : u"";
+  *supported = VARIANT_FALSE;
+  for (std::u16string_view feature : kFeatures)
+    if (name == feature) *supported = VARIANT_TRUE;
+  return S_OK;
+}

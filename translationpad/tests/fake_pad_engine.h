@@ -31,8 +31,15 @@ class Preferences : public zr::ComObject<zr::DualImpl<ITranslationPreferences2>>
     return S_OK;
   }
   HRESULT Validate(IDispatch*) override { return validateResult; }
+  // A name is a user dictionary's when it ends with `userSuffix` (none without one).
+  HRESULT IsUserDictionaryName(BSTR name, LONG* valid) override {
+    const std::u16string text(name, SysStringLen(name));
+    *valid = !userSuffix.empty() && text.ends_with(userSuffix);
+    return S_OK;
+  }
   std::map<std::u16string, std::u16string> values;
   HRESULT validateResult = S_OK;
+  std::u16string userSuffix;
 };
 
 class Translation : public zr::ComObject<zr::DualImpl<IBackgroundTranslation2>> {

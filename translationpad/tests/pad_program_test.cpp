@@ -202,10 +202,10 @@ std::string Shape(const std::vector<PadMenuItem>& items) {
 TEST(PadMenuTest, TheTranslationMenuStandsInTheMenuBarOnlyWithoutAutomaticTranslation) {
   for (int language : {0, 1, 2}) {
     EXPECT_EQ(Shape(PadMenuBar(true, language)),
-              "[57665] [57643 57644 - 57635 57634 57637 57632 - 57642 - [5100] 5004 5005] [5001 5002 5012] "
-              "[57670 - 57664]");
+              "[57665] [57643 57644 - 57635 57634 57637 57632 - 57642 - 6001 6002 6004 - [5100] 5004 5005] "
+              "[5001 5002 5012] [57670 - 57664]");
     EXPECT_EQ(Shape(PadMenuBar(false, language)),
-              "[57665] [57643 57644 - 57635 57634 57637 57632 - 57642] [5003 - [5100] 5004 5005] "
+              "[57665] [57643 57644 - 57635 57634 57637 57632 - 57642 - 6001 6002 6004] [5003 - [5100] 5004 5005] "
               "[5001 5002 5012] [57670 - 57664]");
   }
   // The Japanese Exit carries its mnemonic X in both forms; the texts differ where the menus do.

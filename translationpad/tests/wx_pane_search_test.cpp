@@ -96,7 +96,7 @@ TEST_F(PaneSearchWindowTest, FindSelectsTheNextOccurrenceAndF3GoesOn) {
     wxDynamicCast(dialog.FindWindow(1004), wxCheckBox)->SetValue(true);  // whole words: not "Dogs"
     Press(dialog, 1);
   });
-  ASSERT_TRUE(RunPaneSearchCommand(*source_, kFindCommand));
+  ASSERT_TRUE(RunPaneSearchCommand(*source_, kCommandFind));
   EXPECT_FALSE(findEnabledWhenEmpty) << "Find waits for a text";
   EXPECT_EQ(source_->SelectionStartUnits(), 4u);
   EXPECT_EQ(source_->SelectionEndUnits(), 7u);
@@ -116,7 +116,7 @@ TEST_F(PaneSearchWindowTest, ReplaceAllThenDoneKeepsTheSettings) {
     Press(dialog, 1009);
     Press(dialog, 2);
   });
-  ASSERT_TRUE(RunPaneSearchCommand(*source_, kReplaceCommand));
+  ASSERT_TRUE(RunPaneSearchCommand(*source_, kCommandReplace));
   EXPECT_EQ(source_->PaneText(), u"The cat ran. A cat sat. cats bark.");
   EXPECT_EQ(Stored().text, u"dog");
   source_->Undo();
@@ -134,7 +134,7 @@ TEST_F(PaneSearchWindowTest, ClearingTheNoticesBoxTurnsLaterNoticesIntoBeeps) {
     wxDynamicCast(dialog.FindWindow(1001), wxCheckBox)->SetValue(false);
     Press(dialog, 1);
   });
-  ASSERT_TRUE(RunPaneSearchCommand(*source_, kFindNextCommand));
+  ASSERT_TRUE(RunPaneSearchCommand(*source_, kCommandFindNext));
   EXPECT_EQ(message, "Cannot find the string 'zebra'");
   EXPECT_FALSE(prefs_.ReadBool("FindWordNotFoundAlertNotification", true));
   // Now only a beep: a dialog that opened all the same is closed and noted.
@@ -142,7 +142,7 @@ TEST_F(PaneSearchWindowTest, ClearingTheNoticesBoxTurnsLaterNoticesIntoBeeps) {
   wxTheApp->CallAfter([&] {
     if (wxDialog* dialog = ModalDialog()) opened = true, Press(*dialog, 2);
   });
-  ASSERT_TRUE(RunPaneSearchCommand(*source_, kFindNextCommand));
+  ASSERT_TRUE(RunPaneSearchCommand(*source_, kCommandFindNext));
   Settle(100);
   EXPECT_FALSE(opened);
 }
@@ -151,7 +151,7 @@ TEST_F(PaneSearchWindowTest, DialogsInEachLanguage) {
   const char* findCaptions[] = {"Find", "検索", "Buscar"};
   for (int language = 0; language < 3; ++language) {
     UILanguageState::Instance().Change(language);
-    for (int command : {kFindCommand, kReplaceCommand}) {
+    for (int command : {kCommandFind, kCommandReplace}) {
       std::string title;
       WhenDialogOpens([&](wxDialog& dialog) {
         Settle(200);
@@ -163,7 +163,7 @@ TEST_F(PaneSearchWindowTest, DialogsInEachLanguage) {
         Press(dialog, 2);
       });
       ASSERT_TRUE(RunPaneSearchCommand(*source_, command));
-      if (command == kFindCommand) {
+      if (command == kCommandFind) {
         EXPECT_EQ(title, findCaptions[language]);
       }
     }
@@ -180,7 +180,7 @@ TEST_F(PaneSearchWindowTest, DialogsInEachLanguage) {
       EXPECT_TRUE(zr::ui::SaveWindowScreenshot(&dialog, base + ".png"));
       Press(dialog, 2);
     });
-    ASSERT_TRUE(RunPaneSearchCommand(*source_, kFindNextCommand));
+    ASSERT_TRUE(RunPaneSearchCommand(*source_, kCommandFindNext));
     EXPECT_NE(title.find("Glanceword"), std::string::npos) << title;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
+#include "platform/kernel/code_pages.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "translationpad/pad_texts.h"
 #include "translationpad/tests/pad_window_test_support.h"
@@ -75,6 +76,50 @@ TEST_F(PadRealEngineWindowTest, TypedEnglishComesBackInJapaneseWithTheWordMarked
     window_ = nullptr;
     Settle(300);
   }
+}
+
+TEST_F(PadRealEngineWindowTest, TheContextMenuListsAWordsAlternativesAndAChoiceRewritesItsSentence) {
+  window_ = new MainWindow(true);
+  ASSERT_TRUE(window_->CreateFrame(nullptr));
+  window_->Show();
+  Settle(500);
+  window_->SetSourceText(u"I saw a man. The dog ran.");
+  ASSERT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"走") != std::u16string::npos; }));
+  Settle(300);
+  const std::u16string before = window_->GetTranslatedText();
+  const size_t saw = before.find(u"見");
+  ASSERT_NE(saw, std::u16string::npos) << zr::Utf16ToUtf8(before);
+  MainWindowEditView* translation = window_->GetTranslationView();
+  translation->SetFocus();
+  translation->SelectUnits(static_cast<uint32_t>(saw), static_cast<uint32_t>(saw));
+  Settle(200);
+
+  const std::vector<PadMenuItem> menu = window_->BuildPaneContextMenu();
+  ASSERT_FALSE(menu.back().popup.empty()) << "the word at the caret has alternatives";
+  const std::vector<PadMenuItem>& alternatives = menu.back().popup;
+  // The engine offers the word's other renderings in their dictionary form (見る, 会う, ...); one
+  // whose first character the translation does not hold yet shows the choice arriving.
+  int other = -1;
+  for (size_t i = 0; i < alternatives.size(); ++i) {
+    EXPECT_EQ(alternatives[i].command, kCommandFirstAlternative + static_cast<int>(i));
+    const std::u16string text = zr::Utf8ToUtf16(alternatives[i].text);
+    if (other < 0 && !text.empty() && before.find(text[0]) == std::u16string::npos) other = static_cast<int>(i);
+  }
+  ASSERT_GE(other, 0) << "another rendering is offered";
+
+  window_->ChooseAlternative(other);
+  Settle(200);
+  const std::u16string after = window_->GetTranslatedText();
+  const std::u16string chosen = zr::Utf8ToUtf16(alternatives[static_cast<size_t>(other)].text);
+  EXPECT_NE(after.find(chosen[0]), std::u16string::npos) << zr::Utf16ToUtf8(after);
+  EXPECT_NE(after.find(u"走"), std::u16string::npos) << "the second sentence stays";
+  const uint32_t start = translation->SelectionStartUnits(), end = translation->SelectionEndUnits();
+  ASSERT_LT(start, end) << "the word's new translation is selected";
+  EXPECT_EQ(after.substr(start, 1), chosen.substr(0, 1)) << zr::Utf16ToUtf8(after);
+  // The records follow the new text: the second sentence's words are still found.
+  const SentenceLookup ran = window_->GetSentenceRecords().Find(
+      PaneSide::kTranslation, translation->OffsetMap().ToEngine(static_cast<uint32_t>(after.find(u"走"))));
+  EXPECT_EQ(ran.sentence, 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Tests of the engine's part-of-speech services in one process: the settable names, caller
-// settings fitted to their sentence with the build's system dictionary, and fine part-of-speech
-// names.
+// settings fitted to their sentence with the build's system dictionary, fine part-of-speech
+// names, and the named features the engine answers for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -142,6 +142,30 @@ TEST_F(POSSettingRegistryTest, FinePartsOfSpeechGetTheirCoarseName) {
     SysFreeString(name);
   }
   EXPECT_EQ(info->GetHighLevelPOSName(1, nullptr), E_POINTER);
+}
+
+TEST_F(POSSettingRegistryTest, TheEngineNamesTheFeaturesItHas) {
+  zr::ComPtr<IFeaturesSupported> features;
+  ASSERT_EQ(engine_.As(&features), S_OK);
+  const std::vector<std::pair<std::u16string, VARIANT_BOOL>> cases = {{u"UDs", VARIANT_TRUE},
+                                                                      {u"AddWordToUDCommand", VARIANT_TRUE},
+                                                                      {u"SupportAlternateSentence", VARIANT_TRUE},
+                                                                      {u"SupportPOSSetting", VARIANT_TRUE},
+                                                                      {u"uds", VARIANT_FALSE},
+                                                                      {u"UDs ", VARIANT_FALSE},
+                                                                      {u"", VARIANT_FALSE},
+                                                                      {u"Teleport", VARIANT_FALSE}};
+  for (const auto& [name, expected] : cases) {
+    BSTR text = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+    VARIANT_BOOL supported = 2;
+    EXPECT_EQ(features->FeatureSupported(text, &supported), S_OK);
+    EXPECT_EQ(supported, expected) << std::string(name.begin(), name.end());
+    SysFreeString(text);
+  }
+  VARIANT_BOOL supported = VARIANT_TRUE;
+  EXPECT_EQ(features->FeatureSupported(nullptr, &supported), S_OK) << "a null name is the empty one";
+  EXPECT_EQ(supported, VARIANT_FALSE);
+  EXPECT_EQ(features->FeatureSupported(nullptr, nullptr), E_POINTER);
 }
 
 }  // namespace
