@@ -60,7 +60,11 @@ void NoDictionaryLoadedWnd::PlaceText() {
 }
 
 MainWindow::MainWindow(LexiscopeApplication* application, bool madeByProgram)
-    : application_(application), madeByProgram_(madeByProgram), restoreSearchChoices_(madeByProgram) {}
+    : application_(application),
+      madeByProgram_(madeByProgram),
+      showMenuBar_(madeByProgram),
+      showSystemMenu_(madeByProgram),
+      restoreSearchChoices_(madeByProgram) {}
 
 MainWindow::~MainWindow() {
   try {
@@ -117,6 +121,7 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
     suffix.swap(titleSuffix_);
     SetTitleSuffix(suffix);
   }
+  BringUpDictionaries();
 }
 
 void MainWindow::BuildPanes() {
@@ -216,6 +221,7 @@ void MainWindow::SetShowStatusBar(bool show) {
 
 void MainWindow::ApplyBarsAndMenu() {
   if (!created_) return;
+  if (GetMenuBar() && GetMenuBar()->IsShown() != showMenuBar_) GetMenuBar()->Show(showMenuBar_);
   if (GetStatusBar()) GetStatusBar()->Show(GetShowStatusBar());
   LayoutClientArea();
 }
@@ -367,6 +373,12 @@ bool MainWindow::SwitchEngine(const std::string& engineName) {
 
 bool MainWindow::OpenDictionaryFileAlone(const std::u16string& path) {
   if (path == fileOpenedAlone_ && finder_) return true;
+  // Without a window the file waits for it, in place of a host's preferences.
+  if (!created_) {
+    fileOpenedAlone_ = path;
+    heldPreferences_ = nullptr;
+    return true;
+  }
   const std::string engineName = EngineNameForDictionaryFile(path);
   if (engineName.empty()) {
     ShowAlertDialog(303, kNoEngineForFileType.Pick());
