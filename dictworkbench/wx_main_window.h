@@ -172,6 +172,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   void SetShowSystemMenu(bool show) { showSystemMenu_ = show; }
   const std::string& HelpFilePath() const { return helpFilePath_; }
   void SetHelpFilePath(const std::string& path) { helpFilePath_ = path; }
+  // Help (F1): the help file an automation client named, else the program's help.
+  void OpenHelp();
   // The rectangle automation clients read: the window's own once it exists.
   RECT AutomationWindowRect();
 

@@ -1,7 +1,9 @@
 // The main window's side of the automation object: host preferences, the dictionaries searched,
 // look-ups asked for by other programs and their edit-or-add requests.
 #include <algorithm>
+#include <filesystem>
 
+#include "appframework/wx_app_base.h"
 #include "client/ui_language.h"
 #include "comdata/dictionary_locators.h"
 #include "dictworkbench/cached_entry.h"
@@ -10,6 +12,7 @@
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/ui/run_program.h"
 
 namespace {
 
@@ -274,4 +277,14 @@ RECT MainWindow::AutomationWindowRect() {
     automationWindowRect_ = RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
   }
   return automationWindowRect_;
+}
+
+void MainWindow::OpenHelp() {
+  // A client's help file opens only when it is an existing regular file.
+  if (!helpFilePath_.empty()) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(helpFilePath_, error)) zr::ui::OpenWithDesktop(helpFilePath_);
+    return;
+  }
+  OpenProgramHelp();
 }

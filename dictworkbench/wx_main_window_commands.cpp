@@ -168,6 +168,7 @@ bool MainWindow::HandlesCommand(int id) const {
     case kCmdDictionariesPane:
     case kCmdMaximizeEditor:
     case kCmdResetAllWeights:
+    case kCmdHelp:
     case kCmdCloseAll: return true;
     default:
       return DynamicIndex(kLanguagePairRange, id) >= 0 || DynamicIndex(kResetWeightsRange, id) >= 0 ||
@@ -287,6 +288,7 @@ bool MainWindow::RunCommand(int id) {
     case kCmdDictionariesPane: ToggleDictionariesPane(); return true;
     case kCmdMaximizeEditor: SetEditorMaximized(!editorMaximized_); return true;
     case kCmdCloseAll: Disconnect(); return true;
+    case kCmdHelp: OpenHelp(); return true;
     case kCmdResetAllWeights: {
       if (!zr::QueryAs<IDictionaryBrowsing_Learning>(finder_ ? finder_->BrowsingObject() : nullptr)) return true;
       for (const OpenDictionaryInfo& record : GetDictionaries()) ResetAllWeights(record);

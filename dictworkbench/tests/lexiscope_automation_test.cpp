@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/server/tests/verbatrix_server_fixture.h"
+#include "idl/browsing.idl.h"
 #include "idl/lexiscope.idl.h"
 #include "platform/com/oleauto.h"
 #include "platform/kernel/code_pages.h"
@@ -221,6 +222,26 @@ TEST_F(LexiscopeAutomationTest, SelectedDictionariesComeFromTheHostsPreferences)
   zr::Bstr cat{u"cat"};
   EXPECT_EQ(workbench->LookupString(cat.Get()), S_OK);
   EXPECT_EQ(workbench->EditOrAddWord(cat.Get(), nullptr), S_OK);
+
+  // An entry object of another program, as the translation pad hands its selected word over.
+  EXPECT_EQ(workbench->LookupMatchingObject(nullptr), E_FAIL);
+  ComPtr<IDictionaryBrowsingFinder> finder;
+  ASSERT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
+                             reinterpret_cast<void**>(finder.GetAddressOf())),
+            S_OK);
+  ComPtr<IDispatch> browsing;
+  ASSERT_EQ(finder->GetDictionaryBrowsingInterface(prefs.Get(), browsing.GetAddressOf()), S_OK);
+  auto editing = zr::QueryAs<IDictionaryBrowsing_UDEditing>(browsing.Get());
+  ASSERT_TRUE(editing);
+  ComPtr<IDispatch> entry;
+  ASSERT_EQ(editing->NewEntry(entry.GetAddressOf()), S_OK);
+  auto fields = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry.Get());
+  ASSERT_TRUE(fields);
+  zr::Bstr matchAll{u"MatchAllInflectionNames"};
+  ASSERT_EQ(fields->put_SourceInflection(matchAll.Get(), cat.Get()), S_OK);
+  EXPECT_EQ(workbench->LookupMatchingObject(entry.Get()), S_OK);
+  EXPECT_EQ(workbench->EditOrAddEntry(entry.Get(), first.Get(), first.Get()), S_OK);
+  EXPECT_EQ(Visible(workbench.Get()), 1);
 }
 
 TEST_F(LexiscopeAutomationTest, UserDictionaryEditorShowsHidesAndAnswersForItsFile) {

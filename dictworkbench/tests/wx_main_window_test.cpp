@@ -516,4 +516,8 @@ TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
   V_VT(plain.Get()) = VT_I4;
   EXPECT_EQ(application_->put_SelectedDictionaries(*plain.Get()), E_INVALIDARG);
   EXPECT_EQ(window.GetSelectedDictionaryNames(true).size(), 2u);
+
+  // Help is answered; a client's help file that is not there opens nothing.
+  ASSERT_EQ(application_->put_HelpFilePath(zr::Bstr(u"/nonexistent/help.html").Get()), S_OK);
+  EXPECT_TRUE(window.RunCommand(kCmdHelp));
 }
