@@ -511,6 +511,8 @@ TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
   EXPECT_TRUE(window.GetMenuBar()->IsShown());  // until the bars are laid out again
   window.ApplyBarsAndMenu();
   EXPECT_FALSE(window.GetMenuBar()->IsShown());
+  Settle();
+  Record(&window, "automation-no-menu-bar");
 
   zr::Variant plain;
   V_VT(plain.Get()) = VT_I4;
