@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 
 #include "appframework/alerts.h"
+#include "appframework/standard_command_texts.h"
 #include "client/ui_language.h"
 #include "dictworkbench/cached_entry.h"
 #include "dictworkbench/dictionary_names.h"
@@ -19,6 +20,9 @@
 #include "platform/kernel/code_pages.h"
 
 namespace {
+
+// The message pane's text between prompts.
+constexpr int kIdlePrompt = 57345;
 
 constexpr char kProductName[] = "Lexiscope";
 constexpr int kSearchPaneHeight = 40;
@@ -94,6 +98,8 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   SetStatusBar(status);
   languagePairs_ = CollectWorkbenchLanguagePairs(InstalledEngineOffers());
   status->SetIndicators(kStatusPaneIds, static_cast<int>(std::size(kStatusPaneIds)));
+  // The message pane's idle prompt, which a menu's or a tool's prompt replaces while it is pointed at.
+  status->SetStatusText(wxString::FromUTF8(GetLocalizedCommandPrompt(kIdlePrompt)), 0);
   BuildMenuBar();
   toolBar_ = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
   toolBar_->SetName("ToolBar128");

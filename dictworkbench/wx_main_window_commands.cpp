@@ -143,7 +143,10 @@ void MainWindow::BuildToolBar() {
       continue;
     }
     const std::string tip = CommandToolTip(command);
-    toolBar_->AddTool(ToolkitId(command), wxString(), ToolBitmap(command, tip), wxString::FromUTF8(tip));
+    // The tool's prompt shows in the status bar while the pointer rests on it.
+    const std::string text = GetCommandText(command);
+    toolBar_->AddTool(ToolkitId(command), wxString(), ToolBitmap(command, tip), wxNullBitmap, wxITEM_NORMAL,
+                      wxString::FromUTF8(tip), wxString::FromUTF8(text.substr(0, text.find('\n'))));
   }
   toolBar_->Realize();
 }

@@ -485,6 +485,14 @@ int main(int argc, char** argv) {
 // bars are laid out, and a refused put of the searched dictionaries leaves them.
 TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
   MainWindow& window = Open(TwoDictionaries());
+  // Between prompts the message pane asks for F1; each tool has its prompt.
+  EXPECT_EQ(window.GetStatusBar()->GetStatusText(0), "For Help, press F1");
+  for (size_t i = 0; i < window.GetToolBar()->GetToolsCount(); ++i) {
+    const wxToolBarToolBase* tool = window.GetToolBar()->GetToolByPos(static_cast<int>(i));
+    if (!tool->IsSeparator()) {
+      EXPECT_FALSE(tool->GetLongHelp().empty()) << tool->GetShortHelp();
+    }
+  }
   auto dispatch = zr::QueryAs<IDispatch>(application_->Unknown());
   ASSERT_TRUE(dispatch);
   LPOLESTR name = const_cast<LPOLESTR>(u"LookupString");
