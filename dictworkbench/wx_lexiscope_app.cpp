@@ -157,8 +157,12 @@ bool LexiscopeApp::AppInitInstance() {
   application_->Select();
   if (fileNamed) application_->Window().SetRestoreSearchChoices(false);
   if (!ProcessShellCommand(commandLine)) {
+    // The program ends without a loop: the shown window's reference, given back after the
+    // current event, is given back here, so the object and its window go.
+    application_->put_WindowVisible(0);
     application_->Release();
     application_ = nullptr;
+    ProcessPendingEvents();
     return false;
   }
   SetIdleTimer(true, kIdleTimerMs);
