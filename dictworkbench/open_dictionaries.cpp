@@ -9,8 +9,6 @@
 #include "platform/rpc/moniker.h"
 #include "platform/rpc/running_object_table.h"
 
-const CLSID CLSID_LexiscopeApplication = zr::MakeGuid("7C8D44A0-39FE-11D3-8FF2-000000000000");
-
 std::vector<std::u16string> DictionaryNamesOf(DictionaryPreferences& prefs) {
   std::vector<std::u16string> names;
   for (std::u16string& name : prefs.GetDictionaryNames())

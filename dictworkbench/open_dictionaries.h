@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dictworkbench/dictionary_names.h"
+#include "idl/lexiscope.idl.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/unknown.h"
 #include "platform/kernel/types.h"
@@ -66,9 +67,6 @@ class OpenDictionaryList {
   std::vector<OpenDictionaryInfo> records_;
   bool valid_ = false;
 };
-
-// The workbench's class, under which shown dictionaries are registered as running.
-extern const CLSID CLSID_LexiscopeApplication;
 
 // The class moniker of `clsid` composed with the file moniker of `path`; failures thrown.
 zr::ComPtr<IMoniker> MakeFileClassMoniker(REFCLSID clsid, const std::u16string& path);

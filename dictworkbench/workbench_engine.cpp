@@ -14,7 +14,9 @@ namespace {
 constexpr std::u16string_view kBuiltinPrefix = u"builtin://";
 constexpr char kWorkbenchProgId[] = "ZRLexiscope.Application";
 
-zr::ComPtr<IDispatch> Clone(IDispatch* preferences) {
+}  // namespace
+
+zr::ComPtr<IDispatch> ClonePreferences(IDispatch* preferences) {
   zr::ComPtr<IDispatch> copy;
   if (auto newer = zr::QueryAs<ITranslationPreferences2>(preferences)) {
     zr::ThrowIfFailed(newer->Clone(copy.GetAddressOf()));
@@ -26,7 +28,17 @@ zr::ComPtr<IDispatch> Clone(IDispatch* preferences) {
   return copy;
 }
 
-}  // namespace
+std::string EngineNameForPreferences(IDispatch* preferences) {
+  std::vector<std::u16string> suffixes = {u".sd", u".td", u".zru", u".tma"};
+  if (auto newer = zr::QueryAs<ITranslationPreferences2>(preferences)) {
+    zr::Variant list;
+    zr::ThrowIfFailed(newer->get_DictionarySuffixes(list.ReleaseAndGetAddressOf()));
+    suffixes = VariantToWideStringVector(*list.Get());
+  } else if (!zr::QueryAs<ITranslationPreferences>(preferences)) {
+    throw zr::ComError(E_NOINTERFACE);
+  }
+  return GetExtensionTranslationEngine(zr::Utf16ToUtf8(suffixes.empty() ? std::u16string() : suffixes.front()));
+}
 
 EngineDictionaryPreferences::EngineDictionaryPreferences(zr::ComPtr<IDispatch> preferences)
     : preferences_(std::move(preferences)), newer_(zr::QueryAs<ITranslationPreferences2>(preferences_.Get())) {}
@@ -99,14 +111,14 @@ zr::ComPtr<IDispatch> MakeEnginePreferences(const std::string& engineName, Trans
   }
   if (spec.Empty()) return nullptr;
   suite.Adopt(TranslationEngineObjectSuite(spec));
-  zr::ComPtr<IDispatch> result = Clone(suite.GetPreferences().Get());
+  zr::ComPtr<IDispatch> result = ClonePreferences(suite.GetPreferences().Get());
   try {
     ZRPrefsFile_TranslationEnginePrefs stored;
     LoadObjectFromRegistryValue(result.Get(), stored.AcquireKey(), spec.GetFullName());
   } catch (const RegistryEntryNotFound&) {
     // No stored settings: the defaults stand.
   }
-  if (!useStored && current) result = Clone(current);
+  if (!useStored && current) result = ClonePreferences(current);
   return result;
 }
 

@@ -55,6 +55,13 @@ class EngineBrowsing : public WorkbenchBrowsing {
 zr::ComPtr<IDispatch> MakeEnginePreferences(const std::string& engineName, TranslationEngineObjectSuite& suite,
                                             bool useStored, IDispatch* current);
 
+// A copy of an engine preferences object (through the newer interface when it has it); failures
+// thrown, E_NOINTERFACE for an object that is no preferences object.
+zr::ComPtr<IDispatch> ClonePreferences(IDispatch* preferences);
+// The engine registered for the first of the preferences' dictionary suffixes (".sd", ".td",
+// ".zru", ".tma" for an object of the older interface); empty when none is. Failures thrown.
+std::string EngineNameForPreferences(IDispatch* preferences);
+
 // One installed engine as "Open Defaults for Language Pair" sees it.
 struct EngineOffer {
   std::string languagePair;

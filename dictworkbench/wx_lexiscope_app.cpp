@@ -16,6 +16,7 @@
 #include "dictworkbench/open_dictionaries.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/com/class_factory.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/resource_table.h"
 
@@ -44,6 +45,37 @@ constexpr int kRegistrationScript = 100;
 constexpr int kMainIcon = 128;
 constexpr int kIdleTimerMs = 3000;
 constexpr int kTagRetryMs = 200;
+
+// The automation class: "ZRLexiscope.Application", served by this program as a local server.
+constexpr const char* kScript = R"(HKCR
+{
+  NoRemove AppID
+  {
+    {2AFC1B70-39FE-11D3-8FF2-000000000000} = s 'ZRLexiscope'
+    'Lexiscope.EXE'
+    {
+      val AppID = s '{2AFC1B70-39FE-11D3-8FF2-000000000000}'
+    }
+  }
+  ZRLexiscope.Application.1 = s 'Lexiscope Application Class'
+  {
+    CLSID = s '{7C8D44A0-39FE-11D3-8FF2-000000000000}'
+  }
+  ZRLexiscope.Application = s 'Lexiscope Application Class'
+  {
+    CLSID = s '{7C8D44A0-39FE-11D3-8FF2-000000000000}'
+  }
+  NoRemove CLSID
+  {
+    ForceRemove {7C8D44A0-39FE-11D3-8FF2-000000000000} = s 'Lexiscope Application Class'
+    {
+      ProgID = s 'ZRLexiscope.Application.1'
+      VersionIndependentProgID = s 'ZRLexiscope.Application'
+      LocalServer32 = s '%MODULE%'
+      val AppID = s '{2AFC1B70-39FE-11D3-8FF2-000000000000}'
+    }
+  }
+})";
 
 // The first argument that is no switch ("/path" is a path unless it names a switch).
 std::string FileArgument(const AppTemplateCommandLine& commandLine) {
@@ -98,16 +130,26 @@ bool LexiscopeApp::AppInitInstance() {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
   const AppTemplateCommandLine commandLine(arguments);
-  // The automation class comes with the automation object; until then the map is empty.
-  if (!module_.SetUp({}, RegistrationScriptResource(kRegistrationScript), commandLine, program)) return false;
+  zr::ui::ResourceTable::Program().Add("REGISTRY", zr::ui::NumberedResourceName(kRegistrationScript), kScript);
+  std::vector<ObjectMapEntry> objects;
+  objects.push_back({CLSID_LexiscopeApplication,
+                     [] { return zr::ComPtr<IUnknown>(zr::MakeObject<zr::ClassFactory<LexiscopeApplication>>()); }});
+  if (!module_.SetUp(std::move(objects), RegistrationScriptResource(kRegistrationScript), commandLine, program))
+    return false;
   module_.RegisterClassObjects();
+  // The program ends with its last object (a client's or its own window's).
+  LexiscopeApplication::SetOnLastLockGone([this] { ExitMainLoop(); });
   if (commandLine.StartedByCom()) return true;
 
   const bool fileNamed = !FileArgument(commandLine).empty();
   if (fileNamed) LexiscopePrefFile().WriteText("DefaultEngine", "");
 
   application_ = new LexiscopeApplication(true);
-  application_->SetParentWindow(nullptr);
+  if (FAILED(application_->SetParentWindow(0))) {
+    application_->Release();
+    application_ = nullptr;
+    return false;
+  }
   SetTopWindow(&application_->Window());
   if (initialWindowRect_.right > 0)
     application_->SetWindowRect(initialWindowRect_.left, initialWindowRect_.top, initialWindowRect_.Width(),
@@ -115,13 +157,17 @@ bool LexiscopeApp::AppInitInstance() {
   application_->Select();
   if (fileNamed) application_->Window().SetRestoreSearchChoices(false);
   if (!ProcessShellCommand(commandLine)) {
+    // The program ends without a loop: the shown window's reference, given back after the
+    // current event, is given back here, so the object and its window go.
+    application_->put_WindowVisible(0);
     application_->Release();
     application_ = nullptr;
+    ProcessPendingEvents();
     return false;
   }
   SetIdleTimer(true, kIdleTimerMs);
   startupComplete_ = true;
-  application_->Show(true);
+  application_->put_WindowVisible(1);
   TagMainWindow(25);
   // The shown window holds the object from here; closing it ends the program.
   application_->Release();

@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 
 #include "appframework/alerts.h"
+#include "appframework/standard_command_texts.h"
 #include "client/ui_language.h"
 #include "dictworkbench/cached_entry.h"
 #include "dictworkbench/dictionary_names.h"
@@ -19,6 +20,9 @@
 #include "platform/kernel/code_pages.h"
 
 namespace {
+
+// The message pane's text between prompts.
+constexpr int kIdlePrompt = 57345;
 
 constexpr char kProductName[] = "Lexiscope";
 constexpr int kSearchPaneHeight = 40;
@@ -60,7 +64,11 @@ void NoDictionaryLoadedWnd::PlaceText() {
 }
 
 MainWindow::MainWindow(LexiscopeApplication* application, bool madeByProgram)
-    : application_(application), madeByProgram_(madeByProgram), restoreSearchChoices_(madeByProgram) {}
+    : application_(application),
+      madeByProgram_(madeByProgram),
+      showMenuBar_(madeByProgram),
+      showSystemMenu_(madeByProgram),
+      restoreSearchChoices_(madeByProgram) {}
 
 MainWindow::~MainWindow() {
   try {
@@ -90,6 +98,8 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   SetStatusBar(status);
   languagePairs_ = CollectWorkbenchLanguagePairs(InstalledEngineOffers());
   status->SetIndicators(kStatusPaneIds, static_cast<int>(std::size(kStatusPaneIds)));
+  // The message pane's idle prompt, which a menu's or a tool's prompt replaces while it is pointed at.
+  status->SetStatusText(wxString::FromUTF8(GetLocalizedCommandPrompt(kIdlePrompt)), 0);
   BuildMenuBar();
   toolBar_ = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
   toolBar_->SetName("ToolBar128");
@@ -117,6 +127,7 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
     suffix.swap(titleSuffix_);
     SetTitleSuffix(suffix);
   }
+  BringUpDictionaries();
 }
 
 void MainWindow::BuildPanes() {
@@ -216,6 +227,7 @@ void MainWindow::SetShowStatusBar(bool show) {
 
 void MainWindow::ApplyBarsAndMenu() {
   if (!created_) return;
+  if (GetMenuBar() && GetMenuBar()->IsShown() != showMenuBar_) GetMenuBar()->Show(showMenuBar_);
   if (GetStatusBar()) GetStatusBar()->Show(GetShowStatusBar());
   LayoutClientArea();
 }
@@ -367,6 +379,12 @@ bool MainWindow::SwitchEngine(const std::string& engineName) {
 
 bool MainWindow::OpenDictionaryFileAlone(const std::u16string& path) {
   if (path == fileOpenedAlone_ && finder_) return true;
+  // Without a window the file waits for it, in place of a host's preferences.
+  if (!created_) {
+    fileOpenedAlone_ = path;
+    heldPreferences_ = nullptr;
+    return true;
+  }
   const std::string engineName = EngineNameForDictionaryFile(path);
   if (engineName.empty()) {
     ShowAlertDialog(303, kNoEngineForFileType.Pick());

@@ -132,6 +132,51 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   std::vector<std::u16string> GetOpenDictionaryNames(bool displayNames);
   std::vector<std::u16string> GetUserDictionaryNames(bool displayNames);
 
+  // ---- What automation clients hand the window (wx_main_window_automation.cpp) ----
+  // A client's window the program takes over (before the window exists): it then behaves as one
+  // the user opened.
+  void SetMadeByProgram() { madeByProgram_ = true; }
+  bool MadeByProgram() const { return madeByProgram_; }
+  // Takes over what a client set on the window this one replaces.
+  void TakeSettingsFrom(MainWindow& old);
+  // The preferences whose dictionaries the window browses (held until the window exists).
+  zr::ComPtr<IDispatch> GetTranslationPreferences();
+  // A host's preferences: the window browses their dictionaries through the engine they imply,
+  // unless it shows those very dictionaries already. Failures thrown.
+  void SetTranslationPreferences(zr::ComPtr<IDispatch> preferences);
+  void SetSkipSavePrompt(bool skip) { skipSavePrompt_ = skip; }
+  bool SkipSavePrompt() const { return skipSavePrompt_; }
+  // Mangled (or display) names of the dictionaries searched, in the records' order.
+  std::vector<std::u16string> GetSelectedDictionaryNames(bool displayNames);
+  // Searches the open dictionaries named (all of them for an empty list when asked, else none).
+  void SetSelectedDictionaries(const std::vector<std::u16string>& names, bool selectAllWhenEmpty);
+  // Looks the text up as the search field would, in the dictionaries named (an empty name: the
+  // current choice); before the window exists the text waits for it.
+  void LookupText(const std::u16string& text, const std::u16string& partOfSpeech,
+                  const std::vector<std::u16string>& dictionaries);
+  void LookupTextIn(const std::u16string& text, const std::u16string& partOfSpeech, const std::u16string& dictionary);
+  // Edit-or-add requests: each looks the entry's text up in the dictionaries concerned; when the
+  // look-up ends the idle step selects what it found or opens the template as a new entry.
+  // Failing engine calls are thrown.
+  void EditOrAddWord(const std::u16string& word, const std::u16string& dictionary);
+  void EditOrAddEntryEx(bool createIfAbsent, const std::u16string& source, const std::u16string& translation,
+                        const std::u16string& dictionary);
+  void EditOrAddEntryObject(IUnknown* entry, std::u16string sourceDictionary, const std::u16string& targetDictionary,
+                            bool createIfAbsent);
+  // Settles the request's source dictionary among the open (user) dictionaries and copies its
+  // name and modifiable flag into the template; false when the request cannot go on.
+  bool ChooseTargetDictionary(EditOrAddRequest& request, bool anyDictionary, bool requireMatch);
+  bool GetShowMenuBar() const { return showMenuBar_; }
+  void SetShowMenuBar(bool show) { showMenuBar_ = show; }
+  bool GetShowSystemMenu() const { return showSystemMenu_; }
+  void SetShowSystemMenu(bool show) { showSystemMenu_ = show; }
+  const std::string& HelpFilePath() const { return helpFilePath_; }
+  void SetHelpFilePath(const std::string& path) { helpFilePath_ = path; }
+  // Help (F1): the help file an automation client named, else the program's help.
+  void OpenHelp();
+  // The rectangle automation clients read: the window's own once it exists.
+  RECT AutomationWindowRect();
+
   // MainWindowPort
   void ClearResults(const std::string& operation) override;
   void StartLookup(const std::u16string& text, const std::u16string& lookupOn, const std::u16string& mode,
@@ -199,8 +244,18 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   void ToggleDictionariesPane();
   std::vector<MySplitterWnd*> Splitters() const;
 
+  // The window exists: its dictionaries come up (the file shown alone, the host's preferences,
+  // else a client window's last engine) and a text asked for before is looked up.
+  void BringUpDictionaries();
+  // A new edit-or-add request in place of any other, its look-up cancelled.
+  EditOrAddRequest& BeginEditOrAdd(bool createIfAbsent);
+  // The request of EditOrAddWord and EditOrAddEntryEx: a new entry with these texts for the
+  // dictionary `name`, and a look-up of the source text there.
+  void RequestEntryFromTexts(bool createIfAbsent, const std::u16string& source, const std::u16string& translation,
+                             const std::u16string& name);
+
   LexiscopeApplication* application_;
-  const bool madeByProgram_;
+  bool madeByProgram_;
   bool showStatusBar_ = true;
   bool showToolBar_ = true;
   std::u16string windowTitle_;
@@ -233,6 +288,11 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   CountsPaneThrottle countsThrottle_;
   bool showContextMenu_ = true;
   bool optionsDialogOpen_ = false;
+  bool showMenuBar_;
+  bool showSystemMenu_;
+  bool skipSavePrompt_ = false;
+  std::string helpFilePath_;
+  zr::ComPtr<IDispatch> heldPreferences_;  // a host's preferences until the window exists
 
   MainWindowPanel* activePanel_ = nullptr;
   std::vector<CachedEntryRef> editedEntries_;

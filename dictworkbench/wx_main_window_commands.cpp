@@ -143,7 +143,10 @@ void MainWindow::BuildToolBar() {
       continue;
     }
     const std::string tip = CommandToolTip(command);
-    toolBar_->AddTool(ToolkitId(command), wxString(), ToolBitmap(command, tip), wxString::FromUTF8(tip));
+    // The tool's prompt shows in the status bar while the pointer rests on it.
+    const std::string text = GetCommandText(command);
+    toolBar_->AddTool(ToolkitId(command), wxString(), ToolBitmap(command, tip), wxNullBitmap, wxITEM_NORMAL,
+                      wxString::FromUTF8(tip), wxString::FromUTF8(text.substr(0, text.find('\n'))));
   }
   toolBar_->Realize();
 }
@@ -168,6 +171,7 @@ bool MainWindow::HandlesCommand(int id) const {
     case kCmdDictionariesPane:
     case kCmdMaximizeEditor:
     case kCmdResetAllWeights:
+    case kCmdHelp:
     case kCmdCloseAll: return true;
     default:
       return DynamicIndex(kLanguagePairRange, id) >= 0 || DynamicIndex(kResetWeightsRange, id) >= 0 ||
@@ -287,6 +291,7 @@ bool MainWindow::RunCommand(int id) {
     case kCmdDictionariesPane: ToggleDictionariesPane(); return true;
     case kCmdMaximizeEditor: SetEditorMaximized(!editorMaximized_); return true;
     case kCmdCloseAll: Disconnect(); return true;
+    case kCmdHelp: OpenHelp(); return true;
     case kCmdResetAllWeights: {
       if (!zr::QueryAs<IDictionaryBrowsing_Learning>(finder_ ? finder_->BrowsingObject() : nullptr)) return true;
       for (const OpenDictionaryInfo& record : GetDictionaries()) ResetAllWeights(record);

@@ -4,8 +4,13 @@
 top-left with 600 x 300; a second start lands 20 pixels right of and below the first; closing
 keeps the window's place in the settings key.
 
-Usage: check_lexiscope.py LEXISCOPE ZREG   (needs xvfb-run and openbox: a display of its own is
-started with a window manager that keeps the sizes and places programs ask for)
+With the engine and zrbrowse also given, a user dictionary opened by a first lexiscope and named
+again to a second: the second ends with status 0 and the first (minimized before) is the active
+window.
+
+Usage: check_lexiscope.py LEXISCOPE ZREG [VERBATRIX ZRBROWSE]   (needs xvfb-run and openbox: a
+display of its own is started with a window manager that keeps the sizes and places programs ask
+for)
 """
 import ctypes
 import ctypes.util
@@ -69,6 +74,41 @@ def close_window(window):
     x11.XCloseDisplay(display)
 
 
+CAT = ('<?xml version="1.0"?>\n<DictEntryExportData version="1.0"><Entry><Language Name="English">'
+       "<POS>Noun</POS><Inflections><Singular>cat</Singular></Inflections></Language>"
+       '<Language Name="Japanese"><POS>Noun</POS><Inflections><Noun-Base-Form>ねこ</Noun-Base-Form>'
+       "</Inflections></Language></Entry></DictEntryExportData>\n")
+
+
+def check_document_second_start(lexiscope, verbatrix, zrbrowse, env, private, failures):
+    subprocess.run([verbatrix, "-RegServer"], env=env, timeout=120, check=True)
+    document = os.path.join(private, "cat.xml")
+    with open(document, "w", encoding="utf-8") as out:
+        out.write(CAT)
+    subprocess.run([zrbrowse, "import", document, os.path.join(private, "x.zruej")], env=env, timeout=120,
+                   check=True, capture_output=True)
+    first = subprocess.Popen([lexiscope, "x.zruej"], env=env, cwd=private)
+    try:
+        window = wait_window(first.pid)
+        if not window:
+            failures.append("the dictionary's window did not appear")
+            return
+        subprocess.run(["xdotool", "windowminimize", "--sync", window], timeout=30)
+        second = subprocess.run([lexiscope, os.path.join(private, "x.zruej")], env=env, timeout=120)
+        if second.returncode != 0:
+            failures.append(f"the second start ended with {second.returncode}")
+        time.sleep(1.0)
+        active = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
+        if active != window:
+            failures.append(f"active window {active}, the dictionary's {window}")
+        close_window(window)
+        first.wait(timeout=60)
+    finally:
+        if first.poll() is None:
+            first.kill()
+            first.wait()
+
+
 def main():
     lexiscope, zreg = sys.argv[1], sys.argv[2]
     failures = []
@@ -113,6 +153,8 @@ def main():
                 if process and process.poll() is None:
                     process.kill()
                     process.wait()
+        if len(sys.argv) > 4:
+            check_document_second_start(lexiscope, sys.argv[3], sys.argv[4], env, private, failures)
     return failures
 
 

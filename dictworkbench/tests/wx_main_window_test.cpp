@@ -22,6 +22,7 @@
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "dictworkbench/wx_menus.h"
 #include "platform/com/activation.h"
+#include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
@@ -90,7 +91,7 @@ class MainWindowTest : public ::testing::Test {
   // The program's own window, shown.
   MainWindow& Open(std::shared_ptr<WorkbenchBrowsing> browsing = nullptr) {
     application_ = zr::MakeObject<LexiscopeApplication>(true);
-    application_->SetParentWindow(nullptr);
+    application_->SetParentWindow(0);
     if (browsing) {
       application_->Window().SetEngineName("Fake Engine");
       application_->Window().SetBrowsingSource(browsing, browsing);
@@ -477,4 +478,56 @@ TEST_F(MainWindowTest, GeneralOptionsPageInEachLanguage) {
 
 int main(int argc, char** argv) {
   return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
+}
+
+// What another program asks through the automation object reaches the window: a look-up through
+// IDispatch by name fills the list (shown or not), the menu bar follows ShowMenuBar when the
+// bars are laid out, and a refused put of the searched dictionaries leaves them.
+TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
+  MainWindow& window = Open(TwoDictionaries());
+  // Between prompts the message pane asks for F1; each tool has its prompt.
+  EXPECT_EQ(window.GetStatusBar()->GetStatusText(0), "For Help, press F1");
+  for (size_t i = 0; i < window.GetToolBar()->GetToolsCount(); ++i) {
+    const wxToolBarToolBase* tool = window.GetToolBar()->GetToolByPos(static_cast<int>(i));
+    if (!tool->IsSeparator()) {
+      EXPECT_FALSE(tool->GetLongHelp().empty()) << tool->GetShortHelp();
+    }
+  }
+  auto dispatch = zr::QueryAs<IDispatch>(application_->Unknown());
+  ASSERT_TRUE(dispatch);
+  LPOLESTR name = const_cast<LPOLESTR>(u"LookupString");
+  DISPID id = 0;
+  ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+  EXPECT_EQ(id, 0x4);
+  ASSERT_EQ(application_->put_WindowVisible(0), S_OK);
+  zr::Variant text;
+  V_VT(text.Get()) = VT_BSTR;
+  V_BSTR(text.Get()) = SysAllocString(u"apple");
+  DISPPARAMS params{text.Get(), nullptr, 1, 0};
+  ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+  Settle();
+  EXPECT_EQ(window.SearchPane()->Field()->GetValue(), "apple");
+  EXPECT_EQ(window.GetStatusBar()->GetStatusText(2), "Found: 2");
+  EXPECT_FALSE(window.IsShown());
+  EXPECT_EQ(window.GetSelectedDictionaryNames(false),
+            (std::vector<std::u16string>{u"builtin://Main.sd", u"file:///home/ana/Mío.zru"}));
+
+  ASSERT_EQ(application_->Select(), S_OK);
+  ASSERT_NE(window.GetMenuBar(), nullptr);
+  EXPECT_TRUE(window.GetMenuBar()->IsShown());
+  ASSERT_EQ(application_->put_ShowMenuBar(0), S_OK);
+  EXPECT_TRUE(window.GetMenuBar()->IsShown());  // until the bars are laid out again
+  window.ApplyBarsAndMenu();
+  EXPECT_FALSE(window.GetMenuBar()->IsShown());
+  Settle();
+  Record(&window, "automation-no-menu-bar");
+
+  zr::Variant plain;
+  V_VT(plain.Get()) = VT_I4;
+  EXPECT_EQ(application_->put_SelectedDictionaries(*plain.Get()), E_INVALIDARG);
+  EXPECT_EQ(window.GetSelectedDictionaryNames(true).size(), 2u);
+
+  // Help is answered; a client's help file that is not there opens nothing.
+  ASSERT_EQ(application_->put_HelpFilePath(zr::Bstr(u"/nonexistent/help.html").Get()), S_OK);
+  EXPECT_TRUE(window.RunCommand(kCmdHelp));
 }
