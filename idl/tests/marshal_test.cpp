@@ -85,6 +85,10 @@ TEST(Marshal, CallsIntoASingleThreadedObjectRunOnItsOwnerThread) {
     EXPECT_EQ(target->Add(20, 22, &sum), S_OK);
     EXPECT_EQ(sum, 42);
     EXPECT_EQ(target->NotImplementedHere(), E_NOTIMPL);
+    // A missing out pointer never crosses: the proxy refuses it as the object would.
+    EXPECT_EQ(target->Add(20, 22, nullptr), E_POINTER);
+    EXPECT_EQ(target->get_ThreadId(nullptr), E_POINTER);
+    EXPECT_EQ(target->get_Child(nullptr), E_POINTER);
 
     // Another interface with type information gives another proxy of the same object; one
     // without gives E_NOINTERFACE.

@@ -571,6 +571,9 @@ HRESULT ProxyManager::QueryInterface(REFIID riid, void** out) {
 
 HRESULT ProxyBase::CallMethod(REFIID iid, const MethodInfo& method, void* const* argv) {
   const size_t count = method.paramCount;
+  // A missing out pointer is refused before anything crosses, as the object itself would.
+  for (size_t i = 0; i < count; ++i)
+    if ((method.params[i].flags & (kParamOut | kParamRetval)) && !argv[i]) return E_POINTER;
   const bool hasRetval = count > 0 && (method.params[count - 1].flags & kParamRetval);
   const size_t visible = hasRetval ? count - 1 : count;
   SmallArray<VARIANT> args(visible ? visible : 1);
