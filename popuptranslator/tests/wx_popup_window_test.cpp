@@ -539,8 +539,8 @@ TEST_F(PopupWindowTest, HotKeyPageAddsAltOrSwitchesTheHotKeyOff) {
       EXPECT_TRUE(page->KeyControl()->IsEnabled());
       EXPECT_EQ(page->KeyControl()->GetHotKey(), 1620);
       // The control takes the place and size of the template's text box.
-      EXPECT_GT(page->KeyControl()->GetSize().x, 100);
-      EXPECT_GT(page->KeyControl()->GetSize().y, 10);
+      EXPECT_GT(page->KeyControl()->GetMinSize().x, 100);
+      EXPECT_GT(page->KeyControl()->GetMinSize().y, 10);
       DWORD written = 0;
       EXPECT_TRUE(KeyglintPrefFile().GetDWORDValue("UseHotKey", written));
       page->KeyControl()->SetHotKey(c.key);
