@@ -268,10 +268,12 @@ TEST_F(PopupWindowTest, ArrowsStepThroughTheTranslatedWordsAndTheChooserSwapsOne
 
     // Down opens the chooser at 見た with it highlighted; the second row and Enter swap it in.
     bool sawChooser = false;
+    int waits = 0;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
       AltWordDialog* chooser = OpenChooser();
-      if (!chooser) {
+      // Until it is placed on the screen (late on a loaded machine), the chooser stands at 0.
+      if (!chooser || (chooser->GetScreenPosition().x == 0 && ++waits < 25)) {
         timer.StartOnce(200);
         return;
       }
