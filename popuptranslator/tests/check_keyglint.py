@@ -117,12 +117,14 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
             subprocess.run(["xdotool", "windowactivate", "--sync", window[0]])
             subprocess.run(["xdotool", "mousemove", "300", "260"])
             resident = subprocess.Popen([keyglint, "/Startup"], env=env)
-            time.sleep(3)
+            # The settings are applied once the program is up (seconds on a loaded machine): the
+            # autostart entry is written, then the hot key taken.
+            autostart = os.path.join(env["XDG_CONFIG_HOME"], "autostart", "keyglint.desktop")
+            if not wait_for(lambda: os.path.exists(autostart), 60):
+                failures.append("no autostart entry")
+            time.sleep(1)
             if visible_windows("Zorvander Keyglint"):
                 failures.append("/Startup mapped a window")
-            autostart = os.path.join(env["XDG_CONFIG_HOME"], "autostart", "keyglint.desktop")
-            if not os.path.exists(autostart):
-                failures.append("no autostart entry")
 
             subprocess.run(["xdotool", "key", "ctrl+alt+t"])
             start = time.time()

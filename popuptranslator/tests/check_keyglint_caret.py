@@ -56,7 +56,11 @@ def main(keyglint, zreg, caret_window):
             after = geometry(window[0])
             left, top = left + after[0] - before[0], top + after[1] - before[1]
             resident = subprocess.Popen([keyglint, "/Startup"], env=env)
-            time.sleep(3)
+            # Up once its autostart entry is written; the hot key is taken just after.
+            autostart = os.path.join(env["XDG_CONFIG_HOME"], "autostart", "keyglint.desktop")
+            if not wait_for(lambda: os.path.exists(autostart), 60):
+                return ["keyglint did not come up"]
+            time.sleep(1)
             places = []
             # The caret where the field put it, then at the start and the end of its line.
             for key in (None, "Home", "End"):
