@@ -40,10 +40,14 @@ void HotKeyOptionsPage::CreateControls() {
   use_ = wxDynamicCast(FindWindow(kUseId), wxCheckBox);
   wxWindow* placeholder = FindWindow(kKeyId);
   if (!use_ || !placeholder) throw std::runtime_error("dialog template " + name + " lacks its controls");
-  // The template's text box holds the place of the hot-key control.
+  // The template's text box holds the place of the hot-key control, with its size: the width the
+  // template gives, the height a text box has (the new control has no size of its own).
   wxSize size = placeholder->GetMinSize();
-  if (!size.IsFullySpecified()) size = placeholder->GetSize();
+  const wxSize best = placeholder->GetBestSize();
+  if (size.x <= 0) size.x = best.x;
+  if (size.y <= 0) size.y = best.y;
   key_ = new zr::ui::HotKeyCtrl(placeholder->GetParent(), kKeyId, wxDefaultPosition, size);
+  key_->SetMinSize(size);
   key_->MoveBeforeInTabOrder(placeholder);
   if (wxSizer* slot = placeholder->GetContainingSizer())
     slot->Replace(placeholder, key_);
@@ -58,7 +62,10 @@ void HotKeyOptionsPage::CreateControls() {
 void HotKeyOptionsPage::LoadPageSettings() {
   std::unique_ptr<RegistryInterface> prefs = settings_.openPrefs();
   bool use = settings_.defaultUseHotKey;
-  if (!prefs->GetBoolValue("UseHotKey", use)) use = settings_.defaultUseHotKey;
+  if (!prefs->GetBoolValue("UseHotKey", use)) {
+    use = settings_.defaultUseHotKey;
+    if (settings_.writeMissingUse) prefs->SetBoolValue("UseHotKey", use);
+  }
   DWORD value = settings_.defaultHotKey;
   if (!prefs->GetDWORDValue("HotKey", value)) value = settings_.defaultHotKey;
   use_->SetValue(use);

@@ -27,6 +27,8 @@ struct HotKeyPageSettings {
   std::function<std::unique_ptr<RegistryInterface>()> openPrefs;
   WORD defaultHotKey = 0;
   bool defaultUseHotKey = false;
+  // A missing "UseHotKey" is written with its default when the page loads it.
+  bool writeMissingUse = false;
   UIText noKeyText;  // alert 304: the hot key goes off
   UIText noAltText;  // alert 310: "Yes" adds Alt
 };

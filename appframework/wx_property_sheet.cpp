@@ -130,7 +130,7 @@ void PropertySheetBase::RestoreActivePage() {
   ApplicationInfo* info = CurrentApplicationInfo();
   auto stored = SheetPageMemory(GetPrefsProductName(), info ? info->GetProductName() : std::string())
                     .RestoreActivePage(static_cast<int>(pages_.size()));
-  int page = stored ? *stored : startPage_;
+  int page = (startPageFirst_ && startPage_ >= 0) || !stored ? startPage_ : *stored;
   if (page < 0 || page >= static_cast<int>(pages_.size())) page = 0;
   // ChangeSelection sends no events: the page is activated here, once.
   book_->ChangeSelection(page);

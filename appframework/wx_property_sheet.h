@@ -85,6 +85,9 @@ class PropertySheetBase : public wxDialog {
   virtual std::string GetPrefsProductName();
   // Adds a push button at the right end of the sheet's row of OK and Cancel.
   wxButton* AddSheetButton(int id, const std::string& label);
+  // A start page other than -1 opens the sheet on that page even when another was remembered
+  // (the page shown at OK or Cancel is remembered all the same).
+  void SetStartPageFirst(bool on) { startPageFirst_ = on; }
 
  private:
   void SaveActivePage();
@@ -96,4 +99,5 @@ class PropertySheetBase : public wxDialog {
   wxBoxSizer* buttons_;
   std::vector<PropertyPageBase*> pages_;
   int startPage_;
+  bool startPageFirst_ = false;
 };

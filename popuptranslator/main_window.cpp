@@ -99,6 +99,12 @@ void SetEnginePreference(IDispatch* preferences, const char16_t* name, const cha
     zr::ThrowIfFailed(E_NOINTERFACE);
 }
 
+// Neither HTML nor SGML: the pop-up window's text is plain.
+void SetPlainText(IDispatch* preferences) {
+  SetEnginePreference(preferences, u"HTML", u"0");
+  SetEnginePreference(preferences, u"SGML", u"0");
+}
+
 }  // namespace
 
 void MainWindow::ErrorLoggingAlerter::ShowMessage(const std::string& text) { ShowAlertDialog(304, text); }
@@ -115,6 +121,64 @@ MainWindow::~MainWindow() {
 }
 
 std::unique_ptr<PrefFile> MainWindow::CreateAppPrefFile() { return std::make_unique<KeyglintPrefFile>(); }
+
+void MainWindow::NoteCurrentEngineChanged(const EngineSpecificationRef& spec) {
+  if (spec.Empty()) return;
+  SwitchToEngine(spec);
+  if (showingTranslation_) SetSourceText(u"");
+  sourceLanguage_.clear();
+  targetLanguage_.clear();
+  OnPaneTextChanged();
+  engineFailed_ = false;
+  NoteIdleState();
+  if (surface_.Exists()) surface_.EngineChanged();
+}
+
+void MainWindow::SetStoreEngineConfigurationLocally(bool local) {
+  TranslationEngineSuiteOwner::SetStoreEngineConfigurationLocally(local);
+  if (settingsWatcher_) settingsWatcher_->SetWatchEnabled(madeByApp_ && !GetStoreEngineConfigurationLocally());
+}
+
+zr::ComPtr<IDispatch> MainWindow::LoadEnginePreferences(bool local, const EngineSpecificationRef& spec) {
+  zr::ComPtr<IDispatch> preferences = TranslationEngineSuiteOwner::LoadEnginePreferences(local, spec);
+  if (madeByApp_ && preferences) SetPlainText(preferences.Get());
+  return preferences;
+}
+
+void MainWindow::SaveEnginePreferences(bool local, const EngineSpecificationRef& spec, IDispatch* preferences) {
+  if (!madeByApp_) return;
+  if (preferences) SetPlainText(preferences);
+  TranslationEngineSuiteOwner::SaveEnginePreferences(local, spec, preferences);
+  OnPaneTextChanged();
+}
+
+void MainWindow::ValidateEnginePreferences(IDispatch* preferences) {
+  auto newer = zr::QueryAs<ITranslationPreferences2>(preferences);
+  auto older = newer ? nullptr : zr::QueryAs<ITranslationPreferences>(preferences);
+  if (!newer && !older) zr::ThrowIfFailed(E_NOINTERFACE);
+  auto alerter = zr::MakeObject<ErrorLoggingAlerter>();
+  IDispatch* logger = alerter.Get();
+  zr::ThrowIfFailed(newer ? newer->Validate(logger) : older->Validate(logger));
+  engineFailed_ = false;
+  NoteIdleState();
+}
+
+std::u16string MainWindow::PaneLanguage() {
+  if (sourceLanguage_.empty()) {
+    try {
+      if (GetCurrentEngine()) {
+        const EngineSpecificationRef spec(GetCurrentEngineSpecificationObject().Get());
+        if (!spec.Empty()) {
+          sourceLanguage_ = spec.GetSourceLanguageW();
+          targetLanguage_ = spec.GetTargetLanguageW();
+        }
+      }
+    } catch (...) {
+      // Without an engine the pane keeps the language it has.
+    }
+  }
+  return showingTranslation_ ? targetLanguage_ : sourceLanguage_;
+}
 
 std::u16string MainWindow::GetSourceText() {
   if (!showingTranslation_ && surface_.Exists() && sourceText_.empty()) {
@@ -233,10 +297,7 @@ void MainWindow::TranslateSource() {
   IDispatch* loggerDispatch = logger.Get();
   if (set.engine3) zr::ThrowIfFailed(set.engine3->put_errorInterface(loggerDispatch));
   // The pop-up window always translates plain text.
-  if (zr::ComPtr<IDispatch> preferences = GetCurrentEnginePreferences()) {
-    SetEnginePreference(preferences.Get(), u"HTML", u"0");
-    SetEnginePreference(preferences.Get(), u"SGML", u"0");
-  }
+  if (zr::ComPtr<IDispatch> preferences = GetCurrentEnginePreferences()) SetPlainText(preferences.Get());
   translationText_.clear();
   records_.Start(engineSource_);
   callback_ = new MyComboSourceSinkProgressGuy(this, engineSource_);

@@ -35,6 +35,8 @@ class MainWindow : public TranslationEngineSuiteOwner {
     virtual void FitToText() = 0;
     // The pane now shows the source (false) or the translation (true).
     virtual void ShowingTranslationChanged(bool showingTranslation) = 0;
+    // Another engine was chosen: the pane and the engine button follow it.
+    virtual void EngineChanged() = 0;
     // Asks for an idle pass soon (the work state changed).
     virtual void KickIdle() = 0;
     // Puts the text into the program in front; false when nothing could be put there.
@@ -93,6 +95,21 @@ class MainWindow : public TranslationEngineSuiteOwner {
   bool IsTranslating() const { return background_ || callback_; }
 
   std::unique_ptr<PrefFile> CreateAppPrefFile() override;
+  // Another engine: a shown translation goes, the new engine may be tried even after a failure,
+  // and its languages are learned anew. An empty specification changes nothing.
+  void NoteCurrentEngineChanged(const EngineSpecificationRef& spec) override;
+  // The shared settings are watched only while the engine's settings are kept there.
+  void SetStoreEngineConfigurationLocally(bool local) override;
+  // Settings this program stores always translate plain text.
+  zr::ComPtr<IDispatch> LoadEnginePreferences(bool local, const EngineSpecificationRef& spec) override;
+  void SaveEnginePreferences(bool local, const EngineSpecificationRef& spec, IDispatch* preferences) override;
+  // Checks the settings, reporting through this program's alerter; a refusal is thrown.
+  void ValidateEnginePreferences(IDispatch* preferences) override;
+  // Whether this is the program's own window (an automation client's stores no engine settings).
+  void SetMadeByApp(bool madeByApp) { madeByApp_ = madeByApp; }
+  // The language the pane's text is in: the engine's target while the translation shows, else its
+  // source; learned from the engine on first use (empty while no engine is known).
+  std::u16string PaneLanguage();
   // The watcher of the shared engine settings whose changes the idle work takes (not owned; null
   // for none).
   void SetSettingsWatcher(RegistryKeyWatcherHelper* watcher) { settingsWatcher_ = watcher; }
@@ -130,6 +147,9 @@ class MainWindow : public TranslationEngineSuiteOwner {
   bool showResultPending_ = false;
   bool showingTranslation_ = false;
   bool engineFailed_ = false;
+  bool madeByApp_ = true;
+  std::u16string sourceLanguage_;
+  std::u16string targetLanguage_;
   TranslationRecords records_;
   AlternateRequest request_;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/wx_tray_icon.h"
 #include "platform/ui/x11_connection.h"
 #include "platform/ui/x11_hot_key_service.h"
+#include "platform/ui/atspi_caret_locator.h"
 #include "platform/ui/x11_text_injector.h"
 #include "platform/ui/x11_window_stack.h"
 #include "popuptranslator/wx_keyglint_application.h"
@@ -109,7 +110,9 @@ void KeyglintApp::SetUpDesktop() {
   tray_ = std::make_unique<zr::ui::WxTrayIcon>(connection_);
   windows_ = std::make_unique<zr::ui::X11WindowStack>(connection_);
   injector_ = std::make_unique<zr::ui::TextInjector>(connection_);
+  caret_ = std::make_unique<zr::ui::AtspiCaretLocator>(*windows_);
   desktop.hotKeys = hotKeys_.get();
+  desktop.caret = caret_.get();
   desktop.tray = tray_.get();
   desktop.windows = windows_.get();
   desktop.windowIdOf = [](wxWindow* window) { return zr::ui::X11WindowOf(window); };

@@ -8,6 +8,7 @@
 
 #include "appframework/app_com_module.h"
 #include "appframework/wx_app_base.h"
+#include "platform/ui/caret_locator.h"
 #include "platform/ui/hot_key_service.h"
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/window_stack.h"
@@ -37,5 +38,6 @@ class KeyglintApp : public AppBase {
   std::unique_ptr<zr::ui::HotKeyService> hotKeys_;
   std::unique_ptr<zr::ui::TrayIcon> tray_;
   std::unique_ptr<zr::ui::WindowStack> windows_;
+  std::unique_ptr<zr::ui::CaretLocator> caret_;
   std::unique_ptr<zr::ui::TextInjector> injector_;
 };

@@ -21,6 +21,7 @@
 #include "appframework/start_with_desktop.h"
 #include "appframework/ui_texts.h"
 #include "appframework/wx_app_base.h"
+#include "appframework/wx_language_fonts.h"
 #include "appframework/wx_notifying_text_field.h"
 #include "client/ui_language.h"
 #include "platform/kernel/code_pages.h"
@@ -31,6 +32,7 @@
 #include "popuptranslator/window_fit.h"
 #include "popuptranslator/keyglint_menus.h"
 #include "popuptranslator/wx_alt_word_dialog.h"
+#include "popuptranslator/wx_config_dialog.h"
 #include "popuptranslator/wx_icon_bar.h"
 
 namespace {
@@ -153,6 +155,7 @@ PopupWindow::PopupWindow(bool madeByApp, std::function<void()> addReference, std
       release_(std::move(release)) {
   // Only the program's own window follows the shared engine settings, and only while the engine
   // settings are kept there.
+  driver_.SetMadeByApp(madeByApp_);
   driver_.SetSettingsWatcher(&settingsWatcher_);
   if (madeByApp_ && !driver_.GetStoreEngineConfigurationLocally()) settingsWatcher_.SetWatchEnabled(true);
 }
@@ -197,6 +200,13 @@ void PopupWindow::DestroyFrame() {
   if (Desktop().hotKeys && hotKey_.virtualKey) Desktop().hotKeys->Unregister(kHotKeyId);
   hotKey_ = {};
   if (madeByApp_ && Desktop().tray) Desktop().tray->Remove();
+  // The frame goes at the loop's next turn, perhaps after this window: the events that reach it
+  // meanwhile (a deactivation as it hides) are not handled.
+  std::function<void(wxWindow*)> quieten = [&](wxWindow* window) {
+    window->SetEvtHandlerEnabled(false);
+    for (wxWindow* child : window->GetChildren()) quieten(child);
+  };
+  quieten(frame_);
   frame_->Destroy();
   frame_ = nullptr;
 }
@@ -338,7 +348,7 @@ void PopupWindow::MoveToStoredPlace() {
 }
 
 void PopupWindow::OnTrayMouse(unsigned message) {
-  if (!frame_ || !frame_->IsEnabled()) return;
+  if (!frame_ || !frame_->IsEnabled() || dialogOpen_) return;
   if (message != zr::ui::kTrayLeftButtonDown && message != zr::ui::kTrayRightButtonDown) return;
   const bool visible = IsVisible();
   const std::u16string source = driver_.GetSourceText();
@@ -354,7 +364,7 @@ void PopupWindow::OnTrayMouse(unsigned message) {
   Select();
   if (message == zr::ui::kTrayRightButtonDown)
     wxTheApp->CallAfter([this] {
-      if (frame_ && frame_->IsEnabled()) frame_->ShowMainPopupMenu(kTrayMenu, wxGetMousePosition());
+      if (frame_ && frame_->IsEnabled() && !dialogOpen_) frame_->ShowMainPopupMenu(kTrayMenu, wxGetMousePosition());
     });
 }
 
@@ -455,6 +465,7 @@ void PopupWindow::OnShown() {
       driver_.GetEngine();
     } catch (...) {
     }
+    RefreshPaneState();
   });
 }
 
@@ -465,7 +476,74 @@ void PopupWindow::OnHidden() {
   }
 }
 
-void PopupWindow::OnDeactivated() { driver_.HideWindow(false); }
+void PopupWindow::OnDeactivated() {
+  if (!dialogOpen_) driver_.HideWindow(false);
+}
+
+void PopupWindow::RefreshPaneState() {
+  if (!frame_) return;
+  EditText_Led* pane = frame_->Pane();
+  const std::u16string language = driver_.PaneLanguage();
+  const int start = pane->GetSelectionStart();
+  const int end = pane->GetSelectionEnd();
+  pane->StyleSetForeground(wxSTC_STYLE_DEFAULT,
+                           driver_.IsShowingTranslation() ? wxColour(0, 0, 0) : wxColour(0, 0, 255));
+  // Without a known engine the pane keeps the language it has.
+  if (language.empty())
+    pane->StyleClearAll();
+  else
+    pane->SetLanguage(language);
+  pane->SetSelection(start, end);
+}
+
+void PopupWindow::EngineChanged() {
+  RefreshPaneState();
+  if (!frame_) return;
+  frame_->Bar()->Engine()->RefreshCurrentEngine();
+  frame_->Bar()->Refresh();
+}
+
+namespace {
+
+// Sets a mark for as long as it lives, also when an error passes on.
+class OpenMark {
+ public:
+  explicit OpenMark(bool& mark) : mark_(mark) { mark_ = true; }
+  ~OpenMark() { mark_ = false; }
+
+ private:
+  bool& mark_;
+};
+
+}  // namespace
+
+void PopupWindow::OpenOptionsSheet(int startPage) {
+  if (!frame_) return;
+  {
+    OpenMark open(dialogOpen_);
+    struct ClearFailure {
+      MainWindow& driver;
+      ~ClearFailure() { driver.ClearEngineFailed(); }
+    } clear{driver_};
+    ConfigDialog sheet(frame_, KeyglintOptionsCaption(), chooserOwner_.get(), startPage);
+    if (sheet.DoModal() == wxID_OK) ApplySettings();
+  }
+  driver_.NoteIdleState();
+}
+
+void PopupWindow::EditEngineOptions() {
+  const EngineSpecificationRef& spec = driver_.GetCurrentEngineSpecification();
+  if (spec.Empty()) return;
+  OpenMark open(dialogOpen_);
+  struct ClearFailure {
+    MainWindow& driver;
+    ~ClearFailure() { driver.ClearEngineFailed(); }
+  } clear{driver_};
+  zr::ComPtr<IDispatch> preferences = driver_.GetCurrentEnginePreferences();
+  if (!preferences) return;
+  if (chooserOwner_->ShowEngineOptionsEditor(spec, preferences.Get(), nullptr))
+    driver_.SaveEnginePreferences(driver_.GetStoreEngineConfigurationLocally(), spec, preferences.Get());
+}
 
 PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
     : wxFrame(parent, wxID_ANY, wxString(), rect.GetPosition(), rect.GetSize(),
@@ -614,7 +692,11 @@ void PopupFrame::ShowAlternateChooser() {
   int chosen = -1;
   int exitKey = 0;
   {
-    AltWordDialog dialog(this, alternates, driver.AlternateWord(), pane_->StyleGetFont(wxSTC_STYLE_DEFAULT), at);
+    // The list is in the font chosen for the translation's language.
+    const std::u16string language = driver.PaneLanguage();
+    const wxFont font =
+        language.empty() ? pane_->StyleGetFont(wxSTC_STYLE_DEFAULT) : FontOfLogFont(GetLanguageLogFont(language, true));
+    AltWordDialog dialog(this, alternates, driver.AlternateWord(), font, at);
     if (dialog.Choose()) chosen = dialog.ChosenIndex();
     exitKey = dialog.ExitKey();
   }
@@ -709,9 +791,6 @@ void PopupFrame::AdjustMenu(wxMenu* menu) {
       {kPasteCommand, editable && pane_->CanPaste()},
       {kClearCommand, editable && selected},
       {kSelectAllCommand, pane_->GetLength() > 0},
-      // The option sheet is not there yet: its two commands stay out of the menus.
-      {kOptionsCommand, false},
-      {kHotKeyPageCommand, false},
   };
   for (const auto& [id, on] : enabled)
     if (wxMenuItem* item = menu->FindItem(MenuItemId(id))) item->Enable(on);
@@ -748,6 +827,11 @@ void PopupFrame::RunMenuCommand(int id) {
         owner_.FitToText();
         break;
       case kFixedLocationCommand: owner_.SetPinned(!owner_.IsPinned()); break;
+      case kOptionsCommand: owner_.OpenOptionsSheet(-1); break;
+      case kHotKeyPageCommand: owner_.OpenOptionsSheet(ConfigDialog::kHotKeyPage); break;
+      case kEngineOptionsCommand: owner_.EditEngineOptions(); break;
+      case kDailyTipCommand: StartMorninghint(u"Keyglint"); break;
+      case kContextMenuCommand: ShowMainPopupMenu(kWindowMenu, ClientToScreen(wxPoint(0, 0))); break;
       case kPrefdeckCommand: {
         // The applet is started without a shell; one that cannot be started is reported.
         const std::string applet = SharedOptionsAppletPath();
@@ -792,6 +876,11 @@ void PopupFrame::OnPaneKey(wxKeyEvent& event) {
   }
   if (key == WXK_F1 && event.GetModifiers() == wxMOD_NONE) {
     OpenHelp();
+    return;
+  }
+  // The context menu from the keyboard, at the window's corner.
+  if ((key == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT) || key == WXK_WINDOWS_MENU) {
+    RunMenuCommand(kContextMenuCommand);
     return;
   }
   event.Skip();

@@ -52,6 +52,9 @@ void AddKeyglintIcons();
 // Command ids of the window.
 inline constexpr int kTranslateCommand = 5004;
 inline constexpr int kHideCommand = 5008;
+inline constexpr int kEngineOptionsCommand = 5003;
+inline constexpr int kContextMenuCommand = 5006;
+inline constexpr int kDailyTipCommand = 5011;
 inline constexpr int kDisableCommand = 57665;
 inline constexpr int kPaneId = 666;
 inline constexpr int kTrayIconId = 5500;
@@ -121,7 +124,8 @@ class PopupWindow : public MainWindow::Surface {
   bool IsPinned() override { return pinned_; }
   void HideSurface() override;
   void FitToText() override;
-  void ShowingTranslationChanged(bool) override {}
+  void ShowingTranslationChanged(bool) override { RefreshPaneState(); }
+  void EngineChanged() override;
   void KickIdle() override;
   bool InsertIntoFront(const std::u16string& text) override;
   void Beep() override;
@@ -131,6 +135,17 @@ class PopupWindow : public MainWindow::Surface {
   void OnShown();
   void OnHidden();
   void OnDeactivated();
+
+  // The pane's language and colour as the window's state asks: the source blue in the engine's
+  // source language, the translation black in its target language.
+  void RefreshPaneState();
+  // Runs the option sheet (start page -1: the page shown last) and applies what OK stored.
+  void OpenOptionsSheet(int startPage);
+  // The current engine's own options editor; changed settings are stored.
+  void EditEngineOptions();
+  // While the option sheet or the engine's options editor is open the window stays and the tray
+  // icon's clicks are ignored.
+  bool DialogOpen() const { return dialogOpen_; }
   void SetLastInputTime(unsigned long time) { lastInputTime_ = time; }
 
  private:
@@ -149,6 +164,7 @@ class PopupWindow : public MainWindow::Surface {
   RECT rememberedRect_{};
   std::string helpPath_;
   bool pinned_ = true;
+  bool dialogOpen_ = false;
   unsigned long lastInputTime_ = 0;
   zr::ui::HotKeyChord hotKey_{};
   KeyglintPrefFile prefs_;

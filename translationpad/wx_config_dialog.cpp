@@ -1,8 +1,6 @@
 // The pad's options sheet.
 #include "translationpad/wx_config_dialog.h"
 
-#include <wx/checkbox.h>
-
 #include "appframework/framework_dialogs.h"
 #include "appframework/ui_texts.h"
 #include "appframework/wx_engine_page.h"
@@ -26,49 +24,26 @@ void EnsurePadDialogs() {
   added = true;
 }
 
+CheckBoxOptionsPage::Settings PadPageSettings(int dialog, std::vector<CheckBoxOptionsPage::Binding> bindings) {
+  EnsurePadDialogs();
+  return {dialog, [] { return std::make_unique<GlancewordPrefFile>(); }, std::move(bindings), false};
+}
+
 }  // namespace
 
-PadCheckBoxPage::PadCheckBoxPage(wxWindow* sheetBook, int dialog, std::vector<Binding> bindings)
-    : PropertyPageBase(sheetBook, (EnsurePadDialogs(), zr::ui::DialogTemplateTitle(MakeResourceName(dialog))),
-                       wxSize(290, 150)),
-      dialog_(dialog),
-      bindings_(std::move(bindings)) {}
-
-void PadCheckBoxPage::CreateControls() {
-  const std::string name = MakeResourceName(dialog_);
-  if (!zr::ui::LoadDialogTemplate(this, name))
-    throw std::runtime_error("dialog template " + name + " cannot be loaded");
-  for (const Binding& binding : bindings_)
-    if (!wxDynamicCast(FindWindow(binding.control), wxCheckBox))
-      throw std::runtime_error("dialog template " + name + " lacks check box " + std::to_string(binding.control));
-}
-
-void PadCheckBoxPage::LoadPageSettings() {
-  GlancewordPrefFile prefs;
-  for (const Binding& binding : bindings_)
-    wxDynamicCast(FindWindow(binding.control), wxCheckBox)->SetValue(prefs.ReadBool(binding.value, binding.fallback));
-}
-
-void PadCheckBoxPage::SavePageSettings() {
-  GlancewordPrefFile prefs;
-  for (const Binding& binding : bindings_)
-    prefs.SetBoolValue(binding.value, wxDynamicCast(FindWindow(binding.control), wxCheckBox)->GetValue());
-}
-
 MiscUIOptionsPage::MiscUIOptionsPage(wxWindow* sheetBook)
-    : PadCheckBoxPage(sheetBook, kMiscDialog,
-                      {{1101, "AppFloats", false},
-                       {1102, "WindowPinned", true},
-                       {1103, "ShowStatusBar", true},
-                       {1104, "ShowMenuBar", true},
-                       {1105, "TaskBarIcon", true}}) {}
+    : CheckBoxOptionsPage(sheetBook, PadPageSettings(kMiscDialog, {{1101, "AppFloats", false},
+                                                                   {1102, "WindowPinned", true},
+                                                                   {1103, "ShowStatusBar", true},
+                                                                   {1104, "ShowMenuBar", true},
+                                                                   {1105, "TaskBarIcon", true}})) {}
 
 SourceOptionsPage::SourceOptionsPage(wxWindow* sheetBook)
-    : PadCheckBoxPage(sheetBook, kSourceDialog,
-                      {{1101, "SrcFromClipboard", false},
-                       {1102, "ShowSrcWindow", true},
-                       {1103, "AutoTranslate", true},
-                       {1104, "BringAppToFrontWhenXlateCompletes", true}}) {}
+    : CheckBoxOptionsPage(sheetBook,
+                          PadPageSettings(kSourceDialog, {{1101, "SrcFromClipboard", false},
+                                                          {1102, "ShowSrcWindow", true},
+                                                          {1103, "AutoTranslate", true},
+                                                          {1104, "BringAppToFrontWhenXlateCompletes", true}})) {}
 
 HotKeyPageSettings PadHotKeyPageSettings() {
   HotKeyPageSettings settings;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "appframework/wx_check_box_page.h"
 #include "appframework/wx_hot_key_page.h"
 #include "appframework/wx_property_sheet.h"
 
@@ -12,35 +13,15 @@ namespace zr::ui {
 class ResourceTable;
 }
 
-// A page of check boxes each bound to a boolean of the pad's settings.
-class PadCheckBoxPage : public PropertyPageBase {
- public:
-  struct Binding {
-    int control;
-    const char* value;
-    bool fallback;
-  };
-  PadCheckBoxPage(wxWindow* sheetBook, int dialog, std::vector<Binding> bindings);
-
- protected:
-  void CreateControls() override;
-  void LoadPageSettings() override;
-  void SavePageSettings() override;
-
- private:
-  int dialog_;
-  std::vector<Binding> bindings_;
-};
-
 // Page 206: float, fixed place, status bar, menu bar, tray icon.
-class MiscUIOptionsPage : public PadCheckBoxPage {
+class MiscUIOptionsPage : public CheckBoxOptionsPage {
  public:
   explicit MiscUIOptionsPage(wxWindow* sheetBook);
 };
 
 // Page 207: clipboard observer, source pane, automatic translation, to the front on a clipboard
 // translation.
-class SourceOptionsPage : public PadCheckBoxPage {
+class SourceOptionsPage : public CheckBoxOptionsPage {
  public:
   explicit SourceOptionsPage(wxWindow* sheetBook);
 };

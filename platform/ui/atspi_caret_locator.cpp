@@ -70,11 +70,16 @@ Ref<AtspiAccessible> ApplicationOf(unsigned long pid, Clock::time_point deadline
   return Ref<AtspiAccessible>();
 }
 
-// The focused accessible with text under the application, breadth first over showing children.
+// The focused accessible with text under the application, breadth first over showing children;
+// when none is focused, the one editable text there is. A global hot key takes the keyboard while
+// it is held: the program in front is told that it lost the focus, and its field may answer that
+// it is not focused just when the caret is asked for.
 Ref<AtspiText> FocusedText(Ref<AtspiAccessible> application, Clock::time_point deadline) {
   std::deque<Ref<AtspiAccessible>> waiting;
   waiting.push_back(std::move(application));
   size_t seen = 0;
+  Ref<AtspiText> editable;
+  int editables = 0;
   Error error;
   while (!waiting.empty() && seen < kMostAccessibles && Clock::now() < deadline) {
     Ref<AtspiAccessible> current = std::move(waiting.front());
@@ -84,13 +89,18 @@ Ref<AtspiText> FocusedText(Ref<AtspiAccessible> application, Clock::time_point d
       Ref<AtspiText> text(atspi_accessible_get_text_iface(current.get()));
       if (text) return text;
     }
+    if (HasState(current.get(), ATSPI_STATE_EDITABLE)) {
+      Ref<AtspiText> text(atspi_accessible_get_text_iface(current.get()));
+      if (text && ++editables == 1) editable = std::move(text);
+    }
     const int count = atspi_accessible_get_child_count(current.get(), error.out());
     for (int i = 0; i < count && !error.failed(); ++i) {
       Ref<AtspiAccessible> child(atspi_accessible_get_child_at_index(current.get(), i, error.out()));
       if (child && HasState(child.get(), ATSPI_STATE_SHOWING)) waiting.push_back(std::move(child));
     }
   }
-  return Ref<AtspiText>();
+  // Only a whole walk tells that the editable text is the only one.
+  return waiting.empty() && editables == 1 ? std::move(editable) : Ref<AtspiText>();
 }
 
 std::optional<RECT> Extents(AtspiText* text, int offset) {
@@ -118,6 +128,9 @@ std::optional<RECT> AtspiCaretLocator::LocateCaret() {
   if (!window || window->pid <= 0) return std::nullopt;
   Ref<AtspiAccessible> application = ApplicationOf(static_cast<unsigned long>(window->pid), deadline);
   if (!application) return std::nullopt;
+  // What the library remembers of the program's accessibles (states, children) is kept up to
+  // date only by the events this process is sent: each look asks the program afresh.
+  atspi_accessible_clear_cache(application.get());
   Ref<AtspiText> text = FocusedText(std::move(application), deadline);
   if (!text) return std::nullopt;
   Error error;

@@ -79,15 +79,21 @@ class Target:
         return self.lines[-1] if self.lines else ""
 
 
+def private_environment(folder):
+    """The environment of a new user: registry, runtime and configuration folders under `folder`."""
+    env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(folder, "registry"),
+               XDG_RUNTIME_DIR=os.path.join(folder, "run"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
+               GDK_BACKEND="x11")
+    os.makedirs(env["ZR_REGISTRY_DIR"])
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    return env
+
+
 def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
     failures = []
     figures = []
     with tempfile.TemporaryDirectory() as private:
-        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"), XDG_CONFIG_HOME=os.path.join(private, "config"),
-                   GDK_BACKEND="x11")
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        env = private_environment(private)
         if run([verbatrix, "-RegServer"], env).returncode != 0:
             return ["verbatrix -RegServer failed"], figures
         if run([keyglint, "-RegServer"], env).returncode != 0:
@@ -96,6 +102,9 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
         if "{DA4D46A0-DD45-11d2-8FCB-000000000000}" not in query:
             failures.append(f"ZRKeyglint.Application not registered: {query!r}")
         expected = run([zrtranslate, SENTENCE], env).stdout.strip()
+        # An engine without its grammar, semantic or transfer tables gives the English back.
+        if not any("\u3040" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" for c in expected):
+            return [f"the engine gave no Japanese for {SENTENCE!r}: {expected!r}"], figures
         expected_paragraph = run([zrtranslate, PARAGRAPH], env).stdout.strip()
         run([zreg, "add", PREFS, "/v", "WindowPinned", "/t", "REG_DWORD", "/d", "0", "/f"], env)
 
@@ -108,12 +117,14 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
             subprocess.run(["xdotool", "windowactivate", "--sync", window[0]])
             subprocess.run(["xdotool", "mousemove", "300", "260"])
             resident = subprocess.Popen([keyglint, "/Startup"], env=env)
-            time.sleep(3)
+            # The settings are applied once the program is up (seconds on a loaded machine): the
+            # autostart entry is written, then the hot key taken.
+            autostart = os.path.join(env["XDG_CONFIG_HOME"], "autostart", "keyglint.desktop")
+            if not wait_for(lambda: os.path.exists(autostart), 60):
+                failures.append("no autostart entry")
+            time.sleep(1)
             if visible_windows("Zorvander Keyglint"):
                 failures.append("/Startup mapped a window")
-            autostart = os.path.join(env["XDG_CONFIG_HOME"], "autostart", "keyglint.desktop")
-            if not os.path.exists(autostart):
-                failures.append("no autostart entry")
 
             subprocess.run(["xdotool", "key", "ctrl+alt+t"])
             start = time.time()

@@ -78,6 +78,23 @@ class FakePreferences : public zr::ComObject<zr::DualImpl<ITranslationPreference
   std::map<std::u16string, std::u16string> values;
 };
 
+// An engine's description naming its languages.
+class FakeSpecification : public zr::ComObject<zr::DualImpl<ITranslationEngineSpecification>> {
+ public:
+  FakeSpecification(std::u16string source, std::u16string target)
+      : source_(std::move(source)), target_(std::move(target)) {}
+  HRESULT get_FullName(BSTR* value) override { return Answer(source_ + u" to " + target_, value); }
+  HRESULT get_SourceLanguage(BSTR* value) override { return Answer(source_, value); }
+  HRESULT get_TargetLanguage(BSTR* value) override { return Answer(target_, value); }
+
+ private:
+  static HRESULT Answer(const std::u16string& text, BSTR* value) {
+    *value = SysAllocString(text.c_str());
+    return S_OK;
+  }
+  std::u16string source_, target_;
+};
+
 // Writes one sentence with its word alignment, as the engine's WriteSentence does.
 inline void WriteSentence(const Started& run, const SentenceWordInfo& words, LONG consumed,
                           const std::u16string& output) {

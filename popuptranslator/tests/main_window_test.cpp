@@ -30,6 +30,7 @@ class FakeSurface : public MainWindow::Surface {
   void HideSurface() override { shown = false; }
   void FitToText() override { ++fits; }
   void ShowingTranslationChanged(bool) override {}
+  void EngineChanged() override { ++engineChanges; }
   void KickIdle() override { ++kicks; }
   bool InsertIntoFront(const std::u16string& text) override {
     if (!insertWorks) return false;
@@ -45,7 +46,7 @@ class FakeSurface : public MainWindow::Surface {
   std::u16string pane;
   std::vector<std::u16string> inserted;
   PaneSpan selection;
-  int fits = 0, kicks = 0, beeps = 0;
+  int fits = 0, kicks = 0, beeps = 0, engineChanges = 0;
 };
 
 class TestWindow : public MainWindow {
@@ -299,4 +300,86 @@ TEST_F(MainWindowTest, EditingTheTranslationDropsItsWords) {
   window.ApplyAlternate(0);
   EXPECT_EQ(surface_.pane, u"見たよ。");
   EXPECT_TRUE(engine->alternates->learned.empty());
+}
+
+namespace {
+
+// A window whose engine switches are recorded, with the current engine's description.
+class SwitchingWindow : public TestWindow {
+ public:
+  SwitchingWindow(Surface& surface, IDispatch* engine) : TestWindow(surface, engine) {}
+  void SwitchToEngine(const EngineSpecificationRef& spec) override {
+    switched.push_back(spec.GetSourceLanguage() + ">" + spec.GetTargetLanguage());
+    current = spec;
+  }
+  zr::ComPtr<IDispatch> GetCurrentEngineSpecificationObject() override {
+    return zr::ComPtr<IDispatch>(current.Dispatch());
+  }
+  std::vector<std::string> switched;
+  EngineSpecificationRef current;
+};
+
+EngineSpecificationRef Specification(const char16_t* source, const char16_t* target) {
+  return EngineSpecificationRef(zr::MakeObject<FakeSpecification>(source, target).Get());
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, AnotherEngineEmptiesAShownTranslationAndIsTriedEvenAfterAFailure) {
+  struct Case {
+    const char* name;
+    bool translate;        // the typed text is translated and shown first
+    bool failed;           // the engine had failed
+    bool emptySpec;        // the chooser gave no engine
+    const char16_t* pane;  // the pane afterwards
+  };
+  const Case cases[] = {
+      {"a shown translation goes", true, false, false, u""},
+      {"typed text stays", false, false, false, u"The cat sat."},
+      {"a failure is forgotten", false, true, false, u"The cat sat."},
+      {"no engine changes nothing", true, false, true, u"猫が座った。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSurface surface;
+    SwitchingWindow window(surface, c.failed ? nullptr : engine_.Get());
+    surface.pane = u"The cat sat.";
+    window.OnPaneTextChanged();
+    if (c.translate) {
+      window.OnTranslateCommand();
+      Finish(engine_->started.back(), u"猫が座った。");
+      window.OnIdle();
+      ASSERT_TRUE(window.IsShowingTranslation());
+    }
+    if (c.failed) {
+      EXPECT_ANY_THROW(window.GetEngine());
+      ASSERT_TRUE(window.EngineFailed());
+    }
+    window.NoteCurrentEngineChanged(c.emptySpec ? EngineSpecificationRef() : Specification(u"English", u"Japanese"));
+    EXPECT_EQ(surface.pane, c.pane);
+    EXPECT_EQ(window.switched.size(), c.emptySpec ? 0u : 1u);
+    EXPECT_EQ(surface.engineChanges, c.emptySpec ? 0 : 1);
+    EXPECT_EQ(window.EngineFailed(), c.failed && c.emptySpec);
+    if (!c.emptySpec) {
+      EXPECT_FALSE(window.IsShowingTranslation());
+    }
+    engine_->started.clear();
+  }
+}
+
+TEST_F(MainWindowTest, ThePaneIsInTheEnginesSourceOrTargetLanguageAndLearnsItAnewAfterAChange) {
+  SwitchingWindow window(surface_, engine_.Get());
+  EXPECT_EQ(window.PaneLanguage(), u"");  // no engine description yet
+  window.current = Specification(u"English", u"Japanese");
+  Type(window, u"Hello.");
+  EXPECT_EQ(window.PaneLanguage(), u"English");
+  window.SetShowingTranslation(true);
+  EXPECT_EQ(window.PaneLanguage(), u"Japanese");
+  window.SetShowingTranslation(false);
+  window.NoteCurrentEngineChanged(Specification(u"Japanese", u"English"));
+  EXPECT_EQ(window.PaneLanguage(), u"Japanese");
+  // An engine that cannot start leaves the languages last learned.
+  SwitchingWindow broken(surface_, nullptr);
+  broken.current = Specification(u"English", u"Japanese");
+  EXPECT_EQ(broken.PaneLanguage(), u"");
 }

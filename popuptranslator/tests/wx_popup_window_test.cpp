@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/timer.h>
 
 #include "appframework/alerts.h"
+#include "appframework/application_info.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_menu_tidying.h"
 #include "appframework/wx_notifying_text_field.h"
@@ -25,7 +28,9 @@
 #include "platform/ui/window_dump.h"
 #include "popuptranslator/tests/fake_engine.h"
 #include "popuptranslator/keyglint_menus.h"
+#include "platform/ui/wx_hot_key_ctrl.h"
 #include "popuptranslator/wx_alt_word_dialog.h"
+#include "popuptranslator/wx_config_dialog.h"
 #include "popuptranslator/wx_icon_bar.h"
 #include "popuptranslator/wx_keyglint_application.h"
 
@@ -44,6 +49,30 @@ void Record(wxWindow* window, const std::string& name) {
   const std::string base = std::string(ZR_SHOTS_DIR) + "/" + name + "-lang" + std::to_string(CurrentUILanguage());
   std::ofstream(base + ".json") << zr::ui::DumpWindowJson(window);
   zr::ui::SaveWindowScreenshot(window, base + ".png");
+}
+
+// Compares a dump with the checked-in one of that name (rewritten instead when ZR_UPDATE_EXPECTED
+// is set); the dump also goes to the shots folder.
+void ExpectDump(const std::string& dump, const std::string& name) {
+  std::filesystem::create_directories(ZR_SHOTS_DIR);
+  std::ofstream(std::string(ZR_SHOTS_DIR) + "/" + name + ".json") << dump << "\n";
+  const std::string expected = std::string(ZR_EXPECTED_DIR) + "/" + name + ".json";
+  if (std::getenv("ZR_UPDATE_EXPECTED")) {
+    std::ofstream(expected) << dump << "\n";
+    return;
+  }
+  std::ifstream in(expected);
+  const std::string wanted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(dump + "\n", wanted) << name;
+}
+
+// A window's dump without the ids the toolkit gives controls that have none (they depend on what
+// the process made before).
+std::string StableDump(wxWindow* window) {
+  std::string dump = zr::ui::DumpWindowJson(window);
+  for (size_t at = dump.find("\"id\": -"); at != std::string::npos; at = dump.find("\"id\": -", at + 1))
+    dump.replace(at, dump.find(',', at) - at, "\"id\": -1");
+  return dump;
 }
 
 const zr::ui::HotKeyChord kCtrlAltT{zr::ui::MOD_CONTROL | zr::ui::MOD_ALT, 'T'};
@@ -239,10 +268,12 @@ TEST_F(PopupWindowTest, ArrowsStepThroughTheTranslatedWordsAndTheChooserSwapsOne
 
     // Down opens the chooser at 見た with it highlighted; the second row and Enter swap it in.
     bool sawChooser = false;
+    int waits = 0;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
       AltWordDialog* chooser = OpenChooser();
-      if (!chooser) {
+      // Until it is placed on the screen (late on a loaded machine), the chooser stands at 0.
+      if (!chooser || (chooser->GetScreenPosition().x == 0 && ++waits < 25)) {
         timer.StartOnce(200);
         return;
       }
@@ -328,7 +359,9 @@ std::string MenuJson(wxMenu* menu) {
     }
     std::string text = item->GetItemLabel().utf8_string();
     for (size_t at = 0; (at = text.find('\t', at)) != std::string::npos; at += 2) text.replace(at, 1, "\\t");
-    out += "{\"id\":" + std::to_string(MenuItemCommand(item->GetId())) + ",\"text\":\"" + text + "\"";
+    // A pop-up's own id is the toolkit's, given as it is made: 0 stands for it.
+    const int id = item->IsSubMenu() ? 0 : MenuItemCommand(item->GetId());
+    out += "{\"id\":" + std::to_string(id) + ",\"text\":\"" + text + "\"";
     if (item->IsCheckable() && item->IsChecked()) out += ",\"checked\":true";
     if (item->IsSubMenu()) out += ",\"items\":" + MenuJson(item->GetSubMenu());
     out += "}";
@@ -382,8 +415,8 @@ TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
     EXPECT_NE(empty.find("{\"id\":5009,"), std::string::npos);
     EXPECT_NE(empty.find("\"checked\":true"), std::string::npos);
     EXPECT_EQ(empty.find("57634"), std::string::npos);  // nothing selected to copy
-    EXPECT_EQ(empty.find("5002"), std::string::npos);
-    std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4122-empty-lang" + std::to_string(language) + ".json") << empty;
+    EXPECT_NE(empty.find("{\"id\":5002,"), std::string::npos);
+    ExpectDump(empty, "menu-4122-empty-lang" + std::to_string(language));
 
     // A shown translation with a selection: Commit, Hide without ESC, Copy and Select All there.
     frame->Pane()->AddText("The cat sat.");
@@ -397,17 +430,188 @@ TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
     EXPECT_NE(shown.find(std::string("{\"id\":5008,\"text\":\"") + hide[language] + "\"}"), std::string::npos);
     EXPECT_NE(shown.find("{\"id\":57634,"), std::string::npos);
     EXPECT_NE(shown.find("{\"id\":57642,"), std::string::npos);
-    std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4122-translation-lang" + std::to_string(language) + ".json")
-        << shown;
+    ExpectDump(shown, "menu-4122-translation-lang" + std::to_string(language));
     const std::string tray = MenuJson(frame->BuildMainPopupMenu(kTrayMenu, engines).get());
     EXPECT_EQ(tray.find("5004"), std::string::npos);
     EXPECT_EQ(tray.find("5012"), std::string::npos);
-    std::ofstream(std::string(ZR_SHOTS_DIR) + "/menu-4124-lang" + std::to_string(language) + ".json") << tray;
+    EXPECT_NE(tray.find("{\"id\":5013,"), std::string::npos);
+    ExpectDump(tray, "menu-4124-lang" + std::to_string(language));
     EXPECT_FALSE(HasStockId(frame->BuildMainPopupMenu(kWindowMenu, engines).get()));
     EXPECT_FALSE(HasStockId(frame->BuildMainPopupMenu(kTrayMenu, engines).get()));
     Close();
     engine_->started.clear();
   }
+}
+
+// The option sheet the window runs modally, once it is up.
+ConfigDialog* ShownSheet() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* sheet = dynamic_cast<ConfigDialog*>(window); sheet && sheet->IsModal()) return sheet;
+  return nullptr;
+}
+
+// Gives menu command `command` to the window; `user` acts on the sheet it opens, which is then
+// cancelled unless `user` closed it. False when no sheet came up.
+bool WithSheet(PopupWindow& window, int command, std::function<void(ConfigDialog&)> user) {
+  bool ran = false;
+  std::function<void()> act = [&] {
+    ConfigDialog* sheet = ShownSheet();
+    if (!sheet) {
+      wxTheApp->CallAfter(act);
+      return;
+    }
+    ran = true;
+    user(*sheet);
+    if (sheet->IsModal()) sheet->PressCancel();
+  };
+  wxTheApp->CallAfter(act);
+  window.Frame()->RunMenuCommand(command);
+  return ran;
+}
+
+TEST_F(PopupWindowTest, OptionSheetOpensOnTheAskedPageInEachLanguage) {
+  const char* titles[][3] = {{"Miscellaneous", "Hot Key", "Translation Engine"},
+                             {"全般", "ホットキー", "翻訳エンジン"},
+                             {"Varios", "Tecla de acceso rápido", "Máquina de traducción"}};
+  const char* captions[] = {"Settings for Zorvander Keyglint", "Zorvander Keyglint の環境設定",
+                            "Preferencias para Zorvander Keyglint "};
+  // The page a sheet was closed on is remembered under the program's name.
+  struct Info : ApplicationInfo {
+    std::string GetApplicationName() override { return kKeyglintProductName; }
+  } info;
+  SetApplicationInfo(&info);
+  for (int language = 0; language < 3; ++language) {
+    SCOPED_TRACE(language);
+    UILanguageState::Instance().Change(language);
+    PopupWindow& window = Open();
+    window.Select();
+    Settle(100);
+    // The hot-key item opens the hot key's page; the sheet keeps the window up.
+    EXPECT_TRUE(WithSheet(window, kHotKeyPageCommand, [&](ConfigDialog& sheet) {
+      EXPECT_EQ(sheet.ActivePageIndex(), ConfigDialog::kHotKeyPage);
+      EXPECT_EQ(sheet.GetTitle().utf8_string(), captions[language]);
+      // Laid out once shown (on a loaded machine that may take a while).
+      for (int i = 0; i < 50 && sheet.GetClientSize().x < 100; ++i) Settle(100);
+      Settle(300);
+      for (int page = 0; page < 3; ++page) {
+        ASSERT_TRUE(sheet.SelectPage(page));
+        EXPECT_EQ(sheet.Page(page)->Title(), titles[language][page]);
+        Settle(300);
+        const std::string name = "options-page" + std::to_string(page) + "-lang" + std::to_string(language);
+        ExpectDump(StableDump(&sheet), name);
+        EXPECT_TRUE(zr::ui::SaveWindowScreenshot(&sheet, std::string(ZR_SHOTS_DIR) + "/" + name + ".png"));
+      }
+      EXPECT_TRUE(window.DialogOpen());
+      EXPECT_TRUE(window.IsVisible());
+    }));
+    EXPECT_FALSE(window.DialogOpen());
+    // Options opens the page the sheet was closed on.
+    EXPECT_TRUE(WithSheet(window, kOptionsCommand, [](ConfigDialog& sheet) { EXPECT_EQ(sheet.ActivePageIndex(), 2); }));
+    Close();
+  }
+  SetApplicationInfo(nullptr);
+}
+
+TEST_F(PopupWindowTest, HotKeyPageAddsAltOrSwitchesTheHotKeyOff) {
+  struct Case {
+    const char* name;
+    WORD key;
+    int answer;
+    DWORD use, stored;
+    int alert;
+    const char* item;  // the hot-key item of the menu afterwards
+  };
+  const Case cases[] = {
+      {"Ctrl+T, Yes: Alt added", 0x0254, IDYES, 1, 1620, 310, "Edit Hot &Key..."},
+      {"Ctrl+T, No: off", 0x0254, IDCANCEL, 0, 0, 310, "Add Hot &Key..."},
+      {"no key: off", 0x0000, IDOK, 0, 0, 304, "Add Hot &Key..."},
+      {"Ctrl+Alt+Q as it is", 0x0651, IDOK, 1, 0x0651, 0, "Edit Hot &Key..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupWindow& window = Open();
+    window.Select();
+    Settle(100);
+    alerts_.shown.clear();
+    alerts_.answers = {c.answer};
+    EXPECT_TRUE(WithSheet(window, kHotKeyPageCommand, [&](ConfigDialog& sheet) {
+      auto* page = static_cast<HotKeyOptionsPage*>(sheet.Page(ConfigDialog::kHotKeyPage));
+      // A fresh profile: the hot key on (and written so), Ctrl+Alt+T.
+      EXPECT_TRUE(page->UseBox()->GetValue());
+      EXPECT_TRUE(page->KeyControl()->IsEnabled());
+      EXPECT_EQ(page->KeyControl()->GetHotKey(), 1620);
+      // The control takes the place and size of the template's text box.
+      EXPECT_GT(page->KeyControl()->GetMinSize().x, 100);
+      EXPECT_GT(page->KeyControl()->GetMinSize().y, 10);
+      DWORD written = 0;
+      EXPECT_TRUE(KeyglintPrefFile().GetDWORDValue("UseHotKey", written));
+      page->KeyControl()->SetHotKey(c.key);
+      sheet.PressOK();
+      // A refused chord keeps the sheet open with the box cleared; OK then closes it.
+      if (sheet.IsModal()) {
+        EXPECT_FALSE(page->UseBox()->GetValue());
+        EXPECT_FALSE(page->KeyControl()->IsEnabled());
+        sheet.PressOK();
+      }
+      EXPECT_FALSE(sheet.IsModal());
+    }));
+    KeyglintPrefFile prefs;
+    DWORD use = 7, stored = kDefaultHotKey;
+    prefs.GetDWORDValue("UseHotKey", use);
+    EXPECT_EQ(use, c.use);
+    if (c.use) {
+      prefs.GetDWORDValue("HotKey", stored);
+      EXPECT_EQ(stored, c.stored);
+      // The settings are applied at once: the new chord is the registered one.
+      ASSERT_EQ(hotKeys_.registered().count(kHotKeyId), 1u);
+      EXPECT_EQ(hotKeys_.registered().at(kHotKeyId).virtualKey, c.stored & 0xFFu);
+    } else {
+      EXPECT_EQ(hotKeys_.registered().count(kHotKeyId), 0u);
+    }
+    ASSERT_EQ(alerts_.shown.size(), c.alert ? 1u : 0u);
+    if (c.alert) {
+      EXPECT_EQ(alerts_.shown[0].alert, c.alert);
+    }
+    EngineChooser engines;
+    const std::string menu = MenuJson(window.Frame()->BuildMainPopupMenu(kWindowMenu, engines).get());
+    EXPECT_NE(menu.find(std::string("{\"id\":5013,\"text\":\"") + c.item + "\"}"), std::string::npos) << menu;
+    Close();
+    KeyglintPrefFile().DeleteValue("HotKey");
+  }
+}
+
+TEST_F(PopupWindowTest, MiscellaneousPageChoosesTheIconBarsButtonsAndTheTrayIcon) {
+  PopupWindow& window = Open();
+  window.Select();
+  Settle(100);
+  ASSERT_TRUE(window.Frame()->Bar()->Pushpin()->IsShown());
+  ASSERT_TRUE(tray_.IsShown());
+  EXPECT_TRUE(WithSheet(window, kOptionsCommand, [&](ConfigDialog& sheet) {
+    ASSERT_TRUE(sheet.SelectPage(0));
+    // Every box checked on a fresh profile, and the missing values written with their defaults.
+    for (int id : {1101, 1102, 1103, 1104, 1105})
+      EXPECT_TRUE(static_cast<wxCheckBox*>(sheet.Page(0)->FindWindow(id))->GetValue()) << id;
+    DWORD written = 0;
+    EXPECT_TRUE(KeyglintPrefFile().GetDWORDValue("Show Engines Icon", written));
+    static_cast<wxCheckBox*>(sheet.Page(0)->FindWindow(1102))->SetValue(false);
+    static_cast<wxCheckBox*>(sheet.Page(0)->FindWindow(1103))->SetValue(false);
+    sheet.PressOK();
+  }));
+  Settle(100);
+  EXPECT_FALSE(window.Frame()->Bar()->Pushpin()->IsShown());
+  EXPECT_FALSE(tray_.IsShown());
+  DWORD value = 7;
+  EXPECT_TRUE(KeyglintPrefFile().GetDWORDValue("Show Pushpin", value));
+  EXPECT_EQ(value, 0u);
+  // The tray icon's clicks are ignored while the sheet is open.
+  tray_.Show("icon", "tip", [&](unsigned message) { window.OnTrayMouse(message); });
+  bool trayIgnored = false;
+  window.Frame()->Hide();
+  EXPECT_TRUE(WithSheet(window, kOptionsCommand, [&](ConfigDialog&) {
+    tray_.Click(zr::ui::kTrayLeftButtonDown);
+    trayIgnored = !window.IsVisible();
+  }));
+  EXPECT_TRUE(trayIgnored);
 }
 
 TEST_F(PopupWindowTest, TrayRightClickOpensTheTrayMenuWhoseDisableEndsTheWindow) {
