@@ -21,6 +21,12 @@ bool NamesEntry(const LoggedError& row, IDispatch* entry) {
   return SameComObject(named.Get(), entry);
 }
 
+zr::ComPtr<IUnknown> IdentityOf(IUnknown* object) {
+  zr::ComPtr<IUnknown> identity;
+  if (object) object->QueryInterface(IID_IUnknown, identity.ReleaseAndGetVoidAddress());
+  return identity;
+}
+
 }  // namespace
 
 ErrorLoggingWindow::ErrorLoggingWindow(ErrorWindowOwner& owner, ErrorWindowView& view) : owner_(owner), view_(view) {}
@@ -39,9 +45,9 @@ void ErrorLoggingWindow::NoteError(const LoggedError& error) {
   }
   zr::ComPtr<IDispatch> entry = EntryNamedBy(error.details.Get());
   if (entry) {
-    auto row =
-        std::find_if(errors_.begin(), errors_.end(), [&](const LoggedError& r) { return NamesEntry(r, entry.Get()); });
-    if (row != errors_.end()) {
+    const int found = RowAbout(entry.Get());
+    if (found >= 0) {
+      LoggedError* row = &errors_[found];
       if (IsUnspecificSaveError(error.errorCode) && row->severity >= error.severity) return;
       row->severity = std::max(row->severity, error.severity);
       row->severityName = GetSeverityName(row->severity);
@@ -60,6 +66,9 @@ void ErrorLoggingWindow::NoteError(const LoggedError& error) {
   LoggedError row = error;
   row.displayText = BuildDisplayText(row);
   row.listText = BuildListText(row);
+  zr::ComPtr<IUnknown> identity = IdentityOf(entry.Get());
+  if (identity) firstRowOf_.emplace(identity.Get(), errors_.size());
+  rowEntries_.push_back(std::move(identity));
   errors_.push_back(std::move(row));
   if (view_.RowInView(errors_.size() - 1)) listDirty_ = true;
   view_.CollapseDetail();
@@ -70,6 +79,7 @@ void ErrorLoggingWindow::LoggingBoundary(bool listMode) {
   SelectRow(-1);
   if (listMode) {
     errors_.clear();
+    Reindex();
     listDirty_ = stateDirty_ = true;
   } else {
     HideCurrent();
@@ -109,6 +119,22 @@ std::u16string ErrorLoggingWindow::BuildListText(const LoggedError& error) const
   }
 }
 
+int ErrorLoggingWindow::RowAbout(IDispatch* entry) const {
+  zr::ComPtr<IUnknown> identity = IdentityOf(entry);
+  if (!identity) return -1;
+  auto found = firstRowOf_.find(identity.Get());
+  return found == firstRowOf_.end() ? -1 : static_cast<int>(found->second);
+}
+
+void ErrorLoggingWindow::Reindex() {
+  rowEntries_.clear();
+  firstRowOf_.clear();
+  for (size_t i = 0; i < errors_.size(); ++i) {
+    rowEntries_.push_back(IdentityOf(EntryNamedBy(errors_[i].details.Get()).Get()));
+    if (rowEntries_.back()) firstRowOf_.emplace(rowEntries_.back().Get(), i);
+  }
+}
+
 void ErrorLoggingWindow::SelectRow(int index) {
   if (index == selection_) return;
   HideCurrent();
@@ -139,15 +165,13 @@ void ErrorLoggingWindow::EditCurrent() {
   if (!CanEditCurrent()) return;
   zr::ComPtr<IDispatch> entry = EntryNamedBy(current_.details.Get());
   owner_.ShowEntryForEditing(entry.Get(), current_.context);
-  for (size_t i = 0; i < errors_.size(); ++i) {
-    if (!NamesEntry(errors_[i], entry.Get())) continue;
-    errors_[i].active = true;
-    errors_[i].opened = true;
-    if (static_cast<int>(i) == selection_)
+  if (const int row = RowAbout(entry.Get()); row >= 0) {
+    errors_[row].active = true;
+    errors_[row].opened = true;
+    if (row == selection_)
       current_.active = true;
     else
-      SelectRow(static_cast<int>(i));
-    break;
+      SelectRow(row);
   }
   current_.opened = true;
   if (ErrorPane* pane = owner_.GetErrorPane()) {
@@ -163,6 +187,7 @@ void ErrorLoggingWindow::ClearSelected() {
   HideCurrent();
   SelectRow(-1);
   errors_.erase(errors_.begin() + cleared);
+  Reindex();
   listDirty_ = stateDirty_ = true;
   UpdateButtons();
 }
@@ -170,11 +195,13 @@ void ErrorLoggingWindow::ClearSelected() {
 void ErrorLoggingWindow::RemoveErrorsForEntry(IDispatch* entry) {
   const bool namedCurrent = NamesEntry(current_, entry);
   if (namedCurrent) HideCurrent();
-  for (LoggedError& row : errors_)
-    if (NamesEntry(row, entry)) row.active = false;
+  zr::ComPtr<IUnknown> identity = IdentityOf(entry);
+  for (size_t i = 0; i < errors_.size(); ++i)
+    if (identity && rowEntries_[i] == identity) errors_[i].active = false;
   const size_t before = errors_.size();
   std::erase_if(errors_, [](const LoggedError& row) { return !row.active; });
   if (errors_.size() != before) {
+    Reindex();
     if (selection_ >= static_cast<int>(errors_.size())) selection_ = static_cast<int>(errors_.size()) - 1;
     listDirty_ = stateDirty_ = true;
   }
@@ -184,9 +211,10 @@ void ErrorLoggingWindow::RemoveErrorsForEntry(IDispatch* entry) {
 void ErrorLoggingWindow::Close() {
   listDirty_ = true;
   errors_.clear();
+  Reindex();
   SelectRow(-1);
   autoOpenArmed_ = true;
-  view_.Show(false);
+  view_.ShowWindow(false);
 }
 
 void ErrorLoggingWindow::UpdateOnIdle() {
@@ -209,7 +237,7 @@ void ErrorLoggingWindow::UpdateOnIdle() {
     ++active;
     first = i;
   }
-  if (!view_.IsShown()) {
+  if (!view_.IsWindowShown()) {
     if (autoOpenArmed_) {
       autoOpenArmed_ = false;
       if (active == 1 && errors_[first].severity > 2) {
@@ -223,7 +251,7 @@ void ErrorLoggingWindow::UpdateOnIdle() {
       --active;
     }
   }
-  view_.Show(active >= 1);
+  view_.ShowWindow(active >= 1);
 }
 
 }  // namespace workbench

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "appframework/idle_owner.h"
@@ -33,8 +34,8 @@ class ErrorWindowOwner {
 class ErrorWindowView {
  public:
   virtual ~ErrorWindowView() = default;
-  virtual bool IsShown() = 0;
-  virtual void Show(bool show) = 0;
+  virtual bool IsWindowShown() = 0;
+  virtual void ShowWindow(bool show) = 0;
   virtual void ShowDetailText(const std::u16string& text) = 0;
   virtual void EnableButtons(bool edit, bool clear) = 0;
   virtual void SetClearLabel(const std::u16string& label) = 0;
@@ -77,10 +78,18 @@ class ErrorLoggingWindow : public UDTranslationErrorHelperClass::ErrorCallback, 
   void HideCurrent();
   void UpdateButtons();
   std::u16string BuildListText(const LoggedError& error) const;
+  // The first row about the entry (by COM identity), or -1.
+  int RowAbout(IDispatch* entry) const;
+  // Rebuilds the index of rows by entry after rows were removed.
+  void Reindex();
 
   ErrorWindowOwner& owner_;
   ErrorWindowView& view_;
   std::vector<LoggedError> errors_;
+  // Beside each row, the identity of the entry its details name (null for none), and the first
+  // row of each such entry: an import of thousands of errors merges without asking every row.
+  std::vector<zr::ComPtr<IUnknown>> rowEntries_;
+  std::unordered_map<IUnknown*, size_t> firstRowOf_;
   LoggedError current_;
   int selection_ = -1;
   bool listDirty_ = false;

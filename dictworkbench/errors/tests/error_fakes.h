@@ -64,8 +64,8 @@ class FakeOwner : public ErrorWindowOwner {
 
 class FakeView : public ErrorWindowView {
  public:
-  bool IsShown() override { return shown; }
-  void Show(bool show) override { shown = show; }
+  bool IsWindowShown() override { return shown; }
+  void ShowWindow(bool show) override { shown = show; }
   void ShowDetailText(const std::u16string& text) override { detail = text; }
   void EnableButtons(bool e, bool c) override {
     editEnabled = e;
