@@ -512,7 +512,7 @@ int DictEntryEditor::DoIdleWork() {
   if (editor_ && !loadFailed_ && !visible_) {
     editor_.GetEditor()->put_Visible(1);
     visible_ = true;
-    if (!IsEmpty() && sizeFlag_) view_.SetClientSize(editorWidth_, editorHeight_);
+    if (!IsEmpty() && sizeFlag_) view_.SetPanelClientSize(editorWidth_, editorHeight_);
   }
   Layout();
   return 0;
@@ -521,7 +521,7 @@ int DictEntryEditor::DoIdleWork() {
 void DictEntryEditor::Layout() {
   RefreshEditorState();
   int clientWidth = 0, clientHeight = 0;
-  view_.GetClientSize(clientWidth, clientHeight);
+  view_.GetPanelClientSize(clientWidth, clientHeight);
   if (!loadFailed_ && !sizeFlag_ && layoutPending_ && editor_) {
     layoutPending_ = false;
     const LONG width = std::max<LONG>(clientWidth, minWidth_);
@@ -549,7 +549,7 @@ void DictEntryEditor::OnScroll(bool vertical, int request, int trackPosition) {
   Check(editor->get_Top(&top));
   Check(editor->get_Left(&left));
   int clientWidth = 0, clientHeight = 0;
-  view_.GetClientSize(clientWidth, clientHeight);
+  view_.GetPanelClientSize(clientWidth, clientHeight);
   const int extent = vertical ? clientHeight : clientWidth;
   const int maximum = static_cast<int>(vertical ? rectBottom_ - rectTop_ : rectRight_ - rectLeft_);
   const int present = view_.GetScrollPosition(vertical);

@@ -62,9 +62,9 @@ class EditorPanelView {
   virtual bool IsWindowVisible() = 0;
   // Asks for an idle pass soon.
   virtual void PostKickIdle() = 0;
-  virtual void GetClientSize(int& width, int& height) = 0;
+  virtual void GetPanelClientSize(int& width, int& height) = 0;
   // Resizes the panel in place so that its client area has that size.
-  virtual void SetClientSize(int width, int height) = 0;
+  virtual void SetPanelClientSize(int width, int height) = 0;
   // Scroll bar of one direction: range 0..maximum, page, position (clamped by the caller).
   virtual void SetScrollBar(bool vertical, int maximum, int page, int position) = 0;
   virtual int GetScrollPosition(bool vertical) = 0;

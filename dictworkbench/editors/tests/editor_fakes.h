@@ -222,11 +222,11 @@ class FakePanelView : public EditorPanelView {
   LONG WindowHandle() override { return 77; }
   bool IsWindowVisible() override { return visible; }
   void PostKickIdle() override { ++kicks; }
-  void GetClientSize(int& w, int& h) override {
+  void GetPanelClientSize(int& w, int& h) override {
     w = 300;
     h = 200;
   }
-  void SetClientSize(int, int) override {}
+  void SetPanelClientSize(int, int) override {}
   void SetScrollBar(bool vertical, int maximum, int, int position) override {
     maxima[vertical] = maximum;
     positions[vertical] = position;

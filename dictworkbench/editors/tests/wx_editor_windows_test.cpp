@@ -15,6 +15,8 @@
 #include "appframework/wx_options_editor.h"
 #include "client/ui_language.h"
 #include "dictworkbench/editors/editor_texts.h"
+#include "dictworkbench/editors/tests/editor_fakes.h"
+#include "dictworkbench/editors/wx_entry_editor_panel.h"
 #include "dictworkbench/editors/wx_local_editors.h"
 #include "dictworkbench/editors/wx_save_question.h"
 #include "dictworkbench/errors/tests/error_fakes.h"
@@ -140,6 +142,53 @@ TEST_F(EditorWindowsTest, TheFramesShortcutsWorkInsideAnEditorField) {
     field->GetEventHandler()->ProcessEvent(key);
     EXPECT_EQ(saves, c.saves) << c.key << c.control;
   }
+}
+
+// The panel's real placeholder views; the generic editor's place is taken by one more of them.
+class LocalMaker : public EditorMaker {
+ public:
+  zr::ComPtr<IDispatch> MakeProblemView(const std::string& message) override {
+    return MakeLocalEditor(new EntryView_Problem(message));
+  }
+  zr::ComPtr<IDispatch> MakeGenericEditor() override { return MakeLocalEditor(new EntryView_Problem("generic")); }
+  zr::ComPtr<IUnknown> MakeEngineEditor(const std::u16string&) override { throw zr::ComError(REGDB_E_CLASSNOTREG); }
+};
+
+void RunIdle() {
+  for (int i = 0; i < 20; ++i) {
+    wxTheApp->ProcessIdle();
+    wxYieldIfNeeded();
+    wxMilliSleep(10);
+  }
+}
+
+TEST_F(EditorWindowsTest, ThePanelLaysItsEditorOutAndScrollsIt) {
+  editors_testing::FakePanelOwner owner;
+  owner.lookupCriteria = true;
+  LocalMaker maker;
+  auto* panel = new WxEntryEditorPanel(frame_, wxID_ANY, owner, maker);
+  panel->SetSize(0, 0, 400, 250);
+  panel->Panel().ClearEntries("");
+  RunIdle();
+  wxWindow* shown = nullptr;
+  for (wxWindow* child : panel->GetChildren())
+    if (child->IsShown()) shown = child;
+  ASSERT_NE(shown, nullptr);
+  auto* text = wxDynamicCast(shown->FindWindow(1101), wxStaticText);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetLabel(), "No entry has been found.");
+  EXPECT_EQ(shown->GetSize(), panel->GetClientSize());
+
+  // Narrower than the view's least width: a horizontal bar, in steps of 4 pixels.
+  panel->SetSize(0, 0, 60, 250);
+  RunIdle();
+  EXPECT_GT(shown->GetSize().x, panel->GetClientSize().x);
+  EXPECT_GT(panel->GetScrollRange(wxHORIZONTAL), panel->GetScrollThumb(wxHORIZONTAL));
+  wxScrollWinEvent step(wxEVT_SCROLLWIN_LINEDOWN, 0, wxHORIZONTAL);
+  panel->GetEventHandler()->ProcessEvent(step);
+  EXPECT_EQ(shown->GetPosition().x, -4);
+  EXPECT_EQ(panel->GetScrollPos(wxHORIZONTAL), 4);
+  panel->Destroy();
 }
 
 TEST_F(EditorWindowsTest, PlaceholderViewsShowTheirMessages) {
