@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dictworkbench/editors/dict_entry_editor.h"
+#include "dictworkbench/workbench_menus.h"
 #include "dictworkbench/errors/tests/error_fakes.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_values.h"
