@@ -8,7 +8,12 @@
 #include <wx/window.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+
+#include "platform/ui/window_dump.h"
 
 inline bool HaveDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -40,6 +45,37 @@ inline void WaitForAPaint(wxWindow* window) {
     window->Update();
     wxMilliSleep(10);
   }
+}
+
+// Compares the window's dump with the checked-in `expectedDir`/`name`.json (rewritten instead when
+// ZR_UPDATE_EXPECTED is set); the dump and a screenshot also go to the folder the environment
+// variable `shotsVariable` names, when it is set. Ids the toolkit gives controls without one
+// depend on what the process made before, so every negative id is written as -1.
+inline void CompareWindowDump(wxWindow* window, const std::string& name, const std::string& expectedDir,
+                              const char* shotsVariable) {
+  window->Refresh();
+  window->Update();
+  for (int i = 0; i < 10; ++i) {
+    wxYieldIfNeeded();
+    wxMilliSleep(30);
+  }
+  std::string dump = zr::ui::DumpWindowJson(window);
+  for (size_t at = dump.find("\"id\": -"); at != std::string::npos; at = dump.find("\"id\": -", at + 1)) {
+    const size_t end = dump.find(',', at);
+    dump.replace(at, end - at, "\"id\": -1");
+  }
+  if (const char* folder = std::getenv(shotsVariable)) {
+    std::ofstream(std::string(folder) + "/" + name + ".json") << dump << "\n";
+    zr::ui::SaveWindowScreenshot(window, std::string(folder) + "/" + name + ".png");
+  }
+  const std::string expected = expectedDir + "/" + name + ".json";
+  if (std::getenv("ZR_UPDATE_EXPECTED")) {
+    std::ofstream(expected) << dump << "\n";
+    return;
+  }
+  std::ifstream in(expected);
+  std::string wanted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(dump + "\n", wanted) << name;
 }
 
 // Runs the tests with `makeApp`'s application object (without a display every test skips).

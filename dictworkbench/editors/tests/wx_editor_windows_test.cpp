@@ -1,0 +1,290 @@
+// The entry editors' windows: the local editors' COM face over their dialogs, the placeholder
+// views, the save question and the Errors window, with their dumps in three languages.
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include "appframework/application_info.h"
+#include "appframework/tests/wx_test_support.h"
+#include "appframework/wx_options_editor.h"
+#include "client/ui_language.h"
+#include "dictworkbench/editors/editor_texts.h"
+#include "dictworkbench/editors/tests/editor_fakes.h"
+#include "dictworkbench/editors/wx_entry_editor_panel.h"
+#include "dictworkbench/editors/wx_local_editors.h"
+#include "dictworkbench/editors/wx_save_question.h"
+#include "dictworkbench/errors/tests/error_fakes.h"
+#include "dictworkbench/errors/wx_error_windows.h"
+#include "platform/com/com_values.h"
+
+namespace {
+
+class TestApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+class TestInfo : public ApplicationInfo {
+ public:
+  std::string GetApplicationName() override { return "Lexiscope"; }
+};
+
+const char* const kLanguages[] = {"en", "ja", "es"};
+
+void Record(wxWindow* window, const std::string& name) {
+  CompareWindowDump(window, name, ZR_EDITORS_EXPECTED, "ZR_EDITOR_SHOTS");
+}
+
+class EditorWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs these under Xvfb)";
+    SetApplicationInfo(&info_);
+    frame_ = new wxFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(520, 360));
+    frame_->Show();
+  }
+  void TearDown() override {
+    UILanguageState::Instance().Change(kUILanguageEnglish);
+    if (frame_) frame_->Destroy();
+    SetApplicationInfo(nullptr);
+  }
+
+  TestInfo info_;
+  wxFrame* frame_ = nullptr;
+};
+
+zr::ComPtr<IDictionaryBrowsingEntryEditor2> Editor2(const zr::ComPtr<IDispatch>& editor) {
+  zr::ComPtr<IDictionaryBrowsingEntryEditor2> v2;
+  editor->QueryInterface(IDictionaryBrowsingEntryEditor2::iid, v2.ReleaseAndGetVoidAddress());
+  return v2;
+}
+
+TEST_F(EditorWindowsTest, ALocalEditorIsOneObjectWithTwoInterfaces) {
+  zr::ComPtr<IDispatch> view = MakeLocalEditor(new EntryView_Problem("No entry has been found."));
+  auto v2 = Editor2(view);
+  ASSERT_TRUE(v2);
+  zr::ComPtr<IDictionaryBrowsingEntryEditor> v1;
+  ASSERT_EQ(v2->QueryInterface(IDictionaryBrowsingEntryEditor::iid, v1.ReleaseAndGetVoidAddress()), S_OK);
+  zr::ComPtr<IDictionaryBrowsingEntryEditor2> again;
+  ASSERT_EQ(v1->QueryInterface(IDictionaryBrowsingEntryEditor2::iid, again.ReleaseAndGetVoidAddress()), S_OK);
+  EXPECT_EQ(again.Get(), v2.Get());
+
+  // Before it has a window: zero and false, and success.
+  LONG value = 7;
+  for (auto get : {&IDictionaryBrowsingEntryEditor2::get_Left, &IDictionaryBrowsingEntryEditor2::get_Top,
+                   &IDictionaryBrowsingEntryEditor2::get_Width, &IDictionaryBrowsingEntryEditor2::get_Height,
+                   &IDictionaryBrowsingEntryEditor2::get_Visible}) {
+    value = 7;
+    EXPECT_EQ((v2.Get()->*get)(&value), S_OK);
+    EXPECT_EQ(value, 0);
+  }
+  EXPECT_EQ(v2->put_ParentWindow(0), S_OK);
+  EXPECT_EQ(v2->put_ParentWindow(0x7FFF0000), E_INVALIDARG);  // names no window of this process
+
+  // The owner: kept with a reference, dropped by null.
+  auto owner = zr::ComPtr<workbench::testing::FakeDetails>::Adopt(new workbench::testing::FakeDetails(nullptr));
+  IDispatch* ownerDispatch = static_cast<IUDValidationErrorDetails*>(owner.Get());
+  EXPECT_EQ(v2->put_EditorOwner(ownerDispatch), S_OK);
+  zr::ComPtr<IDispatch> got;
+  EXPECT_EQ(v2->get_EditorOwner(got.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(got.Get(), ownerDispatch);
+  EXPECT_EQ(v2->put_EditorOwner(nullptr), S_OK);
+  EXPECT_EQ(v2->get_EditorOwner(got.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(got, nullptr);
+
+  // Entries are not kept by a placeholder.
+  EXPECT_EQ(v2->put_Entry(ownerDispatch), S_OK);
+  EXPECT_EQ(v2->get_Entry(got.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(got, nullptr);
+}
+
+TEST_F(EditorWindowsTest, TheLastReferenceDestroysTheWindow) {
+  zr::ComPtr<IDispatch> view = MakeLocalEditor(new EntryView_Problem("x"));
+  auto v2 = Editor2(view);
+  ASSERT_EQ(v2->put_ParentWindow(WindowHandleOf(frame_)), S_OK);
+  const size_t children = frame_->GetChildren().size();
+  v2 = nullptr;
+  view = nullptr;
+  EXPECT_EQ(frame_->GetChildren().size(), children - 1);
+}
+
+TEST_F(EditorWindowsTest, TheFramesShortcutsWorkInsideAnEditorField) {
+  auto* menu = new wxMenu;
+  menu->Append(5022, "&Save Entry\tCtrl+S");
+  menu->Append(5023, "&Revert Entry");
+  auto* bar = new wxMenuBar;
+  bar->Append(menu, "&Edit");
+  frame_->SetMenuBar(bar);
+  int saves = 0;
+  frame_->Bind(
+      wxEVT_MENU, [&](wxCommandEvent&) { ++saves; }, 5022);
+  zr::ComPtr<IDispatch> view = MakeLocalEditor(new EntryView_Problem("x"));
+  ASSERT_EQ(Editor2(view)->put_ParentWindow(WindowHandleOf(frame_)), S_OK);
+  auto* field = new wxTextCtrl(frame_->GetChildren().back(), wxID_ANY);
+  struct Case {
+    int key;
+    bool control;
+    int saves;
+  };
+  const Case cases[] = {{'S', true, 1}, {'s', true, 1}, {'S', false, 0}, {'Q', true, 0}};
+  for (const Case& c : cases) {
+    saves = 0;
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = c.key;
+    key.SetControlDown(c.control);
+    key.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(key);
+    EXPECT_EQ(saves, c.saves) << c.key << c.control;
+  }
+}
+
+// The panel's real placeholder views; the generic editor's place is taken by one more of them.
+class LocalMaker : public EditorMaker {
+ public:
+  zr::ComPtr<IDispatch> MakeProblemView(const std::string& message) override {
+    return MakeLocalEditor(new EntryView_Problem(message));
+  }
+  zr::ComPtr<IDispatch> MakeGenericEditor() override { return MakeLocalEditor(new EntryView_Problem("generic")); }
+  zr::ComPtr<IUnknown> MakeEngineEditor(const std::u16string&) override { throw zr::ComError(REGDB_E_CLASSNOTREG); }
+};
+
+void RunIdle() {
+  for (int i = 0; i < 20; ++i) {
+    wxTheApp->ProcessIdle();
+    wxYieldIfNeeded();
+    wxMilliSleep(10);
+  }
+}
+
+TEST_F(EditorWindowsTest, ThePanelLaysItsEditorOutAndScrollsIt) {
+  editors_testing::FakePanelOwner owner;
+  owner.lookupCriteria = true;
+  LocalMaker maker;
+  auto* panel = new WxEntryEditorPanel(frame_, wxID_ANY, owner, maker);
+  panel->SetSize(0, 0, 400, 250);
+  panel->Panel().ClearEntries("");
+  RunIdle();
+  wxWindow* shown = nullptr;
+  for (wxWindow* child : panel->GetChildren())
+    if (child->IsShown()) shown = child;
+  ASSERT_NE(shown, nullptr);
+  auto* text = wxDynamicCast(shown->FindWindow(1101), wxStaticText);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetLabel(), "No entry has been found.");
+  EXPECT_EQ(shown->GetSize(), panel->GetClientSize());
+
+  // Narrower than the view's least width: a horizontal bar, in steps of 4 pixels.
+  panel->SetSize(0, 0, 60, 250);
+  RunIdle();
+  EXPECT_GT(shown->GetSize().x, panel->GetClientSize().x);
+  EXPECT_GT(panel->GetScrollRange(wxHORIZONTAL), panel->GetScrollThumb(wxHORIZONTAL));
+  wxScrollWinEvent step(wxEVT_SCROLLWIN_LINEDOWN, 0, wxHORIZONTAL);
+  panel->GetEventHandler()->ProcessEvent(step);
+  EXPECT_EQ(shown->GetPosition().x, -4);
+  EXPECT_EQ(panel->GetScrollPos(wxHORIZONTAL), 4);
+  panel->Destroy();
+}
+
+TEST_F(EditorWindowsTest, PlaceholderViewsShowTheirMessages) {
+  struct Case {
+    PlaceholderView view;
+    const char* name;
+  };
+  const Case cases[] = {{PlaceholderView::kEmpty, "empty"},
+                        {PlaceholderView::kNoEntry, "no-entry"},
+                        {PlaceholderView::kSeveralEntries, "several"},
+                        {PlaceholderView::kCannotDisplay, "cannot-display"}};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    for (const Case& c : cases) {
+      const std::string message = PlaceholderMessage(c.view, language);
+      zr::ComPtr<IDispatch> view = MakeLocalEditor(new EntryView_Problem(message));
+      auto v2 = Editor2(view);
+      ASSERT_EQ(v2->put_ParentWindow(WindowHandleOf(frame_)), S_OK);
+      LONG pw = -1, ph = -1, mw = -1, mh = -1, flag = -1;
+      ASSERT_EQ(v2->GetSizeInfo(&pw, &ph, &mw, &mh, &flag), S_OK);
+      if (message.empty()) {
+        EXPECT_EQ(pw + ph + mw + mh + flag, 0);  // the blank view takes no room
+      } else {
+        EXPECT_GT(pw, mw);
+        EXPECT_GT(mh, 0);
+      }
+      EXPECT_EQ(v2->Move(0, 0, 500, 300), S_OK);
+      EXPECT_EQ(v2->put_Visible(1), S_OK);
+      LONG visible = 0;
+      EXPECT_EQ(v2->get_Visible(&visible), S_OK);
+      EXPECT_EQ(visible, 1);
+      wxWindow* panel = frame_->GetChildren().back();
+      auto* text = wxDynamicCast(panel->FindWindow(1101), wxStaticText);
+      ASSERT_NE(text, nullptr);
+      wxString shown = text->GetLabel();
+      shown.Replace("\n", " ");  // wrapped to the view's width
+      EXPECT_EQ(std::string(shown.ToUTF8()), message);
+      if (c.view == PlaceholderView::kSeveralEntries || language == 0)
+        Record(panel, std::string("problem-") + c.name + "-" + kLanguages[language]);
+      EXPECT_EQ(v2->put_Visible(0), S_OK);
+    }
+  }
+}
+
+TEST_F(EditorWindowsTest, TheSaveQuestionNamesTheReason) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    const std::string reason = SaveReasonText(SaveReason::kNavigating, language);
+    wxDialog* dialog = MakeSaveQuestion(frame_, reason);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Lexiscope");
+    auto* text = wxDynamicCast(dialog->FindWindow(802), wxStaticText);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::string(text->GetLabel().ToUTF8()).find(reason), std::string::npos);
+    EXPECT_EQ(std::string(text->GetLabel().ToUTF8()).find("^0"), std::string::npos);
+    for (int id : {kSaveAnswer, kCancelAnswer, kDiscardAnswer}) EXPECT_NE(dialog->FindWindow(id), nullptr) << id;
+    dialog->Show();
+    Record(dialog, std::string("save-question-") + kLanguages[language]);
+    dialog->Destroy();
+  }
+}
+
+TEST_F(EditorWindowsTest, TheErrorsWindowListsMergedRows) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    workbench::testing::FakeOwner owner;
+    auto* window = new workbench::WxErrorLoggingWindow(frame_, owner);
+    window->SetFieldLanguage();
+    auto run = zr::ComPtr<workbench::testing::FakeUDEntry>::Adopt(new workbench::testing::FakeUDEntry(u"run"));
+    auto walk = zr::ComPtr<workbench::testing::FakeUDEntry>::Adopt(new workbench::testing::FakeUDEntry(u"walk"));
+    workbench::ErrorLoggingWindow& errors = window->Errors();
+    errors.LoggingBoundary(true);
+    auto note = [&](workbench::testing::FakeUDEntry* entry, int severity, const char* message) {
+      workbench::LoggedError e;
+      e.severity = severity;
+      e.active = true;
+      e.fromListMode = true;
+      e.severityName = workbench::GetSeverityName(severity);
+      e.message = message;
+      e.details = zr::ComPtr<IDispatch>::Adopt(
+          new workbench::testing::FakeDetails(static_cast<IDictionaryLookupResultEntry_UDEntry*>(entry)));
+      errors.NoteError(e);
+    };
+    note(run.Get(), 3, "The inflection is not valid.");
+    note(run.Get(), 2, "The gender is unusual.");
+    note(walk.Get(), 1, "The entry exists already.");
+    errors.UpdateOnIdle();
+    EXPECT_TRUE(window->IsShown());
+    ASSERT_EQ(errors.Errors().size(), 2u);
+    Record(window, std::string("errors-window-") + kLanguages[language]);
+    window->Destroy();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunTestsOnDisplay(argc, argv, [] { return new TestApp; });
+}

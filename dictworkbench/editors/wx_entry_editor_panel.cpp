@@ -1,0 +1,101 @@
+// The entry editor panel's window over the panel's choice and save machine.
+#include "dictworkbench/editors/wx_entry_editor_panel.h"
+
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "appframework/application_info.h"
+#include "appframework/wx_options_editor.h"
+#include "client/text_utils.h"
+#include "dictworkbench/workbench_menus.h"
+#include "platform/kernel/code_pages.h"
+
+namespace {
+
+// The scroll requests the machine knows, by event type.
+int ScrollRequestOf(wxEventType type) {
+  if (type == wxEVT_SCROLLWIN_LINEUP) return 0;
+  if (type == wxEVT_SCROLLWIN_LINEDOWN) return 1;
+  if (type == wxEVT_SCROLLWIN_PAGEUP) return 2;
+  if (type == wxEVT_SCROLLWIN_PAGEDOWN) return 3;
+  if (type == wxEVT_SCROLLWIN_THUMBRELEASE) return 4;
+  if (type == wxEVT_SCROLLWIN_THUMBTRACK) return 5;
+  if (type == wxEVT_SCROLLWIN_TOP) return 6;
+  if (type == wxEVT_SCROLLWIN_BOTTOM) return 7;
+  return -1;
+}
+
+}  // namespace
+
+WxEntryEditorPanel::WxEntryEditorPanel(wxWindow* parent, wxWindowID id, EditorPanelOwner& owner, EditorMaker& maker)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxCLIP_CHILDREN),
+      panel_(owner, *this, maker) {
+  panel_.CreateLocalEditors();
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    event.Skip();
+    Guarded([this] { panel_.DoIdleWork(); });
+  });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    const wxMouseState mouse = wxGetMouseState();
+    Guarded([&] { panel_.OnSize(mouse.LeftIsDown() || mouse.MiddleIsDown() || mouse.RightIsDown()); });
+  });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    Guarded([&] { panel_.OnShowWindow(event.IsShown()); });
+  });
+  Bind(wxEVT_SCROLLWIN_TOP, &WxEntryEditorPanel::OnScroll, this);
+  Bind(wxEVT_SCROLLWIN_BOTTOM, &WxEntryEditorPanel::OnScroll, this);
+  Bind(wxEVT_SCROLLWIN_LINEUP, &WxEntryEditorPanel::OnScroll, this);
+  Bind(wxEVT_SCROLLWIN_LINEDOWN, &WxEntryEditorPanel::OnScroll, this);
+  Bind(wxEVT_SCROLLWIN_PAGEUP, &WxEntryEditorPanel::OnScroll, this);
+  Bind(wxEVT_SCROLLWIN_PAGEDOWN, &WxEntryEditorPanel::OnScroll, this);
+  Bind(wxEVT_SCROLLWIN_THUMBTRACK, &WxEntryEditorPanel::OnScroll, this);
+  Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &WxEntryEditorPanel::OnScroll, this);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent& event) { Guarded([&] { panel_.OnNewEntryIn(event.GetId()); }); },
+      kNewEntryRange.first, kNewEntryRange.first + kNewEntryRange.capacity - 1);
+}
+
+void WxEntryEditorPanel::Guarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const SetCurrentEntryCancelledByUser&) {
+    // The user kept the changed entry.
+  } catch (...) {
+    ReportLoopException(std::current_exception());
+  }
+}
+
+LONG WxEntryEditorPanel::WindowHandle() { return WindowHandleOf(this); }
+
+void WxEntryEditorPanel::PostKickIdle() { wxWakeUpIdle(); }
+
+void WxEntryEditorPanel::SetScrollBar(bool vertical, int maximum, int page, int position) {
+  SetScrollbar(vertical ? wxVERTICAL : wxHORIZONTAL, position, std::max(page - 1, 0), maximum);
+}
+
+void WxEntryEditorPanel::SetScrollPosition(bool vertical, int position) {
+  SetScrollPos(vertical ? wxVERTICAL : wxHORIZONTAL, position);
+}
+
+void WxEntryEditorPanel::ScreenToPanel(LONG& x, LONG& y) {
+  const wxPoint client = ScreenToClient(wxPoint(x, y));
+  x = client.x;
+  y = client.y;
+}
+
+void WxEntryEditorPanel::PopUpNewEntryMenu(const std::vector<std::u16string>& displayNames) {
+  wxMenu menu;
+  for (size_t i = 0; i < displayNames.size() && static_cast<int>(i) < kNewEntryRange.capacity; ++i)
+    menu.Append(kNewEntryRange.first + static_cast<int>(i),
+                wxString::FromUTF8(MultiByteFromWide(displayNames[i], CP_UTF8)));
+  PopupMenu(&menu);
+}
+
+void WxEntryEditorPanel::OnScroll(wxScrollWinEvent& event) {
+  const int request = ScrollRequestOf(event.GetEventType());
+  if (request < 0) return;
+  Guarded([&] { panel_.OnScroll(event.GetOrientation() == wxVERTICAL, request, event.GetPosition()); });
+}
