@@ -8,7 +8,12 @@
 #include <wx/window.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+
+#include "platform/ui/window_dump.h"
 
 inline bool HaveDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -40,6 +45,37 @@ inline void WaitForAPaint(wxWindow* window) {
     window->Update();
     wxMilliSleep(10);
   }
+}
+
+// Compares the window's dump with the checked-in `expectedFolder`/`name`.json (rewritten instead
+// when ZR_UPDATE_EXPECTED is set); with the environment variable `shotsVariable` naming a folder,
+// the dump and a screenshot are written there too. Ids the toolkit gave controls without one
+// depend on what the process made before and are written as -1.
+inline void ExpectWindowDump(wxWindow* window, const std::string& name, const std::string& expectedFolder,
+                             const char* shotsVariable) {
+  window->Refresh();
+  window->Update();
+  for (int i = 0; i < 10; ++i) {
+    wxYieldIfNeeded();
+    wxMilliSleep(20);
+  }
+  std::string dump = zr::ui::DumpWindowJson(window);
+  for (size_t at = dump.find("\"id\": -"); at != std::string::npos; at = dump.find("\"id\": -", at + 1)) {
+    const size_t end = dump.find(',', at);
+    dump.replace(at, end - at, "\"id\": -1");
+  }
+  if (const char* folder = std::getenv(shotsVariable)) {
+    std::ofstream(std::string(folder) + "/" + name + ".json") << dump << "\n";
+    zr::ui::SaveWindowScreenshot(window, std::string(folder) + "/" + name + ".png");
+  }
+  const std::string expected = expectedFolder + "/" + name + ".json";
+  if (std::getenv("ZR_UPDATE_EXPECTED")) {
+    std::ofstream(expected) << dump << "\n";
+    return;
+  }
+  std::ifstream in(expected);
+  const std::string wanted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(dump + "\n", wanted) << name;
 }
 
 // Runs the tests with `makeApp`'s application object (without a display every test skips).
