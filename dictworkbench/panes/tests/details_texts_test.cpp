@@ -3,7 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\t') {
+      out += "\\t";
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+// The menu as JSON, one item a line: its command (a pop-up's: its one item's) and text.
+std::string MenuJson(const MenuItem& menu) {
+  std::string json = "[\n";
+  for (const MenuItem& item : menu.popup) {
+    if (json.size() > 2) json += ",\n";
+    json += "  {\"id\": " + std::to_string(item.isPopup ? FirstCommand(item) : item.command) +
+            (item.isPopup ? ", \"popup\": true" : "") + ", \"text\": \"" + Escaped(item.text) + "\"}";
+  }
+  return json + "\n]\n";
+}
 
 std::vector<int> Commands(const MenuItem& menu) {
   std::vector<int> commands;
@@ -37,6 +64,18 @@ TEST(DetailsTextsTest, Menu4103ListsItsItemsPerLanguage) {
   // The pop-ups are the ones the main window fills as they open.
   EXPECT_TRUE(IsDynamicSubmenu(DetailsContextMenu(2).popup[3]));
   EXPECT_TRUE(IsDynamicSubmenu(DetailsContextMenu(2).popup[9]));
+}
+
+TEST(DetailsTextsTest, Menu4103MatchesItsCheckedInDumps) {
+  for (int language : {0, 1, 2}) {
+    const std::string name = "menu-4103-" + std::to_string(language) + ".json";
+    const std::string actual = MenuJson(DetailsContextMenu(language));
+    std::ifstream in(std::string(ZR_DETAILS_EXPECTED_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    if (actual != expected.str()) std::ofstream(name, std::ios::binary) << actual;
+    EXPECT_TRUE(actual == expected.str()) << name << " differs; see the one written in the test's folder";
+  }
 }
 
 TEST(DetailsTextsTest, ColumnKeysAreEnglishExceptThePreferredPartOfSpeech) {
