@@ -30,7 +30,7 @@ class ImportExportPort {
   virtual void CopySelectionAsText() = 0;
   // An import has returned: the panes show the dictionaries again.
   virtual void ImportReturned() = 0;
-  // The engine's export of entries; empty while the workbench has none.
+  // The engine's export of entries.
   virtual ExportEntriesFunction Exporter() = 0;
   virtual DictionaryFileDialog& FileDialog() = 0;
 };

@@ -1,5 +1,6 @@
 // The main window's side of the import and export commands: which it answers, when they are
 // enabled, and what the commands ask of the window.
+#include "dictworkbench/panes/export_entries.h"
 #include "dictworkbench/wx_dictionary_file_dialog.h"
 #include "dictworkbench/wx_main_window.h"
 #include "platform/kernel/code_pages.h"
@@ -49,7 +50,13 @@ void MainWindow::ImportReturned() {
   RerunLookup();
 }
 
-ExportEntriesFunction MainWindow::Exporter() { return {}; }
+ExportEntriesFunction MainWindow::Exporter() {
+  return [](IDispatch* browsing, const std::vector<zr::ComPtr<IDispatch>>& entries, IDispatch* progress) {
+    std::vector<IDispatch*> pointers;
+    for (const auto& entry : entries) pointers.push_back(entry.Get());
+    return ExportEntriesToText(zr::QueryAs<IDictionaryBrowsing_ExportImport>(browsing), pointers, progress);
+  };
+}
 
 DictionaryFileDialog& MainWindow::FileDialog() {
   if (!fileDialog_) fileDialog_ = std::make_unique<WxDictionaryFileDialog>(this);
