@@ -1,69 +1,12 @@
 // The hover window of a main window's panes.
 #include "appframework/wx_hover_window.h"
 
-#include <algorithm>
-
-#include <wx/dcclient.h>
-#include <wx/popupwin.h>
-#include <wx/settings.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
-#include "platform/kernel/code_pages.h"
+#include <chrono>
 
-namespace {
-
-constexpr int kMargin = 3;
-constexpr int kMaxLineWidth = 1000;
-
-// A tool-tip-like window of text lines.
-class HoverPopup : public wxPopupWindow {
- public:
-  HoverPopup(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_SIMPLE) {
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
-    SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
-    Bind(wxEVT_PAINT, &HoverPopup::OnPaint, this);
-  }
-  void SetLines(const std::vector<std::u16string>& texts, const wxFont& font) {
-    SetFont(font);
-    lines_.clear();
-    std::vector<wxSize> sizes;
-    wxClientDC dc(this);
-    dc.SetFont(font);
-    for (const std::u16string& text : texts) {
-      wxString line = wxString::FromUTF8(zr::Utf16ToUtf8(text));
-      wxSize size = dc.GetTextExtent(line.empty() ? wxString(" ") : line);
-      size.x = std::min(size.x, kMaxLineWidth);
-      sizes.push_back(size);
-      lines_.push_back(line);
-    }
-    SetClientSize(HoverWindowSize(sizes));
-    Refresh();
-  }
-
- private:
-  void OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(GetForegroundColour());
-    int y = kMargin;
-    for (const wxString& line : lines_) {
-      dc.DrawText(line, kMargin, y);
-      y += dc.GetTextExtent(line.empty() ? wxString(" ") : line).y;
-    }
-  }
-  std::vector<wxString> lines_;
-};
-
-}  // namespace
-
-wxSize HoverWindowSize(const std::vector<wxSize>& lines) {
-  wxSize size(0, 0);
-  for (const wxSize& line : lines) {
-    size.x = std::max(size.x, line.x);
-    size.y += line.y;
-  }
-  return wxSize(size.x + 2 * kMargin, size.y + 2 * kMargin);
-}
+#include "platform/ui/wx_hover_popup.h"
 
 HoverWndOwner::~HoverWndOwner() {
   if (hover_) hover_->Destroy();
@@ -94,10 +37,9 @@ uint32_t HoverWndOwner::HoverIdleWork(uint32_t now, wxPoint cursor) {
     return 0;
   }
   rect_ = rect;
-  if (!hover_) hover_ = new HoverPopup(owner_);
-  static_cast<HoverPopup*>(hover_)->SetLines(texts, font);
-  hover_->Position(point, wxSize(0, 0));
-  hover_->Show();
+  if (!hover_) hover_ = new zr::ui::HoverPopup(owner_);
+  hover_->SetLines(texts, font);
+  hover_->ShowAt(point);
   lastChange_ = now;
   return 0;
 }
@@ -113,4 +55,58 @@ void HoverWndOwner::DestroyHoverWnd(uint32_t now) {
 
 void HoverWndOwner::NoteCursorMoved(uint32_t now, wxPoint cursor) {
   if (!rect_.Contains(cursor)) DestroyHoverWnd(now);
+}
+
+HoverWndOwnerMixin::HoverWndOwnerMixin(wxWindow* window) : window_(window) {
+  SetHoverOwnerWindow(window);
+  timer_.Bind(wxEVT_TIMER, &HoverWndOwnerMixin::OnTimer, this);
+  window->Bind(wxEVT_MOTION, &HoverWndOwnerMixin::OnMotion, this);
+  window->Bind(wxEVT_LEAVE_WINDOW, &HoverWndOwnerMixin::OnMotion, this);
+  window->Bind(wxEVT_MOUSEWHEEL, &HoverWndOwnerMixin::OnWheel, this);
+  window->Bind(wxEVT_SHOW, &HoverWndOwnerMixin::OnShow, this);
+}
+
+HoverWndOwnerMixin::~HoverWndOwnerMixin() {
+  timer_.Stop();
+  // The window outlives this part of it: it must not call here any more.
+  window_->Unbind(wxEVT_SHOW, &HoverWndOwnerMixin::OnShow, this);
+  window_->Unbind(wxEVT_MOUSEWHEEL, &HoverWndOwnerMixin::OnWheel, this);
+  window_->Unbind(wxEVT_LEAVE_WINDOW, &HoverWndOwnerMixin::OnMotion, this);
+  window_->Unbind(wxEVT_MOTION, &HoverWndOwnerMixin::OnMotion, this);
+}
+
+void HoverWndOwnerMixin::OnTimer(wxTimerEvent&) {
+  const uint32_t wait = HoverIdleWork(HoverTickCount(), wxGetMousePosition());
+  if (wait) Wake(wait);
+}
+
+void HoverWndOwnerMixin::OnMotion(wxMouseEvent& event) {
+  NoteCursorMoved(HoverTickCount(), window_->ClientToScreen(event.GetPosition()));
+  Wake(GetHoverDelay());
+  event.Skip();
+}
+
+void HoverWndOwnerMixin::OnWheel(wxMouseEvent& event) {
+  RemoveHover();
+  event.Skip();
+}
+
+void HoverWndOwnerMixin::OnShow(wxShowEvent& event) {
+  RemoveHover();
+  event.Skip();
+}
+
+bool HoverWndOwnerMixin::MayShowHover() {
+  if (!HoverEnabled() || !window_->IsShownOnScreen()) return false;
+  auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window_));
+  return top && top->IsActive();
+}
+
+uint32_t HoverWndOwnerMixin::HoverTickCount() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void HoverWndOwnerMixin::Wake(uint32_t milliseconds) {
+  if (!timer_.IsRunning()) timer_.StartOnce(static_cast<int>(std::max<uint32_t>(milliseconds, 1)));
 }

@@ -9,9 +9,13 @@
 
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/event.h>
+#include <wx/timer.h>
 
-class wxPopupWindow;
 class wxWindow;
+namespace zr::ui {
+class HoverPopup;
+}
 
 class HoverWndOwner {
  public:
@@ -39,7 +43,7 @@ class HoverWndOwner {
   // The cursor moved: outside the current rectangle the hover goes.
   void NoteCursorMoved(uint32_t now, wxPoint cursor);
 
-  wxPopupWindow* HoverWindow() const { return hover_; }
+  zr::ui::HoverPopup* HoverWindow() const { return hover_; }
   const wxRect& HoverRect() const { return rect_; }
   void SetHoverEnabled(bool on) { enabled_ = on; }
   bool HoverEnabled() const { return enabled_; }
@@ -47,11 +51,32 @@ class HoverWndOwner {
  private:
   wxWindow* owner_ = nullptr;
   wxRect rect_;
-  wxPopupWindow* hover_ = nullptr;
+  zr::ui::HoverPopup* hover_ = nullptr;
   uint32_t lastChange_ = 0;
   bool enabled_ = true;
 };
 
-// The size of a hover for lines of the given sizes: the widest line and the summed heights, each
-// with 6 pixels more.
-wxSize HoverWindowSize(const std::vector<wxSize>& lines);
+// A hover owner that drives itself on its window: a mouse move outside the hover's rectangle
+// removes it and wakes the next step after the delay (a one-shot timer, as no idle passes come
+// without input), the wheel or a change of visibility removes it. Hovers show only while the
+// window is shown and its top-level window is active.
+class HoverWndOwnerMixin : public HoverWndOwner {
+ public:
+  explicit HoverWndOwnerMixin(wxWindow* window);
+  ~HoverWndOwnerMixin() override;
+  bool MayShowHover() override;
+  // Milliseconds of a steady clock, the time of the hover's steps.
+  static uint32_t HoverTickCount();
+  // Removes the hover now.
+  void RemoveHover() { DestroyHoverWnd(HoverTickCount()); }
+
+ private:
+  void Wake(uint32_t milliseconds);
+  void OnTimer(wxTimerEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnWheel(wxMouseEvent& event);
+  void OnShow(wxShowEvent& event);
+
+  wxWindow* window_;
+  wxTimer timer_;
+};

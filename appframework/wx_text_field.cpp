@@ -128,6 +128,8 @@ void EditText_Led::SetLanguage(const std::u16string& language) {
   SetDefaultLogFont(GetLanguageFont(language));
 }
 
+void EditText_Led::SetLanguageFromANSI(const std::string& language) { SetLanguage(zr::ToUtf16(language, GetACP())); }
+
 LOGFONTA EditText_Led::GetLanguageFont(const std::u16string& language) {
   LOGFONTA font = GetLanguageLogFont(language, true);
   return TextFieldFont(font, GetLogFontPointSize(font), maxFontSize, ScreenLogPixelsY());

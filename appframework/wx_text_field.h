@@ -23,6 +23,9 @@ class EditText_Led : public wxStyledTextCtrl {
   std::u16string GetFieldText() const;
   // Shows the text in the font of the language ("English", "Japanese" ...).
   void SetLanguage(const std::u16string& language);
+  // SetLanguage with a language name in the ANSI code page (an empty name passes empty).
+  void SetLanguageFromANSI(const std::string& language);
+  const std::u16string& Language() const { return language_; }
   // The font of a language: the user's stored font or the best installed face (see
   // GetLanguageLogFont), at most maxFontSize points.
   virtual LOGFONTA GetLanguageFont(const std::u16string& language);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "dictworkbench/panes/details_cells.h"
+#include "dictworkbench/panes/details_row_model.h"
 #include "dictworkbench/panes/entry_list_model.h"
+#include "dictworkbench/panes/tests/details_fakes.h"
 #include "dictworkbench/panes/tests/pane_fakes.h"
 
 namespace {
@@ -60,5 +63,63 @@ void BM_SelectAllAndReadBack(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectAllAndReadBack)->Unit(benchmark::kMillisecond);
+
+// The Details pane: 5,000 records over in-process entries shown with all sixteen columns (the
+// cell texts, inflection patterns asked from the entries among them), then sorted by a text
+// column.
+const std::vector<CachedEntryRef>& DetailsRecords() {
+  static const std::vector<CachedEntryRef> records = [] {
+    std::vector<CachedEntryRef> made;
+    for (long i = 0; i < 5000; ++i) {
+      auto entry = zr::MakeObject<details_testing::FakeResultEntry>();
+      entry->sourcePattern = u"(Singular and Plural)";
+      CachedEntryRef record = CachedEntryRef::Make(zr::ComPtr<IDispatch>(entry.Get()));
+      record->sourceText = Text("Word", (i * 7919) % 5000);
+      record->translationText = Text("yaku", i);
+      record->sourcePartOfSpeech = u"Verb";
+      record->sourceSubPartOfSpeech = u"Transitive";
+      record->sourceGender = u"Unknown";
+      record->sourceDialect = u"Unknown";
+      record->translationPartOfSpeech = u"Noun";
+      record->dictionaryDisplayName = u"User Dictionary";
+      record->preferredPartOfSpeech = static_cast<int32_t>(i % 3) - 1;
+      made.push_back(record);
+    }
+    return made;
+  }();
+  return records;
+}
+
+std::vector<std::u16string> AllColumns(const CachedEntryRef& record) {
+  static const std::vector<int> columns{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  return DetailsCellTexts(record, columns, 1);
+}
+
+void BM_DetailsSetEntriesAllColumns(benchmark::State& state) {
+  details_testing::RecordingHost host;
+  const auto& records = DetailsRecords();
+  for (auto _ : state) {
+    DetailsRowModel rows(host);
+    rows.SetEntries(records, AllColumns);
+    benchmark::DoNotOptimize(rows.RowCount());
+    host.shown.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
+}
+BENCHMARK(BM_DetailsSetEntriesAllColumns)->Unit(benchmark::kMillisecond);
+
+void BM_DetailsSortByTextColumn(benchmark::State& state) {
+  details_testing::RecordingHost host;
+  DetailsRowModel rows(host);
+  rows.SetEntries(DetailsRecords(), AllColumns);
+  for (auto _ : state) {
+    state.PauseTiming();
+    rows.SortByCell(6);  // the translations: the source order again for the next sort
+    state.ResumeTiming();
+    rows.SortByCell(0);
+    benchmark::DoNotOptimize(rows.Row(0).cells.size());
+  }
+}
+BENCHMARK(BM_DetailsSortByTextColumn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

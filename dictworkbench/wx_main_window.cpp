@@ -71,6 +71,8 @@ MainWindow::MainWindow(LexiscopeApplication* application, bool madeByProgram)
       restoreSearchChoices_(madeByProgram) {}
 
 MainWindow::~MainWindow() {
+  // The workers still call the engine's objects and the progress objects: they end first.
+  importExport_.reset();
   try {
     registration_.Revoke();
   } catch (const zr::ComError&) {
@@ -106,11 +108,13 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   BuildToolBar();
 
   BuildPanes();
+  importExport_ = std::make_unique<WorkbenchImportExport>(static_cast<ImportExportPort&>(*this));
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
   // What the engine's events started is finished here, between messages.
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     try {
       if (driver_.DoIdleWork()) event.RequestMore();
+      if (importExport_) importExport_->CollectWorkers();
     } catch (const zr::ComError&) {
       // A template the engine refused: the request is dropped; the window carries on.
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "dictworkbench/workbench_commands.h"
 #include "dictworkbench/workbench_engine.h"
 #include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/wx_import_export.h"
 #include "dictworkbench/wx_lx_status_bar.h"
 #include "dictworkbench/wx_menus.h"
 #include "dictworkbench/workbench_preferences.h"
@@ -41,7 +43,7 @@ class NoDictionaryLoadedWnd : public wxPanel {
   wxStaticText* text_;
 };
 
-class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
+class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, private ImportExportPort {
  public:
   // `madeByProgram`: the program's own window, whose settings live in the settings key and which
   // registers itself as the running object.
@@ -253,6 +255,19 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   // dictionary `name`, and a look-up of the source text there.
   void RequestEntryFromTexts(bool createIfAbsent, const std::u16string& source, const std::u16string& translation,
                              const std::u16string& name);
+  // The import and export commands (wx_main_window_import_export.cpp).
+  bool HandlesImportExportCommand(int id) const;
+  std::optional<bool> ImportExportEnabled(int id);
+  bool RunImportExportCommand(int id);
+  // ImportExportPort
+  wxWindow* Window() override { return this; }
+  IDispatch* BrowsingObject() override;
+  std::u16string EngineFullName() override;
+  std::vector<CachedEntryRef> SelectedEntries() override { return SelectedRecords(); }
+  void CopySelectionAsText() override;
+  void ImportReturned() override;
+  ExportEntriesFunction Exporter() override;
+  DictionaryFileDialog& FileDialog() override;
 
   LexiscopeApplication* application_;
   bool madeByProgram_;
@@ -306,6 +321,9 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow {
   RunningDictionaryRegistration registration_;
   TranslationEngineObjectSuite suite_;
   bool searching_ = false;
+  std::unique_ptr<DictionaryFileDialog> fileDialog_;
+  // Its workers are cancelled and waited for before the engine's objects go.
+  std::unique_ptr<WorkbenchImportExport> importExport_;
   // Last: it leaves the engine's objects before the panes it fills go.
   LookupDriver driver_{*this};
 };

@@ -175,7 +175,7 @@ bool MainWindow::HandlesCommand(int id) const {
     case kCmdCloseAll: return true;
     default:
       return DynamicIndex(kLanguagePairRange, id) >= 0 || DynamicIndex(kResetWeightsRange, id) >= 0 ||
-             DynamicIndex(kCloseRange, id) >= 0;
+             DynamicIndex(kCloseRange, id) >= 0 || HandlesImportExportCommand(id);
   }
 }
 
@@ -224,6 +224,7 @@ CommandUpdate MainWindow::UpdateFor(int id) {
     const std::vector<OpenDictionaryInfo> records = GetDictionaries();
     update.enabled = reset < static_cast<int>(records.size()) && records[reset].canResetWeights;
   }
+  if (const std::optional<bool> enabled = ImportExportEnabled(id)) update.enabled = *enabled;
   // A command nobody answers yet is shown disabled.
   if (!HandlesCommand(id)) update.enabled = false;
   return update;
@@ -299,6 +300,7 @@ bool MainWindow::RunCommand(int id) {
     }
     default: break;
   }
+  if (RunImportExportCommand(id)) return true;
   if (DynamicIndex(kLanguagePairRange, id) >= 0) {
     ConnectToEngine(id);
   } else if (const int index = DynamicIndex(kResetWeightsRange, id); index >= 0) {

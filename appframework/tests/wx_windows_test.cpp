@@ -433,6 +433,17 @@ TEST_F(WxTest, TextFieldsShowTheFontOfTheirLanguage) {
   EXPECT_EQ(zr::ui::PointSizeOfHeight(field->DefaultLogFont(), ScreenLogPixelsY()), 9);
 }
 
+TEST_F(WxTest, ALanguageNamedInTheAnsiCodePageGivesItsFont) {
+  zr::TemporaryRegistry registry;
+  wxFrame frame(nullptr, wxID_ANY, "fonts");
+  auto* field = new EditText_Led(&frame, 1200, false);
+  field->SetLanguageFromANSI("Japanese");
+  EXPECT_EQ(field->Language(), u"Japanese");
+  EXPECT_EQ(zr::ui::FaceName(field->DefaultLogFont()), "IPAPGothic");
+  field->SetLanguageFromANSI("");
+  EXPECT_EQ(field->Language(), u"");
+}
+
 TEST_F(WxTest, ComboBoxesShowTheirLanguageAtMostNinePointsLarge) {
   zr::TemporaryRegistry registry;
   wxFrame frame(nullptr, wxID_ANY, "fonts");

@@ -31,32 +31,12 @@ std::u16string JoinedWithBlanks(const std::vector<std::u16string>& texts) {
   return joined;
 }
 
-// The inflected forms of one source inflection name; none when the read fails.
-std::vector<std::u16string> SourceFormsOrNone(IDictionaryLookupResultEntry* entry, const std::u16string& name) {
-  try {
-    zr::Bstr inflection{name};
-    zr::Variant forms;
-    zr::ThrowIfFailed(entry->get_SourceInflection(inflection.Get(), forms.ReleaseAndGetAddressOf()));
-    return VariantToWideStringVector(*forms.Get());
-  } catch (const zr::ComError&) {
-    return {};
-  }
-}
-
 // A postposition of the entry, blanked when unknown; empty when the entry has none or the read fails.
 std::u16string PostpositionOrEmpty(IDictionaryLookupResultEntry* entry, LONG index) {
   auto ej = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry_EJ>(entry);
   zr::Bstr text;
   if (!ej || FAILED(ej->get_Postposition(index, text.ReleaseAndGetAddressOf()))) return {};
   return BlankIfUnknown(text.Text());
-}
-
-bool SourceInflectionShown(IDictionaryBrowsingSchema* schema, const std::u16string& name) {
-  if (!schema) return true;
-  zr::Bstr inflection{name};
-  LONG shown = 0;
-  zr::ThrowIfFailed(schema->get_SourceInflectionNamePreferredShown(inflection.Get(), &shown));
-  return shown != 0;
 }
 
 // The fields after the third of a Japanese-to-English line, for one part of speech.
@@ -137,6 +117,26 @@ std::vector<std::u16string> JEFeatureFields(const std::u16string& pos, const JEE
 }
 
 }  // namespace
+
+// The inflected forms of one source inflection name; none when the read fails.
+std::vector<std::u16string> SourceFormsOrNone(IDictionaryLookupResultEntry* entry, const std::u16string& name) {
+  try {
+    zr::Bstr inflection{name};
+    zr::Variant forms;
+    zr::ThrowIfFailed(entry->get_SourceInflection(inflection.Get(), forms.ReleaseAndGetAddressOf()));
+    return VariantToWideStringVector(*forms.Get());
+  } catch (const zr::ComError&) {
+    return {};
+  }
+}
+
+bool SourceInflectionShown(IDictionaryBrowsingSchema* schema, const std::u16string& name) {
+  if (!schema) return true;
+  zr::Bstr inflection{name};
+  LONG shown = 0;
+  zr::ThrowIfFailed(schema->get_SourceInflectionNamePreferredShown(inflection.Get(), &shown));
+  return shown != 0;
+}
 
 std::u16string LearningWeightFieldText(float count) {
   if (count == -2.0f) return {};

@@ -35,6 +35,12 @@ std::u16string FormatOldExportLine(const ExportEntryRecord& entry, SchemaLists& 
 // for an entry without the features interface whose part of speech has features).
 std::u16string FormatJEExportLine(const ExportEntryRecord& entry, SchemaLists& lists);
 
+// The inflected forms of one source inflection name; none when the read fails.
+std::vector<std::u16string> SourceFormsOrNone(IDictionaryLookupResultEntry* entry, const std::u16string& name);
+// Whether the schema shows the inflection in lists by default (no schema: yes); a failing read is
+// thrown as zr::ComError.
+bool SourceInflectionShown(IDictionaryBrowsingSchema* schema, const std::u16string& name);
+
 // The weight field of a learning count: six decimals in the C locale; empty for -2.0 (none) and
 // for a count that gives "-0.083323".
 std::u16string LearningWeightFieldText(float count);

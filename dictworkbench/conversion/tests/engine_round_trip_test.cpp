@@ -7,6 +7,9 @@
 #include "dictworkbench/conversion/conversion_vocabulary.h"
 #include "dictworkbench/conversion/conversion_writers.h"
 #include "dictworkbench/conversion/export_lines.h"
+#include "dictworkbench/conversion/tab_import.h"
+#include "dictworkbench/conversion/worker_threads.h"
+#include "platform/com/apartment_wake.h"
 #include "dictworkbench/conversion/tests/conversion_test_support.h"
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/editor_menus.h"
@@ -193,6 +196,67 @@ TEST_F(EngineRoundTripTest, OldFormatLinesComeBackUnchanged) {
   Import(to, Convert(first));
   const std::vector<std::u16string> second = ExportLines(to);
   EXPECT_EQ(second, first);
+}
+
+// The workbench's answers to the tab-separated import: dialog 811 confirmed as it opens.
+class ConfirmingHost : public TabImportHost {
+ public:
+  std::u16string EngineFullName() override { return u"Zorvander Verbatrix"; }
+  std::u16string SourceLanguageName() override { return u"English"; }
+  std::u16string TranslationLanguageName() override { return u"Japanese"; }
+  SchemaLists& Schema() override { return lists; }
+  void ShowWarning(const std::string& text) override { ADD_FAILURE() << text; }
+  bool RunConversionFieldsDialog(ConversionFieldsRequest&) override { return true; }
+  conversion_testing::EngineSchemaLists lists;
+};
+
+class CountingWindow : public ProgressWindow {
+ public:
+  void SetProgressCount(int count) override { counts.push_back(count); }
+  std::vector<int> counts;
+};
+
+// The engine refuses no entry (every report fails the test) and reports its progress back.
+TEST_F(EngineRoundTripTest, ImportWorkerImportsUtf8RowsWithProgress) {
+  std::string file;
+  for (int i = 0; i < 1000; ++i) file += "word" + std::to_string(i) + "\t語" + std::to_string(i) + "\tNoun\n";
+  file.append(2, '\0');
+  ConfirmingHost host;
+  const std::u16string document =
+      ConvertTabSeparatedText(reinterpret_cast<const unsigned char*>(file.data()), file.size(), host);
+  ASSERT_FALSE(document.empty());
+  std::string bytes;
+  for (char16_t c : document + u'\0') bytes += static_cast<char>(c & 0xFF), bytes += static_cast<char>(c >> 8);
+
+  const std::u16string dictionary = NewDictionary("imported.zruej");
+  CountingWindow* window = nullptr;
+  auto progress =
+      zr::MakeObject<MyProgressNotificationWindow>(0.25f, 1000, reinterpret_cast<wxWindow*>(1), "Importing Entries",
+                                                   "Processed %d bytes", [&](ProgressNotificationWndOwner&) {
+                                                     auto made = std::make_unique<CountingWindow>();
+                                                     window = made.get();
+                                                     return made;
+                                                   });
+  progress->CreateProgressWindow();
+  std::vector<std::function<void()>> posted;
+  std::mutex postedLock;
+  auto worker =
+      ImportThread::Create(dictionary, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                           Browsing({dictionary}).Get(), nullptr, progress.Get(), [&](std::function<void()> work) {
+                             std::lock_guard hold(postedLock);
+                             posted.push_back(std::move(work));
+                           });
+  worker->Start();
+  ASSERT_TRUE(worker->WaitPumping(120000));
+  EXPECT_FALSE(worker->Failed()) << std::hex << worker->Result();
+  // The engine reported its progress through the marshalled object, on this thread.
+  EXPECT_GE(progress->Processed(), 1000);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->counts.empty());
+  std::weak_ptr<ImportThread> watch = worker;
+  worker.reset();
+  while (!watch.expired()) zr::ServeApartmentCalls();
+  for (auto& work : posted) work();
 }
 
 }  // namespace

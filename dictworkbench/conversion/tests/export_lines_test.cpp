@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "dictworkbench/conversion/export_lines.h"
+#include "dictworkbench/conversion/export_text.h"
 #include "dictworkbench/conversion/tests/conversion_test_support.h"
 #include "platform/com/com_error.h"
 
@@ -345,6 +347,74 @@ TEST_F(JEExportLineTest, FailuresReachTheCaller) {
   } catch (const zr::ComError& e) {
     EXPECT_EQ(e.Result(), E_NOINTERFACE);
   }
+}
+
+// The workbench as the text export asks it: the engine's name and a dialog 811 answering with a
+// chosen mapping and box, or Cancel.
+class ExportHost : public TabImportHost {
+ public:
+  explicit ExportHost(SchemaLists& lists) : lists_(lists) {}
+  std::u16string EngineFullName() override { return engine; }
+  std::u16string SourceLanguageName() override { return u"English"; }
+  std::u16string TranslationLanguageName() override { return u"Japanese"; }
+  SchemaLists& Schema() override { return lists_; }
+  void ShowWarning(const std::string&) override {}
+  bool RunConversionFieldsDialog(ConversionFieldsRequest& request) override {
+    opened = request;
+    if (mapping) request.mapping = *mapping;
+    request.useOldFormat = useOldFormat;
+    return !cancel;
+  }
+  std::u16string engine = u"Zorvander Verbatrix";
+  std::optional<ColumnMapping> mapping;
+  bool useOldFormat = false, cancel = false;
+  ConversionFieldsRequest opened;
+
+ private:
+  SchemaLists& lists_;
+};
+
+TEST_F(OldExportLineTest, TextExportsByMappingOrOldFormat) {
+  lists_.sourceNames[u"Verb"] = {u"A", u"B", u"C", u"D"};
+  lists_.schema->hidden[u"C"] = true;
+  // A has no forms, B is the base form, C is hidden: D's two forms are the first inflection.
+  entry_->forms = {{u"B", {u"take"}}, {u"C", {u"c"}}, {u"D", {u"took", u"tooken"}}};
+  record_.source = u"take";
+  const std::vector<const ExportEntryRecord*> entries{&record_, &record_};
+  const struct {
+    const char* name;
+    std::optional<ColumnMapping> mapping;
+    bool useOldFormat, cancel;
+    std::u16string text;
+  } kCases[] = {
+      {"identity", std::nullopt, false, false, u"take\t取る\tVerb\ttook tooken\t\t\t\t\r\n"},
+      {"reordered and cut", ColumnMapping{1, 0, -1, 2, -1, -1, -1, -1}, false, false, u"取る\ttake\ttook tooken\r\n"},
+      {"every field blank", ColumnMapping{-1, -1, -1, -1, -1, -1, -1, -1}, false, false, u"\r\n"},
+      {"cancel", std::nullopt, false, true, u""},
+  };
+  for (const auto& c : kCases) {
+    ExportHost host(lists_);
+    host.mapping = c.mapping;
+    host.useOldFormat = c.useOldFormat;
+    host.cancel = c.cancel;
+    const std::u16string text = ExportEntriesAsText(entries, host);
+    EXPECT_EQ(text, c.cancel ? u"" : c.text + c.text) << c.name;
+    EXPECT_EQ(host.opened.columnCount, 8) << c.name;
+    EXPECT_EQ(host.opened.mapping, (ColumnMapping{0, 1, 2, 3, 4, 5, 6, 7})) << c.name;
+    EXPECT_TRUE(host.opened.useOldFormat) << c.name;
+    EXPECT_TRUE(host.opened.offerOldFormat) << c.name;
+  }
+  ExportHost old(lists_);
+  old.useOldFormat = true;
+  const std::u16string text = ExportEntriesAsText(entries, old);
+  const std::u16string header = u";;ZREJ User Dictionary Text File Format version A.2\r\n";
+  EXPECT_EQ(text, header + FormatOldExportLine(record_, lists_) + FormatOldExportLine(record_, lists_));
+  // An engine of neither kind: the box is neither checked nor offered.
+  ExportHost other(lists_);
+  other.engine = u"Other";
+  ExportEntriesAsText(entries, other);
+  EXPECT_FALSE(other.opened.useOldFormat);
+  EXPECT_FALSE(other.opened.offerOldFormat);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The main window's side of the import and export commands: which it answers, when they are
+// enabled, and what the commands ask of the window.
+#include "dictworkbench/panes/export_entries.h"
+#include "dictworkbench/wx_dictionary_file_dialog.h"
+#include "dictworkbench/wx_main_window.h"
+#include "platform/kernel/code_pages.h"
+
+bool MainWindow::HandlesImportExportCommand(int id) const {
+  return id == kCmdExportEntries || id == kCmdCopy || id == kCmdCut || DynamicIndex(kImportRange, id) >= 0;
+}
+
+std::optional<bool> MainWindow::ImportExportEnabled(int id) {
+  if (!importExport_) return std::nullopt;
+  if (id == kCmdExportEntries) return importExport_->HasSelectedUserEntries();
+  if (id == kCmdCopy || id == kCmdCut) {
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool focused = (activePanel_ && activePanel_->HasFocus()) || focus == this;
+    return focused && !SelectedRecords().empty();
+  }
+  if (const int index = DynamicIndex(kImportRange, id); index >= 0)
+    return index < static_cast<int>(GetUserDictionaryNames(false).size());
+  return std::nullopt;
+}
+
+bool MainWindow::RunImportExportCommand(int id) {
+  if (!importExport_ || !HandlesImportExportCommand(id)) return false;
+  if (id == kCmdExportEntries) {
+    importExport_->ExportEntries();
+  } else if (id == kCmdCopy || id == kCmdCut) {
+    importExport_->Copy();
+    if (id == kCmdCut) RunCommand(kCmdDelete);
+  } else {
+    const std::vector<std::u16string> names = GetUserDictionaryNames(false);
+    const size_t index = static_cast<size_t>(DynamicIndex(kImportRange, id));
+    if (index < names.size()) importExport_->ImportEntriesFromFile(names[index]);
+  }
+  return true;
+}
+
+IDispatch* MainWindow::BrowsingObject() { return finder_ ? finder_->BrowsingObject() : nullptr; }
+
+std::u16string MainWindow::EngineFullName() { return zr::Utf8ToUtf16(currentEngineName_); }
+
+void MainWindow::CopySelectionAsText() {
+  if (activePanel_) activePanel_->CopySelection();
+}
+
+void MainWindow::ImportReturned() {
+  RefreshDictionaries(true);
+  RerunLookup();
+}
+
+ExportEntriesFunction MainWindow::Exporter() {
+  return [](IDispatch* browsing, const std::vector<zr::ComPtr<IDispatch>>& entries, IDispatch* progress) {
+    std::vector<IDispatch*> pointers;
+    for (const auto& entry : entries) pointers.push_back(entry.Get());
+    return ExportEntriesToText(zr::QueryAs<IDictionaryBrowsing_ExportImport>(browsing), pointers, progress);
+  };
+}
+
+DictionaryFileDialog& MainWindow::FileDialog() {
+  if (!fileDialog_) fileDialog_ = std::make_unique<WxDictionaryFileDialog>(this);
+  return *fileDialog_;
+}
