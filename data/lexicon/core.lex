@@ -931,6 +931,7 @@ husband    | N     | noun | 夫/n
 officer    | N     | noun | 将校/n; 役人/n
 power      | N     | noun.mass | 力/n; 権力/n
 system     | N     | noun | システム/n; 制度/n
+default    | N     | noun | デフォルト/n; 既定/n
 government | N     | noun | 政府/n
 company    | N     | noun | 会社/n
 rest       | N     | noun | 休憩/n; 残り/n
@@ -1945,6 +1946,8 @@ go in      | VI03  | verb, in | 入る/v5r
 go on      | VI03  | verb, on | 続く/v5k
 go up      | VI03  | verb, up | 上がる/v5r; 登る/v5r
 grow up    | VI03  | verb, up | 育つ/v5t; 大人になる/v5r
+log in     | VI03  | verb, in | ログインする/vs-i
+log out    | VI03  | verb, out | ログアウトする/vs-i
 hang up    | VT07  | verb, up | 電話を切る/v5r; 掛ける/v1
 hold on    | VI03  | verb, on | 待つ/v5t
 hurry up   | VI03  | verb, up | 急ぐ/v5g
