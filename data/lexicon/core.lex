@@ -1860,6 +1860,7 @@ crash      | VI01  | verb | 衝突する/vs-i
 crawl      | VI01  | verb | 這う/v5u
 depend     | VI01  | verb | 頼る/v5r; 依存する/vs-i
 depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
+make sure  | VT16  | verb | 確かめる/v1
 consist of | VT07  | verb, of | 成る/v5r
 disappear  | VI01  | verb | 消える/v1; 見えなくなる/v5r
 drown      | VI01  | verb | 溺れる/v1
