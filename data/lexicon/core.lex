@@ -932,6 +932,9 @@ officer    | N     | noun | 将校/n; 役人/n
 power      | N     | noun.mass | 力/n; 権力/n
 system     | N     | noun | システム/n; 制度/n
 default    | N     | noun | デフォルト/n; 既定/n
+manual     | N     | noun | マニュアル/n; 説明書/n
+exit       | VI01  | verb | 終了する/vs-i; 出る/v1
+exit       | VT01  | verb | 出る/v1; 終了する/vs-i
 government | N     | noun | 政府/n
 company    | N     | noun | 会社/n
 rest       | N     | noun | 休憩/n; 残り/n
