@@ -239,6 +239,7 @@ though     | CONJ  |  | けれども/conj
 while      | CONJ  |  | 間に/exp; 一方/conj
 unless     | CONJ  |  | でなければ/exp
 since      | CONJ  |  | ので/conj
+so that    | CONJ  |  | ように/exp
 however    | HOWEVER |  | しかし/conj
 therefore  | ADV   | adv | だから/conj; したがって/conj
 also       | ADV   | adv | また/adv; も/prt
