@@ -933,6 +933,7 @@ officer    | N     | noun | 将校/n; 役人/n
 power      | N     | noun.mass | 力/n; 権力/n
 system     | N     | noun | システム/n; 制度/n
 default    | N     | noun | デフォルト/n; 既定/n
+code       | N     | noun | コード/n; 暗号/n
 manual     | N     | noun | マニュアル/n; 説明書/n
 exit       | VI01  | verb | 終了する/vs-i; 出る/v1
 exit       | VT01  | verb | 出る/v1; 終了する/vs-i
@@ -3060,6 +3061,10 @@ in any case | ADV  | adv | いずれにしても/adv
 by default | ADV   | adv | 既定では/adv
 in advance | ADV   | adv | 前もって/adv
 so far     | ADV   | adv | 今までのところ/adv
+in addition | ADV  | adv | さらに/adv
+at the moment | ADV | adv | 今のところ/adv
+faster     | ADV   | adv | もっと速く/adv
+slower     | ADV   | adv | もっとゆっくり/adv
 for now    | ADV   | adv | 今のところ/adv
 indeed     | ADV   | adv | 本当に/adv; 実に/adv
 least      | ADV   | adv | 最も少なく/adv
