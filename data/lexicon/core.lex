@@ -934,6 +934,7 @@ power      | N     | noun.mass | 力/n; 権力/n
 system     | N     | noun | システム/n; 制度/n
 default    | N     | noun | デフォルト/n; 既定/n
 code       | N     | noun | コード/n; 暗号/n
+used car   | N     | noun | 中古車/n
 manual     | N     | noun | マニュアル/n; 説明書/n
 exit       | VI01  | verb | 終了する/vs-i; 出る/v1
 exit       | VT01  | verb | 出る/v1; 終了する/vs-i
@@ -3298,8 +3299,9 @@ chopsticks | N     | noun.plural | 箸/n
 
 # Rare senses of frequent words that the parse would otherwise try, with translations that fit
 # none of their common uses ("in" ナウ, "on" 筋, "up" びりびり, "by" バイ, "well" as a noun 元気,
-# "wide" as an adverb ぱくり, "busy" as a verb わさわさ).
-@no-reading adj on over down up in under through here very then apart
+# "wide" as an adverb ぱくり, "busy" as a verb わさわさ); "used" as an adjective (中古) would take the
+# place of the passive ("is used": 使われる), so a used car is a compound of its own.
+@no-reading adj on over down up in under through here very then apart used
 @no-reading noun in then here well
 @no-reading adv by course wide quick soft sharp
 @no-reading verb busy still thin square
