@@ -238,6 +238,8 @@ although   | CONJ  |  | けれども/conj
 though     | CONJ  |  | けれども/conj
 while      | CONJ  |  | 間に/exp; 一方/conj
 unless     | CONJ  |  | でなければ/exp
+since      | CONJ  |  | ので/conj
+so that    | CONJ  |  | ように/exp
 however    | HOWEVER |  | しかし/conj
 therefore  | ADV   | adv | だから/conj; したがって/conj
 also       | ADV   | adv | また/adv; も/prt
@@ -918,7 +920,8 @@ light      | N     | noun | 光/n; 明かり/n
 side       | N     | noun | 側/n; 横/n
 field      | N     | noun | 野原/n; 畑/n; 分野/n
 body       | N     | noun | 体/n
-program    | N     | noun | 番組/n; プログラム/n
+program    | N     | noun | プログラム/n; 番組/n
+radio program | N  | noun | ラジオ番組/n
 interest   | N     | noun | 興味/n; 利子/n
 effect     | N     | noun | 効果/n; 影響/n
 death      | N     | noun | 死/n
@@ -928,7 +931,13 @@ wife       | N     | noun | 妻/n
 husband    | N     | noun | 夫/n
 officer    | N     | noun | 将校/n; 役人/n
 power      | N     | noun.mass | 力/n; 権力/n
-system     | N     | noun | 制度/n; システム/n
+system     | N     | noun | システム/n; 制度/n
+default    | N     | noun | デフォルト/n; 既定/n
+code       | N     | noun | コード/n; 暗号/n
+used car   | N     | noun | 中古車/n
+manual     | N     | noun | マニュアル/n; 説明書/n
+exit       | VI01  | verb | 終了する/vs-i; 出る/v1
+exit       | VT01  | verb | 出る/v1; 終了する/vs-i
 government | N     | noun | 政府/n
 company    | N     | noun | 会社/n
 rest       | N     | noun | 休憩/n; 残り/n
@@ -1064,6 +1073,7 @@ fair       | ADJ   | adj | 公平/adj-na; 公正/adj-na
 huge       | ADJ   | adj | 巨大/adj-na; 莫大/adj-na
 mad        | ADJ   | adj | 怒った/adj-pn; 狂った/adj-pn
 interested | ADJ   | adj | 興味がある/exp
+based      | ADJ   | adj | 基づいた/adj-pn
 moon       | N     | noun | 月/n
 vision     | N     | noun | 視覚/n; 展望/n
 stuff      | N     | noun.mass | 物/n; もの/n
@@ -1089,6 +1099,7 @@ aunt       | N     | noun | おば/n
 cousin     | N     | noun | いとこ/n
 grandfather | N     | noun | 祖父/n; おじいさん/n
 grandmother | N     | noun | 祖母/n; おばあさん/n
+grandparent | N     | noun | 祖父母/n
 neighbor   | N     | noun | 隣人/n; 近所の人/n
 neighbour  | N     | noun | 隣人/n; 近所の人/n
 guest      | N     | noun | 客/n
@@ -1609,7 +1620,7 @@ madam      | N     | noun | 奥様/n
 # More mass nouns and plural nouns
 art        | N     | noun.mass | 芸術/n; 美術/n
 education  | N     | noun.mass | 教育/n
-history    | N     | noun.mass | 歴史/n
+history    | N     | noun | 歴史/n
 justice    | N     | noun.mass | 正義/n
 labor      | N     | noun.mass | 労働/n
 labour     | N     | noun.mass | 労働/n
@@ -1799,6 +1810,7 @@ recall     | VT01  | verb | 思い出す/v5s
 recognise  | VT01  | verb | 認める/v1; 認識する/vs-i
 reject     | VT01  | verb | 拒否する/vs-i; 断る/v5r
 release    | VT01  | verb | 放す/v5s; 発表する/vs-i
+release    | N     | noun | リリース/n; 公開/n
 remind     | VT01  | verb | 思い出させる/v1
 rent       | VT01  | verb | 借りる/v1
 repair     | VT01  | verb | 修理する/vs-i; 直す/v5s
@@ -1854,6 +1866,8 @@ crash      | VI01  | verb | 衝突する/vs-i
 crawl      | VI01  | verb | 這う/v5u
 depend     | VI01  | verb | 頼る/v5r; 依存する/vs-i
 depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
+make sure  | VT16  | verb | 確かめる/v1
+consist of | VT07  | verb, of | 成る/v5r
 disappear  | VI01  | verb | 消える/v1; 見えなくなる/v5r
 drown      | VI01  | verb | 溺れる/v1
 emerge     | VI01  | verb | 現れる/v1
@@ -1939,6 +1953,8 @@ go in      | VI03  | verb, in | 入る/v5r
 go on      | VI03  | verb, on | 続く/v5k
 go up      | VI03  | verb, up | 上がる/v5r; 登る/v5r
 grow up    | VI03  | verb, up | 育つ/v5t; 大人になる/v5r
+log in     | VI03  | verb, in | ログインする/vs-i
+log out    | VI03  | verb, out | ログアウトする/vs-i
 hang up    | VT07  | verb, up | 電話を切る/v5r; 掛ける/v1
 hold on    | VI03  | verb, on | 待つ/v5t
 hurry up   | VI03  | verb, up | 急ぐ/v5g
@@ -2557,7 +2573,7 @@ union      | N     | noun | 組合/n; 連合/n
 unit       | N     | noun | 単位/n
 variety    | N     | noun | 多様性/n; 種類/n
 vehicle    | N     | noun | 乗り物/n; 車両/n
-version    | N     | noun | 版/n
+version    | N     | noun | バージョン/n; 版/n
 victim     | N     | noun | 犠牲者/n; 被害者/n
 video      | N     | noun | ビデオ/n; 動画/n
 volume     | N     | noun | 音量/n; 巻/n
@@ -3046,6 +3062,10 @@ in any case | ADV  | adv | いずれにしても/adv
 by default | ADV   | adv | 既定では/adv
 in advance | ADV   | adv | 前もって/adv
 so far     | ADV   | adv | 今までのところ/adv
+in addition | ADV  | adv | さらに/adv
+at the moment | ADV | adv | 今のところ/adv
+faster     | ADV   | adv | もっと速く/adv
+slower     | ADV   | adv | もっとゆっくり/adv
 for now    | ADV   | adv | 今のところ/adv
 indeed     | ADV   | adv | 本当に/adv; 実に/adv
 least      | ADV   | adv | 最も少なく/adv
@@ -3279,8 +3299,9 @@ chopsticks | N     | noun.plural | 箸/n
 
 # Rare senses of frequent words that the parse would otherwise try, with translations that fit
 # none of their common uses ("in" ナウ, "on" 筋, "up" びりびり, "by" バイ, "well" as a noun 元気,
-# "wide" as an adverb ぱくり, "busy" as a verb わさわさ).
-@no-reading adj on over down up in under through here very then apart
+# "wide" as an adverb ぱくり, "busy" as a verb わさわさ); "used" as an adjective (中古) would take the
+# place of the passive ("is used": 使われる), so a used car is a compound of its own.
+@no-reading adj on over down up in under through here very then apart used
 @no-reading noun in then here well
 @no-reading adv by course wide quick soft sharp
 @no-reading verb busy still thin square

@@ -1,6 +1,7 @@
 // Merging English numbers and multiplier words into Japanese numbers with units.
 #include "engine/generation/number_words.h"
 
+#include <cctype>
 #include <vector>
 
 #include "engine/common/sjis_text.h"
@@ -13,6 +14,8 @@ constexpr char kCho[] = "\x92\x9B";    // 兆
 constexpr char kOku[] = "\x89\xAD";    // 億
 constexpr char kMan[] = "\x96\x9C";    // 万
 constexpr char kSen[] = "\x90\xE7";    // 千
+constexpr char kHyaku[] = "\x95\x53";  // 百
+constexpr char kJu[] = "\x8F\x5C";     // 十
 constexpr char kZero[] = "\x82\x4F";   // ０
 constexpr char kComma[] = "\x81\x41";  // 、
 
@@ -32,7 +35,124 @@ std::string Join(std::vector<std::string>::const_iterator begin, std::vector<std
   return out;
 }
 
+// The value of a number word below a hundred ("seven", "forty", "forty-two"); -1 for another word.
+int SmallNumberValue(const std::string& word) {
+  static const char* const kUnits[] = {"zero",     "one",     "two",     "three",     "four",     "five",    "six",
+                                       "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+                                       "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+  static const char* const kTens[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+  for (int i = 0; i < 20; ++i) {
+    if (word == kUnits[i]) return i;
+  }
+  const size_t hyphen = word.find('-');
+  const std::string tens = word.substr(0, hyphen);
+  for (int i = 0; i < 8; ++i) {
+    if (tens != kTens[i]) continue;
+    if (hyphen == std::string::npos) return 20 + 10 * i;
+    const int unit = SmallNumberValue(word.substr(hyphen + 1));
+    return unit >= 1 && unit <= 9 ? 20 + 10 * i + unit : -1;
+  }
+  return -1;
+}
+
+// One group of four places (1-9999) in kanji: a 1 before 十, 百 or 千 is not written.
+std::string KanjiGroup(int value) {
+  static const char* const kDigits[] = {"",         "\x88\xEA", "\x93\xF1", "\x8E\x4F", "\x8E\x6C",
+                                        "\x8C\xDC", "\x98\x5A", "\x8E\xB5", "\x94\xAA", "\x8B\xE3"};
+  static const char* const kPlaces[] = {kSen, kHyaku, kJu, ""};
+  std::string out;
+  int place = 1000;
+  for (const char* unit : kPlaces) {
+    const int digit = value / place % 10;
+    if (digit != 0) out += std::string(digit != 1 || place == 1 ? kDigits[digit] : "") + unit;
+    place /= 10;
+  }
+  return out;
+}
+
+// The leaves of a number phrase in document order, up to the first leaf that is neither a number
+// word nor "and"; "and" leaves are listed too.
+void CollectNumberLeaves(ParseGraphNode* node, std::vector<ParseGraphNode*>& leaves, bool& stopped) {
+  constexpr int kTagNumber = 87, kTagAnd = 594;
+  for (ParseGraphNode* c = node->firstChild; c && !stopped; c = c->nextSibling) {
+    if (c->firstChild) {
+      CollectNumberLeaves(c, leaves, stopped);
+    } else if ((c->tag == kTagNumber && c->entryPair) || c->tag == kTagAnd) {
+      leaves.push_back(c);
+    } else {
+      stopped = true;
+    }
+  }
+}
+
+void MergeNumberWordRun(ParseGraphNode* phrase) {
+  constexpr int kTagNumber = 87;
+  std::vector<ParseGraphNode*> leaves;
+  bool stopped = false;
+  CollectNumberLeaves(phrase, leaves, stopped);
+  std::vector<std::string> words;
+  for (const ParseGraphNode* leaf : leaves) {
+    if (leaf->tag == kTagNumber) words.push_back(NodeHeadword(leaf, false));
+  }
+  if (words.size() < 2) return;
+  const long long value = NumberWordsValue(words);
+  if (value <= 0) return;
+  bool first = true;
+  for (ParseGraphNode* leaf : leaves) {
+    if (first && leaf->tag == kTagNumber) {
+      leaf->text = KanjiNumber(value);
+      first = false;
+    } else {
+      leaf->text.clear();
+    }
+  }
+}
+
 }  // namespace
+
+long long NumberWordsValue(const std::vector<std::string>& words) {
+  constexpr long long kLimit = 10000LL * 10000 * 10000 * 10000;
+  long long total = 0, current = 0;
+  bool afterSmall = false;  // two small numbers side by side ("five six") are a list, not a number
+  for (std::string word : words) {
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const int small = SmallNumberValue(word);
+    if (small >= 0) {
+      if (afterSmall) return -1;
+      current += small;
+      afterSmall = true;
+      continue;
+    }
+    afterSmall = false;
+    long long multiplier = 0;
+    if (word == "hundred") multiplier = 100;
+    if (word == "thousand") multiplier = 1000;
+    if (word == "million") multiplier = 1000000;
+    if (word == "billion") multiplier = 1000000000;
+    if (multiplier == 0 || (current == 0 && total == 0 && multiplier != 100)) return -1;
+    if (multiplier == 100) {
+      current = (current == 0 ? 1 : current) * 100;
+    } else {
+      if (current == 0 || current >= kLimit / multiplier) return -1;
+      total += current * multiplier;
+      current = 0;
+    }
+    if (total >= kLimit) return -1;
+  }
+  return total + current;
+}
+
+std::string KanjiNumber(long long value) {
+  static const char* const kGroups[] = {kCho, kOku, kMan, ""};
+  std::string out;
+  long long place = 10000LL * 10000 * 10000;
+  for (const char* unit : kGroups) {
+    const int group = static_cast<int>(value / place % 10000);
+    if (group != 0) out += KanjiGroup(group) + unit;
+    place /= 10000;
+  }
+  return out;
+}
 
 std::string ShiftDecimalDigits(const std::string& english, int places) {
   std::string whole, fraction;
@@ -102,7 +222,11 @@ bool MergeNumberTexts(std::string& numberText, const std::string& english, const
 }
 
 void MergeNumberWords(ParseGraphNode* root) {
-  constexpr int kTagDeciNumber = 15;
+  constexpr int kTagDeciNumber = 15, kTagNumber = 87;
+  ForEachNode(root, [](ParseGraphNode* node) {
+    const ParseGraphNode* parent = ParentOf(node);
+    if (node->tag == kTagNumber && node->firstChild && !(parent && parent->tag == kTagNumber)) MergeNumberWordRun(node);
+  });
   ForEachNode(root, [root](ParseGraphNode* node) {
     if (node->tag != kTagDeciNumber) return;
     const std::string english = NodeHeadword(node, false);

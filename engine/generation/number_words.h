@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/parser/parse_graph_node.h"
 
@@ -24,7 +25,19 @@ void InsertJapaneseUnit(std::string& text, int digits, const char* unit);
 // than 20 characters, "trillion" or another word leaves both as they are.
 bool MergeNumberTexts(std::string& numberText, const std::string& english, const std::string& multiplier);
 
-// Visits every node in pre-order: a "DECINUMBER" node whose headword holds no "-" or "/" merges
+// The value of English number words in their order ("two", "hundred", "fifty" -> 250; "three",
+// "thousand", "five", "hundred" -> 3500; "twenty-one" counts as one word); -1 when a word is not a
+// number word, two numbers below a hundred stand side by side ("five six"), "thousand" or a larger
+// unit has nothing to multiply, or the value passes the trillions.
+long long NumberWordsValue(const std::vector<std::string>& words);
+
+// A positive value in kanji numerals, in groups of four places with 万, 億 and 兆 (3500 ->
+// 三千五百, 20000 -> 二万, 1000000 -> 百万), Shift-JIS.
+std::string KanjiNumber(long long value);
+
+// Visits every node in pre-order: a "NUMBER" phrase of several number words (not inside another)
+// becomes one number: its first word takes the whole number in kanji, the other words and an
+// "and" between them lose their texts. Then a "DECINUMBER" node whose headword holds no "-" or "/" merges
 // with the first multiplier word after it (transparent nodes passed over), whose text is then
 // emptied.
 void MergeNumberWords(ParseGraphNode* root);

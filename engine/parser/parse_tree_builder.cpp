@@ -107,6 +107,12 @@ void SetNodeText(const SentenceContext& context, ParseGraphNode& node, const Par
       bool ascii =
           std::none_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
       node.text = "{" + source + (ascii && !rest.empty() ? " " : "") + "}" + rest;
+    } else if (node.spanExtent == 0 && node.spanEnd < context.tokenRecords.size() &&
+               context.tokenRecords[node.spanEnd].text == "zxjDASH") {
+      // A dash is written as the English wrote it (an em dash, an en dash, "--"): the code page
+      // has one dash only, so the dictionary's Japanese would turn every kind into that one.
+      const TokenValue token = context.tokenRecords[node.spanEnd].token;
+      node.text = zr::CarryingSJIS(context.BracedSourceText(token, token));
     } else {
       node.text = text;
     }

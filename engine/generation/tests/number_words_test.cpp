@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/common/sjis_text.h"
 #include "engine/generation/tests/tree_fixture.h"
 
@@ -104,6 +107,80 @@ TEST(MergeNumberWords, JoinsANumberWithTheMultiplierAfterIt) {
     EXPECT_EQ(word->text.empty(), c.multiplierEmptied) << c.what;
     ParseGraphNode::DeleteSubtree(root);
   }
+}
+
+TEST(NumberWordsValue, ReadsEnglishNumberWords) {
+  const std::pair<std::vector<std::string>, long long> cases[] = {
+      {{"two", "hundred"}, 200},
+      {{"one", "hundred"}, 100},
+      {{"hundred", "five"}, 105},
+      {{"two", "hundred", "fifty"}, 250},
+      {{"three", "thousand", "five", "hundred"}, 3500},
+      {{"Twenty", "thousand"}, 20000},
+      {{"forty-two", "thousand"}, 42000},
+      {{"five", "hundred", "thousand"}, 500000},
+      {{"hundred", "thousand"}, 100000},
+      {{"two", "million", "three", "hundred", "thousand"}, 2300000},
+      {{"nine", "billion"}, 9000000000LL},
+      {{"five", "six"}, -1},
+      {{"thousand", "five"}, -1},
+      {{"two", "dozen"}, -1},
+      {{"forty-ten", "thousand"}, -1},
+      {{"million", "million", "million"}, -1},
+      {{"ten", "billion", "thousand", "billion"}, -1},
+  };
+  for (const auto& [words, value] : cases) {
+    std::string shown;
+    for (const std::string& w : words) shown += w + " ";
+    EXPECT_EQ(NumberWordsValue(words), value) << shown;
+  }
+}
+
+TEST(KanjiNumber, WritesGroupsOfFourPlaces) {
+  const std::pair<long long, const char*> cases[] = {
+      {7, "\x8E\xB5"},                             // 七
+      {10, "\x8F\x5C"},                            // 十
+      {250, "\x93\xF1\x95\x53\x8C\xDC\x8F\x5C"},   // 二百五十
+      {3500, "\x8E\x4F\x90\xE7\x8C\xDC\x95\x53"},  // 三千五百
+      {10000, "\x88\xEA\x96\x9C"},                 // 一万
+      {20000, "\x93\xF1\x96\x9C"},                 // 二万
+      {1000000, "\x95\x53\x96\x9C"},               // 百万
+      {100010, "\x8F\x5C\x96\x9C\x8F\x5C"},        // 十万十
+      {300000000, "\x8E\x4F\x89\xAD"},             // 三億
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(KanjiNumber(value), expected) << value;
+}
+
+TEST(MergeNumberWords, WritesANumberPhraseOfSeveralWordsAsOneNumber) {
+  constexpr int kNumber = 87, kAnd = 594, kPostP = 151, kNP = 26, kSentence = 42;
+  Dictionary_EX dictionary;
+  dictionary.CreateTemporary();
+  // "two hundred and fifty" as the parse nests it, with the particle restructuring put after it.
+  ParseGraphNode* two = WordNode(dictionary, kNumber, "two", "\x93\xF1");
+  ParseGraphNode* hundred = WordNode(dictionary, kNumber, "hundred", "\x95\x53");
+  ParseGraphNode* andWord = WordNode(dictionary, kAnd, "and", "to");
+  ParseGraphNode* fifty = WordNode(dictionary, kNumber, "fifty", "\x8C\xDC\x8F\x5C");
+  ParseGraphNode* particle = testing::MakeTree(kPostP);
+  particle->text = "no";
+  ParseGraphNode* inner = testing::MakeTree(kNumber, {two, hundred});
+  ParseGraphNode* phrase = testing::MakeTree(kNumber, {inner, andWord, fifty});
+  ParseGraphNode* root = testing::MakeTree(kSentence, {testing::MakeTree(kNP, {phrase, particle})});
+  MergeNumberWords(root);
+  EXPECT_EQ(two->text, "\x93\xF1\x95\x53\x8C\xDC\x8F\x5C");  // 二百五十
+  EXPECT_EQ(hundred->text, "");
+  EXPECT_EQ(andWord->text, "");
+  EXPECT_EQ(fifty->text, "");
+  EXPECT_EQ(particle->text, "no");
+  ParseGraphNode::DeleteSubtree(root);
+
+  // Words that are not one number ("five six") keep their texts.
+  ParseGraphNode* five = WordNode(dictionary, kNumber, "five", "\x8C\xDC");
+  ParseGraphNode* six = WordNode(dictionary, kNumber, "six", "\x98\x5A");
+  root = testing::MakeTree(kSentence, {testing::MakeTree(kNumber, {five, six})});
+  MergeNumberWords(root);
+  EXPECT_EQ(five->text, "\x8C\xDC");
+  EXPECT_EQ(six->text, "\x98\x5A");
+  ParseGraphNode::DeleteSubtree(root);
 }
 
 }  // namespace
