@@ -1,6 +1,8 @@
 // The background translation object, its job record and the worker thread that runs the chain.
 #include "engine/server/background_translation.h"
 
+#include <malloc.h>
+
 #include <array>
 #include <new>
 #include <utility>
@@ -26,6 +28,11 @@ namespace {
 enum CallerObject { kPreferences, kSource, kSink, kStartContext, kProgress, kError, kCallerObjectCount };
 
 using CallerObjects = std::array<zr::ComPtr<IDispatch>, kCallerObjectCount>;
+
+// A run over at least this many characters gives the memory its chain freed back to the system
+// when it ends. Without it the allocator keeps the freed pages of every run's thread for later
+// use, and the pages of one long text's parts pile up; small runs skip the walk over the heap.
+constexpr LONG kReturnMemoryAfterCharacters = 64 * 1024;
 
 // Gives back the reference a marshalling stream holds without using it.
 void DiscardStream(IStream*& stream) {
@@ -131,7 +138,8 @@ class BackgroundTranslation::Job {
         zr::ThrowIfFailed(hr);
       }
       if (!objects[kPreferences] || !objects[kSource] || !objects[kSink]) throw zr::ComError(E_INVALIDARG);
-      Translate(objects);
+      const LONG characters = Translate(objects);
+      if (characters >= kReturnMemoryAfterCharacters) malloc_trim(0);
       succeeded = true;
     } catch (...) {
       for (IStream*& stream : streams_) DiscardStream(stream);
@@ -144,7 +152,8 @@ class BackgroundTranslation::Job {
       progress->Done(succeeded ? 1 : 0);
   }
 
-  void Translate(const CallerObjects& objects) {
+  // Runs the chain to its end; answers the input characters it translated.
+  LONG Translate(const CallerObjects& objects) {
     InProcessPreferences preferences(objects[kPreferences].Get(), objects[kError].Get(), false, loader_);
     const CorePrefs options = preferences.GetDecorePrefs();
     // The settings of translation memories are process-wide: a translation that uses them runs
@@ -169,6 +178,7 @@ class BackgroundTranslation::Job {
       throw;
     }
     SetChain(nullptr);
+    return chain->GetProgress();
   }
 
   // A Terminate that came before the chain existed cancels it as soon as it does.

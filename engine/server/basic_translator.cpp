@@ -73,6 +73,17 @@ void BasicTranslator::ApplyOptions() {
   digits_->SetMode(settings_.digitMode);
 }
 
+void BasicTranslator::SentenceWritten(TokenValue endOfSentence) {
+  const uint32_t last = TokenSerialOf(lastWritten_);
+  if (TokenSerialOf(endOfSentence) == last) return;
+  if (last != 0) {
+    sentences_.Forget(lastWritten_);
+    wordRecords_.erase(last);
+    matches_.erase(last);
+  }
+  lastWritten_ = endOfSentence;
+}
+
 void BasicTranslator::BuildChain() {
   Prepare(source_);
 

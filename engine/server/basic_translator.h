@@ -70,6 +70,10 @@ class BasicTranslator : public ChainOptionsHook {
   virtual void BeginRun() {}
   // Puts the options in force on the stages; only stores values, so it may be repeated.
   void ApplyOptions() override;
+  // Drops the tokens, word records and memory match of the sentence written before this one: a
+  // long text keeps only the records of sentences not yet written and of the last one written
+  // (an alternate-translation chain writes its sentence once for each rendering).
+  void SentenceWritten(TokenValue endOfSentence) override;
   virtual void BuildChain();
 
   const TranslatorSettings& Settings() const { return settings_; }
@@ -112,6 +116,7 @@ class BasicTranslator : public ChainOptionsHook {
   TranslatorSettings settings_;
 
  private:
+  TokenValue lastWritten_ = 0;  // the end of the last sentence written; 0 (no serial) before the first
   bool chainBuilt_ = false;
   Producer* source_;
   TerminalConsumer* terminal_;

@@ -70,6 +70,7 @@ bool TerminalConsumerFromITranslationSink::ConsumeNext() {
     tokens.push_back(token);
     if (kind == kEndOfSentence) {
       WriteSentence(tokens);
+      if (chain_) chain_->SentenceWritten(token);
       tokens.clear();
     }
   }

@@ -19,11 +19,14 @@ class CompoundTokenDatabase;
 class ProducerFromITranslationSource;
 
 // What the chain lets the terminal consumer do to it: put its options in force before each
-// token is pulled (storing values only, so repeating it changes nothing).
+// token is pulled (storing values only, so repeating it changes nothing), and let go of what it
+// kept about a sentence once that sentence is in the sink.
 class ChainOptionsHook {
  public:
   virtual ~ChainOptionsHook() = default;
   virtual void ApplyOptions() = 0;
+  // The sentence that ends with endOfSentence has been written; nothing reads its records again.
+  virtual void SentenceWritten(TokenValue endOfSentence) { (void)endOfSentence; }
 };
 
 // ConsumeNext pulls tokens until EOF and writes every sentence (the tokens up to and including

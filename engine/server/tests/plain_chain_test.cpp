@@ -93,6 +93,36 @@ TEST_F(PlainChain, CrLfBecomesLfForAPlainSinkAndCrLfAgainForAFancySink) {
   EXPECT_EQ(consumed, 35);
 }
 
+// A chain that shows how many sentences' records it still holds.
+class RecordCountingChain : public ZREJBTranslator {
+ public:
+  using ZREJBTranslator::ZREJBTranslator;
+  size_t KeptSentences() const { return sentences_.EntryCount(); }
+  size_t KeptWordRecords() const { return wordRecords_.size(); }
+  size_t KeptMatches() const { return matches_.size(); }
+};
+
+// A long text must not keep the records of every sentence to its end: each is dropped once the
+// sink has the next sentence; every sentence still got its source text (its consumed length).
+TEST_F(PlainChain, ARunKeepsNoRecordsOfSentencesItHasWritten) {
+  std::u16string text;
+  for (int i = 0; i < 200; ++i) text += u"Sentence " + std::u16string(1, u'a' + i % 26) + u" ends. ";
+  auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{text});
+  auto sink = MakeObject<FancySink>();
+  InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
+  RecordCountingChain chain(preferences, source.Get(), sink->Unknown(), nullptr, preferences.GetDecorePrefs());
+  chain.RunChain();
+  EXPECT_EQ(sink->sentences.size(), 201u);  // the 200 sentences, then the blank after the last
+  LONG consumed = 0;
+  for (const auto& s : sink->sentences) consumed += s.inputTextConsumed;
+  EXPECT_EQ(consumed, static_cast<LONG>(text.size()));
+  // What stays: the last sentence's records, and the empty one of the piece the input's end closes
+  // (it has no sentence end to be written with).
+  EXPECT_LE(chain.KeptSentences(), 1u);
+  EXPECT_LE(chain.KeptWordRecords(), 2u);
+  EXPECT_LE(chain.KeptMatches(), 1u);
+}
+
 TEST_F(PlainChain, AFailingReadEndsTheRunWithItsResult) {
   auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{u"One. Two. ", u"Three."});
   source->failAt = 1;

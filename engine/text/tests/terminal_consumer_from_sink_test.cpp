@@ -26,9 +26,15 @@ class CountingHook : public ChainOptionsHook {
   void ApplyOptions() override {
     if (++calls == cancelAt && consumer) consumer->Cancel();
   }
+  // Each written sentence's end, with how many pieces the sink held when it was reported.
+  void SentenceWritten(TokenValue endOfSentence) override {
+    written.push_back({endOfSentence, sinkPieces ? sinkPieces->size() : 0});
+  }
   int calls = 0;
   int cancelAt = -1;
   TerminalConsumerFromITranslationSink* consumer = nullptr;
+  const std::vector<std::u16string>* sinkPieces = nullptr;
+  std::vector<std::pair<TokenValue, size_t>> written;
 };
 
 struct Fixture {
@@ -65,6 +71,22 @@ TEST(TerminalConsumer, APlainSinkGetsEachSentenceWithLfLineEnds) {
   EXPECT_FALSE(f.Consumer(sink.Get())->ConsumeNext());
   EXPECT_EQ(sink->pieces, (std::vector<std::u16string>{u"One.", u"\nTwo"}));
   EXPECT_GE(f.hook.calls, 7);  // options are put in force before every token
+}
+
+// The chain drops a sentence's records when told it is written: never before the sink has it, and
+// never for a tail without a sentence end (it has no records).
+TEST(TerminalConsumer, TheChainHearsOfEachSentenceOnlyAfterTheSinkHasIt) {
+  Fixture f({{kWord, u"One"},
+             {kEndOfSentence, u"", false},
+             {kWord, u"Two"},
+             {kEndOfSentence, u"", false},
+             {kNewline, u"\n"}});
+  auto sink = MakeObject<PlainSink>();
+  f.hook.sinkPieces = &sink->pieces;
+  f.Consumer(sink.Get())->ConsumeNext();
+  EXPECT_EQ(sink->pieces.size(), 3u);
+  EXPECT_EQ(f.hook.written,
+            (std::vector<std::pair<TokenValue, size_t>>{{Nth(2, kEndOfSentence), 1}, {Nth(4, kEndOfSentence), 2}}));
 }
 
 // Text after the last sentence end (a final line without a period) must not be lost.
