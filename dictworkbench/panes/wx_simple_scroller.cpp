@@ -1,6 +1,8 @@
 // The scrolling check-box list's window.
 #include "dictworkbench/panes/wx_simple_scroller.h"
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -36,25 +38,26 @@ SimpleScroller::SimpleScroller(wxWindow* parent, wxWindowID id, const wxPoint& p
 
 std::vector<wxCheckBox*> SimpleScroller::AddCheckBoxes(const std::vector<std::u16string>& texts, const wxFont& font) {
   const wxFont used = font.IsOk() ? font : GetParent()->GetFont();
-  wxClientDC dc(this);
-  dc.SetFont(used);
-  std::vector<wxString> labels;
+  // The boxes are made first, so that each text is measured with the room the toolkit's check
+  // mark takes beside it (more than the 20 pixels the layout allows for it).
+  std::vector<wxCheckBox*> created;
   std::vector<int> widths;
-  for (const std::u16string& text : texts) {
-    labels.push_back(wxString::FromUTF8(zr::Utf16ToUtf8(text)));
-    widths.push_back(dc.GetTextExtent(labels.back()).x);
+  for (size_t n = 0; n < texts.size(); ++n) {
+    auto* check = new wxCheckBox(inner_, 1000 + static_cast<int>(n), wxString::FromUTF8(zr::Utf16ToUtf8(texts[n])));
+    check->SetFont(used);
+    widths.push_back(std::max(0, check->GetBestSize().x - 20));
+    created.push_back(check);
   }
   const wxSize units = GetParent()->ConvertDialogToPixels(wxSize(4, 8));
   const std::vector<RECT> boxes = CheckBoxColumns(widths, GetClientSize().y, {units.x, units.y});
-  std::vector<wxCheckBox*> created;
-  for (size_t n = 0; n < boxes.size(); ++n) {
-    const RECT& box = boxes[n];
-    auto* check = new wxCheckBox(inner_, 1000 + static_cast<int>(n), labels[n], wxPoint(box.left, box.top),
-                                 wxSize(box.Width(), box.Height()));
-    check->SetFont(used);
-    created.push_back(check);
+  std::vector<RECT> shown = boxes;
+  for (size_t n = 0; n < shown.size(); ++n) {
+    RECT& box = shown[n];
+    // As high as the toolkit draws a check box, within the row.
+    box.bottom = box.top + std::max(box.Height(), std::min(created[n]->GetBestSize().y, units.y / 2 + 12));
+    created[n]->SetSize(box.left, box.top, box.Width(), box.Height());
   }
-  const RECT extent = CheckBoxesExtent(boxes);
+  const RECT extent = CheckBoxesExtent(shown);
   if (inner_->GetSize() != wxSize(extent.right, extent.bottom)) inner_->SetSize(extent.right, extent.bottom);
   UpdateScrollBars();
   return created;
