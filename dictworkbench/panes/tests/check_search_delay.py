@@ -14,9 +14,20 @@ import tempfile
 import time
 
 
+def wait_for_window_manager():
+    """Waits (20 s at most) until the display's window manager has announced itself."""
+    for _ in range(200):
+        check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True)
+        if "window id" in check.stdout:
+            return
+        time.sleep(0.1)
+
+
 def main():
     demo = sys.argv[1]
     failures = []
+    # Keys typed while the manager is still starting may go to no window.
+    wait_for_window_manager()
     with tempfile.TemporaryDirectory() as private:
         env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
                    XDG_RUNTIME_DIR=os.path.join(private, "run"))
@@ -36,7 +47,13 @@ def main():
                 time.sleep(0.1)
             if not window:
                 return ["the search strip did not appear"]
-            subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env)
+            # Raised by the window manager, and given the keyboard even while the manager is
+            # still starting on a loaded machine.
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, capture_output=True, timeout=10)
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, capture_output=True, timeout=10)
+            # The user clicks into the text (in the middle of the strip) and types.
+            subprocess.run(["xdotool", "mousemove", "--window", window, "380", "22", "click", "1"], env=env,
+                           capture_output=True, timeout=10)
             time.sleep(1.5)  # the look-up a new engine asks for, with nothing typed, starts none
             subprocess.run(["xdotool", "type", "--delay", "150", "run"], env=env, check=True)
             time.sleep(2.5)
