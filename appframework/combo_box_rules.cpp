@@ -66,6 +66,19 @@ std::optional<std::u16string> ComboBoxItems::SetCurSel(int index) {
   return index == -1 ? std::u16string() : items_[index];
 }
 
+void ComboBoxItems::RemoveItemsFrom(int index) {
+  if (index < 0 || index >= GetCount()) return;
+  items_.resize(static_cast<size_t>(index));
+  if (current_ >= index) current_ = -1;
+}
+
+void ComboBoxItems::AddToHistory(const std::u16string& text, int maxCount) {
+  if (FindStringExact(0, text) >= 0) return;
+  items_.insert(items_.begin(), text);
+  if (current_ >= 0) ++current_;
+  if (maxCount != -1) RemoveItemsFrom(maxCount);
+}
+
 std::optional<std::u16string> ComboBoxItems::SetCurSelAndNotify(int index, bool& notify) {
   notify = false;
   if (index == current_ && !notifyUnchangedSelection) return std::nullopt;

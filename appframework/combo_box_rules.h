@@ -32,6 +32,17 @@ class ComboBoxItems {
   // selection notification.
   void TextChanged(const std::u16string& text) { current_ = FindStringExact(0, text); }
 
+  // The workbench's list operations. Removes the items from `index` on (nothing when it is not
+  // below the count); a selection among them becomes -1, the text stays.
+  void RemoveItemsFrom(int index);
+  // Puts the text first unless an item equals it already (then nothing changes, the selection
+  // included), then keeps the first `maxCount` items (-1: all).
+  void AddToHistory(const std::u16string& text, int maxCount);
+  void RemoveAllItems() {
+    items_.clear();
+    current_ = -1;
+  }
+
   bool notifyUnchangedSelection = false;
 
  private:

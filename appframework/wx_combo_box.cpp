@@ -224,6 +224,30 @@ void ComboBox_Led::SetCurSel(int index) {
   }
 }
 
+void ComboBox_Led::SetTextEditable(bool editable) {
+  if (editable == editableText) return;
+  editableText = editable;
+  UpdateReadOnly();
+}
+
+void ComboBox_Led::SelectItemByText(int start, const std::u16string& text) {
+  SetCurSel(items_.FindStringExact(start, text));
+}
+
+void ComboBox_Led::SetText(const std::u16string& text) {
+  SelectItemByText(0, text);
+  settingText_ = true;
+  field_->SetFieldText(text);
+  settingText_ = false;
+}
+
+void ComboBox_Led::RemoveAllItems() {
+  items_.RemoveAllItems();
+  settingText_ = true;
+  field_->SetFieldText(u"");
+  settingText_ = false;
+}
+
 void ComboBox_Led::SetCurSelAndNotify(int index) {
   bool notify = false;
   if (std::optional<std::u16string> text = items_.SetCurSelAndNotify(index, notify)) {

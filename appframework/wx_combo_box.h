@@ -56,6 +56,19 @@ class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
   std::u16string GetText() const;
   EditText_Led* TextField() const { return field_; }
 
+  // The workbench's additions. Lets the text field of a box of a combo-box kind take typing.
+  void SetTextEditable(bool editable);
+  // SetCurSel with the first item from `start` equal to the text, or -1 (emptying the field).
+  void SelectItemByText(int start, const std::u16string& text);
+  // Selects the item equal to the text, if any, and shows the text in the field.
+  void SetText(const std::u16string& text);
+  // Puts the text first in the list unless it is there, keeping the first `maxCount` (-1: all).
+  void AddToHistory(const std::u16string& text, int maxCount) { items_.AddToHistory(text, maxCount); }
+  // Removes the items from `index` on; a selection among them becomes -1, the field keeps its text.
+  void RemoveItemsFrom(int index) { items_.RemoveItemsFrom(index); }
+  // Removes every item, empties the field and the selection.
+  void RemoveAllItems();
+
   // Widens or narrows the box to its text and its widest item (FitComboWidth, in the list's
   // font), at most maxWidth when that is positive; left, top and height stay. Answers the size.
   wxSize ResizeToFitContents(int maxWidth);

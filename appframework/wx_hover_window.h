@@ -12,10 +12,9 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
+#include "platform/ui/wx_hover_popup.h"
+
 class wxWindow;
-namespace zr::ui {
-class HoverPopup;
-}
 
 class HoverWndOwner {
  public:

@@ -28,6 +28,39 @@ TEST(ComboBoxItemsTest, SelectingSetsOrKeepsTheText) {
   EXPECT_EQ(items.GetItemText(3), u"");
 }
 
+TEST(ComboBoxItemsTest, HistoryKeepsItsFirstItemsAndRemovalsClearTheSelection) {
+  ComboBoxItems items;
+  auto texts = [&items] {
+    std::vector<std::u16string> all;
+    for (int i = 0; i < items.GetCount(); ++i) all.push_back(items.GetItemText(i));
+    return all;
+  };
+  for (const char16_t* text : {u"a", u"b", u"c"}) items.AddToHistory(text, 3);
+  EXPECT_EQ(texts(), (std::vector<std::u16string>{u"c", u"b", u"a"}));
+  items.SetCurSel(2);
+  items.AddToHistory(u"b", 3);
+  EXPECT_EQ(texts(), (std::vector<std::u16string>{u"c", u"b", u"a"})) << "a text already there stays where it is";
+  EXPECT_EQ(items.GetCurSel(), 2);
+  items.AddToHistory(u"d", 3);
+  EXPECT_EQ(texts(), (std::vector<std::u16string>{u"d", u"c", u"b"})) << "the oldest goes";
+  EXPECT_EQ(items.GetCurSel(), -1) << "the selected item went";
+  items.AddToHistory(u"e", -1);
+  EXPECT_EQ(items.GetCount(), 4) << "-1 keeps every item";
+
+  items.SetCurSel(1);
+  for (int index : {4, 9, -1}) {
+    items.RemoveItemsFrom(index);
+    EXPECT_EQ(items.GetCount(), 4) << index;
+  }
+  items.RemoveItemsFrom(2);
+  EXPECT_EQ(items.GetCount(), 2);
+  EXPECT_EQ(items.GetCurSel(), 1) << "a selection before the index stays";
+  items.RemoveItemsFrom(1);
+  EXPECT_EQ(items.GetCurSel(), -1);
+  items.RemoveAllItems();
+  EXPECT_EQ(items.GetCount(), 0);
+}
+
 TEST(ComboBoxItemsTest, NotificationsAndTyping) {
   ComboBoxItems items = ThreeItems();
   bool notify = false;

@@ -98,6 +98,10 @@ class SearchStripModel {
 
   // The idle step: runs the look-up once the delay has passed. True while one is pending.
   bool Idle(uint32_t now);
+  // Milliseconds until the pending look-up is due at `now` (0 when due or none is pending).
+  uint32_t DelayLeft(uint32_t now) const {
+    return lookupPending_ && now - lastChange_ < kLookupDelay ? kLookupDelay - (now - lastChange_) : 0;
+  }
   // Starts a look-up now of `text` (empty: the field's text). A cancelled save question puts the
   // last looked-up text back and is thrown on.
   void DoLookup(const std::u16string& text);

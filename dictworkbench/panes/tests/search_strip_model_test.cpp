@@ -7,53 +7,15 @@
 #include <map>
 
 #include "dictworkbench/panes/pref_file_search_settings.h"
+#include "dictworkbench/panes/tests/pane_fakes.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {
 
-struct Lookup {
-  std::u16string text, on, mode, pos;
-  bool operator==(const Lookup&) const = default;
-};
-
-OpenDictionaryInfo Dictionary(const std::u16string& name, DictionaryKind kind) {
-  OpenDictionaryInfo info;
-  info.mangledName = u"user://" + name;
-  info.displayName = name;
-  info.kind = kind;
-  return info;
-}
-
-class FakeStripHost : public SearchStripHost {
- public:
-  std::vector<Lookup> lookups;
-  int cancels = 0;
-  bool refuseClear = false;
-  std::vector<OpenDictionaryInfo> open{
-      Dictionary(u"Main", DictionaryKind::System), Dictionary(u"Mine", DictionaryKind::User),
-      Dictionary(u"Law", DictionaryKind::Technical), Dictionary(u"Ours", DictionaryKind::User)};
-  std::vector<std::u16string> searched;
-  std::vector<std::u16string> opened;
-  std::optional<std::vector<OpenDictionaryInfo>> dialogAnswer;
-
-  void StartLookup(const std::u16string& text, const std::u16string& on, const std::u16string& mode,
-                   const std::u16string& pos) override {
-    lookups.push_back({text, on, mode, pos});
-  }
-  void CancelLookup() override { ++cancels; }
-  void ClearLookupResults(const std::string&) override {
-    if (refuseClear) throw SetCurrentEntryCancelledByUser();
-  }
-  void SetSearchDictionaries(const std::vector<std::u16string>& names) override { searched = names; }
-  std::vector<OpenDictionaryInfo> GetDictionaries() override { return open; }
-  void OpenDictionary(const std::u16string& name) override { opened = {name}; }
-  void AddDictionary(const std::u16string& name) override { opened.push_back(name); }
-  std::optional<std::vector<OpenDictionaryInfo>> ChooseSearchDictionaries(
-      const std::vector<OpenDictionaryInfo>&, const std::vector<OpenDictionaryInfo>&) override {
-    return dialogAnswer;
-  }
-};
+using pane_testing::Dictionary;
+using pane_testing::FakeStripHost;
+using pane_testing::Lookup;
 
 // Display names: a few spelled out, the others the identifier itself.
 class FakeNames : public LookupNames {
@@ -116,6 +78,17 @@ TEST_F(SearchStripTest, OneLookUpSevenHundredFiftyMillisecondsAfterTheLastKey) {
   EXPECT_EQ(lookupAt, 2600u + 750u);
   EXPECT_EQ(host.cancels - cancelsBefore, 3);  // every key cancels a running look-up
   EXPECT_FALSE(strip.LookupPending());
+}
+
+TEST_F(SearchStripTest, TheDelayLeftCountsDownFromTheLastChange) {
+  strip.Idle(1000);
+  strip.EditText(u"r", 2000);
+  EXPECT_EQ(strip.DelayLeft(2000), 750u);
+  EXPECT_EQ(strip.DelayLeft(2700), 50u);
+  EXPECT_EQ(strip.DelayLeft(2750), 0u);
+  strip.Idle(2750);
+  ASSERT_EQ(host.lookups.size(), 1u);
+  EXPECT_EQ(strip.DelayLeft(2760), 0u) << "nothing pending";
 }
 
 TEST_F(SearchStripTest, TrailingBlanksAreDroppedAndAnEmptyTextLooksNothingUp) {
