@@ -156,7 +156,7 @@ void MainWindow::BuildPanes() {
   verticalSplitter_->AddPane(50, 100000, {false, true, true}, entryList_, 140);
   verticalSplitter_->AddPane(0, 100000, {true, true, true}, editorSummarySplitter_, client.x - 140);
 
-  detailsPane_ = new StandInPanel(editorSummarySplitter_, "StandInDetailsPane", wxBORDER_SUNKEN);
+  detailsPane_ = BuildDetailsPane(editorSummarySplitter_);
   editorPanel_ = new StandInPanel(editorSummarySplitter_, "StandInEntryEditor", wxBORDER_NONE);
   errorPane_ = new StandInPanel(editorSummarySplitter_, "StandInErrorPane", wxBORDER_SUNKEN);
   errorPane_->Hide();
@@ -446,8 +446,6 @@ void MainWindow::DeselectAll() {
   if (entryList_) entryList_->SelectAll(false);
 }
 
-void MainWindow::ShowDetails(const std::vector<CachedEntryRef>&) {}
-
 void MainWindow::EditRecords(const std::vector<CachedEntryRef>& records, bool edit, const std::u16string& dictionary) {
   editedEntries_ = records;
   editFlag_ = edit;
@@ -527,7 +525,11 @@ void MainWindow::NoteSelectionChanged() {
   selectionUpdatePosted_ = true;
   CallAfter([this] {
     selectionUpdatePosted_ = false;
-    if (entryList_) EditEntries(entryList_->GetSelectedEntries());
+    // The Details pane shows the selection and hands its first entries to the editor.
+    if (entryList_ && detailsPane_)
+      detailsPane_->SetEntries(entryList_->GetSelectedEntries());
+    else if (entryList_)
+      EditEntries(entryList_->GetSelectedEntries());
     ShowCounts();
   });
 }

@@ -17,6 +17,7 @@
 #include "dictworkbench/lookup_driver.h"
 #include "dictworkbench/open_dictionaries.h"
 #include "dictworkbench/panes.h"
+#include "dictworkbench/panes/wx_details_pane.h"
 #include "dictworkbench/panes/wx_entry_list.h"
 #include "dictworkbench/workbench_commands.h"
 #include "dictworkbench/workbench_engine.h"
@@ -128,6 +129,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   bool RunCommand(int id);
   // The main window's context menu as it would open at a window, tidied, with its states.
   std::vector<MenuItem> PrepareContextMenu(wxWindow* under);
+  // A context menu's items filled, enabled, relabelled and tidied as the main window's own.
+  std::vector<MenuItem> PrepareMenuItems(std::vector<MenuItem> items);
   // Fills a dynamic submenu and relabels the Edit menu, as opening them does.
   void PrepareMenuForOpening(wxMenu* menu);
 
@@ -199,7 +202,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   StandInSearchPane* SearchPane() { return searchPane_; }
   DictionaryEntryList* EntryList() { return entryList_; }
   wxWindow* DictionariesPane() { return dictionariesPane_; }
-  wxWindow* DetailsPane() { return detailsPane_; }
+  DictionaryEntryDetails* DetailsPane() { return detailsPane_; }
   wxWindow* EditorPanel() { return editorPanel_; }
   wxWindow* ErrorPane() { return errorPane_; }
   NoDictionaryLoadedWnd* NoDictionaryWindow() { return noDictionaryWindow_; }
@@ -210,6 +213,13 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
 
  private:
   void BuildPanes();
+  // The Details pane and what the main window does for it (wx_main_window_details.cpp).
+  friend class MainWindowDetailsHost;
+  DictionaryEntryDetails* BuildDetailsPane(wxWindow* parent);
+  bool UpdateDetailsCommand(int id, CommandUpdate& update);
+  bool RunDetailsCommand(int id);
+  void ShowPaneContextMenu(const MenuItem& menu, const wxPoint& screen);
+  std::unique_ptr<DetailsWindowHost> detailsHost_;
   void RefreshForBrowsingObject();
   // Asks the engine's finder for a browsing object over the preferences and shows it.
   void ConnectBrowsing(IDispatch* preferences);
@@ -292,7 +302,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   MySplitterWnd* verticalSplitter_ = nullptr;
   MySplitterWnd* editorSummarySplitter_ = nullptr;
   DictionaryEntryList* entryList_ = nullptr;
-  StandInPanel* detailsPane_ = nullptr;
+  DictionaryEntryDetails* detailsPane_ = nullptr;
   StandInPanel* editorPanel_ = nullptr;
   StandInPanel* dictionariesPane_ = nullptr;
   StandInPanel* errorPane_ = nullptr;

@@ -173,6 +173,8 @@ bool MainWindow::HandlesCommand(int id) const {
     case kCmdResetAllWeights:
     case kCmdHelp:
     case kCmdCloseAll: return true;
+    case kCmdDelete:
+    case kCmdResetWeights: return detailsPane_ != nullptr;
     default:
       return DynamicIndex(kLanguagePairRange, id) >= 0 || DynamicIndex(kResetWeightsRange, id) >= 0 ||
              DynamicIndex(kCloseRange, id) >= 0 || HandlesImportExportCommand(id);
@@ -213,7 +215,9 @@ CommandUpdate MainWindow::UpdateFor(int id) {
     case kCmdPreviousEntry: update.enabled = activePanel_ && activePanel_->CanGoToPrevious(); break;
     case kCmdNextEntry: update.enabled = activePanel_ && activePanel_->CanGoToNext(); break;
     case kCmdLastEntry: update.enabled = activePanel_ && activePanel_->CanGoToLast(); break;
-    default: update = UpdateCommand(id, GatherCommandState()); break;
+    default:
+      if (!UpdateDetailsCommand(id, update)) update = UpdateCommand(id, GatherCommandState());
+      break;
   }
   // An item of a list that has changed since its menu was made, or a list's notice, is off.
   if (const int pair = DynamicIndex(kLanguagePairRange, id); pair >= 0) {
@@ -259,6 +263,7 @@ bool MainWindow::RunCommand(int id) {
       return true;
     }
   }
+  if (RunDetailsCommand(id)) return true;
   switch (id) {
     case kCmdAbout: {
       AboutBox box(this, kProgramName, "");
@@ -431,12 +436,15 @@ void MainWindow::OnMenuOpen(wxMenuEvent& event) {
 
 std::vector<MenuItem> MainWindow::PrepareContextMenu(wxWindow* under) {
   const bool onEntryList = under && under == entryList_;
-  std::vector<MenuItem> items{MainContextMenu(CurrentUILanguage())};
-  std::vector<MenuItem>& popup = items.front().popup;
+  std::vector<MenuItem> popup = MainContextMenu(CurrentUILanguage()).popup;
   // The Copy Entries To submenu is the entry list's only.
   if (!onEntryList) {
     std::erase_if(popup, [](const MenuItem& item) { return item.isPopup && FirstCommand(item) == kCmdFirstCopyTo; });
   }
+  return PrepareMenuItems(std::move(popup));
+}
+
+std::vector<MenuItem> MainWindow::PrepareMenuItems(std::vector<MenuItem> popup) {
   const DynamicMenuSource source = GatherMenuSource();
   for (MenuItem& item : popup) {
     if (item.isPopup) {
@@ -447,7 +455,7 @@ std::vector<MenuItem> MainWindow::PrepareContextMenu(wxWindow* under) {
       item.enabled = false;
     } else if (item.command) {
       const CommandUpdate update = UpdateFor(item.command);
-      item.enabled = update.enabled;
+      item.enabled = item.enabled && update.enabled;
       item.checked = update.checked;
     }
   }

@@ -165,7 +165,9 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     // look-up selects.
     EXPECT_EQ(window.EntryList()->Model().RowCount(), 2u);
     Settle();
-    EXPECT_EQ(window.EditedEntries().size(), 2u);
+    // The Details pane shows both records and hands its first row to the editor.
+    EXPECT_EQ(window.DetailsPane()->EntryCount(), 2);
+    EXPECT_EQ(window.EditedEntries().size(), 1u);
     Record(&window, "panes");
     Close();
   }

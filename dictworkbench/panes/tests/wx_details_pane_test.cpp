@@ -1,0 +1,265 @@
+// The Details pane on a display: all sixteen columns in the three languages, clicks and the
+// active panel, a plain click that exports nothing, sorting by a header click, hover texts of
+// cells too narrow for their text, and the delete question, dialog 2439.
+#include "dictworkbench/panes/wx_details_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+
+#include "appframework/tests/wx_test_support.h"
+#include "dictworkbench/panes/tests/details_window_fakes.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/registry/temporary_registry.h"
+#include "platform/ui/window_dump.h"
+
+namespace {
+
+using details_testing::FakeBrowsing;
+using details_testing::FakeResultEntry;
+
+CachedEntryRef Record(const std::u16string& source, const std::u16string& translation) {
+  auto entry = zr::MakeObject<FakeResultEntry>();
+  entry->sourcePattern = u"(Singular and Plural)";
+  CachedEntryRef record = CachedEntryRef::Make(zr::ComPtr<IDispatch>(entry.Get()));
+  record->sourceText = source;
+  record->translationText = translation;
+  record->sourcePartOfSpeech = u"Noun";
+  record->sourceSubPartOfSpeech = u"Unknown";
+  record->dictionaryDisplayName = u"User Dictionary";
+  record->dictionaryModifiable = true;
+  record->preferredPartOfSpeech = 1;
+  return record;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Compares a dump with its checked-in expectation; a differing one is written beside the test.
+void ExpectMatchesFile(const std::string& actual, const std::string& name) {
+  const std::string expected = ReadText(std::string(ZR_DETAILS_EXPECTED_DIR) + "/" + name);
+  if (actual != expected) std::ofstream(name, std::ios::binary) << actual;
+  EXPECT_TRUE(actual == expected) << name << " differs; see the one written in the test's folder";
+}
+
+// A window dump with the toolkit's own numbers of unnamed controls (which depend on what was made
+// before) as -1.
+std::string StableDump(wxWindow* window) {
+  std::string dump = zr::ui::DumpWindowJson(window);
+  const std::string key = "\"id\": -";
+  for (size_t at = dump.find(key); at != std::string::npos; at = dump.find(key, at + key.size())) {
+    size_t end = at + key.size();
+    while (end < dump.size() && dump[end] >= '0' && dump[end] <= '9') ++end;
+    dump.replace(at + key.size(), end - at - key.size(), "1");
+  }
+  return dump;
+}
+
+// The header's items and the rows' cells as JSON.
+std::string PaneJson(DictionaryEntryDetails* pane) {
+  auto quoted = [](const std::u16string& text) { return "\"" + zr::ui::JsonEscape(zr::Utf16ToUtf8(text)) + "\""; };
+  std::string json = "{\n  \"columns\": [\n";
+  const zr::ui::HeaderCtrl* header = pane->GetHeaderCtrl();
+  for (int position = 0; position < header->GetItemCount(); ++position) {
+    json += "    {\"column\": " + std::to_string(header->GetItemColumn(position)) +
+            ", \"width\": " + std::to_string(header->GetItemWidth(position)) +
+            ", \"title\": " + quoted(header->GetItemTitle(position)) + "}" +
+            (position + 1 < header->GetItemCount() ? ",\n" : "\n");
+  }
+  json += "  ],\n  \"rows\": [\n";
+  const DetailsRowModel& model = pane->Body()->Model();
+  for (size_t row = 0; row < model.RowCount(); ++row) {
+    json += std::string("    {\"selected\": ") + (model.Row(row).selected ? "true" : "false") + ", \"cells\": [";
+    for (size_t i = 0; i < model.Row(row).cells.size(); ++i) json += (i ? ", " : "") + quoted(model.Row(row).cells[i]);
+    json += std::string("]}") + (row + 1 < model.RowCount() ? ",\n" : "\n");
+  }
+  return json + "  ]\n}\n";
+}
+
+// With ZR_SCREENSHOT_DIR set, the window's picture goes there.
+void MaybeScreenshot(wxWindow* window, const std::string& name) {
+  if (const char* dir = std::getenv("ZR_SCREENSHOT_DIR"))
+    zr::ui::SaveWindowScreenshot(window, std::string(dir) + "/" + name);
+}
+
+void Settle() {
+  for (int i = 0; i < 20; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+}
+
+class DetailsPaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  }
+  void Open(int language, wxSize size = wxSize(700, 200)) {
+    frame = new wxFrame(nullptr, wxID_ANY, "Details", wxDefaultPosition, size);
+    host.rows.browsing = zr::ComPtr<IDispatch>(static_cast<IDictionaryBrowsing_UDEditing*>(browsing.Get()));
+    pane = new DictionaryEntryDetails(frame, host, language);
+    frame->Show();
+    pane->SetEntries({Record(u"pear", u"nashi"), Record(u"Apple", u"ringo, a translation far too long for its cell"),
+                      Record(u"banana", u"banana")});
+    Settle();
+  }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    if (wxTheApp) wxTheApp->Yield(true);
+  }
+  void ClickRow(int row, bool control = false) {
+    wxMouseEvent event(wxEVT_LEFT_DOWN);
+    event.SetPosition(wxPoint(20, row * pane->Body()->RowHeight() + pane->Body()->RowHeight() / 2));
+    event.SetControlDown(control);
+    pane->Body()->GetEventHandler()->ProcessEvent(event);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(event.GetPosition());
+    pane->Body()->GetEventHandler()->ProcessEvent(up);
+  }
+  std::vector<std::u16string> Column(size_t cell) {
+    std::vector<std::u16string> texts;
+    for (size_t i = 0; i < pane->Body()->Model().RowCount(); ++i)
+      texts.push_back(pane->Body()->Model().Row(i).cells[cell]);
+    return texts;
+  }
+
+  zr::TemporaryRegistry registry;
+  details_testing::RecordingWindowHost host;
+  zr::ComPtr<FakeBrowsing> browsing = zr::MakeObject<FakeBrowsing>();
+  wxFrame* frame = nullptr;
+  DictionaryEntryDetails* pane = nullptr;
+};
+
+TEST_F(DetailsPaneTest, AllSixteenColumnsInEachLanguage) {
+  for (int language : {0, 1, 2}) {
+    Open(language, wxSize(900, 200));
+    // The columns shown at first; later languages share the first fifteen keys, and the
+    // preferred part of speech's key, its title, is new in each.
+    if (language == 0) {
+      EXPECT_EQ(pane->GetHeaderCtrl()->GetItemCount(), 5);
+    }
+    for (int column = kDetailsFirstColumn; column <= kDetailsLastColumn; ++column) pane->SetColumnShown(column, true);
+    pane->ApplyColumnChange();
+    Settle();
+    ASSERT_EQ(pane->GetHeaderCtrl()->GetItemCount(), 16) << language;
+    EXPECT_EQ(pane->Body()->Model().Row(0).cells.size(), 16u);
+    EXPECT_EQ(pane->GetHeaderCtrl()->GetItemTitle(15), pane->GetColumnTitle(15));
+    EXPECT_EQ(pane->Body()->Model().Row(0).cells[15], PreferredPOSText(1, language));
+    MaybeScreenshot(frame, "details-pane-" + std::to_string(language) + ".png");
+    ExpectMatchesFile(PaneJson(pane), "details-pane-" + std::to_string(language) + ".json");
+    frame->Destroy();
+    frame = nullptr;
+    wxTheApp->Yield(true);
+  }
+}
+
+TEST_F(DetailsPaneTest, ClicksSelectMakeThePaneActiveAndExportNothing) {
+  Open(0);
+  EXPECT_EQ(pane->SelectedCount(), 1);  // the first row, shown in the editor
+  ClickRow(2);
+  EXPECT_EQ(host.active, pane);
+  EXPECT_EQ(pane->GetSelectedEntries(), std::vector<CachedEntryRef>{pane->Body()->Model().Row(2).entry});
+  ClickRow(0, true);
+  EXPECT_EQ(pane->SelectedCount(), 2);
+  ClickRow(0);  // a plain click on a selected row, released at once
+  EXPECT_EQ(pane->SelectedCount(), 1);
+  EXPECT_EQ(browsing->exports, 0);
+  EXPECT_EQ(pane->Body()->DragExports(), 0);
+  EXPECT_TRUE(pane->SelectionIsModifiable());
+  EXPECT_TRUE(pane->CanResetWeights());
+  // A click below the rows changes nothing.
+  wxMouseEvent below(wxEVT_LEFT_DOWN);
+  below.SetPosition(wxPoint(20, 10 * pane->Body()->RowHeight()));
+  pane->Body()->GetEventHandler()->ProcessEvent(below);
+  EXPECT_EQ(pane->SelectedCount(), 1);
+}
+
+TEST_F(DetailsPaneTest, AHeaderClickSortsByThatColumn) {
+  Open(0);
+  wxHeaderCtrlEvent click(wxEVT_HEADER_CLICK, DictionaryEntryDetails::kHeaderId);
+  click.SetColumn(0);  // Source
+  click.SetEventObject(pane->GetHeaderCtrl());
+  pane->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(Column(0), (std::vector<std::u16string>{u"Apple", u"banana", u"pear"}));
+  EXPECT_TRUE(pane->Body()->Model().Row(2).selected);  // the selection went with "pear"
+}
+
+TEST_F(DetailsPaneTest, OnlyTextsTooLongForTheirCellsHaveHovers) {
+  Open(0);
+  SummaryView* body = pane->Body();
+  auto hoverAt = [&](int column, int row, std::vector<std::u16string>& texts) {
+    for (const auto& extent : body->ColumnExtents()) {
+      if (extent.column != column) continue;
+      wxPoint point = body->ClientToScreen(wxPoint(extent.left + 3, row * body->RowHeight() + 2));
+      wxRect rect;
+      wxFont font;
+      return body->GetHoverInfo(point, rect, font, texts);
+    }
+    return false;
+  };
+  std::vector<std::u16string> texts;
+  EXPECT_TRUE(hoverAt(6, 1, texts));  // the long translation
+  EXPECT_EQ(texts, std::vector<std::u16string>{u"ringo, a translation far too long for its cell"});
+  EXPECT_FALSE(hoverAt(6, 0, texts));
+  EXPECT_TRUE(hoverAt(14, 0, texts));  // a Weight cell without learning data
+  EXPECT_EQ(texts, std::vector<std::u16string>{u"Learning is not supported"});
+}
+
+TEST_F(DetailsPaneTest, TheDeleteQuestionInEachLanguage) {
+  struct Case {
+    int language;
+    const char* question;
+    const char* remove;
+  };
+  const Case cases[] = {
+      {0, "Are you sure you want to delete the selected entry?", "Delete"},
+      {1, "選択しているエントリを削除します。よろしいですか？", "削除する"},
+      {2, "¿Está seguro de que desea eliminar la entrada seleccionada?", "Eliminar"},
+  };
+  for (const Case& c : cases) {
+    wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(500, 300));
+    owner->Show();
+    {
+      SummaryView::MyDlg dialog(owner, c.language);
+      ASSERT_TRUE(dialog.Loaded());
+      EXPECT_EQ(dialog.GetTitle(), "Lexiscope");
+      auto* text = dynamic_cast<wxStaticText*>(dialog.FindWindow(SummaryView::MyDlg::kQuestionId));
+      auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(SummaryView::MyDlg::kAlwaysCheckId));
+      auto* remove = dynamic_cast<wxButton*>(dialog.FindWindow(SummaryView::MyDlg::kDeleteId));
+      ASSERT_TRUE(text && box && remove);
+      EXPECT_EQ(text->GetLabel().utf8_string(), c.question);
+      EXPECT_EQ(remove->GetLabel().utf8_string(), c.remove);
+      ExpectMatchesFile(StableDump(&dialog), "dialog-2439-" + std::to_string(c.language) + ".json");
+      // The user unchecks the box and chooses Delete.
+      dialog.CallAfter([&] {
+        MaybeScreenshot(&dialog, "dialog-2439-" + std::to_string(c.language) + ".png");
+        box->SetValue(false);
+        wxCommandEvent press(wxEVT_BUTTON, SummaryView::MyDlg::kDeleteId);
+        press.SetEventObject(remove);
+        remove->GetEventHandler()->ProcessEvent(press);
+      });
+      bool alwaysCheck = true;
+      EXPECT_TRUE(dialog.Run(alwaysCheck));
+      EXPECT_FALSE(alwaysCheck);
+    }
+    owner->Destroy();
+    wxTheApp->Yield(true);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
+}
