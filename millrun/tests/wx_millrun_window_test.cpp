@@ -59,30 +59,7 @@ class RecordingCommands : public MillrunCommands {
 // The window's dump, written with its screenshot into ZR_MILLRUN_SHOTS when that is set, and
 // compared with the checked-in one (rewritten instead when ZR_UPDATE_EXPECTED is set).
 void Record(wxWindow* window, const std::string& name) {
-  window->Refresh();
-  window->Update();
-  for (int i = 0; i < 10; ++i) {
-    wxYieldIfNeeded();
-    wxMilliSleep(30);
-  }
-  // Ids the toolkit gives controls without one depend on what the process made before.
-  std::string dump = zr::ui::DumpWindowJson(window);
-  for (size_t at = dump.find("\"id\": -"); at != std::string::npos; at = dump.find("\"id\": -", at + 1)) {
-    const size_t end = dump.find(',', at);
-    dump.replace(at, end - at, "\"id\": -1");
-  }
-  if (const char* folder = std::getenv("ZR_MILLRUN_SHOTS")) {
-    std::ofstream(std::string(folder) + "/" + name + ".json") << dump << "\n";
-    zr::ui::SaveWindowScreenshot(window, std::string(folder) + "/" + name + ".png");
-  }
-  const std::string expected = std::string(ZR_MILLRUN_EXPECTED) + "/" + name + ".json";
-  if (std::getenv("ZR_UPDATE_EXPECTED")) {
-    std::ofstream(expected) << dump << "\n";
-    return;
-  }
-  std::ifstream in(expected);
-  std::string wanted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(dump + "\n", wanted) << name;
+  CompareWindowDump(window, name, ZR_MILLRUN_EXPECTED, "ZR_MILLRUN_SHOTS");
 }
 
 class MillrunWindowTest : public zr::testing::LocalServerFixture {
