@@ -135,9 +135,12 @@ std::optional<PaneSpan> TranslationRecords::FindWordAtTranslationOffset(uint32_t
   const Placement& placed = placements_[static_cast<size_t>(index)];
   const uint32_t offset = ToEngine(placed, paneOffset - placed.paneStart);
   for (const SharedWordEntry& entry : records_[static_cast<size_t>(index)].entries) {
-    if (const WordExtent* extent = TargetExtentAt(entry, offset))
-      return PaneSpan{placed.paneStart + ToPane(placed, extent->start),
-                      placed.paneStart + ToPane(placed, extent->start + extent->length)};
+    const WordExtent* extent = TargetExtentAt(entry, offset);
+    if (!extent) continue;
+    const PaneSpan span{placed.paneStart + ToPane(placed, extent->start),
+                        placed.paneStart + ToPane(placed, extent->start + extent->length)};
+    // A "word" of nothing but a line end's CR or LF has no characters in the pane.
+    if (span.start < span.end) return span;
   }
   return std::nullopt;
 }

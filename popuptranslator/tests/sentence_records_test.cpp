@@ -143,6 +143,22 @@ TEST(TranslationRecords, WordsAtPanePositionsAndTheNearestInEachDirection) {
   EXPECT_EQ(records.FindWordNear(0, true, paneLength), std::nullopt);
 }
 
+TEST(TranslationRecords, AWordOfOnlyALineEndIsNoWordInThePane) {
+  // The engine names the CR or the LF after 見た as a word: the pane shows one line feed for both,
+  // so neither alone is a word to step to.
+  for (const WordExtent lineEnd : {WordExtent{7, 1}, WordExtent{8, 1}}) {
+    TranslationRecords records;
+    records.Start(u"I saw.\r\nHe ran.");
+    const auto paneLength = static_cast<uint32_t>(
+        Record(records,
+               {{SentenceWordInfo{Entry({{2, 3}}, {lineEnd}), Entry({{2, 3}}, {{4, 2}})}, 8, u"私は男を見た。\r\n"}})
+            .size());
+    EXPECT_EQ(records.FindWordAtTranslationOffset(7), std::nullopt) << lineEnd.start << "+" << lineEnd.length;
+    EXPECT_EQ(records.FindWordNear(7, false, paneLength), (PaneSpan{4, 6})) << lineEnd.start;
+    EXPECT_EQ(records.FindWordNear(7, true, paneLength), std::nullopt) << lineEnd.start;
+  }
+}
+
 TEST(TranslationRecords, DescribesTheWordForTheChooser) {
   TranslationRecords records;
   records.Start(kSource);
