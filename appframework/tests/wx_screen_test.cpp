@@ -9,23 +9,13 @@
 #include <vector>
 
 #include "appframework/tests/framework_test_support.h"
+#include "appframework/tests/wx_framework_test_app.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_big_list_box.h"
 #include "platform/ui/window_dump.h"
 
 namespace {
-
-class TestApp : public AppBase {
- public:
-  TestApp() : AppBase(info_) {}
-
- protected:
-  bool AppInitInstance() override { return true; }
-
- private:
-  TestApplicationInfo info_;
-};
 
 // The number of pixels in which two images of one size differ.
 int DifferingPixels(const wxImage& a, const wxImage& b) {
@@ -67,5 +57,5 @@ TEST(ScreenTest, TheBigListBoxShowsItsOffScreenPictureWithTheSelectionInverted) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunTestsOnDisplay(argc, argv, [] { return new TestApp; });
+  return RunTestsOnDisplay(argc, argv, [] { return new FrameworkTestApp; });
 }

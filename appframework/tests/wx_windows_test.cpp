@@ -24,6 +24,7 @@
 
 #include "appframework/alerts.h"
 #include "appframework/tests/framework_test_support.h"
+#include "appframework/tests/wx_framework_test_app.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/pair_pictures.h"
 #include "appframework/text_preferences.h"
@@ -47,18 +48,6 @@
 #include "platform/ui/wx_alert_sink.h"
 
 namespace {
-
-// The application object of the test program: the framework's, without its start-up.
-class TestApp : public AppBase {
- public:
-  TestApp() : AppBase(info_) {}
-
- protected:
-  bool AppInitInstance() override { return true; }
-
- private:
-  TestApplicationInfo info_;
-};
 
 class WxTest : public ::testing::Test {
  protected:
@@ -1034,5 +1023,5 @@ TEST_F(WxTest, TheOptionsDialogReportsBackWhenCancelledOrWhenItsPresenterGoes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunTestsOnDisplay(argc, argv, [] { return new TestApp; });
+  return RunTestsOnDisplay(argc, argv, [] { return new FrameworkTestApp; });
 }
