@@ -7,7 +7,6 @@
 #include "appframework/ui_texts.h"
 #include "client/alerts.h"
 #include "client/ui_language.h"
-#include "platform/kernel/code_pages.h"
 
 namespace {
 
@@ -122,8 +121,6 @@ zr::ui::AlertSink*& Sink() {
   return sink;
 }
 
-std::string AnsiToUtf8(const std::string& text) { return zr::Utf16ToUtf8(zr::ToUtf16(text, CP_ACP)); }
-
 }  // namespace
 
 void SetAlertSink(zr::ui::AlertSink* sink) { Sink() = sink; }
@@ -171,7 +168,6 @@ std::string SubstituteMessageParams(const std::string& message, const std::strin
 }
 
 void InstallClientAlertHook() {
-  SetAlertHook([](int alert, const std::string& first, const std::string& second) {
-    ShowAlertDialog(alert, AnsiToUtf8(first), AnsiToUtf8(second));
-  });
+  SetAlertHook(
+      [](int alert, const std::string& first, const std::string& second) { ShowAlertDialog(alert, first, second); });
 }

@@ -34,5 +34,5 @@ int ShowAlertDialog(int alert, const std::string& text0 = {}, const std::string&
 std::string SubstituteMessageParams(const std::string& message, const std::string& t0, const std::string& t1 = {},
                                     const std::string& t2 = {}, const std::string& t3 = {});
 
-// Routes the client library's alerts (whose texts are in the ANSI code page) to ShowAlertDialog.
+// Routes the client library's alerts to ShowAlertDialog.
 void InstallClientAlertHook();

@@ -273,7 +273,7 @@ void ReportLoopException(std::exception_ptr error) {
   } catch (const AppletCreationError& e) {
     ReportApplet(e, kA5, kA6);
   } catch (const CodePageNotInstalledException& e) {
-    ShowError(ReplaceFirst(kC1.Pick(), "%s", GetCodePageDisplayName(std::to_string(e.CodePage()))));
+    ShowError(CodePageNotInstalledText(GetCodePageDisplayName(std::to_string(e.CodePage()))));
   } catch (const InvalidCharacterEnteredException& e) {
     ShowError(ReplaceFirst(kI1.Pick(), "%x", Hex(e.character)));
   } catch (const std::exception& e) {
@@ -292,3 +292,5 @@ bool RunReportingErrors(const std::function<void()>& work) {
     return true;
   }
 }
+
+std::string CodePageNotInstalledText(const std::string& name) { return ReplaceFirst(kC1.Pick(), "%s", name); }

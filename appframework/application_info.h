@@ -52,6 +52,9 @@ class ApplicationInfo {
 // The process's application-information object: not owned; set before the first window (the
 // settings applet, loaded by another program, sets its own). Null until then.
 void SetApplicationInfo(ApplicationInfo* info);
+
+// "The required codepage, %s, is not installed." in the interface language with `name` put in.
+std::string CodePageNotInstalledText(const std::string& name);
 ApplicationInfo* CurrentApplicationInfo();
 
 // The text of a numbered error in the current interface language, or nothing.

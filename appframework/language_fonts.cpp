@@ -112,8 +112,13 @@ int FontFaceScore(const std::string& face, BYTE charset) {
   return 0;
 }
 
+bool FontSearch::NonEastAsianRequest() const {
+  return charset_ != DEFAULT_CHARSET && charset_ != SHIFTJIS_CHARSET && charset_ != HANGEUL_CHARSET &&
+         charset_ != GB2312_CHARSET && charset_ != CHINESEBIG5_CHARSET;
+}
+
 int FontSearch::CodePageScore(const FontCandidate& font) const {
-  if (!font.trueType || !usesCodePageBits_) return 0;
+  if (!font.trueType || !usesCodePageBits_ || NonEastAsianRequest()) return 0;
   int japanese = (font.codePageBits & Bit(17)) ? 1 : 0;
   int simplified = (font.codePageBits & Bit(18)) ? 1 : 0;
   int korean = (font.codePageBits & Bit(19)) ? 1 : 0;
@@ -131,7 +136,9 @@ void FontSearch::Consider(const FontCandidate& font) {
                   (font.trueType ? 1 : 0) + ((font.pitchAndFamily & TMPF_FIXED_PITCH) ? 1 : 0) +
                   (face.empty() || IsVertical(face) ? -5 : 0);
   bool wins = score > bestScore_;
-  if (score == bestScore_) {
+  if (score == bestScore_ && NonEastAsianRequest() && secondary > bestSecondary_) {
+    wins = true;
+  } else if (score == bestScore_) {
     wins = secondary >= bestSecondary_ && std::abs(font.weight - FW_NORMAL) < std::abs(bestWeight_ - FW_NORMAL) &&
            std::strncmp(font.logFont.lfFaceName, best_.lfFaceName, LF_FACESIZE) <= 0;
   }

@@ -76,7 +76,11 @@ FontCandidate CandidateOfFace(const zr::ui::InstalledFace& face, BYTE charset);
 int FontFaceScore(const std::string& face, BYTE charset);
 
 // The best of the fonts shown to it, by face and code-page score, then by the secondary score,
-// the weight's nearness to 400 and the face name's order.
+// the weight's nearness to 400 and the face name's order. For a character set of a language
+// written without East Asian characters (ANSI, Cyrillic, Arabic ...) the East Asian coverage
+// scores nothing, and at an equal score a higher secondary score (a proportional outline face)
+// wins: else the Japanese faces, which cover Latin letters in even widths too, outscore the
+// Latin ones and an English text comes out spaced like a typewriter's.
 class FontSearch {
  public:
   FontSearch(BYTE charset, bool usesCodePageBits) : charset_(charset), usesCodePageBits_(usesCodePageBits) {}
@@ -86,6 +90,7 @@ class FontSearch {
 
  private:
   int CodePageScore(const FontCandidate& font) const;
+  bool NonEastAsianRequest() const;
 
   BYTE charset_;
   bool usesCodePageBits_;

@@ -95,6 +95,11 @@ int AppBase::OnExit() {
   return exitCode_;
 }
 
+void AppBase::ExitMainLoop() {
+  quitRequested_ = true;
+  wxApp::ExitMainLoop();
+}
+
 void AppBase::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
   RunReportingErrors([&] { wxApp::CallEventHandler(handler, functor, event); });
 }

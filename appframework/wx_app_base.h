@@ -33,6 +33,9 @@ class AppBase : public wxApp, public IdleOwner {
   bool OnInit() override;
   int OnRun() override;
   int OnExit() override;
+  // Notes the request before the main loop is told, so that a nested wait ends with it.
+  void ExitMainLoop() override;
+  bool QuitRequested() const { return quitRequested_; }
   // Runs every event handler under the error reports.
   void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
 
@@ -88,5 +91,6 @@ class AppBase : public wxApp, public IdleOwner {
   // The engine options editor's class object while registered (0: not registered).
   DWORD optionsEditorCookie_ = 0;
   bool endAtOnce_ = false;
+  bool quitRequested_ = false;
   int exitCode_ = 0;
 };

@@ -84,6 +84,17 @@ ComboBox_Led::ComboBox_Led(wxWindow* parent, wxWindowID id, const wxPoint& posit
       Refresh();
       event.Skip();
     });
+  // The field shows its selection only while it has the focus, as a system edit field does: an
+  // unfocused box with a chosen item shows the item, not a highlight.
+  field_->HideSelection(true);
+  field_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+    field_->HideSelection(false);
+    event.Skip();
+  });
+  field_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    field_->HideSelection(true);
+    event.Skip();
+  });
   field_->Bind(wxEVT_STC_CHANGE, [this](wxStyledTextEvent& event) {
     event.Skip();
     if (!settingText_) OnTextChanged();

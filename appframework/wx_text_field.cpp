@@ -30,6 +30,11 @@ EditText_Led::EditText_Led(wxWindow* parent, wxWindowID id, bool singleLine) : w
   Bind(wxEVT_KEY_DOWN, &EditText_Led::OnKeyDown, this);
   Bind(wxEVT_CHAR, &EditText_Led::OnChar, this);
   Bind(wxEVT_STC_DO_DROP, &EditText_Led::OnDrop, this);
+  Bind(wxEVT_STC_START_DRAG, &EditText_Led::OnStartDrag, this);
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    dragging_ = false;
+    event.Skip();
+  });
   for (int command : {wxID_CUT, wxID_COPY, wxID_PASTE, wxID_CLEAR, wxID_SELECTALL, wxID_UNDO, wxID_REDO}) {
     Bind(wxEVT_UPDATE_UI, &EditText_Led::OnUpdateEditCommand, this, command);
     Bind(wxEVT_MENU, &EditText_Led::OnEditCommand, this, command);
@@ -54,16 +59,47 @@ void EditText_Led::OnModified(wxStyledTextEvent& event) {
     if (!AcceptsInsertion(event.GetString())) ChangeInsertion(0, wxString());
     return;
   }
-  if ((type & (wxSTC_PERFORMED_UNDO | wxSTC_PERFORMED_REDO)) == 0 &&
-      (type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)))
-    redoNames_.clear();
+  // The control marks the first change of each undo step; the last change of an undo or redo
+  // ends one.
+  if ((type & wxSTC_PERFORMED_USER) && (type & wxSTC_STARTACTION)) {
+    undoSteps_.push_back(pendingCommand_.value_or(dragging_ ? EditCommand::kDrag : EditCommand::kTyping));
+    dragging_ = false;
+    if (undoLevels_ && undoSteps_.size() > undoLevels_) undoSteps_.erase(undoSteps_.begin());
+    redoSteps_.clear();
+  } else if ((type & wxSTC_LASTSTEPINUNDOREDO) && (type & (wxSTC_PERFORMED_UNDO | wxSTC_PERFORMED_REDO))) {
+    const bool redo = type & wxSTC_PERFORMED_REDO;
+    auto& from = redo ? redoSteps_ : undoSteps_;
+    auto& to = redo ? undoSteps_ : redoSteps_;
+    if (!from.empty()) {
+      to.push_back(from.back());
+      from.pop_back();
+    }
+  }
 }
 
 void EditText_Led::OnKeyDown(wxKeyEvent& event) {
+  dragging_ = false;
+  if (undoLevels_) {
+    const int key = event.GetKeyCode(), modifiers = event.GetModifiers();
+    const bool undo = (key == 'Z' && modifiers == wxMOD_CONTROL) || (key == WXK_BACK && modifiers == wxMOD_ALT);
+    const bool redo =
+        (key == 'Y' && modifiers == wxMOD_CONTROL) || (key == 'Z' && modifiers == (wxMOD_CONTROL | wxMOD_SHIFT));
+    if (undo || redo) {
+      if (IsEditable() && CanUndoStep(redo)) UndoStep(redo);
+      return;
+    }
+  }
   bool paste = (event.GetKeyCode() == 'V' && event.GetModifiers() == wxMOD_CONTROL) ||
                (event.GetKeyCode() == WXK_INSERT && event.GetModifiers() == wxMOD_SHIFT);
   if (paste && IsEditable()) {
     PasteChecked();
+    return;
+  }
+  // The cut keys name their change as the Cut command does.
+  const bool cut = (event.GetKeyCode() == 'X' && event.GetModifiers() == wxMOD_CONTROL) ||
+                   (event.GetKeyCode() == WXK_DELETE && event.GetModifiers() == wxMOD_SHIFT);
+  if (cut && IsEditable() && GetSelectionStart() != GetSelectionEnd()) {
+    RunNamedCommand(EditCommand::kCut, [this] { Cut(); });
     return;
   }
   event.Skip();
@@ -71,6 +107,12 @@ void EditText_Led::OnKeyDown(wxKeyEvent& event) {
 
 void EditText_Led::OnChar(wxKeyEvent& event) {
   wxChar c = event.GetUnicodeKey();
+  // A control character made with the Ctrl key is a chord, not typing: left unhandled, it reaches
+  // the window's accelerators (the menus' Ctrl+O and the like) instead of being refused as text.
+  if (c != WXK_NONE && c < 0x20 && event.ControlDown() && !event.AltDown() && !controlCharactersAllowed_) {
+    event.Skip();
+    return;
+  }
   if (c != WXK_NONE && IsEditable() && !AcceptsInsertion(wxString(c))) return;
   event.Skip();
 }
@@ -81,6 +123,15 @@ void EditText_Led::OnDrop(wxStyledTextEvent& event) {
     event.SetString(wxString());
     return;
   }
+  // The dropped text is put in after this event: that change is the drop, or the move of a
+  // drag that began here (the control takes the text out and puts it in as one change).
+  pendingCommand_ = dragging_ ? EditCommand::kDragAndDrop : EditCommand::kDrop;
+  CallAfter([this] { pendingCommand_.reset(); });
+  event.Skip();
+}
+
+void EditText_Led::OnStartDrag(wxStyledTextEvent& event) {
+  dragging_ = true;
   event.Skip();
 }
 
@@ -92,13 +143,53 @@ void EditText_Led::PasteChecked() {
     wxTheClipboard->Close();
   }
   if (text.empty() || !AcceptsInsertion(text)) return;
-  NoteCommand(EditCommand::kPaste);
-  ReplaceSelection(text);
+  RunNamedCommand(EditCommand::kPaste, [&] { ReplaceSelection(text); });
 }
 
-void EditText_Led::NoteCommand(EditCommand command) {
-  undoNames_.push_back(command);
-  redoNames_.clear();
+void EditText_Led::RunNamedCommand(EditCommand command, const std::function<void()>& change) {
+  pendingCommand_ = command;
+  try {
+    change();
+  } catch (...) {
+    pendingCommand_.reset();
+    throw;
+  }
+  pendingCommand_.reset();
+}
+
+void EditText_Led::SetUndoLevels(size_t levels) {
+  undoLevels_ = levels;
+  // The field's own keys keep the count; the control's would go past it.
+  for (auto [key, modifiers] :
+       {std::pair{int('Z'), wxSTC_KEYMOD_CTRL}, std::pair{int(WXK_BACK), wxSTC_KEYMOD_ALT},
+        std::pair{int('Y'), wxSTC_KEYMOD_CTRL}, std::pair{int('Z'), wxSTC_KEYMOD_CTRL | wxSTC_KEYMOD_SHIFT}})
+    if (levels) CmdKeyClear(key, modifiers);
+  if (levels && undoSteps_.size() > levels) undoSteps_.erase(undoSteps_.begin(), undoSteps_.end() - levels);
+}
+
+void EditText_Led::ForgetUndoHistory() {
+  EmptyUndoBuffer();
+  undoSteps_.clear();
+  redoSteps_.clear();
+}
+
+bool EditText_Led::CanUndoStep(bool redo) const {
+  if (redo) return CanRedo() && (!undoLevels_ || !redoSteps_.empty());
+  return CanUndo() && (!undoLevels_ || !undoSteps_.empty());
+}
+
+std::string EditText_Led::UndoStepName(bool redo) const {
+  if (!CanUndoStep(redo)) return {};
+  const auto& steps = redo ? redoSteps_ : undoSteps_;
+  return CommandName(steps.empty() ? EditCommand::kTyping : steps.back());
+}
+
+void EditText_Led::UndoStep(bool redo) {
+  redo ? Redo() : Undo();
+  // The parent hears of the change as of any other.
+  wxCommandEvent changed(wxEVT_TEXT, GetId());
+  changed.SetEventObject(this);
+  GetParent()->GetEventHandler()->ProcessEvent(changed);
 }
 
 void EditText_Led::SetFieldText(const std::u16string& text) {
@@ -108,9 +199,7 @@ void EditText_Led::SetFieldText(const std::u16string& text) {
   ClearAll();
   InsertText(0, FromUtf16(text));
   SetReadOnly(readOnly);
-  EmptyUndoBuffer();
-  undoNames_.clear();
-  redoNames_.clear();
+  ForgetUndoHistory();
 }
 
 std::u16string EditText_Led::GetFieldText() const { return ToUtf16(GetText()); }
@@ -159,14 +248,9 @@ void EditText_Led::OnUpdateEditCommand(wxUpdateUIEvent& event) {
       break;
     case wxID_UNDO:
     case wxID_REDO: {
-      bool redo = event.GetId() == wxID_REDO;
-      event.Enable(IsEditable() && (redo ? CanRedo() : CanUndo()));
-      const auto& names = redo ? redoNames_ : undoNames_;
-      bool can = redo ? CanRedo() : CanUndo();
-      std::string name = !can            ? std::string()
-                         : names.empty() ? EditCommandName(EditCommand::kTyping)
-                                         : EditCommandName(names.back());
-      event.SetText(wxString::FromUTF8(BuildUndoMenuItemText(redo, name)));
+      const bool redo = event.GetId() == wxID_REDO;
+      event.Enable(IsEditable() && CanUndoStep(redo));
+      event.SetText(wxString::FromUTF8(BuildUndoMenuItemText(redo, UndoStepName(redo))));
       break;
     }
   }
@@ -174,31 +258,15 @@ void EditText_Led::OnUpdateEditCommand(wxUpdateUIEvent& event) {
 
 void EditText_Led::OnEditCommand(wxCommandEvent& event) {
   switch (event.GetId()) {
-    case wxID_CUT:
-      NoteCommand(EditCommand::kCut);
-      Cut();
-      break;
+    case wxID_CUT: RunNamedCommand(EditCommand::kCut, [this] { Cut(); }); break;
     case wxID_COPY: Copy(); break;
     case wxID_PASTE: PasteChecked(); break;
-    case wxID_CLEAR:
-      NoteCommand(EditCommand::kClear);
-      Clear();
-      break;
+    case wxID_CLEAR: RunNamedCommand(EditCommand::kClear, [this] { Clear(); }); break;
     case wxID_SELECTALL: SelectAll(); break;
     case wxID_UNDO:
     case wxID_REDO: {
-      bool redo = event.GetId() == wxID_REDO;
-      auto& from = redo ? redoNames_ : undoNames_;
-      auto& to = redo ? undoNames_ : redoNames_;
-      if (!from.empty()) {
-        to.push_back(from.back());
-        from.pop_back();
-      }
-      redo ? Redo() : Undo();
-      // The parent hears of the change as of any other.
-      wxCommandEvent changed(wxEVT_TEXT, GetId());
-      changed.SetEventObject(this);
-      GetParent()->GetEventHandler()->ProcessEvent(changed);
+      const bool redo = event.GetId() == wxID_REDO;
+      if (CanUndoStep(redo)) UndoStep(redo);
       break;
     }
   }

@@ -3,6 +3,8 @@
 // and the Edit commands with their enabling rules and Undo and Redo texts.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,24 @@ class EditText_Led : public wxStyledTextCtrl {
   // The largest point size of the language font.
   int maxFontSize = 1000;
 
+  // How many changes Undo takes back, the oldest forgotten first (0: as many as the control
+  // keeps). Ctrl+Z and Alt+Backspace then undo, Ctrl+Y and Ctrl+Shift+Z redo through the field.
+  void SetUndoLevels(size_t levels);
+  // Forgets every change Undo or Redo could take back.
+  void ForgetUndoHistory();
+  // Whether Undo (or Redo) would take a change back, and the name of that change.
+  bool CanUndoStep(bool redo) const;
+  std::string UndoStepName(bool redo) const;
+  // Takes the last change back (or does it again), as the Undo and Redo commands do.
+  void UndoStep(bool redo);
+
+ protected:
+  // The name an undo entry shows in the Undo and Redo items; the interface language's own
+  // names unless a program names them its way.
+  virtual std::string CommandName(EditCommand command) const { return EditCommandName(command); }
+  // Runs a change that the undo history names `command` (typing names the others).
+  void RunNamedCommand(EditCommand command, const std::function<void()>& change);
+
  private:
   // Whether inserting the text is allowed; reports a refused character with alert I1 once the
   // current event is over.
@@ -47,16 +67,22 @@ class EditText_Led : public wxStyledTextCtrl {
   void OnKeyDown(wxKeyEvent& event);
   void OnChar(wxKeyEvent& event);
   void OnDrop(wxStyledTextEvent& event);
+  void OnStartDrag(wxStyledTextEvent& event);
   void PasteChecked();
   void OnUpdateEditCommand(wxUpdateUIEvent& event);
   void OnEditCommand(wxCommandEvent& event);
-  void NoteCommand(EditCommand command);
 
   bool singleLine_ = false;
   bool lineBreaksAllowed_ = true;
   bool controlCharactersAllowed_ = false;
   std::u16string language_;
   LOGFONTA defaultFont_;
-  // The names of the commands that Undo and Redo would take back, newest last.
-  std::vector<EditCommand> undoNames_, redoNames_;
+  // One entry per change Undo and Redo would take back, newest last, named by its command.
+  std::vector<EditCommand> undoSteps_, redoSteps_;
+  std::optional<EditCommand> pendingCommand_;
+  // A drag of this field's text began and no change, click or key has come since: a drop here
+  // moves the text ("Drag and Drop"); a change without a drop is the text leaving for another
+  // window ("Drag").
+  bool dragging_ = false;
+  size_t undoLevels_ = 0;
 };

@@ -1,12 +1,18 @@
-// Calls to a local server in another process: round trip of a short string and transfer of 1 MB.
+// Calls to a local server in another process: round trip of a short string, transfer of 1 MB, and
+// the server's memory under 36 MB frames.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
@@ -90,5 +96,43 @@ void BM_TransferMegabyteString(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SysStringByteLen(text.Get()));
 }
 BENCHMARK(BM_TransferMegabyteString)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// A field of /proc/PID/status in megabytes ("VmHWM": the peak resident size; "VmRSS": now).
+double StatusMegabytes(LONG pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+  return 0;
+}
+
+// The server's memory while it receives large frames: `state.range(0)` callers at once, each
+// sending a 36 MB string (the server answers its length). Counters: the server's peak resident
+// size and what it still holds a moment after the calls. Run alone (--benchmark_filter=LargeFrames)
+// so that the peak is this benchmark's.
+void BM_LargeFramesAtOnce(benchmark::State& state) {
+  IRpcTestServer* server = Server().get();
+  if (!server) return state.SkipWithError("no server");
+  LONG pid = 0;
+  server->get_ProcessId(&pid);
+  const int callers = static_cast<int>(state.range(0));
+  zr::Bstr text = zr::Bstr::Adopt(SysAllocStringLen(nullptr, 18 * 1024 * 1024));
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (int k = 0; k < callers; ++k)
+      threads.emplace_back([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        LONG length = 0;
+        if (FAILED(server->Length(text.Get(), &length))) ++failed;
+        CoUninitialize();
+      });
+    for (auto& t : threads) t.join();
+    state.counters["refused"] = failed.load();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  state.counters["server_peak_MB"] = StatusMegabytes(pid, "VmHWM");
+  state.counters["server_held_MB"] = StatusMegabytes(pid, "VmRSS");
+}
+BENCHMARK(BM_LargeFramesAtOnce)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime();
 
 }  // namespace

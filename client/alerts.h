@@ -12,5 +12,5 @@ using AlertHook = std::function<void(int alert, const std::string& first, const 
 
 // Installs the hook (an empty one removes it). Called once at program start.
 void SetAlertHook(AlertHook hook);
-// Asks the hook to show alert `alert` with its two texts.
+// Asks the hook to show alert `alert` with its two texts (UTF-8).
 void ShowAlert(int alert, const std::string& first, const std::string& second);

@@ -261,7 +261,7 @@ bool ParseCommandLineTranslation(int argc, char** argv, bool argumentsAreFiles, 
 
 int RunCommandLineTranslation(const char* program, const CommandLineTranslation& options) {
   SetAlertHook([program](int, const std::string& first, const std::string&) {
-    std::fprintf(stderr, "%s: %s\n", program, zr::Utf16ToUtf8(zr::ToUtf16(first, CP_ACP)).c_str());
+    std::fprintf(stderr, "%s: %s\n", program, first.c_str());
   });
   HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (SUCCEEDED(hr)) hr = zr::InitializeLocalServers();

@@ -13,7 +13,7 @@
 
 namespace {
 
-// What fills a text's "%s": nothing, ErrorArgText of arg1, its HRESULT name, the details
+// What fills a text's "%s": nothing, ArgText of arg1, its HRESULT name, the details
 // description, the field label, the field label then the misc data, or the misc data.
 enum class Filler { None, Arg1, Arg1HResult, Details, Field, FieldThenMisc, Misc };
 
@@ -241,8 +241,21 @@ constexpr FieldLabel kFieldLabels[] = {
     {29, "EAdvLex", "連用形の英訳", "EAdvLex"},
 };
 
-std::string Ansi(const OLECHAR* text, size_t length) {
-  return zr::FromUtf16(std::u16string_view(text, length), CP_ACP);
+std::string Utf8(const OLECHAR* text, size_t length) { return zr::Utf16ToUtf8(std::u16string_view(text, length)); }
+
+// An argument's text as ErrorArgText words it, but a text argument in UTF-8: the engine's
+// arguments name entries, dictionaries and paths in any script.
+std::string ArgText(const VARIANT* arg) {
+  if (!arg || V_VT(arg) == VT_I4 || V_VT(arg) == VT_ERROR) return zr::ErrorArgText(arg);
+  zr::Variant text;
+  if (FAILED(VariantChangeType(text.Get(), arg, 0, VT_BSTR))) return {};
+  return Utf8(V_BSTR(text.Get()), SysStringLen(V_BSTR(text.Get())));
+}
+
+// An HRESULT argument's name, any other argument's ArgText.
+std::string ArgHResultText(const VARIANT* arg) {
+  if (arg && (V_VT(arg) == VT_I4 || V_VT(arg) == VT_ERROR)) return zr::ErrorArgHResultText(arg);
+  return ArgText(arg);
 }
 
 // The details object behind a VT_DISPATCH argument, or a VT_UNKNOWN one that answers IDispatch.
@@ -271,7 +284,7 @@ std::string MiscDataOf(const VARIANT* arg) {
   if (!details) return {};
   zr::Bstr misc;
   zr::ThrowIfFailed(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
-  return Ansi(misc.Get(), SysStringLen(misc.Get()));
+  return Utf8(misc.Get(), SysStringLen(misc.Get()));
 }
 
 std::string Unknown(int language, LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3,
@@ -279,9 +292,9 @@ std::string Unknown(int language, LONG code, const VARIANT* arg1, const VARIANT*
   std::string format = PickUIText(language, "Unknown error message (#%d,%s,%s,%s,%s)- [%s]",
                                   "原因不明のエラーです (#%d,%s,%s,%s,%s)- [%s]",
                                   "Mensaje de error desconocido (#%d,%s,%s,%s,%s)- [%s]");
-  const std::string texts[] = {std::to_string(code),   zr::ErrorArgText(arg1),
-                               zr::ErrorArgText(arg2), zr::ErrorArgText(arg3),
-                               zr::ErrorArgText(arg4), summary ? Ansi(summary, SysStringLen(summary)) : std::string()};
+  const std::string texts[] = {std::to_string(code), ArgText(arg1),
+                               ArgText(arg2),        ArgText(arg3),
+                               ArgText(arg4),        summary ? Utf8(summary, SysStringLen(summary)) : std::string()};
   std::string out;
   size_t next = 0;
   for (size_t i = 0; i < format.size(); ++i) {
@@ -299,8 +312,8 @@ std::string Unknown(int language, LONG code, const VARIANT* arg1, const VARIANT*
 std::string Fill(const ErrorRow& row, const std::string& format, int language, const VARIANT* arg1) {
   switch (row.filler) {
     case Filler::None: return format;
-    case Filler::Arg1: return zr::FillMessage(format, zr::ErrorArgText(arg1));
-    case Filler::Arg1HResult: return zr::FillMessage(format, zr::ErrorArgHResultText(arg1));
+    case Filler::Arg1: return zr::FillMessage(format, ArgText(arg1));
+    case Filler::Arg1HResult: return zr::FillMessage(format, ArgHResultText(arg1));
     case Filler::Details: return zr::FillMessage(format, DescribeUDValidationErrorDetails(language, arg1));
     case Filler::Field: return zr::FillMessage(format, FieldLabelOf(language, arg1));
     case Filler::FieldThenMisc: return zr::FillMessage(format, FieldLabelOf(language, arg1), MiscDataOf(arg1));
@@ -336,8 +349,8 @@ std::string DescribeUDValidationErrorDetails(int language, const VARIANT* arg) {
   const UINT length = SysStringLen(inflection.Get());
   if (length > 0 && length < 256)
     text += zr::FillMessage(PickUIText(language, "Inflection = '%s'. ", "活用形 = '%s'. ", "Flexión = '%s'. "),
-                            Ansi(inflection.Get(), length));
-  return text + Ansi(misc.Get(), SysStringLen(misc.Get()));
+                            Utf8(inflection.Get(), length));
+  return text + Utf8(misc.Get(), SysStringLen(misc.Get()));
 }
 
 std::string FormatEngineErrorIn(int language, LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3,

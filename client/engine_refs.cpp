@@ -86,6 +86,13 @@ std::string EngineSpecificationRef::GetPreferencesEditorProgID() const {
   return MultiByteFromWide(Read(&ITranslationEngineSpecification::get_PreferencesEditorProgID));
 }
 
+std::u16string EngineSpecificationRef::GetLexiscopeProgIDW() const {
+  return Read(&ITranslationEngineSpecification::get_LexiscopeProgID);
+}
+std::u16string EngineSpecificationRef::GetUserDictionaryEditorProgIDW() const {
+  return Read(&ITranslationEngineSpecification::get_UserDictionaryEditorProgID);
+}
+
 zr::ComPtr<IDispatch> EngineSpecificationRef::GetRemoteTranslationEngine() const {
   zr::ComPtr<IDispatch> engine;
   zr::ThrowIfFailed(Need(spec_)->GetRemoteTranslationEngine(engine.GetAddressOf()));
@@ -305,10 +312,16 @@ std::u16string TranslationPreferencesRef::GetPreference(const std::u16string& na
   return value.Text();
 }
 
-HRESULT TranslationPreferencesRef::ValidateDictionary(const std::u16string& name) const {
+HRESULT TranslationPreferencesRef::Validate(IDispatch* errors) const {
+  if (prefs2_) return prefs2_->Validate(errors);
+  if (prefs1_) return prefs1_->Validate(errors);
+  return E_NOINTERFACE;
+}
+
+HRESULT TranslationPreferencesRef::ValidateDictionary(const std::u16string& name, IDispatch* errors) const {
   zr::Bstr key(name);
-  if (prefs2_) return prefs2_->ValidateDictionary(key.Get(), nullptr);
-  if (prefs1_) return prefs1_->ValidateDictionary(key.Get(), nullptr);
+  if (prefs2_) return prefs2_->ValidateDictionary(key.Get(), errors);
+  if (prefs1_) return prefs1_->ValidateDictionary(key.Get(), errors);
   return E_NOINTERFACE;
 }
 

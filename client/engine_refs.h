@@ -53,6 +53,9 @@ class EngineSpecificationRef {
   std::u16string GetTargetLanguageW() const;
   std::string GetTargetLanguage() const;
   std::string GetPreferencesEditorProgID() const;
+  // The dictionary workbench's ProgID and the user-dictionary editor's.
+  std::u16string GetLexiscopeProgIDW() const;
+  std::u16string GetUserDictionaryEditorProgIDW() const;
   // A new engine instance on every call.
   zr::ComPtr<IDispatch> GetRemoteTranslationEngine() const;
 
@@ -124,8 +127,11 @@ class TranslationPreferencesRef {
   std::u16string GetPreferenceW(const std::u16string& name) const;
   // The value; every failing call throws, E_INVALIDARG (no such preference) included.
   std::u16string GetPreference(const std::u16string& name) const;
-  // ValidateDictionary's answer (E_NOINTERFACE without either interface).
-  HRESULT ValidateDictionary(const std::u16string& name) const;
+  // Validate's answer for every dictionary named, its details to `errors` (E_NOINTERFACE without
+  // either interface).
+  HRESULT Validate(IDispatch* errors = nullptr) const;
+  // ValidateDictionary's answer, its details to `errors` (E_NOINTERFACE without either interface).
+  HRESULT ValidateDictionary(const std::u16string& name, IDispatch* errors = nullptr) const;
   void SetPreferenceW(const std::u16string& name, const std::u16string& value) const;
   void MergeInPreferences(IDispatch* other) const;
   // The values of base0, base1 … up to the first empty one (or the first failure).

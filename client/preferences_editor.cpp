@@ -9,6 +9,7 @@
 #include "platform/com/com_values.h"
 #include "platform/com/com_error.h"
 #include "platform/com/marshal.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/kernel/message_queue.h"
 
 namespace {
@@ -29,6 +30,15 @@ int PreferencesEditorRef::NewestVersion() const {
   return editor4_ ? 4 : editor3_ ? 3 : editor2_ ? 2 : editor1_ ? 1 : 0;
 }
 
+void PreferencesEditorRef::SetStartPage(const std::u16string& page) const {
+  const zr::Bstr name(page);
+  zr::ThrowIfFailed(editor4_   ? editor4_->SetStartPage(name.Get())
+                    : editor3_ ? editor3_->SetStartPage(name.Get())
+                    : editor2_ ? editor2_->SetStartPage(name.Get())
+                    : editor1_ ? editor1_->SetStartPage(name.Get())
+                               : E_NOINTERFACE);
+}
+
 void PreferencesEditorRef::SetPreferences(IDispatch* preferences) const {
   // The newest interface the editor has answers; without one there is nothing to ask.
   zr::ThrowIfFailed(editor4_   ? editor4_->SetPreferences(preferences)
@@ -40,7 +50,7 @@ void PreferencesEditorRef::SetPreferences(IDispatch* preferences) const {
 
 void PreferencesEditorRef::ShowPreferencesDialog(LONG ownerWindow, const std::string& title, IDispatch* notifier,
                                                  LONG extra) const {
-  zr::Bstr text(WideFromMultiByte(title));
+  zr::Bstr text(zr::Utf8ToUtf16(title));
   zr::ThrowIfFailed(editor4_   ? editor4_->ShowPrefsDialogEx(ownerWindow, text.Get(), notifier, extra)
                     : editor3_ ? editor3_->ShowPrefsDialog(ownerWindow, text.Get(), notifier)
                     : editor2_ ? editor2_->ShowPrefsDialog(ownerWindow, text.Get(), notifier)

@@ -18,9 +18,11 @@ class PreferencesEditorRef {
   // 4 … 1, 0 when the object answers none.
   int NewestVersion() const;
   void SetPreferences(IDispatch* preferences) const;
-  // The extra value goes to version 4 only.
+  // The title is UTF-8; the extra value goes to version 4 only.
   void ShowPreferencesDialog(LONG ownerWindow, const std::string& title, IDispatch* notifier, LONG extra) const;
   void SetFeatureSupported(const std::string& feature, bool supported) const;
+  // The page the dialog opens at (E_NOINTERFACE thrown without an editor interface).
+  void SetStartPage(const std::u16string& page) const;
 
  private:
   zr::ComPtr<IUnknown> unknown_;
@@ -76,6 +78,6 @@ class PreferencesEditorNotifier : public zr::ComObject<zr::DualImpl<IPreferences
 // Shows the editor's dialog over the owner window (may be null) on `preferences` and waits until
 // the editor says it has closed or the program quits. True when the preferences changed (their
 // change counter moved). Without an editor: alert 303 and false. `markup` tells the editor that
-// the program translates SGML and HTML. Failures of the editor's calls throw their HRESULT.
+// the program translates SGML and HTML. The title is UTF-8. Failures of the editor's calls throw their HRESULT.
 bool ShowEnginePreferencesEditor(EditorOwnerWindow* owner, IUnknown* editor, IDispatch* preferences,
                                  const std::string& title, bool markup, LONG extra, EditorMessagePump& pump);

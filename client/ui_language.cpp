@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <strings.h>
 
-#include "platform/kernel/code_pages.h"
-
 int UILanguageFromLCID(LCID lcid) {
   switch (lcid & 0x3FF) {
     case 17: return kUILanguageJapanese;
@@ -30,7 +28,7 @@ std::string UILanguageName(int index) {
 }
 
 std::string PickUIText(int index, const char* english, const char* japanese, const char* spanish) {
-  return zr::FromUtf16(zr::Utf8ToUtf16(PickByUILanguage(index, english, japanese, spanish)), CP_ACP);
+  return PickByUILanguage(index, english, japanese, spanish);
 }
 
 UILanguageState& UILanguageState::Instance() {

@@ -27,8 +27,8 @@ const T& PickByUILanguage(int index, const T& english, const T& japanese, const 
   return index == kUILanguageEnglish ? english : index == kUILanguageJapanese ? japanese : spanish;
 }
 
-// The text of the language from a triple written in UTF-8, in the ANSI code page (the narrow text
-// of the front ends).
+// The text of the language from a triple written in UTF-8, as UTF-8 (the narrow text of the front
+// ends, which show it as it is).
 std::string PickUIText(int index, const char* english, const char* japanese, const char* spanish);
 
 // The one record of the current language (0 at program start). Listeners are not owned; they

@@ -2,6 +2,7 @@
 #include "dictworkbench/dictionary_names.h"
 
 #include "appframework/ui_texts.h"
+#include "appframework/user_dictionary_upgrade.h"
 #include "comdata/dictionary_locators.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/registry.h"
@@ -13,14 +14,6 @@ constexpr std::u16string_view kBuiltinPrefix = u"builtin://";
 
 constexpr UIText kBuiltinUserDictionary{"The User Dictionary", "ユーザ辞書", "El Diccionario de usuario"};
 constexpr UIText kBuiltinTranslationMemory{"The TMA", "事例ファイル", "El AMT"};
-
-// The last component's start and its extension's start (the last '.', or the end).
-void SplitName(const std::u16string& name, size_t* file, size_t* extension) {
-  const size_t slash = name.find_last_of(u"/\\");
-  *file = slash == std::u16string::npos ? 0 : slash + 1;
-  const size_t dot = name.rfind(u'.');
-  *extension = (dot == std::u16string::npos || dot < *file) ? name.size() : dot;
-}
 
 std::u16string Lower(std::u16string text) {
   for (char16_t& c : text)
@@ -53,6 +46,14 @@ bool ClassesRootKeyExists(const std::string& path) {
 }
 
 }  // namespace
+
+// The last component's start and its extension's start (the last '.', or the end).
+void SplitName(const std::u16string& name, size_t* file, size_t* extension) {
+  const size_t slash = name.find_last_of(u"/\\");
+  *file = slash == std::u16string::npos ? 0 : slash + 1;
+  const size_t dot = name.rfind(u'.');
+  *extension = (dot == std::u16string::npos || dot < *file) ? name.size() : dot;
+}
 
 DictionaryKind SuffixRuleKind(const std::u16string& name) {
   size_t file = 0, extension = 0;
@@ -127,18 +128,5 @@ std::string EngineNameForDictionaryFile(const std::u16string& path) {
 }
 
 std::vector<std::string> GetImporterProgIDs(const std::string& oldSuffix, const std::string& newSuffix) {
-  std::vector<std::string> progIds;
-  if (oldSuffix.find('\\') != std::string::npos || newSuffix.find('\\') != std::string::npos) return progIds;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, (oldSuffix + "\\Conversion\\" + newSuffix).c_str(), 0, KEY_READ, &key) !=
-      ERROR_SUCCESS)
-    return progIds;
-  for (DWORD index = 0;; ++index) {
-    char name[261] = {};
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    progIds.emplace_back(name, length);
-  }
-  RegCloseKey(key);
-  return progIds;
+  return RegisteredImporterProgIDs(oldSuffix, newSuffix);
 }

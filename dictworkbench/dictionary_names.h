@@ -23,6 +23,10 @@ class DictionaryPreferences {
 enum class DictionaryKind { System = 0, User = 1, Technical = 2, TranslationMemory = 3, Unknown = 4 };
 DictionaryKind SuffixRuleKind(const std::u16string& name);
 
+// The start of a path's last component and of its extension (the last '.' in that component, or
+// the end).
+void SplitName(const std::u16string& name, size_t* file, size_t* extension);
+
 bool IsFileLocator(const std::u16string& name);
 bool IsBuiltinLocator(const std::u16string& name);
 // Without a leading "builtin://"; any other text unchanged.

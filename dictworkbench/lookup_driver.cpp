@@ -3,6 +3,7 @@
 #include "dictworkbench/lookup_driver.h"
 
 #include "client/engine_refs.h"
+#include "engine/browsing/lookup_failure.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 
@@ -10,6 +11,16 @@ namespace {
 
 // Room for the results of one look-up before the list takes them.
 constexpr size_t kHeldRecordsReserved = 10000;
+
+LookupFailure ReadFailure(IDictionaryLookupFailure& failure) {
+  LookupFailure read;
+  zr::Bstr name, description;
+  LONG code = 0;
+  if (SUCCEEDED(failure.get_dictionaryName(name.ReleaseAndGetAddressOf()))) read.dictionary = name.Text();
+  if (SUCCEEDED(failure.get_ErrorCode(&code))) read.code = code;
+  if (SUCCEEDED(failure.get_Description(description.ReleaseAndGetAddressOf()))) read.description = description.Text();
+  return read;
+}
 
 std::u16string DictionaryKey(size_t index) {
   std::string key = "Dictionary_" + std::to_string(index);
@@ -28,6 +39,11 @@ HRESULT LexiscopeLookupResultCallback::LookupResult(IDispatch* nextItem) {
     return E_ABORT;
   }
   if (nextItem) {
+    // A dictionary that could not be searched comes as an item of its own before the end.
+    if (auto failure = zr::QueryAs<IDictionaryLookupFailure>(nextItem)) {
+      owner_->failures_.push_back(ReadFailure(*failure.Get()));
+      return cancelled_ ? E_ABORT : S_OK;
+    }
     CachedEntryRef record = CachedEntryRef::Make(zr::ComPtr<IDispatch>(nextItem));
     try {
       owner_->window_.FillCachedEntry(record);
@@ -95,6 +111,7 @@ void LookupDriver::StartLookup(const std::u16string& text, const std::u16string&
   auto lookup = zr::QueryAs<IDictionaryBrowsing_Lookup>(current_.Get());
   if (!lookup) return;
   window_.SetSearching(true);
+  failures_.clear();
   runningLookup_ = zr::MakeObject<LexiscopeLookupResultCallback>(this);
   zr::Bstr t{text}, on{lookupOn}, m{mode}, pos{partOfSpeech};
   // Keep the callback alive through the call even if a result inside it ends the look-up.
@@ -117,8 +134,13 @@ bool LookupDriver::DoIdleWork() {
   if (runningLookup_ && (runningLookup_->Finished() || runningLookup_->Cancelled())) {
     window_.SetSearching(false);
     requestedLookupText_.clear();
-    if (runningLookup_->Cancelled()) request_.pending = false;
+    const bool cancelled = runningLookup_->Cancelled();
+    if (cancelled) request_.pending = false;
     runningLookup_ = nullptr;
+    std::vector<LookupFailure> failures;
+    failures.swap(failures_);
+    if (!cancelled)
+      for (const LookupFailure& failure : failures) window_.ShowLookupFailure(failure);
   }
   if (!runningLookup_ && showErrorLogAfterLookup_) {
     showErrorLogAfterLookup_ = false;

@@ -26,6 +26,13 @@ struct EditOrAddRequest {
   CachedEntryRef templateRecord;
 };
 
+// A dictionary a look-up could not search (missing, cut short, damaged), as the engine named it.
+struct LookupFailure {
+  std::u16string dictionary;
+  HRESULT code = S_OK;
+  std::u16string description;
+};
+
 // What the driver asks of the main window and its panes.
 class LookupWindow {
  public:
@@ -47,6 +54,8 @@ class LookupWindow {
   // The open-dictionary records are rebuilt (when `rebuild`) and the Dictionaries pane redrawn.
   virtual void RefreshDictionaries(bool rebuild) = 0;
   virtual void ShowErrorLog() = 0;
+  // Tells the user of a dictionary the look-up that has just ended could not search.
+  virtual void ShowLookupFailure(const LookupFailure& failure) = 0;
   // Asks for an idle step soon.
   virtual void KickIdle() = 0;
   // Fills the record's cached fields from its entry; failures are thrown.
@@ -112,8 +121,9 @@ class LookupDriver {
   void CancelLookup();
   bool LookupRunning() const { return runningLookup_ != nullptr; }
 
-  // The idle step: ends a finished look-up, shows the selection, completes an edit-or-add
-  // request, refreshes after a change. True when it wants more idle time.
+  // The idle step: ends a finished look-up and shows the dictionaries it could not search, shows
+  // the selection, completes an edit-or-add request, refreshes after a change. True when it wants
+  // more idle time.
   bool DoIdleWork();
 
   // Moves the change watcher to `browsing` and makes it current (null: none).
@@ -166,4 +176,5 @@ class LookupDriver {
   bool selectionChanged_ = false;
   bool showErrorLogAfterLookup_ = false;
   uint32_t countsPaneTick_ = 0;
+  std::vector<LookupFailure> failures_;  // of the running look-up, shown when it has ended
 };

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "appframework/application_info.h"
+#include "client/code_types.h"
 #include "client/pref_files.h"
+#include "dictworkbench/workbench_labels.h"
 #include "comdata/dictionary_locators.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
@@ -28,15 +31,25 @@ zr::ComPtr<IDispatch> ClonePreferences(IDispatch* preferences) {
   return copy;
 }
 
-std::string EngineNameForPreferences(IDispatch* preferences) {
-  std::vector<std::u16string> suffixes = {u".sd", u".td", u".zru", u".tma"};
+std::string MissingCodePageRefusal(const std::string& sourceLanguage, const std::string& targetLanguage,
+                                   const std::function<bool(UINT)>& installed) {
+  for (const std::string& language : {sourceLanguage, targetLanguage})
+    if (!installed(CodePageFromLanguageName(language))) return CodePageNotInstalledText(LanguageDisplayName(language));
+  return {};
+}
+
+std::vector<std::u16string> DictionarySuffixesOf(IDispatch* preferences) {
   if (auto newer = zr::QueryAs<ITranslationPreferences2>(preferences)) {
     zr::Variant list;
     zr::ThrowIfFailed(newer->get_DictionarySuffixes(list.ReleaseAndGetAddressOf()));
-    suffixes = VariantToWideStringVector(*list.Get());
-  } else if (!zr::QueryAs<ITranslationPreferences>(preferences)) {
-    throw zr::ComError(E_NOINTERFACE);
+    return VariantToWideStringVector(*list.Get());
   }
+  if (!zr::QueryAs<ITranslationPreferences>(preferences)) throw zr::ComError(E_NOINTERFACE);
+  return {u".sd", u".td", u".zru", u".tma"};
+}
+
+std::string EngineNameForPreferences(IDispatch* preferences) {
+  const std::vector<std::u16string> suffixes = DictionarySuffixesOf(preferences);
   return GetExtensionTranslationEngine(zr::Utf16ToUtf8(suffixes.empty() ? std::u16string() : suffixes.front()));
 }
 

@@ -3,6 +3,7 @@
 // open-dictionary records read them, and line ends of imported text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,15 @@ zr::ComPtr<IDispatch> MakeEnginePreferences(const std::string& engineName, Trans
 // A copy of an engine preferences object (through the newer interface when it has it); failures
 // thrown, E_NOINTERFACE for an object that is no preferences object.
 zr::ComPtr<IDispatch> ClonePreferences(IDispatch* preferences);
+// The alert text refusing an engine whose source or translation language (in that order) has a
+// code page `installed` denies, the language named in the interface language; "" when both are
+// installed.
+std::string MissingCodePageRefusal(const std::string& sourceLanguage, const std::string& targetLanguage,
+                                   const std::function<bool(UINT)>& installed);
+
+// The preferences' dictionary suffixes (".sd", ".td", ".zru", ".tma" for an object of the older
+// interface); failures thrown, E_NOINTERFACE for an object that is no preferences object.
+std::vector<std::u16string> DictionarySuffixesOf(IDispatch* preferences);
 // The engine registered for the first of the preferences' dictionary suffixes (".sd", ".td",
 // ".zru", ".tma" for an object of the older interface); empty when none is. Failures thrown.
 std::string EngineNameForPreferences(IDispatch* preferences);

@@ -15,6 +15,14 @@ std::string LanguageDisplayName(const std::string& name);
 // when not 0.
 bool PreferenceTextIsTrue(const std::string& value);
 
+inline constexpr UIText kEngineLoadFailed{"Attempt to load translation engine failed",
+                                          "翻訳エンジンを読み込めませんでした",
+                                          "No se pudo cargar la máquina de traducción"};
+inline constexpr UIText kNoEngineForFileType{"No engine is associated with that kind of file",
+                                             "このファイルに対応する翻訳エンジンが見つかりません",
+                                             "Ninguna máquina está asociada con esa clase de archivo"};
+// The progress window's count of entries processed.
+inline constexpr UIText kProcessed{"Processed %d", "%d 個を処理しました。", "%d procesado"};
 inline constexpr UIText kDefaultNewDictionaryName{"UserDictionary", "ユーザ辞書", "Diccionario de usuario"};
 inline constexpr UIText kNoDictionaryChosen{
     "No dictionary has been chosen. Use 'Open' or 'Open Defaults for Language Pair' from the File menu to select one "

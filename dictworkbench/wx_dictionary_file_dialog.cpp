@@ -12,7 +12,12 @@ bool WxDictionaryFileDialog::Show(const DictionaryFileDialogSetup& setup, bool n
     wildcard += wxString::FromUTF8(shown.display) + "|" + wxString::FromUTF8(CaseInsensitivePattern(shown.pattern));
   }
   const long style = newMode ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-  wxFileDialog dialog(parent_, wxString::FromUTF8(setup.title), wxString(), wxString::FromUTF8(path), wildcard, style);
+  // A proposed path opens the chooser in its folder with its name filled in.
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  wxFileDialog dialog(parent_, wxString::FromUTF8(setup.title), wxString::FromUTF8(folder), wxString::FromUTF8(name),
+                      wildcard, style);
   if (setup.initialFilter >= 1) dialog.SetFilterIndex(setup.initialFilter - 1);
   if (dialog.ShowModal() != wxID_OK) return false;
   path = dialog.GetPath().utf8_string();

@@ -1,10 +1,9 @@
 // The main window's import and export commands.
 #include "dictworkbench/wx_import_export.h"
 
-#include <wx/app.h>
-
 #include "appframework/alerts.h"
 #include "appframework/ui_texts.h"
+#include "appframework/wx_worker_wait.h"
 #include "dictworkbench/conversion/conversion_writers.h"
 #include "dictworkbench/conversion/export_text.h"
 #include "dictworkbench/conversion/import_decoding.h"
@@ -13,13 +12,13 @@
 #include "dictworkbench/conversion/wx_progress_dialog.h"
 #include "dictworkbench/dictionary_file_types.h"
 #include "dictworkbench/file_errors.h"
+#include "dictworkbench/workbench_labels.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
 
 constexpr UIText kBytesProcessed{"Processed %d bytes", "%d バイト処理しました", " %d bytes procesados"};
-constexpr UIText kProcessed{"Processed %d", "%d 個を処理しました。", "%d procesado"};
 constexpr UIText kImporting{"Importing Entries", "エントリを読み込んでいます", "Importando entradas"};
 constexpr UIText kPasting{"Pasting Entries", "エントリをペーストしています", "Pegando entradas"};
 constexpr UIText kExporting{"Exporting Entries", "エントリを書き出しています", "Exportando entradas"};
@@ -46,12 +45,6 @@ class CachedExportRecord : public ExportEntryRecord {
  private:
   CachedEntryRef record_;
 };
-
-UiThreadPoster InterfaceThreadPoster() {
-  return [](std::function<void()> work) {
-    if (wxTheApp) wxTheApp->CallAfter(std::move(work));
-  };
-}
 
 // The file dialog's setup for the import or export filters.
 DictionaryFileDialogSetup FileDialogSetup(const std::vector<TransferFileFilter>& filters) {
@@ -141,7 +134,8 @@ void WorkbenchImportExport::ImportEntries(const std::u16string& dictionary, cons
   auto progress = MakeProgress(1000, (importing ? kImporting : kPasting).Pick(), kBytesProcessed.Pick());
   const std::string bytes = Utf16LeBytes(document + u'\0', false);
   importWorker_ = ImportThread::Create(dictionary, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                       port_.BrowsingObject(), nullptr, progress.Get(), InterfaceThreadPoster());
+                                       port_.BrowsingObject(), port_.ImportErrorSink(dictionary).Get(), progress.Get(),
+                                       WxInterfaceThreadPoster());
   importWorker_->Start();
 }
 
@@ -185,7 +179,7 @@ void WorkbenchImportExport::ExportEntries() {
   for (const CachedEntryRef& record : kept) objects.push_back(record->entry);
   auto progress = MakeProgress(50, kExporting.Pick(), kProcessed.Pick());
   exportWorker_ = ExportThread::Create(objects, zr::Utf8ToUtf16(path), port_.BrowsingObject(), progress.Get(),
-                                       port_.Exporter(), InterfaceThreadPoster());
+                                       port_.Exporter(), WxInterfaceThreadPoster());
   exportWorker_->Start();
 }
 
@@ -198,7 +192,7 @@ void WorkbenchImportExport::Copy() {
   clipboard_.NoteOwnText();
   auto progress = MakeProgress(50, kCopying.Pick(), kProcessed.Pick());
   exportWorker_ = ExportThread::Create(objects, u"", port_.BrowsingObject(), progress.Get(), port_.Exporter(),
-                                       InterfaceThreadPoster());
+                                       WxInterfaceThreadPoster());
   exportWorker_->Start();
 }
 
@@ -215,10 +209,11 @@ void WorkbenchImportExport::FinishExport(ExportThread& worker) {
 
 void WorkbenchImportExport::CollectWorkers() {
   if (importWorker_ && importWorker_->Ended()) {
+    const bool failed = importWorker_->Failed();
     importWorker_.reset();
     // A cancelled import still ran to its end in the engine: the panes are refreshed whatever
     // the worker says.
-    port_.ImportReturned();
+    port_.ImportReturned(failed);
   }
   if (exportWorker_ && exportWorker_->Ended()) {
     const std::shared_ptr<ExportThread> worker = std::move(exportWorker_);

@@ -28,8 +28,11 @@ class ImportExportPort {
   virtual std::vector<CachedEntryRef> SelectedEntries() = 0;
   // The focused pane's plain-text copy.
   virtual void CopySelectionAsText() = 0;
-  // An import has returned: the panes show the dictionaries again.
-  virtual void ImportReturned() = 0;
+  // An import has returned (`failed`: with a failure): the panes show the dictionaries again
+  // and the Errors window shows what the engine logged.
+  virtual void ImportReturned(bool failed) = 0;
+  // The receiver of an import's errors into `dictionary`, in list mode (the Errors window).
+  virtual zr::ComPtr<IDispatch> ImportErrorSink(const std::u16string& dictionary) = 0;
   // The engine's export of entries.
   virtual ExportEntriesFunction Exporter() = 0;
   virtual DictionaryFileDialog& FileDialog() = 0;

@@ -206,7 +206,7 @@ void LexiscopeApp::OpenDocument(const std::string& path, bool create) {
   OpenDocumentInWindow(document.path, create);
 }
 
-void LexiscopeApp::OpenDocumentInWindow(const std::string& path, bool) {
+void LexiscopeApp::OpenDocumentInWindow(const std::string& path, bool create) {
   auto* window = dynamic_cast<MainWindow*>(wxGetActiveWindow());
   if (!window) window = dynamic_cast<MainWindow*>(GetTopWindow());
   if (!window) return;
@@ -216,6 +216,6 @@ void LexiscopeApp::OpenDocumentInWindow(const std::string& path, bool) {
     if (!engine.empty()) window->SwitchEngine(engine);
     return;
   }
-  window->OpenDictionaryFileAlone(IsBuiltinLocator(zr::Utf8ToUtf16(path)) ? zr::Utf8ToUtf16(path)
-                                                                          : FileLocatorOf(zr::Utf8ToUtf16(path)));
+  window->OpenDictionaryFileAlone(
+      IsBuiltinLocator(zr::Utf8ToUtf16(path)) ? zr::Utf8ToUtf16(path) : FileLocatorOf(zr::Utf8ToUtf16(path)), create);
 }

@@ -95,11 +95,10 @@ HRESULT LexiscopeApplication::SetParentWindow(unsigned long owner) {
 }
 
 HRESULT LexiscopeApplication::OpenDictionaryPath(const std::u16string& path, bool createIfMissing) {
-  (void)createIfMissing;  // the loader of missing files comes with the dictionary loader
   return zr::CallGuarded([&] {
     const std::u16string locator = IsBuiltinLocator(path) || IsFileLocator(path) ? path : FileLocatorOf(path);
     if (locator == window_->FileOpenedAlone()) return;
-    window_->OpenDictionaryFileAlone(locator);
+    window_->OpenDictionaryFileAlone(locator, createIfMissing);
   });
 }
 

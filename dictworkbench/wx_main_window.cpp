@@ -2,6 +2,7 @@
 #include "dictworkbench/wx_main_window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <wx/app.h>
 #include <wx/display.h>
@@ -13,6 +14,8 @@
 #include "client/ui_language.h"
 #include "dictworkbench/cached_entry.h"
 #include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/editors/wx_entry_editor_panel.h"
+#include "dictworkbench/errors/wx_error_windows.h"
 #include "dictworkbench/panes/workbench_entry_list_host.h"
 #include "dictworkbench/workbench_labels.h"
 #include "dictworkbench/wx_lexiscope_application.h"
@@ -27,11 +30,9 @@ constexpr int kIdlePrompt = 57345;
 constexpr char kProductName[] = "Lexiscope";
 constexpr int kSearchPaneHeight = 40;
 constexpr int kStatusPaneIds[] = {0, 23401, 23402, 23403, 23404};
-constexpr UIText kEngineLoadFailed{"Attempt to load translation engine failed", "翻訳エンジンを読み込めませんでした",
-                                   "No se pudo cargar la máquina de traducción"};
-constexpr UIText kNoEngineForFileType{"No engine is associated with that kind of file",
-                                      "このファイルに対応する翻訳エンジンが見つかりません",
-                                      "Ninguna máquina está asociada con esa clase de archivo"};
+
+constexpr UIText kLookupFailed{"The dictionary \"^0\" could not be searched.", "辞書「^0」を検索できませんでした。",
+                               "No se pudo buscar en el diccionario \"^0\"."};
 
 wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::Utf16ToUtf8(text)); }
 
@@ -73,6 +74,7 @@ MainWindow::MainWindow(LexiscopeApplication* application, bool madeByProgram)
 MainWindow::~MainWindow() {
   // The workers still call the engine's objects and the progress objects: they end first.
   importExport_.reset();
+  DestroyEditorWindows();
   try {
     registration_.Revoke();
   } catch (const zr::ComError&) {
@@ -139,7 +141,7 @@ void MainWindow::BuildPanes() {
   paneContainer_ = new NoEraseWnd(this, wxID_ANY);
   paneContainer_->SetName("PaneContainer");
   paneContainer_->SetSize(client);
-  searchPane_ = new StandInSearchPane(paneContainer_, *this);
+  searchPane_ = BuildSearchPane(paneContainer_);
   topLevelSplitter_ = new MySplitterWnd(paneContainer_, false, "TopLevelSplitter_");
   verticalSplitter_ = new MySplitterWnd(topLevelSplitter_, true, "VerticalSplitter_");
   editorSummarySplitter_ = new MySplitterWnd(verticalSplitter_, false, "EditorSummarySplitter_");
@@ -147,7 +149,7 @@ void MainWindow::BuildPanes() {
   verticalSplitter_->SetName("VerticalSplitter_");
   editorSummarySplitter_->SetName("EditorSummarySplitter_");
 
-  dictionariesPane_ = new StandInPanel(topLevelSplitter_, "StandInDictionariesPane", wxBORDER_SUNKEN);
+  dictionariesPane_ = BuildDictionariesPane(topLevelSplitter_);
   topLevelSplitter_->AddPane(60, 100000, {true, true, true}, verticalSplitter_, client.y - 70);
   topLevelSplitter_->AddPane(40, 100000, {false, true, false}, dictionariesPane_, 70);
 
@@ -157,9 +159,7 @@ void MainWindow::BuildPanes() {
   verticalSplitter_->AddPane(0, 100000, {true, true, true}, editorSummarySplitter_, client.x - 140);
 
   detailsPane_ = BuildDetailsPane(editorSummarySplitter_);
-  editorPanel_ = new StandInPanel(editorSummarySplitter_, "StandInEntryEditor", wxBORDER_NONE);
-  errorPane_ = new StandInPanel(editorSummarySplitter_, "StandInErrorPane", wxBORDER_SUNKEN);
-  errorPane_->Hide();
+  BuildEditorColumn(editorSummarySplitter_);
   editorSummarySplitter_->AddPane(60, 100000, {false, true, true}, detailsPane_, 60);
   editorSummarySplitter_->AddPane(0, 100000, {true, true, true}, editorPanel_, client.y - 60);
   editorSummarySplitter_->AddPane(0, 100000, {false, false, true}, errorPane_, 0);
@@ -172,6 +172,7 @@ void MainWindow::BuildPanes() {
     }
   }
   SetActivePanel(entryList_);
+  RefreshSearchPane();
 }
 
 std::vector<MySplitterWnd*> MainWindow::Splitters() const {
@@ -274,6 +275,8 @@ void MainWindow::SetBrowsingSource(std::shared_ptr<WorkbenchBrowsing> finder,
 
 void MainWindow::RefreshForBrowsingObject() {
   openDictionaries_.Ensure(finder_.get(), current_.get());
+  RefreshSearchPane();
+  ReloadDictionariesPane();
   LayoutClientArea();
   ShowCounts();
 }
@@ -302,6 +305,7 @@ void MainWindow::SaveWindowPlacement() {
   if (madeByProgram_ || !minimized)
     SaveMainWindowPlacement(preferencesFile_, RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height},
                             minimized && madeByProgram_);
+  SaveSearchChoices();
   if (!minimized && !currentEngineName_.empty() && !editorMaximized_)
     for (MySplitterWnd* splitter : Splitters()) splitter->SaveSizes(preferencesFile_);
   preferencesFile_.WriteText("DefaultEngine", currentEngineName_);
@@ -352,7 +356,9 @@ std::vector<OpenDictionaryInfo> MainWindow::GetDictionaries() {
   return openDictionaries_.Records();
 }
 
-void MainWindow::ClearResults(const std::string&) {
+void MainWindow::ClearResults(const std::string& operation) {
+  // A changed entry the user keeps stops the clearing before anything changed.
+  if (editorPanel_) editorPanel_->Panel().ClearEntries(operation);
   driver_.CancelLookup();
   editedEntries_.clear();
   if (entryList_) entryList_->ClearRows();
@@ -369,40 +375,15 @@ bool MainWindow::SwitchEngine(const std::string& engineName) {
   const std::string kept = currentEngineName_;
   try {
     currentEngineName_ = engineName;
+    if (std::string refusal = EngineCodePageRefusal(engineName); !refusal.empty()) {
+      currentEngineName_ = kept;
+      ShowAlertDialog(302, refusal);
+      return false;
+    }
     zr::ComPtr<IDispatch> preferences =
         MakeEnginePreferences(engineName, suite_, madeByProgram_, driver_.CurrentPreferences());
     if (!preferences) throw zr::ComError(E_INVALIDARG);
     ConnectBrowsing(preferences.Get());
-    return true;
-  } catch (...) {
-    currentEngineName_ = kept;
-    ShowAlertDialog(302, kEngineLoadFailed.Pick());
-    return false;
-  }
-}
-
-bool MainWindow::OpenDictionaryFileAlone(const std::u16string& path) {
-  if (path == fileOpenedAlone_ && finder_) return true;
-  // Without a window the file waits for it, in place of a host's preferences.
-  if (!created_) {
-    fileOpenedAlone_ = path;
-    heldPreferences_ = nullptr;
-    return true;
-  }
-  const std::string engineName = EngineNameForDictionaryFile(path);
-  if (engineName.empty()) {
-    ShowAlertDialog(303, kNoEngineForFileType.Pick());
-    return false;
-  }
-  const std::string kept = currentEngineName_;
-  try {
-    currentEngineName_ = engineName;
-    zr::ComPtr<IDispatch> preferences = MakeEnginePreferences(engineName, suite_, true, nullptr);
-    if (!preferences) throw zr::ComError(E_INVALIDARG);
-    EngineDictionaryPreferences names(preferences);
-    WriteDictionaryList(preferences.Get(), {MakeDictionaryLocator(names, path)});
-    ConnectBrowsing(preferences.Get());
-    fileOpenedAlone_ = path;
     return true;
   } catch (...) {
     currentEngineName_ = kept;
@@ -447,9 +428,13 @@ void MainWindow::DeselectAll() {
 }
 
 void MainWindow::EditRecords(const std::vector<CachedEntryRef>& records, bool edit, const std::u16string& dictionary) {
-  editedEntries_ = records;
   editFlag_ = edit;
   editedDictionary_ = dictionary;
+  try {
+    ShowEntriesInEditor(records, edit, dictionary);
+  } catch (const SetCurrentEntryCancelledByUser&) {
+    // The user kept the changed entry: the editor shows it still.
+  }
 }
 
 std::vector<std::u16string> MainWindow::SearchedDictionaries() {
@@ -460,7 +445,12 @@ std::vector<std::u16string> MainWindow::SearchedDictionaries() {
 }
 
 void MainWindow::RerunLookup() {
-  if (searchPane_) searchPane_->Lookup(std::u16string());
+  if (!searchPane_) return;
+  try {
+    searchPane_->DoLookup(std::u16string());
+  } catch (const SetCurrentEntryCancelledByUser&) {
+    // The user kept the entry being edited: the shown results stay.
+  }
 }
 
 void MainWindow::RefreshDictionaries(bool rebuild) {
@@ -468,7 +458,13 @@ void MainWindow::RefreshDictionaries(bool rebuild) {
   RefreshForBrowsingObject();
 }
 
-void MainWindow::ShowErrorLog() {}
+// The error alert: which dictionary, then the engine's own words and its code.
+void MainWindow::ShowLookupFailure(const LookupFailure& failure) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(failure.code));
+  const std::string text = SubstituteMessageParams(kLookupFailed.Pick(), zr::Utf16ToUtf8(failure.dictionary));
+  ShowAlertDialog(304, text + "\n" + zr::Utf16ToUtf8(failure.description) + " (" + code + ")");
+}
 
 void MainWindow::KickIdle() { wxWakeUpIdle(); }
 
@@ -497,15 +493,25 @@ void MainWindow::EditEntryObject(IDispatch* entry, const std::u16string& diction
     record->dictionaryDisplayName = found ? info.displayName : std::u16string();
     record->dictionaryModifiable = found && info.modifiable;
   }
-  EditRecords({record}, true, dictionary);
+  // A stored entry, shown for editing (not a new one).
+  editFlag_ = true;
+  editedDictionary_ = dictionary;
+  try {
+    ShowEntriesInEditor({record}, false, dictionary);
+  } catch (const SetCurrentEntryCancelledByUser&) {
+    // The user kept the changed entry: the editor shows it still.
+  }
 }
 
-void MainWindow::RefreshEntry(const CachedEntryRef& record) { FillCachedEntry(record); }
+void MainWindow::RefreshEntry(const CachedEntryRef& record) {
+  FillCachedEntry(record);
+  if (entryList_) entryList_->Refresh();
+  if (detailsPane_) detailsPane_->Refresh();
+}
 
 void MainWindow::PrepareEditorForNewEntry() {
-  addingNewEntry_ = true;
-  editedEntries_.clear();
-  if (preferencesFile_.ReadBool("AutoMaximizeEditorPanelOnNewEntry", true)) SetEditorMaximized(true);
+  // The panel asks about a changed entry, then offers the user dictionaries.
+  if (editorPanel_) editorPanel_->Panel().OnNewEntry();
 }
 
 void MainWindow::RemoveEntries(const std::vector<CachedEntryRef>& records) {

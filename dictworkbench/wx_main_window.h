@@ -18,7 +18,9 @@
 #include "dictworkbench/open_dictionaries.h"
 #include "dictworkbench/panes.h"
 #include "dictworkbench/panes/wx_details_pane.h"
+#include "dictworkbench/panes/wx_dictionary_summary.h"
 #include "dictworkbench/panes/wx_entry_list.h"
+#include "dictworkbench/panes/wx_selection_pane.h"
 #include "dictworkbench/workbench_commands.h"
 #include "dictworkbench/workbench_engine.h"
 #include "dictworkbench/workbench_menus.h"
@@ -26,10 +28,24 @@
 #include "dictworkbench/wx_lx_status_bar.h"
 #include "dictworkbench/wx_menus.h"
 #include "dictworkbench/workbench_preferences.h"
-#include "dictworkbench/wx_panes.h"
 #include "dictworkbench/wx_splitter.h"
 
 class LexiscopeApplication;
+class DictEntryEditor;
+class MainWindowEditorHost;
+class MainWindowSearchHost;
+// The hosts are defined beside their panes' wiring; these delete them there.
+struct MainWindowEditorHostDeleter {
+  void operator()(MainWindowEditorHost* host) const;
+};
+struct MainWindowSearchHostDeleter {
+  void operator()(MainWindowSearchHost* host) const;
+};
+class WxEntryEditorPanel;
+namespace workbench {
+class ErrorLoggingWindow;
+class WxErrorPane;
+}  // namespace workbench
 
 // The desktop's work area (the screen less the panels).
 RECT DesktopWorkArea();
@@ -87,9 +103,17 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   // stored settings in the program's own window). On failure the previous engine name is kept
   // and alert 302 says the engine could not be loaded; false then.
   bool SwitchEngine(const std::string& engineName);
-  // Shows the one dictionary file (a path or a locator) through the engine its type belongs to;
-  // false (after an alert) when no engine takes it or it cannot be browsed.
-  bool OpenDictionaryFileAlone(const std::u16string& path);
+  // ---- Opening dictionary files (wx_main_window_files.cpp) ----
+  // Shows the one dictionary file (a path or a locator) through the engine its type belongs to,
+  // after the loader checked, made (`createIfMissing`) or upgraded it; false (after an alert)
+  // when no engine takes it or it cannot be loaded.
+  bool OpenDictionaryFileAlone(const std::u16string& path, bool createIfMissing = false);
+  // Adds the file to the open dictionaries of the current engine (a file of another engine is
+  // opened alone, in the program's own window after the user agreed); true when it is open now.
+  bool AddDictionaryFile(const std::u16string& path, bool createIfMissing);
+  // File New: a name for a new user dictionary (an existing file replaced after alert 308; Cancel
+  // there asks again), which the engine then makes and the window adds.
+  void NewUserDictionary();
   LookupDriver& Driver() { return driver_; }
 
   bool GetShowToolBar();
@@ -199,12 +223,16 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   MySplitterWnd* TopLevelSplitter() { return topLevelSplitter_; }
   MySplitterWnd* VerticalSplitter() { return verticalSplitter_; }
   MySplitterWnd* EditorSummarySplitter() { return editorSummarySplitter_; }
-  StandInSearchPane* SearchPane() { return searchPane_; }
+  SelectionPane* SearchPane() { return searchPane_; }
   DictionaryEntryList* EntryList() { return entryList_; }
-  wxWindow* DictionariesPane() { return dictionariesPane_; }
+  DictionarySummaryView* DictionariesPane() { return dictionariesPane_; }
   DictionaryEntryDetails* DetailsPane() { return detailsPane_; }
-  wxWindow* EditorPanel() { return editorPanel_; }
-  wxWindow* ErrorPane() { return errorPane_; }
+  WxEntryEditorPanel* EditorPanel() { return editorPanel_; }
+  DictEntryEditor* EntryEditor();
+  workbench::WxErrorPane* ErrorPane() { return errorPane_; }
+  // The Errors window once made (null before its first use).
+  wxFrame* ErrorWindow();
+  workbench::ErrorLoggingWindow& GetErrorLoggingWindow();
   NoDictionaryLoadedWnd* NoDictionaryWindow() { return noDictionaryWindow_; }
   const std::vector<CachedEntryRef>& EditedEntries() const { return editedEntries_; }
   // The editor's edit flag and dictionary of the entries it edits last.
@@ -220,9 +248,51 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   bool RunDetailsCommand(int id);
   void ShowPaneContextMenu(const MenuItem& menu, const wxPoint& screen);
   std::unique_ptr<DetailsWindowHost> detailsHost_;
+  // The Dictionaries pane and what the main window does for it (wx_main_window_dictionaries.cpp).
+  friend class MainWindowDictionariesHost;
+  DictionarySummaryView* BuildDictionariesPane(wxWindow* parent);
+  // The pane shows the open dictionaries again (and takes its preferred height when the user
+  // lets it).
+  void ReloadDictionariesPane();
+  std::unique_ptr<DictionariesPaneHost> dictionariesHost_;
   void RefreshForBrowsingObject();
+  // The search strip and what the main window does for it (wx_main_window_search.cpp).
+  friend class MainWindowSearchHost;
+  SelectionPane* BuildSearchPane(wxWindow* parent);
+  // Fills the strip's choices again when the open dictionaries changed.
+  void RefreshSearchPane();
+  void SaveSearchChoices();
+  // Opens `names` (mangled) as the new set of open dictionaries of the current engine; a set
+  // the engine cannot open leaves the old one.
+  void BrowseOpenDictionaries(const std::vector<std::u16string>& names);
+  std::unique_ptr<MainWindowSearchHost, MainWindowSearchHostDeleter> searchHost_;
+  // The entry editor panel, the error pane and the Errors window, and the editor's commands
+  // (wx_main_window_editor.cpp).
+  friend class MainWindowEditorHost;
+  void BuildEditorColumn(wxWindow* parent);
+  // The Errors window goes before the members it calls.
+  void DestroyEditorWindows();
+  // Hands the records to the entry editor panel; a kept changed entry is thrown on.
+  void ShowEntriesInEditor(const std::vector<CachedEntryRef>& records, bool newEntry, const std::u16string& dictionary);
+  // After the user kept a changed entry: the entry list's selection, moved away from the edited
+  // entries, goes back to them.
+  void KeepEditedEntriesSelected();
+  void ShowEntryEditor();
+  bool HandlesEditorCommand(int id) const;
+  bool UpdateEditorCommand(int id, CommandUpdate& update);
+  bool RunEditorCommand(int id);
+  std::unique_ptr<MainWindowEditorHost, MainWindowEditorHostDeleter> editorHost_;
+  IDispatch* searchPaneBrowsing_ = nullptr;  // the object the strip was last filled from
+  bool searchPaneRefreshing_ = false;
+  bool searchPaneStale_ = false;
   // Asks the engine's finder for a browsing object over the preferences and shows it.
   void ConnectBrowsing(IDispatch* preferences);
+  // The dictionary loader behind the progress window "Converting Entries", for preferences of the
+  // current suite's engine: the name to put into them, or "" (every problem then reported).
+  std::u16string LoadDictionaryFile(const std::u16string& path, bool createIfMissing, IDispatch* preferences);
+  // SwitchEngine's refusal of an engine whose languages' code pages are not installed ("" when
+  // they are, or when the locator does not describe the engine).
+  std::string EngineCodePageRefusal(const std::string& engineName);
 
   // LookupWindow
   void SetSearching(bool searching) override;
@@ -237,6 +307,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   void RerunLookup() override;
   void RefreshDictionaries(bool rebuild) override;
   void ShowErrorLog() override;
+  void ShowLookupFailure(const LookupFailure& failure) override;
   void KickIdle() override;
   void FillCachedEntry(const CachedEntryRef& record) override;
   SchemaLists& Schema() override;
@@ -275,7 +346,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   std::u16string EngineFullName() override;
   std::vector<CachedEntryRef> SelectedEntries() override { return SelectedRecords(); }
   void CopySelectionAsText() override;
-  void ImportReturned() override;
+  void ImportReturned(bool failed) override;
+  zr::ComPtr<IDispatch> ImportErrorSink(const std::u16string& dictionary) override;
   ExportEntriesFunction Exporter() override;
   DictionaryFileDialog& FileDialog() override;
 
@@ -297,15 +369,15 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   bool shownBefore_ = false;  // as last asked
 
   NoEraseWnd* paneContainer_ = nullptr;
-  StandInSearchPane* searchPane_ = nullptr;
+  SelectionPane* searchPane_ = nullptr;
   MySplitterWnd* topLevelSplitter_ = nullptr;
   MySplitterWnd* verticalSplitter_ = nullptr;
   MySplitterWnd* editorSummarySplitter_ = nullptr;
   DictionaryEntryList* entryList_ = nullptr;
   DictionaryEntryDetails* detailsPane_ = nullptr;
-  StandInPanel* editorPanel_ = nullptr;
-  StandInPanel* dictionariesPane_ = nullptr;
-  StandInPanel* errorPane_ = nullptr;
+  WxEntryEditorPanel* editorPanel_ = nullptr;
+  DictionarySummaryView* dictionariesPane_ = nullptr;
+  workbench::WxErrorPane* errorPane_ = nullptr;
   NoDictionaryLoadedWnd* noDictionaryWindow_ = nullptr;
   wxToolBar* toolBar_ = nullptr;
   DynamicMenus dynamicMenus_;

@@ -133,7 +133,7 @@ void MainWindow::LookupText(const std::u16string& text, const std::u16string& pa
   for (const std::u16string& name : dictionaries)
     if (!name.empty()) named.push_back(name);
   if (!named.empty() && named != GetSelectedDictionaryNames(false)) SetSelectedDictionaries(named, false);
-  searchPane_->SetSearchText(text);
+  searchPane_->ShowLookedUpText(text);
   ClearResults(kOperationDoingLookup.Pick());
   driver_.SetRequestedLookupText(text);
   StartLookup(text, u"SourceText", u"ExactMatch", partOfSpeech.empty() ? u"AnyPOS" : partOfSpeech);

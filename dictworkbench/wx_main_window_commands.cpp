@@ -11,6 +11,7 @@
 #include "appframework/companions.h"
 #include "appframework/wx_about_box.h"
 #include "client/ui_language.h"
+#include "dictworkbench/editors/wx_entry_editor_panel.h"
 #include "dictworkbench/lookup_driver.h"
 #include "dictworkbench/workbench_labels.h"
 #include "dictworkbench/wx_config_dialog.h"
@@ -25,7 +26,8 @@ namespace {
 constexpr char kProgramName[] = "Lexiscope";
 
 // The focused text field, which edit commands reach before the window.
-wxTextEntry* FocusedTextEntry() { return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()); }
+// Plain text controls and the styled fields of the panes (the search strip's text) alike.
+wxTextEntryBase* FocusedTextEntry() { return dynamic_cast<wxTextEntryBase*>(wxWindow::FindFocus()); }
 
 bool IsEditCommand(int id) {
   return id == kCmdUndo || id == kCmdCut || id == kCmdCopy || id == kCmdPaste || id == kCmdDelete ||
@@ -33,7 +35,7 @@ bool IsEditCommand(int id) {
 }
 
 // The rule of an edit command over a focused text field.
-bool TextEntryCan(wxTextEntry* text, int id) {
+bool TextEntryCan(wxTextEntryBase* text, int id) {
   switch (id) {
     case kCmdUndo: return text->CanUndo();
     case kCmdCut: return text->CanCut();
@@ -44,7 +46,7 @@ bool TextEntryCan(wxTextEntry* text, int id) {
   }
 }
 
-void RunOnTextEntry(wxTextEntry* text, int id) {
+void RunOnTextEntry(wxTextEntryBase* text, int id) {
   switch (id) {
     case kCmdUndo: text->Undo(); break;
     case kCmdCut: text->Cut(); break;
@@ -153,8 +155,10 @@ void MainWindow::BuildToolBar() {
 
 bool MainWindow::HandlesCommand(int id) const {
   if (IsEditCommand(id) && FocusedTextEntry()) return true;
+  if (HandlesEditorCommand(id)) return true;
   switch (id) {
     case kCmdAbout:
+    case kCmdNew:
     case kCmdOpen:
     case kCmdOptions:
     case kCmdExit:
@@ -207,7 +211,7 @@ CommandState MainWindow::GatherCommandState() {
 
 CommandUpdate MainWindow::UpdateFor(int id) {
   if (IsEditCommand(id)) {
-    if (wxTextEntry* text = FocusedTextEntry()) return CommandUpdate{TextEntryCan(text, id), false, std::nullopt};
+    if (wxTextEntryBase* text = FocusedTextEntry()) return CommandUpdate{TextEntryCan(text, id), false, std::nullopt};
   }
   CommandUpdate update;
   switch (id) {
@@ -216,7 +220,8 @@ CommandUpdate MainWindow::UpdateFor(int id) {
     case kCmdNextEntry: update.enabled = activePanel_ && activePanel_->CanGoToNext(); break;
     case kCmdLastEntry: update.enabled = activePanel_ && activePanel_->CanGoToLast(); break;
     default:
-      if (!UpdateDetailsCommand(id, update)) update = UpdateCommand(id, GatherCommandState());
+      if (!UpdateDetailsCommand(id, update) && !UpdateEditorCommand(id, update))
+        update = UpdateCommand(id, GatherCommandState());
       break;
   }
   // An item of a list that has changed since its menu was made, or a list's notice, is off.
@@ -258,12 +263,12 @@ void MainWindow::OnMenuCommand(wxCommandEvent& event) {
 bool MainWindow::RunCommand(int id) {
   if (!UpdateFor(id).enabled) return false;
   if (IsEditCommand(id)) {
-    if (wxTextEntry* text = FocusedTextEntry()) {
+    if (wxTextEntryBase* text = FocusedTextEntry()) {
       RunOnTextEntry(text, id);
       return true;
     }
   }
-  if (RunDetailsCommand(id)) return true;
+  if (RunDetailsCommand(id) || RunEditorCommand(id)) return true;
   switch (id) {
     case kCmdAbout: {
       AboutBox box(this, kProgramName, "");
@@ -276,12 +281,13 @@ bool MainWindow::RunCommand(int id) {
       return true;
     case kCmdOptions: ShowOptions(-1); return true;
     case kCmdOpen: {
-      // The chosen dictionary is shown alone, as a file named on the command line is.
+      // The chosen dictionary joins the open ones (another engine's file is shown alone).
       WxDictionaryFileDialog dialog(this);
       std::string path;
-      if (PromptForDictionaryFile(path, currentEngineName_, dialog)) OpenDictionaryFileAlone(zr::Utf8ToUtf16(path));
+      if (PromptForDictionaryFile(path, currentEngineName_, dialog)) AddDictionaryFile(zr::Utf8ToUtf16(path), false);
       return true;
     }
+    case kCmdNew: NewUserDictionary(); return true;
     case kCmdMorninghint: StartMorninghint(u"Lexiscope"); return true;
     case kCmdPrefdeck: OpenSharedOptionsApplet(); return true;
     case kCmdDeselectAll:
@@ -381,10 +387,10 @@ void MainWindow::ToggleDictionariesPane() {
   const bool show = !topLevelSplitter_->IsPaneVisible(dictionariesPane_);
   topLevelSplitter_->SetPaneVisible(dictionariesPane_, show);
   if (show && topLevelSplitter_->PaneLength(dictionariesPane_) == 0) {
-    constexpr DWORD kIdealHeight = 70;
+    const DWORD ideal = static_cast<DWORD>(dictionariesPane_->GetPreferredHeight());
     const bool automatic = preferencesFile_.ReadBool("AutoAdjustDictionarySummaryHeight", true);
-    const int height = static_cast<int>(
-        automatic ? kIdealHeight : preferencesFile_.ReadDWORD("DictionarySummaryPaneHeight", kIdealHeight));
+    const int height =
+        static_cast<int>(automatic ? ideal : preferencesFile_.ReadDWORD("DictionarySummaryPaneHeight", ideal));
     topLevelSplitter_->SetPaneLength(dictionariesPane_, height);
   }
   topLevelSplitter_->RecalcLayout();

@@ -2,27 +2,40 @@
 // commands and context menu the pane answers.
 #include "dictworkbench/wx_main_window.h"
 
+#include <algorithm>
+
 #include "client/ui_language.h"
+#include "dictworkbench/editors/dict_entry_editor.h"
 #include "dictworkbench/panes/wx_details_pane.h"
 
-// The pane reaches the main window through this; the entry editor is not built yet, so an
-// unsaved new entry is never held and the editor hears of learning changes through the
-// records it is given.
+// The pane reaches the main window and its entry editor panel through this.
 class MainWindowDetailsHost : public DetailsWindowHost {
  public:
   explicit MainWindowDetailsHost(MainWindow& window) : window_(window) {}
 
-  bool EditorHoldsNewEntry() override { return false; }
-  void ShowEntriesInEditor(const std::vector<CachedEntryRef>& records) override { window_.EditEntries(records); }
+  bool EditorHoldsNewEntry() override { return window_.EntryEditor() && window_.EntryEditor()->IsNewEntry(); }
+  void ShowEntriesInEditor(const std::vector<CachedEntryRef>& records) override {
+    try {
+      window_.ShowEntriesInEditor(records, false, {});
+    } catch (const SetCurrentEntryCancelledByUser&) {
+      // The user kept the changed entry: the editor shows it still, unsaved, and the entry list
+      // goes back to it.
+      window_.KeepEditedEntriesSelected();
+    }
+  }
   zr::ComPtr<IDispatch> BrowsingObject() override {
     return zr::ComPtr<IDispatch>(window_.current_ ? window_.current_->BrowsingObject() : nullptr);
   }
   void EntriesDeleted(const std::vector<CachedEntryRef>& records) override { window_.RemoveEntries(records); }
-  void NotifyLearningCountsChanged() override {}
+  void NotifyLearningCountsChanged() override {
+    if (DictEntryEditor* editor = window_.EntryEditor()) editor->NotifyLearningCountsChanged();
+  }
   void SetActivePanel(MainWindowPanel* panel) override { window_.SetActivePanel(panel); }
   bool IsActivePanel(const MainWindowPanel* panel) override { return window_.activePanel_ == panel; }
-  void ShowEntryEditor() override {}
-  void NotifyLearningCountChanged(const CachedEntryRef&) override {}
+  void ShowEntryEditor() override { window_.ShowEntryEditor(); }
+  void NotifyLearningCountChanged(const CachedEntryRef&) override {
+    if (DictEntryEditor* editor = window_.EntryEditor()) editor->NotifyLearningCountChanged();
+  }
   bool ContextMenusShown() override { return window_.showContextMenu_; }
   void ShowContextMenu(const MenuItem& menu, const wxPoint& screen) override {
     window_.ShowPaneContextMenu(menu, screen);
@@ -40,6 +53,16 @@ class MainWindowDetailsHost : public DetailsWindowHost {
 DictionaryEntryDetails* MainWindow::BuildDetailsPane(wxWindow* parent) {
   detailsHost_ = std::make_unique<MainWindowDetailsHost>(*this);
   return new DictionaryEntryDetails(parent, *detailsHost_, CurrentUILanguage());
+}
+
+void MainWindow::KeepEditedEntriesSelected() {
+  if (!entryList_ || editedEntries_.empty()) return;
+  const std::vector<CachedEntryRef> selected = entryList_->GetSelectedEntries();
+  for (const CachedEntryRef& record : editedEntries_)
+    if (std::find(selected.begin(), selected.end(), record) == selected.end()) {
+      entryList_->SelectRecords(editedEntries_);
+      return;
+    }
 }
 
 void MainWindow::ShowDetails(const std::vector<CachedEntryRef>& records) {

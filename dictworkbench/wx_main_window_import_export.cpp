@@ -45,8 +45,15 @@ void MainWindow::CopySelectionAsText() {
   if (activePanel_) activePanel_->CopySelection();
 }
 
-void MainWindow::ImportReturned() {
+void MainWindow::ImportReturned(bool failed) {
   RefreshDictionaries(true);
+  // After a failure the Errors window shows at once; else when the look-up that shows the
+  // imported entries has ended (at once when there is none to run).
+  const bool lookupFollows = searchPane_ && searchPane_->HasLookupCriteria();
+  if (failed || !lookupFollows)
+    ShowErrorLog();
+  else
+    driver_.SetShowErrorLogAfterLookup(true);
   RerunLookup();
 }
 

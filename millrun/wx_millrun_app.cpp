@@ -5,6 +5,7 @@
 
 #include <wx/icon.h>
 
+#include "appframework/application_info.h"
 #include "appframework/application_start.h"
 #include "appframework/companions.h"
 #include "appframework/program_icons.h"
@@ -196,6 +197,11 @@ void MillrunApp::ShowAbout() {
 }
 
 void MillrunApp::OpenSharedOptionsApplet() { ::OpenSharedOptionsApplet(); }
+
+// A tip component that is not installed or fails is reported, as every command's failure.
+void MillrunApp::ShowTips() {
+  RunReportingErrors([] { StartMorninghint(u"Millrun"); });
+}
 
 void MillrunApp::ErrorLogChanged() {
   // The lines of the last pass go to the error window, which shows them as the preferences say.

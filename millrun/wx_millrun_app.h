@@ -51,6 +51,7 @@ class MillrunApp : public AppBase,
   void ShowErrorLog() override;
   void ShowAbout() override;
   void OpenSharedOptionsApplet() override;
+  void ShowTips() override;
   void ShowHelpContents() override { OpenHelp(); }
   void ErrorLogChanged() override;
 

@@ -55,10 +55,6 @@ constexpr MenuItem kContextMenu[] = {
     {kHelpCommand, {"Help...\tF1", "ヘルプ...\tF1", "Ayuda...\tF1"}},
 };
 
-// The toolkit gives its stock items (5001 is its Close, 5002 New, 5003 Save) their own shortcuts:
-// the menu's items carry the commands above this base instead.
-constexpr int kMenuIdBase = 20000;
-
 // How many top-level windows of the display are titled "Millrun".
 int CountProgramWindows() {
   std::shared_ptr<zr::ui::X11Connection> connection = zr::ui::X11Connection::Open();
@@ -267,6 +263,7 @@ void CProgressDlg::OnCommand(int id) {
     case kTranslationOptionsCommand: commands_.ShowTranslationOptions(); break;
     case kErrorLogCommand: commands_.ShowErrorLog(); break;
     case kPrefdeckCommand: commands_.OpenSharedOptionsApplet(); break;
+    case kTipsCommand: commands_.ShowTips(); break;
     default: break;
   }
 }

@@ -29,8 +29,13 @@ constexpr int kTranslateFileCommand = 5002;
 constexpr int kSettingsCommand = 5003;
 constexpr int kTranslationOptionsCommand = 5004;
 constexpr int kErrorLogCommand = 5005;
+constexpr int kTipsCommand = 5006;  // no menu item: the tip of the day, for those who send it
 constexpr int kPrefdeckCommand = 5007;
 constexpr int kHelpCommand = 57670;
+// The toolkit gives its stock items (5001 is its Close, 5002 New, 5003 Save) their own shortcuts:
+// the menu's items, and commands sent to the window as menu events, carry the commands above
+// this base instead.
+constexpr int kMenuIdBase = 20000;
 
 // The commands the window hands to the program.
 class MillrunCommands {
@@ -42,6 +47,7 @@ class MillrunCommands {
   virtual void ShowErrorLog() = 0;
   virtual void ShowAbout() = 0;
   virtual void OpenSharedOptionsApplet() = 0;
+  virtual void ShowTips() = 0;
   virtual void ShowHelpContents() = 0;
   // The error log holds lines after a pass: shows them when the preferences say so.
   virtual void ErrorLogChanged() = 0;

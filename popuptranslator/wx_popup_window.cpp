@@ -22,7 +22,6 @@
 #include "appframework/ui_texts.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_language_fonts.h"
-#include "appframework/wx_notifying_text_field.h"
 #include "client/ui_language.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/paths.h"
@@ -34,6 +33,7 @@
 #include "popuptranslator/wx_alt_word_dialog.h"
 #include "popuptranslator/wx_config_dialog.h"
 #include "popuptranslator/wx_icon_bar.h"
+#include "popuptranslator/wx_main_window_edit_view.h"
 
 namespace {
 
@@ -46,48 +46,14 @@ constexpr int kBigIcon = 128;
 constexpr int kSmallIcon = 133;
 constexpr const char* kIconColour = "#B3541E";
 
-// Lays the pane's text out as the pane wraps it: at spaces where it can, else between characters.
+// The pane's own layout, for the window's fitting.
 class PaneMeasurer : public TextMeasurer {
  public:
-  explicit PaneMeasurer(EditText_Led& pane) : pane_(pane) {}
-  Layout LayOut(int width) override {
-    const wxString text = pane_.GetText();
-    Layout layout;
-    layout.rows = 0;
-    const int rowHeight = pane_.TextHeight(0);
-    wxString paragraph;
-    auto flush = [&](const wxString& line) {
-      size_t start = 0;
-      do {
-        size_t end = line.size();
-        if (RowWidth(line.Mid(start)) > width) {
-          // The longest stretch that fits, ending after a space when one is in it.
-          size_t fit = start + 1;
-          while (fit < line.size() && RowWidth(line.Mid(start, fit + 1 - start)) <= width) ++fit;
-          const size_t space = line.rfind(' ', fit);
-          end = (space != wxString::npos && space > start && space < fit) ? space + 1 : fit;
-        }
-        if (layout.rows == 0) layout.firstRowWidth = RowWidth(line.Mid(start, end - start));
-        ++layout.rows;
-        start = end;
-      } while (start < line.size());
-    };
-    for (wxUniChar c : text) {
-      if (c == '\n') {
-        flush(paragraph);
-        paragraph.clear();
-      } else {
-        paragraph += c;
-      }
-    }
-    flush(paragraph);
-    layout.height = layout.rows * rowHeight;
-    return layout;
-  }
+  explicit PaneMeasurer(MainWindowEditView& pane) : pane_(pane) {}
+  Layout LayOut(int width) override { return pane_.MeasureRows(width); }
 
  private:
-  int RowWidth(const wxString& row) { return row.empty() ? 0 : pane_.TextWidth(wxSTC_STYLE_DEFAULT, row); }
-  EditText_Led& pane_;
+  MainWindowEditView& pane_;
 };
 
 wxRect RectOf(const RECT& rect) { return {rect.left, rect.top, rect.Width(), rect.Height()}; }
@@ -410,7 +376,7 @@ void PopupWindow::HideSurface() {
 
 void PopupWindow::FitToText() {
   if (!frame_) return;
-  EditText_Led* pane = frame_->Pane();
+  MainWindowEditView* pane = frame_->Pane();
   PaneMeasurer measurer(*pane);
   const PaneSize size = DesiredPaneSize(measurer, pinned_, pane->GetClientSize().x);
   const wxSize allowance = frame_->Allowance();
@@ -558,7 +524,7 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
   bar_ = new IconBar(view_);
   bar_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   bar_->SetCursor(wxCursor(wxCURSOR_SIZING));
-  pane_ = new EditText_LedNotifying(view_, kPaneId, false);
+  pane_ = new MainWindowEditView(view_, kPaneId);
   pane_->SetUseVerticalScrollBar(false);
   pane_->SetMarginLeft(2);
   pane_->SetMarginRight(2);
@@ -696,10 +662,16 @@ void PopupFrame::ShowAlternateChooser() {
     const std::u16string language = driver.PaneLanguage();
     const wxFont font =
         language.empty() ? pane_->StyleGetFont(wxSTC_STYLE_DEFAULT) : FontOfLogFont(GetLanguageLogFont(language, true));
+    // The list takes the focus: the window stays while it is open, as for the option sheet.
+    OpenMark open(owner_.dialogOpen_);
     AltWordDialog dialog(this, alternates, driver.AlternateWord(), font, at);
     if (dialog.Choose()) chosen = dialog.ChosenIndex();
     exitKey = dialog.ExitKey();
   }
+  // The desktop may hand the focus back to another program when the list closes: the window
+  // asks for it again, under the time of the key that closed the list.
+  Raise();
+  pane_->SetFocus();
   if (chosen >= 0) RunReportingErrors([&] { driver.ApplyAlternate(chosen); });
   // Left or Right took the row: the neighbouring word's list opens next.
   if (exitKey)

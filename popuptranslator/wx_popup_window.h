@@ -19,7 +19,7 @@
 #include "popuptranslator/icon_bar_layout.h"
 #include "popuptranslator/main_window.h"
 
-class EditText_LedNotifying;
+class MainWindowEditView;
 class IconBar;
 class PopupFrame;
 namespace zr::ui {
@@ -143,8 +143,8 @@ class PopupWindow : public MainWindow::Surface {
   void OpenOptionsSheet(int startPage);
   // The current engine's own options editor; changed settings are stored.
   void EditEngineOptions();
-  // While the option sheet or the engine's options editor is open the window stays and the tray
-  // icon's clicks are ignored.
+  // While the option sheet, the engine's options editor or the list of a word's other
+  // translations is open the window stays and the tray icon's clicks are ignored.
   bool DialogOpen() const { return dialogOpen_; }
   void SetLastInputTime(unsigned long time) { lastInputTime_ = time; }
 
@@ -174,7 +174,7 @@ class PopupWindow : public MainWindow::Surface {
 class PopupFrame : public wxFrame {
  public:
   PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect);
-  EditText_LedNotifying* Pane() { return pane_; }
+  MainWindowEditView* Pane() { return pane_; }
   IconBar* Bar() { return bar_; }
   // Which of the icon bar's buttons show; the bar is laid out again.
   void SetIconBarShown(const IconBarShown& shown);
@@ -217,7 +217,7 @@ class PopupFrame : public wxFrame {
   IconBar* bar_;
   IconBarShown shown_;
   int barWidth_ = 0;
-  EditText_LedNotifying* pane_;
+  MainWindowEditView* pane_;
   wxPoint dragStart_;
   bool dragging_ = false;
 };

@@ -19,7 +19,7 @@ class ECInfo : public ApplicationInfo {
 };
 
 // The text of an engine error in the interface language (English for 0, Japanese otherwise), in
-// the ANSI code page: the client library's texts, with the applet's own Japanese wording where it
+// UTF-8: the client library's texts, with the applet's own Japanese wording where it
 // has one. A failing call on a user-dictionary details argument throws its HRESULT.
 std::string DescribeEngineError(LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3,
                                 const VARIANT* arg4, BSTR text);

@@ -22,16 +22,21 @@ bool IFeaturesSupportedHelper::IsFeatureSupported(const std::u16string& name) {
   return supported != VARIANT_FALSE;
 }
 
-std::vector<std::string> GetUserDictionaryNames(IDispatch* preferences) {
-  std::vector<std::string> found;
-  auto prefs = zr::QueryAs<ITranslationPreferences2>(preferences);
-  if (!prefs) return found;
+std::vector<std::u16string> GetUserDictionaryNames(ITranslationPreferences2* preferences) {
+  std::vector<std::u16string> found;
+  if (!preferences) return found;
   for (const std::u16string& name : TranslationPreferencesRef(preferences).GetIndexedPreferences(u"Dictionary_")) {
     LONG user = 0;
-    if (SUCCEEDED(prefs->IsUserDictionaryName(zr::Bstr(name).Get(), &user)) && user)
-      found.push_back(zr::Utf16ToUtf8(name));
+    if (SUCCEEDED(preferences->IsUserDictionaryName(zr::Bstr(name).Get(), &user)) && user) found.push_back(name);
   }
   return found;
+}
+
+std::vector<std::string> GetUserDictionaryNamesFromPreferences(IDispatch* preferences) {
+  std::vector<std::string> names;
+  for (const std::u16string& name : GetUserDictionaryNames(zr::QueryAs<ITranslationPreferences2>(preferences).Get()))
+    names.push_back(zr::Utf16ToUtf8(name));
+  return names;
 }
 
 std::u16string DictionaryDisplayName(std::u16string_view locator) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "idl/engine.idl.h"
+#include "idl/preferences.idl.h"
 #include "platform/com/com_ptr.h"
 
 // The feature question on one engine object. "SupportAlternateSentence" and "SupportPOSSetting"
@@ -25,9 +26,11 @@ class IFeaturesSupportedHelper {
 };
 
 // The names of the preferences' "Dictionary_0", "Dictionary_1", ... dictionaries that the
-// preferences take for user dictionaries, in their order (UTF-8; ITranslationPreferences2, else
-// ITranslationPreferences; none without either).
-std::vector<std::string> GetUserDictionaryNames(IDispatch* preferences);
+// preferences take for user dictionaries, in their order; none without preferences.
+std::vector<std::u16string> GetUserDictionaryNames(ITranslationPreferences2* preferences);
+// The same names of a preferences object, in UTF-8 as the add-word menu shows them; none when
+// the object is not ITranslationPreferences2 (the older interface cannot tell user dictionaries).
+std::vector<std::string> GetUserDictionaryNamesFromPreferences(IDispatch* preferences);
 
 // "file:///PATH" shows as PATH, "builtin://NAME.sd" as NAME; anything else as it is.
 std::u16string DictionaryDisplayName(std::u16string_view locator);

@@ -22,6 +22,19 @@ std::string EngineStatusText(int status, bool failed, int language) {
   return Pick(language, "Idle", "待機中", "Inactivo");
 }
 
+std::string PadUndoCommandName(EditCommand command, int language) {
+  switch (command) {
+    case EditCommand::kTyping: return Pick(language, "Typing", "入力", "escritura");
+    case EditCommand::kCut: return Pick(language, "Cut", "切り取り", "Cortar");
+    case EditCommand::kClear: return Pick(language, "Clear", "削除", "Despejar");
+    case EditCommand::kPaste: return Pick(language, "Paste", "貼り付け", "Pegar");
+    case EditCommand::kDrag: return Pick(language, "Drag", "移動", "Arrastrar");
+    case EditCommand::kDrop: return Pick(language, "Drop", "移動", "Soltar");
+    case EditCommand::kDragAndDrop: return Pick(language, "Drag and Drop", "移動", "Arrastrar y Soltar");
+  }
+  return {};
+}
+
 std::string PadUIText(PadText text, int language) {
   switch (text) {
     case PadText::kWriteSentenceFailed:
@@ -36,6 +49,16 @@ std::string PadUIText(PadText text, int language) {
                   "No se cargaron Diccionarios de usuario...");
     case PadText::kHide: return Pick(language, "H&ide", "非表示(&I)", "O&cultar");
     case PadText::kExit: return Pick(language, "E&xit", "Glanceword の終了(&X)", "S&alir");
+    case PadText::kNoLexiscope:
+      return Pick(language, "There is no Lexiscope available for this translation engine.",
+                  "この翻訳エンジンに関しては、Lexiscope は使用できません。",
+                  "No hay ningún Lexiscope disponible para esta máquina de traducción.");
+    case PadText::kNoUserDictionaryInstalled:
+      return Pick(language,
+                  "There is no user dictionary installed. Please go to Translations Options and add user dictionary.",
+                  "ユーザ辞書がロードされていません。「翻訳設定」でユーザ辞書をロードしてください。",
+                  "No hay ningún diccionario de usuario instalado. Vaya a Opciones de traducción y agregue el "
+                  "diccionario de usuario.");
     case PadText::kExitResident:
       return Pick(language, "&Disable Glanceword", "Glanceword を終了(&D)", "&Desactivar Glanceword");
     case PadText::kProgramName: return "Glanceword";

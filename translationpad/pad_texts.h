@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "appframework/text_field.h"
+
 // Engine status: 0 no engine, 1 idle, 2 translating.
 enum EngineStatus { kNoEngine = 0, kEngineIdle = 1, kEngineTranslating = 2 };
 
@@ -25,8 +27,14 @@ enum class PadText {
   kGrabwatchMissing,
   kHotKeyTaken,
   kOptionsCaption,
+  kNoLexiscope,
+  kNoUserDictionaryInstalled,
 };
 std::string PadUIText(PadText text, int language);
+
+// The pad's names of the changes its panes' Undo and Redo take back (its Spanish differs from
+// the framework's).
+std::string PadUndoCommandName(EditCommand command, int language);
 
 // The pad's own command texts (5001 to 5005, 5009 to 5012, 5100 to 5199): the status-bar prompt,
 // then after a newline the tool tip when there is one; empty for other commands.

@@ -7,7 +7,9 @@
 #include <wx/dnd.h>
 #include <wx/settings.h>
 
+#include "client/ui_language.h"
 #include "comdata/line_ends.h"
+#include "translationpad/pad_texts.h"
 #include "translationpad/smart_cut_paste.h"
 #include "platform/kernel/code_pages.h"
 #include "translationpad/wx_pane_search.h"
@@ -65,6 +67,11 @@ MainWindowEditView::MainWindowEditView(wxWindow* parent, wxWindowID id, PadViewO
   });
   SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
   PaintBackground();
+  SetUndoLevels(kUndoLevels);
+}
+
+std::string MainWindowEditView::CommandName(EditCommand command) const {
+  return PadUndoCommandName(command, CurrentUILanguage());
 }
 
 void MainWindowEditView::BuildPositions() {
@@ -131,7 +138,7 @@ void MainWindowEditView::AppendPaneText(const std::u16string& text) {
   SetReadOnly(false);
   AppendText(wxString::FromUTF8(zr::Utf16ToUtf8(text)));
   SetReadOnly(readOnly);
-  EmptyUndoBuffer();
+  ForgetUndoHistory();
   --busy_;
 }
 
@@ -142,7 +149,7 @@ void MainWindowEditView::ReplacePaneRange(uint32_t start, uint32_t end, const st
   SetTargetRange(ToControl(start), ToControl(end));
   ReplaceTarget(wxString::FromUTF8(zr::Utf16ToUtf8(text)));
   SetReadOnly(readOnly);
-  EmptyUndoBuffer();
+  ForgetUndoHistory();
   --busy_;
 }
 
@@ -236,7 +243,8 @@ bool MainWindowEditView::SmartPaste() {
   const uint32_t start = SelectionStartUnits(), end = SelectionEndUnits();
   const char16_t before = start > 0 ? all[start - 1] : 0;
   const char16_t after = end < all.size() ? all[end] : 0;
-  ReplaceSelection(wxString::FromUTF8(zr::Utf16ToUtf8(NativeToNewline(SmartPasteText(before, text, after)))));
+  const wxString put = wxString::FromUTF8(zr::Utf16ToUtf8(NativeToNewline(SmartPasteText(before, text, after))));
+  RunNamedCommand(EditCommand::kPaste, [&] { ReplaceSelection(put); });
   return true;
 }
 

@@ -34,6 +34,8 @@ class MainWindowEditView : public EditText_Led {
   static constexpr int kSentenceIndicator = 8;
   static constexpr int kWordUnderlineIndicator = 9;
   static constexpr int kWordColourIndicator = 10;
+  // How many changes Undo takes back.
+  static constexpr size_t kUndoLevels = 10;
 
   MainWindowEditView(wxWindow* parent, wxWindowID id, PadViewOwner& owner, bool sourcePane);
 
@@ -73,6 +75,10 @@ class MainWindowEditView : public EditText_Led {
   void SetDragAllowed(bool on) { dragAllowed_ = on; }
   // Smart cut and paste: spaces around cut and pasted words kept right.
   void SetSmartCutAndPaste(bool on) { smartCutAndPaste_ = on; }
+
+ protected:
+  // The pad's own names of the changes Undo and Redo take back.
+  std::string CommandName(EditCommand command) const override;
 
  private:
   void OnModified(wxStyledTextEvent& event);

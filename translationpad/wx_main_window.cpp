@@ -9,13 +9,16 @@
 #include <wx/splitter.h>
 
 #include "appframework/application_info.h"
+#include "appframework/wx_user_dictionary_upgrade.h"
 #include "appframework/wx_language_fonts.h"
 #include "client/alerts.h"
+#include "client/engine_config.h"
 #include "comdata/line_ends.h"
 #include "client/preferences_editor.h"
 #include "client/ui_language.h"
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/pad_client.h"
+#include "translationpad/pad_dictionary_upgrade.h"
 #include "translationpad/pad_texts.h"
 #include "translationpad/wx_pad_menu.h"
 #include "translationpad/wx_pane_search.h"
@@ -52,6 +55,8 @@ std::u16string Utf16(const std::string& utf8) { return zr::Utf8ToUtf16(utf8); }
 class MainWindow::ChooserOwner : public SuiteEnginePageOwner {
  public:
   explicit ChooserOwner(MainWindow& window) : SuiteEnginePageOwner(window), window_(window) {}
+  // The page the next editor opens at (empty: its own choice).
+  std::u16string startPage;
   bool ShowEngineOptionsEditor(const EngineSpecificationRef& spec, IDispatch* preferences,
                                EditorOwnerWindow* parent) override {
     if (spec.Empty()) return false;
@@ -64,6 +69,13 @@ class MainWindow::ChooserOwner : public SuiteEnginePageOwner {
                          "Opciones de traducción de Glanceword")
             : PickUIText(language, "Zorvander Shared Translation Options", "Zorvander 共通翻訳設定",
                          "Opciones compartidas de traducción de Zorvander");
+    // An editor without that page opens at its own first one.
+    if (!startPage.empty()) {
+      try {
+        PreferencesEditorRef(editor.Get()).SetStartPage(startPage);
+      } catch (const zr::ComError&) {
+      }
+    }
     WxEditorOwner owner(&window_);
     return ShowEnginePreferencesEditor(parent ? parent : &owner, editor.Get(), preferences, title, false, 0,
                                        window_.pump_);
@@ -74,6 +86,21 @@ class MainWindow::ChooserOwner : public SuiteEnginePageOwner {
 };
 
 SuiteEnginePageOwner* MainWindow::EnginePageOwner() { return chooserOwner_.get(); }
+
+void MainWindow::ShowTranslationOptions(const std::u16string& page) {
+  EngineSpecificationRef spec = CreateConfiguredEngine(EnginePageOwner()->GetCurrentLanguagePair());
+  zr::ComPtr<IDispatch> preferences = EnginePageOwner()->GetEnginePreferences(spec);
+  chooserOwner_->startPage = page;
+  bool confirmed = false;
+  try {
+    confirmed = EnginePageOwner()->ShowEngineOptionsEditor(spec, preferences.Get(), nullptr);
+  } catch (...) {
+    chooserOwner_->startPage.clear();
+    throw;
+  }
+  chooserOwner_->startPage.clear();
+  if (confirmed) EnginePageOwner()->PutEnginePreferences(spec, preferences.Get());
+}
 
 MainWindow::MainWindow(bool madeByProgram)
     : PadEngineOwner(madeByProgram),
@@ -108,6 +135,11 @@ MainWindow::~MainWindow() {
   } catch (...) {
   }
   DestroyHoverWnd(PadTickCount());
+  try {
+    Workbench().ReleaseWorkbench(false);
+  } catch (...) {
+    // The workbench is let go all the same.
+  }
   PadDesktop& desktop = PadDesktopServices();
   if (hotKeyRegistered_ && desktop.hotKeys) desktop.hotKeys->Unregister(kHotKeyId);
   if (observing_ && desktop.clipboard) desktop.clipboard->Stop();
@@ -229,6 +261,7 @@ bool MainWindow::CreateFrame(wxWindow* owner) {
     pendingSourceText_.clear();
     SetSourceText(text);
   }
+  UpdateWorkbenchEngine();
   return true;
 }
 
@@ -456,18 +489,30 @@ std::vector<PadMenuItem> MainWindow::BuildPaneContextMenu() {
   if (MainWindowEditView* pane = CommandPane())
     for (PadMenuItem& item : items)
       if (item.command == kCommandFindNext) item.enabled = IsPaneSearchCommandEnabled(*pane, kCommandFindNext);
+  for (PadMenuItem& item : items)
+    if (item.command == kCommandDictionaryLookup) item.enabled = IsWordCommandEnabled(kCommandDictionaryLookup);
+  const bool addWord = IsWordCommandEnabled(kCommandFirstUserDictionary);
   const bool resident = PadRunEntryExists();
   PrepareMenu(items, resident, language);
   for (PadMenuItem& item : items) {
     if (item.popup.empty() || item.popup.front().command != kCommandFirstUserDictionary) continue;
-    std::vector<std::string> dictionaries;
-    const bool haveEngine = static_cast<bool>(GetSuite().HeldEngine());
-    try {
-      if (haveEngine) dictionaries = GetUserDictionaryNames(GetCurrentEnginePreferences().Get());
-    } catch (...) {
-    }
-    FillUserDictionaryMenu(item.popup, dictionaries, haveEngine, language);
+    item.popup = UserDictionaryItems();
+    if (!addWord)
+      for (PadMenuItem& dictionary : item.popup) dictionary.enabled = false;
   }
+  return items;
+}
+
+std::vector<PadMenuItem> MainWindow::UserDictionaryItems() {
+  std::vector<std::string> dictionaries;
+  const bool haveEngine = static_cast<bool>(GetSuite().HeldEngine());
+  try {
+    if (haveEngine) dictionaries = GetUserDictionaryNamesFromPreferences(GetCurrentEnginePreferences().Get());
+  } catch (...) {
+  }
+  std::vector<PadMenuItem> items;
+  FillUserDictionaryMenu(items, dictionaries, haveEngine, CurrentUILanguage());
+  userDictionaryCount_ = dictionaries.size();
   return items;
 }
 
@@ -520,6 +565,7 @@ void MainWindow::NoteCurrentEngineChanged(const EngineSpecificationRef& spec) {
   if (statusBar_ && statusBar_->ChooserButton()) statusBar_->ChooserButton()->RefreshCurrentEngine();
   ApplyLanguageFonts(false);
   translation_.RefreshEngineStatus();
+  UpdateWorkbenchEngine();
 }
 
 void MainWindow::SetStoreEngineConfigurationLocally(bool local) {
@@ -535,8 +581,20 @@ void MainWindow::SaveEnginePreferences(bool local, const EngineSpecificationRef&
 }
 
 void MainWindow::ValidateEnginePreferences(IDispatch* preferences) {
-  SetPlainTextPreferences(preferences);
   auto errors = zr::MakeObject<ErrorLoggingAlerter>(GetAppPrefFile(), translation_.ErrorLog());
+  // Older user dictionaries of the current engine's preferences are converted first.
+  zr::ComPtr<IDispatch> current;
+  try {
+    current = GetCurrentEnginePreferences();
+  } catch (const zr::ComError&) {
+    // Without a current engine there is no list of its own to rebuild.
+  }
+  if (preferences && current &&
+      zr::QueryAs<IUnknown>(preferences).Get() == zr::QueryAs<IUnknown>(current.Get()).Get()) {
+    WxUserDictionaryUpgradeHost host(this);
+    UpgradeListedUserDictionaries(preferences, GetCurrentEngine().Get(), static_cast<IDispatch*>(errors.Get()), host);
+  }
+  SetPlainTextPreferences(preferences);
   zr::ComPtr<ITranslationPreferences2> newer = zr::QueryAs<ITranslationPreferences2>(preferences);
   zr::ComPtr<ITranslationPreferences> older = zr::QueryAs<ITranslationPreferences>(preferences);
   IDispatch* logger = static_cast<IDispatch*>(errors.Get());
@@ -552,6 +610,7 @@ void MainWindow::SetEngineObjects(IDispatch* engine, IDispatch* preferences, IDi
   if (translation_.Failed() && GetTranslationView()) ClearTranslationPane();
   translation_.RefreshEngineStatus();
   ApplyLanguageFonts(false);
+  UpdateWorkbenchEngine();
 }
 
 std::u16string MainWindow::SourcePaneText() { return sourceView_ ? sourceView_->PaneText() : pendingSourceText_; }
@@ -616,6 +675,4 @@ void MainWindow::OnAppExit() {
 
 void MainWindow::RemoveHoverWindow() { DestroyHoverWnd(PadTickCount()); }
 
-void MainWindow::ShowTranslationAlert(const std::string& text) {
-  ShowAlert(kAlertPadError, zr::FromUtf16(zr::Utf8ToUtf16(text), GetACP()), "");
-}
+void MainWindow::ShowTranslationAlert(const std::string& text) { ShowAlert(kAlertPadError, text, ""); }

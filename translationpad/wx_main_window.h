@@ -14,9 +14,11 @@
 
 #include "appframework/engine_page_owner.h"
 #include "appframework/idle_owner.h"
+#include "appframework/lexiscope_link.h"
 #include "appframework/wx_hover_window.h"
 #include "appframework/wx_options_editor.h"
 #include "translationpad/pad_engine_owner.h"
+#include "translationpad/pad_lookup.h"
 #include "translationpad/pad_menus.h"
 #include "translationpad/pad_registry_watch.h"
 #include "translationpad/pad_translation.h"
@@ -156,6 +158,11 @@ class MainWindow : public wxFrame,
   // Puts the alternative the context menu listed at `row` into its sentence in the translation
   // pane and selects the word's new translation there.
   void ChooseAlternative(int row);
+  // The word the dictionary commands act on (see GetSelectedWord of pad_lookup.h); `info` may be
+  // null.
+  std::u16string GetSelectedWord(WordInformation* info);
+  // The program's link to the dictionary workbench.
+  static LexiscopeLink& Workbench();
 
   // PadViewOwner
   MainWindowEditView* GetSourceView() override { return sourceView_; }
@@ -197,6 +204,7 @@ class MainWindow : public wxFrame,
 
  private:
   class ChooserOwner;
+  class WordHost;
 
   void CreateClient();
   // The window's reference on its object follows its visibility (the program's window only).
@@ -205,8 +213,16 @@ class MainWindow : public wxFrame,
   void OnCommand(int command);
   void OnHelp();
   void ChooseEngineAt(int index);
-  // The engine's options editor on the current pair.
-  void ShowTranslationOptions();
+  // The engine's options editor on the current pair, at the named page when one is given.
+  void ShowTranslationOptions(const std::u16string& page = {});
+  // The dictionary commands 5004 and 5100 to 5199.
+  void RunWordCommand(int command);
+  bool IsWordCommandEnabled(int command);
+  // The user dictionaries of the current engine preferences as the add-word sub-menus list them
+  // (their count kept for the commands' enabling).
+  std::vector<PadMenuItem> UserDictionaryItems();
+  // The workbench follows the window's engine and its preferences (failures swallowed).
+  void UpdateWorkbenchEngine();
   // The window options (float, read-only source, status bar, panes) without the program's steps.
   void ApplyWindowOptions();
   // The focused pane, else the source pane (the translation pane alone when it is the only one).
@@ -224,6 +240,7 @@ class MainWindow : public wxFrame,
 
   PadTranslation translation_;
   WordInformation menuWord_;  // the word whose alternatives the context menu lists
+  size_t userDictionaryCount_ = 0;
   bool options_[6] = {};
   bool showSysMenu_ = true;
   bool contextMenuAllowed_ = true;

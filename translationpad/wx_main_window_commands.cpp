@@ -12,6 +12,7 @@
 #include "client/engine_config.h"
 #include "client/ui_language.h"
 #include "platform/ui/run_program.h"
+#include "platform/ui/x11_window_stack.h"
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/pad_resident.h"
 #include "translationpad/pad_texts.h"
@@ -51,13 +52,106 @@ constexpr Accelerator kAccelerators[] = {
 
 bool IsEditCommand(int command) { return ToolkitCommand(command) < 20000; }
 
+bool IsWordCommand(int command) {
+  return command == kCommandDictionaryLookup ||
+         (command >= kCommandFirstUserDictionary && command <= kCommandLastUserDictionary);
+}
+
 }  // namespace
+
+// What the dictionary commands ask of the window.
+class MainWindow::WordHost : public PadWordHost {
+ public:
+  explicit WordHost(MainWindow& window) : window_(window) {}
+  std::u16string SelectedWord(WordInformation* info) override { return window_.GetSelectedWord(info); }
+  zr::ComPtr<IDispatch> WordEngine() override { return window_.GetEngine(); }
+  zr::ComPtr<IDispatch> CurrentPreferences() override { return window_.GetCurrentEnginePreferences(); }
+  EngineSpecificationRef CurrentSpecification() override { return window_.GetCurrentEngineSpecification(); }
+  void ShowWordAlert(const std::string& text) override { window_.ShowTranslationAlert(text); }
+  void ShowDictionariesPage() override { window_.ShowTranslationOptions(u"DictionariesPanel"); }
+
+ private:
+  MainWindow& window_;
+};
+
+std::u16string MainWindow::GetSelectedWord(WordInformation* info) {
+  PadSelection selection;
+  if (sourceView_) {
+    const uint32_t start = sourceView_->SelectionStartUnits(), end = sourceView_->SelectionEndUnits();
+    if (end > start) selection.sourceSelectedText = sourceView_->PaneText().substr(start, end - start);
+    selection.sourceStart = sourceView_->OffsetMap().ToEngine(start);
+    selection.sourceEnd = sourceView_->OffsetMap().ToEngine(end);
+  }
+  if (MainWindowEditView* pane = CommandPane()) {
+    selection.focused = pane->Side();
+    selection.focusedCaret = pane->OffsetMap().ToEngine(pane->FromControl(pane->GetCurrentPos()));
+  }
+  return ::GetSelectedWord(translation_.Records(), selection, info);
+}
+
+LexiscopeLink& MainWindow::Workbench() {
+  return LexiscopeLink::Get({u"Glanceword", [] {
+                               wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+                               return top ? static_cast<long>(zr::ui::X11WindowOf(top)) : 0L;
+                             }});
+}
+
+void MainWindow::UpdateWorkbenchEngine() {
+  try {
+    zr::ComPtr<IDispatch> preferences = GetCurrentEnginePreferences();
+    Workbench().SetEngine(GetCurrentEngineSpecification(), preferences.Get());
+  } catch (...) {
+    // The workbench keeps what it had; the next look-up tries again.
+  }
+}
+
+void MainWindow::RunWordCommand(int command) {
+  WordHost host(*this);
+  try {
+    if (command == kCommandDictionaryLookup)
+      DictionaryLookup(host, Workbench(), CurrentUILanguage());
+    else
+      AddWordToUD(host, Workbench(), static_cast<size_t>(command - kCommandFirstUserDictionary), CurrentUILanguage());
+  } catch (...) {
+    // A workbench that cannot be found or started: its alert.
+    ReportLoopException(std::current_exception());
+  }
+}
+
+bool MainWindow::IsWordCommandEnabled(int command) {
+  WordHost host(*this);
+  try {
+    return command == kCommandDictionaryLookup ? DictionaryLookupEnabled(host) : AddWordEnabled(host);
+  } catch (...) {
+    return false;
+  }
+}
 
 void MainWindow::BindCommands() {
   std::vector<wxAcceleratorEntry> entries;
   for (const Accelerator& accelerator : kAccelerators)
     entries.emplace_back(accelerator.flags, accelerator.key, ToolkitCommand(accelerator.command));
   SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+    const int command = PadCommandOf(event.GetId());
+    if (!IsWordCommand(command)) {
+      event.Skip();
+      return;
+    }
+    // The sub-menu's placeholder (no user dictionary) stays greyed.
+    const bool listed = command == kCommandDictionaryLookup ||
+                        static_cast<size_t>(command - kCommandFirstUserDictionary) < userDictionaryCount_;
+    event.Enable(listed && IsWordCommandEnabled(command));
+  });
+  // The menu bar's add-word sub-menu lists the user dictionaries as it opens.
+  Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+    event.Skip();
+    wxMenu* popup = nullptr;
+    // Refilled as its parent opens, never while it opens itself.
+    if (event.GetMenu() && event.GetMenu()->FindItem(ToolkitCommand(kCommandFirstUserDictionary), &popup) && popup &&
+        popup != event.GetMenu())
+      RefillPadMenu(popup, UserDictionaryItems());
+  });
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
     const int command = PadCommandOf(event.GetId());
     if (!command) {
@@ -94,11 +188,15 @@ void MainWindow::OnCommand(int command) {
     ChooseAlternative(command - kCommandFirstAlternative);
     return;
   }
+  if (IsWordCommand(command)) {
+    RunWordCommand(command);
+    return;
+  }
   switch (command) {
     case kCommandOptions: ShowOptionsSheet(-1); break;
     case kCommandHotKeyOptions: ShowOptionsSheet(kHotKeyPage); break;
-    case kCommandTranslationOptions:
-    case kCommandDictionariesOptions: ShowTranslationOptions(); break;
+    case kCommandTranslationOptions: ShowTranslationOptions(); break;
+    case kCommandDictionariesOptions: ShowTranslationOptions(u"DictionariesPanel"); break;
     case kCommandTranslate:
       translation_.StartTranslation();
       wxWakeUpIdle();
@@ -135,13 +233,6 @@ void MainWindow::OnHelp() {
     return;
   }
   OpenProgramHelp();
-}
-
-void MainWindow::ShowTranslationOptions() {
-  EngineSpecificationRef spec = CreateConfiguredEngine(EnginePageOwner()->GetCurrentLanguagePair());
-  zr::ComPtr<IDispatch> preferences = EnginePageOwner()->GetEnginePreferences(spec);
-  if (EnginePageOwner()->ShowEngineOptionsEditor(spec, preferences.Get(), nullptr))
-    EnginePageOwner()->PutEnginePreferences(spec, preferences.Get());
 }
 
 void MainWindow::ChooseEngineAt(int index) {

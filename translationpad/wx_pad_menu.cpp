@@ -37,8 +37,9 @@ int PadCommandOf(int toolkitId) {
   return 0;
 }
 
-wxMenu* BuildPadMenu(const std::vector<PadMenuItem>& items) {
-  auto* menu = new wxMenu;
+namespace {
+
+void AppendPadItems(wxMenu* menu, const std::vector<PadMenuItem>& items) {
   for (const PadMenuItem& item : items) {
     if (item.IsSeparator()) {
       menu->AppendSeparator();
@@ -52,7 +53,19 @@ wxMenu* BuildPadMenu(const std::vector<PadMenuItem>& items) {
       added->Enable(item.enabled);
     }
   }
+}
+
+}  // namespace
+
+wxMenu* BuildPadMenu(const std::vector<PadMenuItem>& items) {
+  auto* menu = new wxMenu;
+  AppendPadItems(menu, items);
   return menu;
+}
+
+void RefillPadMenu(wxMenu* menu, const std::vector<PadMenuItem>& items) {
+  while (menu->GetMenuItemCount() > 0) menu->Destroy(menu->FindItemByPosition(0));
+  AppendPadItems(menu, items);
 }
 
 wxMenuBar* BuildPadMenuBar(const std::vector<PadMenuItem>& popups) {

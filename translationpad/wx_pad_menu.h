@@ -15,5 +15,7 @@ int ToolkitCommand(int command);
 int PadCommandOf(int toolkitId);
 
 wxMenu* BuildPadMenu(const std::vector<PadMenuItem>& items);
+// Replaces every item of a menu by the items.
+void RefillPadMenu(wxMenu* menu, const std::vector<PadMenuItem>& items);
 // A menu bar of the items' pop-ups.
 wxMenuBar* BuildPadMenuBar(const std::vector<PadMenuItem>& popups);

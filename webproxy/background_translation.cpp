@@ -57,7 +57,7 @@ HRESULT ProxyErrorLogger::LogError(LONG severity, LONG code, VARIANT arg1, VARIA
                                    BSTR summary) {
   if (severity == 1 || severity == 2) return S_OK;
   try {
-    std::u16string text = zr::ToUtf16(FormatEngineError(severity, code, &arg1, &arg2, &arg3, &arg4, summary), CP_ACP);
+    std::u16string text = zr::Utf8ToUtf16(FormatEngineError(severity, code, &arg1, &arg2, &arg3, &arg4, summary));
     std::lock_guard lock(mutex_);
     text_ += text;
   } catch (...) {

@@ -229,6 +229,9 @@ TEST_F(RegistrarRemovalTest, ClearingRemovesEverythingSilently) {
   browser.Load();
   browser.Apply();
   windows.windows.push_back(Window(7, "Document1 - Microsoft Word"));
+  // An empty process list: tests running beside this one start processes named WINWORD.EXE.
+  running.procRoot = registry.folder() + "/empty-proc";
+  std::filesystem::create_directory(running.procRoot);
   {
     PlugwardenDoc doc(kFixtures, false, messages, running);
     EXPECT_TRUE(doc.UnregisterAll(false, true, true));

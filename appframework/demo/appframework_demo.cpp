@@ -41,7 +41,6 @@
 #include "appframework/wx_options_editor.h"
 #include "appframework/wx_pair_menu_item.h"
 #include "appframework/wx_property_sheet.h"
-#include "client/text_utils.h"
 #include "client/ui_language.h"
 #include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
@@ -393,8 +392,7 @@ class DemoApp : public AppBase {
     WxEditorOwner owner(frame_);
     WxEditorMessagePump pump;
     const bool changed =
-        ShowEnginePreferencesEditor(&owner, editor.Get(), preferences.Get(),
-                                    MultiByteFromWide(zr::Utf8ToUtf16(kOptionsTitle.Pick())), true, 0, pump);
+        ShowEnginePreferencesEditor(&owner, editor.Get(), preferences.Get(), kOptionsTitle.Pick(), true, 0, pump);
     if (!changed || preferences->Get(u"Politeness") != u"Desu" || !frame_->IsEnabled()) {
       std::fprintf(stderr, "appframework-demo: the options editor's choice did not arrive\n");
       failed_ = true;

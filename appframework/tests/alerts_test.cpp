@@ -100,14 +100,16 @@ TEST(AlertsTest, AnswersTheButtonOrTwoWhenNothingIsShown) {
   EXPECT_EQ(alerts.sink.beeps, 2);
 }
 
-TEST(AlertsTest, ClientAlertsArriveAsUtf8) {
+TEST(AlertsTest, ClientAlertsKeepEveryCharacter) {
   RecordedAlerts alerts;
   InstallClientAlertHook();
-  // The client library's texts are in the ANSI code page (Shift-JIS): "日本" is 93 FA 96 7B.
-  ::ShowAlert(304, "\x93\xFA\x96\x7B", "");
+  // The client library's texts are UTF-8 and arrive as they are, with letters the ANSI code page
+  // (932) lacks.
+  const std::string text = "¿Está dañado el diccionario 日本_pingüino? ¡Sí!";
+  ::ShowAlert(304, text, "");
   SetAlertHook(nullptr);
   ASSERT_EQ(alerts.sink.shown.size(), 1u);
-  EXPECT_EQ(alerts.sink.shown[0].text, "日本");
+  EXPECT_EQ(alerts.sink.shown[0].text, text);
 }
 
 TEST(SubstituteMessageParamsTest, ReplacesEveryPlaceholderInOrder) {

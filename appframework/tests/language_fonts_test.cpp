@@ -271,6 +271,39 @@ TEST(InstalledFontEnvironmentTest, ChoosesFacesForEachLanguage) {
   EXPECT_EQ(english.lfWeight, 400) << "the regular face replaces the bold one kept first";
 }
 
+TEST(InstalledFontEnvironmentTest, LatinTextGetsAProportionalLatinFaceWhateverCoversJapanese) {
+  // The faces in the order the configuration lists them (by family): the fixed-width Japanese
+  // face covers Latin letters too and comes before the proportional one.
+  const std::vector<zr::ui::InstalledFace> installed = {
+      Face("DejaVu Sans", 700, false), Face("DejaVu Sans", 400, false), Face("DejaVu Sans Mono", 400, false, false),
+      Face("IPAGothic", 400, true, false), Face("IPAPGothic", 400, true)};
+  // No listed Latin face: the proportional one of equal score wins over the fixed ones before it.
+  const std::vector<zr::ui::InstalledFace> unlisted = {Face("Liberation Mono", 400, false, false),
+                                                       Face("Liberation Sans", 400, false),
+                                                       Face("Noto Sans Mono CJK JP", 400, true, false)};
+  struct Case {
+    const char* what;
+    std::vector<zr::ui::InstalledFace> faces;
+    BYTE charset;
+    const char* chosen;
+  } cases[] = {
+      {"English", installed, ANSI_CHARSET, "DejaVu Sans"},
+      {"Russian", installed, RUSSIAN_CHARSET, "DejaVu Sans"},
+      {"Japanese as before", installed, SHIFTJIS_CHARSET, "IPAPGothic"},
+      {"Korean falls back to every face as before", installed, HANGEUL_CHARSET, "IPAGothic"},
+      {"English without a listed face", unlisted, ANSI_CHARSET, "Liberation Sans"},
+      {"Japanese without a listed face", unlisted, SHIFTJIS_CHARSET, "Noto Sans Mono CJK JP"},
+  };
+  for (const Case& c : cases) {
+    std::vector<zr::ui::InstalledFace> faces = c.faces;
+    if (c.charset == RUSSIAN_CHARSET)
+      for (zr::ui::InstalledFace& face : faces) face.cyrillic = face.latin;
+    InstalledFontEnvironment fonts(faces, 10, 96);
+    LOGFONTA font = ChooseFontForCharset(fonts, c.charset);
+    EXPECT_EQ(FaceName(font), c.chosen) << c.what;
+  }
+}
+
 TEST(InstalledFontEnvironmentTest, TheInstalledJapaneseFaceIsChosenForJapanese) {
   InstalledFontEnvironment fonts(zr::ui::ListInstalledFaces(), 10, 96);
   LOGFONTA font = GetDefaultInterfaceFont(fonts, SHIFTJIS_CHARSET);

@@ -1,5 +1,5 @@
 // Tests of the application's services on a display (run under Xvfb): windows repainted while a
-// COM call waits, help and the icon of option sheets, and the splash window.
+// COM call waits, help and the icon of option sheets, the splash window and the wait for a worker.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "appframework/program_icons.h"
@@ -20,6 +21,7 @@
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_property_sheet.h"
+#include "appframework/wx_worker_wait.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_object.h"
 #include "platform/com/marshal.h"
@@ -299,6 +301,57 @@ TEST_F(WxServicesTest, TheSplashBoxIsTheAboutPictureAloneAndGoesByItself) {
       wxTheApp->ProcessIdle();  // deletes the windows that destroyed themselves
     }
     EXPECT_FALSE(alive) << "the splash box destroyed itself";
+  }
+}
+
+// A worker that waits for the test to let it end.
+class HeldWorker : public SimpleOLECallThread {
+ public:
+  std::atomic<bool> release{false};
+
+ private:
+  void ThreadBody() override {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+};
+
+TEST_F(WxServicesTest, TheWaitForAWorkerRunsEventsAndIdlePassesUntilItEndsOrTheProgramQuits) {
+  struct Case {
+    const char* label;
+    bool quit;
+    int quietMilliseconds;  // no event comes for this long before the posted work
+  };
+  for (const Case& c : {Case{"the worker ends", false, 0}, Case{"the worker ends after a quiet spell", false, 300},
+                        Case{"the program is asked to quit", true, 0}}) {
+    SCOPED_TRACE(c.label);
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    auto worker = std::make_shared<HeldWorker>();
+    worker->Start();
+    int posted = 0;
+    int idlePasses = 0;
+    auto countIdle = [&](wxIdleEvent&) { ++idlePasses; };
+    wxTheApp->Bind(wxEVT_IDLE, countIdle);
+    // Work another thread posts runs during the wait; then the worker ends, or a quit comes.
+    std::thread poster([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.quietMilliseconds));
+      WxInterfaceThreadPoster()([&] {
+        ++posted;
+        if (c.quit)
+          wxTheApp->ExitMainLoop();
+        else
+          worker->release = true;
+      });
+    });
+    const bool ended = WaitForWorkerInEventLoop(*worker);
+    poster.join();
+    wxTheApp->Unbind(wxEVT_IDLE, countIdle);
+    EXPECT_EQ(posted, 1);
+    EXPECT_GT(idlePasses, 0);
+    EXPECT_EQ(ended, !c.quit);
+    EXPECT_EQ(worker->Ended(), !c.quit);
+    worker->release = true;
+    EXPECT_TRUE(worker->WaitPumping(10000));
   }
 }
 

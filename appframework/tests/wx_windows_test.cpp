@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -23,6 +24,7 @@
 #include <stdexcept>
 
 #include "appframework/alerts.h"
+#include "appframework/wx_user_dictionary_upgrade.h"
 #include "appframework/tests/framework_test_support.h"
 #include "appframework/tests/wx_framework_test_app.h"
 #include "appframework/tests/wx_test_support.h"
@@ -622,6 +624,34 @@ TEST_F(WxTest, EscapeInTheComboFieldIsNeitherTypedNorRefused) {
   EXPECT_EQ(alerts.sink.shown[0].text, "Invalid character: '0x1b' cannot be entered here.");
 }
 
+// Ctrl+O arrives in a field as the control character 0x0F when no accelerator took it first (the
+// focused window has the key before the menus): it is left unhandled, so the frame's accelerator
+// runs, and never refused as text. Typed without Ctrl, the same character is still refused.
+TEST_F(WxTest, ACtrlChordInAFieldIsLeftForTheMenusAccelerators) {
+  RecordedAlerts alerts;
+  wxFrame frame(nullptr, wxID_ANY, "chord");
+  auto* combo = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 24));
+  auto* plain = new EditText_Led(&frame, 1200, true);
+  auto chord = [](wxWindow* window, int key, bool control) {
+    wxKeyEvent typed(wxEVT_CHAR);
+    typed.m_keyCode = key;
+    typed.m_uniChar = key;
+    typed.m_controlDown = control;
+    const bool handled = window->GetEventHandler()->ProcessEvent(typed);
+    wxTheApp->ProcessPendingEvents();
+    return handled;
+  };
+  for (wxWindow* field : {static_cast<wxWindow*>(combo->TextField()), static_cast<wxWindow*>(plain)}) {
+    EXPECT_FALSE(chord(field, 0x0F, true)) << "Ctrl+O goes on to the accelerators";
+    EXPECT_TRUE(alerts.sink.shown.empty());
+  }
+  EXPECT_EQ(combo->GetText(), u"");
+  EXPECT_EQ(plain->GetFieldText(), u"");
+  chord(plain, 0x0F, false);
+  ASSERT_EQ(alerts.sink.shown.size(), 1u);
+  EXPECT_EQ(alerts.sink.shown[0].text, "Invalid character: '0xf' cannot be entered here.");
+}
+
 TEST_F(WxTest, TheComboFieldsBackgroundShowsWhetherItCanBeTypedIn) {
   wxFrame frame(nullptr, wxID_ANY, "combo");
   auto* typed = new ComboBox_Led(&frame, 1300, wxDefaultPosition, wxSize(200, 24));
@@ -1024,4 +1054,33 @@ TEST_F(WxTest, TheOptionsDialogReportsBackWhenCancelledOrWhenItsPresenterGoes) {
 
 int main(int argc, char** argv) {
   return RunTestsOnDisplay(argc, argv, [] { return new FrameworkTestApp; });
+}
+
+// The name dialog of a user-dictionary upgrade, in each interface language: its title, its one
+// filter and the proposed name; cancelling answers false and keeps the path.
+TEST_F(WxTest, TheUpgradedDictionaryNameDialogSpeaksTheInterfaceLanguage) {
+  struct Case {
+    int language;
+    const char* title;
+    const char* filter;
+  } cases[] = {{0, "Save As", "User Dictionary (*.zruej)|*.zruej"},
+               {1, "名前を付けて保存", "ユーザ辞書 (*.zruej)|*.zruej"},
+               {2, "Guardar como", "Diccionario de usuario (*.zruej)|*.zruej"}};
+  for (const Case& c : cases) {
+    ScopedUILanguage language(c.language);
+    std::string title, filter, name;
+    WxUserDictionaryUpgradeHost host(nullptr);
+    host.runDialog = [&](wxFileDialog& dialog) {
+      title = dialog.GetMessage().utf8_string();
+      filter = dialog.GetWildcard().utf8_string();
+      name = dialog.GetFilename().utf8_string();
+      return wxID_CANCEL;
+    };
+    std::u16string path = u"/tmp/Términos.zruej";
+    EXPECT_FALSE(host.AskForUpgradedDictionaryName(u".zruej", path));
+    EXPECT_EQ(path, u"/tmp/Términos.zruej");
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(filter, c.filter);
+    EXPECT_EQ(name, "Términos.zruej");
+  }
 }

@@ -217,6 +217,25 @@ TEST_F(OutputFormTest, EachOutputHasOneFormFixedAtItsFirstWrite) {
   EXPECT_EQ(ReadFile(path), bytes) << "the error block goes through the same writer";
 }
 
+// A full device ends the job with the error instead of a cut output reported as translated: the
+// error surfaces whether the short write happens while writing or when the buffer is flushed.
+TEST_F(OutputFormTest, AFullDeviceIsAnErrorNotACutOutput) {
+  for (const size_t length : {size_t{10}, size_t{1} << 20}) {
+    FILE* stream = std::fopen("/dev/full", "wb");
+    ASSERT_NE(stream, nullptr);
+    FileSpec spec("/dev/full");
+    TextDoc doc(*app_, &spec, stream, "");
+    doc.inputCodePage = CP_UTF8;
+    EXPECT_THROW(
+        {
+          doc.WriteText(std::u16string(length, u'a'));
+          doc.Close();
+        },
+        FileNoSpaceError)
+        << length << " characters";
+  }
+}
+
 // The bytes written into a memory stream by a writer.
 template <class Write>
 std::vector<uint32_t> Numbers(Write write) {

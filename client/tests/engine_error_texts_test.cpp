@@ -6,7 +6,6 @@
 #include "platform/com/com_values.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
-#include "platform/kernel/code_pages.h"
 
 namespace {
 
@@ -31,11 +30,6 @@ class Details : public zr::ComObject<zr::DualImpl<IUDValidationErrorDetails>> {
   LONG field_;
   std::u16string inflection_, misc_;
 };
-
-// Texts come in the ANSI code page (932 unless ZR_ANSI_CODEPAGE names another, so Spanish accents
-// may become the default character); the tests compare them with the expected UTF-8 texts put
-// into that code page.
-std::string Ansi(const char* utf8) { return zr::FromUtf16(zr::Utf8ToUtf16(utf8), CP_ACP); }
 
 struct Arg {
   zr::Variant value;
@@ -79,10 +73,10 @@ TEST(EngineErrorTextsTest, TheEnginesCodesReadInEachLanguage) {
        "Error de máquina de traducción desconocido."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Text(0, c.code, name.Get()), Ansi(c.english));
-    EXPECT_EQ(Text(1, c.code, name.Get()), Ansi(c.japanese));
-    EXPECT_EQ(Text(2, c.code, name.Get()), Ansi(c.spanish));
-    EXPECT_EQ(Text(5, c.code, name.Get()), Ansi(c.spanish));  // any other index is Spanish
+    EXPECT_EQ(Text(0, c.code, name.Get()), c.english);
+    EXPECT_EQ(Text(1, c.code, name.Get()), c.japanese);
+    EXPECT_EQ(Text(2, c.code, name.Get()), c.spanish);
+    EXPECT_EQ(Text(5, c.code, name.Get()), c.spanish);  // any other index is Spanish
   }
   // Every engine code 1-34 and validation code 101-173 that has a row reads differently in each
   // language, except where the Spanish text is not given.
@@ -102,19 +96,19 @@ TEST(EngineErrorTextsTest, ArgumentsAreShownAsTextNumbersOrHresultNames) {
   zr::Bstr summary{std::u16string_view(u"what the engine said")};
   EXPECT_EQ(Text(0, 8, five.Get(), second.Get(), summary.Get()),
             "Unknown error message (#8,0x5,two,,)- [what the engine said]");
-  EXPECT_EQ(Text(1, 8, nullptr, nullptr, nullptr), Ansi("原因不明のエラーです (#8,,,,)- []"));
+  EXPECT_EQ(Text(1, 8, nullptr, nullptr, nullptr), "原因不明のエラーです (#8,,,,)- []");
 }
 
 TEST(EngineErrorTextsTest, ValidationDetailsNameTheFieldInTheLanguage) {
   auto translation = zr::MakeObject<Details>(10, u"", u"");
   Arg details(static_cast<IDispatch*>(translation.Get()));
   EXPECT_EQ(Text(0, 105, details.Get()), "Invalid characters in field. Translation");
-  EXPECT_EQ(Text(1, 105, details.Get()), Ansi("フィールドに無効な文字があります。訳語"));
+  EXPECT_EQ(Text(1, 105, details.Get()), "フィールドに無効な文字があります。訳語");
 
   auto ending = zr::MakeObject<Details>(13, u"Past", u"ru");
   Arg endingArg(static_cast<IDispatch*>(ending.Get()));
   EXPECT_EQ(Text(0, 110, endingArg.Get()), "String too long. SourceInflection = 'Past'. ru");
-  EXPECT_EQ(Text(2, 110, endingArg.Get()), Ansi("Cadena demasiado larga. OriginalFlexión = 'Past'. ru"));
+  EXPECT_EQ(Text(2, 110, endingArg.Get()), "Cadena demasiado larga. OriginalFlexión = 'Past'. ru");
   EXPECT_EQ(Text(0, 165, endingArg.Get()), "The entry cannot be saved because the end of the Source is not 'ru'.");
   EXPECT_EQ(Text(2, 165, endingArg.Get()), "Original 'ru' ...");
   EXPECT_EQ(Text(0, 172, endingArg.Get()),
@@ -122,8 +116,43 @@ TEST(EngineErrorTextsTest, ValidationDetailsNameTheFieldInTheLanguage) {
   // Another kind of argument describes nothing.
   Arg plain(u"x");
   EXPECT_EQ(Text(0, 162, plain.Get()), "The entry cannot be saved when the  is empty.");
-  EXPECT_EQ(UDValidationFieldLabel(1, 29), Ansi("連用形の英訳"));
+  EXPECT_EQ(UDValidationFieldLabel(1, 29), "連用形の英訳");
   EXPECT_EQ(UDValidationFieldLabel(0, 14), "");
+}
+
+// Every text reaches the caller in UTF-8, whatever the ANSI code page: the catalogue's accented
+// Spanish and its Japanese, and the engine's arguments (user data: names, inflections, misc data)
+// with letters no single-byte page beside Latin ones holds.
+TEST(EngineErrorTextsTest, TextsAndArgumentsArriveInUtf8) {
+  Arg name(u"¡Año_pingüino!.sdej");
+  auto semantics = zr::MakeObject<Details>(9, u"過去形", u"niño");
+  Arg details(static_cast<IDispatch*>(semantics.Get()));
+  struct Case {
+    int language;
+    LONG code;
+    const VARIANT* arg;
+    const char* expected;
+  } cases[] = {
+      {2, 6, name.Get(), "El diccionario '¡Año_pingüino!.sdej' tiene un formato no reconocido (¿tipo equivocado?)."},
+      {2, 9, name.Get(),
+       "No se puede obtener un bloqueo de lectura del diccionario '¡Año_pingüino!.sdej'. ¿Se está actualizando?"},
+      {2, 11, nullptr, "No se especificó ningún diccionario del sistema."},
+      {2, 15, nullptr, "Memoria insuficiente (o un error no específico similar)."},
+      {2, 18, nullptr, "Se especificó más de un diccionario técnico para un mismo campo (ID duplicado)."},
+      {2, 120, details.Get(),
+       "No se esperan rasgos semánticos en esta posición para esta categoría gramatical. SemánticaFlexión = "
+       "'過去形'. niño"},
+      {1, 6, name.Get(), "辞書 '¡Año_pingüino!.sdej' は認識できない形式です（種類が違いませんか）。"},
+      {1, 120, details.Get(), "この品詞ではこの欄に意味素性は指定できません。意味素性活用形 = '過去形'. niño"},
+      {0, 1, name.Get(), "Cannot find the dictionary '¡Año_pingüino!.sdej'"},
+      {0, 120, details.Get(),
+       "Semantics not expected in this slot for this part of speech. SemanticsInflection = '過去形'. niño"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Text(c.language, c.code, c.arg), c.expected) << c.language << " " << c.code;
+  // A code without a row quotes its arguments and the engine's summary as they came.
+  zr::Bstr summary{std::u16string_view(u"¿qué pasó?")};
+  EXPECT_EQ(Text(2, 8, name.Get(), nullptr, summary.Get()),
+            "Mensaje de error desconocido (#8,¡Año_pingüino!.sdej,,,)- [¿qué pasó?]");
 }
 
 }  // namespace

@@ -123,13 +123,16 @@ void Finish(EditorCalls& calls) {
   EXPECT_EQ(notifier->NoteShowPreferencesDialogFinished(nullptr), S_OK);
 }
 
+// A UTF-8 title with letters the ANSI code page (932) lacks, which must reach the editor whole.
+constexpr const char* kTitle = "Opciones de traducción: 翻訳設定";
+
 // Runs the editor on new preferences with a pump that finishes the dialog on its second turn.
 template <class Editor>
 bool RunEditor(Editor& editor, EditorCalls& calls, FakeOwner& owner, bool markup) {
   auto preferences = zr::MakeObject<CountingPreferences>();
   ScriptedPump pump;
   pump.script = {[] {}, [&] { Finish(calls); }, [] { ADD_FAILURE() << "pumped after the dialog finished"; }};
-  bool changed = ShowEnginePreferencesEditor(&owner, editor.Identity(), preferences.Get(), "Options", markup, 0, pump);
+  bool changed = ShowEnginePreferencesEditor(&owner, editor.Identity(), preferences.Get(), kTitle, markup, 0, pump);
   EXPECT_EQ(pump.turns, 2u);
   EXPECT_EQ(calls.preferences, preferences.Get());
   return changed;
@@ -156,7 +159,7 @@ TEST(PreferencesEditorTest, EachVersionGetsItsOwnMethodsAndTheOwnerIsDisabledOnl
     if (c.version == 4) run(zr::MakeObject<FakeEditor4>(calls, owner));
     EXPECT_EQ(changed, c.changeOnShow);
     EXPECT_EQ(calls.owner, 77);
-    EXPECT_EQ(calls.title, u"Options");
+    EXPECT_EQ(calls.title, u"Opciones de traducción: 翻訳設定");
     EXPECT_EQ(calls.extra, c.version == 4 ? 0 : -1);
     EXPECT_EQ(calls.features, (std::vector<std::u16string>{u"SupportSGML", u"SupportHTML"}));
     EXPECT_FALSE(calls.ownerEnabledWhileShowing);

@@ -39,6 +39,8 @@
 (          | OPENPAREN  |  | （/exp
 )          | CLOSEPAREN |  | ）/exp
 ;          | SEMICOLON  |  | 、/exp
+# The hyphen inside a word ("8-bit", "command-line"): the grammar joins the parts.
+-          | HYPHEN     |  | ‐/exp
 
 # Articles and determiners
 the        | ART   | 1C | その/adj-pn
@@ -191,6 +193,7 @@ with       | PREP  | with | と/prt; で/prt
 from       | PREP  | from | から/prt
 by         | BY    | by | によって/exp; で/prt
 about      | PREP  | about | について/exp; 約/pref
+about      | ABOUT |  | 約/pref
 into       | PREP  | into | の中へ/exp; に/prt
 onto       | PREP  | on | の上へ/exp
 upon       | PREP  | upon | の上に/exp
@@ -240,6 +243,7 @@ while      | CONJ  |  | 間に/exp; 一方/conj
 unless     | CONJ  |  | でなければ/exp
 since      | CONJ  |  | ので/conj
 so that    | CONJ  |  | ように/exp
+lest       | CONJ  |  | ないように/exp
 however    | HOWEVER |  | しかし/conj
 therefore  | ADV   | adv | だから/conj; したがって/conj
 also       | ADV   | adv | また/adv; も/prt
@@ -475,6 +479,8 @@ began      | VT01  | verb.past | <begin
 begun      | VT01  | verb.ppl | <begin
 run        | VI01  | verb | 走る/v5r
 ran        | VI01  | verb.past | <run
+run        | VT01  | verb | 実行する/vs-i; 経営する/vs-i
+ran        | VT01  | verb.past | <run
 speak      | VT01  | verb | 話す/v5s
 spoke      | VT01  | verb.past | <speak
 spoken     | VT01  | verb.ppl | <speak
@@ -935,6 +941,26 @@ system     | N     | noun | システム/n; 制度/n
 default    | N     | noun | デフォルト/n; 既定/n
 code       | N     | noun | コード/n; 暗号/n
 used car   | N     | noun | 中古車/n
+# Compounds of software writing, whose parts alone would take their everyday senses.
+default value | N   | noun | 既定値/n
+return value | N    | noun | 戻り値/n
+error message | N   | noun | エラーメッセージ/n
+home directory | N  | noun | ホームディレクトリ/n
+bug fix    | N     | noun | バグ修正/n
+bug report | N     | noun | バグ報告/n
+package manager | N | noun | パッケージマネージャー/n
+command line | N    | noun | コマンドライン/n
+standard input | N  | noun | 標準入力/n
+standard output | N | noun | 標準出力/n
+configuration file | N | noun | 設定ファイル/n
+header file | N    | noun | ヘッダーファイル/n
+log file   | N     | noun | ログファイル/n
+file name  | N     | noun | ファイル名/n
+mailing list | N   | noun | メーリングリスト/n
+error code | N     | noun | エラーコード/n
+exit status | N    | noun | 終了ステータス/n
+test suite | N     | noun | テストスイート/n
+device driver | N  | noun | デバイスドライバ/n
 manual     | N     | noun | マニュアル/n; 説明書/n
 exit       | VI01  | verb | 終了する/vs-i; 出る/v1
 exit       | VT01  | verb | 出る/v1; 終了する/vs-i
@@ -1194,6 +1220,7 @@ address    | N     | noun | 住所/n
 bill       | N     | noun | 請求書/n; 紙幣/n
 price      | N     | noun | 値段/n; 価格/n
 cost       | N     | noun | 費用/n
+cost       | VT01  | verb | かかる/v5r
 tax        | N     | noun | 税金/n
 # Places
 office     | N     | noun | 事務所/n; 会社/n
@@ -1867,6 +1894,7 @@ crawl      | VI01  | verb | 這う/v5u
 depend     | VI01  | verb | 頼る/v5r; 依存する/vs-i
 depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
 make sure  | VT16  | verb | 確かめる/v1
+mean       | VT16  | verb | 意味する/vs-i
 consist of | VT07  | verb, of | 成る/v5r
 disappear  | VI01  | verb | 消える/v1; 見えなくなる/v5r
 drown      | VI01  | verb | 溺れる/v1
@@ -2260,6 +2288,8 @@ instantly  | ADV   | adv | 即座に/adv
 shortly    | ADV   | adv | まもなく/adv
 anymore    | ADV   | adv | もう/adv
 approximately | ADV   | adv | およそ/adv; 約/adv
+approximately | ABOUT |  | 約/pref
+roughly    | ABOUT |  | 約/pref
 roughly    | ADV   | adv | およそ/adv; 大まかに/adv
 altogether | ADV   | adv | 全部で/adv; まったく/adv
 daily      | ADV   | adv | 毎日/adv
@@ -2295,7 +2325,7 @@ behavior   | N     | noun | 行動/n; 振る舞い/n
 behaviour  | N     | noun | 行動/n; 振る舞い/n
 bell       | N     | noun | ベル/n; 鐘/n
 belt       | N     | noun | ベルト/n
-bit        | N     | noun | 少し/n
+bit        | N     | noun | ビット/n; 少し/n
 blade      | N     | noun | 刃/n
 board      | N     | noun | 板/n; 委員会/n
 branch     | N     | noun | 枝/n; 支店/n

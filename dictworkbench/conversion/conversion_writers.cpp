@@ -135,7 +135,12 @@ ConversionWriter::ConversionWriter(SchemaLists& owner, std::u16string sourceLang
     : owner_(owner), sourceLanguage_(std::move(sourceLanguage)), translationLanguage_(std::move(translationLanguage)) {}
 
 std::u16string ConversionWriter::Line(unsigned indent, const std::u16string& content) {
-  return Indent(indent) + content + kXmlLineEnd;
+  std::u16string line;
+  line.reserve(indent + content.size() + 2);
+  line += Indent(indent);
+  line += content;
+  line += kXmlLineEnd;
+  return line;
 }
 
 std::u16string ConversionWriter::TextLine(unsigned indent, const std::u16string& name, const std::u16string& text) {

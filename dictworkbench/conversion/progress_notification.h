@@ -8,29 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "appframework/progress_notification_owner.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
-
-class wxWindow;
-
-// What the progress dialog and the operation's runner ask of the progress object.
-class ProgressNotificationWndOwner {
- public:
-  virtual ~ProgressNotificationWndOwner() = default;
-  // The window that parents the dialog; none: the dialog never shows.
-  virtual wxWindow* GetParentWindow() = 0;
-  virtual int GetShowThreshold() = 0;
-  // Caption and printf format with one %d, UTF-8 in the interface language.
-  virtual std::string GetTitle() = 0;
-  virtual std::string GetMessage() = 0;
-  virtual bool IsCancelled() = 0;
-  // Records the cancel request and withdraws the window request.
-  virtual void SetCancelled(bool cancelled) = 0;
-  virtual ISimpleTranslationProgress* GetProgressObject() = 0;
-  virtual void DestroyProgressWindow() = 0;
-  virtual bool IsWindowRequested() = 0;
-};
 
 // The dialog as the progress object drives it.
 class ProgressWindow {

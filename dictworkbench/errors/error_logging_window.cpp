@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "client/text_utils.h"
 #include "client/ui_language.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
 
 namespace workbench {
 
@@ -58,7 +58,7 @@ void ErrorLoggingWindow::NoteError(const LoggedError& error) {
         if (!text.empty()) text += ' ';
         text += error.message;
       }
-      row->displayText = WideFromMultiByte(text);
+      row->displayText = zr::Utf8ToUtf16(text);
       listDirty_ = true;
       return;
     }
@@ -223,7 +223,7 @@ void ErrorLoggingWindow::UpdateOnIdle() {
     if (selection_ >= static_cast<int>(errors_.size())) selection_ = static_cast<int>(errors_.size()) - 1;
     view_.RelayoutList();
     view_.SetClearLabel(
-        errors_.size() > 1 ? WideFromMultiByte(PickUIText(CurrentUILanguage(), "Clear", "クリア", "Borrar")) : u"OK");
+        errors_.size() > 1 ? zr::Utf8ToUtf16(PickUIText(CurrentUILanguage(), "Clear", "クリア", "Borrar")) : u"OK");
   }
   if (!stateDirty_) return;
   stateDirty_ = false;

@@ -1,9 +1,9 @@
 // The severity names and display text of a logged error, and the entry its details name.
 #include "dictworkbench/errors/logged_error.h"
 
-#include "client/text_utils.h"
 #include "client/ui_language.h"
 #include "idl/translation_io.idl.h"
+#include "platform/kernel/code_pages.h"
 
 namespace workbench {
 
@@ -22,7 +22,7 @@ std::u16string BuildDisplayText(const LoggedError& error) {
   std::string text = error.severityName;
   if (!text.empty()) text += '\n';
   text += error.message;
-  return WideFromMultiByte(text);
+  return zr::Utf8ToUtf16(text);
 }
 
 zr::ComPtr<IDispatch> EntryNamedBy(IDispatch* details) {

@@ -16,15 +16,15 @@ struct LoggedError {
   bool active = false;  // its texts are shown only while set
   bool fromListMode = false;
   bool opened = false;       // the user opened its entry with Edit
-  std::string severityName;  // ANSI code page
-  std::string message;       // ANSI code page
+  std::string severityName;  // UTF-8
+  std::string message;       // UTF-8
   std::u16string displayText;
   std::u16string listText;
   std::u16string context;  // the dictionary concerned; empty for the entry editor
   zr::ComPtr<IDispatch> details;
 };
 
-// The name of a severity in the current interface language (ANSI code page); "" for others.
+// The name of a severity in the current interface language (UTF-8); "" for others.
 std::string GetSeverityName(int32_t severity);
 
 // The severity's name, a line feed when there is one, then the message.

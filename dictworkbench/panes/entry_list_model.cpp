@@ -289,6 +289,35 @@ void EntryListModel::SelectAll(bool select) {
   DeferredUpdate();
 }
 
+void EntryListModel::SelectRecords(const std::vector<CachedEntryRef>& records) {
+  Rows();
+  auto holds = [&](const EntryListRow& line) {
+    return std::any_of(line.records.begin(), line.records.end(), [&](const CachedEntryRef& record) {
+      return std::find(records.begin(), records.end(), record) != records.end();
+    });
+  };
+  int first = -1;
+  for (size_t row = 0; row < rows_.size(); ++row) {
+    EntryListRow& line = rows_[row];
+    if (!line.IsHeading()) {
+      SetLineSelected(line, holds(line));
+      if (line.selected && first < 0) first = static_cast<int>(row);
+      continue;
+    }
+    bool any = false;
+    for (size_t other = row + 1; line.group->expanded && other < GroupEnd(row); ++other)
+      any = any || holds(rows_[other]);
+    for (EntryListRow& child : line.group->children) {
+      SetLineSelected(child, holds(child));
+      any = any || child.selected;
+    }
+    line.selected = any;
+    if (any && first < 0 && !line.group->expanded) first = static_cast<int>(row);
+  }
+  if (first >= 0) SetCaret(first);
+  DeferredUpdate();
+}
+
 bool EntryListModel::IsWholeSelection(size_t row) const {
   if (!rows_[row].IsHeading()) return selectedRecords_ < 2;
   const EntryListRow& heading = rows_[row];

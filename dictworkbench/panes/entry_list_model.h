@@ -91,6 +91,9 @@ class EntryListModel {
   bool IsRowSelected(size_t row) const { return Row(row).selected; }
   void SetRowSelected(size_t row, bool selected);
   void SelectAll(bool select);
+  // Selects exactly the lines that hold one of `records` (their headings with them), the caret on
+  // the first of them; every other line loses its selection.
+  void SelectRecords(const std::vector<CachedEntryRef>& records);
   // Moves the caret to `row` and selects as a click or key with `modifiers` would; `anchor` is
   // where a Shift range starts when nothing is selected, `downward` picks the range's other end.
   void Select(size_t row, int anchor, int modifiers, bool downward);

@@ -141,6 +141,11 @@ void SearchStripModel::EditText(const std::u16string& text, uint32_t now) {
   NoteChange(now);
 }
 
+void SearchStripModel::ShowLookedUpText(const std::u16string& text) {
+  text_ = lastLookupText_ = text;
+  lookupPending_ = false;
+}
+
 void SearchStripModel::PickHistory(int index, uint32_t now) {
   if (index < 0 || static_cast<size_t>(index) >= history_.size()) return;
   text_ = history_[index];

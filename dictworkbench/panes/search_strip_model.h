@@ -108,6 +108,9 @@ class SearchStripModel {
   void ShowWord(const std::u16string& text, const std::u16string& partOfSpeech,
                 const std::vector<std::u16string>& dictionaryNames, uint32_t now);
   void SetPartOfSpeech(const std::u16string& id);
+  // Shows `text` as the text last looked up, without a pending look-up: the main window looked it
+  // up itself (an automation client's request).
+  void ShowLookedUpText(const std::u16string& text);
 
   bool IsAnyPOSSelected() const;
   bool IsAllEntriesMode() const { return mode_.SelectedId() == u"AllEntries"; }

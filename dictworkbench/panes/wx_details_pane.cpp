@@ -280,32 +280,11 @@ void DictionaryEntryDetails::OnScroll(wxScrollWinEvent& event) {
     body_->VerticalScroll(event);
     return;
   }
-  const int position = GetScrollPos(wxHORIZONTAL);
-  const int width = body_->GetClientSize().x;
-  const auto type = event.GetEventType();
-  int target = position;
-  if (type == wxEVT_SCROLLWIN_LINEUP)
-    target = position - 4;
-  else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-    target = position + 4;
-  else if (type == wxEVT_SCROLLWIN_PAGEUP)
-    target = position - width;
-  else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-    target = position + width;
-  else if (type == wxEVT_SCROLLWIN_TOP)
-    target = 0;
-  else if (type == wxEVT_SCROLLWIN_BOTTOM)
-    target = GetScrollRange(wxHORIZONTAL) - width;
-  else
-    target = event.GetPosition();
-  ScrollHorizontally(target);
+  ScrollHorizontally(HorizontalScrollTarget(event, body_->GetClientSize().x));
 }
 
 void DictionaryEntryDetails::ScrollHorizontally(int position) {
-  const int width = body_->GetClientSize().x;
-  position = std::max(0, std::min(position, GetScrollRange(wxHORIZONTAL) - width));
-  if (GetHeaderCtrl()) GetHeaderCtrl()->ScrollTo(position);
-  SetScrollPos(wxHORIZONTAL, position);
+  ScrollColumnsTo(position, body_->GetClientSize().x);
   body_->Refresh();
 }
 
@@ -415,19 +394,7 @@ void SummaryView::VerticalScroll(const wxScrollWinEvent& event) {
   ScrollToRow(row);
 }
 
-std::vector<SummaryView::ColumnExtent> SummaryView::ColumnExtents() {
-  std::vector<ColumnExtent> extents;
-  const zr::ui::HeaderCtrl* header = owner_->GetHeaderCtrl();
-  if (!header) return extents;
-  int left = header->GetPosition().x;
-  const int width = GetClientSize().x;
-  for (int position = 0; position < header->GetItemCount(); ++position) {
-    const int right = left + header->GetItemWidth(position);
-    extents.push_back({header->GetItemColumn(position), left, right, right > 0 && left <= width});
-    left = right;
-  }
-  return extents;
-}
+std::vector<SummaryView::ColumnExtent> SummaryView::ColumnExtents() { return owner_->ColumnExtents(GetClientSize().x); }
 
 std::vector<std::u16string> SummaryView::CellsOf(const CachedEntryRef& record) {
   std::vector<int> columns;
@@ -481,10 +448,9 @@ void SummaryView::PaintRow(wxDC& dc, int row, int top, const std::vector<ColumnE
       continue;
     }
     if (i >= r.cells.size() || r.cells[i].empty()) continue;
-    wxDCClipper clip(dc, cell);
     dc.SetFont(owner_->ColumnFont(column.column));
     const int textHeight = dc.GetTextExtent("hi mom").y;
-    dc.DrawText(Wx(r.cells[i]), cell.x + 1, top + (height - 1 - textHeight) / 2);
+    owner_->DrawCellText(dc, cell, r.cells[i], top + (height - 1 - textHeight) / 2);
   }
   if (r.selected && !active) {
     dc.SetBrush(*wxTRANSPARENT_BRUSH);

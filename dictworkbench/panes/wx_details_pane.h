@@ -170,12 +170,7 @@ class SummaryView : public wxWindow, public HoverWndOwnerMixin {
   void VerticalScroll(const wxScrollWinEvent& event);
 
   // The columns shown, left to right, in body coordinates.
-  struct ColumnExtent {
-    int column;
-    int left;
-    int right;
-    bool visible;
-  };
+  using ColumnExtent = HeaderCtrlOwner::ColumnExtent;
   std::vector<ColumnExtent> ColumnExtents();
   // The cell texts of a record for the columns the header shows.
   std::vector<std::u16string> CellsOf(const CachedEntryRef& record);

@@ -331,6 +331,12 @@ void DictionaryEntryList::SelectAll(bool select) {
   Refresh();
 }
 
+void DictionaryEntryList::SelectRecords(const std::vector<CachedEntryRef>& records) {
+  model_.SelectRecords(records);
+  if (model_.Caret() >= 0) EnsureVisible(model_.Caret());
+  Refresh();
+}
+
 void DictionaryEntryList::Navigate(void (EntryListModel::*go)()) {
   (model_.*go)();
   EnsureVisible(model_.Caret());

@@ -26,6 +26,8 @@ class DictionaryEntryList : public wxWindow, public MainWindowPanel, public Hove
   void RemoveEntries(const std::vector<CachedEntryRef>& records);
   std::vector<CachedEntryRef> GetSelectedEntries() const { return model_.GetSelectedEntries(); }
   void ExpandOrCollapseAll(bool expand, bool onlySelected);
+  // Selects exactly the lines of `records` and shows the first.
+  void SelectRecords(const std::vector<CachedEntryRef>& records);
   void SetGroupFont(const wxFont& font, bool redraw);
   void SetEntryFont(const wxFont& font, bool redraw);
 

@@ -1,8 +1,10 @@
 // The header strip's owner: preferences to items and back, the column menu and the scroll range.
 #include "dictworkbench/panes/wx_header_ctrl_owner.h"
 
+#include <algorithm>
 #include <limits>
 
+#include <wx/control.h>
 #include <wx/menu.h>
 
 #include "platform/kernel/code_pages.h"
@@ -41,6 +43,42 @@ bool HeaderCtrlOwner::UpdateHorizontalScroll() {
   const bool before = showing();
   SetScrollbar(wxHORIZONTAL, 0, GetClientSize().x, total);
   return showing() != before;
+}
+
+std::vector<HeaderCtrlOwner::ColumnExtent> HeaderCtrlOwner::ColumnExtents(int width) const {
+  std::vector<ColumnExtent> extents;
+  if (!header_) return extents;
+  int left = header_->GetPosition().x;
+  for (int position = 0; position < header_->GetItemCount(); ++position) {
+    const int right = left + header_->GetItemWidth(position);
+    extents.push_back({header_->GetItemColumn(position), left, right, right > 0 && left <= width});
+    left = right;
+  }
+  return extents;
+}
+
+int HeaderCtrlOwner::HorizontalScrollTarget(const wxScrollWinEvent& event, int pageWidth) {
+  const int position = GetScrollPos(wxHORIZONTAL);
+  const auto type = event.GetEventType();
+  if (type == wxEVT_SCROLLWIN_LINEUP) return position - 4;
+  if (type == wxEVT_SCROLLWIN_LINEDOWN) return position + 4;
+  if (type == wxEVT_SCROLLWIN_PAGEUP) return position - pageWidth;
+  if (type == wxEVT_SCROLLWIN_PAGEDOWN) return position + pageWidth;
+  if (type == wxEVT_SCROLLWIN_TOP) return 0;
+  if (type == wxEVT_SCROLLWIN_BOTTOM) return GetScrollRange(wxHORIZONTAL) - pageWidth;
+  return event.GetPosition();
+}
+
+void HeaderCtrlOwner::DrawCellText(wxDC& dc, const wxRect& cell, const std::u16string& text, int y) {
+  wxDCClipper clip(dc, cell);
+  const wxString whole = wxString::FromUTF8(zr::Utf16ToUtf8(text));
+  dc.DrawText(wxControl::Ellipsize(whole, dc, wxELLIPSIZE_END, cell.width - 1), cell.x + 1, y);
+}
+
+void HeaderCtrlOwner::ScrollColumnsTo(int position, int pageWidth) {
+  position = std::max(0, std::min(position, GetScrollRange(wxHORIZONTAL) - pageWidth));
+  if (header_) header_->ScrollTo(position);
+  SetScrollPos(wxHORIZONTAL, position);
 }
 
 void HeaderCtrlOwner::ShowColumnMenu(const wxPoint& screen) {

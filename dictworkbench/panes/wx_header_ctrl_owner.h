@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include <wx/dc.h>
 #include <wx/window.h>
 
 #include "dictworkbench/panes/header_columns.h"
@@ -39,6 +41,24 @@ class HeaderCtrlOwner : public wxWindow, public HeaderColumnSet {
 
   // Null until CreateHeader.
   zr::ui::HeaderCtrl* GetHeaderCtrl() const { return header_; }
+
+  // A shown column's place in the rows below the strip (their client x).
+  struct ColumnExtent {
+    int column;
+    int left;
+    int right;
+    bool visible;  // some of it lies within 0..width of the rows
+  };
+  // The shown columns left to right, moved with the strip's scroll, for rows `width` wide.
+  std::vector<ColumnExtent> ColumnExtents(int width) const;
+  // The position a horizontal scroll event asks for: a line is 4 pixels, a page `pageWidth`.
+  int HorizontalScrollTarget(const wxScrollWinEvent& event, int pageWidth);
+  // A cell's text at height `y` in the cell, cut with an ellipsis where it is wider (the hover
+  // shows it whole).
+  static void DrawCellText(wxDC& dc, const wxRect& cell, const std::u16string& text, int y);
+  // Scrolls the strip and the bar to `position`, kept within 0 .. the columns' width less
+  // `pageWidth`; the pane repaints its rows.
+  void ScrollColumnsTo(int position, int pageWidth);
 
  protected:
   // Creates the strip with the control id (200 in the Dictionaries pane) and builds its items.

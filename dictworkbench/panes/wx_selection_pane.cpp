@@ -164,6 +164,16 @@ void SelectionPane::SetPartOfSpeech(const std::u16string& id) {
   Sync();
 }
 
+void SelectionPane::ShowLookedUpText(const std::u16string& text) {
+  model_.ShowLookedUpText(text);
+  Sync();
+}
+
+void SelectionPane::CustomizeSearchList() {
+  model_.CustomizeSearchList(TickCount());
+  Sync();
+}
+
 void SelectionPane::SetSearchDictionaries(const std::vector<OpenDictionaryInfo>& list) {
   model_.SetSearchDictionaries(list, TickCount());
   Sync();

@@ -48,6 +48,9 @@ class SelectionPane : public wxWindow {
   void ShowWord(const std::u16string& text, const std::u16string& partOfSpeech,
                 const std::vector<std::u16string>& dictionaryNames);
   void SetPartOfSpeech(const std::u16string& id);
+  void ShowLookedUpText(const std::u16string& text);
+  // "Custom Search...": the dialog "Dictionaries to Search" over the open dictionaries.
+  void CustomizeSearchList();
   void SetSearchDictionaries(const std::vector<OpenDictionaryInfo>& list);
   void SaveSettings(SearchSettingsStore& store) { model_.SaveSettings(store); }
 

@@ -80,6 +80,15 @@ CAT = ('<?xml version="1.0"?>\n<DictEntryExportData version="1.0"><Entry><Langua
        "</Inflections></Language></Entry></DictEntryExportData>\n")
 
 
+def private_environment(private):
+    """The environment of programs on a registry and runtime folder of their own under private."""
+    env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
+               XDG_RUNTIME_DIR=os.path.join(private, "run"))
+    os.makedirs(env["ZR_REGISTRY_DIR"])
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    return env
+
+
 def check_document_second_start(lexiscope, verbatrix, zrbrowse, env, private, failures):
     subprocess.run([verbatrix, "-RegServer"], env=env, timeout=120, check=True)
     document = os.path.join(private, "cat.xml")
@@ -113,10 +122,7 @@ def main():
     lexiscope, zreg = sys.argv[1], sys.argv[2]
     failures = []
     with tempfile.TemporaryDirectory() as private:
-        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"))
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        env = private_environment(private)
 
         subprocess.run([lexiscope, "-RegServer"], env=env, timeout=120, check=True)
         for progid in TYPES:
@@ -158,11 +164,12 @@ def main():
     return failures
 
 
-if __name__ == "__main__":
+def run_on_own_display(main, needs=("xvfb-run", "openbox")):
+    """Runs this script again on a display of its own whose window manager keeps the windows'
+    asked-for places, there calls main and exits 1 when it reported failures."""
     if not os.environ.get("LEXISCOPE_CHECK_DISPLAY"):
-        # A display of its own, whose window manager keeps the windows' asked-for places.
-        if not (shutil.which("xvfb-run") and shutil.which("openbox")):
-            print("SKIP: needs xvfb-run and openbox")
+        if not all(shutil.which(tool) for tool in needs):
+            print("SKIP: needs " + ", ".join(needs))
             sys.exit(0)
         inner = " ".join("'" + argument + "'" for argument in [sys.executable] + sys.argv)
         env = dict(os.environ, LEXISCOPE_CHECK_DISPLAY="1")
@@ -172,3 +179,7 @@ if __name__ == "__main__":
     for problem in problems:
         print("FAIL:", problem)
     sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    run_on_own_display(main)

@@ -3,6 +3,7 @@
 // watchers, schema lists from a table, and a window that records what the driver asks of it.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "dictworkbench/lookup_driver.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
 
 namespace lookup_testing {
 
@@ -154,6 +156,16 @@ class FakeBrowsingObject : public zr::ComObject<zr::DualImpl<IDictionaryBrowsing
     *schema = nullptr;
     return S_OK;
   }
+  // The look-up choices the search strip offers.
+  HRESULT get_SupportedLookupOns(VARIANT* names) override {
+    return MakeBstrArray(std::vector<std::u16string>{u"SourceText", u"TranslationText"}, names);
+  }
+  HRESULT get_SupportedLookupModes(VARIANT* names) override {
+    return MakeBstrArray(std::vector<std::u16string>{u"ExactMatch", u"RoughMatch", u"AllEntries"}, names);
+  }
+  HRESULT get_SupportedLookupPOSes(VARIANT* names) override {
+    return MakeBstrArray(std::vector<std::u16string>{u"AnyPOS", u"Noun", u"Verb"}, names);
+  }
   HRESULT Lookup(BSTR text, BSTR, BSTR, BSTR, IDispatch* callback) override {
     ++lookups;
     lastText = zr::BstrText(text);
@@ -238,6 +250,12 @@ class RecordingWindow : public LookupWindow {
   void RerunLookup() override { log.push_back("rerun"); }
   void RefreshDictionaries(bool rebuild) override { log.push_back(rebuild ? "rebuild" : "refresh"); }
   void ShowErrorLog() override { log.push_back("error log"); }
+  void ShowLookupFailure(const LookupFailure& failure) override {
+    char code[16];
+    std::snprintf(code, sizeof code, "%08X", static_cast<unsigned>(failure.code));
+    log.push_back("failure " + zr::Utf16ToUtf8(failure.dictionary) + " " + code + " " +
+                  zr::Utf16ToUtf8(failure.description));
+  }
   void KickIdle() override { ++kicks; }
   void FillCachedEntry(const CachedEntryRef& record) override {
     if (failFill) throw zr::ComError(E_FAIL);

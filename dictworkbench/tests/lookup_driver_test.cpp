@@ -8,6 +8,7 @@
 #include "dictworkbench/cached_entry.h"
 #include "dictworkbench/tests/fake_lookup.h"
 #include "engine/browsing/browsing_client.h"
+#include "engine/browsing/lookup_failure.idl.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -65,6 +66,56 @@ TEST_F(LookupDriverTest, ResultsReachTheListOneBehindAndTheFirstRowIsSelectedOnc
     if (c.results > 0) {
       EXPECT_EQ(window_.rows.front()->title, u"cat (n) [=cats]");
     }
+  }
+}
+
+// What the engine hands the callback for a dictionary it could not search.
+class FakeFailure : public zr::ComObject<zr::DualImpl<IDictionaryLookupFailure>> {
+ public:
+  FakeFailure(std::u16string name, HRESULT code, std::u16string text)
+      : name_(std::move(name)), code_(code), text_(std::move(text)) {}
+  HRESULT get_dictionaryName(BSTR* name) override { return Give(name_, name); }
+  HRESULT get_ErrorCode(LONG* code) override {
+    *code = code_;
+    return S_OK;
+  }
+  HRESULT get_Description(BSTR* text) override { return Give(text_, text); }
+
+ private:
+  static HRESULT Give(const std::u16string& text, BSTR* out) {
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return S_OK;
+  }
+  std::u16string name_;
+  HRESULT code_;
+  std::u16string text_;
+};
+
+// A dictionary the engine could not search is no row: the user is told of it, with the engine's
+// words and code, once the look-up has ended; the results of the other dictionaries still come.
+// A look-up cancelled meanwhile says nothing.
+TEST_F(LookupDriverTest, ADictionaryThatCouldNotBeSearchedIsShownWhenTheLookupEnds) {
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "ended");
+    window_.rows.clear();
+    window_.log.clear();
+    auto browsing = Install(1, false);
+    auto failure =
+        MakeObject<FakeFailure>(u"/d/half.tdej", static_cast<HRESULT>(0x80070570), u"corrupt dictionary: damaged file");
+    browsing->results.push_back(ComPtr<IDispatch>(static_cast<IDictionaryLookupFailure*>(failure.Get())));
+    driver_.StartLookup(u"cat", u"SourceText", u"ExactMatch", u"AnyPOS");
+    browsing->Deliver(2);
+    if (cancel) driver_.CancelLookup();
+    browsing->Deliver(1);
+    driver_.DoIdleWork();
+    const std::string shown = "failure /d/half.tdej 80070570 corrupt dictionary: damaged file";
+    EXPECT_EQ(std::count(window_.log.begin(), window_.log.end(), shown), cancel ? 0 : 1);
+    if (!cancel) {
+      EXPECT_EQ(window_.rows.size(), 1u);
+      EXPECT_EQ(browsing->answers, std::vector<HRESULT>(3, S_OK));
+    }
+    driver_.DoIdleWork();
+    EXPECT_EQ(std::count(window_.log.begin(), window_.log.end(), shown), cancel ? 0 : 1) << "shown once";
   }
 }
 

@@ -22,6 +22,7 @@ class NullLookupWindow : public LookupWindow {
   void RerunLookup() override {}
   void RefreshDictionaries(bool) override {}
   void ShowErrorLog() override {}
+  void ShowLookupFailure(const LookupFailure&) override {}
   void KickIdle() override {}
   void FillCachedEntry(const CachedEntryRef& record) override {
     ::FillCachedEntry(

@@ -1,8 +1,12 @@
-// Dictionary locators, line ends of imported text and the language pairs the workbench offers.
+// Dictionary locators, line ends of imported text, the language pairs the workbench offers and its
+// check of the code pages an engine needs.
 #include "dictworkbench/workbench_engine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "client/ui_language.h"
 #include "dictworkbench/tests/fake_browsing.h"
 
 namespace {
@@ -53,6 +57,33 @@ TEST(WorkbenchLanguagePairsTest, PairsOfThisWorkbenchSortedWithTheFirstEngineOfE
             (std::vector<std::string>{"Chinese to English", "English to Japanese", "Japanese to English"}));
   EXPECT_EQ(pairs.engineNames, (std::vector<std::string>{"Engine CE", "Engine EJ", "Engine JE"}));
   EXPECT_TRUE(CollectWorkbenchLanguagePairs({}).pairs.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MissingCodePageRefusalTest, TheFirstLanguageWithoutItsCodePageIsNamed) {
+  struct Case {
+    std::string source, target;
+    std::vector<UINT> installed;
+    int language;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"English", "Japanese", {1252, 932}, 0, ""},
+      {"English", "Japanese", {1252}, 0, "The required codepage, Japanese, is not installed."},
+      {"English", "Japanese", {932}, 1, "必要なコードページ 英語 がインストールされていません。"},
+      {"Korean", "Japanese", {}, 2, "La página de código requerida, Coreano, no está instalada."},
+  };
+  for (const Case& c : cases) {
+    UILanguageState::Instance().Change(c.language);
+    auto installed = [&](UINT page) {
+      return std::find(c.installed.begin(), c.installed.end(), page) != c.installed.end();
+    };
+    EXPECT_EQ(MissingCodePageRefusal(c.source, c.target, installed), c.refusal) << c.source << " " << c.target;
+  }
+  UILanguageState::Instance().Change(0);
 }
 
 }  // namespace

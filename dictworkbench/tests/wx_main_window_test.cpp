@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,13 @@
 #include <wx/uiaction.h>
 
 #include "appframework/tests/wx_test_support.h"
+#include "appframework/wx_combo_box.h"
 #include "client/ui_language.h"
+#include "dictworkbench/editors/dict_entry_editor.h"
+#include "dictworkbench/editors/wx_entry_editor_panel.h"
+#include "dictworkbench/errors/error_sink.h"
+#include "dictworkbench/errors/wx_error_windows.h"
+#include "dictworkbench/panes/pref_file_search_settings.h"
 #include "dictworkbench/tests/fake_browsing.h"
 #include "dictworkbench/tests/fake_lookup.h"
 #include "dictworkbench/wx_config_dialog.h"
@@ -113,6 +120,20 @@ class MainWindowTest : public ::testing::Test {
   zr::ComPtr<LexiscopeApplication> application_;
 };
 
+// The search strip's look-up text.
+EditText_Led* SearchField(MainWindow& window) { return window.SearchPane()->Choice(kLookupTextChoice)->TextField(); }
+
+// Whether a shown read-only field under `window` holds `text`.
+bool ShowsField(wxWindow* window, const std::u16string& text) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* field = dynamic_cast<EditText_Led*>(child);
+        field && field->IsShownOnScreen() && field->GetFieldText() == text)
+      return true;
+    if (ShowsField(child, text)) return true;
+  }
+  return false;
+}
+
 std::shared_ptr<WorkbenchBrowsing> TwoDictionaries() {
   return std::make_shared<FakeWorkbenchBrowsing>(
       std::vector<std::u16string>{u"builtin://Main.sd", u"file:///home/ana/Mío.zru"});
@@ -152,14 +173,15 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     MainWindow& window = Open(TwoDictionaries());
     EXPECT_FALSE(window.NoDictionaryWindow() && window.NoDictionaryWindow()->IsShown());
     EXPECT_EQ(window.SearchPane()->GetSize().y, 40);
-    EXPECT_EQ(window.DictionariesPane()->GetSize().y, 70);
+    // The Dictionaries pane fits its two rows.
+    EXPECT_EQ(window.DictionariesPane()->Rows()->Model().RowCount(), 2u);
+    EXPECT_EQ(window.DictionariesPane()->GetSize().y, window.DictionariesPane()->GetPreferredHeight());
     EXPECT_EQ(window.EntryList()->GetSize().x, 140);
     EXPECT_EQ(window.DetailsPane()->GetSize().y, 60);
     EXPECT_FALSE(window.ErrorPane()->IsShown());
     // Two dictionaries shown: nothing is registered.
     EXPECT_EQ(window.RunningObjectCookie(), 0u);
-    window.SearchPane()->SetSearchText(u"apple");
-    window.SearchPane()->Lookup(std::u16string());
+    window.SearchPane()->DoLookup(u"apple");
     EXPECT_EQ(window.EntryList()->Model().GetRecordCount(), 2u);
     // Both results give the same translation: one line under one heading, which the end of the
     // look-up selects.
@@ -299,8 +321,7 @@ TEST_F(MainWindowTest, StatusBarShowsTheEngineAndTheCounts) {
   EXPECT_EQ(status->GetStatusText(2), "Found: 0");
   EXPECT_EQ(status->GetStatusText(3), "Selected: 0");
   EXPECT_EQ(status->GetStatusText(4), "Dictionaries: 2");
-  window.SearchPane()->SetSearchText(u"apple");
-  window.SearchPane()->Lookup(std::u16string());
+  window.SearchPane()->DoLookup(u"apple");
   Settle();
   EXPECT_EQ(status->GetStatusText(2), "Found: 2");
   EXPECT_EQ(status->GetStatusText(3), "Selected: 1");
@@ -394,8 +415,7 @@ TEST_F(MainWindowTest, ContextMenuFitsWhereItOpens) {
   for (int language = 0; language < 3; ++language) {
     UILanguageState::Instance().Change(language);
     MainWindow& window = Open(TwoDictionaries());
-    window.SearchPane()->SetSearchText(u"apple");
-    window.SearchPane()->Lookup(std::u16string());
+    window.SearchPane()->DoLookup(u"apple");
     Settle();
     window.EntryList()->SetFocus();
     Settle();
@@ -420,7 +440,7 @@ TEST_F(MainWindowTest, ContextMenuFitsWhereItOpens) {
 TEST_F(MainWindowTest, EditItemsNameWhatTheyActOn) {
   MainWindow& window = Open(TwoDictionaries());
   wxMenu* edit = window.GetMenuBar()->GetMenu(1);
-  window.SearchPane()->Field()->SetFocus();
+  SearchField(window)->SetFocus();
   Settle();
   window.PrepareMenuForOpening(edit);
   EXPECT_EQ(edit->GetLabel(ToolkitId(kCmdCopy)).utf8_string(), "&Copy Text\tCtrl+C");
@@ -429,12 +449,12 @@ TEST_F(MainWindowTest, EditItemsNameWhatTheyActOn) {
   window.PrepareMenuForOpening(edit);
   EXPECT_EQ(edit->GetLabel(ToolkitId(kCmdCopy)).utf8_string(), "&Copy Entries\tCtrl+C");
   // With a text field focused, edit commands go to it.
-  window.SearchPane()->Field()->SetFocus();
-  window.SearchPane()->SetSearchText(u"pear");
+  SearchField(window)->SetFocus();
+  SearchField(window)->ChangeValue("pear");
   Settle();
   EXPECT_TRUE(window.RunCommand(kCmdSelectAll));
   EXPECT_TRUE(window.RunCommand(kCmdDelete));
-  EXPECT_EQ(window.SearchPane()->Field()->GetValue(), "");
+  EXPECT_EQ(SearchField(window)->GetValue(), "");
 }
 
 TEST_F(MainWindowTest, GeneralOptionsPageInEachLanguage) {
@@ -478,6 +498,68 @@ TEST_F(MainWindowTest, GeneralOptionsPageInEachLanguage) {
   }
 }
 
+// The strip takes its choices from the browsing object; the program's own window keeps them and
+// the open dictionaries when it closes.
+TEST_F(MainWindowTest, SearchStripTakesTheEngineChoicesAndKeepsThemAtClosing) {
+  MainWindow& window = Open(TwoDictionaries());
+  const SearchStripModel& strip = window.SearchPane()->Model();
+  EXPECT_EQ(strip.Target().ids, (std::vector<std::u16string>{u"SourceText", u"TranslationText"}));
+  EXPECT_EQ(strip.Mode().SelectedId(), u"RoughMatch");  // a fresh profile's mode
+  EXPECT_EQ(strip.Dictionary().selection, kAllDictionaries);
+  EXPECT_TRUE(strip.ChoicesEnabled());
+  // Each change of the strip's choices names the same set: no new browsing object is made.
+  window.SearchPane()->SetSearchDictionaries(window.GetDictionaries());
+  EXPECT_EQ(window.GetSelectedDictionaryNames(false).size(), 2u);
+  Close();
+  LexiscopePrefFile prefs;
+  PrefFileSearchSettings stored(prefs);
+  EXPECT_EQ(stored.Read("SelectionLookupMode"), u"Rough Match");
+  EXPECT_EQ(stored.Read("LoadedDictionaries0"), u"builtin://Main.sd");
+  EXPECT_EQ(stored.Read("LoadedDictionaries1"), u"file:///home/ana/Mío.zru");
+}
+
+// A looked-up entry shows in the generic editor of the editor column, in each language.
+TEST_F(MainWindowTest, TheSelectedEntryShowsInTheGenericEditor) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    ASSERT_NE(window.EntryEditor(), nullptr);
+    EXPECT_FALSE(ShowsField(window.EditorPanel(), u"apple"));
+    window.SearchPane()->DoLookup(u"apple");
+    Settle(600);
+    EXPECT_FALSE(window.EntryEditor()->IsNewEntry());
+    EXPECT_FALSE(window.EntryEditor()->IsDirty());
+    EXPECT_TRUE(ShowsField(window.EditorPanel(), u"apple")) << language;
+    Record(&window, "editor");
+    Close();
+  }
+}
+
+// The engine's errors of an import reach the Errors window, made on first use; its detail and
+// rows show there, and closing the main window takes it along.
+TEST_F(MainWindowTest, AnImportsErrorsOpenTheErrorsWindow) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    EXPECT_EQ(window.ErrorWindow(), nullptr);
+    // An import's sink lives until the next import replaces it: its release starts a new list.
+    auto sink =
+        zr::MakeObject<workbench::UDTranslationErrorHelperClass>(true, u"import", &window.GetErrorLoggingWindow());
+    zr::Variant empty;
+    zr::Bstr summary(u"Bad.");
+    EXPECT_EQ(sink->LogError(3, 120, *empty.Get(), *empty.Get(), *empty.Get(), *empty.Get(), summary.Get()), S_OK);
+    window.GetErrorLoggingWindow().Refresh();
+    Settle();
+    ASSERT_NE(window.ErrorWindow(), nullptr);
+    EXPECT_TRUE(window.ErrorWindow()->IsShown());
+    EXPECT_EQ(window.GetErrorLoggingWindow().Errors().size(), 1u);
+    Record(window.ErrorWindow(), "errors-window");
+    sink = nullptr;
+    EXPECT_TRUE(window.GetErrorLoggingWindow().Errors().empty());
+    Close();
+  }
+}
+
 int main(int argc, char** argv) {
   return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
 }
@@ -487,7 +569,13 @@ int main(int argc, char** argv) {
 // bars are laid out, and a refused put of the searched dictionaries leaves them.
 TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
   MainWindow& window = Open(TwoDictionaries());
-  // Between prompts the message pane asks for F1; each tool has its prompt.
+  // Between prompts the message pane asks for F1; each tool has its prompt. The pointer, wherever
+  // an earlier test left it, may rest on a tool of the new window: it is moved off the window.
+  const wxRect frame = window.GetScreenRect();
+  const wxSize screen = wxGetDisplaySize();
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(std::min(frame.GetRight() + 20, screen.x - 1), std::min(frame.GetBottom() + 20, screen.y - 1));
+  Settle();
   EXPECT_EQ(window.GetStatusBar()->GetStatusText(0), "For Help, press F1");
   for (size_t i = 0; i < window.GetToolBar()->GetToolsCount(); ++i) {
     const wxToolBarToolBase* tool = window.GetToolBar()->GetToolByPos(static_cast<int>(i));
@@ -508,7 +596,7 @@ TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
   DISPPARAMS params{text.Get(), nullptr, 1, 0};
   ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
   Settle();
-  EXPECT_EQ(window.SearchPane()->Field()->GetValue(), "apple");
+  EXPECT_EQ(SearchField(window)->GetValue(), "apple");
   EXPECT_EQ(window.GetStatusBar()->GetStatusText(2), "Found: 2");
   EXPECT_FALSE(window.IsShown());
   EXPECT_EQ(window.GetSelectedDictionaryNames(false),
@@ -532,4 +620,28 @@ TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
   // Help is answered; a client's help file that is not there opens nothing.
   ASSERT_EQ(application_->put_HelpFilePath(zr::Bstr(u"/nonexistent/help.html").Get()), S_OK);
   EXPECT_TRUE(window.RunCommand(kCmdHelp));
+}
+
+TEST_F(MainWindowTest, DictionariesPaneListsTheOpenDictionariesAndClosesOne) {
+  const char* types[] = {"System Dictionary", "システム辞書", "Diccionario del sistema"};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    DictionarySummaryView* pane = window.DictionariesPane();
+    ASSERT_EQ(pane->Rows()->Model().RowCount(), 2u);
+    EXPECT_EQ(pane->Rows()->Model().Row(1).info.displayName, u"Mío");
+    EXPECT_EQ(zr::Utf16ToUtf8(pane->Rows()->Model().Row(0).cells[3]), types[language]);
+    Record(&window, "dictionaries");
+    Close();
+  }
+  UILanguageState::Instance().Change(0);
+  MainWindow& window =
+      Open(std::make_shared<FakeWorkbenchBrowsing>(std::vector<std::u16string>{u"file:///home/ana/Mío.zru"}));
+  DictionarySummaryView* pane = window.DictionariesPane();
+  pane->Rows()->Model().SelectOnly(0);
+  EXPECT_TRUE(pane->RunCommand(kCmdDelete));
+  Settle();
+  // The main window closed its only dictionary; the pane follows its list.
+  EXPECT_TRUE(window.GetDictionaries().empty());
+  EXPECT_EQ(pane->Rows()->Model().RowCount(), 0u);
 }

@@ -8,6 +8,7 @@
 #include "engine/browsing/browsing_manager.h"
 #include "engine/browsing/browsing_schema.h"
 #include "engine/browsing/browsing_values.h"
+#include "engine/browsing/dictionary_watchers.h"
 #include "engine/browsing/ud_editing.h"
 #include "engine/browsing/ud_entry_objects.h"
 #include "engine/dictionary/translation_inflection.h"
@@ -277,6 +278,8 @@ HRESULT DictionaryBrowsingManager::Import(BSTR dictionaryName, BSTR importText, 
                         progressInterface);
     importer.LoadFromText(zr::BstrText(importText));
     ProgressReports(progressInterface).Done();
+    // Other browsing objects over the dictionary show its entries again.
+    NotifyDictionaryChanged(d.name, nullptr, nullptr);
     return S_OK;
   });
 }

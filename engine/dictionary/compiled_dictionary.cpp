@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/dictionary/compiled_checksums.h"
 #include "engine/dictionary/dictionary_exceptions.h"
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/dictionary/sentence_word_lists.h"
@@ -264,6 +265,8 @@ CompiledDictionaryRep::CompiledDictionaryRep(int fd, zr::CompiledDictVersion ver
     throw std::bad_alloc();
   }
   try {
+    // A damaged block is found before any record of it is trusted.
+    zr::VerifyCompiledChecksums(mapping_.Data(), mapping_.Size());
     image_.emplace(mapping_.Data(), mapping_.Size(), version);  // the magic, the array offsets and their sizes
   } catch (...) {
     mapping_.Close();

@@ -153,13 +153,6 @@ uint32_t CompiledDictImage::Target(uint32_t offset, size_t bytes, const char* wh
   return offset;
 }
 
-uint32_t CompiledDictImage::U32(size_t at) const {
-  return uint32_t{data_[at]} | uint32_t{data_[at + 1]} << 8 | uint32_t{data_[at + 2]} << 16 |
-         uint32_t{data_[at + 3]} << 24;
-}
-
-uint16_t CompiledDictImage::U16(size_t at) const { return static_cast<uint16_t>(data_[at] | data_[at + 1] << 8); }
-
 uint32_t CompiledDictImage::AllEntriesElement(uint32_t i) const {
   if (i > header_.entryCount) ThrowCorruptDictionary("all-entries element out of range");
   return U32(header_.allEntries + uint64_t{i} * 4);

@@ -217,8 +217,12 @@ class CompiledDictImage {
   Bits96 FeatureSetAt(uint32_t offset) const;            // zeros for offset 0
 
  private:
-  uint32_t U32(size_t at) const;
-  uint16_t U16(size_t at) const;
+  // Little-endian fields; inline because the look-up reads them per field of every entry.
+  uint32_t U32(size_t at) const {
+    return uint32_t{data_[at]} | uint32_t{data_[at + 1]} << 8 | uint32_t{data_[at + 2]} << 16 |
+           uint32_t{data_[at + 3]} << 24;
+  }
+  uint16_t U16(size_t at) const { return static_cast<uint16_t>(data_[at] | data_[at + 1] << 8); }
   void Need(size_t at, size_t bytes, const char* what) const;
   uint32_t Target(uint32_t offset, size_t bytes, const char* what) const;
 

@@ -457,33 +457,70 @@ Helper::~Dictionary_EX_70Compiled_LearningInterface_Helper() = default;
 
 void Helper::ClearAllWeights() {
   std::lock_guard lock(lock_);
+  RetakeIfDue();
   if (file_) (*file_)->ClearAll();
 }
 
 bool Helper::GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) {
   std::lock_guard lock(lock_);
+  RetakeIfDue();
   return file_ && (*file_)->Get(MakeLearningKey(finePOS, paraphrase), weight);
 }
 
 void Helper::ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) {
   std::lock_guard lock(lock_);
+  RetakeIfDue();
   if (file_) (*file_)->Reset(MakeLearningKey(finePOS, paraphrase));
 }
 
 void Helper::SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float weight) {
   std::lock_guard lock(lock_);
+  RetakeIfDue();
   if (file_) (*file_)->Set(MakeLearningKey(finePOS, paraphrase), weight);
 }
 
 bool Helper::IsLearningActive() {
   std::lock_guard lock(lock_);
+  RetakeIfDue();
   return file_ != nullptr;
 }
 
 void Helper::SetStatisticsFile(const char* path) {
   std::lock_guard lock(lock_);
   file_.reset();
-  if (path) file_ = std::make_unique<StatsFileHandle>(StatsFile::Obtain(path, sink_));
+  waitingPath_.clear();
+  if (!path) return;
+  try {
+    file_ = std::make_unique<StatsFileHandle>(StatsFile::Obtain(path, sink_));
+  } catch (const FileException&) {
+    waitingPath_ = path;
+    nextTry_ = std::chrono::steady_clock::now() + retakeInterval_;
+    throw;
+  }
+}
+
+void Helper::RetakeIfDue() {
+  if (waitingPath_.empty()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextTry_) return;
+  try {
+    file_ = std::make_unique<StatsFileHandle>(StatsFile::Obtain(waitingPath_.c_str(), sink_));
+    waitingPath_.clear();
+  } catch (const FileException&) {
+    nextTry_ = now + retakeInterval_;
+  }
+}
+
+bool Helper::IsWaitingForFile() {
+  std::lock_guard lock(lock_);
+  RetakeIfDue();
+  return !waitingPath_.empty();
+}
+
+void Helper::SetRetakeInterval(std::chrono::milliseconds interval) {
+  std::lock_guard lock(lock_);
+  retakeInterval_ = interval;
+  nextTry_ = std::chrono::steady_clock::now() + interval;
 }
 
 void Helper::SetErrorSink(LearningFileErrorSink* sink) {

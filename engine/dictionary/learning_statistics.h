@@ -18,6 +18,7 @@
 // Entries come in key order; texts are escaped by XMLCreatorHelper.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -109,8 +110,15 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper
   bool IsLearningActive() override;
   // Drops the current file, then attaches the file at `path` (null: none), shared with every
   // other capability attached to the same path (compared without case). A file that cannot be
-  // opened or created throws its FileException and leaves the capability without a file.
+  // opened or created throws its FileException and leaves the capability without a file, and
+  // waiting for it: while another engine holds the file, learning is off; the capability tries
+  // the path again on its operations, at most once per retake interval, and learns again from
+  // the first try that gets the file.
   void SetStatisticsFile(const char* path) override;
+  // True while the capability waits for a file it could not attach.
+  bool IsWaitingForFile();
+  // How long the capability waits between tries (2 s unless set).
+  void SetRetakeInterval(std::chrono::milliseconds interval);
 
   // Where damaged or unsaved weights files are reported (null: nowhere), for files attached
   // afterwards. The sink must outlive the capability.
@@ -120,9 +128,15 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper
   StatsFile* AttachedFile();
 
  private:
+  // Attaches the waited-for file when a try is due; under lock_.
+  void RetakeIfDue();
+
   std::mutex lock_;
   LearningFileErrorSink* sink_ = nullptr;
   std::unique_ptr<StatsFileHandle> file_;
+  std::string waitingPath_;  // the file to try again; empty when none is awaited
+  std::chrono::steady_clock::time_point nextTry_;
+  std::chrono::milliseconds retakeInterval_{2000};
 };
 
 class Dictionary_EX_50Compiled_LearningInterface final : public Dictionary_EX_70Compiled_LearningInterface_Helper {};

@@ -14,8 +14,8 @@ namespace {
 
 bool InClass(int klass, int tag) { return tag != 0 && IsTagInClass(klass, tag, false, false); }
 
-ParseGraphNode* NewGeneratedNode(int tag, bool primed) {
-  auto* node = new ParseGraphNode;
+ParseGraphNode* NewGeneratedNode(ParseNodeArena& arena, int tag, bool primed) {
+  ParseGraphNode* node = arena.NewNode();
   node->tag = tag;
   node->flags = ParseGraphNode::kGenerated | (primed ? kPrimeMark : 0);
   node->ruleId = 0;
@@ -46,7 +46,8 @@ void SetChildren(ParseGraphNode* node, const std::vector<ParseGraphNode*>& child
 }
 
 // Slot markers go among the daughters where the groups before the last place them.
-void InsertSlotMarkers(std::vector<ParseGraphNode*>& children, std::span<const GenerationGroup> groups) {
+void InsertSlotMarkers(ParseNodeArena& arena, std::vector<ParseGraphNode*>& children,
+                       std::span<const GenerationGroup> groups) {
   static const int kMarkerTags[] = {kTagSlotE, kTagSlotT, kTagSlotT2, kTagSlotT3, kTagSlotT4, kTagSlotDe};
   long cursor = -1;  // before the first child
   for (size_t g = 0; g + 1 < groups.size(); ++g) {
@@ -55,7 +56,7 @@ void InsertSlotMarkers(std::vector<ParseGraphNode*>& children, std::span<const G
       if (cursor + 1 < static_cast<long>(children.size())) ++cursor;
     } else if (kind >= 24 && kind <= 29) {
       cursor = std::min<long>(cursor + 1, static_cast<long>(children.size()));
-      children.insert(children.begin() + cursor, NewGeneratedNode(kMarkerTags[kind - 24], false));
+      children.insert(children.begin() + cursor, NewGeneratedNode(arena, kMarkerTags[kind - 24], false));
     }
   }
 }
@@ -79,16 +80,17 @@ int RebuildChildren(ParseGraphNode* node, const GrammarTables& tables) {
   std::span<const GenerationGroup> groups = tables.GroupsOfRow(node->ruleId);
   if (groups.empty()) return 0;
   std::vector<ParseGraphNode*> detached = TakeChildren(node);
-  InsertSlotMarkers(detached, groups);
+  InsertSlotMarkers(node->Arena(), detached, groups);
   std::vector<Produced> produced;
   size_t nextDaughter = 0;
   for (size_t g = 0; g < groups.size(); ++g) {
     for (const GenerationItem& item : tables.ItemsOfGroup(groups[g])) {
-      produced.push_back({NewGeneratedNode(item.tag, item.mark == 22), item.childCount});
+      produced.push_back({NewGeneratedNode(node->Arena(), item.tag, item.mark == 22), item.childCount});
     }
     if (g + 1 == groups.size()) break;
     produced.push_back(
-        {nextDaughter < detached.size() ? detached[nextDaughter++] : NewGeneratedNode(kTagGone, false), 0});
+        {nextDaughter < detached.size() ? detached[nextDaughter++] : NewGeneratedNode(node->Arena(), kTagGone, false),
+         0});
   }
   std::vector<ParseGraphNode*> children;
   for (size_t next = 0; next < produced.size();) children.push_back(TakeProduced(produced, next));
@@ -125,7 +127,6 @@ void DissolveAuxiliaries(ParseGraphNode* node) {
     }
     std::vector<ParseGraphNode*> grandchildren = TakeChildren(child);
     kept.insert(kept.end(), grandchildren.begin(), grandchildren.end());
-    ParseGraphNode::DeleteSubtree(child);
   }
   SetChildren(node, kept);
 }
@@ -148,14 +149,13 @@ void Unlink(ParseGraphNode* node) {
   node->holder = nullptr;
 }
 
-// An unlinked filler takes the slot's place and following siblings; the slot is deleted.
+// An unlinked filler takes the slot's place and following siblings; the slot leaves the tree.
 void ReplaceSlot(ParseGraphNode* slot, ParseGraphNode* filler) {
   ParseGraphNode* holder = slot->holder;
   ParseGraphNode* next = slot->DetachNextSibling();
   Relink(holder, slot, filler);
   filler->SetNextSibling(next);
   slot->holder = nullptr;
-  ParseGraphNode::DeleteSubtree(slot);
 }
 
 ParseGraphNode* FindPreOrder(ParseGraphNode* node, int tag) {
@@ -195,7 +195,7 @@ bool FillE(ParseGraphNode* root) {
     if (!InClass(0, p->tag) || !InClass(1, q->tag) || f == q || f->nextSibling != q || !InClass(2, f->tag)) continue;
     const char* name = GrammarCodeName(p->tag);
     Unlink(f);
-    ParseGraphNode* comp = NewGeneratedNode(name && name[0] == 'Q' ? kTagQcomp : kTagRcomp, false);
+    ParseGraphNode* comp = NewGeneratedNode(p->Arena(), name && name[0] == 'Q' ? kTagQcomp : kTagRcomp, false);
     comp->SetNextSibling(p->DetachFirstChild());
     p->SetFirstChild(comp);
     ReplaceSlot(slot, f);

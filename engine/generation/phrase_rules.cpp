@@ -216,13 +216,13 @@ void ApplyActions(PhraseRule& rule) {
     ParseGraphNode* x = b;
     switch (e.operation) {
       case PhraseElement::kInsertAfter:
-        x = new ParseGraphNode;
+        x = b->Arena().NewNode();
         x->SetNextSibling(b->DetachNextSibling());
         b->SetNextSibling(x);
         break;
       case PhraseElement::kInsertWithChild:
       case PhraseElement::kInsertWithChild2:
-        x = new ParseGraphNode;
+        x = b->Arena().NewNode();
         ParseGraphNode::InsertCopyWithChild(b, x, e.operation == PhraseElement::kInsertWithChild2);
         break;
       case PhraseElement::kLastChild:

@@ -1,6 +1,7 @@
 // The transfer driver and the generation of one sentence's tree.
 #include "engine/generation/transfer_graph.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -74,26 +75,27 @@ void JapaneseGenerator::GenerateObserved(const SentenceContext& context, ParseGr
   if (observer) observer("transferred", *root);
 }
 
-const TransferRuleTable* InstalledTransferRules() {
+const TransferRuleTable& InstalledTransferRules() {
   static std::once_flag once;
   static std::unique_ptr<TransferRuleTable> table;
+  static std::exception_ptr failure;
   std::call_once(once, [] {
-    std::filesystem::path share = std::filesystem::path(ModulePath()).parent_path().parent_path() / "share";
     try {
+      const auto share = std::filesystem::path(ModulePath()).parent_path().parent_path() / "share";
       table = std::make_unique<TransferRuleTable>(TransferRuleTable::LoadFile((share / "transfer.bin").string()));
-    } catch (const std::exception&) {
-      table.reset();
+    } catch (...) {
+      failure = std::current_exception();
     }
   });
-  return table.get();
+  if (failure) std::rethrow_exception(failure);
+  return *table;
 }
 
-const SentenceGenerator* InstalledSentenceGenerator() {
-  static const std::unique_ptr<JapaneseGenerator> generator = [] {
-    const TransferRuleTable* table = InstalledTransferRules();
-    return table ? std::make_unique<JapaneseGenerator>(*table) : nullptr;
-  }();
-  return generator.get();
+const SentenceGenerator& InstalledSentenceGenerator() {
+  static std::once_flag once;
+  static std::unique_ptr<JapaneseGenerator> generator;
+  std::call_once(once, [] { generator = std::make_unique<JapaneseGenerator>(InstalledTransferRules()); });
+  return *generator;
 }
 
 }  // namespace zr

@@ -44,9 +44,10 @@ class JapaneseGenerator : public SentenceGenerator {
 };
 
 // The transfer rules of the installation (share/transfer.bin beside the program's folder), loaded
-// once per process; null when the file is missing or damaged.
-const TransferRuleTable* InstalledTransferRules();
-// A generator over the installed rules, shared by every translator; null without them.
-const SentenceGenerator* InstalledSentenceGenerator();
+// once per process. When the file is missing or damaged every call raises that failure again
+// (MissingLinguisticTable, CorruptLinguisticData).
+const TransferRuleTable& InstalledTransferRules();
+// A generator over the installed rules, shared by every translator; raises as InstalledTransferRules.
+const SentenceGenerator& InstalledSentenceGenerator();
 
 }  // namespace zr

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
+#include "engine/common/name_table.h"
+#include "engine/dictionary/grammar_codes.h"
 #include "engine/generation/transfer_options.h"
 #include "engine/parser/corrupt_linguistic_data.h"
 #include "engine/parser/table_file.h"
@@ -30,13 +34,14 @@ uint32_t TriggerBankRoom(uint32_t bank) {
 }
 
 bool IsTransferTestKind(int kind) {
-  return kind == 1 || kind == 2 || (kind >= 11 && kind <= 16) || kind == 17 || kind == 18 ||
-         (kind >= 20 && kind <= 24) || kind == 53;
+  return kind == 1 || kind == 2 || (kind >= 11 && kind <= 18) || (kind >= 20 && kind <= 27) ||
+         (kind >= 50 && kind <= 53);
 }
 
 bool IsTransferActionKind(int kind) {
   return kind == 1 || kind == 2 || kind == 11 || kind == 12 || kind == 13 || kind == 14 || kind == 15 || kind == 17 ||
-         kind == 18 || kind == 19 || kind == 20 || kind == 21 || kind == 24 || kind == 25 || kind == 26 || kind == 53;
+         kind == 18 || kind == 19 || kind == 20 || kind == 21 || kind == 24 || kind == 25 || kind == 26 || kind == 27 ||
+         kind == 53;
 }
 
 TransferRuleTable TransferRuleTable::Load(std::span<const uint8_t> bytes) {
@@ -92,7 +97,49 @@ TransferRuleTable TransferRuleTable::FromData(TransferRuleData data) {
   TransferRuleTable table;
   table.data_ = std::move(data);
   table.Check();
+  table.IndexRowsByTrigger();
+  table.ResolveTagTests();
   return table;
+}
+
+void TransferRuleTable::ResolveTagTests() {
+  constexpr int kShared = -2;  // a name that more than one code has
+  const NameTable& names = ActiveGrammarCodeNames();
+  std::unordered_map<std::string_view, int> codeOfName;
+  for (int code = 0; code < std::min(names.count, kFirstNonTableGrammarCode); ++code) {
+    auto [at, added] = codeOfName.emplace(names.At(code), code);
+    if (!added) at->second = kShared;
+  }
+  itemTagCodes_.assign(data_.items.size(), -1);
+  for (size_t i = 0; i < data_.items.size(); ++i) {
+    const TransferItem& item = data_.items[i];
+    if (item.kind != 1 || (item.flags & kItemAction)) continue;
+    const std::string_view pattern = Text(item.text);
+    if (pattern.empty() || pattern.find('*') != std::string_view::npos) continue;
+    const auto found = codeOfName.find(pattern);
+    if (found != codeOfName.end() && found->second >= 0) itemTagCodes_[i] = static_cast<int16_t>(found->second);
+  }
+}
+
+void TransferRuleTable::IndexRowsByTrigger() {
+  std::vector<uint32_t> carriers(kTriggerCodeLimit, 0);
+  for (const TransferRow& row : data_.rows) {
+    for (int t = 0; t < kTriggerSlots && row.triggers[t]; ++t) ++carriers[row.triggers[t]];
+  }
+  std::vector<uint16_t> key(data_.rows.size());
+  for (size_t r = 0; r < data_.rows.size(); ++r) {
+    const TransferRow& row = data_.rows[r];
+    key[r] = row.triggers[0];
+    for (int t = 1; t < kTriggerSlots && row.triggers[t]; ++t) {
+      if (carriers[row.triggers[t]] < carriers[key[r]]) key[r] = row.triggers[t];
+    }
+  }
+  rowsByTriggerStart_.assign(kTriggerCodeLimit + 1, 0);
+  for (uint16_t code : key) ++rowsByTriggerStart_[code + 1];
+  for (uint32_t code = 0; code < kTriggerCodeLimit; ++code) rowsByTriggerStart_[code + 1] += rowsByTriggerStart_[code];
+  rowsByTrigger_.resize(data_.rows.size());
+  std::vector<uint32_t> next(rowsByTriggerStart_.begin(), rowsByTriggerStart_.end() - 1);
+  for (uint32_t r = 0; r < key.size(); ++r) rowsByTrigger_[next[key[r]]++] = r;
 }
 
 void TransferRuleTable::Check() const {

@@ -33,7 +33,9 @@ enum class TriggerDictionary { kTag = 0, kLemma = 1, kHeadword = 2, kFeature = 3
 constexpr int kTriggerDictionaryCount = 6;
 constexpr uint32_t kTriggerCodeLimit = 16384;
 // Word offsets of the forward and reverse tries of each dictionary (0: the dictionary has none).
-constexpr uint32_t kForwardBank[kTriggerDictionaryCount] = {1, 32, 54, 63, 68, 76};
+// The headword trie, which grows with every rule keyed on a word, has the upper half of the code
+// space (8,192 codes); its old place between the lemma and feature banks widens the lemma bank.
+constexpr uint32_t kForwardBank[kTriggerDictionaryCount] = {1, 32, 256, 63, 68, 76};
 constexpr uint32_t kReverseBank[kTriggerDictionaryCount] = {101, 102, 0, 0, 104, 105};
 // The number of local codes a bank may use: up to the next bank in code order.
 uint32_t TriggerBankRoom(uint32_t bank);
@@ -114,22 +116,39 @@ class TransferRuleTable {
 
   const TransferRuleData& Data() const { return data_; }
   const char* Text(uint32_t offset) const { return data_.texts.c_str() + offset; }
-  // The text an item's operand refers to (kinds 12 and 19).
+  // The text an item's operand refers to (action kinds 12, 19 and 27).
   const char* SecondText(const TransferItem& item) const { return Text(item.operand); }
+  // The rows listed under `code`, in row order. A row can match only once all its trigger codes
+  // are raised, so it is listed under one of them, the one the fewest rows carry: a sentence
+  // visits just the rows of the codes it raises, and seldom a row it then has to pass over.
+  std::span<const uint32_t> RowsListedUnder(uint16_t code) const {
+    if (rowsByTriggerStart_.empty()) return {};
+    return {rowsByTrigger_.data() + rowsByTriggerStart_[code], rowsByTrigger_.data() + rowsByTriggerStart_[code + 1]};
+  }
+  // For a tag test (kind 1) whose text is one grammar code's name and no other's, without a
+  // wildcard: that code, so the test is one comparison of the node's tag. -1 for other items.
+  int ItemTagCode(const TransferItem& item) const {
+    const size_t i = static_cast<size_t>(&item - data_.items.data());
+    return i < itemTagCodes_.size() ? itemTagCodes_[i] : -1;
+  }
 
  private:
   void Check() const;
+  void IndexRowsByTrigger();
+  void ResolveTagTests();
   TransferRuleData data_;
+  std::vector<int16_t> itemTagCodes_;         // by item
+  std::vector<uint32_t> rowsByTriggerStart_;  // kTriggerCodeLimit + 1 offsets into rowsByTrigger_
+  std::vector<uint32_t> rowsByTrigger_;
 };
 
 std::vector<uint8_t> WriteTransferRuleTable(const TransferRuleData& data);
 
-// Whether an item kind is a test / an action the engine evaluates. Semantic-feature tests (16,
-// 50-52), label tests (25, 26) and Japanese wildcard tests and rewrites (27) are not evaluated yet,
-// so a table using them is refused rather than matched wrongly.
+// Whether an item kind is a test / an action the engine evaluates; a table with any other kind is
+// refused rather than matched wrongly.
 bool IsTransferTestKind(int kind);
 bool IsTransferActionKind(int kind);
-// Kinds whose operand is a second text.
-inline bool HasSecondText(int kind) { return kind == 12 || kind == 19; }
+// Action kinds whose operand is a second text.
+inline bool HasSecondText(int kind) { return kind == 12 || kind == 19 || kind == 27; }
 
 }  // namespace zr

@@ -1,17 +1,22 @@
 #include "engine/generation/transfer_rules.h"
 
+#include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/common/japanese_symbols.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/generation/tree_walk.h"
 #include "engine/parser/feature_spec_tests.h"
 #include "engine/parser/hit_limit_exception.h"
+#include "engine/text/wildcard_patterns.h"
 
 namespace zr {
 namespace {
@@ -98,10 +103,39 @@ bool Present(const ParseGraphNode* node) {
   return false;
 }
 
-// Trigger set of one call, raised by walking strings through the tries.
+// The rows of one call still to visit, in row order: a row joins when the code it is listed under
+// is raised, so rows whose codes the sentence never raises are not looked at.
+class RowQueue {
+ public:
+  RowQueue(const TransferRuleTable& table, size_t rowCount)
+      : table_(table), rowCount_(rowCount), words_((rowCount + 63) / 64) {}
+
+  void Add(uint16_t code) {
+    for (uint32_t r : table_.RowsListedUnder(code)) {
+      if (r < rowCount_) words_[r / 64] |= uint64_t{1} << (r % 64);
+    }
+  }
+  // The first queued row at or after `from`; rowCount when there is none.
+  size_t Next(size_t from) const {
+    for (size_t w = from / 64; w < words_.size(); ++w) {
+      uint64_t bits = words_[w];
+      if (w == from / 64) bits &= ~uint64_t{0} << (from % 64);
+      if (bits) return w * 64 + static_cast<size_t>(std::countr_zero(bits));
+    }
+    return rowCount_;
+  }
+
+ private:
+  const TransferRuleTable& table_;
+  size_t rowCount_;
+  std::vector<uint64_t> words_;
+};
+
+// Trigger set of one call, raised by walking strings through the tries; each code raised for the
+// first time queues the rows it opens.
 class TriggerSet {
  public:
-  explicit TriggerSet(const TransferRuleData& data) : data_(data) {}
+  TriggerSet(const TransferRuleData& data, RowQueue& rows) : data_(data), rows_(rows) {}
 
   void Raise(TriggerDictionary dictionary, std::string_view text) {
     if (text.empty()) return;
@@ -112,6 +146,12 @@ class TriggerSet {
   bool Has(uint16_t code) const { return bits_.test(code); }
 
  private:
+  void Set(uint32_t code) {
+    if (bits_.test(code)) return;
+    bits_.set(code);
+    rows_.Add(static_cast<uint16_t>(code));
+  }
+
   void Walk(int trie, uint32_t bank, std::string_view text, bool reverse) {
     uint32_t first = data_.tries[trie].first, count = data_.tries[trie].count;
     const TrieNode* last = nullptr;
@@ -125,14 +165,15 @@ class TriggerSet {
         }
       }
       if (!last) return;
-      if (last->prefix) bits_.set(bank * 32 + last->prefix);
+      if (last->prefix) Set(bank * 32 + last->prefix);
       first = last->firstChild;
       count = last->childCount;
     }
-    if (last && last->whole) bits_.set(bank * 32 + last->whole);
+    if (last && last->whole) Set(bank * 32 + last->whole);
   }
 
   const TransferRuleData& data_;
+  RowQueue& rows_;
   std::bitset<kTriggerCodeLimit> bits_;
 };
 
@@ -226,6 +267,10 @@ class RuleMatch {
   }
 
   bool TestItem(const TransferItem& item, ParseGraphNode* node) {
+    if (item.kind == 1) {
+      const int code = table_.ItemTagCode(item);
+      if (code >= 0) return node->tag == code;
+    }
     const std::string_view t = table_.Text(item.text);
     switch (item.kind) {
       case 1: return PatternMatch(t, TagName(node));
@@ -240,13 +285,42 @@ class RuleMatch {
         return !headword.empty() && PatternMatch(t, headword);
       }
       case 16: return semantics_ && FeatureSpecAllTrue(*semantics_, *node, std::string(t).c_str());
+      case 50:
+      case 51:
+      case 52: return semantics_ && FeatureSpecHoldsForNode(*semantics_, *node, item.kind - 50, std::string(t).c_str());
       case 17:
       case 24: return Edge(t, node, item.kind == 24);
       case 22: return ChildCount(t, node);
       case 23: transparent5Skip_ = false; return true;
+      case 25: return OpenLabel(t, node);
+      case 26: return CloseLabel(node);
+      case 27: return !node->text.empty() && JapaneseWildcardMatch(std::string(t).c_str(), node->text.c_str());
       default:  // 20, 21, 53
         return true;
     }
+  }
+
+  // A label opens at a node: the ancestors whose span starts with it (climbing while the node is
+  // its parent's first child) and whose tag matches the label are kept for the closing test.
+  bool OpenLabel(std::string_view label, const ParseGraphNode* node) {
+    label_ = label;
+    labelled_.clear();
+    for (const ParseGraphNode* n = node; ParentOf(n) && ParentOf(n)->firstChild == n;) {
+      n = ParentOf(n);
+      if (EdgeNameMatch(label_, n)) labelled_.push_back(n);
+    }
+    return !labelled_.empty();
+  }
+
+  // The label closes at a node when one ancestor whose span ends with it (climbing while the node
+  // has no next sibling) is one the label kept: the nodes from the label's node to this one form
+  // exactly one constituent of the label's tag.
+  bool CloseLabel(const ParseGraphNode* node) const {
+    for (const ParseGraphNode* n = node; ParentOf(n) && !n->nextSibling;) {
+      n = ParentOf(n);
+      if (EdgeNameMatch(label_, n) && std::find(labelled_.begin(), labelled_.end(), n) != labelled_.end()) return true;
+    }
+    return false;
   }
 
   static bool AncestorPath(std::string_view path, ParseGraphNode* node) {
@@ -298,12 +372,8 @@ class RuleMatch {
   }
 
   void Act() {
-    std::unique_ptr<ParseGraphNode, void (*)(ParseGraphNode*)> registers[kRegisterCount] = {
-        {nullptr, ParseGraphNode::DeleteSubtree},
-        {nullptr, ParseGraphNode::DeleteSubtree},
-        {nullptr, ParseGraphNode::DeleteSubtree},
-        {nullptr, ParseGraphNode::DeleteSubtree},
-        {nullptr, ParseGraphNode::DeleteSubtree}};
+    // Copies of bound nodes kept for insertion; one never inserted stays in the tree's arena.
+    ParseGraphNode* registers[kRegisterCount] = {};
     const auto& items = table_.Data().items;
     for (int k = 0; k < row_.entryCount; ++k) {
       const PatternEntry& entry = Entry(k);
@@ -313,7 +383,7 @@ class RuleMatch {
         if (items[i].kind == 20 && !(items[i].flags & kItemAction) && n >= 1 && n <= kRegisterCount) {
           ParseGraphNode* copy = ParseGraphNode::CloneNode(*bound_[k]);
           copy->SetFirstChild(ParseGraphNode::CloneTree(bound_[k]->firstChild));
-          registers[n - 1].reset(copy);
+          registers[n - 1] = copy;
         }
       }
     }
@@ -329,8 +399,8 @@ class RuleMatch {
           if (before && !b->holder) continue;  // the root has no place to take
           const int n = std::atoi(table_.Text(item.text));
           ParseGraphNode* x = (item.kind == 21 && n >= 1 && n <= kRegisterCount && registers[n - 1])
-                                  ? registers[n - 1].release()
-                                  : new ParseGraphNode;
+                                  ? std::exchange(registers[n - 1], nullptr)
+                                  : b->Arena().NewNode();
           if (before) {
             b->InsertBefore(x);
           } else {
@@ -380,6 +450,10 @@ class RuleMatch {
         if (std::string_view(b->text).starts_with(t)) b->text.replace(0, std::strlen(t), table_.SecondText(item));
         triggers_.Raise(TriggerDictionary::kJapanese, b->text);
         break;
+      case 27:
+        b->text = JapanesePatternSubstitute(t, table_.SecondText(item), b->text.c_str());
+        triggers_.Raise(TriggerDictionary::kJapanese, b->text);
+        break;
       case 14:
       case 15:
       case 17:
@@ -408,7 +482,7 @@ class RuleMatch {
   }
 
   static void Clear(ParseGraphNode* b) {
-    ParseGraphNode::DeleteSubtree(b->firstChild);
+    ParseGraphNode::DropSubtree(b->firstChild);
     std::memset(b->featureText, 0, sizeof b->featureText);
     b->flags = b->roleMarks = b->ruleId = b->spanExtent = b->spanEnd = 0;
     b->outputStart = b->outputEnd = b->sourceStart = b->sourceEnd = ParseGraphNode::kNoPosition;
@@ -429,6 +503,9 @@ class RuleMatch {
   const SemanticTables* semantics_;  // for the semantic-class tests; none: they fail
   ParseGraphNode* bound_[kMaxPatternEntries] = {};
   bool transparent5Skip_ = true;
+  // The label of the row's last kind-25 test and the nodes it kept.
+  std::string_view label_;
+  std::vector<const ParseGraphNode*> labelled_;
   long steps_ = 0;
 };
 
@@ -455,7 +532,8 @@ int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, boo
                        const TransferRuleTable& table, const TransferBudget& budget, const SemanticTables* semantics) {
   const TransferRuleData& data = table.Data();
   bool hasNumber = false;
-  TriggerSet triggers(data);
+  RowQueue queue(table, data.rows.size());
+  TriggerSet triggers(data, queue);
   ForEachNode(root, [&](ParseGraphNode* n) {
     const char* tag = TagName(n);
     if (std::strstr(tag, "NUMBER")) hasNumber = true;
@@ -466,8 +544,8 @@ int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, boo
     triggers.Raise(TriggerDictionary::kJapanese, n->text);
   });
   const size_t rowCount = hasNumber ? data.rows.size() : data.generalRows;
-  int examined = 0;
-  for (size_t r = 0; r < rowCount; ++r, ++examined) {
+  // Rows are visited in order; a rule's actions may raise codes that queue later rows.
+  for (size_t r = queue.Next(0); r < rowCount; r = queue.Next(r + 1)) {
     const TransferRow& row = data.rows[r];
     if (singleNodeOnly && row.entryCount > 1) continue;
     bool raised = true;
@@ -475,7 +553,7 @@ int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, boo
     if (!raised || !OptionsAllow(row, options)) continue;
     RuleMatch(table, row, root, options, triggers, budget, semantics).ApplyOverTree();
   }
-  return examined;
+  return static_cast<int>(rowCount);
 }
 
 void MarkGlomNodes(ParseGraphNode* root, int showGlom) {

@@ -25,16 +25,16 @@ constexpr int kCategoryVV = 192, kCategoryVCr = 186, kCategoryADJ = 2;
 
 bool InClass(int klass, const ParseGraphNode* node) { return IsTagInClass(klass, node->tag, false, false); }
 
-ParseGraphNode* MakeNode(int tag, const char* text = "") {
-  auto* node = new ParseGraphNode;
+ParseGraphNode* MakeNode(ParseNodeArena& arena, int tag, const char* text = "") {
+  ParseGraphNode* node = arena.NewNode();
   node->tag = tag;
   node->text = text;
   return node;
 }
 
-ParseGraphNode* TenseNode(int tense) {
-  ParseGraphNode* tns = MakeNode(kTagTns);
-  tns->SetFirstChild(MakeNode(tense == '1' ? kTagPresent : kTagPast));
+ParseGraphNode* TenseNode(ParseNodeArena& arena, int tense) {
+  ParseGraphNode* tns = MakeNode(arena, kTagTns);
+  tns->SetFirstChild(MakeNode(arena, tense == '1' ? kTagPresent : kTagPast));
   return tns;
 }
 
@@ -117,7 +117,7 @@ bool CollapseLexicalNodes(ParseGraphNode* root) {
       }
       ParseGraphNode* children = n->DetachFirstChild();
       ParseGraphNode* rest = n->DetachNextSibling();
-      ParseGraphNode::DeleteSubtree(n);
+      ParseGraphNode::DropSubtree(n);
       ParseGraphNode* replacement = children ? children : rest;
       if (children) children->LastSibling()->SetNextSibling(rest);
       if (previous) {
@@ -135,7 +135,7 @@ bool AddObjectParticles(ParseGraphNode* root) {
   bool changed = false;
   for (ParseGraphNode* n = root; n; n = n->firstChild ? n->firstChild : NextOutside(n, root)) {
     if (!NounHeaded(n) || !VerbFollows(n, root)) continue;
-    auto* particle = new ParseGraphNode;
+    ParseGraphNode* particle = n->Arena().NewNode();
     particle->text = "-wo";
     particle->textKind = kCategoryPostP;
     particle->tag = kTagAcc;
@@ -159,7 +159,7 @@ bool AddClauseTense(ParseGraphNode* root) {
       }
       const int tense = TenseCode(pick);
       if (IsVerbNode(pick) && (tense == '1' || tense == '2')) {
-        clause->firstChild->LastSibling()->SetNextSibling(TenseNode(tense));
+        clause->firstChild->LastSibling()->SetNextSibling(TenseNode(clause->Arena(), tense));
         changed = true;
         break;
       }
@@ -177,7 +177,7 @@ bool DropForInNounComplements(ParseGraphNode* root) {
         std::strcmp(child->featureText[0], "for") != 0) {
       return;
     }
-    ParseGraphNode::DeleteSubtree(n->DetachFirstChild());
+    n->DetachFirstChild();
     changed = true;
   });
   return changed;
@@ -193,7 +193,7 @@ bool AddCoordinationTense(ParseGraphNode* root) {
     if ((tense != '1' && tense != '2') || !s || !s->nextSibling || s->nextSibling->tag != n->tag) return;
     for (ParseGraphNode* c = s; c; c = c->firstChild) {
       if (c->tag == kTagBut) {
-        InsertAfter(p, TenseNode(tense));
+        InsertAfter(p, TenseNode(p->Arena(), tense));
         changed = true;
         return;
       }
@@ -238,7 +238,7 @@ bool AddNegationAfterCoordination(ParseGraphNode* root) {
   bool changed = false;
   ForEachNode(root, [&](ParseGraphNode* n) {
     if (!InClass(kClassCoordination, n) || !HoldsNegative(n) || !OnRightmostPath(n, IsVerbNode)) return;
-    InsertAfter(n, MakeNode(kTagNeg));
+    InsertAfter(n, MakeNode(n->Arena(), kTagNeg));
     changed = true;
   });
   return changed;
@@ -251,7 +251,7 @@ bool AddNegationInClause(ParseGraphNode* root) {
     for (ParseGraphNode* level = n; level && level->firstChild; level = level->firstChild->LastSibling()) {
       for (ParseGraphNode* c = level->firstChild; c; c = c->nextSibling) {
         if (InClass(kClassPredicate, c) && (!c->nextSibling || !c->nextSibling->nextSibling)) {
-          c->InsertBefore(MakeNode(kTagNeg));
+          c->InsertBefore(MakeNode(c->Arena(), kTagNeg));
           changed = true;
           return;
         }
@@ -270,7 +270,7 @@ bool AddOnlyPhrase(ParseGraphNode* root) {
       return;
     }
     if (ParseGraphNode* tns = OnRightmostPath(n, [](ParseGraphNode* c) { return c->tag == kTagTns; })) {
-      InsertAfter(tns, MakeNode(0, "dakede-aru"));
+      InsertAfter(tns, MakeNode(tns->Arena(), 0, "dakede-aru"));
       changed = true;
     }
   });

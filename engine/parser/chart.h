@@ -53,6 +53,7 @@ enum : uint8_t {
 };
 // Flags of ChartCell::cellFlags2.
 enum : uint8_t {
+  kCellPOSSettingApplied = 0x01,  // the POS setting is strict, or its own readings replaced the span's
   kCellFixedUnitEnforced = 0x02,
   kCellHasFixedUnit = 0x04,
   kCellBeyondSequenceReading = 0x08,

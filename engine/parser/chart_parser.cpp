@@ -10,12 +10,19 @@
 #include "engine/parser/clause_splitter.h"
 #include "engine/parser/grammar_tables.h"
 #include "engine/parser/hit_limit_exception.h"
+#include "engine/text/pos_tag_classes.h"
 
 namespace {
 
 constexpr uint8_t kCellFrozen = 0x40;
 constexpr uint16_t kIntermediateKey = 30000;
-constexpr uint16_t kEdgePruned = 0x01;
+constexpr uint16_t kEdgePruned = 0x01;    // pruned by the beam, or excluded by the cell's POS setting
+constexpr uint16_t kEdgeRestored = 0x02;  // visited by the POS setting's restoration
+// While a cell with a POS setting is built: the derivation fits the setting (or descends from an
+// edge that does); the stored entries lose the mark once the cell's directory is built.
+constexpr uint8_t kEntryFitsSetting = 0x40;
+constexpr uint8_t kEntryDropped = kEntryNotFirst;
+constexpr uint16_t kStrictSetting = 0x8000;
 
 // Orders vectors: a missing one first, then by header word, then word by word.
 int CompareVectors(const uint16_t* a, const uint16_t* b) {
@@ -35,6 +42,16 @@ bool CopyVector(const uint16_t* from, uint16_t* to) {
 
 void OrInto(uint16_t* to, const uint16_t* from) {
   for (int i = 0; i < kMaxFeatureVectorWords; ++i) to[i] |= from[i];
+}
+
+// The feature vector of a lexical reading (its three grammar strings); false when it has none.
+bool LexicalVector(const FinePOS_EX& reading, uint16_t* vector) {
+  const GrammarStrings strings = reading.GetGrammarStrings();
+  std::string joined;
+  for (const std::string& text : strings) joined.append(text).push_back('\0');
+  uint16_t encoded[zr::kEncodedGrammarWords] = {};
+  zr::EncodeGrammarStrings(reading.GetGrammarCode(), joined.c_str(), encoded);
+  return CopyVector(encoded, vector);
 }
 
 struct Constraints {
@@ -139,6 +156,7 @@ void ChartParser::BuildCell(uint16_t extent, uint16_t last) {
     bestListActive_ = false;
     if (cell_->posSetting == 0) PruneCell();
     CloseUnary();
+    if (cell_->posSetting != 0 && ApplyCellPOSSetting()) CloseUnary();
     StoreCell();
     if (context_.flags & kContextSingleTranslation) DropShadowedReadings();
     BuildCategoryDirectory();
@@ -164,13 +182,8 @@ void ChartParser::SeedLexicalEdges() {
     FinePOS_EX reading = chart.ChartFinePOS(entry);
     entry.tag = static_cast<uint16_t>(reading.GetGrammarCode());
     entry.score = context_.beamWidth != 0 ? ReadingScore(entry, extent_, last_) : 0.0f;
-    const GrammarStrings strings = reading.GetGrammarStrings();
-    std::string joined;
-    for (const std::string& text : strings) joined.append(text).push_back('\0');
-    uint16_t encoded[zr::kEncodedGrammarWords] = {};
-    zr::EncodeGrammarStrings(reading.GetGrammarCode(), joined.c_str(), encoded);
     uint16_t vector[kMaxFeatureVectorWords] = {};
-    bool hasVector = CopyVector(encoded, vector);
+    const bool hasVector = LexicalVector(reading, vector);
     Cursor landed{};
     AddDerivation(static_cast<uint16_t>(entry.tag * 2 + (entry.entryFlags & kEntryMarked ? 1 : 0)), entry,
                   hasVector ? vector : nullptr, landed);
@@ -252,7 +265,8 @@ void ChartParser::ApplyBinaryRules(uint16_t firstRule, uint16_t ruleCount, uint1
   }
 }
 
-bool ChartParser::AddDerivation(uint16_t key, const CellEntry& derivation, const uint16_t* vector, Cursor& landed) {
+bool ChartParser::AddDerivation(uint16_t key, const CellEntry& derivation, const uint16_t* vector, Cursor& landed,
+                                bool keep) {
   if (++context_.derivationCount > kMaxDerivations) throw HitLimitException("too many derivations in one sentence");
   auto at = std::lower_bound(categories_.begin(), categories_.end(), key,
                              [](const Category& c, uint16_t k) { return c.key < k; });
@@ -292,10 +306,21 @@ bool ChartParser::AddDerivation(uint16_t key, const CellEntry& derivation, const
       return d.kind == stored.kind && d.daughterA == stored.daughterA && d.daughterB == stored.daughterB &&
              d.rule == stored.rule;
     };
+    if (cell_->posSetting != 0) {
+      // Under a POS setting a derivation counts only when it comes from an edge kept by the
+      // setting; the others are dropped (the restoration may bring them back).
+      if (keep) {
+        stored.entryFlags |= kEntryFitsSetting;
+        edge.flags &= ~kEdgePruned;
+      } else {
+        stored.entryFlags |= kEntryDropped;
+      }
+    }
     bool replaced = false;
     if (closing) {
       if (edge.single && same(edge.head)) {
         replaced = true;
+        if (cell_->posSetting != 0) edge.head.entryFlags = stored.entryFlags;
       } else {
         for (CellEntry& d : edge.derivations) {
           if (same(d)) d = stored, replaced = true;
@@ -320,6 +345,14 @@ bool ChartParser::AddDerivation(uint16_t key, const CellEntry& derivation, const
   edge.storeOffset = edge.hasVector ? cell_->featureStore.Store(edge.vector) : 0;
   edge.head.features = edge.storeOffset;
   edge.serial = ++edgeSerial_;
+  if (cell_->posSetting != 0) {
+    if (keep || CategoryAllowsCode(cell_->posSetting & 0xFF, derivation.tag)) {
+      edge.head.entryFlags |= kEntryFitsSetting;
+    } else {
+      edge.flags |= kEdgePruned;
+      edge.head.entryFlags |= kEntryDropped;
+    }
+  }
   if (edge.hasVector) {
     OrInto(category.unionVector, edge.vector);
     category.hasUnion = true;
@@ -403,6 +436,8 @@ void ChartParser::CloseEdge(int depth) {
   uint16_t key = category.key;
   const Edge& current = category.edges[at.edge];
   if (cell_->posSetting == 0 && (current.flags & kEdgePruned)) return;
+  // Under a POS setting a mother of an edge the setting keeps is kept too.
+  const bool keep = cell_->posSetting != 0 && !(current.flags & kEdgePruned);
   // New derivations may move the edges: keep what the rules read, not the edge's derivation list.
   const CellEntry head = current.head;
   const int16_t serial = current.serial;
@@ -433,7 +468,7 @@ void ChartParser::CloseEdge(int depth) {
     if (context_.beamWidth != 0) derivation.score = RuleScore(context_, rule.mother, r) + head.score;
     Cursor landed{};
     bool changed = AddDerivation(static_cast<uint16_t>(rule.mother * 2 + (rule.flags & zr::GrammarRule::kMarkedMother)),
-                                 derivation, hasVector ? vector : nullptr, landed);
+                                 derivation, hasVector ? vector : nullptr, landed, keep);
     const Cursor& cursor = cursorStack_[depth];
     if (!changed || landed.category > cursor.category ||
         (landed.category == cursor.category && landed.edge >= cursor.edge))
@@ -442,6 +477,56 @@ void ChartParser::CloseEdge(int depth) {
     cursorStack_.push_back(landed);
     CloseEdge(depth + 1);
     cursorStack_.pop_back();
+  }
+}
+
+bool ChartParser::ApplyCellPOSSetting() {
+  const int setting = cell_->posSetting;
+  if (static_cast<uint16_t>(setting) & kStrictSetting) cell_->cellFlags2 |= kCellPOSSettingApplied;
+  bool fits = false;
+  for (Category& category : categories_) {
+    if (category.key >= kIntermediateKey || !CategoryAllowsCode(setting & 0xFF, category.key / 2)) continue;
+    fits = true;
+    for (Edge& edge : category.edges) RestoreEdge(edge);
+  }
+  if (fits) return false;
+  // No analysis of the span has the asked part of speech: the span is read as the setting's own
+  // readings instead.
+  cell_->cellFlags2 |= kCellPOSSettingApplied;
+  categories_.clear();
+  bestList_.clear();
+  edgeSerial_ = 0;
+  Chart& chart = *context_.chartCells;
+  for (const auto& [reading, number] : cell_->setPOSFinePOS) {
+    CellEntry entry;
+    entry.kind = kLexicalEntryKind;
+    chart.AddChartFinePOS(entry, reading, number);
+    entry.tag = static_cast<uint16_t>(reading.GetGrammarCode());
+    entry.score = context_.beamWidth != 0 ? ReadingScore(entry, extent_, last_) : 0.0f;
+    uint16_t vector[kMaxFeatureVectorWords] = {};
+    const bool hasVector = LexicalVector(reading, vector);
+    Cursor landed{};
+    AddDerivation(static_cast<uint16_t>(entry.tag * 2), entry, hasVector ? vector : nullptr, landed, true);
+  }
+  return true;
+}
+
+// Takes an edge back (with every derivation) and, through its unary derivations, the edges below
+// it in the cell; each edge once.
+void ChartParser::RestoreEdge(Edge& edge) {
+  if (edge.flags & kEdgeRestored) return;
+  edge.flags = static_cast<uint16_t>((edge.flags | kEdgeRestored) & ~kEdgePruned);
+  edge.head.entryFlags &= ~kEntryDropped;
+  for (CellEntry& d : edge.derivations) d.entryFlags &= ~kEntryDropped;
+  const std::vector<CellEntry> derivations = edge.single ? std::vector<CellEntry>{edge.head} : edge.derivations;
+  for (const CellEntry& d : derivations) {
+    if (d.kind != kUnaryEntryKind) continue;
+    auto at = std::lower_bound(categories_.begin(), categories_.end(), d.daughterA,
+                               [](const Category& c, uint16_t k) { return c.key < k; });
+    if (at == categories_.end() || at->key != d.daughterA) continue;
+    for (Edge& daughter : at->edges) {
+      if (daughter.serial == static_cast<int16_t>(d.daughterB)) RestoreEdge(daughter);
+    }
   }
 }
 
@@ -555,6 +640,16 @@ void ChartParser::BuildCategoryDirectory() {
       directory.rows.push_back(row);
     }
     ++directory.rows.back().count;
+  }
+  if (cell_->posSetting != 0) {
+    // Only the categories that hold a derivation fitting the setting serve as daughters.
+    for (CategoryDirectory::Row& row : directory.rows) {
+      row.usable = false;
+      for (uint16_t i = row.first; i < row.first + row.count; ++i) {
+        if (cell_->entries[i].entryFlags & kEntryFitsSetting) row.usable = true;
+        cell_->entries[i].entryFlags &= ~kEntryFitsSetting;
+      }
+    }
   }
   cell_->categoryDirectory = &directory;
 }

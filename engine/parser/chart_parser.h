@@ -51,7 +51,7 @@ class ChartParser {
     bool single = true;
     int16_t serial = 0;
     int16_t firstEntry = -1;
-    uint16_t flags = 0;  // 0x01 pruned
+    uint16_t flags = 0;  // 0x01 pruned or excluded by the POS setting, 0x02 restored
     bool hasVector = false;
     uint16_t vector[13] = {};
     uint16_t storeOffset = 0;
@@ -84,12 +84,19 @@ class ChartParser {
   void ApplyBinaryRules(uint16_t firstRule, uint16_t ruleCount, uint16_t split, uint16_t leftIndex, uint16_t leftCount,
                         uint16_t rightIndex, uint16_t rightCount, const CategoryDirectory::Row& leftRow,
                         const CategoryDirectory::Row& rightRow);
-  // Adds a derivation under its key; returns where it landed and whether it changed anything.
-  bool AddDerivation(uint16_t key, const CellEntry& derivation, const uint16_t* vector, Cursor& landed);
+  // Adds a derivation under its key; returns where it landed and whether it changed anything. In a
+  // cell with a POS setting `keep` keeps it whatever its tag (it comes from a kept edge).
+  bool AddDerivation(uint16_t key, const CellEntry& derivation, const uint16_t* vector, Cursor& landed,
+                     bool keep = false);
   void OfferToBestList(uint16_t key, Edge& edge, bool again);
   void PruneCell();
   void CloseUnary();
   void CloseEdge(int depth);
+  // After the first closure of a cell with a POS setting: restores the analyses of the setting's
+  // categories (false), or, when there are none, starts the cell again from the setting's own
+  // readings (true: the caller closes it again).
+  bool ApplyCellPOSSetting();
+  void RestoreEdge(Edge& edge);
   void StoreCell();
   void DropShadowedReadings();
   void BuildCategoryDirectory();

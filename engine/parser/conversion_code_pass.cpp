@@ -81,8 +81,8 @@ void ConversionCodePass::Report(const char* format, uint16_t number) const {
   diagnostic_(text);
 }
 
-ParseGraphNode* ConversionCodePass::NewNode(const char* name) const {
-  auto* node = new ParseGraphNode;
+ParseGraphNode* ConversionCodePass::NewNode(ParseNodeArena& arena, const char* name) const {
+  ParseGraphNode* node = arena.NewNode();
   node->flags = ParseGraphNode::kGenerated;
   if (name[0] >= 'a' && name[0] <= 'z') {
     node->text = name;
@@ -97,7 +97,7 @@ void ConversionCodePass::ApplyConversionRule(ParseGraphNode* node, uint16_t rule
   if (!rule) return;
   if (rule->termCount == ConversionRule::kSurfaceTextTerms) {
     node->text = spanText_ ? spanText_(node->spanEnd - node->spanExtent, node->spanExtent + 1) : std::string();
-    ParseGraphNode::DeleteSubtree(node->firstChild);
+    ParseGraphNode::DropSubtree(node->firstChild);
     return;
   }
   // The rule must fit before anything is unlinked, so a table error leaves the node as it was.
@@ -123,7 +123,7 @@ void ConversionCodePass::ApplyConversionRule(ParseGraphNode* node, uint16_t rule
   for (int i = 0; i < ConversionRule::kMaxSequence && rule->sequence[i] != 0; ++i) {
     const uint16_t item = rule->sequence[i];
     if (item == ConversionRule::kNewNode) {
-      items.push_back(NewNode(rule->name));
+      items.push_back(NewNode(node->Arena(), rule->name));
     } else {
       items.push_back(terms[item - 1]);
       terms[item - 1] = nullptr;
@@ -161,7 +161,7 @@ void ConversionCodePass::ApplyConversionRule(ParseGraphNode* node, uint16_t rule
       node->SetFirstChild(extra);
     }
   }
-  for (ParseGraphNode* unused : terms) ParseGraphNode::DeleteSubtree(unused);
+  for (ParseGraphNode* unused : terms) ParseGraphNode::DropSubtree(unused);
 }
 
 }  // namespace zr

@@ -30,7 +30,7 @@ class ConversionCodePass {
   void ApplyConversionRule(ParseGraphNode* node, uint16_t ruleNumber) const;
 
  private:
-  ParseGraphNode* NewNode(const char* name) const;
+  ParseGraphNode* NewNode(ParseNodeArena& arena, const char* name) const;
   void Report(const char* format, uint16_t number) const;
 
   const GrammarTables& grammar_;

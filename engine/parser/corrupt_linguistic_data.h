@@ -1,4 +1,4 @@
-// The error every loader of compiled grammar and semantic tables raises for a file it cannot trust.
+// The errors the loaders of compiled grammar, semantic and transfer tables raise for a file they cannot trust or find.
 #pragma once
 
 #include <stdexcept>
@@ -15,6 +15,18 @@ namespace zr {
 class CorruptLinguisticData : public std::runtime_error {
  public:
   explicit CorruptLinguisticData(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A table file that cannot be opened at all (missing, or not readable by this user): the
+// installation lacks a table the translator cannot work without. `Path` names the file.
+class MissingLinguisticTable : public CorruptLinguisticData {
+ public:
+  MissingLinguisticTable(const std::string& kind, const std::string& path)
+      : CorruptLinguisticData("missing linguistic data: " + kind + ": cannot open " + path), path_(path) {}
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 [[noreturn]] inline void ThrowCorruptLinguisticData(const std::string& what) {

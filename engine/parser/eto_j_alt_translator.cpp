@@ -52,10 +52,10 @@ void EtoJAltTranslator::PrepareAlternatives() {
     if (!tokens.empty()) requestedSpan_ = TextSpan{tokens.front().start, tokens.back().end};
   } else {
     AltTranslationHelper helper(*context_);
-    std::unique_ptr<zr::ParseGraphNode, void (*)(zr::ParseGraphNode*)> best(BuildParseTree(*context_, scores_.get(), 0),
-                                                                            zr::ParseGraphNode::DeleteSubtree);
+    zr::ParseNodeArena nodes;
+    const zr::ParseGraphNode* best = BuildParseTree(nodes, *context_, scores_.get(), 0);
     helper.FindExtent(static_cast<uint16_t>(selections_.front().start), static_cast<uint16_t>(selections_.front().end),
-                      0, best.get());
+                      0, best);
     for (const TokenExtent& extent : helper.Extents()) {
       if (scores_->PinExtent(extent.first, extent.last)) {
         requestedSpan_ = helper.SourceOf(extent);

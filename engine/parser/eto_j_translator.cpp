@@ -47,10 +47,6 @@ bool IsAllWhiteSpace(std::u16string_view text) {
                      [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0x3000; });
 }
 
-struct TreeDeleter {
-  void operator()(zr::ParseGraphNode* root) const { zr::ParseGraphNode::DeleteSubtree(root); }
-};
-
 }  // namespace
 
 EtoJTranslator::EtoJTranslator() : translationMemory_(&TheTranslationMemorySet()) {}
@@ -382,12 +378,11 @@ void EtoJTranslator::CollectUnknownWord(const char* text, uint16_t position, voi
   static_cast<std::vector<PendingUnknownWord>*>(data)->push_back({text, position});
 }
 
-// Parses the looked-up sentence with the translator's tables (or the installed ones); false when
-// there are none or no usable parse head.
+// Parses the looked-up sentence with the translator's tables (or the installed ones, whose absence
+// raises MissingLinguisticTable); false without a usable parse head.
 bool EtoJTranslator::ParseSentence(SentenceContext& context) {
   if (!context.grammar) {
-    const LinguisticTables* tables = tables_ ? tables_ : InstalledLinguisticTables();
-    if (!tables) return false;
+    const LinguisticTables* tables = tables_ ? tables_ : &InstalledLinguisticTables();
     context.grammar = &tables->grammar;
     context.semantics = &tables->semantics;
   }
@@ -433,16 +428,17 @@ void EtoJTranslator::NoteSwallowedFailure(const char* step) {
 bool EtoJTranslator::RenderReading(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords,
                                    SentenceContext& context, const std::vector<TokenValue>& sentence,
                                    const ForestScores* scores, int place, std::u16string& target) {
-  std::unique_ptr<zr::ParseGraphNode, TreeDeleter> tree(BuildParseTree(context, scores, place));
+  zr::ParseNodeArena nodes;  // the tree and every node its rendering makes, freed at the end
+  zr::ParseGraphNode* tree = BuildParseTree(nodes, context, scores, place);
   if (!tree) return false;
-  generator_->Generate(context, tree.get());
+  generator_->Generate(context, tree);
   std::string text;
-  zr::RenderJapaneseText(text, tree.get(), context.properNounMode, context.tokenRecords, context.showArts != 0);
+  zr::RenderJapaneseText(text, tree, context.properNounMode, context.tokenRecords, context.showArts != 0);
   target = zr::FromCarryingSJIS(text);
   if (target.empty() || IsAllWhiteSpace(target)) return false;
   LocateChoiceSpan(context, *tree, text);
   // Alignments count Shift-JIS bytes; the output words count UTF-16 units.
-  std::vector<WordAlignment> alignments = zr::BuildWordAlignments(tree.get());
+  std::vector<WordAlignment> alignments = zr::BuildWordAlignments(tree);
   for (WordAlignment& a : alignments) {
     size_t start = WideLength(text, a.targetStart);
     a.targetLength = static_cast<uint16_t>(WideLength(text, a.targetStart + a.targetLength) - start);

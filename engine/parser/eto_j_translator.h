@@ -58,6 +58,7 @@ class EtoJTranslator : public Filter {
   void SetTranslationMemory(TranslationMemory* memory);
   // The grammar and semantic tables of the parse (not owned); null uses the installed ones.
   void SetLinguisticTables(const LinguisticTables* tables) { tables_ = tables; }
+  const LinguisticTables* Tables() const { return tables_; }
   // Transfer and generation of parsed sentences (not owned); without one, sentences stay English.
   void SetSentenceGenerator(const SentenceGenerator* generator) { generator_ = generator; }
   const SentenceGenerator* Generator() const { return generator_; }

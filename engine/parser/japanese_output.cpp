@@ -131,7 +131,7 @@ bool NodeTextMatchesSource(const ParseGraphNode& node, const std::vector<TokenRe
 void AppendRawWordsNode(OutputTextBuilder& builder, ParseGraphNode& node, bool parenthesised) {
   const std::vector<TokenRecord>& tokens = *builder.tokens;
   if (parenthesised && NodeTextMatchesSource(node, tokens)) return;
-  auto* raw = new ParseGraphNode;
+  ParseGraphNode* raw = node.Arena().NewNode();
   raw->tag = kRawCapSeqTag;
   raw->spanEnd = node.spanEnd;
   raw->spanExtent = node.spanExtent;

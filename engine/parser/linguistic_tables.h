@@ -2,6 +2,8 @@
 // folder beside the program's own folder (share/grammar.bin and share/semantics.bin).
 #pragma once
 
+#include <string>
+
 #include "engine/parser/grammar_tables.h"
 #include "engine/parser/semantic_tables.h"
 
@@ -10,6 +12,11 @@ struct LinguisticTables {
   zr::SemanticTables semantics;
 };
 
-// The installed tables, loaded on first use (thread-safe); null when either file is missing or
-// damaged, and then the sentence translator parses nothing.
-const LinguisticTables* InstalledLinguisticTables();
+// The tables of a share folder; raises MissingLinguisticTable for a file that cannot be opened and
+// CorruptLinguisticData for a damaged one.
+LinguisticTables LoadLinguisticTables(const std::string& folder);
+
+// The installed tables, loaded on first use (thread-safe). When either file is missing or damaged,
+// every call raises that failure again: the translator cannot work without them, and a caller
+// reports it instead of handing back the English.
+const LinguisticTables& InstalledLinguisticTables();

@@ -1,4 +1,4 @@
-// Links, copies and deletion of parse-tree nodes.
+// Links and copies of parse-tree nodes, and the arena that owns them.
 #include "engine/parser/parse_graph_node.h"
 
 #include <cstring>
@@ -50,24 +50,17 @@ ParseGraphNode* ParseGraphNode::LastSibling() {
   return node;
 }
 
-void ParseGraphNode::DeleteSubtree(ParseGraphNode* node) {
+void ParseGraphNode::DropSubtree(ParseGraphNode* node) {
   if (!node) return;
   if (ParseGraphNode* h = node->holder) {
     if (h->firstChild == node) h->firstChild = nullptr;
     if (h->nextSibling == node) h->nextSibling = nullptr;
-  }
-  std::vector<ParseGraphNode*> stack{node};
-  while (!stack.empty()) {
-    ParseGraphNode* n = stack.back();
-    stack.pop_back();
-    if (n->firstChild) stack.push_back(n->firstChild);
-    if (n->nextSibling) stack.push_back(n->nextSibling);
-    delete n;
+    node->holder = nullptr;
   }
 }
 
 ParseGraphNode* ParseGraphNode::CloneNode(const ParseGraphNode& node) {
-  auto* copy = new ParseGraphNode;
+  ParseGraphNode* copy = node.Arena().NewNode();
   copy->tag = node.tag;
   std::memcpy(copy->featureText, node.featureText, sizeof node.featureText);
   copy->flags = node.flags;
@@ -118,6 +111,19 @@ void ParseGraphNode::InsertCopyWithChild(ParseGraphNode* node, ParseGraphNode* o
   node->entryPair.reset();
   node->textKind = 0;
   node->flags &= static_cast<uint16_t>(~(kHasReading | kChartBuilt));
+}
+
+ParseNodeArena::ParseNodeArena() = default;
+
+ParseNodeArena::~ParseNodeArena() = default;
+
+ParseGraphNode* ParseNodeArena::NewNode() {
+  const size_t place = count_ % kBlockNodes;
+  if (place == 0) blocks_.push_back(std::make_unique<Block>());
+  ParseGraphNode* node = &blocks_.back()->nodes[place];
+  node->arena_ = this;
+  ++count_;
+  return node;
 }
 
 }  // namespace zr

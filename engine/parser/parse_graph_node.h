@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/common/semantic_features.h"
 #include "engine/dictionary/dictionary.h"
@@ -17,9 +18,12 @@ struct NodeReading {
   Paraphrase_EX paraphrase;
 };
 
-// Nodes are linked by raw pointers and owned by the tree: DeleteSubtree frees a node with its
-// children and following siblings. Walks over children and siblings are iterative, so deep and
-// long trees do not grow the stack.
+class ParseNodeArena;
+
+// Nodes are linked by raw pointers and owned by the arena that made them (ParseNodeArena), which
+// frees them all at once: a tree and everything made from it lives as long as the one rendering
+// of a sentence it serves. Walks over children and siblings are iterative, so deep and long trees
+// do not grow the stack.
 class ParseGraphNode {
  public:
   enum Flags : uint16_t {
@@ -36,9 +40,11 @@ class ParseGraphNode {
   static constexpr uint16_t kSourceWordsRule = 0xFFFF;
   static constexpr int kFeatureTextBytes = 101;
 
-  ParseGraphNode() = default;
   ParseGraphNode(const ParseGraphNode&) = delete;
   ParseGraphNode& operator=(const ParseGraphNode&) = delete;
+
+  // The arena that made the node; new nodes of its tree come from there.
+  ParseNodeArena& Arena() const { return *arena_; }
 
   ParseGraphNode* nextSibling = nullptr;
   ParseGraphNode* firstChild = nullptr;
@@ -69,12 +75,14 @@ class ParseGraphNode {
   // holder. This node must have a holder.
   ParseGraphNode* InsertBefore(ParseGraphNode* node);
 
-  // Frees the node's children, then its following siblings, clears its holder's link to it and
-  // frees the node. Null does nothing.
-  static void DeleteSubtree(ParseGraphNode* node);
-  // A deep copy of the node, its children and its following siblings; null gives null.
+  // Takes the node, its children and its following siblings out of the tree: clears its holder's
+  // link to it. The nodes stay in their arena until it goes. Null does nothing.
+  static void DropSubtree(ParseGraphNode* node);
+  // A deep copy of the node, its children and its following siblings, in the node's arena; null
+  // gives null.
   static ParseGraphNode* CloneTree(const ParseGraphNode* node);
-  // A copy of one node's fields without its links (texts duplicated, reading and records copied).
+  // A copy of one node's fields without its links (texts duplicated, reading and records copied),
+  // in the node's arena.
   static ParseGraphNode* CloneNode(const ParseGraphNode& node);
   // A copy of node takes over node's children; node's children become other then the copy
   // (otherFirst; other's next sibling is replaced) or the copy then other (other keeps what
@@ -84,6 +92,36 @@ class ParseGraphNode {
 
   // The last node of the sibling chain that starts here.
   ParseGraphNode* LastSibling();
+
+ private:
+  friend class ParseNodeArena;
+  ParseGraphNode() = default;
+
+  ParseNodeArena* arena_ = nullptr;
+};
+
+// The owner of the nodes of one parse tree and of every node made from them while the tree is
+// reshaped and rendered. Nodes come in blocks, so a tree costs a few allocations instead of one
+// per node, and all are freed together when the arena goes.
+class ParseNodeArena {
+ public:
+  ParseNodeArena();
+  ~ParseNodeArena();
+  ParseNodeArena(const ParseNodeArena&) = delete;
+  ParseNodeArena& operator=(const ParseNodeArena&) = delete;
+
+  // A blank node that lives as long as the arena.
+  ParseGraphNode* NewNode();
+  // The nodes made so far.
+  size_t NodeCount() const { return count_; }
+
+ private:
+  static constexpr size_t kBlockNodes = 32;
+  struct Block {
+    ParseGraphNode nodes[kBlockNodes];
+  };
+  std::vector<std::unique_ptr<Block>> blocks_;
+  size_t count_ = 0;
 };
 
 }  // namespace zr

@@ -16,6 +16,7 @@
 namespace {
 
 using zr::ParseGraphNode;
+using zr::ParseNodeArena;
 
 constexpr char kSurfaceFormMarker[] = "zxqUSE_SURFACE_FORM";
 constexpr char kCapitalSequenceText[] = "(capseq)";
@@ -62,8 +63,8 @@ void ChooseParaphrase(const SentenceContext& context, const ChartNode& chartNode
   }
 }
 
-ParseGraphNode* MakeNode(const SentenceContext& context, const ChartNode& chartNode) {
-  auto* node = new ParseGraphNode;
+ParseGraphNode* MakeNode(ParseNodeArena& arena, const SentenceContext& context, const ChartNode& chartNode) {
+  ParseGraphNode* node = arena.NewNode();
   node->tag = chartNode.tag;
   if (const uint16_t* vector = chartNode.Vector()) {
     for (int i = 0; i < 3; ++i) {
@@ -178,7 +179,8 @@ std::pair<const ChartAlternative*, int> SelectAlternative(const ChartNode& node,
 
 }  // namespace
 
-ParseGraphNode* BuildParseTree(const SentenceContext& context, const ForestScores* scores, int place) {
+ParseGraphNode* BuildParseTree(ParseNodeArena& arena, const SentenceContext& context, const ForestScores* scores,
+                               int place) {
   const std::vector<ChartNode*>& heads = context.forest.parseHeads;
   if (heads.empty()) return nullptr;
   const ChartNode* head = heads.front();
@@ -197,7 +199,7 @@ ParseGraphNode* BuildParseTree(const SentenceContext& context, const ForestScore
     ParseGraphNode* node;
     int position;
   };
-  ParseGraphNode* root = MakeNode(context, *head);
+  ParseGraphNode* root = MakeNode(arena, context, *head);
   // Iterative, so a tree as deep as a long sentence does not deepen the stack.
   std::vector<Pending> pending{{head, root, position}};
   while (!pending.empty()) {
@@ -216,9 +218,9 @@ ParseGraphNode* BuildParseTree(const SentenceContext& context, const ForestScore
       leftPosition = code & 0xFF;
       rightPosition = code >> 8;
     }
-    ParseGraphNode* left = item.node->SetFirstChild(MakeNode(context, *alternative->left));
+    ParseGraphNode* left = item.node->SetFirstChild(MakeNode(arena, context, *alternative->left));
     if (alternative->right) {
-      ParseGraphNode* right = left->SetNextSibling(MakeNode(context, *alternative->right));
+      ParseGraphNode* right = left->SetNextSibling(MakeNode(arena, context, *alternative->right));
       pending.push_back({alternative->right, right, rightPosition});
     }
     pending.push_back({alternative->left, left, leftPosition});

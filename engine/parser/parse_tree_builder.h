@@ -8,9 +8,10 @@
 
 // The tree of the first parse head, following each node's first alternative (single-translation
 // mode), or with `scores` the tree of place `place` of their top list, following the choice
-// codes; null without a parse head or when the top list has no such place. The caller owns the
-// tree (ParseGraphNode::DeleteSubtree).
-zr::ParseGraphNode* BuildParseTree(const SentenceContext& context, const ForestScores* scores = nullptr, int place = 0);
+// codes; null without a parse head or when the top list has no such place. The nodes live in
+// `arena`.
+zr::ParseGraphNode* BuildParseTree(zr::ParseNodeArena& arena, const SentenceContext& context,
+                                   const ForestScores* scores = nullptr, int place = 0);
 
 // The text a reading node shows: the translation's text (a surface-form marker gives the source
 // word in braces), or without one the headword in braces with the ending its tag asks for.

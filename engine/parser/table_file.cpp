@@ -91,7 +91,7 @@ std::vector<uint8_t> TableFileWriter::Finish() const {
 
 std::vector<uint8_t> ReadTableFile(const std::string& path, const char* kind) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) ThrowCorruptLinguisticData(std::string(kind) + ": cannot open " + path);
+  if (!in) throw MissingLinguisticTable(kind, path);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

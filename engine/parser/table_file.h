@@ -92,7 +92,7 @@ class TableFileWriter {
   std::vector<Pending> sections_;
 };
 
-// The whole content of a file; raises CorruptLinguisticData naming `kind` when it cannot be read.
+// The whole content of a file; raises MissingLinguisticTable naming `kind` when it cannot be opened.
 std::vector<uint8_t> ReadTableFile(const std::string& path, const char* kind);
 
 }  // namespace zr

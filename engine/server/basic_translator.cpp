@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/generation/transfer_graph.h"
+#include "engine/parser/linguistic_tables.h"
 #include "engine/server/dictionary_naming.h"
 
 BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal, const CorePrefs& prefs)
@@ -111,7 +112,10 @@ void BasicTranslator::BuildChain() {
   translator_->SetSettings(settings_);
   translator_->SetTokenAnnotations(&abbreviationPeriods_);
   translator_->SetSentenceMatchMap(&matches_);
-  if (!translator_->Generator()) translator_->SetSentenceGenerator(zr::InstalledSentenceGenerator());
+  // The installed grammar, semantic and transfer tables are required: without one the run fails
+  // here, before any text is read, instead of handing the English back as its translation.
+  if (!translator_->Tables()) translator_->SetLinguisticTables(&InstalledLinguisticTables());
+  if (!translator_->Generator()) translator_->SetSentenceGenerator(&zr::InstalledSentenceGenerator());
 
   digits_->SetTokenTextTable(&texts_);
   digits_->SetSource(translator_.get());

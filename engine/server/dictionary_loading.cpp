@@ -5,13 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <span>
+#include <utility>
 
 #include "engine/dictionary/compiled_dictionary.h"
 #include "engine/dictionary/corrupt_dictionary.h"
 #include "engine/dictionary/learning_statistics.h"
 #include "engine/userdict/ud_dictionary.h"
+#include "engine/userdict/ud_file_object.h"
 #include "engine/userdict/ud_file_table.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
@@ -47,18 +52,91 @@ std::string LearningDirectory(const PreferencesAccessor& prefs) {
   return utf8;
 }
 
-// Attaches the learning-weights file; a failure is warning 16 and the dictionary goes without.
+// Warning 16, with what was found as its argument when there is something to say.
+void LogWarning16(ITranslationErrorHelper& errors, const std::string& detail) {
+  try {
+    if (detail.empty())
+      errors.LogError(kSeverityWarning, 16);
+    else
+      ReportText(errors, kSeverityWarning, 16, zr::Utf8ToUtf16(detail));
+  } catch (...) {
+    // A report that fails does not stop the translation.
+  }
+}
+
+// The weights files this engine could not attach and has said so: while one stays held elsewhere
+// (another engine learns into it) the user hears it once, not at every set of preferences; the
+// dictionary takes the file back by itself once it is free, and a later failure is said again.
+class UnattachedWeightsFiles {
+ public:
+  static UnattachedWeightsFiles& Process() {
+    static UnattachedWeightsFiles files;
+    return files;
+  }
+  bool FirstFailure(const std::string& path) {
+    std::lock_guard hold(lock_);
+    return paths_.insert(path).second;
+  }
+  void Attached(const std::string& path) {
+    std::lock_guard hold(lock_);
+    paths_.erase(path);
+  }
+
+ private:
+  std::mutex lock_;
+  std::set<std::string> paths_;
+};
+
+// The one sink the learning of every compiled dictionary reports to (it lives as long as the
+// process, as a weights file may be saved at its end). A report made while a set's dictionaries
+// are opened on this thread (a weights file found damaged) goes to that set's error interface as
+// warning 16 with what was found; one made at another time (a save that failed when a dictionary
+// went) has no caller to tell and is dropped, as before.
+class WeightsFileReports : public LearningFileErrorSink {
+ public:
+  static WeightsFileReports& Process() {
+    static auto* reports = new WeightsFileReports;
+    return *reports;
+  }
+  void ReportLearningFileError(LearningFileProblem, const FileException& error, const std::string& detail) override {
+    if (target) LogWarning16(*target, std::string(error.fileName) + ": " + detail);
+  }
+
+  // Sends this thread's reports to `errors` while it lives.
+  class Scope {
+   public:
+    explicit Scope(ITranslationErrorHelper& errors) : kept_(std::exchange(target, &errors)) {}
+    ~Scope() { target = kept_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    ITranslationErrorHelper* kept_;
+  };
+
+ private:
+  static thread_local ITranslationErrorHelper* target;
+};
+
+thread_local ITranslationErrorHelper* WeightsFileReports::target = nullptr;
+
+// Attaches the learning-weights file; a failure is warning 16 and the dictionary goes without
+// (and takes the file when it can, see SetStatisticsFile).
 void AttachLearning(Dictionary_EX& dictionary, const std::u16string& name, const std::string& directory,
                     std::span<const std::string> setFiles, ITranslationErrorHelper& errors) {
+  std::string path;
   try {
-    if (auto* learning = dictionary.GetLearningInterface(false))
-      learning->SetStatisticsFile(WeightsFilePath(zr::Utf16ToUtf8(name), directory, setFiles).c_str());
+    auto* learning = dictionary.GetLearningInterface(false);
+    if (!learning) return;
+    path = WeightsFilePath(zr::Utf16ToUtf8(name), directory, setFiles);
+    if (auto* compiled = dynamic_cast<Dictionary_EX_70Compiled_LearningInterface_Helper*>(learning))
+      compiled->SetErrorSink(&WeightsFileReports::Process());
+    WeightsFileReports::Scope reports(errors);
+    learning->SetStatisticsFile(path.c_str());
+    UnattachedWeightsFiles::Process().Attached(path);
   } catch (...) {
-    try {
-      errors.LogError(kSeverityWarning, 16);
-    } catch (...) {
-      // A report that fails does not stop the translation.
-    }
+    if (path.empty() || UnattachedWeightsFiles::Process().FirstFailure(path))
+      LogWarning16(errors, path.empty() ? std::string() : path + ": the learning-weights file cannot be attached");
   }
 }
 
@@ -78,6 +156,29 @@ auto ReportingFileFailures(ITranslationErrorHelper& errors, Open open) {
   }
 }
 
+[[noreturn]] void ThrowDamagedUserDictionary(const std::string& path, const std::string& what) {
+  CorruptDictionary failure("damaged user dictionary: " + what);
+  failure.SetDictionaryName(path);
+  throw failure;
+}
+
+// A user dictionary some of whose entries could not be read when it was opened (a file cut
+// short, blocks overwritten) is refused by name rather than used with the entries that are left:
+// a killed writer leaves every entry whole or absent, so these are damage, never an interrupted
+// change.
+void RefuseDamagedUserDictionary(IDispatch* file, const std::string& path) {
+  auto* object = dynamic_cast<UDFile*>(file);
+  if (!object) return;
+  std::vector<UDFile_EX_50::SkippedStream> skipped;
+  {
+    UDFile::ReadAccess hold(*object);
+    skipped = object->File().SkippedStreams();
+  }
+  if (skipped.empty()) return;
+  ThrowDamagedUserDictionary(path, std::to_string(skipped.size()) + " entries cannot be read (the first, stream " +
+                                       std::to_string(skipped.front().streamId) + ": " + skipped.front().reason + ")");
+}
+
 }  // namespace
 
 Dictionary_EX OpenCompiledDictionary(int fd) {
@@ -88,6 +189,14 @@ Dictionary_EX OpenCompiledDictionary(int fd) {
     return dictionary;
   } catch (const CorruptDictionary&) {
     if (duplicate < 0) throw;
+    // Only a file of the older version is tried as one; a damaged 5.0 file keeps its own report.
+    static constexpr char kOlderSignature[] = "Zorvander E2J 4.0";
+    char start[sizeof kOlderSignature - 1] = {};
+    if (pread(duplicate, start, sizeof start, 0) != static_cast<ssize_t>(sizeof start) ||
+        std::memcmp(start, kOlderSignature, sizeof start) != 0) {
+      close(duplicate);
+      throw;
+    }
     return Dictionary_EX(new DictionaryRep_EX_40Compiled(duplicate));
   } catch (...) {
     if (duplicate >= 0) close(duplicate);
@@ -113,8 +222,12 @@ Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, 
     const HRESULT hr = failure.Result();
     if (hr == STG_E_LOCKVIOLATION || hr == STG_E_FILENOTFOUND || hr == STG_E_PATHNOTFOUND || hr == STG_E_ACCESSDENIED)
       throw FileException(path.c_str());
+    // The file is there but is no user dictionary this engine can read: damaged, of another type
+    // or version.
+    if (hr == E_FAIL) ThrowDamagedUserDictionary(path, "the file cannot be read as a user dictionary");
     throw;
   }
+  RefuseDamagedUserDictionary(file.Get(), path);
   Dictionary_EX dictionary(new DictionaryRep_EX_50UserDict(file.Get(), true));
   dictionary.SetDictionaryID(static_cast<int16_t>(++userDictionaryCounter));
   if (learning) EnableUserDictionaryLearning(dictionary, true);

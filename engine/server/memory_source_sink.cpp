@@ -44,8 +44,9 @@ HRESULT TranslationEngineProgress::get_NotificationFrequency(float* seconds) {
   return S_OK;
 }
 
-HRESULT TranslationEngineProgress::Done(LONG) {
+HRESULT TranslationEngineProgress::Done(LONG endedNormally) {
   if (!event_) return E_INVALIDARG;
+  endedNormally_.store(endedNormally != 0);
   SetEvent(event_);
   return S_OK;
 }

@@ -2,6 +2,7 @@
 // synchronous Translate runs a background translation and waits for it.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -48,9 +49,12 @@ class TranslationEngineProgress : public zr::ComObject<zr::DualImpl<ISimpleTrans
   // -1 seconds: never called for progress.
   HRESULT get_NotificationFrequency(float* seconds) override;
   HRESULT NoteBytesProcessed(LONG) override { return S_OK; }
-  // Sets the event; E_INVALIDARG when there is none.
-  HRESULT Done(LONG) override;
+  // Keeps whether the run ended normally and sets the event; E_INVALIDARG when there is none.
+  HRESULT Done(LONG endedNormally) override;
+  // False once the run has ended in a failure (or before it has ended).
+  bool EndedNormally() const { return endedNormally_.load(); }
 
  private:
   HANDLE event_;
+  std::atomic<bool> endedNormally_{false};
 };

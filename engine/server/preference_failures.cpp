@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/dictionary/corrupt_dictionary.h"
+#include "engine/parser/corrupt_linguistic_data.h"
 #include "engine/stream/token_id_allocator.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
@@ -46,6 +47,12 @@ void ReportCurrent(ITranslationErrorHelper& errors) {
     ReportText(errors, 6, DictionaryNameOf(failure));
   } catch (const OldUnsupportedFormatDictionary& failure) {
     ReportText(errors, 4, DictionaryNameOf(failure));
+  } catch (const zr::MissingLinguisticTable& failure) {
+    // The grammar, semantic or transfer tables of the installation: required data, reported as a
+    // required system dictionary that cannot be found, with the file's path.
+    ReportText(errors, 21, zr::ToUtf16(failure.Path(), CP_UTF8));
+  } catch (const zr::CorruptLinguisticData& failure) {
+    ReportText(errors, 23, zr::ToUtf16(failure.what(), CP_UTF8));
   } catch (const FileNotFoundException& failure) {
     ReportText(errors, 1, zr::ToUtf16(failure.fileName, CP_ACP));
   } catch (const FileException& failure) {

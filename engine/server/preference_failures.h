@@ -19,9 +19,10 @@ struct LearningDirectoryNotFullPath {
 // error table, the one table of preference validation, dictionary opening and translations:
 // a user cancel as warning 7; a zr::ComError as error 13 (FailureAlreadyReported is not
 // reported again); CorruptDictionary as 6 and OldUnsupportedFormatDictionary as 4, with the
-// dictionary's name; a file not found as 1 and any other file error as 2, with the file's name; the failures above as
-// 11, 12, 18, 17 and 26; a text too long for one chain's token serials as 23; exhausted memory as 15; anything else as
-// 9999. A failure while reporting is swallowed.
+// dictionary's name; a missing grammar, semantic or transfer table as 21 with its path and a damaged
+// one as 23 with the loader's words; a file not found as 1 and any other file error as 2, with the file's name; the
+// failures above as 11, 12, 18, 17 and 26; a text too long for one chain's token serials as 23; exhausted memory as 15;
+// anything else as 9999. A failure while reporting is swallowed.
 void ReportEngineFailure(ITranslationErrorHelper& errors);
 
 // What a synchronous service of the engine does with the exception being handled (call it only

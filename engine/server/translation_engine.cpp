@@ -172,9 +172,11 @@ HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface
     if (FAILED(hr)) return hr;
     // The source and sink live here, so a caller in another process that has gone would leave the
     // translation running to its end: it is stopped (at its next sentence) once the caller goes.
+    bool callerGone = false;
     if (HANDLE gone = zr::CallerGoneEvent()) {
       const HANDLE events[] = {done.Get(), gone};
       if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        callerGone = true;
         if (auto running = zr::QueryAs<IBackgroundTranslation2>(background.Get())) running->Terminate();
       }
     }
@@ -185,6 +187,9 @@ HRESULT TranslationEngine::Translate1(BSTR sourceText, IDispatch* errorInterface
     // then; for a single-threaded caller those releases wait in its queue, served before it returns.
     background = nullptr;
     zr::WaitServingApartment(done.Get());
+    // A run that failed (a dictionary that cannot be opened, say: reported to the error
+    // interface when the caller gave one) is no translation, even when the sink holds a part.
+    if (!progress->EndedNormally() && !callerGone) return E_FAIL;
     BSTR result = sink->NewBstr();
     if (!result) return E_OUTOFMEMORY;
     *translatedText = result;

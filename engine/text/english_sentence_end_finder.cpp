@@ -110,7 +110,7 @@ void EnglishSentenceEndFinder::RefreshWordLists() {
   const bool same =
       std::equal(dictionaries_.begin(), dictionaries_.end(), answeredDictionaries_.begin(), answeredDictionaries_.end(),
                  [](const Dictionary_EX& a, const Dictionary_EX& b) { return a.Rep() == b.Rep(); });
-  if (!fixed || !same) listAnswers_.clear();
+  if (!fixed || !same) ForgetListAnswers();
   answeredDictionaries_ = dictionaries_;
   if (newIdioms) LoadIdioms();
 }
@@ -136,6 +136,11 @@ void EnglishSentenceEndFinder::LoadIdioms() {
   }
 }
 
+void EnglishSentenceEndFinder::ForgetListAnswers() {
+  listAnswers_.clear();
+  wordAnswers_.clear();
+}
+
 bool EnglishSentenceEndFinder::InList(WordListInterface_* list, int builtin, std::string_view word) {
   if (word.empty() || word.size() > kMaxListWordLength) return false;
   // A list no dictionary offers holds every word when it is the can-use-up-period list and no
@@ -149,7 +154,7 @@ bool EnglishSentenceEndFinder::InList(WordListInterface_* list, int builtin, std
   auto known = listAnswers_.find(key);
   if (known != listAnswers_.end()) return known->second;
   bool answer = list->Contains(std::string(word).c_str());
-  if (listAnswers_.size() >= kMaxListAnswers) listAnswers_.clear();
+  if (listAnswers_.size() >= kMaxListAnswers) ForgetListAnswers();
   listAnswers_.emplace(std::move(key), answer);
   return answer;
 }
@@ -157,9 +162,27 @@ bool EnglishSentenceEndFinder::InList(WordListInterface_* list, int builtin, std
 bool EnglishSentenceEndFinder::InListAt(size_t i, WordListInterface_* list, int builtin, bool withPeriod) {
   std::optional<std::u16string_view> text = TokenText(i);
   if (!text) return false;
-  std::string bytes = zr::WCharsToSJISString(*text);
-  if (InList(list, builtin, bytes)) return true;
-  return withPeriod && InList(list, builtin, bytes + ".");
+  return WordInList(*text, list, builtin, withPeriod ? kWordOrWithPeriod : kWordAlone);
+}
+
+bool EnglishSentenceEndFinder::WordInList(std::u16string_view text, WordListInterface_* list, int builtin,
+                                          WordForm form) {
+  // A missing list answers the same for every word: nothing to keep.
+  if (list == nullptr) return AskList(text, list, builtin, form);
+  wordKey_.assign(1, static_cast<char16_t>(builtin << 2 | form));
+  wordKey_.append(text);
+  auto known = wordAnswers_.find(wordKey_);
+  if (known != wordAnswers_.end()) return known->second;
+  const bool answer = AskList(text, list, builtin, form);
+  if (wordAnswers_.size() >= kMaxListAnswers) wordAnswers_.clear();
+  wordAnswers_.emplace(wordKey_, answer);
+  return answer;
+}
+
+bool EnglishSentenceEndFinder::AskList(std::u16string_view text, WordListInterface_* list, int builtin, WordForm form) {
+  std::string bytes = zr::WCharsToSJISString(text);
+  if (form != kWithPeriod && InList(list, builtin, bytes)) return true;
+  return form != kWordAlone && InList(list, builtin, bytes + ".");
 }
 
 // ---- The stage ----
@@ -465,7 +488,7 @@ bool EnglishSentenceEndFinder::IsUpperAlnumWord(size_t i) {
 bool EnglishSentenceEndFinder::CanUseUpPeriodAfter(size_t i) {
   std::optional<std::u16string_view> text = TokenText(i);
   if (!text) return false;
-  return InList(canUseUpPeriod_, zr::kCanUseUpPeriodList, zr::WCharsToSJISString(*text) + ".");
+  return WordInList(*text, canUseUpPeriod_, zr::kCanUseUpPeriodList, kWithPeriod);
 }
 
 bool EnglishSentenceEndFinder::CannotEndAfter(size_t i) {
@@ -536,12 +559,18 @@ std::optional<std::u16string> EnglishSentenceEndFinder::JoinText(size_t from, si
     }
     return joined.size() <= kMaxListWordLength;
   };
+  // As IsWideBlankAt, reading each token's text once.
   for (size_t k = from; k < to; ++k) {
-    if (IsWideBlankAt(k)) {
+    const BYTE kind = EnsureToken(k) ? KindAt(k) : BYTE{kNewline};
+    if (kind == kNewline || kind == kSpace || kind == kTab) {
       pendingSpace = true;
       continue;
     }
     std::optional<std::u16string_view> text = TokenText(k);
+    if (kind == kWord && text && std::all_of(text->begin(), text->end(), IsWideSpace)) {
+      pendingSpace = true;
+      continue;
+    }
     if (text && !add(*text)) return std::nullopt;
   }
   return joined;

@@ -72,6 +72,15 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   bool InList(WordListInterface_* list, int builtin, std::string_view word);
   // The same for the text at i, and with withPeriod also for the text followed by ".".
   bool InListAt(size_t i, WordListInterface_* list, int builtin, bool withPeriod);
+  // Which texts of a word a list is asked about: the word, the word or the word with a period
+  // after it, or only the word with a period.
+  enum WordForm : int { kWordAlone = 0, kWordOrWithPeriod = 1, kWithPeriod = 2 };
+  // InList for a word's text in the given form; answers are kept by the word's own text, so a
+  // word met again costs neither its conversion nor its look-up.
+  bool WordInList(std::u16string_view text, WordListInterface_* list, int builtin, WordForm form);
+  bool AskList(std::u16string_view text, WordListInterface_* list, int builtin, WordForm form);
+  // Drops every kept answer (both caches hold answers of the same look-ups).
+  void ForgetListAnswers();
 
   // Predicates over window indexes.
   bool StartsLower(size_t i);
@@ -120,6 +129,9 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   uint32_t sentenceCounter_ = 0;
 
   std::unordered_map<std::string, bool> listAnswers_;  // by list number and word
+  // By list number with the word form (in one unit) and the word's UTF-16 text.
+  std::unordered_map<std::u16string, bool> wordAnswers_;
+  std::u16string wordKey_;  // the key being looked up, kept for its storage
   // The dictionaries listAnswers_ came from (held, so that no other takes their place).
   std::vector<Dictionary_EX> answeredDictionaries_;
   std::vector<std::u16string> idiomTexts_;

@@ -15,6 +15,8 @@ constexpr uint32_t kFirstKind = 0;
 constexpr uint32_t kContinuationKind = 1;
 constexpr uint32_t kFreeKind = 2;
 constexpr uint32_t kReplaceMark = 0x434C5052;  // "RPLC"
+constexpr uint32_t kLengthMark = 0x534B4C42;   // "BLKS"
+constexpr uint64_t kLengthRecordOffset = 20;
 
 uint32_t ReadLittle32(const uint8_t* bytes) {
   return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
@@ -52,12 +54,16 @@ MultiStreamFile::MultiStreamFile(uint32_t signature, const std::string& fileName
       writing_ = true;
       return;
     }
-    uint8_t header[8];
-    if (length_ < sizeof header) ThrowCorrupt();
-    ReadRaw(0, header, sizeof header);
+    uint8_t header[kLengthRecordOffset + 8] = {};
+    if (length_ < 8) ThrowCorrupt();
+    ReadRaw(0, header, std::min<uint64_t>(length_, sizeof header));
     if (ReadLittle32(header) != signature) ThrowCorrupt();
     freeListHead_ = diskFreeListHead_ = ReadLittle32(header + 4);
     if (freeListHead_ > length_) ThrowCorrupt();
+    if (ReadLittle32(header + kLengthRecordOffset) == kLengthMark) {
+      recordedBlocks_ = ReadLittle32(header + kLengthRecordOffset + 4);
+      if (recordedBlocks_ > BlockCount()) ThrowCorrupt();  // cut short
+    }
     if (!IsStreamStart(1)) ThrowCorrupt();
     FinishInterruptedReplace();
     SelectStream(1);
@@ -136,6 +142,12 @@ void MultiStreamFile::EndDeferredSyncs() {
 }
 
 void MultiStreamFile::Truncate(uint64_t length) {
+  const auto blocks = static_cast<uint32_t>(length / kBlockSize);
+  if (recordedBlocks_ > blocks) {
+    // The record goes down on disk before the file does: it may never claim blocks that are gone.
+    WriteLengthRecord(blocks);
+    SyncToDisk();
+  }
   if (ftruncate(fd_, static_cast<off_t>(length)) != 0) throw FileException(fileName_.c_str(), errno, 0);
   length_ = length;
 }
@@ -176,6 +188,18 @@ void MultiStreamFile::FinishInterruptedReplace() {
   if (oldStream > 1 && oldStream != newStream && IsStreamStart(newStream) && IsStreamStart(oldStream))
     DeleteStream(oldStream);
   WriteReplaceRecord(0, 0);
+}
+
+void MultiStreamFile::WriteLengthRecord(uint32_t blocks) {
+  uint8_t bytes[8];
+  WriteLittle32(bytes, kLengthMark);
+  WriteLittle32(bytes + 4, blocks);
+  WriteRaw(kLengthRecordOffset, bytes, sizeof bytes);
+  recordedBlocks_ = blocks;
+}
+
+void MultiStreamFile::RecordFlushedLength() {
+  if (BlockCount() > recordedBlocks_) WriteLengthRecord(BlockCount());
 }
 
 void MultiStreamFile::WriteFreeListHead(uint32_t head) {
@@ -338,6 +362,7 @@ void MultiStreamFile::WriteOutStream() {
     WriteRaw(uint64_t{reserved_[i]} * kBlockSize, bytes, sizeof bytes);
   }
   SyncToDisk();
+  RecordFlushedLength();  // made durable by the next flush; until then the older, lower record holds
   if (linkLast) {
     if (replacing_ != 0) WriteReplaceRecord(replacing_, reserved_[0]);
     WriteHeader(reserved_[0], firstHeader);

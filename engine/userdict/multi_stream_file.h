@@ -7,7 +7,9 @@
 //     offset 4   size 4   freeListHead: first free block, 0 when there is none
 //     offset 8   size 12  a replace in progress: "RPLC", the old stream id, the new stream id;
 //                         zero otherwise (see CloseStreamReplacing)
-//     offset 20  size 44  reserved, zero
+//     offset 20  size 4   "BLKS" when the next field holds a block count, zero in older files
+//     offset 24  size 4   the number of blocks the file holds at least (see below)
+//     offset 28  size 36  reserved, zero
 //   every other block
 //     offset 0   size 3   block header, a 24-bit value:
 //                           bits 0-1  kind: 0 first block of a stream, 1 continuation, 2 free
@@ -32,6 +34,11 @@
 // A stream that replaces another is linked and the old one freed under a record of the
 // replace in the container header, which the next open completes, so either the old or the
 // new stream is found, never both.
+//
+// Length record: the block count at offset 24 follows the file's growth only once the new blocks
+// are flushed, and drops (flushed) before the file is cut, so on disk it never exceeds the file's
+// real length. A file shorter than its record was cut short (the layout has no other sign of
+// entries lost from its end) and is refused at open; a file without the record opens as before.
 //
 // Everything read from the file is checked before use: a block's kind, that a block lies inside
 // the file, that a chain is not longer than the file (a cycle), that the free-list head is a
@@ -77,7 +84,8 @@ class MultiStreamFile {
   // Opens the file `fileName` (UTF-8) read/write, or with `create` creates it (it must not
   // exist; permissions follow the umask) with an empty stream 1 open for writing. An opened
   // file starts with stream 1 selected. Throws FileNotFoundException, FileAlreadyExistsException,
-  // the errno family of file_errors.h, or CorruptFile (empty file, other signature).
+  // the errno family of file_errors.h, or CorruptFile (empty file, other signature, shorter than
+  // its length record).
   MultiStreamFile(uint32_t signature, const std::string& fileName, bool create);
   // Writes out a stream still being written (failures are swallowed) and closes the file.
   virtual ~MultiStreamFile();
@@ -159,6 +167,10 @@ class MultiStreamFile {
   BlockHeader ReadHeader(uint32_t block) const;
   void WriteHeader(uint32_t block, const BlockHeader& header);
   void WriteFreeListHead(uint32_t head);
+  // Writes the length record (the caller orders it against the flushes, see the header comment).
+  void WriteLengthRecord(uint32_t blocks);
+  // Raises the length record to the file's block count; only for blocks already flushed.
+  void RecordFlushedLength();
   void WriteReplaceRecord(uint32_t oldStream, uint32_t newStream);
   // Finishes a replace that a crash interrupted: frees the old stream when the new one is linked.
   void FinishInterruptedReplace();
@@ -181,6 +193,7 @@ class MultiStreamFile {
   uint32_t freeListHead_ = 0;      // in memory; may be ahead of the file while blocks are reserved
   uint32_t diskFreeListHead_ = 0;  // as written in the file
   uint32_t nextNewBlock_ = 0;      // first block number not reserved past the file's end
+  uint32_t recordedBlocks_ = 0;    // the length record as written (0: none)
 
   StreamId currentStream_ = 0;
   // Reading state.

@@ -73,6 +73,10 @@ ULONG UDFile::Release() {
     std::lock_guard hold(table.Lock());
     left = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (left != 0) return left;
+    // The file is closed and its lock given back before the table forgets the object: an open
+    // of the same file waits for the table meanwhile, and then finds the file free instead of
+    // locked by an object that is going away.
+    Close();
     table.Unregister(fileName_);
   }
   delete this;
@@ -86,13 +90,18 @@ bool UDFile::AddRefIfAlive() {
   return false;
 }
 
-UDFile::~UDFile() {
-  if (!file_) return;
-  try {
-    file_->Commit();
-  } catch (...) {
-    // Every change is on disk when its call returns; a stream in progress is all that is lost.
+UDFile::~UDFile() { Close(); }
+
+void UDFile::Close() {
+  if (file_) {
+    try {
+      file_->Commit();
+    } catch (...) {
+      // Every change is on disk when its call returns; a stream in progress is all that is lost.
+    }
+    file_.reset();
   }
+  writerLock_.reset();
 }
 
 HRESULT UDFile::GetIterator(IUDEntryIterator** iterator) {

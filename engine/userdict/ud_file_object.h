@@ -100,6 +100,8 @@ class UDFile
 
  private:
   ~UDFile() override;
+  // Commits and closes the file, then gives back its writer lock.
+  void Close();
   // Runs an edit alone: E_FAIL without a file, E_POINTER for a missing group.
   template <class Edit>
   HRESULT RunEdit(IUDEntryBidirectionalIterator** iterator, Edit edit);

@@ -45,15 +45,20 @@ class TestInfo : public ApplicationInfo {
 
 class RecordingCommands : public MillrunCommands {
  public:
-  void TranslateFileCommand() override { ++translateFile; }
-  void ShowSettings() override {}
-  void ShowTranslationOptions() override {}
-  void ShowErrorLog() override {}
-  void ShowAbout() override {}
-  void OpenSharedOptionsApplet() override {}
-  void ShowHelpContents() override {}
+  void TranslateFileCommand() override {
+    ++translateFile;
+    called += "TranslateFile ";
+  }
+  void ShowSettings() override { called += "Settings "; }
+  void ShowTranslationOptions() override { called += "TranslationOptions "; }
+  void ShowErrorLog() override { called += "ErrorLog "; }
+  void ShowAbout() override { called += "About "; }
+  void OpenSharedOptionsApplet() override { called += "Prefdeck "; }
+  void ShowTips() override { called += "Tips "; }
+  void ShowHelpContents() override { called += "Help "; }
   void ErrorLogChanged() override {}
   int translateFile = 0;
+  std::string called;  // the commands handed over, in order
 };
 
 // The window's dump, written with its screenshot into ZR_MILLRUN_SHOTS when that is set, and
@@ -208,6 +213,30 @@ TEST_F(MillrunWindowTest, DropsOfFilesLinksAndTextReachTheQueue) {
   EXPECT_EQ(target.Deliver(textFormat), wxDragCopy);
   EXPECT_EQ(core_->Queue().Count(), 1) << "prose is queued as dropped text";
   core_->Queue().Clear();
+}
+
+TEST_F(MillrunWindowTest, CommandsSentToTheWindowReachTheProgram) {
+  MakeWindow();
+  const struct {
+    int command;
+    const char* called;
+  } cases[] = {
+      {kAboutCommand, "About "},
+      {kTranslateFileCommand, "TranslateFile "},
+      {kSettingsCommand, "Settings "},
+      {kTranslationOptionsCommand, "TranslationOptions "},
+      {kErrorLogCommand, "ErrorLog "},
+      {kTipsCommand, "Tips "},  // no menu item leads to it
+      {kPrefdeckCommand, "Prefdeck "},
+      {kHelpCommand, "Help "},
+      {4999, ""},
+  };
+  for (const auto& c : cases) {
+    commands_.called.clear();
+    wxCommandEvent event(wxEVT_MENU, kMenuIdBase + c.command);
+    window_->ProcessWindowEvent(event);
+    EXPECT_EQ(commands_.called, c.called) << c.command;
+  }
 }
 
 TEST(MillrunTitles, ProgressTitleAndPercentage) {

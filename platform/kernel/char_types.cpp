@@ -259,8 +259,8 @@ size_t CharacterBytes(UINT codePage, const char* text, size_t i, size_t length) 
 
 namespace zr {
 
-bool iswalpha(char16_t c) { return !IsSurrogate(c) && u_hasBinaryProperty(c, UCHAR_ALPHABETIC); }
-bool iswdigit(char16_t c) { return u_charType(c) == U_DECIMAL_DIGIT_NUMBER; }
+bool IsNonAsciiLetter(char16_t c) { return !IsSurrogate(c) && u_hasBinaryProperty(c, UCHAR_ALPHABETIC); }
+bool IsNonAsciiDigit(char16_t c) { return u_charType(c) == U_DECIMAL_DIGIT_NUMBER; }
 bool iswspace(char16_t c) { return u_isUWhiteSpace(c); }
 bool iswpunct(char16_t c) { return !IsSurrogate(c) && IsPunctOrSymbol(c); }
 bool iswalnum(char16_t c) { return iswalpha(c) || iswdigit(c); }

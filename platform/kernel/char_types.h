@@ -9,8 +9,15 @@
 namespace zr {
 
 // Classes of one UTF-16 code unit by its Unicode properties. A surrogate unit belongs to none.
-bool iswalpha(char16_t c);  // letters (also kana and ideographs)
-bool iswdigit(char16_t c);  // decimal digits of any script (also full-width digits)
+// Beyond ASCII, answered from the Unicode tables.
+bool IsNonAsciiLetter(char16_t c);
+bool IsNonAsciiDigit(char16_t c);
+// ASCII is answered here without the tables: markup names, tags and most text are ASCII, and these
+// tests run for every character of them.
+// Letters (also kana and ideographs).
+inline bool iswalpha(char16_t c) { return c < 0x80 ? (c | 0x20) >= u'a' && (c | 0x20) <= u'z' : IsNonAsciiLetter(c); }
+// Decimal digits of any script (also full-width digits).
+inline bool iswdigit(char16_t c) { return c < 0x80 ? c >= u'0' && c <= u'9' : IsNonAsciiDigit(c); }
 bool iswspace(char16_t c);  // white space, also U+3000 and no-break spaces
 bool iswpunct(char16_t c);  // punctuation and symbols
 bool iswalnum(char16_t c);

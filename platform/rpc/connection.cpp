@@ -22,6 +22,7 @@
 #include "platform/com/message_filter.h"
 #include "platform/kernel/unique_handle.h"
 #include "platform/rpc/call_pool.h"
+#include "platform/rpc/frame_budget.h"
 #include "platform/rpc/running_object_table.h"
 
 namespace zr::rpc {
@@ -67,15 +68,43 @@ bool ReadAll(int fd, void* buffer, size_t size, int64_t stallLimitMs = 0) {
 }  // namespace
 
 bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs) {
-  // The buffer grows with the bytes that came, so a header announcing a large body commits no
-  // memory the peer has not sent.
+  // The first megabyte is read straight into the buffer, which grows with the bytes that came, so
+  // a header announcing a large body commits no memory the peer has not sent. The rest comes in
+  // chunks of their own, joined once all have come: the buffer is then made once at its final
+  // size and each chunk freed as it is copied, where a buffer doubling as it grew held up to
+  // three times the body at once.
   constexpr size_t kStep = 64u << 10;
+  constexpr size_t kChunk = 1u << 20;
   body->clear();
-  while (body->size() < length) {
+  const size_t first = std::min<size_t>(length, kChunk);
+  while (body->size() < first) {
     size_t at = body->size();
-    size_t step = std::min<size_t>(kStep, length - at);
+    size_t step = std::min<size_t>(kStep, first - at);
     body->resize(at + step);
     if (!ReadAll(fd, body->data() + at, step, stallLimitMs)) return false;
+  }
+  if (first == length) return true;
+  std::vector<std::unique_ptr<uint8_t[]>> chunks;
+  for (size_t at = first; at < length; at += kChunk) {
+    const size_t n = std::min<size_t>(kChunk, length - at);
+    chunks.emplace_back(new uint8_t[n]);  // pages are committed as the bytes arrive
+    if (!ReadAll(fd, chunks.back().get(), n, stallLimitMs)) return false;
+  }
+  body->reserve(length);
+  for (size_t k = 0; k < chunks.size(); ++k) {
+    const size_t n = std::min<size_t>(kChunk, length - body->size());
+    body->insert(body->end(), chunks[k].get(), chunks[k].get() + n);
+    chunks[k].reset();
+  }
+  return true;
+}
+
+bool SkipFrameBody(int fd, uint32_t length, int64_t stallLimitMs) {
+  uint8_t scratch[64u << 10];
+  while (length > 0) {
+    const uint32_t step = std::min<uint32_t>(sizeof scratch, length);
+    if (!ReadAll(fd, scratch, step, stallLimitMs)) return false;
+    length -= step;
   }
   return true;
 }
@@ -474,6 +503,19 @@ void Connection::ReadLoop() {
       break;
     lastHeardMs_.store(NowMs());
     heardAny_.store(true);
+    // A request is charged against the connection's and the process's frame budgets before its
+    // body is kept; past either, its body is read and dropped and the call refused.
+    std::shared_ptr<FrameAllowance> allowance;
+    if (header.kind == FrameKind::kRequest) {
+      allowance = FrameAllowance::Take(heldFrameBytes_, header.bodyLength);
+      if (!allowance) {
+        if (!SkipFrameBody(fd_, header.bodyLength, stallLimit)) break;
+        lastHeardMs_.store(NowMs());
+        pool_.Submit(
+            [self, op = header.op, callId = header.callId] { self->RefuseRequest(op, callId, E_OUTOFMEMORY); });
+        continue;
+      }
+    }
     std::vector<uint8_t> body;
     if (!ReadFrameBody(fd_, header.bodyLength, &body, stallLimit)) break;
     lastHeardMs_.store(NowMs());
@@ -517,8 +559,11 @@ void Connection::ReadLoop() {
     } else if (header.kind == FrameKind::kKeepAlive) {
       if (!body.empty()) break;  // heard: that is all it says
     } else if (header.kind == FrameKind::kRequest) {
-      pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body)]() mutable {
+      pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body), allowance]() mutable {
+        const uint64_t size = body.size();
         self->Serve(op, callId, std::move(body));
+        allowance.reset();
+        ReleaseMemoryAfterLargeFrame(size);
       });
     } else {
       WireReader in(body.data(), body.size());
@@ -922,6 +967,14 @@ HRESULT Connection::RemoteGetIDsOfNames(uint64_t id, LPOLESTR* names, UINT count
 
 // ---- Serving the peer -------------------------------------------------------------------------
 
+void Connection::RefuseRequest(Op op, uint64_t callId, HRESULT why) {
+  WireWriter out;
+  out.I32(why);
+  out.U8(0);
+  out.Finish(FrameKind::kReply, op, callId);
+  if (!SendFrame(out.Bytes())) Close();
+}
+
 void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
   ServingCallScope serving(gone_.Get());
   ++serving_;
@@ -933,7 +986,7 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
   WireWriter out;
   bool wellFormed = true;
   switch (op) {
-    case Op::kInvoke: wellFormed = ServeInvoke(in, out); break;
+    case Op::kInvoke: wellFormed = ServeInvoke(in, out, body); break;
     case Op::kQueryInterface: wellFormed = ServeQueryInterface(in, out); break;
     case Op::kGetIDsOfNames: wellFormed = ServeGetIDsOfNames(in, out); break;
     case Op::kGetClassObject: wellFormed = ServeGetClassObject(in, out); break;
@@ -956,7 +1009,7 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
   if (!SendFrame(out.Bytes())) Close();
 }
 
-bool Connection::ServeInvoke(WireReader& in, WireWriter& out) {
+bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body) {
   uint64_t id = 0;
   GUID iid{};
   int32_t dispid = 0;
@@ -1017,6 +1070,8 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out) {
     clearAll();
     return false;
   }
+  // Everything is decoded: the body's memory goes back before the call runs.
+  std::vector<uint8_t>().swap(body);
 
   SetErrorInfo(0, nullptr);
   DISPPARAMS params{count ? args.data() : nullptr, named ? namedIds.data() : nullptr, count, named};

@@ -105,7 +105,10 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   IUnknown* Resolve(uint64_t id);
   void Serve(Op op, uint64_t callId, std::vector<uint8_t> body);
   void Release(uint64_t id, uint32_t count);
-  bool ServeInvoke(WireReader& in, WireWriter& out);
+  // Gives the body's memory back once the arguments are decoded, before the call runs.
+  bool ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body);
+  // Answers a request that is not served with `why` (status 0).
+  void RefuseRequest(Op op, uint64_t callId, HRESULT why);
   bool ServeQueryInterface(WireReader& in, WireWriter& out);
   bool ServeGetIDsOfNames(WireReader& in, WireWriter& out);
   bool ServeGetClassObject(WireReader& in, WireWriter& out);
@@ -125,14 +128,15 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::function<void()> onClosed_;
   UniqueHandle gone_;  // manual reset, set as the connection closes: CallerGoneEvent of served calls
   std::atomic<bool> dead_{false};
-  std::atomic<int64_t> lastHeardMs_{0};  // when the last frame came from the peer (steady clock)
-  std::atomic<bool> heardAny_{false};    // a frame has come from the peer
-  int64_t speakByMs_ = 0;                // accepted: when the first frame must have come by
-  bool silent_ = false;                  // closed for silence: waiting calls fail with RPC_E_TIMEOUT
-  std::atomic<HRESULT> refusal_{S_OK};   // the peer refused the connection: calls fail with this
-  std::atomic<int> serving_{0};          // calls of the peer running here
-  int64_t keptWaitingMs_ = 0;            // when the last keep-alive went (the silence watch's own)
-  std::mutex sendMutex_;                 // one frame at a time on the socket
+  std::atomic<int64_t> lastHeardMs_{0};      // when the last frame came from the peer (steady clock)
+  std::atomic<bool> heardAny_{false};        // a frame has come from the peer
+  int64_t speakByMs_ = 0;                    // accepted: when the first frame must have come by
+  bool silent_ = false;                      // closed for silence: waiting calls fail with RPC_E_TIMEOUT
+  std::atomic<HRESULT> refusal_{S_OK};       // the peer refused the connection: calls fail with this
+  std::atomic<int> serving_{0};              // calls of the peer running here
+  std::atomic<uint64_t> heldFrameBytes_{0};  // request bodies of the peer held here (frame budget)
+  int64_t keptWaitingMs_ = 0;                // when the last keep-alive went (the silence watch's own)
+  std::mutex sendMutex_;                     // one frame at a time on the socket
 
   std::mutex mutex_;  // guards every member below
   uint64_t nextCallId_ = 1;
@@ -206,9 +210,11 @@ HANDLE PeerLostEvent(IUnknown* proxy);
 namespace zr::rpc {
 
 // Reads a frame body of `length` bytes from fd into *body: false when the socket ends first, or
-// when the peer pauses longer than stallLimitMs (0: no limit) before its next bytes. The buffer
-// grows as the bytes arrive, never ahead of them by more than it holds already.
+// when the peer pauses longer than stallLimitMs (0: no limit) before its next bytes. Memory is
+// taken only as the bytes arrive, and a large body is held at most once plus one megabyte.
 bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs = 0);
+// Reads a body of `length` bytes and keeps none of it (a refused request); false as ReadFrameBody.
+bool SkipFrameBody(int fd, uint32_t length, int64_t stallLimitMs);
 
 // How long a peer may pause in the middle of a frame (10 s, or the call time limit when that is
 // shorter): the connection is then closed, and its reading thread ends.

@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ namespace {
 
 // The mark that KDE's and other password managers put on a copied password.
 constexpr const char* kPasswordHint = "x-kde-passwordManagerHint";
+// How long the clipboard's owner may take to answer what it offers.
+constexpr int kOwnerPatienceMs = 1000;
 
 }  // namespace
 
@@ -35,6 +38,8 @@ X11ClipboardWatcher::X11ClipboardWatcher(std::shared_ptr<X11Connection> connecti
   window_ =
       XCreateWindow(display, connection_->root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
   listener_ = connection_->AddListener([this](XEvent& event) { OnEvent(event); });
+  patience_ = std::make_unique<wxTimer>();
+  patience_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { GiveUpCheck(); });
   connection_->Drain();
 }
 
@@ -62,12 +67,15 @@ void X11ClipboardWatcher::Stop() {
   if (!IsWatching()) return;
   onChange_ = nullptr;
   checkPending_ = false;
+  patience_->Stop();
   XFixesSelectSelectionInput(connection_->display(), window_, connection_->Intern("CLIPBOARD"), 0);
   connection_->Drain();
 }
 
 void X11ClipboardWatcher::Check(unsigned long time) {
   Display* display = connection_->display();
+  unanswering_ = 0;
+  patience_->Stop();
   if (XGetSelectionOwner(display, connection_->Intern("CLIPBOARD")) == None) {
     // Nobody owns the clipboard: nothing to ask; the notice comes from the event loop all the same.
     checkPending_ = false;
@@ -82,7 +90,22 @@ void X11ClipboardWatcher::Check(unsigned long time) {
   checkPending_ = true;
   XConvertSelection(display, connection_->Intern("CLIPBOARD"), connection_->Intern("TARGETS"),
                     connection_->Intern("ZR_CLIPBOARD_TARGETS"), window_, time);
+  patience_->StartOnce(kOwnerPatienceMs);
   connection_->Drain();
+}
+
+void X11ClipboardWatcher::GiveUpCheck() {
+  if (!checkPending_) return;
+  checkPending_ = false;
+  unanswering_ = XGetSelectionOwner(connection_->display(), connection_->Intern("CLIPBOARD"));
+  connection_->Drain();
+}
+
+bool X11ClipboardWatcher::OwnerUnanswering() {
+  if (!unanswering_) return false;
+  const bool same = XGetSelectionOwner(connection_->display(), connection_->Intern("CLIPBOARD")) == unanswering_;
+  connection_->Drain();
+  return same;
 }
 
 void X11ClipboardWatcher::OnEvent(XEvent& event) {
@@ -111,12 +134,14 @@ void X11ClipboardWatcher::OnTargets(unsigned long property) {
   const Atom hint = connection_->Intern(kPasswordHint);
   if (std::find(targets.begin(), targets.end(), hint) == targets.end()) {
     checkPending_ = false;
+    patience_->Stop();
     connection_->Drain();
     Notify();
     return;
   }
   XConvertSelection(display, connection_->Intern("CLIPBOARD"), hint, connection_->Intern("ZR_CLIPBOARD_HINT"), window_,
                     checking_);
+  patience_->StartOnce(kOwnerPatienceMs);
   connection_->Drain();
 }
 
@@ -130,6 +155,7 @@ void X11ClipboardWatcher::OnHint(unsigned long property) {
     XDeleteProperty(display, window_, property);
   }
   checkPending_ = false;
+  patience_->Stop();
   connection_->Drain();
   if (mark != "secret") Notify();
 }
@@ -143,6 +169,7 @@ void X11ClipboardWatcher::Notify() {
 
 std::u16string X11ClipboardWatcher::ReadClipboardText() {
   std::u16string text;
+  if (OwnerUnanswering()) return text;
   wxClipboard* clipboard = wxTheClipboard;
   if (!clipboard->Open()) return text;
   clipboard->UsePrimarySelection(false);

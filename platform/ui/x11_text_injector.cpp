@@ -3,10 +3,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -39,11 +42,110 @@ std::vector<char32_t> CodePoints(const std::u16string& text) {
   return points;
 }
 
-// How long the server and the focused program get to take a stretch of keys before the other
-// half of the pool is bound: a program may read the mapping late, after the next change.
+// Without pings: how long the server and the focused program get to take a stretch of keys before
+// the other half of the pool is bound (a program may read the mapping late, after the next change).
 constexpr auto kStretchSettle = std::chrono::milliseconds(100);
+// How long a program may take to come to a ping behind the keys it was sent: longer, and it is
+// taken for hung and typing stops.
+constexpr auto kPingPatience = std::chrono::seconds(5);
 // The keycodes lent for typing.
 constexpr int kPoolSize = 32;
+
+// Pings to the window that has the keyboard focus, through a connection of its own: a program
+// answers a ping (_NET_WM_PING) only when it comes to it in its events, so once it answers, it
+// has read every key sent before the ping, with the key map as it was then.
+class FocusPing {
+ public:
+  FocusPing() : connection_(X11Connection::OpenUnwatched()) {
+    if (!connection_) return;
+    Display* display = connection_->display();
+    protocols_ = connection_->Intern("WM_PROTOCOLS");
+    ping_ = connection_->Intern("_NET_WM_PING");
+    X11ErrorTrap trap(display);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // The focus may be on an inner window of the program's top-level window, which takes pings.
+    while (focus != None && focus != PointerRoot && focus != connection_->root()) {
+      const auto names = PropertyItems(X11Property(display, focus, protocols_).value(), XA_ATOM);
+      if (std::find(names.begin(), names.end(), ping_) != names.end()) {
+        window_ = focus;
+        break;
+      }
+      Window root = None, parent = None, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display, focus, &root, &parent, &children, &count)) break;
+      if (children) XFree(children);
+      focus = parent;
+    }
+    if (trap.Sync() != 0) window_ = None;
+    // The answers go to the root window, to those who listen for its substructure.
+    if (window_ != None) XSelectInput(display, connection_->root(), SubstructureNotifyMask);
+  }
+  ~FocusPing() {
+    if (window_ != None) XSelectInput(connection_->display(), connection_->root(), NoEventMask);
+  }
+  FocusPing(const FocusPing&) = delete;
+  FocusPing& operator=(const FocusPing&) = delete;
+
+  bool IsAvailable() const { return window_ != None; }
+
+  // Sends a ping behind what was sent so far: its number for WaitFor.
+  long Send() {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = protocols_;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping_);
+    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[2] = static_cast<long>(window_);
+    event.xclient.data.l[3] = kMark;
+    event.xclient.data.l[4] = ++sent_;
+    Display* display = connection_->display();
+    X11ErrorTrap trap(display);
+    XSendEvent(display, window_, False, NoEventMask, &event);
+    trap.Sync();
+    return sent_;
+  }
+
+  // Waits until the program has answered the ping numbered `number` (0: none to wait for). A
+  // program answers in order, so a later answer counts for the earlier pings too. False when no
+  // answer came in time.
+  bool WaitFor(long number) {
+    const auto deadline = std::chrono::steady_clock::now() + kPingPatience;
+    Display* display = connection_->display();
+    while (answered_ < number) {
+      while (answered_ < number && XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        const XClientMessageEvent& message = event.xclient;
+        if (event.type == ClientMessage && message.message_type == protocols_ && message.format == 32 &&
+            static_cast<unsigned long>(message.data.l[0]) == ping_ && message.data.l[3] == kMark &&
+            static_cast<unsigned long>(message.data.l[2]) == window_)
+          answered_ = std::max(answered_, message.data.l[4]);
+      }
+      if (answered_ >= number) break;
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd socket{ConnectionNumber(display), POLLIN, 0};
+      poll(&socket, 1, static_cast<int>(left.count()));
+    }
+    return true;
+  }
+
+ private:
+  // Marks our pings among those of the window manager.
+  static constexpr long kMark = 0x5a52544c;
+
+  std::shared_ptr<X11Connection> connection_;
+  unsigned long window_ = None;
+  unsigned long protocols_ = None;
+  unsigned long ping_ = None;
+  long sent_ = 0;
+  long answered_ = 0;
+};
 
 }  // namespace
 
@@ -105,10 +207,15 @@ bool TextInjector::TypeText(const std::u16string& text) {
   const int half = std::max(poolSize_ / 2, 1);
   std::vector<unsigned long> keysyms;
   for (char32_t c : CodePoints(text)) keysyms.push_back(KeysymOf(c));
+  FocusPing ping;
+  // Per half of the pool, the ping sent behind the last keys that used it.
+  std::array<long, 2> lastPing{0, 0};
+  bool answered = true;
   size_t next = 0;
   for (int stretch = 0; next < keysyms.size(); ++stretch) {
     // The keysyms of the stretch that the keyboard lacks go to one half of the pool, at once.
-    const unsigned char first = static_cast<unsigned char>(poolFirst_ + (poolSize_ > 1 ? (stretch % 2) * half : 0));
+    const int side = poolSize_ > 1 ? stretch % 2 : 0;
+    const unsigned char first = static_cast<unsigned char>(poolFirst_ + side * half);
     std::vector<KeySym> bound;
     std::vector<unsigned char> codes;
     size_t end = next;
@@ -126,6 +233,10 @@ bool TextInjector::TypeText(const std::u16string& text) {
     }
     if (end == next) return false;  // a keysym the keyboard lacks, and no spare keycode
     if (!bound.empty()) {
+      if (ping.IsAvailable()) {
+        answered = ping.WaitFor(lastPing[side]);
+        if (!answered) break;
+      }
       std::vector<KeySym> pairs;
       for (KeySym keysym : bound) pairs.insert(pairs.end(), {keysym, keysym});
       XChangeKeyboardMapping(display, first, 2, pairs.data(), static_cast<int>(bound.size()));
@@ -138,13 +249,22 @@ bool TextInjector::TypeText(const std::u16string& text) {
     }
     XSync(display, False);
     next = end;
-    if (!bound.empty()) std::this_thread::sleep_for(kStretchSettle);
+    if (bound.empty()) continue;
+    if (ping.IsAvailable())
+      lastPing[side] = ping.Send();
+    else
+      std::this_thread::sleep_for(kStretchSettle);
   }
   // The lent keys get their own keysyms back once the program has read the last stretch.
-  if (poolBound_) std::this_thread::sleep_for(kStretchSettle * 3);
+  if (answered && poolBound_) {
+    if (ping.IsAvailable())
+      answered = ping.WaitFor(std::max(lastPing[0], lastPing[1]));
+    else
+      std::this_thread::sleep_for(kStretchSettle * 3);
+  }
   Restore();
   connection_->Drain();
-  return true;
+  return answered;
 }
 
 bool TextInjector::SendChord(const std::string& chord) {

@@ -1,5 +1,8 @@
 // Putting text into another program's focused window on X11 as if the user typed it: each
 // character through a spare keycode bound to its keysym for the moment, and key chords (a paste).
+// A program reads the key map only when it comes to a key after a mapping change, which under
+// load may be long after the key was pressed: a lent keycode is bound anew only once the program
+// has answered a ping sent after the keys that used it, so it never reads a later binding.
 #pragma once
 
 #include <memory>
@@ -20,7 +23,9 @@ class TextInjector {
   // Whether the display offers the XTest extension.
   bool IsAvailable() const { return available_; }
   // Types the UTF-16 text into whatever has the keyboard focus; a line feed is typed as Return
-  // and a tab as Tab. False when nothing could be typed (no XTest, no keycode to lend).
+  // and a tab as Tab. False when nothing could be typed (no XTest, no keycode to lend) or the
+  // program stopped answering before all of it was typed (the rest is not typed then). A
+  // program whose window takes no pings (_NET_WM_PING) gets pauses between rebindings instead.
   bool TypeText(const std::u16string& text);
   // Presses and releases a chord given as X keysym names joined by '+', modifiers first, with
   // "ctrl", "shift" and "alt" for the left modifier keys: "ctrl+v", "shift+Insert". False for a

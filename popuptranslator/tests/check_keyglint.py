@@ -5,9 +5,12 @@ private registry with the engine registered, and checks what the user sees: -Reg
 the pointer (no caret locator: the pointer stands in); the typed sentence and Return, then Return
 again, put the engine's Japanese into the program in front and unmap the window; a second start
 shows the window pinned; a client in another process reaches every member of the interface.
+In a shown translation of "I saw a man." Right steps from the first word to the verb, Down lists
+its other translations, End and Enter take the last one (見かける), and Return commits the sentence
+as the engine rewrote it, the rest of the sentence kept.
 Figures (hot key to mapped window, the translation typed into the target) are printed.
 
-Usage: check_keyglint.py KEYGLINT VERBATRIX ZREG ZRTRANSLATE TARGET CLIENT
+Usage: check_keyglint.py KEYGLINT VERBATRIX ZREG ZRTRANSLATE TARGET CLIENT ZRALTERNATES
 """
 import os
 import re
@@ -23,6 +26,7 @@ PARAGRAPH = ("The old man walked to the station in the morning. He bought a news
              "the window and watched the white fields. His daughter lived in a small town near the sea. She "
              "worked at the hospital and she wrote him a letter every week. He wanted to see her garden, her "
              "children and the boats in the harbour.")
+WORDS_SENTENCE = "I saw a man."
 PREFS = "HKCU\\Software\\Zorvander\\Keyglint\\Keyglint Preferences"
 
 
@@ -89,7 +93,7 @@ def private_environment(folder):
     return env
 
 
-def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
+def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternates):
     failures = []
     figures = []
     with tempfile.TemporaryDirectory() as private:
@@ -106,6 +110,7 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
         if not any("\u3040" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" for c in expected):
             return [f"the engine gave no Japanese for {SENTENCE!r}: {expected!r}"], figures
         expected_paragraph = run([zrtranslate, PARAGRAPH], env).stdout.strip()
+        renderings = re.findall(r"^translation \d+: (.*)$", run([zralternates, WORDS_SENTENCE], env).stdout, re.M)
         run([zreg, "add", PREFS, "/v", "WindowPinned", "/t", "REG_DWORD", "/d", "0", "/f"], env)
 
         target = Target(target_path, env)
@@ -177,12 +182,39 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
                 added = target.text()[len(before):]
                 # From the first character's arrival to the last's (the engine may still have been
                 # translating when Return was pressed).
-                figures.append(f"{len(added)} characters typed into the target in "
-                               f"{(target.times[-1] - target.times[changes]) * 1000:.0f} ms")
+                if len(target.times) > changes:
+                    figures.append(f"{len(added)} characters typed into the target in "
+                                   f"{(target.times[-1] - target.times[changes]) * 1000:.0f} ms")
                 if added != expected_paragraph:
                     failures.append(f"the target got {added!r}, zrtranslate says {expected_paragraph!r}")
             else:
                 failures.append("the hot key did not map the window a second time")
+
+            # Word steps and the other translations of a word, from the engine itself.
+            subprocess.run(["xdotool", "key", "ctrl+alt+t"])
+            if wait_for(lambda: visible_windows("Zorvander Keyglint"), 5) and renderings:
+                time.sleep(0.5)
+                subprocess.run(["xdotool", "type", "--delay", "20", WORDS_SENTENCE])
+                subprocess.run(["xdotool", "key", "Return"])
+                time.sleep(8)
+                subprocess.run(["xdotool", "key", "--delay", "300", "Right", "Right", "Down"])
+                time.sleep(2)
+                shot("alternatives")
+                # The last of the verb's translations (見かける in the engine's list).
+                subprocess.run(["xdotool", "key", "--delay", "300", "End", "Return"])
+                time.sleep(2)
+                shot("alternative-taken")
+                before = target.text()
+                start = time.time()
+                subprocess.run(["xdotool", "key", "Return"])
+                wait_for(lambda: target.times and target.times[-1] > start and time.time() - target.times[-1] > 2, 30)
+                added = target.text()[len(before):]
+                figures.append(f"{WORDS_SENTENCE!r} with its verb's last alternative: {added!r}")
+                if not (added.startswith(renderings[0][:3]) and "\u898b\u304b\u3051" in added and added.endswith("\u3002")):
+                    failures.append(f"after choosing the verb's last translation the target got {added!r}; "
+                                    f"the engine's renderings are {renderings!r}")
+            else:
+                failures.append(f"no window for the word steps, or no renderings from zralternates: {renderings!r}")
 
             second = run([keyglint], env)
             if second.returncode != 0:
@@ -209,7 +241,7 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client):
 
 
 if __name__ == "__main__":
-    problems, figures = main(*sys.argv[1:7])
+    problems, figures = main(*sys.argv[1:8])
     for figure in figures:
         print("FIGURE:", figure)
     for problem in problems:

@@ -19,6 +19,8 @@
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_menu_tidying.h"
 #include "appframework/wx_notifying_text_field.h"
+#include "platform/kernel/code_pages.h"
+#include "popuptranslator/wx_main_window_edit_view.h"
 #include <wx/menu.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -727,6 +729,40 @@ TEST_F(PopupWindowTest, ClientPlacesAndFillsItsWindow) {
   client = nullptr;
   Settle(100);
   EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
+}
+
+TEST_F(PopupWindowTest, PaneMeasuresItsRowsForAnyWidth) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Rows", wxPoint(50, 50), wxSize(200, 100));
+  auto* pane = new MainWindowEditView(frame, 11);
+  frame->Show();
+  Settle(100);
+  auto width = [&](const char* text) { return pane->TextWidth(wxSTC_STYLE_DEFAULT, wxString::FromUTF8(text)); };
+  const int row = pane->TextHeight(0);
+  // Widths in the pane's own font, so that each case knows where its rows must break.
+  const int sixLetters = width("abcdef");
+  const struct {
+    const char* text;
+    int width;
+    int rows;
+    const char* firstRow;  // the first row's text, whose width the layout gives
+  } cases[] = {
+      {"", 300, 1, ""},
+      {"abc def", 1000, 1, "abc def"},
+      {"abc\ndef", 1000, 2, "abc"},
+      {"abc\n\ndef\n", 1000, 4, "abc"},
+      {"abcdef abcdef", sixLetters + width(" ") + 1, 2, "abcdef "},  // broken after the space
+      {"abcdefabcdef", sixLetters, 2, "abcdef"},                     // no space: between letters
+      {"\u65e5\u672c\u8a9e\u65e5\u672c", width("\u65e5\u672c\u8a9e"), 2, "\u65e5\u672c\u8a9e"},
+  };
+  for (const auto& c : cases) {
+    pane->SetFieldText(zr::Utf8ToUtf16(c.text));
+    const TextMeasurer::Layout layout = pane->MeasureRows(c.width);
+    EXPECT_EQ(layout.rows, c.rows) << c.text;
+    EXPECT_EQ(layout.firstRowWidth, *c.firstRow ? width(c.firstRow) : 0) << c.text;
+    EXPECT_EQ(layout.height, c.rows * row) << c.text;
+  }
+  frame->Destroy();
+  Settle(100);
 }
 
 TEST_F(PopupWindowTest, FieldsTellTheirParentOfFocusAndChangesInOrder) {

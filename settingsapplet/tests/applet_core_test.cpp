@@ -13,7 +13,6 @@
 #include "client/pref_files.h"
 #include "client/ui_language.h"
 #include "platform/com/com_error.h"
-#include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/alert_sink.h"
 #include "settingsapplet/applet_info.h"
@@ -29,8 +28,6 @@ class LanguageScope {
   explicit LanguageScope(int language) { UILanguageState::Instance().Change(language); }
   ~LanguageScope() { UILanguageState::Instance().Change(kUILanguageEnglish); }
 };
-
-std::string Ansi(const char* utf8) { return zr::FromUtf16(zr::Utf8ToUtf16(utf8), CP_ACP); }
 
 TEST(AppletLanguageTest, KnowsOnlyEnglishAndJapanese) {
   EXPECT_EQ(prefdeck::UILanguageFromLCID(0x0411), 1);
@@ -389,15 +386,13 @@ TEST(DescribeEngineErrorTest, GivesTheAppletsTextsInBothLanguages) {
   {
     LanguageScope japanese(kUILanguageJapanese);
     EXPECT_EQ(DescribeEngineError(13, &hr, nullptr, nullptr, nullptr, nullptr),
-              Ansi("原因不明のエラーです (HRESULT = E_FAIL)."));
+              "原因不明のエラーです (HRESULT = E_FAIL).");
     EXPECT_EQ(DescribeEngineError(5, &name, nullptr, nullptr, nullptr, nullptr),
-              Ansi("辞書 'user.dic' のフォーマットは認識できません。"));
+              "辞書 'user.dic' のフォーマットは認識できません。");
     EXPECT_EQ(DescribeEngineError(8, &name, nullptr, nullptr, nullptr, own),
-              Ansi("原因不明のエラーです (#8,user.dic,,,)- [own text]"));
-    EXPECT_EQ(DescribeEngineError(129, &name, nullptr, nullptr, nullptr, nullptr),
-              Ansi("の語尾が '' になっていません。"));
-    EXPECT_EQ(DescribeEngineError(1, &name, nullptr, nullptr, nullptr, nullptr),
-              Ansi("辞書 'user.dic' が見つかりません"));
+              "原因不明のエラーです (#8,user.dic,,,)- [own text]");
+    EXPECT_EQ(DescribeEngineError(129, &name, nullptr, nullptr, nullptr, nullptr), "の語尾が '' になっていません。");
+    EXPECT_EQ(DescribeEngineError(1, &name, nullptr, nullptr, nullptr, nullptr), "辞書 'user.dic' が見つかりません");
   }
   SysFreeString(own);
   VariantClear(&name);
@@ -405,7 +400,7 @@ TEST(DescribeEngineErrorTest, GivesTheAppletsTextsInBothLanguages) {
 
 TEST(DescribeEngineErrorTest, FieldLabels) {
   EXPECT_EQ(UDValidationFieldLabel(0, 1), "Gross POS. ");
-  EXPECT_EQ(UDValidationFieldLabel(1, 13), Ansi("原語"));
+  EXPECT_EQ(UDValidationFieldLabel(1, 13), "原語");
   EXPECT_EQ(UDValidationFieldLabel(0, 29), "EAdvLex");
   for (LONG empty : {0, 14, 20, 30}) EXPECT_EQ(UDValidationFieldLabel(0, empty), "") << empty;
 }

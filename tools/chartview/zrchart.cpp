@@ -65,11 +65,11 @@ std::string DefaultDictionaryPath() {
 // Generates the Japanese tree of the parsed sentence afresh, as a translation does, printing it
 // after restructuring and after transfer.
 void TraceGeneration(const SentenceContext& context, const zr::JapaneseGenerator& generator) {
-  zr::ParseGraphNode* tree = BuildParseTree(context);
+  zr::ParseNodeArena nodes;
+  zr::ParseGraphNode* tree = BuildParseTree(nodes, context);
   generator.GenerateObserved(context, tree, [](const char* step, const zr::ParseGraphNode& root) {
     std::cout << step << ' ' << ParseTreeText(&root) << '\n';
   });
-  zr::ParseGraphNode::DeleteSubtree(tree);
 }
 
 void PrintSentence(const SentenceContext& context) {
@@ -97,7 +97,8 @@ bool TraceParse(SentenceContext& context, const TraceSettings& trace) {
   if (result == ChartParser::kNoParseHead) return false;
   const ChartNode& head = *context.forest.parseHeads.front();
   std::cout << "head tag " << head.tag << " score " << head.BestScore() << '\n';
-  zr::ParseGraphNode* tree = BuildParseTree(context);
+  zr::ParseNodeArena nodes;
+  zr::ParseGraphNode* tree = BuildParseTree(nodes, context);
   std::cout << "tree " << ParseTreeText(tree) << '\n';
   zr::ConversionCodePass pass(tables.grammar, [&context](int first, int count) {
     std::string text;
@@ -107,7 +108,6 @@ bool TraceParse(SentenceContext& context, const TraceSettings& trace) {
   pass.ApplyConversionCodes(tree, false);
   pass.ApplyConversionCodes(tree, true);
   std::cout << "converted " << ParseTreeText(tree) << '\n';
-  zr::ParseGraphNode::DeleteSubtree(tree);
   if (trace.generator) TraceGeneration(context, *trace.generator);
   return true;
 }
@@ -213,19 +213,16 @@ int main(int argc, char** argv) {
     std::cerr << "zrchart: error: " << dictionaryPath << ": " << failure.what() << '\n';
     return 1;
   }
-  if (trace && !(settings.tables = InstalledLinguisticTables())) {
-    std::cerr << "zrchart: error: cannot load share/grammar.bin and share/semantics.bin\n";
-    return 1;
-  }
   std::unique_ptr<zr::JapaneseGenerator> generator;
-  if (transfer) {
-    const zr::TransferRuleTable* rules = zr::InstalledTransferRules();
-    if (!rules) {
-      std::cerr << "zrchart: error: cannot load share/transfer.bin\n";
-      return 1;
+  try {
+    if (trace) settings.tables = &InstalledLinguisticTables();
+    if (transfer) {
+      generator = std::make_unique<zr::JapaneseGenerator>(zr::InstalledTransferRules());
+      settings.generator = generator.get();
     }
-    generator = std::make_unique<zr::JapaneseGenerator>(*rules);
-    settings.generator = generator.get();
+  } catch (const std::exception& failure) {
+    std::cerr << "zrchart: error: " << failure.what() << '\n';
+    return 1;
   }
   try {
     if (sentences.empty()) {

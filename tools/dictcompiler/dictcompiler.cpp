@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "engine/dictionary/compiled_checksums.h"
 #include "tools/dictcompiler/dictionary_builder.h"
 
 namespace {
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     }
     const fs::path out = args["--out"];
     fs::create_directories(out);
+    zr::AppendCompiledChecksums(system.bytes);
     if (!WriteFile(out / args["--system"], system.bytes)) {
       std::cerr << "dictcompiler: error: cannot write " << (out / args["--system"]) << "\n";
       return 1;
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
     for (const TechnicalDictionary& t : technicals) {
       const std::string name = "Zorvander E to J " + t.field.name + ".tdej";
       std::vector<uint8_t> bytes = zr::WriteCompiledDict(t.model, options.version);
+      zr::AppendCompiledChecksums(bytes);
       if (!WriteFile(out / name, bytes)) {
         std::cerr << "dictcompiler: error: cannot write " << (out / name) << "\n";
         return 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dictionary/compiled_checksums.h"
 #include "engine/dictionary/compiled_format.h"
 #include "tools/dictcompiler/text_encoding.h"
 
@@ -124,8 +125,9 @@ int main(int argc, char** argv) {
     HexDump(bytes);
     return 0;
   }
-  // As the engine does: 5.0 first, 4.0 when the file is no 5.0 file.
+  // As the engine does: the block checksums, then 5.0 first, 4.0 when the file is no 5.0 file.
   try {
+    VerifyCompiledChecksums(bytes.data(), bytes.size());
     try {
       Dump(CompiledDictImage(bytes.data(), bytes.size(), CompiledDictVersion::k50));
     } catch (const CorruptDictionary&) {

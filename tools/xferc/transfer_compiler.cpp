@@ -331,29 +331,33 @@ class Compiler {
   bool ParseTest(const std::vector<Tok>& t, size_t& i, const std::string& file, EntrySpec& entry) {
     const Where at{file, t[i].line, t[i].column};
     const std::string word = t[i].text;
-    if (!t[i].quoted && word == "skip5") {
-      entry.items.push_back({23, 0, 0, {""}, {}});
+    if (!t[i].quoted && (word == "skip5" || word == "endlabel")) {
+      entry.items.push_back({word == "skip5" ? 23 : 26, 0, 0, {""}, {}});
       ++i;
       return true;
     }
     const size_t eq = word.find('=');
     if (t[i].quoted || eq == std::string::npos) return Error(at, "expected a test such as tag=NP"), false;
     static const std::map<std::string, std::pair<int, uint32_t>> kinds = {
-        {"tag", {1, 0}},   {"ft0", {2, 0}},    {"ft1", {2, 1}},   {"ft2", {2, 2}},    {"cat", {11, 0}},
-        {"anc", {12, 0}},  {"ja", {13, 0}},    {"hw", {14, 0}},   {"lemma", {15, 0}}, {"sem", {16, 0}},
-        {"left", {17, 0}}, {"right", {24, 0}}, {"kids", {22, 0}}, {"cap", {20, 0}}};
+        {"tag", {1, 0}},     {"ft0", {2, 0}},    {"ft1", {2, 1}},   {"ft2", {2, 2}},    {"cat", {11, 0}},
+        {"anc", {12, 0}},    {"ja", {13, 0}},    {"hw", {14, 0}},   {"lemma", {15, 0}}, {"sem", {16, 0}},
+        {"left", {17, 0}},   {"right", {24, 0}}, {"kids", {22, 0}}, {"cap", {20, 0}},   {"label", {25, 0}},
+        {"jawild", {27, 0}}, {"subj", {50, 0}},  {"obj1", {51, 0}}, {"obj2", {52, 0}}};
     const auto kind = kinds.find(word.substr(0, eq));
     if (kind == kinds.end()) return Error(at, "unknown test '" + word.substr(0, eq) + "'"), false;
     ItemSpec item{kind->second.first, kind->second.second, 0, Values(t, i, word.substr(eq + 1)), {}};
     if (item.values.empty()) return Error(at, "test without a value"), false;
     for (std::string& v : item.values) {
-      if (item.kind == 1 && v.find('*') == std::string::npos && ActiveGrammarCodeNames().Find(v.c_str()) < 0) {
+      const std::string tag = item.kind == 25 && v.ends_with('\'') ? v.substr(0, v.size() - 1) : v;
+      if ((item.kind == 1 || item.kind == 25) && tag.find('*') == std::string::npos &&
+          ActiveGrammarCodeNames().Find(tag.c_str()) < 0) {
         return Error(at, "unknown tag '" + v + "'"), false;
       }
       if (item.kind == 11 && v.find('*') == std::string::npos && JapaneseSymbolIndex(v.c_str()) == 0) {
         return Error(at, "unknown generation category '" + v + "'"), false;
       }
-      if (item.kind == 16 && SemanticAtomCode(v.c_str() + (v[0] == '-')) <= 0) {
+      if ((item.kind == 16 || (item.kind >= 50 && item.kind <= 52)) &&
+          SemanticAtomCode(v.c_str() + (v[0] == '-')) <= 0) {
         return Error(at, "unknown semantic atom '" + v + "'"), false;
       }
       if (item.kind == 20 && (v.size() != 1 || v[0] < '1' || v[0] > '5')) return Error(at, "cap takes 1 to 5"), false;
@@ -394,13 +398,13 @@ class Compiler {
       entry.items.push_back({21, 0, static_cast<uint8_t>(kItemAction | kItemInsertAfter), {std::to_string(n)}, {}});
       return true;
     }
-    if (word == "end:" || word == "begin:") {
+    if (word == "end:" || word == "begin:" || word == "wild:") {
       if (i + 3 >= t.size() || !t[i + 1].quoted || t[i + 2].text != "->" || !t[i + 3].quoted) {
         return Error(at, "expected " + word + "\"a\"->\"b\""), false;
       }
       const std::string from = t[i + 1].text, to = t[i + 3].text;
       i += 4;
-      return add(word == "end:" ? 12 : 19, 0, from, to);
+      return add(word == "end:" ? 12 : word == "begin:" ? 19 : 27, 0, from, to);
     }
     const size_t assign = word.find(":=");
     if (assign == std::string::npos) return Error(at, "unknown action"), false;

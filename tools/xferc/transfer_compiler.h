@@ -7,8 +7,13 @@
 //     do    <n>: <action> ... <n>: <action> ...
 // An entry is [tests] (exactly one node), ...[tests] (gap allowed), *[tests] (zero or more
 // nodes, never bound) or ^[tests] (first tried on the previous entry's node). Tests:
-//   tag= ft0= ft1= ft2= cat= anc= ja= hw= lemma= left= right= kids= cap=<n> skip5
+//   tag= ft0= ft1= ft2= cat= anc= ja= hw= lemma= sem= left= right= kids= cap=<n> skip5
+//   subj= obj1= obj2= (semantic features of the word's subject, first and second object slots)
+//   jawild= (the Japanese text against a wildcard pattern: "*" any run, "?" one character)
+//   label=<tag> ... endlabel (the nodes from the label's node to the endlabel's node form exactly
+//   one constituent of that tag)
 // Actions: tag:= ft0:= ft1:= ft2:= cat:= text:= role:=<n> end:"a"->"b" begin:"a"->"b"
+//   wild:"pattern"->"replacement" (the Japanese text rewritten, "\1" the first wildcard's text)
 //   +after{actions} +before{actions} (a new node after/before the bound one; the actions act on
 //   it) and paste <n> (a copy of the node captured by cap=<n>, inserted after).
 // Values are words or "quoted" strings; a|b alternatives, in tests and in `when`, give one row

@@ -106,9 +106,12 @@ def main(glanceword, fake, zreg, zcom, client, verbatrix=None):
         try:
             time.sleep(3)
             check(pad.poll() is None and not visible(pad.pid), "/Startup with the hot key maps nothing", failures)
-            check("/Startup" in run([zreg, "query", RUN, "/v", "Glanceword"], env).stdout,
+            # A loaded machine can take the sanitized program longer than the pause above to set
+            # itself up; the hot key below works only once it has.
+            check(wait_for(lambda: "/Startup" in run([zreg, "query", RUN, "/v", "Glanceword"], env).stdout, 30),
                   "the Run value starts it with /Startup", failures)
-            check(os.path.exists(os.path.join(env["XDG_CONFIG_HOME"], "autostart", "glanceword.desktop")),
+            check(wait_for(lambda: os.path.exists(os.path.join(env["XDG_CONFIG_HOME"], "autostart",
+                                                               "glanceword.desktop")), 30),
                   "the autostart entry is written", failures)
 
             subprocess.run(["xdotool", "mousemove", "200", "150"])

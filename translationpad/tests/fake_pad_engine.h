@@ -80,7 +80,9 @@ inline std::u16string TranslateSentence(const std::u16string& sentence, Sentence
   return output;
 }
 
-class Engine : public zr::ComObject<zr::DualImpl<ITranslationEngine3>> {
+// The engine; `Extra` are further interfaces a test's engine implements.
+template <class... Extra>
+class BasicEngine : public zr::ComObject<zr::DualImpl<ITranslationEngine3>, Extra...> {
  public:
   HRESULT get_Preferences(IDispatch** value) override {
     *value = preferences.Get();
@@ -151,5 +153,7 @@ class Engine : public zr::ComObject<zr::DualImpl<ITranslationEngine3>> {
   std::u16string lastSource;
   std::function<void()> pending;
 };
+
+using Engine = BasicEngine<>;
 
 }  // namespace fake_pad

@@ -56,9 +56,9 @@ TEST(PadClient, UserDictionariesAmongThePreferencesDictionaries) {
   preferences->values = {
       {u"Dictionary_0", u"builtin://General.sd"}, {u"Dictionary_1", u"/home/ana/Términos.ud"}, {u"Dictionary_2", u""}};
   preferences->userSuffix = u".ud";
-  EXPECT_EQ(GetUserDictionaryNames(static_cast<IDispatch*>(preferences.Get())),
+  EXPECT_EQ(GetUserDictionaryNamesFromPreferences(static_cast<IDispatch*>(preferences.Get())),
             std::vector<std::string>{"/home/ana/Términos.ud"});
-  EXPECT_TRUE(GetUserDictionaryNames(nullptr).empty());
+  EXPECT_TRUE(GetUserDictionaryNamesFromPreferences(nullptr).empty());
 }
 
 TEST(PadClient, DictionaryDisplayNames) {

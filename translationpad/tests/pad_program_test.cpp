@@ -258,6 +258,30 @@ TEST(PadCommandTextTest, PadCommandsHaveAPromptAndSomeATip) {
   for (int other : {5006, 5007, 5200, 57665}) EXPECT_EQ(PadCommandText(other, 0), "") << other;
 }
 
+TEST(PadCommandTextTest, UndoItemsNameThePadsChangesInEachLanguage) {
+  zr::TemporaryRegistry registry;
+  struct Case {
+    int language;
+    EditCommand command;
+    bool redo;
+    const char* text;
+  } cases[] = {
+      {0, EditCommand::kTyping, false, "&Undo Typing\tCtrl+Z"},
+      {0, EditCommand::kDragAndDrop, true, "Re&do Drag and Drop\tCtrl+R"},
+      {1, EditCommand::kPaste, false, "貼り付けを元に戻す (&U)\tCtrl+Z"},
+      {1, EditCommand::kDrop, true, "移動を繰り返す (&D)\tCtrl+R"},
+      // The pad's Spanish names are its own, not the framework's.
+      {2, EditCommand::kTyping, false, "&Deshacer escritura\tCtrl+Z"},
+      {2, EditCommand::kClear, true, "Re&hacer Despejar\tCtrl+R"},
+      {2, EditCommand::kDragAndDrop, false, "&Deshacer Arrastrar y Soltar\tCtrl+Z"},
+  };
+  for (const Case& c : cases) {
+    UILanguageState::Instance().Change(c.language);
+    EXPECT_EQ(BuildUndoMenuItemText(c.redo, PadUndoCommandName(c.command, c.language)), c.text) << c.text;
+  }
+  UILanguageState::Instance().Change(0);
+}
+
 TEST(PadCommandTextTest, PromptAndTipSplitAtTheFirstNewlineAndStandardCommandsFillIn) {
   struct Case {
     const char* text;

@@ -32,10 +32,12 @@ inline zr::ComPtr<fake_pad::Engine> ImmediateEngine() {
   return engine;
 }
 
-// A shown window for an automation client over the engine, with marks and the status bar on.
-inline MainWindow* OpenWindow(fake_pad::Engine* engine, const wxRect& rect = wxRect()) {
+// A shown window for an automation client over the engine (with its preferences and, when
+// given, its specification), with marks and the status bar on.
+template <class Engine>
+MainWindow* OpenWindow(Engine* engine, const wxRect& rect = wxRect(), IDispatch* specification = nullptr) {
   auto* window = new MainWindow(false);
-  window->SetEngineObjects(static_cast<IDispatch*>(engine), engine->preferences.Get(), nullptr);
+  window->SetEngineObjects(static_cast<ITranslationEngine3*>(engine), engine->preferences.Get(), specification);
   window->SetHighlightEnabled(true);
   window->SetContextMenuAllowed(true);
   window->SetOption(PadOption::kShowStatusBar, true);

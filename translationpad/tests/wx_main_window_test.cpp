@@ -1,7 +1,8 @@
 // The pad's window on a display: typing translated after the pause, the marks of a selected word
 // in both panes, drops refused on the translation pane, the translation pane alone, the hover
 // over a word, the status bar with the chooser, and screenshots and dumps of the window and its
-// context menu in the three interface languages.
+// context menu in the three interface languages, the panes' undo, and the dictionary look-up
+// reaching a workbench.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,12 +24,15 @@
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
 #include "translationpad/glanceword_prefs.h"
+#include "translationpad/tests/fake_workbench.h"
 #include "translationpad/tests/pad_window_test_support.h"
+#include "translationpad/wx_pad_menu.h"
 #include "translationpad/wx_main_window.h"
 #include "translationpad/wx_status_bar.h"
 #include "platform/com/com_error.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
+#include "platform/ui/x11_window_stack.h"
 
 namespace {
 
@@ -318,6 +322,144 @@ TEST_F(PadWindowTest, StatusBarAndContextMenuInEachLanguage) {
     window_ = nullptr;
     Settle(100);
   }
+}
+
+TEST_F(PadWindowTest, ThePanesUndoTenChangesNamedThePadsWay) {
+  UILanguageState::Instance().Change(2);
+  MainWindow& window = Open();
+  MainWindowEditView* source = window.GetSourceView();
+  source->SetFocus();
+  Settle(200);
+  // Twelve changes: each letter typed at the other end of the text from the one before.
+  wxUIActionSimulator sim;
+  for (int i = 0; i < 12; ++i) {
+    sim.Char(i % 2 ? WXK_HOME : WXK_END);
+    sim.Char('a' + i);
+  }
+  ASSERT_TRUE(SettleUntil(3000, [&] { return source->PaneText().size() == 12; }));
+  auto item = [&](int id) {
+    wxUpdateUIEvent event(id);
+    event.SetEventObject(source);
+    source->ProcessWindowEventLocally(event);
+    return std::pair(event.GetEnabled(), event.GetText().utf8_string());
+  };
+  auto command = [&](int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(source);
+    source->GetEventHandler()->ProcessEvent(event);
+  };
+  EXPECT_EQ(item(wxID_UNDO), std::pair(true, std::string("&Deshacer escritura\tCtrl+Z")));
+  for (int i = 0; i < 10; ++i) command(wxID_UNDO);
+  EXPECT_EQ(source->PaneText(), u"ba") << "the first two changes stay";
+  EXPECT_EQ(item(wxID_UNDO), std::pair(false, std::string("&Deshacer \tCtrl+Z")));
+  sim.Char('z', wxMOD_CONTROL);
+  Settle(200);
+  EXPECT_EQ(source->PaneText(), u"ba") << "the control's own key goes no further back";
+  EXPECT_EQ(item(wxID_REDO), std::pair(true, std::string("Re&hacer escritura\tCtrl+R")));
+  command(wxID_REDO);
+  EXPECT_EQ(source->PaneText(), u"bac");
+
+  source->SelectAll();
+  command(wxID_CLEAR);
+  EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Despejar\tCtrl+Z");
+  EXPECT_EQ(item(wxID_REDO).first, false) << "a new change ends what Redo had";
+  sim.Char('z', wxMOD_CONTROL);
+  ASSERT_TRUE(SettleUntil(2000, [&] { return source->PaneText() == u"bac"; })) << "Ctrl+Z undoes through the field";
+
+  // The cut keys are named as the Cut command.
+  source->SelectUnits(1, 3);
+  sim.Char('x', wxMOD_CONTROL);
+  ASSERT_TRUE(SettleUntil(2000, [&] { return source->PaneText() == u"b"; }));
+  EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Cortar\tCtrl+Z");
+
+  // A drag that began in the pane: dropped there it is a move; the text taken out without a
+  // drop here went to another window. The control makes the change after these events.
+  auto drag = [&](wxEventType type, const char* text) {
+    wxStyledTextEvent event(type, source->GetId());
+    event.SetEventObject(source);
+    event.SetString(text);
+    event.SetDragText(text);
+    source->ProcessWindowEvent(event);
+  };
+  source->SetText("uno dos");
+  drag(wxEVT_STC_START_DRAG, "uno");
+  drag(wxEVT_STC_DO_DROP, "uno");
+  source->InsertText(7, " uno");
+  Settle(50);
+  EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Arrastrar y Soltar\tCtrl+Z");
+  drag(wxEVT_STC_START_DRAG, "dos");
+  source->DeleteRange(4, 3);
+  EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Arrastrar\tCtrl+Z");
+  source->InsertText(0, "y");
+  EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer escritura\tCtrl+Z") << "the drag ended with its change";
+  drag(wxEVT_STC_DO_DROP, "tres");
+  source->InsertText(0, "tres");
+  EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Soltar\tCtrl+Z") << "text from elsewhere";
+  Settle(100);
+}
+
+// The fake engine naming every word's part of speech.
+class WordsEngine : public fake_pad::BasicEngine<zr::DualImpl<IFinePOSInfo>> {
+ public:
+  HRESULT GetHighLevelPOSName(LONG, BSTR* name) override { return zr::PutBstr(name, u"Noun"); }
+};
+
+TEST_F(PadWindowTest, DictionaryLookupHandsTheWorkbenchTheWordAtTheCaret) {
+  fake_workbench::calls.clear();
+  fake_workbench::madeWorkbenches = 0;
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  const DWORD cookie = fake_workbench::RegisterWorkbench();
+  ASSERT_NE(cookie, 0u);
+  auto preferences = zr::MakeObject<fake_pad::Preferences>();
+  preferences->values = {{u"Dictionary_0", u"builtin://General.sd"}, {u"Dictionary_1", u"/home/ana/Mío.ud"}};
+  preferences->userSuffix = u".ud";
+  auto engine = zr::MakeObject<WordsEngine>();
+  engine->immediate = true;
+  engine->preferences = zr::ComPtr<IDispatch>(static_cast<IDispatch*>(preferences.Get()));
+  auto specification = zr::MakeObject<fake_workbench::Specification>(fake_workbench::kWorkbenchProgID);
+  window_ =
+      pad_testing::OpenWindow(engine.Get(), wxRect(40, 40, 520, 360), static_cast<IDispatch*>(specification.Get()));
+  MainWindow& window = *window_;
+  Translate(u"I saw a man.");
+  MainWindowEditView* source = window.GetSourceView();
+  source->SetFocus();
+  source->SelectUnits(3, 3);
+  Settle(100);
+  EXPECT_EQ(window.GetSelectedWord(nullptr), u"saw");
+
+  std::vector<PadMenuItem> menu = window.BuildPaneContextMenu();
+  auto find = [&](int command) -> const PadMenuItem* {
+    for (const PadMenuItem& item : menu) {
+      if (item.command == command) return &item;
+      for (const PadMenuItem& inner : item.popup)
+        if (inner.command == command) return &inner;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(find(kCommandDictionaryLookup), nullptr);
+  EXPECT_TRUE(find(kCommandDictionaryLookup)->enabled);
+  ASSERT_NE(find(kCommandFirstUserDictionary), nullptr);
+  EXPECT_EQ(find(kCommandFirstUserDictionary)->text, "/home/ana/Mío.ud\tCtrl+W");
+  EXPECT_TRUE(find(kCommandFirstUserDictionary)->enabled) << "an engine that cannot say leaves it offered";
+  EXPECT_TRUE(fake_workbench::calls.empty()) << "no workbench before the first look-up";
+
+  wxCommandEvent lookup(wxEVT_MENU, ToolkitCommand(kCommandDictionaryLookup));
+  window.ProcessWindowEvent(lookup);
+  const std::vector<std::string> expected = {
+      "#1 RegistryPath Zorvander\\Glanceword\\Lexiscope Preferences",
+      "#1 ParentWindow " + std::to_string(zr::ui::X11WindowOf(wxTheApp->GetTopWindow())),
+      "#1 TitleSuffix Glanceword",
+      "#1 Preferences",
+      "#1 Visible 1",
+      "#1 Lookup saw|saw|/home/ana/Mío.ud|Noun"};
+  EXPECT_EQ(fake_workbench::calls, expected);
+
+  window_->Destroy();
+  window_ = nullptr;
+  Settle(100);
+  EXPECT_EQ(fake_workbench::calls.back(), "#1 Visible 0") << "the window's end hides and lets the workbench go";
+  CoRevokeClassObject(cookie);
+  CoUninitialize();
 }
 
 }  // namespace

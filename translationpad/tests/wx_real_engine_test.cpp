@@ -2,7 +2,10 @@
 // user meets it: typed English comes back in Japanese after the pause, the selected word is
 // marked in both panes, the status bar shows the engine's state and pair, and the screen is kept
 // for a look in each interface language.
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include <wx/uiaction.h>
@@ -11,6 +14,12 @@
 #include "client/ui_language.h"
 #include "platform/kernel/code_pages.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
+#include "idl/browsing.idl.h"
+#include "idl/lexiscope.idl.h"
+#include "platform/com/com_object.h"
+#include "platform/com/dispatch.h"
+#include "translationpad/pad_menus.h"
+#include "translationpad/wx_pad_menu.h"
 #include "translationpad/pad_texts.h"
 #include "translationpad/tests/pad_window_test_support.h"
 #include "translationpad/wx_status_bar.h"
@@ -121,6 +130,149 @@ TEST_F(PadRealEngineWindowTest, TheContextMenuListsAWordsAlternativesAndAChoiceR
       PaneSide::kTranslation, translation->OffsetMap().ToEngine(static_cast<uint32_t>(after.find(u"走"))));
   EXPECT_EQ(ran.sentence, 1);
 }
+
+#ifdef ZR_LEXISCOPE
+// Counts the entries a look-up of the browsing service answers, by dictionary.
+class EntryCounter : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>> {
+ public:
+  HRESULT LookupResult(IDispatch* item) override {
+    std::lock_guard hold(lock_);
+    if (!item) {
+      ended_ = true;
+      return S_OK;
+    }
+    zr::ComPtr<IDictionaryLookupResultEntry> entry = zr::QueryAs<IDictionaryLookupResultEntry>(item);
+    zr::Bstr name;
+    if (entry) entry->get_dictionaryName(name.ReleaseAndGetAddressOf());
+    dictionaries_.push_back(name.Text());
+    return S_OK;
+  }
+  bool Ended() {
+    std::lock_guard hold(lock_);
+    return ended_;
+  }
+  std::vector<std::u16string> Dictionaries() {
+    std::lock_guard hold(lock_);
+    return dictionaries_;
+  }
+
+ private:
+  std::mutex lock_;
+  bool ended_ = false;
+  std::vector<std::u16string> dictionaries_;
+};
+
+// The window with the workbench program registered beside the engine, as installed: the engine
+// names "ZRLexiscope.Application", which starts lexiscope.
+class PadWorkbenchWindowTest : public PadRealEngineWindowTest {
+ protected:
+  void RegisterServers() override {
+    PadRealEngineWindowTest::RegisterServers();
+    ASSERT_EQ(RunProgram({ZR_LEXISCOPE, "-RegServer"}), 0);
+  }
+
+  // The engine's browsing service over the one dictionary `path`.
+  zr::ComPtr<IDispatch> Browsing(const std::u16string& path) {
+    zr::ComPtr<ITranslationEngine2> engine = CreateEngine();
+    if (!engine) return {};
+    zr::ComPtr<IDispatch> preferences;
+    EXPECT_EQ(engine->GetDefaultPreferences(preferences.GetAddressOf()), S_OK);
+    TranslationPreferencesRef list(preferences.Get());
+    list.SetPreferenceW(u"Dictionary_0", path);
+    list.SetPreferenceW(u"Dictionary_1", u"");
+    zr::ComPtr<IDispatch> browsing;
+    EXPECT_EQ(zr::QueryAs<IDictionaryBrowsingFinder>(engine.Get())
+                  ->GetDictionaryBrowsingInterface(preferences.Get(), browsing.GetAddressOf()),
+              S_OK);
+    return browsing;
+  }
+
+  // The dictionaries whose entries a look-up of `word` answers, the interface kept running.
+  std::vector<std::u16string> LookUp(IDispatch* browsing, const std::u16string& word) {
+    auto counter = zr::MakeObject<EntryCounter>();
+    zr::Bstr text{word}, on{u"SourceText"}, mode{u"ExactMatch"}, pos{u"AnyPOS"};
+    EXPECT_EQ(zr::QueryAs<IDictionaryBrowsing_Lookup>(browsing)->Lookup(text.Get(), on.Get(), mode.Get(), pos.Get(),
+                                                                        counter.Get()),
+              S_OK);
+    EXPECT_TRUE(SettleUntil(20000, [&] { return counter->Ended(); }));
+    return counter->Dictionaries();
+  }
+
+  // The dictionaries the workbench searches, as its automation object names them.
+  static std::vector<std::u16string> SelectedDictionaries() {
+    zr::ComPtr<ILexiscopeApplication2> workbench =
+        zr::QueryAs<ILexiscopeApplication2>(MainWindow::Workbench().GetWorkbench().Get());
+    zr::Variant list;
+    if (!workbench || FAILED(workbench->get_SelectedDictionaries(list.ReleaseAndGetAddressOf()))) return {};
+    return VariantToWideStringVector(*list.Get());
+  }
+
+  // The workbench's top-level windows, as the desktop lists them.
+  static std::string WorkbenchWindows() {
+    std::string found;
+    if (FILE* list = popen("xdotool search --onlyvisible --name Lexiscope 2>/dev/null", "r")) {
+      char line[64];
+      while (std::fgets(line, sizeof line, list)) found += line;
+      pclose(list);
+    }
+    return found;
+  }
+};
+
+TEST_F(PadWorkbenchWindowTest, LookupShowsTheWordInTheWorkbenchAndAddWordSearchesTheUserDictionaryToo) {
+  const std::u16string user = zr::Utf8ToUtf16(runtime_ + "/mine.zruej");
+  {
+    zr::ComPtr<IDispatch> browsing = Browsing(user);
+    ASSERT_TRUE(browsing);
+    zr::Bstr name{user};
+    ASSERT_EQ(zr::QueryAs<IDictionaryBrowsing_UDEditing>(browsing.Get())->CreateNewUserDictionary(name.Get()), S_OK);
+  }
+  window_ = new MainWindow(true);
+  ASSERT_TRUE(window_->CreateFrame(nullptr));
+  window_->SetPosition(wxPoint(0, 0));
+  window_->Show();
+  Settle(500);
+  // The user dictionary joins the pad's dictionaries, after the system dictionary.
+  TranslationPreferencesRef preferences(window_->GetCurrentEnginePreferences().Get());
+  preferences.SetPreferenceW(u"Dictionary_1", user);
+  preferences.SetPreferenceW(u"Dictionary_2", u"");
+  window_->SetSourceText(u"I saw a man.");
+  ASSERT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"男") != std::u16string::npos; }));
+  MainWindowEditView* source = window_->GetSourceView();
+  source->SetFocus();
+  source->SelectUnits(9, 9);
+  Settle(300);
+  ASSERT_EQ(window_->GetSelectedWord(nullptr), u"man");
+
+  // Dictionary Lookup: lexiscope starts, shows its window and the word's entries.
+  wxCommandEvent lookup(wxEVT_MENU, ToolkitCommand(kCommandDictionaryLookup));
+  window_->ProcessWindowEvent(lookup);
+  EXPECT_TRUE(MainWindow::Workbench().IsWorkbenchVisible());
+  ASSERT_TRUE(SettleUntil(30000, [&] { return !WorkbenchWindows().empty(); })) << "the workbench's window shows";
+  Settle(3000);
+  const std::string shots = ZR_SHOTS_DIR;
+  std::filesystem::create_directories(shots);
+  EXPECT_EQ(std::system(("import -window root '" + shots + "/pad-lookup-in-lexiscope.png'").c_str()), 0);
+
+  // Add Word (Ctrl+W, the first user dictionary): the workbench searches the word's dictionary
+  // and the user dictionary for the new entry. Its editor for new entries is the engine's own
+  // component, which is not installed: the panel says it cannot show the entry, and nothing is
+  // written until the user saves there.
+  EXPECT_EQ(SelectedDictionaries(), std::vector<std::u16string>{u"builtin://Zorvander E to J Dictionary.sdej"});
+  wxCommandEvent add(wxEVT_MENU, ToolkitCommand(kCommandFirstUserDictionary));
+  window_->ProcessWindowEvent(add);
+  ASSERT_TRUE(SettleUntil(30000, [&] { return SelectedDictionaries().size() == 2; }));
+  EXPECT_EQ(SelectedDictionaries(), (std::vector<std::u16string>{u"builtin://Zorvander E to J Dictionary.sdej", user}));
+  EXPECT_TRUE(MainWindow::Workbench().IsWorkbenchVisible());
+  Settle(3000);
+  EXPECT_EQ(std::system(("import -window root '" + shots + "/pad-add-word-in-lexiscope.png'").c_str()), 0);
+  EXPECT_TRUE(LookUp(Browsing(user).Get(), u"man").empty());
+
+  window_->Destroy();
+  window_ = nullptr;
+  ASSERT_TRUE(SettleUntil(10000, [&] { return WorkbenchWindows().empty(); })) << "the pad's end hides the workbench";
+}
+#endif
 
 }  // namespace
 

@@ -1,10 +1,14 @@
 // Tests of the wordferry program from another process: an old dictionary written from its layout
 // converts through the engine program (verbatrix), every valid entry is then found through the
-// browsing service; cancelling, refused outputs, damaged input and the registration.
+// browsing service; cancelling, refused outputs, damaged input and the registration; the
+// translation pad's upgrade of a listed old dictionary through the registered importer.
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "appframework/user_dictionary_upgrade.h"
+#include "client/engine_refs.h"
+#include "comdata/dictionary_locators.h"
 #include "engine/browsing/browsing_client.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "idl/browsing.idl.h"
@@ -15,6 +19,7 @@
 #include "platform/com/dispatch.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/registry.h"
+#include "translationpad/pad_dictionary_upgrade.h"
 #include "udconverter/conversion.h"
 #include "udconverter/tests/old_dictionary_writer.h"
 
@@ -416,3 +421,48 @@ TEST_F(WordferryServerTest, UnregisteringKeepsTheConversionKey) {
 }
 
 }  // namespace
+
+// The translation pad's upgrade of the dictionaries its engine preferences list, with the
+// importers the registry names: the user keeps the proposed name.
+class KeepNameHost : public UserDictionaryUpgradeHost {
+ public:
+  std::vector<std::string> ImporterProgIDs(const std::string& oldSuffix, const std::string& newSuffix) override {
+    return RegisteredImporterProgIDs(oldSuffix, newSuffix);
+  }
+  ComPtr<IDispatch> CreateImporter(const std::string& progId) override { return CreateImporterOfProgID(progId); }
+  bool AskForUpgradedDictionaryName(const std::u16string&, std::u16string& path) override {
+    proposed.push_back(path);
+    return true;
+  }
+  void WaitForWorker(SimpleOLECallThread& worker) override { EXPECT_TRUE(worker.WaitPumping(120000)); }
+  UiThreadPoster Poster() override {
+    return [](std::function<void()> work) { work(); };
+  }
+  std::vector<std::u16string> proposed;
+};
+
+TEST_F(WordferryServerTest, ThePadUpgradesAListedOldDictionaryAndKeepsACurrentOne) {
+  old_format::WriteDictionary(old_, EveryGrammarClass());
+  ASSERT_EQ(Convert(old_, new_), S_OK);
+  ComPtr<ITranslationEngine2> engine = zr::QueryAs<ITranslationEngine2>(Engine().Get());
+  ASSERT_TRUE(engine);
+  ComPtr<IDispatch> preferences;
+  ASSERT_EQ(engine->GetDefaultPreferences(preferences.GetAddressOf()), S_OK);
+  TranslationPreferencesRef list(preferences.Get());
+  const std::u16string system = list.GetPreferenceW(u"Dictionary_0");
+  const std::u16string oldLocator = FileLocatorOf(zr::Utf8ToUtf16(old_)),
+                       current = FileLocatorOf(zr::Utf8ToUtf16(new_));
+  list.SetPreferenceW(u"Dictionary_1", oldLocator);
+  list.SetPreferenceW(u"Dictionary_2", current);
+  list.SetPreferenceW(u"Dictionary_3", u"");
+
+  KeepNameHost host;
+  UpgradeListedUserDictionaries(preferences.Get(), engine.Get(), nullptr, host);
+  const std::string upgraded = dir_ + "/old.zruej";
+  EXPECT_EQ(list.GetIndexedPreferences(u"Dictionary_"),
+            (std::vector<std::u16string>{system, FileLocatorOf(zr::Utf8ToUtf16(upgraded)), current}));
+  EXPECT_EQ(host.proposed, std::vector<std::u16string>{zr::Utf8ToUtf16(upgraded)}) << "asked once, for the old file";
+  const std::set<Found> entries = EntriesOf(upgraded);
+  EXPECT_FALSE(entries.empty());
+  EXPECT_EQ(entries, EntriesOf(new_)) << "the same entries as a conversion of its own";
+}

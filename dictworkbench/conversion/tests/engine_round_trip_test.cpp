@@ -2,6 +2,7 @@
 // dictionary's entries written as old-format lines, converted back into the exchange document,
 // imported into an empty user dictionary and written again give the same lines.
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "dictworkbench/conversion/conversion_vocabulary.h"
@@ -9,10 +10,13 @@
 #include "dictworkbench/conversion/export_lines.h"
 #include "dictworkbench/conversion/tab_import.h"
 #include "dictworkbench/conversion/worker_threads.h"
+#include "dictworkbench/errors/error_sink.h"
+#include "dictworkbench/panes/export_entries.h"
 #include "platform/com/apartment_wake.h"
 #include "dictworkbench/conversion/tests/conversion_test_support.h"
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/editor_menus.h"
+#include "engine/browsing/lookup_failure.idl.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "idl/browsing.idl.h"
 #include "idl/translation_io.idl.h"
@@ -22,15 +26,24 @@ namespace {
 using zr::Bstr;
 using zr::ComPtr;
 
-// Collects the entries of a look-up and its end.
+// Collects the entries of a look-up, the failures that ended it early and its end.
 class EntryCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>> {
  public:
   HRESULT LookupResult(IDispatch* item) override {
     std::lock_guard hold(lock_);
-    if (!item)
+    if (!item) {
       ended_ = true;
-    else if (auto entry = zr::QueryAs<IDictionaryLookupResultEntry>(item))
+    } else if (auto failure = zr::QueryAs<IDictionaryLookupFailure>(item)) {
+      Bstr name, text;
+      LONG code = 0;
+      failure->get_dictionaryName(name.ReleaseAndGetAddressOf());
+      failure->get_ErrorCode(&code);
+      failure->get_Description(text.ReleaseAndGetAddressOf());
+      ADD_FAILURE() << "the look-up failed on \"" << zr::Utf16ToUtf8(name.Text()) << "\": " << std::hex << code << " "
+                    << zr::Utf16ToUtf8(text.Text());
+    } else if (auto entry = zr::QueryAs<IDictionaryLookupResultEntry>(item)) {
       entries_.push_back(entry);
+    }
     return S_OK;
   }
   bool Ended() {
@@ -139,6 +152,17 @@ class EngineRoundTripTest : public VerbatrixServerTest {
     ASSERT_EQ(facet->Import(name.Get(), text.Get(), nullptr, static_cast<ITranslationError*>(reports.Get())), S_OK);
   }
 
+  // Every entry of the dictionary, found through `browsing` (one over the dictionary alone).
+  std::vector<ComPtr<IDictionaryLookupResultEntry>> AllEntries(IDispatch* browsing) {
+    auto lookup = zr::QueryAs<IDictionaryBrowsing_Lookup>(browsing);
+    if (!lookup) return {};
+    auto collector = zr::MakeObject<EntryCollector>();
+    Bstr text(u""), on(u"SourceText"), mode(u"AllEntries"), pos(u"AnyPOS");
+    EXPECT_EQ(lookup->Lookup(text.Get(), on.Get(), mode.Get(), pos.Get(), collector.Get()), S_OK);
+    EXPECT_TRUE(Within(120, [&] { return collector->Ended(); }));
+    return collector->Entries();
+  }
+
   // The old-format lines of every entry of the dictionary, sorted.
   std::vector<std::u16string> ExportLines(const std::u16string& dictionary) {
     ComPtr<IDispatch> browsing = Browsing({dictionary});
@@ -148,12 +172,8 @@ class EngineRoundTripTest : public VerbatrixServerTest {
     EXPECT_EQ(lookup->get_DictionaryBrowsingSchema(schema.GetAddressOf()), S_OK);
     conversion_testing::EngineSchemaLists lists;
     lists.face = zr::QueryAs<IDictionaryBrowsingSchema>(schema.Get());
-    auto collector = zr::MakeObject<EntryCollector>();
-    Bstr text(u""), on(u"SourceText"), mode(u"AllEntries"), pos(u"AnyPOS");
-    EXPECT_EQ(lookup->Lookup(text.Get(), on.Get(), mode.Get(), pos.Get(), collector.Get()), S_OK);
-    EXPECT_TRUE(Within(20, [&] { return collector->Ended(); }));
     std::vector<std::u16string> lines;
-    for (const auto& entry : collector->Entries())
+    for (const auto& entry : AllEntries(browsing.Get()))
       lines.push_back(FormatOldExportLine(EngineRecord(entry, lists), lists));
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -170,13 +190,13 @@ class EngineRoundTripTest : public VerbatrixServerTest {
   ComPtr<IDictionaryBrowsingFinder> finder_;
 };
 
-TEST_F(EngineRoundTripTest, OldFormatLinesComeBackUnchanged) {
-  // The fixture dictionary, itself imported from old-format lines of every kind of field.
-  // A verb translation that can inflect in several ways names its pattern: the engine's first one.
+// Old-format lines of every kind of field. A verb translation that can inflect in several ways
+// names its pattern: the engine's first one.
+std::vector<std::u16string> OldFormatFixture() {
   const JapaneseInflectionChoices choices =
       JapaneseInflectionMenu(u"Verb", u"VT", u"PrepositionType_NotApplicable", u"Adj_NotApplicable", u"書く");
   const std::u16string pattern = choices.choice == eJPOSChoices_OK ? choices.forms.front() : u"";
-  const std::vector<std::u16string> fixture = {
+  return {
       u"sprint\t書く\tVT\tsprinted\tsprinted\tsprints\tsprinting\tを\tP\t" + pattern +
           u"\t0.500000\t\t-0.250000\t\t\t\t"
           u"action human\tabstract\tplace\r\n",
@@ -187,6 +207,11 @@ TEST_F(EngineRoundTripTest, OldFormatLinesComeBackUnchanged) {
       u"swiftly\t速く\tADV\t\t\t\t\t\tN\t\t\t\t\t\t\t\t\t\t\r\n",
       u"whereas\tそして\tCONJ\t\t\t\t\t\tN\t\t\t\t\t\t\t\t\t\t\r\n",
   };
+}
+
+TEST_F(EngineRoundTripTest, OldFormatLinesComeBackUnchanged) {
+  // The fixture dictionary, itself imported from old-format lines.
+  const std::vector<std::u16string> fixture = OldFormatFixture();
   const std::u16string from = NewDictionary("from.zruej");
   Import(from, Convert(fixture));
   const std::vector<std::u16string> first = ExportLines(from);
@@ -216,17 +241,38 @@ class CountingWindow : public ProgressWindow {
   std::vector<int> counts;
 };
 
-// The engine refuses no entry (every report fails the test) and reports its progress back.
-TEST_F(EngineRoundTripTest, ImportWorkerImportsUtf8RowsWithProgress) {
-  std::string file;
-  for (int i = 0; i < 1000; ++i) file += "word" + std::to_string(i) + "\t語" + std::to_string(i) + "\tNoun\n";
-  file.append(2, '\0');
-  ConfirmingHost host;
-  const std::u16string document =
-      ConvertTabSeparatedText(reinterpret_cast<const unsigned char*>(file.data()), file.size(), host);
-  ASSERT_FALSE(document.empty());
+// The bytes the worker takes: the document in UTF-16 LE with its zero character.
+std::string WorkerBytes(const std::u16string& document) {
   std::string bytes;
   for (char16_t c : document + u'\0') bytes += static_cast<char>(c & 0xFF), bytes += static_cast<char>(c >> 8);
+  return bytes;
+}
+
+// The exchange document of tab-separated rows, as the import of such a file makes it.
+std::u16string TabDocument(std::string file) {
+  file.append(2, '\0');
+  ConfirmingHost host;
+  return ConvertTabSeparatedText(reinterpret_cast<const unsigned char*>(file.data()), file.size(), host);
+}
+
+// An import through the worker: the engine refuses no entry (every report fails the test),
+// reports its progress back, and a look-up right after the worker ended finds every row. A
+// cancelled import still runs to its end in the engine, so Cancel changes only what the worker
+// says.
+struct WorkerImportCase {
+  int rows;
+  bool cancelAtFirstProgress;
+};
+
+class WorkerImportTest : public EngineRoundTripTest, public ::testing::WithParamInterface<WorkerImportCase> {};
+
+TEST_P(WorkerImportTest, EveryRowIsFoundRightAfterTheImport) {
+  const WorkerImportCase c = GetParam();
+  std::string file;
+  for (int i = 0; i < c.rows; ++i) file += "word" + std::to_string(i) + "\t語" + std::to_string(i) + "\tNoun\n";
+  const std::u16string document = TabDocument(file);
+  ASSERT_FALSE(document.empty());
+  const std::string bytes = WorkerBytes(document);
 
   const std::u16string dictionary = NewDictionary("imported.zruej");
   CountingWindow* window = nullptr;
@@ -247,16 +293,111 @@ TEST_F(EngineRoundTripTest, ImportWorkerImportsUtf8RowsWithProgress) {
                              posted.push_back(std::move(work));
                            });
   worker->Start();
-  ASSERT_TRUE(worker->WaitPumping(120000));
-  EXPECT_FALSE(worker->Failed()) << std::hex << worker->Result();
+  bool cancelled = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  while (!worker->WaitPumping(50)) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    if (c.cancelAtFirstProgress && !cancelled && progress->Processed() > 0) cancelled = worker->Cancel();
+  }
+  EXPECT_EQ(worker->Failed(), cancelled) << std::hex << worker->Result();
+  EXPECT_EQ(cancelled, c.cancelAtFirstProgress);
   // The engine reported its progress through the marshalled object, on this thread.
-  EXPECT_GE(progress->Processed(), 1000);
+  EXPECT_GE(progress->Processed(), c.rows);
   ASSERT_NE(window, nullptr);
-  EXPECT_FALSE(window->counts.empty());
+  // A cancelled import's window shows no more counts.
+  if (!cancelled) {
+    EXPECT_FALSE(window->counts.empty());
+  }
   std::weak_ptr<ImportThread> watch = worker;
   worker.reset();
   while (!watch.expired()) zr::ServeApartmentCalls();
   for (auto& work : posted) work();
+
+  EXPECT_EQ(AllEntries(Browsing({dictionary}).Get()).size(), static_cast<size_t>(c.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WorkerImportTest,
+                         ::testing::Values(WorkerImportCase{1000, false}, WorkerImportCase{3000, true}),
+                         [](const auto& info) {
+                           return "Rows" + std::to_string(info.param.rows) +
+                                  (info.param.cancelAtFirstProgress ? "Cancelled" : "");
+                         });
+
+// What the workbench's error sink hands on.
+class RecordingReceiver : public workbench::UDTranslationErrorHelperClass::ErrorCallback {
+ public:
+  void NoteError(const workbench::LoggedError& error) override { errors.push_back(error); }
+  void LoggingBoundary(bool listMode) override { boundaries.push_back(listMode); }
+  std::vector<workbench::LoggedError> errors;
+  std::vector<bool> boundaries;
+};
+
+// Entries the engine refuses (here: already in the dictionary) reach the workbench's receiver
+// through the error sink the worker carries, each naming its entry and the dictionary.
+TEST_F(EngineRoundTripTest, RefusedEntriesOfAnImportReachTheErrorReceiver) {
+  const std::string bytes = WorkerBytes(TabDocument("heron\t鷺\tNoun\nstork\tこうのとり\tNoun\n"));
+  const std::u16string dictionary = NewDictionary("birds.zruej");
+  RecordingReceiver receiver;
+  auto importOnce = [&] {
+    auto sink = zr::ComPtr<workbench::UDTranslationErrorHelperClass>::Adopt(
+        new workbench::UDTranslationErrorHelperClass(true, dictionary, &receiver));
+    auto worker = ImportThread::Create(dictionary, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                       Browsing({dictionary}).Get(), sink.Get(), nullptr,
+                                       [](std::function<void()> work) { work(); });
+    worker->Start();
+    ASSERT_TRUE(worker->WaitPumping(60000));
+    EXPECT_FALSE(worker->Failed()) << std::hex << worker->Result();
+    std::weak_ptr<ImportThread> watch = worker;
+    worker.reset();
+    while (!watch.expired()) zr::ServeApartmentCalls();
+  };
+  importOnce();
+  EXPECT_TRUE(receiver.errors.empty());
+  importOnce();
+  ASSERT_EQ(receiver.errors.size(), 2u);
+  for (const workbench::LoggedError& error : receiver.errors) {
+    EXPECT_TRUE(error.fromListMode);
+    EXPECT_EQ(error.context, dictionary);
+    EXPECT_TRUE(error.details) << error.message;
+    EXPECT_FALSE(error.message.empty());
+  }
+  // Each sink opens its list (and closes it once the engine lets it go), in list mode.
+  EXPECT_GE(receiver.boundaries.size(), 2u);
+  EXPECT_EQ(std::count(receiver.boundaries.begin(), receiver.boundaries.end(), false), 0);
+}
+
+// The workers' own road: the entries exported as the exchange document by the export worker
+// (as Copy and Export Entries do) and that document imported by the import worker into an empty
+// dictionary give the same entries.
+TEST_F(EngineRoundTripTest, WorkersExchangeDocumentReimportsUnchanged) {
+  const std::u16string from = NewDictionary("xml-from.zruej");
+  Import(from, Convert(OldFormatFixture()));
+  ComPtr<IDispatch> browsing = Browsing({from});
+  std::vector<ComPtr<IDispatch>> entries;
+  for (const auto& entry : AllEntries(browsing.Get())) entries.push_back(ComPtr<IDispatch>(entry.Get()));
+  ASSERT_EQ(entries.size(), OldFormatFixture().size());
+  const ExportEntriesFunction exporter = [](IDispatch* target, const std::vector<ComPtr<IDispatch>>& objects,
+                                            IDispatch* progress) {
+    std::vector<IDispatch*> pointers;
+    for (const auto& object : objects) pointers.push_back(object.Get());
+    return ExportEntriesToText(zr::QueryAs<IDictionaryBrowsing_ExportImport>(target), pointers, progress);
+  };
+  const UiThreadPoster runNow = [](std::function<void()> work) { work(); };
+  auto exportWorker = ExportThread::Create(entries, u"", browsing.Get(), nullptr, exporter, runNow);
+  exportWorker->Start();
+  ASSERT_TRUE(exportWorker->WaitPumping(60000));
+  ASSERT_FALSE(exportWorker->Failed()) << std::hex << exportWorker->Result();
+  const std::u16string document = exportWorker->ExportText();
+  ASSERT_NE(document.find(u"DictEntryExportData"), std::u16string::npos);
+
+  const std::u16string to = NewDictionary("xml-to.zruej");
+  const std::string bytes = WorkerBytes(document);
+  auto importWorker = ImportThread::Create(to, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                           Browsing({to}).Get(), nullptr, nullptr, runNow);
+  importWorker->Start();
+  ASSERT_TRUE(importWorker->WaitPumping(60000));
+  EXPECT_FALSE(importWorker->Failed()) << std::hex << importWorker->Result();
+  EXPECT_EQ(ExportLines(to), ExportLines(from));
 }
 
 }  // namespace

@@ -288,6 +288,27 @@ TEST_F(SelectionTest, SelectedEntriesCoverCollapsedChildren) {
   EXPECT_EQ(selected[2]->translationText, u"5");
 }
 
+// The list goes back to the entries the editor kept: exactly their lines (collapsed ones
+// through their heading), the caret on the first, the counters following.
+TEST_F(SelectionTest, SelectingRecordsSelectsExactlyTheirLines) {
+  list.Select(4, -1, 0, true);
+  list.Select(5, -1, kSelectControl, true);
+  list.ToggleGroup(6);
+  const CachedEntryRef two = list.Row(2).records.front();
+  const CachedEntryRef five = list.Row(6).group->children.front().records.front();
+  const int updates = host.deferredUpdates;
+  list.SelectRecords({five, two});
+  EXPECT_EQ(Shown(), (Rows{"H:a (n)*", "L:1", "L:2*", "H:b (n)", "L:3", "L:4", "H-:c (n)*"}));
+  EXPECT_EQ(list.Caret(), 2);
+  EXPECT_EQ(list.GetSelectedRecordCount(), 2u);
+  EXPECT_EQ(list.GetSelectedEntries().size(), 2u);
+  EXPECT_GT(host.deferredUpdates, updates);
+  // A record no longer in the list selects nothing and leaves the caret.
+  list.SelectRecords({Record(u"z (n)", u"9")});
+  EXPECT_EQ(list.GetSelectedRecordCount(), 0u);
+  EXPECT_EQ(list.Caret(), 2);
+}
+
 TEST_F(SelectionTest, RemovingDeletedEntriesDropsEmptiedLinesAndHeadings) {
   list.Select(1, -1, 0, true);
   list.Select(4, -1, kSelectControl, true);

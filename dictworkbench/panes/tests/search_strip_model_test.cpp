@@ -137,6 +137,20 @@ TEST_F(SearchStripTest, HistoryKeepsTenDistinctTextsNewestFirst) {
   EXPECT_TRUE(strip.LookupPending());
 }
 
+TEST_F(SearchStripTest, ATextLookedUpFromOutsideShowsWithoutASecondLookUp) {
+  strip.EditText(u"wal", 10);
+  strip.ShowLookedUpText(u"apple");
+  EXPECT_EQ(strip.Text(), u"apple");
+  EXPECT_FALSE(strip.LookupPending());
+  EXPECT_FALSE(strip.Idle(5000));
+  EXPECT_TRUE(host.lookups.empty());
+  // A save question cancelled later puts this text back.
+  strip.EditText(u"pear", 6000);
+  host.refuseClear = true;
+  EXPECT_THROW(strip.DoLookup(u""), SetCurrentEntryCancelledByUser);
+  EXPECT_EQ(strip.Text(), u"apple");
+}
+
 TEST_F(SearchStripTest, ACancelledSaveQuestionPutsTheLastTextBack) {
   strip.DoLookup(u"run");
   strip.EditText(u"walk", 10);

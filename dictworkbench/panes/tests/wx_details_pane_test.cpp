@@ -16,6 +16,7 @@
 
 #include "appframework/tests/wx_test_support.h"
 #include "dictworkbench/panes/tests/details_window_fakes.h"
+#include "dictworkbench/panes/tests/pane_window_support.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
@@ -39,18 +40,8 @@ CachedEntryRef Record(const std::u16string& source, const std::u16string& transl
   return record;
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Compares a dump with its checked-in expectation; a differing one is written beside the test.
 void ExpectMatchesFile(const std::string& actual, const std::string& name) {
-  const std::string expected = ReadText(std::string(ZR_DETAILS_EXPECTED_DIR) + "/" + name);
-  if (actual != expected) std::ofstream(name, std::ios::binary) << actual;
-  EXPECT_TRUE(actual == expected) << name << " differs; see the one written in the test's folder";
+  pane_testing::ExpectMatchesFile(actual, ZR_DETAILS_EXPECTED_DIR, name);
 }
 
 // A window dump with the toolkit's own numbers of unnamed controls (which depend on what was made
@@ -68,15 +59,8 @@ std::string StableDump(wxWindow* window) {
 
 // The header's items and the rows' cells as JSON.
 std::string PaneJson(DictionaryEntryDetails* pane) {
-  auto quoted = [](const std::u16string& text) { return "\"" + zr::ui::JsonEscape(zr::Utf16ToUtf8(text)) + "\""; };
-  std::string json = "{\n  \"columns\": [\n";
-  const zr::ui::HeaderCtrl* header = pane->GetHeaderCtrl();
-  for (int position = 0; position < header->GetItemCount(); ++position) {
-    json += "    {\"column\": " + std::to_string(header->GetItemColumn(position)) +
-            ", \"width\": " + std::to_string(header->GetItemWidth(position)) +
-            ", \"title\": " + quoted(header->GetItemTitle(position)) + "}" +
-            (position + 1 < header->GetItemCount() ? ",\n" : "\n");
-  }
+  auto quoted = pane_testing::Quoted;
+  std::string json = "{\n  \"columns\": [\n" + pane_testing::HeaderItemsJson(pane->GetHeaderCtrl());
   json += "  ],\n  \"rows\": [\n";
   const DetailsRowModel& model = pane->Body()->Model();
   for (size_t row = 0; row < model.RowCount(); ++row) {
@@ -87,18 +71,8 @@ std::string PaneJson(DictionaryEntryDetails* pane) {
   return json + "  ]\n}\n";
 }
 
-// With ZR_SCREENSHOT_DIR set, the window's picture goes there.
-void MaybeScreenshot(wxWindow* window, const std::string& name) {
-  if (const char* dir = std::getenv("ZR_SCREENSHOT_DIR"))
-    zr::ui::SaveWindowScreenshot(window, std::string(dir) + "/" + name);
-}
-
-void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
+using pane_testing::MaybeScreenshot;
+using pane_testing::Settle;
 
 class DetailsPaneTest : public ::testing::Test {
  protected:

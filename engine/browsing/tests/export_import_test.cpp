@@ -437,6 +437,28 @@ TEST_F(ExportImportTest, TheImportCompletesAndRefusesEntriesAsItGoes) {
   EXPECT_EQ(Stored(to_), 3u);
 }
 
+// An import changes the dictionary for every browsing object over it: their watchers hear of
+// it once, after the last entry, as of a change of the whole dictionary; watchers of other
+// dictionaries hear nothing.
+TEST_F(ExportImportTest, AnImportTellsTheWatchersOfItsDictionaryOnce) {
+  auto over = Manager({to_});
+  auto elsewhere = Manager({from_});
+  auto watcher = MakeObject<ChangeWatcher>(), unrelated = MakeObject<ChangeWatcher>();
+  ASSERT_EQ(over->AddDictionaryWatcher(watcher.Get()), S_OK);
+  ASSERT_EQ(elsewhere->AddDictionaryWatcher(unrelated.Get()), S_OK);
+  const std::u16string noun =
+      u"<Entry><Language Name=\"English\"><POS>Noun</POS><Inflections><Singular>owl</Singular></Inflections>"
+      u"</Language><Language Name=\"Japanese\"><POS>Noun</POS><Inflections><Noun-Base-Form>梟</Noun-Base-Form>"
+      u"</Inflections></Language></Entry>";
+  ASSERT_EQ(Import(u"<DictEntryExportData version=\"2.0\">" + noun + u"</DictEntryExportData>"), S_OK);
+  const auto events = watcher->Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, to_);
+  EXPECT_FALSE(events[0].hasOld || events[0].hasNew);
+  EXPECT_TRUE(unrelated->Events().empty());
+  EXPECT_EQ(Stored(to_), 1u);
+}
+
 // Clients built elsewhere know the facet by its fixed identifier and call it by dispatch id.
 TEST_F(ExportImportTest, TheFacetAnswersItsFixedIdentifierAndDispatchIds) {
   auto m = Manager({from_});

@@ -243,6 +243,69 @@ TEST_F(LearningStatisticsTest, ASecondWriterIsRefusedWhileTheFileIsHeld) {
   EXPECT_EQ(WEXITSTATUS(status), 1) << "another process must be refused and stay without learning";
 }
 
+// While another process holds the file, a capability goes without learning and waits; once the
+// holder has gone, its next operation takes the file back and learns again, with the weights the
+// holder saved.
+TEST_F(LearningStatisticsTest, LearningIsTakenBackWhenTheOtherHolderGoes) {
+  int toChild[2];
+  int toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char go = 0;
+    {
+      Dictionary_EX_50Compiled_LearningInterface holder;
+      holder.SetStatisticsFile(path_.c_str());
+      holder.AttachedFile()->Set({u"w", u"f", u"1"}, 7);
+      if (write(toParent[1], "h", 1) != 1 || read(toChild[0], &go, 1) != 1) _exit(2);
+    }  // the last holder lets go: the weights are written
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(toParent[0], &held, 1), 1);
+
+  Dictionary_EX_50Compiled_LearningInterface waiting;
+  waiting.SetRetakeInterval(std::chrono::milliseconds(0));
+  EXPECT_THROW(waiting.SetStatisticsFile(path_.c_str()), FileAccessDenied);
+  EXPECT_FALSE(waiting.IsLearningActive()) << "tried again while the holder still holds the file";
+  EXPECT_TRUE(waiting.IsWaitingForFile());
+
+  ASSERT_EQ(write(toChild[1], "g", 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(waiting.IsLearningActive());
+  EXPECT_FALSE(waiting.IsWaitingForFile());
+  float weight = 0;
+  ASSERT_NE(waiting.AttachedFile(), nullptr);
+  EXPECT_TRUE(waiting.AttachedFile()->Get({u"w", u"f", u"1"}, weight));
+  EXPECT_EQ(weight, 7);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+// A try is made at most once per interval; detaching ends the wait.
+TEST_F(LearningStatisticsTest, TheWaitTriesAtMostOncePerIntervalAndEndsWhenDetached) {
+  const std::string missing = (folder_ / "later" / "w.xml").string();
+  Dictionary_EX_50Compiled_LearningInterface learning;
+  learning.SetRetakeInterval(std::chrono::hours(1));
+  EXPECT_THROW(learning.SetStatisticsFile(missing.c_str()), FileException);
+  std::filesystem::create_directories(folder_ / "later");
+  EXPECT_FALSE(learning.IsLearningActive()) << "an hour has not passed";
+  learning.SetRetakeInterval(std::chrono::milliseconds(0));
+  EXPECT_TRUE(learning.IsLearningActive());
+
+  Dictionary_EX_50Compiled_LearningInterface detached;
+  detached.SetRetakeInterval(std::chrono::milliseconds(0));
+  EXPECT_THROW(detached.SetStatisticsFile((folder_ / "none" / "w.xml").string().c_str()), FileException);
+  detached.SetStatisticsFile(nullptr);
+  std::filesystem::create_directories(folder_ / "none");
+  EXPECT_FALSE(detached.IsLearningActive());
+  EXPECT_FALSE(detached.IsWaitingForFile());
+}
+
 TEST_F(LearningStatisticsTest, PathsThatDifferOnlyInCaseShareOneFileWrittenByTheLastHolder) {
   Dictionary_EX_50Compiled_LearningInterface first;
   Dictionary_EX_40Compiled_LearningInterface second;

@@ -49,7 +49,6 @@ std::string Show(const ParseGraphNode* node) { return testing::ShowTree(node); }
 
 struct Tree {
   ParseGraphNode* root;
-  ~Tree() { ParseGraphNode::DeleteSubtree(root); }
 };
 
 const GenerationGroup kDaughter{0, 21, 0, 0};

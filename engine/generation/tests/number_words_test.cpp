@@ -105,7 +105,6 @@ TEST(MergeNumberWords, JoinsANumberWithTheMultiplierAfterIt) {
     MergeNumberWords(root);
     EXPECT_EQ(number->text, Sjis(c.numberAfter)) << c.what;
     EXPECT_EQ(word->text.empty(), c.multiplierEmptied) << c.what;
-    ParseGraphNode::DeleteSubtree(root);
   }
 }
 
@@ -171,7 +170,6 @@ TEST(MergeNumberWords, WritesANumberPhraseOfSeveralWordsAsOneNumber) {
   EXPECT_EQ(andWord->text, "");
   EXPECT_EQ(fifty->text, "");
   EXPECT_EQ(particle->text, "no");
-  ParseGraphNode::DeleteSubtree(root);
 
   // Words that are not one number ("five six") keep their texts.
   ParseGraphNode* five = WordNode(dictionary, kNumber, "five", "\x8C\xDC");
@@ -180,7 +178,6 @@ TEST(MergeNumberWords, WritesANumberPhraseOfSeveralWordsAsOneNumber) {
   MergeNumberWords(root);
   EXPECT_EQ(five->text, "\x8C\xDC");
   EXPECT_EQ(six->text, "\x98\x5A");
-  ParseGraphNode::DeleteSubtree(root);
 }
 
 }  // namespace

@@ -119,7 +119,6 @@ TEST(ApplyDictionaryPhraseRules, MatchesBackwardsAndActs) {
     ParseGraphNode* root = Node("S0", kids);
     ApplyDictionaryPhraseRules(root);
     EXPECT_EQ(Show(root), c.expected) << c.what;
-    ParseGraphNode::DeleteSubtree(root);
   }
 }
 
@@ -129,7 +128,6 @@ TEST(ApplyDictionaryPhraseRules, ClimbsOutOfAFirstChild) {
   ParseGraphNode* root = Node("S0", {Node("ART"), Node("VP", {carrier, Node("NP")})});
   ApplyDictionaryPhraseRules(root);
   EXPECT_EQ(Show(root), "S0(GONE VP(VT01 NP))");
-  ParseGraphNode::DeleteSubtree(root);
 }
 
 }  // namespace

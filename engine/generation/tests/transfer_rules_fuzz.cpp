@@ -11,20 +11,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const zr::TransferRuleTable table = zr::TransferRuleTable::Load({data, size});
     for (int politeness : {zr::kPolitenessDa, zr::kPolitenessDesu}) {
-      auto* root = new zr::ParseGraphNode;
+      zr::ParseNodeArena nodes;
+      zr::ParseGraphNode* root = nodes.NewNode();
       root->tag = 42;  // S
-      zr::ParseGraphNode* np = root->SetFirstChild(new zr::ParseGraphNode);
-      np->tag = 26;                                         // NP
-      np->SetFirstChild(new zr::ParseGraphNode)->tag = 22;  // N
+      zr::ParseGraphNode* np = root->SetFirstChild(nodes.NewNode());
+      np->tag = 26;                                  // NP
+      np->SetFirstChild(nodes.NewNode())->tag = 22;  // N
       np->firstChild->text = "neko";
-      np->SetNextSibling(new zr::ParseGraphNode)->tag = 90;  // PRD
+      np->SetNextSibling(nodes.NewNode())->tag = 90;  // PRD
       zr::TransferOptions options{};
       options[zr::kOptionPoliteness] = politeness;
       try {
         zr::ApplyTransferRules(root, options, false, table, zr::TransferBudget{20000, 50});
       } catch (const HitLimitException&) {
       }
-      zr::ParseGraphNode::DeleteSubtree(root);
     }
   } catch (const zr::CorruptLinguisticData&) {
   }

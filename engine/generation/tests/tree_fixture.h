@@ -10,10 +10,16 @@
 
 namespace zr::testing {
 
+// The arena of the nodes the fixtures make; they live as long as the test program.
+inline ParseNodeArena& FixtureNodes() {
+  static ParseNodeArena nodes;
+  return nodes;
+}
+
 // A node of `tag` (rule row `row`) whose children are `kids`, in order.
 inline ParseGraphNode* MakeTree(int tag, std::vector<ParseGraphNode*> kids = {},
                                 uint16_t row = ParseGraphNode::kSourceWordsRule) {
-  auto* node = new ParseGraphNode;
+  ParseGraphNode* node = FixtureNodes().NewNode();
   node->tag = tag;
   node->ruleId = row;
   ParseGraphNode* last = nullptr;

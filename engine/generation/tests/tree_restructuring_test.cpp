@@ -134,11 +134,11 @@ TEST(Restructuring, CollapseReplacesIntermediateNodesByTheirChildren) {
   // S( #(NP #(N ADJ)) PRD # ): nested intermediates, one without children.
   ParseGraphNode* outer = root->firstChild;
   outer->tag = 15001;
-  ParseGraphNode* inner = outer->firstChild->SetNextSibling(new ParseGraphNode);
+  ParseGraphNode* inner = outer->firstChild->SetNextSibling(outer->Arena().NewNode());
   inner->tag = 15002;
-  inner->SetFirstChild(new ParseGraphNode)->tag = ActiveGrammarCodeNames().Find("N");
-  inner->firstChild->SetNextSibling(new ParseGraphNode)->tag = ActiveGrammarCodeNames().Find("ADJ");
-  outer->nextSibling->SetNextSibling(new ParseGraphNode)->tag = 15003;
+  inner->SetFirstChild(outer->Arena().NewNode())->tag = ActiveGrammarCodeNames().Find("N");
+  inner->firstChild->SetNextSibling(outer->Arena().NewNode())->tag = ActiveGrammarCodeNames().Find("ADJ");
+  outer->nextSibling->SetNextSibling(outer->Arena().NewNode())->tag = 15003;
   ASSERT_EQ(fixture::Render(root.get()), "S(#(NP #(N ADJ)) PRD #)");
   EXPECT_TRUE(CollapseLexicalNodes(root.get()));
   EXPECT_EQ(fixture::Render(root.get()), "S(NP N ADJ PRD)");

@@ -17,10 +17,17 @@ namespace fixture {
 
 using zr::ParseGraphNode;
 
-struct TreeOwner {
-  void operator()(ParseGraphNode* node) const { ParseGraphNode::DeleteSubtree(node); }
+// A tree read from text, with the arena that owns its nodes.
+class Tree {
+ public:
+  ParseGraphNode* get() const { return root_; }
+  ParseGraphNode* operator->() const { return root_; }
+
+ private:
+  friend class TreeReader;
+  std::unique_ptr<zr::ParseNodeArena> nodes_ = std::make_unique<zr::ParseNodeArena>();
+  ParseGraphNode* root_ = nullptr;
 };
-using Tree = std::unique_ptr<ParseGraphNode, TreeOwner>;
 
 class TreeReader {
  public:
@@ -28,7 +35,10 @@ class TreeReader {
 
   Tree Read() {
     at_ = 0;
-    return Tree(Node());
+    Tree tree;
+    nodes_ = tree.nodes_.get();
+    tree.root_ = Node();
+    return tree;
   }
 
  private:
@@ -47,7 +57,7 @@ class TreeReader {
   }
 
   ParseGraphNode* Node() {
-    auto* node = new ParseGraphNode;
+    ParseGraphNode* node = nodes_->NewNode();
     const std::string tag = Word();
     node->tag = std::max(0, zr::ActiveGrammarCodeNames().Find(tag.c_str()));
     while (at_ < text_.size() && std::strchr("=@/!", text_[at_])) {
@@ -78,6 +88,7 @@ class TreeReader {
 
   std::string text_;
   size_t at_ = 0;
+  zr::ParseNodeArena* nodes_ = nullptr;  // the arena of the tree being read
   Dictionary_EX dictionary_;
 };
 

@@ -110,13 +110,13 @@ TEST(ChartParser, BuildsTheTreeOfTheBestAnalysis) {
   ParseFixture fixture(2, grammar);
   fixture.context.flags |= kContextSingleTranslation;
   ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
-  zr::ParseGraphNode* tree = BuildParseTree(fixture.context);
+  zr::ParseNodeArena nodes;
+  zr::ParseGraphNode* tree = BuildParseTree(nodes, fixture.context);
   EXPECT_EQ(ParseTreeText(tree), "(S (NP (NP N:x) (NP N:x)))");
   ASSERT_TRUE(tree && tree->firstChild);
   EXPECT_EQ(tree->spanExtent, 1);
   EXPECT_EQ(tree->spanEnd, 1);
   EXPECT_NE(tree->firstChild->ruleId, 0);
-  zr::ParseGraphNode::DeleteSubtree(tree);
 }
 
 // The span's preferred reading speaks for a node when it is honoured and fits: a preferred
@@ -145,13 +145,65 @@ TEST(ChartParser, APreferredReadingSpeaksForItsSpan) {
     preferred.SetFinePOSSubclass(c.kind);
     fixture.context.chartCells->Cell(0, 0).preferredFinePOS = std::make_unique<FinePOS_EX>(preferred);
     ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
-    zr::ParseGraphNode* tree = BuildParseTree(fixture.context);
+    zr::ParseNodeArena nodes;
+    zr::ParseGraphNode* tree = BuildParseTree(nodes, fixture.context);
     EXPECT_EQ(ParseTreeText(tree), c.tree);
     const zr::ParseGraphNode* leaf = tree;
     while (leaf && leaf->firstChild) leaf = leaf->firstChild;
     ASSERT_TRUE(leaf);
     EXPECT_EQ(leaf->flags & (zr::ParseGraphNode::kPriorityText | zr::ParseGraphNode::kPreferredOther), c.flags);
-    zr::ParseGraphNode::DeleteSubtree(tree);
+  }
+}
+
+// A caller's part-of-speech setting on a word read both as a noun and as a verb: the analyses of
+// the other part of speech are left out, those below a kept phrase come back with it, and a
+// setting no analysis fits replaces the word's readings by the setting's own.
+TEST(ChartParser, APosSettingConstrainsItsSpan) {
+  zr::InstallGrammarCodeNames();
+  const auto code = [](const char* name) { return static_cast<uint16_t>(zr::ActiveGrammarCodeNames().Find(name)); };
+  const uint16_t kVT01 = code("VT01"), kVerbPhrase = code("VP"), kADVP = code("ADVP");
+  zr::GrammarTables grammar =
+      MakeGrammar({{kNP, kN, 0}, {kVerbPhrase, kVT01, 0}, {kS, kNP, 0}, {kS, kVerbPhrase, 0}, {kS, kADVP, 0}});
+  struct Case {
+    const char* name;
+    int16_t setting;
+    const char* ownReading;  // the setting's own reading, if any
+    uint16_t result;
+    const char* tree;
+    float analyses;
+    uint8_t applied;  // kCellPOSSettingApplied in the cell's cellFlags2
+  };
+  const Case cases[] = {
+      {"no setting", 0, nullptr, ChartParser::kParsed, nullptr, 2, 0},
+      {"noun", 0x01, nullptr, ChartParser::kParsed, "(S (NP N:x))", 1, 0},
+      {"strict noun", static_cast<int16_t>(0x8001), nullptr, ChartParser::kParsed, "(S (NP N:x))", 1, 1},
+      {"verb", 0x02, nullptr, ChartParser::kParsed, "(S (VP VT01:y))", 1, 0},
+      {"noun phrase over the noun", 0x41, nullptr, ChartParser::kParsed, "(S (NP N:x))", 1, 0},
+      {"verb phrase over the verb", 0x42, nullptr, ChartParser::kParsed, "(S (VP VT01:y))", 1, 0},
+      {"adverb phrase: its own reading", 0x45, "ADVP", ChartParser::kParsed, "(S ADVP:z)", 1, 1},
+      {"adverb phrase without a reading", 0x45, nullptr, ChartParser::kNoParseHead, nullptr, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParseFixture fixture(1, grammar);
+    fixture.context.flags |= kContextSingleTranslation;
+    ChartCell& cell = fixture.context.chartCells->Cell(0, 0);
+    CellEntry& verb = cell.AppendEntry();
+    verb.kind = kLexicalEntryKind;
+    fixture.context.chartCells->AddChartFinePOS(
+        verb, lookup_test::AddWord(fixture.context.sentenceDictionaryA, "w", "VT01", "y"));
+    cell.posSetting = c.setting;
+    if (c.setting) cell.cellFlags |= kCellSegment;
+    if (c.ownReading)
+      cell.setPOSFinePOS.emplace_back(lookup_test::AddWord(fixture.context.sentenceDictionaryA, "w", c.ownReading, "z"),
+                                      0);
+    ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), c.result);
+    EXPECT_EQ(cell.cellFlags2 & kCellPOSSettingApplied, c.applied);
+    if (c.result != ChartParser::kParsed) continue;
+    EXPECT_FLOAT_EQ(fixture.context.analysisCount, c.analyses);
+    if (!c.tree) continue;
+    zr::ParseNodeArena nodes;
+    EXPECT_EQ(ParseTreeText(BuildParseTree(nodes, fixture.context)), c.tree);
   }
 }
 
@@ -175,10 +227,10 @@ TEST(ChartParser, WithoutAWholeAnalysisGives61OrFragments) {
   covered.context.flags |= kContextSingleTranslation;
   EXPECT_EQ(ChartParser(covered.context).ParseSentence(), ChartParser::kFragments);
   EXPECT_EQ(covered.context.fragmentParse, 1);
-  zr::ParseGraphNode* tree = BuildParseTree(covered.context);
+  zr::ParseNodeArena nodes;
+  zr::ParseGraphNode* tree = BuildParseTree(nodes, covered.context);
   // Every word a fragment, joined right-branching under the fragment top.
   EXPECT_EQ(ParseTreeText(tree), "(GLOMTOP (GLOM (NP N:x)) (15000 (GLOM (NP N:x)) (GLOM (NP N:x))))");
-  zr::ParseGraphNode::DeleteSubtree(tree);
 }
 
 TEST(ChartParser, DerivationLimitFallsBackToFragmentsOrThrows) {
@@ -216,22 +268,23 @@ TEST(ForestScores, EveryPlaceOfTheTopListGivesItsOwnTree) {
   ASSERT_EQ(scores.TopList().scores.size(), 2u);
   std::set<std::string> trees;
   for (int place = 0; place < 2; ++place) {
-    zr::ParseGraphNode* tree = BuildParseTree(fixture.context, &scores, place);
+    zr::ParseNodeArena nodes;
+    zr::ParseGraphNode* tree = BuildParseTree(nodes, fixture.context, &scores, place);
     trees.insert(ParseTreeText(tree));
-    zr::ParseGraphNode::DeleteSubtree(tree);
   }
   EXPECT_EQ(trees, (std::set<std::string>{"(S (NP (NP (NP N:x) (NP N:x)) (NP N:x)))",
                                           "(S (NP (NP N:x) (NP (NP N:x) (NP N:x))))"}));
-  EXPECT_EQ(BuildParseTree(fixture.context, &scores, 2), nullptr);
+  zr::ParseNodeArena none;
+  EXPECT_EQ(BuildParseTree(none, fixture.context, &scores, 2), nullptr);
 }
 
 // The trees of every reading in the top list.
 std::vector<std::string> ReadingTrees(const SentenceContext& context, const ForestScores& scores) {
   std::vector<std::string> trees;
   for (int place = 0; place < static_cast<int>(scores.TopList().scores.size()); ++place) {
-    zr::ParseGraphNode* tree = BuildParseTree(context, &scores, place);
+    zr::ParseNodeArena nodes;
+    zr::ParseGraphNode* tree = BuildParseTree(nodes, context, &scores, place);
     trees.push_back(tree ? ParseTreeText(tree) : "");
-    zr::ParseGraphNode::DeleteSubtree(tree);
   }
   return trees;
 }
@@ -278,11 +331,12 @@ struct RenderedTree {
   zr::ParseGraphNode* generated = Add(root, {zr::ParseGraphNode::kNoPosition, zr::ParseGraphNode::kNoPosition}, {4, 6});
   zr::ParseGraphNode* second = Add(root, {2, 3}, {6, 8});
   zr::ParseGraphNode* again = Add(root, {2, 3}, {8, 10});
-  ~RenderedTree() { zr::ParseGraphNode::DeleteSubtree(root); }
 
-  // A node with the given source and output as the last child of `holder`.
+  // A node with the given source and output as the last child of `holder`; the nodes live as long
+  // as the test program.
   static zr::ParseGraphNode* Add(zr::ParseGraphNode* holder, TextSpan source, TextSpan output) {
-    auto* node = new zr::ParseGraphNode;
+    static zr::ParseNodeArena nodes;
+    zr::ParseGraphNode* node = nodes.NewNode();
     node->sourceStart = source.start, node->sourceEnd = source.end;
     node->outputStart = output.start, node->outputEnd = output.end;
     if (holder && holder->firstChild)
@@ -331,10 +385,10 @@ TEST(AltTranslationHelper, FindExtentMapsARangeOfTheOutputToTheStretchesThatHold
   ParseFixture fixture(3, lastPair);
   ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
   // (S (NP w) (VP (NP w) (NP w))) renders as "xxx", one byte a word.
-  std::unique_ptr<zr::ParseGraphNode, void (*)(zr::ParseGraphNode*)> rendered(BuildParseTree(fixture.context),
-                                                                              zr::ParseGraphNode::DeleteSubtree);
+  zr::ParseNodeArena nodes;
+  zr::ParseGraphNode* rendered = BuildParseTree(nodes, fixture.context);
   std::string text;
-  zr::RenderJapaneseText(text, rendered.get(), 0, fixture.context.tokenRecords, false);
+  zr::RenderJapaneseText(text, rendered, 0, fixture.context.tokenRecords, false);
   ASSERT_EQ(text, "xxx");
   // A made-up rendering of the same words under a grammar where every pair is a phrase: the node
   // over the last two words holds one over the first two with the same output, which the exact
@@ -343,10 +397,9 @@ TEST(AltTranslationHelper, FindExtentMapsARangeOfTheOutputToTheStretchesThatHold
   ParseFixture pairs(3, anyPairs);
   ASSERT_EQ(ChartParser(pairs.context).ParseSentence(), ChartParser::kParsed);
   constexpr uint16_t kNone = zr::ParseGraphNode::kNoPosition;
-  std::unique_ptr<zr::ParseGraphNode, void (*)(zr::ParseGraphNode*)> nested(RenderedTree::Add(nullptr, {0, 5}, {0, 10}),
-                                                                            zr::ParseGraphNode::DeleteSubtree);
-  RenderedTree::Add(RenderedTree::Add(nested.get(), {2, 5}, {3, 6}), {0, 3}, {3, 6});
-  RenderedTree::Add(nested.get(), {kNone, kNone}, {6, 10});
+  zr::ParseGraphNode* nested = RenderedTree::Add(nullptr, {0, 5}, {0, 10});
+  RenderedTree::Add(RenderedTree::Add(nested, {2, 5}, {3, 6}), {0, 3}, {3, 6});
+  RenderedTree::Add(nested, {kNone, kNone}, {6, 10});
 
   using Extents = std::vector<TokenExtent>;
   constexpr unsigned kOutput = AltTranslationHelper::kOutputPositions, kExact = AltTranslationHelper::kExact;
@@ -358,16 +411,16 @@ TEST(AltTranslationHelper, FindExtentMapsARangeOfTheOutputToTheStretchesThatHold
     Extents extents;
     ParseFixture* sentence = nullptr;  // the sentence parsed with the every-pair grammar, or not
   } cases[] = {
-      {rendered.get(), 1, 2, kOutput, 0, {{1, 1}, {1, 2}, {0, 2}}},          // one word's output: that word
-      {rendered.get(), 1, 3, kOutput, 0, {{1, 2}, {0, 2}}},                  // two words' output: the phrase
-      {rendered.get(), 0, 2, kOutput, 0, {{0, 2}}},                          // only the sentence holds it
-      {rendered.get(), 1, 99, kOutput, 0, {{1, 2}, {0, 2}}},                 // the end clamped to the output's
-      {nested.get(), 3, 6, kOutput, 0, {{0, 1}, {1, 2}, {0, 2}}, &pairs},    // the innermost node
-      {nested.get(), 3, 6, kOutput | kExact, 0, {{1, 2}, {0, 2}}, &pairs},   // the first whose output it is
-      {nested.get(), 7, 9, kOutput, 0, {{0, 2}}, &pairs},                    // a node without a source
-      {rendered.get(), 3, 5, kOutput, AltTranslationHelper::kNoOutput, {}},  // beyond the output
-      {rendered.get(), 2, 1, kOutput, AltTranslationHelper::kNoOutput, {}},  // reversed
-      {nullptr, 0, 1, kOutput, AltTranslationHelper::kNoOutput, {}},         // nothing rendered
+      {rendered, 1, 2, kOutput, 0, {{1, 1}, {1, 2}, {0, 2}}},          // one word's output: that word
+      {rendered, 1, 3, kOutput, 0, {{1, 2}, {0, 2}}},                  // two words' output: the phrase
+      {rendered, 0, 2, kOutput, 0, {{0, 2}}},                          // only the sentence holds it
+      {rendered, 1, 99, kOutput, 0, {{1, 2}, {0, 2}}},                 // the end clamped to the output's
+      {nested, 3, 6, kOutput, 0, {{0, 1}, {1, 2}, {0, 2}}, &pairs},    // the innermost node
+      {nested, 3, 6, kOutput | kExact, 0, {{1, 2}, {0, 2}}, &pairs},   // the first whose output it is
+      {nested, 7, 9, kOutput, 0, {{0, 2}}, &pairs},                    // a node without a source
+      {rendered, 3, 5, kOutput, AltTranslationHelper::kNoOutput, {}},  // beyond the output
+      {rendered, 2, 1, kOutput, AltTranslationHelper::kNoOutput, {}},  // reversed
+      {nullptr, 0, 1, kOutput, AltTranslationHelper::kNoOutput, {}},   // nothing rendered
   };
   for (const Case& c : cases) {
     AltTranslationHelper helper(c.sentence ? c.sentence->context : fixture.context);

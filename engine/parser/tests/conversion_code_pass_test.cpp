@@ -28,15 +28,21 @@ GrammarTables GrammarWithSteps(const std::vector<std::vector<ConversionStep>>& l
   return GrammarTables::Load(SerializeGrammarTables(g));
 }
 
+// The arena of the trees the tests build; they live as long as the test program.
+ParseNodeArena& TestNodes() {
+  static ParseNodeArena nodes;
+  return nodes;
+}
+
 // A node of `tag` with children of the given tags (each generated, so tag searches see them).
 ParseGraphNode* Tree(int tag, const std::vector<int>& children, uint16_t row = 0) {
-  auto* node = new ParseGraphNode;
+  ParseGraphNode* node = TestNodes().NewNode();
   node->tag = tag;
   node->ruleId = row;
   node->flags = ParseGraphNode::kGenerated;
   ParseGraphNode* last = nullptr;
   for (int child : children) {
-    auto* c = new ParseGraphNode;
+    ParseGraphNode* c = TestNodes().NewNode();
     c->tag = child;
     c->flags = ParseGraphNode::kGenerated;
     last = last ? last->SetNextSibling(c) : node->SetFirstChild(c);
@@ -101,7 +107,6 @@ TEST(ConversionCodePassTest, RulesRearrangeDropAndWrapChildren) {
     ParseGraphNode* node = Tree(Tag("VP"), c.children);
     pass.ApplyConversionRule(node, c.rule);
     EXPECT_EQ(Show(node), c.expected) << "rule " << c.rule;
-    ParseGraphNode::DeleteSubtree(node);
   }
 }
 
@@ -117,8 +122,6 @@ TEST(ConversionCodePassTest, ATermCountThatDoesNotFitLeavesTheNodeAndIsReported)
   EXPECT_EQ(Show(three), "VP[NP N AUX]");
   EXPECT_EQ(messages, (std::vector<std::string>{"Data lacks enough terms for conv code 5",
                                                 "Too many data terms for conv code 1"}));
-  ParseGraphNode::DeleteSubtree(node);
-  ParseGraphNode::DeleteSubtree(three);
 }
 
 TEST(ConversionCodePassTest, SurfaceTextRuleRunsOnlyInTheSecondPass) {
@@ -140,7 +143,6 @@ TEST(ConversionCodePassTest, SurfaceTextRuleRunsOnlyInTheSecondPass) {
   EXPECT_EQ(node->firstChild, nullptr);
   EXPECT_EQ(askedFirst, 4);
   EXPECT_EQ(askedCount, 2);
-  ParseGraphNode::DeleteSubtree(node);
 }
 
 TEST(ConversionCodePassTest, TaggedStepsFindSuccessiveDescendantsAndChildrenGoFirst) {
@@ -159,7 +161,6 @@ TEST(ConversionCodePassTest, TaggedStepsFindSuccessiveDescendantsAndChildrenGoFi
   root->SetFirstChild(hidden)->SetNextSibling(first)->SetNextSibling(second);
   pass.ApplyConversionCodes(root, false);
   EXPECT_EQ(Show(root), "S[VP[NP BE] VP[AUX ADJ] VP[BE NP]]");
-  ParseGraphNode::DeleteSubtree(root);
 
   // Children are rewritten before their parent: the parent's rule sees the rewritten child.
   const uint16_t rowB = static_cast<uint16_t>(grammar.Data().rows.size() - 1);
@@ -168,7 +169,6 @@ TEST(ConversionCodePassTest, TaggedStepsFindSuccessiveDescendantsAndChildrenGoFi
   outer->firstChild->nextSibling->SetFirstChild(Tree(Tag("VT01"), {}))->SetNextSibling(Tree(Tag("N"), {}));
   pass.ApplyConversionCodes(outer, false);
   EXPECT_EQ(Show(outer), "S[VP[N VT01] NP]");
-  ParseGraphNode::DeleteSubtree(outer);
 }
 
 }  // namespace

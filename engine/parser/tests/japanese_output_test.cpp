@@ -12,12 +12,19 @@
 namespace {
 
 using zr::ParseGraphNode;
+using zr::ParseNodeArena;
 using zr::testing::Sjis;
 
-// Owns a small tree: a root whose children are the given leaves, in order.
+// The arena of the tests' nodes; they live as long as the test program.
+ParseNodeArena& TestNodes() {
+  static ParseNodeArena nodes;
+  return nodes;
+}
+
+// A small tree: a root whose children are the given leaves, in order.
 class Leaves {
  public:
-  explicit Leaves(std::initializer_list<ParseGraphNode*> leaves) : root_(new ParseGraphNode) {
+  explicit Leaves(std::initializer_list<ParseGraphNode*> leaves) : root_(TestNodes().NewNode()) {
     ParseGraphNode* last = nullptr;
     for (ParseGraphNode* leaf : leaves) {
       if (last) {
@@ -28,7 +35,6 @@ class Leaves {
       last = leaf;
     }
   }
-  ~Leaves() { ParseGraphNode::DeleteSubtree(root_); }
   ParseGraphNode* root() const { return root_; }
   ParseGraphNode* leaf(int n) const {
     ParseGraphNode* node = root_->firstChild;
@@ -41,7 +47,7 @@ class Leaves {
 };
 
 ParseGraphNode* Text(const std::string& text) {
-  auto* node = new ParseGraphNode;
+  ParseGraphNode* node = TestNodes().NewNode();
   node->text = text;
   return node;
 }

@@ -160,7 +160,8 @@ TEST_F(SelresTest, RuleOperationsCheckCopyAndPenalise) {
 }
 
 TEST_F(SelresTest, FeatureSpecificationsTestTheNodesRecords) {
-  ParseGraphNode node;
+  ParseNodeArena nodes;
+  ParseGraphNode& node = *nodes.NewNode();
   node.features[0] = Record(kWord, {kPlace});
   node.features[1] = Record(kRole, {kHuman});
   const struct {

@@ -5,10 +5,12 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/browsing/browsing_client.h"
+#include "engine/dictionary/compiled_checksums.h"
 #include "engine/browsing/ud_batch_editing.idl.h"
 #include "engine/browsing/tests/browsing_test_support.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
@@ -398,6 +400,44 @@ TEST_F(BrowsingServerTest, ZrbrowseNamesADictionaryThatCannotBeReadAndFails) {
     std::string output;
     EXPECT_EQ(RunProgram(argv, &output), 1) << output;
     EXPECT_NE(output.find(c.error), std::string::npos) << output;
+  }
+}
+
+// Damage the reader's own checks cannot see: one flipped bit in a headword of a checked compiled
+// dictionary is refused at open with the dictionary's name; the same file unchanged, and a user
+// dictionary beside it, are searched as before.
+TEST_F(BrowsingServerTest, DamageFoundAtOpenIsReportedWithTheDictionarysName) {
+  std::ifstream in(technical_, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  zr::AppendCompiledChecksums(bytes);
+  const std::string checked = dir_ + "/checked.tdej", flipped = dir_ + "/flipped.tdej";
+  std::ofstream(checked, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string catalog = "catalog";
+  auto text = std::search(bytes.begin(), bytes.end(), catalog.begin(), catalog.end());
+  ASSERT_NE(text, bytes.end());
+  text[1] ^= 0x01;  // "cbtalog"
+  std::ofstream(flipped, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+  std::string output;
+  ASSERT_EQ(RunProgram({ZR_ZRBROWSE, "create", user_}, &output), 0) << output;
+  const std::string document = dir_ + "/words.xml";
+  std::ofstream(document, std::ios::binary) << zr::Utf16ToUtf8(NounDocument(300));
+  ASSERT_EQ(RunProgram({ZR_ZRBROWSE, "import", document, user_}, &output), 0) << output;
+  struct Case {
+    std::string dictionary;
+    int exitCode;
+    std::string expected;
+  } cases[] = {
+      {checked, 0, "\tNoun\tcat\t"},
+      {flipped, 1, "zrbrowse: " + flipped + ": corrupt dictionary: damaged file: bytes 0 to "},
+      {user_, 0, "\tNoun\twa\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dictionary);
+    EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "lookup", c.dictionary == user_ ? "wa" : "cat", c.dictionary}, &output),
+              c.exitCode)
+        << output;
+    EXPECT_NE(output.find(c.expected), std::string::npos) << output;
   }
 }
 

@@ -3,15 +3,23 @@
 #include "engine/server/dictionary_loading.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "engine/common/file_helpers.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
 #include "engine/server/in_process_preferences.h"
 #include "engine/server/preference_decoding.h"
 #include "engine/server/preferences_accessor.h"
 #include "engine/server/tests/preferences_test_support.h"
+#include "engine/userdict/tests/entry_fixtures.h"
+#include "engine/userdict/ud_file.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {
@@ -200,3 +208,119 @@ TEST_F(DictionaryLoading, UnreadableCompiledFilesAreReportedWithTheirNames) {
 }
 
 }  // namespace
+
+// A user dictionary that lost entries is refused by name, not used with what is left: one cut
+// short between two entries (seen by its length record) and one whose entry's block chain is
+// broken (skipped when the file is read). A file cut the same way but written before the record
+// existed has nothing to tell it by and opens with its first entries.
+TEST_F(DictionaryLoading, AUserDictionaryThatLostEntriesIsReportedWithItsName) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  const std::filesystem::path whole = folder_ / "whole.zruej";
+  uint64_t firstEntry = 0, twoEntries = 0;
+  {
+    UDFile_EX_50 file(whole.string(), true);
+    firstEntry = file.FileSize() / 64;
+    file.AddEntry(Noun(u"cat"));
+    twoEntries = file.FileSize();
+    file.AddEntry(Noun(u"dog"));
+  }
+  std::vector<uint8_t> bytes;
+  {
+    std::ifstream in(whole, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), twoEntries);
+  struct Case {
+    const char* name;
+    size_t keep;
+    bool withRecord;
+    bool breakFirstEntry;  // its first block claims a next block 0
+    bool refused;
+  };
+  const Case cases[] = {
+      {"whole", bytes.size(), true, false, false},
+      {"cut between the entries", twoEntries, true, false, true},
+      {"cut between the entries, no length record", twoEntries, false, false, false},
+      {"an entry's chain broken", bytes.size(), true, true, true},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.keep));
+    if (!c.withRecord) std::fill(damaged.begin() + 20, damaged.begin() + 28, 0);
+    if (c.breakFirstEntry) std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(firstEntry * 64), 3, 0);
+    const std::filesystem::path path = folder_ / ("case" + std::to_string(++made) + ".zruej");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+    logger_->errors.clear();
+    SetList({u"builtin://Zorvander E to J Dictionary.sdej", u"file://" + zr::Utf8ToUtf16(path.string())});
+    if (!c.refused) {
+      EXPECT_EQ(Decode(), S_OK);
+      EXPECT_TRUE(logger_->errors.empty());
+      continue;
+    }
+    EXPECT_EQ(Decode(), E_ALREADY_REPORTED);
+    ASSERT_EQ(logger_->errors.size(), 1u);
+    EXPECT_EQ(logger_->errors[0].code, 6);
+    EXPECT_EQ(logger_->errors[0].arg1, path.string());
+  }
+}
+
+// A file that is there but is no user dictionary this engine can read is a damaged dictionary,
+// named (it was "Unknown error message (HRESULT = E_FAIL)").
+TEST_F(DictionaryLoading, AnUnreadableUserDictionaryIsReportedWithItsName) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  const std::filesystem::path path = folder_ / "bad.zruej";
+  std::string garbage(640, '\x5A');
+  FILE* file = fopen(path.c_str(), "wb");
+  fwrite(garbage.data(), 1, garbage.size(), file);
+  fclose(file);
+  SetList({u"builtin://Zorvander E to J Dictionary.sdej", u"file://" + zr::Utf8ToUtf16(path.string())});
+  EXPECT_EQ(Decode(), E_ALREADY_REPORTED);
+  ASSERT_EQ(logger_->errors.size(), 1u);
+  EXPECT_EQ(logger_->errors[0].code, 6);
+  EXPECT_EQ(logger_->errors[0].arg1, path.string());
+}
+
+// While another process (another engine) holds the weights file, learning is off for the
+// dictionary and the user is told once, with the file's name, not at every set of preferences.
+TEST_F(DictionaryLoading, AWeightsFileHeldElsewhereIsToldOnce) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  const std::string weights =
+      WeightsFilePath(std::string(ZR_SHARE_DIR) + "/" + kSystemDictionaryFileName, folder_.string(), {});
+  auto decodeWithLearning = [&] {
+    prefs_ = zr::testing::NewPreferences(loader_);
+    FillDefaultPreferences(PreferencesAccessor(Prefs()));
+    Set(u"UseLearning", u"1");
+    Set(u"LearningDirectory", u"file://" + zr::Utf8ToUtf16(folder_.string()));
+    return Decode();
+  };
+  int toChild[2];
+  int toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    char go = 0;
+    FILE* held = OpenOrCreateFile(weights.c_str(), "rb+", _SH_DENYRW);
+    if (!held || write(toParent[1], "h", 1) != 1 || read(toChild[0], &go, 1) != 1) _exit(2);
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(toParent[0], &held, 1), 1);
+  for (int round = 0; round < 3; ++round) ASSERT_EQ(decodeWithLearning(), S_OK) << round;
+  ASSERT_EQ(logger_->errors.size(), 1u);
+  EXPECT_EQ(logger_->errors[0].severity, 2);
+  EXPECT_EQ(logger_->errors[0].code, 16);
+  EXPECT_EQ(logger_->errors[0].arg1, weights + ": the learning-weights file cannot be attached");
+  ASSERT_EQ(write(toChild[1], "g", 1), 1);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+
+  // Attached again by a new set, the file being free now.
+  logger_->errors.clear();
+  ASSERT_EQ(decodeWithLearning(), S_OK);
+  EXPECT_TRUE(logger_->errors.empty());
+}

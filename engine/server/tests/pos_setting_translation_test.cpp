@@ -82,4 +82,18 @@ TEST_F(CallerSetPartsOfSpeech, TheAnalysisHoldsTheSettingsWidenedToWords) {
   }
 }
 
+// The setting constrains the analysis: a word read both as a noun and as a verb is translated
+// as the part of speech set on it, so the two settings give two translations, and a setting
+// that only repeats the engine's own reading changes nothing.
+TEST_F(CallerSetPartsOfSpeech, AWordIsReadAsThePartOfSpeechSetOnIt) {
+  std::vector<PosSpan> analysed;
+  const std::u16string text = u"He saw her duck.";
+  const std::u16string free = Translate({text, {}, {}, {}, VT_UI4, true}, analysed);
+  const std::u16string noun = Translate({text, {11}, {4}, {u"Noun"}}, analysed);
+  const std::u16string verb = Translate({text, {11}, {4}, {u"Verb"}}, analysed);
+  EXPECT_NE(noun, verb);
+  EXPECT_TRUE(free == noun || free == verb) << zr::Utf16ToUtf8(free);
+  EXPECT_EQ(Translate({u"I ate an apple.", {2}, {3}, {u"Verb"}}, analysed), u"私はりんごを食べた。");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/text/zrej_flex_lexer.h"
 #include "engine/dictionary/corrupt_dictionary.h"
+#include "engine/parser/corrupt_linguistic_data.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
@@ -215,6 +216,11 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
        "Cannot find the dictionary 'gone.udej'"},
       {"other file error", [] { throw FileAccessDenied("locked.udej"); }, 3, 2,
        "Cannot open the dictionary 'locked.udej'"},
+      {"missing linguistic table",
+       [] { throw zr::MissingLinguisticTable("transfer rules", "/opt/zr/share/transfer.bin"); }, 3, 21,
+       "Cannot find a required system dictionary."},
+      {"damaged linguistic table", [] { zr::ThrowCorruptLinguisticData("transfer rules: row 7: no trigger code"); }, 3,
+       23, "Internal Translation Engine error - [corrupt linguistic data: transfer rules: row 7: no trigger code]."},
       {"too many tokens", [] { throw TokenIdsExhausted(); }, 3, 23,
        "Internal Translation Engine error - [the text is too long for one translation (more than 16777215 "
        "tokens)]."},

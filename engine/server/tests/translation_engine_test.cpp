@@ -284,17 +284,20 @@ TEST_F(EngineTranslationTest, TranslateThroughDispatchRefusesATextOfTheWrongType
   EXPECT_EQ(Text(V_BSTR(result.Get())), u"Through dispatch.");
 }
 
+// A translation whose run fails (here its dictionaries cannot be opened) fails: it used to answer
+// S_OK with an empty text, a failure taken for a translation of nothing.
 TEST_F(EngineTranslationTest, Translate1ReportsToTheGivenErrorInterfaceAndTranslateToNone) {
   loader_->onLoad = [](const PreferencesAccessor&, IUnknown*, DecorePrefs&) { throw NoSystemDictionarySpecified(); };
   auto errors = zr::MakeObject<zr::testing::RecordingErrorLogger>();
   ASSERT_EQ(Engine3()->put_errorInterface(errors->AsDispatch()), S_OK);
-  EXPECT_EQ(Run(&ITranslationEngine3::Translate, Engine3(), u"Lost."), u"");
-  EXPECT_TRUE(errors->errors.empty());
-
   zr::Bstr source(u"Lost.");
   zr::Bstr result;
-  EXPECT_EQ(Engine2()->Translate1(source.Get(), errors->AsDispatch(), result.ReleaseAndGetAddressOf()), S_OK);
-  EXPECT_EQ(result.Text(), u"");
+  EXPECT_EQ(Engine3()->Translate(source.Get(), result.ReleaseAndGetAddressOf()), E_FAIL);
+  EXPECT_EQ(result.Get(), nullptr);
+  EXPECT_TRUE(errors->errors.empty());
+
+  EXPECT_EQ(Engine2()->Translate1(source.Get(), errors->AsDispatch(), result.ReleaseAndGetAddressOf()), E_FAIL);
+  EXPECT_EQ(result.Get(), nullptr);
   ASSERT_EQ(errors->errors.size(), 1u);
   EXPECT_EQ(errors->errors[0].code, 11);
 }

@@ -62,7 +62,11 @@ TEST_F(TranslationMemoryServerTest, ADamagedArchiveIsReportedWithItsName) {
   ComPtr<ITranslationEngine2> engine = CreateEngineNamingTheSystemDictionaryAnd(u"file://" + zr::Utf8ToUtf16(path_));
   ASSERT_TRUE(engine);
   auto logger = MakeObject<RecordingErrorLogger>();
-  Translate(engine.Get(), logger.Get(), u"The meeting is at 3 pm.");
+  // The run cannot start without the archive its preferences name: the call fails, no text.
+  zr::Bstr source{u"The meeting is at 3 pm."};
+  zr::Bstr result;
+  EXPECT_EQ(engine->Translate1(source.Get(), logger->AsDispatch(), result.ReleaseAndGetAddressOf()), E_FAIL);
+  EXPECT_EQ(result.Get(), nullptr);
   ASSERT_EQ(logger->errors.size(), 1u);
   EXPECT_EQ(logger->errors[0].code, 2);
   EXPECT_EQ(logger->errors[0].arg1, path_);

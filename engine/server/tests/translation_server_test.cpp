@@ -3,6 +3,7 @@
 // middle, and many clients at once.
 #include <algorithm>
 
+#include "engine/server/tests/preferences_test_support.h"
 #include "engine/server/tests/translation_test_support.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "engine/text/tests/caller_objects.h"
@@ -51,6 +52,50 @@ TEST_F(TranslationServerTest, TranslateGivesEveryTextInJapanese) {
       {u"", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(Translate(engine.Get(), c.text), c.translation);
+}
+
+// An installation that lacks its grammar, semantic or transfer table cannot translate: the
+// synchronous Translate fails without a text, and a background translation reports error 21 with the
+// file's path and ends as a failure, instead of handing the English back as its translation.
+TEST_F(TranslationServerTest, AMissingTableIsAnError) {
+  for (const std::string table : {"grammar.bin", "semantics.bin", "transfer.bin"}) {
+    SCOPED_TRACE(table);
+    const std::filesystem::path root = RegisterEngineCopy("without-" + table);
+    std::filesystem::create_directory(root / "share");
+    for (const auto& file : std::filesystem::directory_iterator(ZR_SHARE_DIR)) {
+      if (file.path().filename() != table)
+        std::filesystem::create_symlink(file.path(), root / "share" / file.path().filename());
+    }
+    ComPtr<ITranslationEngine3> engine = CreateEngine3();
+    ASSERT_TRUE(engine);
+    zr::Bstr source(u"The cat sat.");
+    zr::Bstr result;
+    EXPECT_EQ(engine->Translate(source.Get(), result.ReleaseAndGetAddressOf()), E_FAIL);
+    EXPECT_EQ(result.Get(), nullptr);
+
+    auto chunks = MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"The cat sat."});
+    auto sink = MakeObject<zr::testing::PlainSink>();
+    auto progress = MakeObject<zr::testing::CompletionProgress>();
+    auto errors = MakeObject<zr::testing::RecordingErrorLogger>();
+    ComPtr<IDispatch> translation;
+    ComPtr<ITranslationEngine2> engine2;
+    ASSERT_EQ(engine.As(&engine2), S_OK);
+    ASSERT_EQ(engine2->StartTranslation(chunks.Get(), sink.Get(), progress.Get(), errors->AsDispatch(),
+                                        translation.GetAddressOf()),
+              S_OK);
+    ASSERT_TRUE(progress->WaitDone());
+    EXPECT_EQ(progress->LastDone(), 0);
+    EXPECT_EQ(sink->All(), u"");
+    ASSERT_EQ(errors->errors.size(), 1u);
+    EXPECT_EQ(errors->errors[0].code, 21);
+    EXPECT_EQ(errors->errors[0].arg1, (root / "share" / table).string());
+    EXPECT_EQ(errors->errors[0].summary, "Cannot find a required system dictionary.");
+
+    translation = nullptr;
+    engine2 = nullptr;
+    engine = nullptr;
+    EXPECT_TRUE(Within(10, [&] { return ServerPids().empty(); }));
+  }
 }
 
 TEST_F(TranslationServerTest, BackgroundTranslationsCallBackIntoThisProcess) {

@@ -23,16 +23,22 @@ class VerbatrixServerTest : public zr::testing::LocalServerFixture {
  protected:
   void RegisterServers() override { ASSERT_EQ(RunProgram({ZR_VERBATRIX, "-RegServer"}), 0); }
 
-  // Registers, in place of the built one, the engine program linked into a folder with no data
-  // folder beside it: it starts, but cannot open its system dictionary.
-  void RegisterEngineWithoutData() {
-    std::filesystem::path bin = std::filesystem::path(runtime_) / "bare" / "bin";
+  // Links the engine program into runtime_/NAME/bin and registers it in place of the built one;
+  // answers runtime_/NAME, where the program looks for its data folder "share".
+  std::filesystem::path RegisterEngineCopy(const std::string& name) {
+    const std::filesystem::path root = std::filesystem::path(runtime_) / name;
+    const std::filesystem::path bin = root / "bin";
     std::filesystem::create_directories(bin);
     std::error_code linked;
     std::filesystem::create_hard_link(ZR_VERBATRIX, bin / "verbatrix", linked);
     if (linked) std::filesystem::copy_file(ZR_VERBATRIX, bin / "verbatrix");
-    ASSERT_EQ(RunProgram({(bin / "verbatrix").string(), "-RegServer"}), 0);
+    EXPECT_EQ(RunProgram({(bin / "verbatrix").string(), "-RegServer"}), 0);
+    return root;
   }
+
+  // Registers the engine program in a folder with no data folder beside it: it starts, but cannot
+  // open its system dictionary.
+  void RegisterEngineWithoutData() { RegisterEngineCopy("bare"); }
 
   zr::ComPtr<ITranslationEngine2> CreateEngine() {
     zr::ComPtr<ITranslationEngine2> engine;

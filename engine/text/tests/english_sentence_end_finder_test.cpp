@@ -279,6 +279,27 @@ TEST(EnglishSentenceEndFinderTest, DictionaryWordListsAddToTheFindersOwn) {
   EXPECT_EQ(chain.Split(u"We drove to Sta. Maria today."), (Sentences{"We drove to Sta.", "Maria today."}));
 }
 
+// Answers are kept per word, each list and each form of the question apart: a word that may not
+// end a sentence before its period may still begin one, whichever question comes first.
+TEST(EnglishSentenceEndFinderTest, KeptAnswersStayWithTheirListAndForm) {
+  Dictionary_EX dictionary(new ListingDictionaryRep);
+  AddWord(dictionary, "Sta.").SetFinePOSFlag6(true);  // a period after it does not end a sentence
+  AddWord(dictionary, "Bill").SetFinePOSFlag5(true);  // cannot begin a sentence
+  const struct {
+    const char16_t* text;
+    Sentences sentences;
+  } cases[] = {
+      {u"We drove to Sta. Maria today. Sta. Maria is far.", {"We drove to Sta. Maria today.", "Sta. Maria is far."}},
+      {u"It is far. Sta. Maria is near Sta. Cruz.", {"It is far.", "Sta. Maria is near Sta. Cruz."}},
+      {u"He met Bill. Bill came. He saw Bill. It ended.", {"He met Bill. Bill came.", "He saw Bill.", "It ended."}},
+  };
+  for (const auto& c : cases) {
+    FinderChain chain;
+    chain.finder.SetDictionaries({dictionary});
+    EXPECT_EQ(chain.Split(c.text), c.sentences) << zr::Utf16ToUtf8(c.text);
+  }
+}
+
 // A dictionary that counts its look-ups and says whether it can change.
 class CountingDictionaryRep : public DictionaryRep_EX_Temporary {
  public:

@@ -216,4 +216,83 @@ TEST_F(MultiStreamFileTest, MemoryCopyServesTheSameBytes) {
   EXPECT_EQ(ReadAll(file).size(), 200u);
 }
 
+// The length record in the container header: a file cut between whole streams (which leaves no
+// broken chain) is refused while it carries the record, and opens with what is left without it;
+// a record the file outgrew is no damage. Every way this container shrinks a file lowers the
+// record first, so the file it leaves opens again.
+TEST_F(MultiStreamFileTest, TheLengthRecordRefusesAFileCutBetweenStreams) {
+  {
+    MultiStreamFile file(kSignature, path_, true);
+    file.CloseStream();
+    for (int i = 0; i < 4; ++i) AddStream(file, std::string(10, static_cast<char>('a' + i)));
+  }
+  const std::vector<uint8_t> whole = FileBytes(path_);
+  ASSERT_EQ(whole.size(), 6u * 64);
+  EXPECT_EQ(std::vector<uint8_t>(whole.begin() + 20, whole.begin() + 28),
+            (std::vector<uint8_t>{'B', 'L', 'K', 'S', 6, 0, 0, 0}));
+  struct Case {
+    const char* name;
+    size_t keep;  // bytes kept from the start
+    bool withRecord;
+    uint32_t record;  // when kept, replaces the recorded block count (0: as written)
+    bool refused;
+  };
+  const Case cases[] = {
+      {"whole", whole.size(), true, 0, false},
+      {"last stream cut off", 5 * 64, true, 0, true},
+      {"cut inside the last block", 6 * 64 - 1, true, 0, true},
+      {"last stream cut off, no record", 5 * 64, false, 0, false},
+      {"a record the file outgrew", whole.size(), true, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.keep));
+    if (!c.withRecord) std::fill(bytes.begin() + 20, bytes.begin() + 28, 0);
+    if (c.record) bytes[24] = static_cast<uint8_t>(c.record);
+    std::ofstream(path_, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (c.refused) {
+      EXPECT_THROW(MultiStreamFile(kSignature, path_, false), CorruptFile);
+      continue;
+    }
+    MultiStreamFile file(kSignature, path_, false);
+    int streams = 0;
+    for (file.NextStream(); file.CurrentStream() != 1; file.NextStream()) ++streams;
+    EXPECT_EQ(streams, c.keep / 64 - 2);
+  }
+}
+
+TEST_F(MultiStreamFileTest, AFileThisContainerShrankOpensAgain) {
+  const std::vector<std::pair<const char*, void (*)(MultiStreamFile&, MultiStreamFile::StreamId)>> shrinks = {
+      {"the last stream deleted",
+       [](MultiStreamFile& file, MultiStreamFile::StreamId last) { file.DeleteStream(last); }},
+      {"lost blocks at the end reclaimed",
+       [](MultiStreamFile& file, MultiStreamFile::StreamId last) {
+         // Unlinks the last stream's first block behind the container's back, as a writer killed
+         // before linking it leaves it.
+         const uint8_t lost[3] = {1 | 4, 0, 0};
+         std::fstream(file.FileName(), std::ios::binary | std::ios::in | std::ios::out)
+             .seekp(static_cast<std::streamoff>(last) * 64)
+             .write(reinterpret_cast<const char*>(lost), sizeof lost);
+         MultiStreamFile reopened(kSignature, file.FileName(), false);
+         EXPECT_EQ(reopened.ReclaimLostBlocks(), 1u);
+       }},
+  };
+  for (const auto& [name, shrink] : shrinks) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(path_);
+    {
+      MultiStreamFile file(kSignature, path_, true);
+      file.CloseStream();
+      AddStream(file, "kept");
+      const MultiStreamFile::StreamId last = AddStream(file, "the last block");
+      shrink(file, last);
+    }
+    EXPECT_EQ(FileBytes(path_).size(), 3u * 64);
+    MultiStreamFile reopened(kSignature, path_, false);
+    reopened.NextStream();
+    EXPECT_EQ(ReadAll(reopened), "kept");
+  }
+}
+
 }  // namespace

@@ -309,4 +309,27 @@ TEST_F(UDFileObjectTest, ReadersRunBesideAWriterAndSeeWholeEntries) {
   EXPECT_EQ(count, 22);
 }
 
+// Threads that each open the file, read it and let it go: one thread's last release must not
+// leave the file locked for an open that comes meanwhile (a look-up right after an import
+// released the importer's object and found no file to read).
+TEST_F(UDFileObjectTest, AnOpenBesideTheLastReleaseFindsTheFile) {
+  Create({u"cat", u"dog"}).Reset();
+  const std::u16string path = folder_.WidePath("user.zruej");
+  std::atomic<int> failures{0};
+  std::vector<std::thread> openers;
+  for (int t = 0; t < 4; ++t) {
+    openers.emplace_back([&] {
+      for (int i = 0; i < 1000; ++i) {
+        zr::ComPtr<IUDFile> file;
+        LONG count = 0;
+        if (UDFileObjectTable::Process().GetFileObject(path, 0, IID_IUDFile, file.ReleaseAndGetVoidAddress()) != S_OK ||
+            file->GetEntryCount(&count) != S_OK || count != 2)
+          ++failures;
+      }
+    });
+  }
+  for (std::thread& t : openers) t.join();
+  EXPECT_EQ(failures, 0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/kernel/char_types.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 #include <vector>
@@ -40,6 +41,16 @@ TEST(CharClasses, FollowUnicodeProperties) {
     EXPECT_EQ(zr::iswupper(c.c), c.upper);
     EXPECT_EQ(zr::iswlower(c.c), c.lower);
     EXPECT_EQ(zr::iswalnum(c.c), c.alpha || c.digit);
+  }
+}
+
+// The ASCII answers are taken without the Unicode tables: they must agree with them everywhere,
+// at the edges of the letter and digit ranges above all ('@', '[', '`', '{', '/', ':').
+TEST(CharClasses, AsciiAgreesWithTheUnicodeTables) {
+  for (char16_t c = 0; c < 0x80; ++c) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(c));
+    EXPECT_EQ(zr::iswalpha(c), u_hasBinaryProperty(c, UCHAR_ALPHABETIC) != 0);
+    EXPECT_EQ(zr::iswdigit(c), u_charType(c) == U_DECIMAL_DIGIT_NUMBER);
   }
 }
 

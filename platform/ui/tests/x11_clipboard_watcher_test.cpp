@@ -82,4 +82,26 @@ TEST_F(X11ClipboardWatcherTest, StartingWithTextOnTheClipboardReportsItOnce) {
   EXPECT_EQ(notices, 11);
 }
 
+TEST_F(X11ClipboardWatcherTest, AnOwnerThatNeverAnswersGivesNoNoticeAndNoTextWithoutAWait) {
+  ASSERT_TRUE(watcher->Start([&] {
+    ++notices;
+    texts.push_back(watcher->ReadClipboardText());
+  }));
+  ASSERT_TRUE(PumpUntil([&] { return notices == 1; }));
+  // A program that takes the clipboard and then hangs: it never reads the questions it is asked.
+  other = XOpenDisplay(nullptr);
+  const Window hung = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False), hung, CurrentTime);
+  XSync(other, False);
+  ASSERT_TRUE(PumpUntil([&] { return watcher->OwnerUnanswering(); })) << "the question runs out of time";
+  EXPECT_EQ(notices, 1);
+  // Asked through the toolkit, the hung owner would hold the caller half a minute.
+  EXPECT_EQ(watcher->ReadClipboardText(), u"");
+
+  CopyWithXclip("after the hung one");
+  ASSERT_TRUE(PumpUntil([&] { return notices == 2; })) << "the next owner is asked afresh";
+  EXPECT_EQ(texts[1], u"after the hung one");
+  EXPECT_FALSE(watcher->OwnerUnanswering());
+}
+
 }  // namespace

@@ -40,9 +40,8 @@ class ParseGolden : public ::testing::Test {
     context->semantics = &tables_->semantics;
     context->flags |= kContextSingleTranslation;
     int result = ChartParser(*context).ParseSentence();
-    zr::ParseGraphNode* tree = BuildParseTree(*context);
-    std::string text = ParseTreeText(tree);
-    zr::ParseGraphNode::DeleteSubtree(tree);
+    zr::ParseNodeArena nodes;
+    std::string text = ParseTreeText(BuildParseTree(nodes, *context));
     return {result, text};
   }
 
@@ -101,7 +100,7 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       {"What did you buy?", 0, "(S (Q0 (15015 (15014 WHQ AUX) (NP PRN)) VT01) QMARK)"},
       {"He runs fast.", 0, "(S (S0 (NP PRN) (VP (VP VI01) ADV)) PRD)"},
       {"She always reads books.", 0, "(S (S0 (NP PRN) (VP ADV (VP VT01 (NP N)))) PRD)"},
-      {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15016 VT01 PRN) (NP ART N))) PRD)"},
+      {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15017 VT01 PRN) (NP ART N))) PRD)"},
       // A that-clause without "that", a subordinate clause after the main clause.
       {"I think he is right.", 0, "(S (S0 (NP PRN) (VP VT16 (S0 (NP PRN) (VP BE (ADJP ADJ))))) PRD)"},
       {"We ate dinner when he came.", 0,

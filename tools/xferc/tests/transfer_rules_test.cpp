@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/dictionary/grammar_codes.h"
 #include "engine/generation/transfer_graph.h"
 #include "engine/generation/transfer_rules.h"
 #include "engine/parser/sentence_context.h"
@@ -98,6 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
              "S(NP!(NP(N)))", "S(NP!(NP(N=x)))"},
         Case{"left_edge_of_sentence", "rule r match [tag=N left=\"\"] do 1: text:=\"first\"", "S(GONE NP(N N))",
              "S(GONE NP(N=first N))"},
+        // A label opens on a node and closes on a later one when the two span one constituent.
+        Case{"label_spans_one_constituent", "rule r match [tag=ADJ label=NP] ; ...[tag=N endlabel] do 2: text:=\"x\"",
+             "S(NP(ADJ N) VP)", "S(NP(ADJ N=x) VP)"},
+        Case{"label_across_two_constituents", "rule r match [tag=ADJ label=NP] ; ...[tag=N endlabel] do 2: text:=\"x\"",
+             "S(NP(ADJ) NP(N))", "S(NP(ADJ) NP(N))"},
+        Case{"label_not_at_the_start_of_its_phrase",
+             "rule r match [tag=ADJ label=NP] ; ...[tag=N endlabel] do 2: text:=\"x\"", "S(NP(PRN ADJ N))",
+             "S(NP(PRN ADJ N))"},
+        Case{"label_not_at_the_end_of_its_phrase",
+             "rule r match [tag=ADJ label=NP] ; ...[tag=N endlabel] do 2: text:=\"x\"", "S(NP(ADJ N ADV))",
+             "S(NP(ADJ N ADV))"},
+        Case{"label_through_nested_phrases",
+             "rule r match [tag=ADJ label=NP] ; ...[tag=PRN endlabel] do 2: text:=\"x\"", "S(NP(NP(ADJ N) PRN))",
+             "S(NP(NP(ADJ N) PRN=x))"},
+        Case{"label_of_a_primed_tag", "rule r match [tag=ADJ label=NP'] ; ...[tag=N endlabel] do 2: text:=\"x\"",
+             "S(NP(ADJ N) NP!(ADJ N))", "S(NP(ADJ N) NP!(ADJ N=x))"},
+        Case{"japanese_wildcard_test", "rule r match [jawild=\"*を*\"] do 1: tag:=GONE", "S(N=猫を見る N=猫 N)",
+             "S(GONE N=猫 N)"},
+        Case{"japanese_wildcard_one_character", "rule r match [jawild=\"?\"] do 1: text:=\"x\"", "S(N=猫 N=猫猫 N)",
+             "S(N=x N=猫猫 N)"},
+        Case{"japanese_wildcard_rewrite", "rule r match [tag=VT01] do 1: wild:\"*を*\"->\"\\2が\\1\"",
+             "S(VT01=本を読む VT01=読む)", "S(VT01=読むが本 VT01=読む)"},
         Case{"right_edge_of_np", "rule r match [tag=N right=NP] do 1: text:=\"last\"", "S(NP(N N) VT01)",
              "S(NP(N N=last) VT01)"},
         Case{"headword_and_lemma", "rule r match [hw=did lemma=do] do 1: tag:=GONE", "S(AUX@did>do AUX@does)",
@@ -196,6 +219,35 @@ TEST(TransferRules, SemanticClassTestsReadTheAtomHierarchy) {
   }
 }
 
+// "subj=", "obj1=" and "obj2=" test the records of the word's subject, first and second object
+// slots (records 0, 1 and 2) through the same hierarchy.
+TEST(TransferRules, SlotTestsReadTheirOwnRecord) {
+  constexpr uint16_t kAll = 44, kAnimate = 49, kHuman = 198, kPlace = 325;
+  const SemanticTables tables = fixture::AtomHierarchy({
+      {kAll, {{kAll, 0, 0}}},
+      {kAnimate, {{kAll, 0, 0}, {kAnimate, 0, 20}}},
+      {kHuman, {{kAll, 0, 0}, {kAnimate, 0, 20}, {kHuman, 0, 90}}},
+      {kPlace, {{kAll, 0, 0}, {kPlace, 0, 40}}},
+  });
+  const struct {
+    const char* test;
+    int record;  // the record given a human
+    bool holds;
+  } cases[] = {
+      {"subj=animate", 0, true},  {"subj=animate", 1, false}, {"obj1=animate", 1, true}, {"obj1=-animate", 1, false},
+      {"obj1=-animate", 2, true}, {"obj2=human", 2, true},    {"obj2=place", 2, false},
+  };
+  for (const auto& c : cases) {
+    const TransferRuleTable rules = Compile(std::string("rule r match [tag=VT01 ") + c.test + "] do 1: text:=\"x\"\n");
+    fixture::TreeReader reader("S(VT01)");
+    fixture::Tree root = reader.Read();
+    for (int r = 0; r < 3; ++r) root->firstChild->features[r].flags = 0x03;
+    root->firstChild->features[c.record].atoms[0] = static_cast<int16_t>(kHuman);
+    ApplyTransferRules(root.get(), Options(), false, rules, {}, &tables);
+    EXPECT_EQ(fixture::Render(root.get()), c.holds ? "S(VT01=x)" : "S(VT01)") << c.test << " on record " << c.record;
+  }
+}
+
 TEST(TransferRules, YouIsDroppedOnlyWhenRemoveIsChosen) {
   const TransferRuleTable table = CoreRules();
   const char* tree = "S(NP(NP(PRN@you=あなた) Nom=ha/Nom) VP(VT01=見-))";
@@ -254,6 +306,94 @@ TEST(TransferRules, LaterRowsSeeCodesRaisedByEarlierActions) {
       "rule a match [tag=N] do 1: text:=\"猫\"\n"
       "rule b match [ja=\"猫\"] do 1: cat:=N\n");
   EXPECT_EQ(Apply(table, "S(N)", Options()), "S(N=猫/N)");
+}
+
+// Rows are visited through the index of their first trigger code, in row order. A row is
+// reached only if its code is raised before its turn: by the tree, or by an earlier row's action.
+struct OrderCase {
+  const char* name;
+  const char* rules;
+  const char* in;
+  const char* out;
+};
+
+class RowOrderCases : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(RowOrderCases, RowsApplyInTableOrder) {
+  const OrderCase& c = GetParam();
+  EXPECT_EQ(Apply(Compile(c.rules), c.in, Options()), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TransferIndex, RowOrderCases,
+    ::testing::Values(OrderCase{"code_raised_after_its_row_passed",
+                                "rule a match [ja=\"猫\"] do 1: cat:=N\n"
+                                "rule b match [tag=N] do 1: text:=\"猫\"\n",
+                                "S(N)", "S(N=猫)"},
+                      OrderCase{"code_raised_before_its_row_comes",
+                                "rule a match [tag=N] do 1: text:=\"猫\"\n"
+                                "rule b match [ja=\"猫\"] do 1: cat:=N\n",
+                                "S(N)", "S(N=猫/N)"},
+                      OrderCase{"rows_of_one_code_keep_their_order",
+                                "rule a match [tag=N] do 1: text:=\"a\"\n"
+                                "rule b match [tag=ADJ] do 1: text:=\"b\"\n"
+                                "rule c match [tag=N] do 1: text:=\"c\"\n",
+                                "S(ADJ N)", "S(ADJ=b N=c)"},
+                      OrderCase{"rows_of_two_codes_interleave",
+                                "rule a match [tag=ADJ] do 1: text:=\"a\"\n"
+                                "rule b match [tag=N] do 1: text:=\"b\"\n"
+                                "rule c match [ja=\"a\"] do 1: text:=\"c\"\n"
+                                "rule d match [ja=\"b\"] do 1: text:=\"d\"\n",
+                                "S(ADJ N)", "S(ADJ=c N=d)"},
+                      OrderCase{"row_listed_under_a_code_raised_by_an_earlier_row",
+                                "rule a match [tag=N] do 1: text:=\"犬\"\n"
+                                "rule b match [tag=N] do 1: text:=\"猫\"\n"
+                                "rule c match [tag=N ja=\"猫\"] do 1: cat:=N\n",
+                                "S(N)", "S(N=猫/N)"},
+                      OrderCase{"first_code_raised_but_not_the_second", "rule a match [tag=N ja=\"猫\"] do 1: cat:=N\n",
+                                "S(N=犬)", "S(N=犬)"},
+                      OrderCase{"no_code_of_the_table_raised", "rule a match [tag=PRD] do 1: text:=\"x\"\n", "S(N ADJ)",
+                                "S(N ADJ)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each row is listed once, under the one of its codes that the fewest rows carry.
+TEST(TransferRules, TheIndexListsEachRowUnderItsRarestCode) {
+  const TransferRuleTable table = Compile(
+      "rule a match [tag=N] do 1: text:=\"a\"\n"
+      "rule b match [tag=ADJ] do 1: text:=\"b\"\n"
+      "rule c match [tag=N] do 1: text:=\"c\"\n"
+      "rule d match [tag=N ja=\"猫\"] do 1: text:=\"d\"\n");
+  const auto& rows = table.Data().rows;
+  ASSERT_EQ(rows.size(), 4u);
+  const uint16_t n = rows[0].triggers[0], adj = rows[1].triggers[0];
+  ASSERT_EQ(rows[2].triggers[0], n);
+  uint16_t cat = 0;
+  for (uint16_t code : rows[3].triggers) cat = code && code != n ? code : cat;
+  ASSERT_NE(cat, 0) << "the row testing a Japanese text carries a code of its own";
+  const auto listed = [&](uint16_t code) {
+    const auto span = table.RowsListedUnder(code);
+    return std::vector<uint32_t>(span.begin(), span.end());
+  };
+  EXPECT_EQ(listed(n), (std::vector<uint32_t>{0, 2}));
+  EXPECT_EQ(listed(adj), (std::vector<uint32_t>{1}));
+  EXPECT_EQ(listed(cat), (std::vector<uint32_t>{3}));
+  EXPECT_TRUE(listed(16000).empty());
+  EXPECT_TRUE(listed(kTriggerCodeLimit - 1).empty());
+}
+
+// A tag test naming one grammar code exactly becomes a comparison with that code; a wildcard
+// pattern keeps matching by name, over the same nodes.
+TEST(TransferRules, ExactTagTestsCompareCodes) {
+  const TransferRuleTable table = Compile(
+      "rule a match [tag=N] do 1: text:=\"a\"\n"
+      "rule b match [tag=N*] do 1: text:=\"b\"\n");
+  const auto& d = table.Data();
+  const auto firstTest = [&](size_t row) -> const TransferItem& {
+    return d.items[d.entries[d.rows[row].firstEntry].firstItem];
+  };
+  EXPECT_EQ(table.ItemTagCode(firstTest(0)), ActiveGrammarCodeNames().Find("N"));
+  EXPECT_EQ(table.ItemTagCode(firstTest(1)), -1);
+  EXPECT_EQ(Apply(table, "S(N NP(N) ADJ)", Options()), "S(N=b NP=b(N=b) ADJ)");
 }
 
 TEST(TransferRules, RunawayRowsHitTheBudget) {

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"text_out_of_range", [](TransferRuleData& d) { d.items[0].text = 100000; }},
                       Refusal{"text_without_end", [](TransferRuleData& d) { d.texts.pop_back(); }},
                       Refusal{"unknown_kind", [](TransferRuleData& d) { d.items[0].kind = 99; }},
-                      Refusal{"unevaluated_role_test", [](TransferRuleData& d) { d.items[0].kind = 50; }},
+                      Refusal{"action_kind_as_test", [](TransferRuleData& d) { d.items[0].kind = 19; }},
+                      Refusal{"test_kind_as_action", [](TransferRuleData& d) { ItemOfKind(d, 2).kind = 16; }},
                       Refusal{"general_rows_beyond_rows", [](TransferRuleData& d) { d.generalRows = 5; }},
                       Refusal{"trie_child_loops_back",
                               [](TransferRuleData& d) {
@@ -163,6 +164,9 @@ TEST(Xferc, DiagnosticsNameFileLineAndColumn) {
        "t.xfr:1:13: error: politeness is da, desu or dearu"},
       {"rule r match [tag=N] do 1: cat:=Nope\n", "t.xfr:1:28: error: unknown generation category 'Nope'"},
       {"rule r match [tag=N sem=-beast] do 1: tag:=GONE\n", "t.xfr:1:21: error: unknown semantic atom '-beast'"},
+      {"rule r match [tag=N obj2=-beast] do 1: tag:=GONE\n", "t.xfr:1:21: error: unknown semantic atom '-beast'"},
+      {"rule r match [tag=N label=NOSUCH'] do 1: tag:=GONE\n", "t.xfr:1:21: error: unknown tag 'NOSUCH''"},
+      {"rule r match [tag=N] do 1: wild:\"*\"\n", "t.xfr:1:28: error: expected wild:\"a\"->\"b\""},
       {"  match [tag=N]\n", "t.xfr:1:3: error: expected 'rule'"},
       {"rule r match [tag=N] do 1: text:=\"a\"\n# the same name, other Japanese\nrule r match [tag=N] do 1: "
        "text:=\"b\"\n",
@@ -215,6 +219,35 @@ TEST(Xferc, ShippedTableLoadsAndLists) {
   const TransferRuleTable table = TransferRuleTable::LoadFile(ZR_TRANSFER_BIN);
   EXPECT_GT(table.Data().rows.size(), 10u);
   EXPECT_NE(xferc::DumpTransferRules(table).find("do kind 13 \"ka。\""), std::string::npos);
+}
+
+// Rules keyed on many different headwords: each word takes a code of the headword trie, which
+// holds 8,191 of them; the rule of the last word still fires on its word alone.
+TEST(Xferc, HeadwordTriggerRoom) {
+  const struct {
+    int words;
+    bool compiles;
+  } cases[] = {{300, true}, {8191, true}, {8192, false}};
+  for (const auto& c : cases) {
+    std::string source;
+    for (int w = 0; w < c.words; ++w)
+      source += "rule r" + std::to_string(w) + " match [tag=N hw=w" + std::to_string(w) + "] do 1: text:=\"x\"\n";
+    const xferc::CompileResult result = xferc::CompileTransferRules({{"t.xfr", source}});
+    if (!c.compiles) {
+      EXPECT_EQ(result.errors, std::vector<std::string>{"xferc: error: too many trigger strings for trie 4"});
+      continue;
+    }
+    ASSERT_TRUE(result.errors.empty()) << c.words << ": " << result.errors.front();
+    const TransferRuleTable table = TransferRuleTable::Load(WriteTransferRuleTable(result.data));
+    const std::string last = "w" + std::to_string(c.words - 1);
+    for (const std::string& word : {std::string("w0"), last, std::string("w") + std::to_string(c.words)}) {
+      fixture::TreeReader reader("S(N@" + word + ")");
+      fixture::Tree root = reader.Read();
+      ApplyTransferRules(root.get(), TransferOptions{}, false, table);
+      EXPECT_EQ(fixture::Render(root.get()), word == "w" + std::to_string(c.words) ? "S(N)" : "S(N=x)")
+          << c.words << " " << word;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,460 @@
+// The generic entry editor's window: its rows, pairs, sliders and buttons, their layout, the
+// dirty state and the saving of weights.
+#include "dictworkbench/editors/wx_generic_editor.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "appframework/ui_texts.h"
+#include "appframework/wx_text_field.h"
+#include "appframework/wx_tool_tip_aware_bitmap_button.h"
+#include "client/ui_language.h"
+#include "dictworkbench/panes/entry_field_names.h"
+#include "dictworkbench/panes/wx_learning_slider.h"
+#include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/ui/wx_dialog_template.h"
+#include "platform/ui/wx_xpm.h"
+
+namespace {
+
+wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::Utf16ToUtf8(text)); }
+
+wxBitmap EditorBitmap(int number) {
+  static const bool added = (AddGenericEditorPictures(zr::ui::ResourceTable::Program()), true);
+  (void)added;
+  const std::string* xpm = zr::ui::ResourceTable::Program().Find("BITMAP", zr::ui::NumberedResourceName(number));
+  return xpm ? zr::ui::BitmapFromXpmText(*xpm) : wxBitmap();
+}
+
+EditText_Led* MakeField(wxWindow* parent, bool singleLine) {
+  auto* field = new EditText_Led(parent, wxID_ANY, singleLine);
+  field->SetReadOnly(true);
+  field->SetSize(0, 0, 0, 0);
+  field->Hide();
+  return field;
+}
+
+wxStaticText* MakeLabel(wxWindow* parent) {
+  auto* label = new wxStaticText(parent, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(0, 0),
+                                 wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+  label->Hide();
+  return label;
+}
+
+int TextWidth(wxWindow* window, const wxString& text) { return window->GetTextExtent(text).x; }
+
+wxRect Down(wxRect rect, int dy) {
+  rect.y += dy;
+  return rect;
+}
+
+HRESULT PutDispatch(const zr::ComPtr<IDispatch>& value, IDispatch** out) {
+  if (!out) return E_POINTER;
+  *out = value.Get();
+  if (*out) (*out)->AddRef();
+  return S_OK;
+}
+
+}  // namespace
+
+EntryView_Generic::EntryView_Generic(GenericEditorHost& host)
+    : EntryView_LocalDialog(MakeResourceName(kDialogNumber)), host_(host) {}
+
+EntryView_Generic::~EntryView_Generic() = default;
+
+HRESULT EntryView_Generic::get_Entry(IDispatch** entry) { return PutDispatch(entry_, entry); }
+
+HRESULT EntryView_Generic::put_Entry(IDispatch* entry) {
+  entry_ = zr::ComPtr<IDispatch>(entry);
+  rebuildPending_ = true;
+  learningChanged_ = false;
+  // A new entry starts clean; the next idle pass compares its sliders with the record.
+  dirty_ = false;
+  relayoutPending_ = true;
+  wxWakeUpIdle();
+  return S_OK;
+}
+
+HRESULT EntryView_Generic::get_DictionaryBrowsing(IDispatch** browsing) { return PutDispatch(browsing_, browsing); }
+
+HRESULT EntryView_Generic::put_DictionaryBrowsing(IDispatch* browsing) {
+  browsing_ = zr::ComPtr<IDispatch>(browsing);
+  rebuildPending_ = true;
+  return S_OK;
+}
+
+HRESULT EntryView_Generic::get_ErrorLogger(IDispatch** logger) { return PutDispatch(nullptr, logger); }
+
+HRESULT EntryView_Generic::get_Dirty(LONG* dirty) { return zr::PutFlag(dirty, dirty_); }
+
+HRESULT EntryView_Generic::get_EditorStatus(LONG* status) {
+  if (!status) return E_POINTER;
+  *status = 0;
+  return S_OK;
+}
+
+HRESULT EntryView_Generic::SupportsFeature(LONG* supported, LONG) { return zr::PutFlag(supported, true); }
+
+HRESULT EntryView_Generic::GetSizeInfo(LONG* preferredWidth, LONG* preferredHeight, LONG* minimumWidth,
+                                       LONG* minimumHeight, LONG* sizeFlag) {
+  if (!preferredWidth || !preferredHeight || !minimumWidth || !minimumHeight || !sizeFlag) return E_POINTER;
+  try {
+    ReadSides();
+  } catch (const zr::ComError& error) {
+    return error.Result();
+  }
+  const int by = BaseUnitY();
+  *preferredWidth = CreatedWidth();
+  *preferredHeight = CreatedHeight();
+  *minimumWidth = 30 * BaseUnitX();
+  *minimumHeight = 6 * (by / 2) + 3 * by + GroupHeight(source_, PairShown(kSourceGender) || PairShown(kSourceDialect)) +
+                   GroupHeight(translation_, PairShown(kTranslationGender) || PairShown(kTranslationDialect)) + 13;
+  *sizeFlag = 0;
+  return S_OK;
+}
+
+void EntryView_Generic::ReadSides() {
+  const CachedEntryRef record = host_.CurrentRecord();
+  const int language = CurrentUILanguage();
+  pairTexts_ = ReadGenericPairs(record, language);
+  if (!entry_ || !record) {
+    source_ = GenericSide();
+    translation_ = GenericSide();
+    return;
+  }
+  source_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->sourcePartOfSpeech, true, language);
+  translation_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->translationPartOfSpeech, false, language);
+}
+
+bool EntryView_Generic::PairShown(int pair) const {
+  switch (pair) {
+    case kSourcePOS:
+    case kTranslationPOS:
+    case kDictionaryPair: return true;
+    case kSourceGender: return !pairTexts_.sourceGender.empty();
+    case kTranslationGender: return !pairTexts_.translationGender.empty();
+    case kSourcePattern: return !pairTexts_.sourcePattern.empty();
+    case kTranslationPattern: return !pairTexts_.translationPattern.empty();
+    case kSourceDialect: return !pairTexts_.sourceDialect.empty();
+    case kTranslationDialect: return !pairTexts_.translationDialect.empty();
+    case kSemanticsPair: return !pairTexts_.semantics.empty();
+    default: return false;
+  }
+}
+
+int EntryView_Generic::GroupHeight(const GenericSide& side, bool genderOrDialect) const {
+  const int by = BaseUnitY();
+  const int lines = static_cast<int>(std::max<size_t>(side.counted, 1)) + (genderOrDialect ? 2 : 1);
+  return by * 9 / 8 + lines * (by / 2 + by) + by / 2;
+}
+
+void EntryView_Generic::InitControls() {
+  wxWindow* window = Window();
+  for (size_t i = 0; i < kGenericEditorRows; ++i) {
+    sourceRows_[i] = {MakeLabel(window), MakeField(window, true)};
+    sourceSliders_[i] = new ButtonBackgroundLearningControl(window, wxID_ANY, wxPoint(0, 0), wxSize(0, 0));
+    sourceSliders_[i]->Hide();
+  }
+  for (size_t i = 0; i < kGenericEditorRows; ++i) translationRows_[i] = {MakeLabel(window), MakeField(window, true)};
+  for (int pair = 0; pair < kPairCount; ++pair) {
+    pairs_[pair].label = MakeLabel(window);
+    if (pair == kDictionaryPair) {
+      pairs_[pair].value = new wxStaticText(window, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(0, 0),
+                                            wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    } else {
+      pairs_[pair].field = MakeField(window, pair != kSemanticsPair);
+    }
+  }
+  sourceGroup_ = wxDynamicCast(window->FindWindow(kSourceGroup), wxStaticBox);
+  translationGroup_ = wxDynamicCast(window->FindWindow(kTranslationGroup), wxStaticBox);
+  const int language = CurrentUILanguage();
+  maximize_ = new ToolTipAwareBitmapButton(window, kMaximizeBitmap, GenericLabelText(GenericLabel::kMaximize, language),
+                                           EditorBitmap(kMaximizeBitmap), EditorBitmap(kMaximizePressedBitmap));
+  restore_ = new ToolTipAwareBitmapButton(window, kRestoreBitmap, GenericLabelText(GenericLabel::kRestore, language),
+                                          EditorBitmap(kRestoreBitmap), EditorBitmap(kRestorePressedBitmap));
+  maximize_->Hide();
+  restore_->Hide();
+  maximize_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetMaximized(true); });
+  restore_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetMaximized(false); });
+  window->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    event.Skip();
+    DoIdleWork();
+  });
+}
+
+IDictionaryBrowsingEntryEditorOwner* EntryView_Generic::Owner() const {
+  IDictionaryBrowsingEntryEditorOwner* owner = nullptr;
+  if (EditorOwner())
+    EditorOwner()->QueryInterface(IDictionaryBrowsingEntryEditorOwner::iid, reinterpret_cast<void**>(&owner));
+  return owner;
+}
+
+void EntryView_Generic::SetMaximized(bool maximized) {
+  zr::ComPtr<IDictionaryBrowsingEntryEditorOwner> owner =
+      zr::ComPtr<IDictionaryBrowsingEntryEditorOwner>::Adopt(Owner());
+  if (owner) owner->put_Maximized(maximized ? 1 : 0);
+}
+
+void EntryView_Generic::DoIdleWork() {
+  if (relayoutPending_) {
+    relayoutPending_ = false;
+    LayoutControls();
+  }
+  UpdateDirty();
+}
+
+void EntryView_Generic::UpdateDirty() {
+  bool dirty = learningChanged_;
+  const CachedEntryRef record = host_.CurrentRecord();
+  if (!dirty && entry_ && record) {
+    for (size_t i = 0; i < source_.rows.size() && i < kGenericEditorRows; ++i) {
+      const ButtonBackgroundLearningControl* slider = sourceSliders_[i];
+      const std::u16string& name = source_.rows[i].name;
+      if (slider && slider->IsShown() && slider->GetValue(name) != record.GetLearningCount(name)) dirty = true;
+    }
+  }
+  if (dirty == dirty_) return;
+  dirty_ = dirty;
+  zr::ComPtr<IDictionaryBrowsingEntryEditorOwner> owner =
+      zr::ComPtr<IDictionaryBrowsingEntryEditorOwner>::Adopt(Owner());
+  if (owner) owner->DirtyStatusChanged(dirty ? 1 : 0);
+}
+
+HRESULT EntryView_Generic::Save() {
+  const CachedEntryRef record = host_.CurrentRecord();
+  try {
+    for (size_t i = 0; i < source_.rows.size() && i < kGenericEditorRows; ++i) {
+      ButtonBackgroundLearningControl* slider = sourceSliders_[i];
+      if (!slider || !slider->IsShown() || !record) continue;
+      const std::u16string& name = source_.rows[i].name;
+      slider->SetValue(name, record.SetLearningCount(name, slider->GetValue(name), true));
+    }
+  } catch (const zr::ComError& error) {
+    return error.Result();
+  }
+  learningChanged_ = false;
+  wxWakeUpIdle();
+  return S_OK;
+}
+
+HRESULT EntryView_Generic::LearningCountsChanged() {
+  const CachedEntryRef record = host_.CurrentRecord();
+  if (!record) return S_OK;
+  for (size_t i = 0; i < source_.rows.size() && i < kGenericEditorRows; ++i) {
+    if (sourceSliders_[i] && sourceSliders_[i]->IsShown())
+      sourceSliders_[i]->SetValue(source_.rows[i].name, record.GetLearningCount(source_.rows[i].name));
+  }
+  wxWakeUpIdle();
+  return S_OK;
+}
+
+HRESULT EntryView_Generic::LearningCountChanged(BSTR inflectionName, float) {
+  const CachedEntryRef record = host_.CurrentRecord();
+  const std::u16string name = zr::BstrText(inflectionName);
+  if (!record) return S_OK;
+  for (size_t i = 0; i < source_.rows.size() && i < kGenericEditorRows; ++i) {
+    if (source_.rows[i].name != name || !sourceSliders_[i] || !sourceSliders_[i]->IsShown()) continue;
+    sourceSliders_[i]->SetValue(name, record.GetLearningCount(name));
+    learningChanged_ = true;
+  }
+  return S_OK;
+}
+
+void EntryView_Generic::Rebuild() {
+  rebuildPending_ = false;
+  const int language = CurrentUILanguage();
+  const CachedEntryRef record = host_.CurrentRecord();
+  const bool learning = record && record.HasLearningData();
+  sourceGroup_->SetLabel(FromUtf16(LanguageDisplayName(host_.SourceLanguage(), language)));
+  translationGroup_->SetLabel(FromUtf16(LanguageDisplayName(host_.TranslationLanguage(), language)));
+  const std::u16string uiLanguageName = zr::Utf8ToUtf16(UILanguageNameString(language));
+  auto fill = [&](std::array<RowWindows, kGenericEditorRows>& rows, const GenericSide& side,
+                  const std::u16string& fieldLanguage, bool sliders) {
+    for (size_t i = 0; i < kGenericEditorRows; ++i) {
+      RowWindows& row = rows[i];
+      row.field->SetLanguage(fieldLanguage);
+      const GenericRow* content = i < side.rows.size() ? &side.rows[i] : nullptr;
+      const bool shown = content && !content->label.empty();
+      row.label->SetLabel(shown ? FromUtf16(content->label) : wxString());
+      row.field->SetFieldText(shown ? content->text : std::u16string());
+      row.label->Show(shown);
+      row.field->Show(shown);
+      if (!sliders) continue;
+      ButtonBackgroundLearningControl* slider = sourceSliders_[i];
+      if (shown && learning) {
+        slider->SetValues({{content->name, record.GetLearningCount(content->name)}});
+        slider->SetDefaultValue(record.GetDefaultLearningCount(content->name));
+      }
+      slider->Show(shown && learning);
+    }
+  };
+  fill(sourceRows_, source_, host_.SourceLanguage(), true);
+  fill(translationRows_, translation_, host_.TranslationLanguage(), false);
+
+  const std::pair<GenericLabel, const std::u16string*> contents[kPairCount] = {
+      {GenericLabel::kPartOfSpeech, &pairTexts_.sourcePartOfSpeech},
+      {GenericLabel::kPartOfSpeech, &pairTexts_.translationPartOfSpeech},
+      {GenericLabel::kGender, &pairTexts_.sourceGender},
+      {GenericLabel::kGender, &pairTexts_.translationGender},
+      {GenericLabel::kPattern, &pairTexts_.sourcePattern},
+      {GenericLabel::kPattern, &pairTexts_.translationPattern},
+      {GenericLabel::kDialect, &pairTexts_.sourceDialect},
+      {GenericLabel::kDialect, &pairTexts_.translationDialect},
+      {GenericLabel::kDictionary, &pairTexts_.dictionary},
+      {GenericLabel::kSemantics, &pairTexts_.semantics}};
+  for (int pair = 0; pair < kPairCount; ++pair) {
+    Pair& windows = pairs_[pair];
+    windows.label->SetLabel(wxString::FromUTF8(GenericLabelText(contents[pair].first, language)));
+    const bool shown = PairShown(pair);
+    windows.label->Show(shown);
+    if (windows.field) {
+      const bool sourceSide = pair == kSourceGender;
+      const bool translationSide = pair == kTranslationGender || pair == kTranslationPattern;
+      windows.field->SetLanguage(sourceSide        ? host_.SourceLanguage()
+                                 : translationSide ? host_.TranslationLanguage()
+                                                   : uiLanguageName);
+      windows.field->SetFieldText(*contents[pair].second);
+      windows.field->Show(shown);
+    } else {
+      windows.value->SetLabel(FromUtf16(*contents[pair].second));
+      windows.value->Show(shown);
+    }
+  }
+}
+
+int EntryView_Generic::PlaceRows(std::array<RowWindows, kGenericEditorRows>& rows, bool sliders, const wxRect& group,
+                                 int extraLines) {
+  const int bx = BaseUnitX(), by = BaseUnitY();
+  const int gap = by / 2, hgap = bx / 3;
+  const int x = group.x + bx;
+  int y = group.y + by * 9 / 8;
+  const int width = group.width - 2 * bx - 2 * hgap;
+  int labelWidth = 0;
+  for (const RowWindows& row : rows)
+    if (row.label->IsShown()) labelWidth = std::max(labelWidth, TextWidth(row.label, row.label->GetLabel()));
+  for (const Pair* pair : {&pairs_[kSourcePOS], &pairs_[kTranslationPOS]})
+    labelWidth = std::max(labelWidth, TextWidth(pair->label, pair->label->GetLabel()));
+  for (int pair : {kSourceGender, kTranslationGender, kSourceDialect, kTranslationDialect})
+    if (PairShown(pair))
+      labelWidth = std::max(labelWidth, TextWidth(pairs_[pair].label, pairs_[pair].label->GetLabel()));
+  int first = -1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RowWindows& row = rows[i];
+    if (row.label->IsShown()) {
+      if (first < 0) first = static_cast<int>(i);
+      const bool slider = sliders && sourceSliders_[i]->IsShown();
+      const int sliderWidth = slider ? width / 4 : 0;
+      row.label->SetSize(x, y, labelWidth, by);
+      row.field->SetSize(x + labelWidth + hgap, y - 2, std::max(0, width - sliderWidth - labelWidth), by + 4);
+      if (slider) sourceSliders_[i]->SetSize(x + width + 2 * hgap - sliderWidth, y, sliderWidth, by);
+      y += gap + by;
+    }
+    if (i == 0) y += extraLines * (gap + by);
+  }
+  return first;
+}
+
+void EntryView_Generic::PlacePairLine(Pair& first, Pair& second, wxRect label, wxRect field, int rightEdge) {
+  auto fit = [rightEdge](Pair& pair, wxRect rect) {
+    const int text = TextWidth(pair.field, FromUtf16(pair.field->GetFieldText())) + 5;
+    rect.width = std::max(0, std::min(text, rightEdge - 2 - rect.x));
+    pair.field->SetSize(rect);
+    return rect;
+  };
+  const bool firstText = first.field->IsShown() && !first.field->GetFieldText().empty();
+  wxRect firstField;
+  if (firstText) {
+    first.label->SetSize(label);
+    firstField = fit(first, field);
+  }
+  if (!second.field->IsShown() || second.field->GetFieldText().empty()) return;
+  if (firstText) {
+    const int labelWidth = TextWidth(second.label, second.label->GetLabel());
+    const wxRect secondLabel(firstField.GetRight() + 10, label.y, labelWidth, label.height);
+    second.label->SetSize(secondLabel);
+    fit(second, wxRect(secondLabel.GetRight() + 2, field.y, 0, field.height));
+  } else {
+    second.label->SetSize(label);
+    fit(second, field);
+  }
+}
+
+void EntryView_Generic::PlaceButtons() {
+  zr::ComPtr<IDictionaryBrowsingEntryEditorOwner> owner =
+      zr::ComPtr<IDictionaryBrowsingEntryEditorOwner>::Adopt(Owner());
+  LONG maximized = 0;
+  const bool known = owner && SUCCEEDED(owner->get_Maximized(&maximized));
+  ToolTipAwareBitmapButton* shown = !known ? nullptr : maximized ? restore_ : maximize_;
+  ToolTipAwareBitmapButton* hidden = maximized ? maximize_ : restore_;
+  hidden->Hide();
+  if (!shown) {
+    maximize_->Hide();
+    return;
+  }
+  const wxSize size = shown->GetBitmapSize();
+  shown->SetSize(Window()->GetClientSize().x - size.x - 4, 2, size.x, size.y);
+  shown->Show();
+}
+
+void EntryView_Generic::LayoutControls() {
+  wxWindow* window = Window();
+  if (!window || !sourceGroup_ || !translationGroup_ || !entry_) return;
+  const bool visible = window->IsShown();
+  window->Hide();
+  try {
+    PlaceButtons();
+    ReadSides();
+    const int bx = BaseUnitX(), by = BaseUnitY();
+    const bool sourceExtra = PairShown(kSourceGender) || PairShown(kSourceDialect);
+    const bool translationExtra = PairShown(kTranslationGender) || PairShown(kTranslationDialect);
+    const int width = std::max(0, window->GetClientSize().x - 2 * bx);
+    const wxRect sourceRect(bx, by / 2 + 8, width, GroupHeight(source_, sourceExtra));
+    const wxRect translationRect(bx, sourceRect.GetBottom() + 1 + by / 2, width,
+                                 GroupHeight(translation_, translationExtra));
+    sourceGroup_->SetSize(sourceRect);
+    translationGroup_->SetSize(translationRect);
+    if (rebuildPending_) Rebuild();
+    const int sourceFirst = PlaceRows(sourceRows_, true, sourceRect, sourceExtra ? 2 : 1);
+    const int translationFirst = PlaceRows(translationRows_, false, translationRect, translationExtra ? 2 : 1);
+    const int line = by + by / 2;
+    if (sourceFirst >= 0) {
+      const wxRect label = sourceRows_[sourceFirst].label->GetRect();
+      const wxRect field = sourceRows_[sourceFirst].field->GetRect();
+      const int right = sourceRect.GetRight() + 1 - bx;
+      PlacePairLine(pairs_[kSourcePOS], pairs_[kSourcePattern], Down(label, line), Down(field, line), right);
+      PlacePairLine(pairs_[kSourceGender], pairs_[kSourceDialect], Down(label, 2 * line), Down(field, 2 * line), right);
+      const RowWindows& row = translationRows_[translationFirst < 0 ? 0 : translationFirst];
+      const int translationRight = translationRect.GetRight() + 1 - bx;
+      PlacePairLine(pairs_[kTranslationPOS], pairs_[kTranslationPattern], Down(row.label->GetRect(), line),
+                    Down(row.field->GetRect(), line), translationRight);
+      PlacePairLine(pairs_[kTranslationGender], pairs_[kTranslationDialect], Down(row.label->GetRect(), 2 * line),
+                    Down(row.field->GetRect(), 2 * line), translationRight);
+      // Below the groups: the semantic features, then the dictionary.
+      const int gap = by / 2;
+      int top = translationRect.GetBottom() + 1 + gap;
+      const int right2 = translationRect.GetRight() + 1 - gap;
+      if (PairShown(kSemanticsPair)) {
+        Pair& semantics = pairs_[kSemanticsPair];
+        const int labelWidth = TextWidth(semantics.label, semantics.label->GetLabel());
+        semantics.label->SetSize(sourceRect.x, top, labelWidth, by);
+        const int fieldLeft = sourceRect.x + labelWidth + bx / 3;
+        semantics.field->SetSize(fieldLeft, top - 2, std::max(0, right2 - fieldLeft), 3 * by);
+        top += gap + 3 * by;
+      }
+      Pair& dictionary = pairs_[kDictionaryPair];
+      const int labelWidth = TextWidth(dictionary.label, dictionary.label->GetLabel());
+      dictionary.label->SetSize(sourceRect.x, top, labelWidth, by);
+      const int valueLeft = sourceRect.x + labelWidth + bx / 3;
+      dictionary.value->SetSize(valueLeft, top, std::max(0, right2 - valueLeft), by + 4);
+    }
+  } catch (const zr::ComError&) {
+    // A schema or entry call failed: the fields filled so far stay as they are.
+  }
+  if (visible) window->Show();
+}

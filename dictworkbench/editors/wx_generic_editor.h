@@ -1,0 +1,121 @@
+// The generic entry editor (template 852): every text the engine tells of one entry in read-only
+// fields, laid out from the engine's schema in a source and a translation group, with a
+// learning slider beside each source form; Save writes the moved weights to the engine.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <wx/gdicmn.h>
+
+#include "dictworkbench/editors/generic_editor_rows.h"
+#include "dictworkbench/editors/wx_local_editors.h"
+
+class ButtonBackgroundLearningControl;
+class EditText_Led;
+class ToolTipAwareBitmapButton;
+class wxStaticBox;
+class wxStaticText;
+
+// What the generic editor reads of its panel and the main window.
+class GenericEditorHost {
+ public:
+  virtual ~GenericEditorHost() = default;
+  // The panel's current record (the entry being shown, with its texts and learning counts).
+  virtual CachedEntryRef CurrentRecord() = 0;
+  virtual SchemaLists& Schema() = 0;
+  // The current engine's source and target language names.
+  virtual std::u16string SourceLanguage() = 0;
+  virtual std::u16string TranslationLanguage() = 0;
+};
+
+class EntryView_Generic : public EntryView_LocalDialog {
+ public:
+  static constexpr int kDialogNumber = 852;
+  static constexpr int kSourceGroup = 1101;
+  static constexpr int kTranslationGroup = 1102;
+
+  explicit EntryView_Generic(GenericEditorHost& host);
+  ~EntryView_Generic() override;
+
+  HRESULT get_Entry(IDispatch** entry) override;
+  HRESULT put_Entry(IDispatch* entry) override;
+  HRESULT get_DictionaryBrowsing(IDispatch** browsing) override;
+  HRESULT put_DictionaryBrowsing(IDispatch* browsing) override;
+  HRESULT get_ErrorLogger(IDispatch** logger) override;
+  HRESULT put_ErrorLogger(IDispatch*) override { return S_OK; }
+  HRESULT get_Dirty(LONG* dirty) override;
+  HRESULT get_EditorStatus(LONG* status) override;
+  HRESULT GetSizeInfo(LONG* preferredWidth, LONG* preferredHeight, LONG* minimumWidth, LONG* minimumHeight,
+                      LONG* sizeFlag) override;
+  HRESULT SupportsFeature(LONG* supported, LONG feature) override;
+  HRESULT Save() override;
+  HRESULT LearningCountsChanged() override;
+  HRESULT LearningCountChanged(BSTR inflectionName, float count) override;
+
+  // The idle step: a pending layout, then the dirty state reported to the owner when it changed.
+  void DoIdleWork();
+
+  // For tests: a source row's slider and the rows read for the current entry.
+  ButtonBackgroundLearningControl* SourceSlider(size_t row) const { return sourceSliders_[row]; }
+  const GenericSide& SourceSide() const { return source_; }
+  const GenericSide& TranslationSide() const { return translation_; }
+  bool IsDirty() const { return dirty_; }
+
+ protected:
+  void InitControls() override;
+  void LayoutControls() override;
+
+ private:
+  struct RowWindows {
+    wxStaticText* label = nullptr;
+    EditText_Led* field = nullptr;
+  };
+  struct Pair {
+    wxStaticText* label = nullptr;
+    EditText_Led* field = nullptr;  // null for the dictionary pair, whose value is a static text
+    wxStaticText* value = nullptr;
+  };
+  enum PairIndex {
+    kSourcePOS,
+    kTranslationPOS,
+    kSourceGender,
+    kTranslationGender,
+    kSourcePattern,
+    kTranslationPattern,
+    kSourceDialect,
+    kTranslationDialect,
+    kDictionaryPair,
+    kSemanticsPair,
+    kPairCount
+  };
+
+  void Rebuild();
+  void ReadSides();
+  int GroupHeight(const GenericSide& side, bool genderOrDialect) const;
+  // Places one group's rows from `top`; the first visible row's index, or -1.
+  int PlaceRows(std::array<RowWindows, kGenericEditorRows>& rows, bool sliders, const wxRect& group, int extraLines);
+  void PlacePairLine(Pair& first, Pair& second, wxRect label, wxRect field, int rightEdge);
+  void PlaceButtons();
+  bool PairShown(int pair) const;
+  void UpdateDirty();
+  IDictionaryBrowsingEntryEditorOwner* Owner() const;
+  void SetMaximized(bool maximized);
+
+  GenericEditorHost& host_;
+  zr::ComPtr<IDispatch> entry_;
+  zr::ComPtr<IDispatch> browsing_;
+  bool dirty_ = false;
+  bool relayoutPending_ = false;
+  bool rebuildPending_ = true;
+  bool learningChanged_ = false;
+  GenericSide source_, translation_;
+  GenericPairs pairTexts_;
+  std::array<RowWindows, kGenericEditorRows> sourceRows_{}, translationRows_{};
+  std::array<ButtonBackgroundLearningControl*, kGenericEditorRows> sourceSliders_{};
+  std::array<Pair, kPairCount> pairs_{};
+  wxStaticBox* sourceGroup_ = nullptr;
+  wxStaticBox* translationGroup_ = nullptr;
+  ToolTipAwareBitmapButton* maximize_ = nullptr;
+  ToolTipAwareBitmapButton* restore_ = nullptr;
+};

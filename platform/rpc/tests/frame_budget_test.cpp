@@ -1,0 +1,131 @@
+// Tests of the memory a peer's requests may hold: the budgets per connection and per process, and
+// large bodies read without growing copies.
+#include "platform/rpc/frame_budget.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/com/guid.h"
+#include "platform/rpc/call_pool.h"
+#include "platform/rpc/connection.h"
+
+namespace zr::rpc {
+namespace {
+
+bool ReceiveAll(int fd, void* buffer, size_t size) {
+  return size == 0 || ::recv(fd, buffer, size, MSG_WAITALL) == static_cast<ssize_t>(size);
+}
+
+bool SendAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The HRESULT of the reply to call `id` read from fd (status 0 replies only), or S_FALSE.
+HRESULT ReplyResult(int fd, uint64_t id) {
+  uint8_t raw[kFrameHeaderSize];
+  FrameHeader header;
+  if (!ReceiveAll(fd, raw, sizeof raw) || !DecodeHeader(raw, &header) || header.kind != FrameKind::kReply ||
+      header.callId != id)
+    return S_FALSE;
+  std::vector<uint8_t> body(header.bodyLength);
+  if (!ReceiveAll(fd, body.data(), body.size())) return S_FALSE;
+  WireReader in(body.data(), body.size());
+  int32_t hr = 0;
+  uint8_t status = 0;
+  return in.I32(&hr) && in.U8(&status) && status == 0 ? hr : S_FALSE;
+}
+
+// A request past the connection's or the process's budget is refused with E_OUTOFMEMORY without
+// keeping its body, and the connection goes on serving the next request.
+TEST(FrameBudget, ARequestPastABudgetIsRefusedAndTheConnectionServesTheNext) {
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  struct Case {
+    const char* name;
+    uint64_t perConnection;
+    uint64_t perProcess;
+  } cases[] = {
+      {"past the connection's budget", 1u << 20, 64u << 20},
+      {"past the process's budget", 64u << 20, 1u << 20},
+  };
+  // A body of 2 MiB the server never decodes.
+  WireWriter large;
+  large.Raw(std::vector<uint8_t>(2u << 20, 0x41).data(), 2u << 20);
+  ASSERT_TRUE(large.Finish(FrameKind::kRequest, Op::kGetClassObject, 7));
+  // Asks for the class object of a class nobody registered: served, and answered with a failure.
+  WireWriter small;
+  small.Guid(MakeGuid("5B0E7C2F-3A4D-4F60-9B12-7D8E9FA0B1C2"));
+  ASSERT_TRUE(small.Finish(FrameKind::kRequest, Op::kGetClassObject, 8));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFrameBudgets(c.perConnection, c.perProcess);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool);
+    std::thread sender([&] { SendAll(fds[1], large.Bytes().data(), large.Bytes().size()); });
+    EXPECT_EQ(ReplyResult(fds[1], 7), E_OUTOFMEMORY);
+    sender.join();
+    ASSERT_TRUE(SendAll(fds[1], small.Bytes().data(), small.Bytes().size()));
+    const HRESULT served = ReplyResult(fds[1], 8);
+    EXPECT_TRUE(FAILED(served) && served != E_OUTOFMEMORY) << std::hex << served;
+    EXPECT_TRUE(server->Alive());
+    server->Close();
+    ::close(fds[1]);
+  }
+  SetFrameBudgets(kDefaultConnectionFrameBudget, kDefaultProcessFrameBudget);
+  const auto start = std::chrono::steady_clock::now();
+  while (ProcessFrameBytesHeld() != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ProcessFrameBytesHeld(), 0u) << "every charge is given back";
+}
+
+TEST(FrameBudget, ChargesAreGivenBackAndCountAgainstBothLimits) {
+  SetFrameBudgets(100, 150);
+  std::atomic<uint64_t> first{0};
+  std::atomic<uint64_t> second{0};
+  {
+    auto a = FrameAllowance::Take(first, 60);
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(FrameAllowance::Take(first, 41)) << "the connection's 100";
+    auto b = FrameAllowance::Take(second, 90);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(FrameAllowance::Take(first, 1)) << "the process's 150";
+    EXPECT_EQ(first.load(), 60u);
+    EXPECT_EQ(ProcessFrameBytesHeld(), 150u);
+  }
+  EXPECT_EQ(first.load(), 0u);
+  EXPECT_EQ(second.load(), 0u);
+  EXPECT_EQ(ProcessFrameBytesHeld(), 0u);
+  SetFrameBudgets(kDefaultConnectionFrameBudget, kDefaultProcessFrameBudget);
+}
+
+// A body of several megabytes comes whole and in order, in a buffer of its own size.
+TEST(FrameBudget, ALargeBodyIsJoinedInOrderWithoutSpareCapacity) {
+  const size_t length = (3u << 20) + 12345;
+  std::vector<uint8_t> sent(length);
+  for (size_t i = 0; i < length; ++i) sent[i] = static_cast<uint8_t>(i * 7 + i / 65536);
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::thread peer([&] { SendAll(fds[1], sent.data(), sent.size()); });
+  std::vector<uint8_t> body;
+  EXPECT_TRUE(ReadFrameBody(fds[0], static_cast<uint32_t>(length), &body));
+  peer.join();
+  EXPECT_EQ(body, sent);
+  EXPECT_EQ(body.capacity(), length);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+}  // namespace
+}  // namespace zr::rpc
