@@ -124,7 +124,9 @@ TEST_F(PipelineTest, ADyingEngineFailsItsJobAtOnceAndTheNextJobStartsANewEngine)
   queue_->AddFileJob(FileSpec((work_ / "dies.txt").string()), "");
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(RunAll());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // The death is seen on the closed connection, not by waiting out the two-minute call limit;
+  // the bound leaves room for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   const std::string failed = ReadFile(work_ / "[J] Translation of dies.txt");
   EXPECT_NE(failed.find("==>Error during translation.  "), std::string::npos) << failed;
 

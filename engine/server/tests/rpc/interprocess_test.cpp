@@ -516,11 +516,24 @@ TEST_F(LocalServerFaults, AClientStoppedWhileItStartsTheServerHoldsNoOneElseUp) 
   }
   int status = 0;
   ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-  // Should the wait have no end, the holder is killed after a while so that the test ends.
+  // Should the wait have no end, the holder is killed after a while so that the test ends. On
+  // every way out (a failed assertion too) the watchdog is joined and the stopped holder killed:
+  // left stopped, it would keep the test's output open and the run waiting for it.
   std::promise<void> ended;
   std::thread watchdog([holder, limit, over = ended.get_future()] {
     if (over.wait_for(6 * limit) == std::future_status::timeout) kill(holder, SIGKILL);
   });
+  struct HolderCleanup {
+    std::promise<void>& ended;
+    std::thread& watchdog;
+    pid_t holder;
+    ~HolderCleanup() {
+      ended.set_value();
+      watchdog.join();
+      kill(holder, SIGKILL);
+      waitpid(holder, nullptr, 0);
+    }
+  } cleanup{ended, watchdog, holder};
   const auto start = std::chrono::steady_clock::now();
   ComPtr<IRpcTestServer> server = CreateServer();
   const auto waited = std::chrono::steady_clock::now() - start;
@@ -530,10 +543,6 @@ TEST_F(LocalServerFaults, AClientStoppedWhileItStartsTheServerHoldsNoOneElseUp) 
   EXPECT_LT(waited, 2 * limit);
   std::printf("a new client waited %lld ms while the lock holder was stopped\n",
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
-  ended.set_value();
-  watchdog.join();
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
 }
 
 }  // namespace
