@@ -676,39 +676,42 @@ TEST_F(MainWindowTest, ColumnPagesInEachLanguage) {
     UILanguageState::Instance().Change(language);
     MainWindow& window = Open(TwoDictionaries());
     HeaderCtrlOwner* panes[] = {window.DictionariesPane(), window.DetailsPane()};
-    ConfigDialog sheet(&window, "Settings for Lexiscope", -1, window.PrefFile(), true, panes[0], panes[1]);
     bool toggledWasShown = false;
-    sheet.Bind(wxEVT_INIT_DIALOG, [&](wxInitDialogEvent& event) {
-      event.Skip();
-      sheet.CallAfter([&] {
-        ASSERT_EQ(sheet.PageCount(), 3u);
-        const char* names[] = {"dictionaries", "details"};
-        const size_t columns[] = {7, 16};
-        for (int p = 0; p < 2; ++p) {
-          EXPECT_EQ(sheet.Page(p + 1)->Title(), titles[language][p]);
-          ASSERT_TRUE(sheet.SelectPage(p + 1));
-          auto* page = dynamic_cast<ConfigureHeaderControlPage*>(sheet.Page(p + 1));
-          ASSERT_NE(page, nullptr);
-          ASSERT_EQ(page->Boxes().size(), columns[p]);
-          for (size_t i = 0; i < page->Boxes().size(); ++i) {
-            const int column = panes[p]->GetFirstColumn() + static_cast<int>(i);
-            EXPECT_EQ(page->Boxes()[i]->GetLabel().utf8_string(), zr::Utf16ToUtf8(panes[p]->GetColumnTitle(column)));
-            EXPECT_EQ(page->Boxes()[i]->GetValue(), panes[p]->IsColumnShown(column)) << column;
+    {
+      // The sheet goes before its owner.
+      ConfigDialog sheet(&window, "Settings for Lexiscope", -1, window.PrefFile(), true, panes[0], panes[1]);
+      sheet.Bind(wxEVT_INIT_DIALOG, [&](wxInitDialogEvent& event) {
+        event.Skip();
+        sheet.CallAfter([&] {
+          ASSERT_EQ(sheet.PageCount(), 3u);
+          const char* names[] = {"dictionaries", "details"};
+          const size_t columns[] = {7, 16};
+          for (int p = 0; p < 2; ++p) {
+            EXPECT_EQ(sheet.Page(p + 1)->Title(), titles[language][p]);
+            ASSERT_TRUE(sheet.SelectPage(p + 1));
+            auto* page = dynamic_cast<ConfigureHeaderControlPage*>(sheet.Page(p + 1));
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(page->Boxes().size(), columns[p]);
+            for (size_t i = 0; i < page->Boxes().size(); ++i) {
+              const int column = panes[p]->GetFirstColumn() + static_cast<int>(i);
+              EXPECT_EQ(page->Boxes()[i]->GetLabel().utf8_string(), zr::Utf16ToUtf8(panes[p]->GetColumnTitle(column)));
+              EXPECT_EQ(page->Boxes()[i]->GetValue(), panes[p]->IsColumnShown(column)) << column;
+            }
+            Settle(100);
+            Record(&sheet, std::string("page801-") + names[p]);
           }
-          Settle(100);
-          Record(&sheet, std::string("page801-") + names[p]);
-        }
-        // Shown again, the page keeps its boxes.
-        auto* dictionaries = dynamic_cast<ConfigureHeaderControlPage*>(sheet.Page(1));
-        const std::vector<wxCheckBox*> boxes = dictionaries->Boxes();
-        ASSERT_TRUE(sheet.SelectPage(1));
-        EXPECT_EQ(dictionaries->Boxes(), boxes);
-        toggledWasShown = boxes[1]->GetValue();
-        boxes[1]->SetValue(!toggledWasShown);
-        sheet.PressOK();
+          // Shown again, the page keeps its boxes.
+          auto* dictionaries = dynamic_cast<ConfigureHeaderControlPage*>(sheet.Page(1));
+          const std::vector<wxCheckBox*> boxes = dictionaries->Boxes();
+          ASSERT_TRUE(sheet.SelectPage(1));
+          EXPECT_EQ(dictionaries->Boxes(), boxes);
+          toggledWasShown = boxes[1]->GetValue();
+          boxes[1]->SetValue(!toggledWasShown);
+          sheet.PressOK();
+        });
       });
-    });
-    EXPECT_EQ(sheet.DoModal(), wxID_OK);
+      EXPECT_EQ(sheet.DoModal(), wxID_OK);
+    }
     const int column = panes[0]->GetFirstColumn() + 1;
     EXPECT_EQ(panes[0]->IsColumnShown(column), !toggledWasShown);
     const std::vector<HeaderItem> items = panes[0]->ShownItems();
