@@ -19,6 +19,15 @@ constexpr int kMiscPage = 800;
 constexpr int kColumnsPage = 801;
 constexpr int kColumnsGroup = 1101;
 
+// The page's controls from workbench dialog `number`, laid out; a template missing from the
+// program is a fault of its build, thrown.
+void LoadPageTemplate(wxWindow* page, int number) {
+  const std::string name = WorkbenchDialogName(number);
+  if (!zr::ui::LoadDialogTemplate(page, name))
+    throw std::runtime_error("dialog template " + name + " cannot be loaded");
+  page->Layout();
+}
+
 wxCheckBox* Box(wxWindow* page, int control) { return wxDynamicCast(page->FindWindow(control), wxCheckBox); }
 
 }  // namespace
@@ -37,12 +46,7 @@ MiscUIOptionsPage::MiscUIOptionsPage(wxWindow* sheetBook, LexiscopePrefFile& pre
   SetName("MiscUIOptionsPage");
 }
 
-void MiscUIOptionsPage::CreateControls() {
-  const std::string name = WorkbenchDialogName(kMiscPage);
-  if (!zr::ui::LoadDialogTemplate(this, name))
-    throw std::runtime_error("dialog template " + name + " cannot be loaded");
-  Layout();
-}
+void MiscUIOptionsPage::CreateControls() { LoadPageTemplate(this, kMiscPage); }
 
 void MiscUIOptionsPage::LoadPageSettings() {
   for (const MiscOption& option : MiscOptions()) {
@@ -67,10 +71,7 @@ ConfigureHeaderControlPage::ConfigureHeaderControlPage(wxWindow* sheetBook, Head
 }
 
 void ConfigureHeaderControlPage::CreateControls() {
-  const std::string name = WorkbenchDialogName(kColumnsPage);
-  if (!zr::ui::LoadDialogTemplate(this, name))
-    throw std::runtime_error("dialog template " + name + " cannot be loaded");
-  Layout();
+  LoadPageTemplate(this, kColumnsPage);
   // Inside the group box's frame: 5 pixels in at the sides and the foot, 20 below its top.
   wxWindow* group = FindWindow(kColumnsGroup);
   wxRect area = group ? group->GetRect() : wxRect(GetClientSize());

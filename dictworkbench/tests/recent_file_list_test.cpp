@@ -1,10 +1,9 @@
 // Tests of the recent-file list: its order and capacity in a private registry as a second window
-// sees it, and the File menu's items made from it in the three interface languages.
+// sees it, and the File menu's items made from it in the three interface languages (the dumps
+// of that menu are with the menus' own).
 #include "dictworkbench/recent_file_list.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -117,28 +116,6 @@ TEST(RecentFileListTest, FileMenuItemsInEachLanguage) {
   EXPECT_EQ(RecentFileIndex(kCmdRecentFile + 9), 9);
   EXPECT_EQ(RecentFileIndex(kCmdRecentFile + 10), -1);
   EXPECT_EQ(RecentFileIndex(kCmdRecentFile - 1), -1);
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The File menu with two recent files (one in the current folder) in each language, against
-// the checked-in dumps (a changed dump is written beside the build's tests to compare).
-TEST(RecentFileListTest, FileMenuDumpsAsExpected) {
-  for (int language : {0, 1, 2}) {
-    ScopedUILanguage scoped(language);
-    std::vector<MenuItem> bar = MenuBar(language);
-    FillRecentFileItems(bar, {"/home/ana/Mío.zruej", "/work/R&D/terms.zruej"}, "/home/ana");
-    const std::string name = "file-menu-recent-" + std::to_string(language) + ".json";
-    const std::string actual = MenuJson({bar.front()});
-    const std::string expected = ReadText(std::string(ZR_MENUS_EXPECTED_DIR) + "/" + name);
-    if (actual != expected) std::ofstream(name, std::ios::binary) << actual;
-    EXPECT_TRUE(actual == expected) << name << " differs; see the one written in the test's folder";
-  }
 }
 
 }  // namespace
