@@ -112,6 +112,7 @@ DictionaryFileDialogSetup SetUpDictionaryFileDialog(const DictionaryFileLists& l
     if (!currentEngine.empty() && engine == currentEngine) engineFilter = position;
   }
   if (newMode) setup.initialFilter = engineFilter;
+  setup.askBeforeReplacing = !newMode;
   return setup;
 }
 
@@ -155,4 +156,16 @@ bool PromptForDictionaryFile(std::string& path, const std::string& currentEngine
   if (!dialog.Show(setup, newMode, chosen, filter)) return false;
   path = WithDefaultExtension(chosen, DefaultExtensionFor(lists, filter, newMode));
   return true;
+}
+
+std::string ChooseNewDictionaryName(const std::string& proposed, const NewDictionaryNameSteps& steps) {
+  std::string path = proposed;
+  for (;;) {
+    if (!steps.prompt(path)) return std::string();
+    if (!steps.exists(path)) return path;
+    if (steps.confirmReplace(path)) {
+      steps.deleteFile(path);
+      return path;
+    }
+  }
 }

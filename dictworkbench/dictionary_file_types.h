@@ -3,6 +3,7 @@
 // filter chosen first and the extension a bare name gets.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct DictionaryFileDialogSetup {
   std::string title;
   std::vector<FileFilter> filters;
   int initialFilter = 1;  // counting from 1
+  // The save form asks before an existing file is chosen; File New asks itself (alert 308).
+  bool askBeforeReplacing = true;
 };
 // "*.zru;*.sdej": each extension as "*" and the extension (a dot put in front when it lacks one),
 // joined by ";"; an empty list gives "*.*".
@@ -68,3 +71,15 @@ class DictionaryFileDialog {
 // proposed name) through `dialog`; on OK true with `path` the chosen path, a bare name given the
 // extension of the filter in use. Cancel leaves `path` unchanged.
 bool PromptForDictionaryFile(std::string& path, const std::string& currentEngine, DictionaryFileDialog& dialog);
+
+// What File New asks of the user and of the file system.
+struct NewDictionaryNameSteps {
+  std::function<bool(std::string& path)> prompt;  // the file dialog with `path` proposed; false on Cancel
+  std::function<bool(const std::string& path)> exists;
+  std::function<bool(const std::string& path)> confirmReplace;  // alert 308: true on OK
+  std::function<void(const std::string& path)> deleteFile;      // reports its own failure (alert 307)
+};
+// File New's name for a new user dictionary, starting from `proposed`: asked again (with the
+// last name chosen) while the user declines to replace an existing file; an existing file the
+// user agreed to replace is deleted. Empty when the user cancelled the dialog.
+std::string ChooseNewDictionaryName(const std::string& proposed, const NewDictionaryNameSteps& steps);

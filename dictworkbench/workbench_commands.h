@@ -19,6 +19,9 @@ inline constexpr UIText kOperationDisconnect{"disconnecting from engine", "翻�
 inline constexpr UIText kOptionsSheetTitle{"Settings for Lexiscope", "Lexiscope の環境設定",
                                            "Preferencias para Lexiscope"};
 
+// The preference (a REG_DWORD truth value) that chooses the engine's own entry editor.
+inline constexpr const char* kUseEngineEditorPreference = "UseEngineSpecificEditorIfAvailable";
+
 // What the command rules look at, gathered by the window each time its commands are updated.
 struct CommandState {
   bool ownWindow = true;  // the program's own window, not one made for an automation client

@@ -11,7 +11,8 @@ bool WxDictionaryFileDialog::Show(const DictionaryFileDialogSetup& setup, bool n
     // The filter reads as given; the chooser matches either letter case.
     wildcard += wxString::FromUTF8(shown.display) + "|" + wxString::FromUTF8(CaseInsensitivePattern(shown.pattern));
   }
-  const long style = newMode ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+  const long style =
+      newMode ? wxFD_SAVE | (setup.askBeforeReplacing ? wxFD_OVERWRITE_PROMPT : 0) : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
   // A proposed path opens the chooser in its folder with its name filled in.
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -216,6 +216,8 @@ void LexiscopeApp::OpenDocumentInWindow(const std::string& path, bool create) {
     if (!engine.empty()) window->SwitchEngine(engine);
     return;
   }
-  window->OpenDictionaryFileAlone(
-      IsBuiltinLocator(zr::Utf8ToUtf16(path)) ? zr::Utf8ToUtf16(path) : FileLocatorOf(zr::Utf8ToUtf16(path)), create);
+  const std::u16string locator =
+      IsBuiltinLocator(zr::Utf8ToUtf16(path)) ? zr::Utf8ToUtf16(path) : FileLocatorOf(zr::Utf8ToUtf16(path));
+  // A file the window took heads the recent-file list.
+  if (window->OpenDictionaryFileAlone(locator, create)) window->NoteRecentFile(locator);
 }

@@ -98,7 +98,7 @@ HRESULT LexiscopeApplication::OpenDictionaryPath(const std::u16string& path, boo
   return zr::CallGuarded([&] {
     const std::u16string locator = IsBuiltinLocator(path) || IsFileLocator(path) ? path : FileLocatorOf(path);
     if (locator == window_->FileOpenedAlone()) return;
-    window_->OpenDictionaryFileAlone(locator, createIfMissing);
+    if (window_->OpenDictionaryFileAlone(locator, createIfMissing)) window_->NoteRecentFile(locator);
   });
 }
 

@@ -14,6 +14,7 @@
 #include <wx/toolbar.h>
 
 #include "client/engine_refs.h"
+#include "dictworkbench/dictionary_file_types.h"
 #include "dictworkbench/lookup_driver.h"
 #include "dictworkbench/open_dictionaries.h"
 #include "dictworkbench/panes.h"
@@ -114,6 +115,20 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   // File New: a name for a new user dictionary (an existing file replaced after alert 308; Cancel
   // there asks again), which the engine then makes and the window adds.
   void NewUserDictionary();
+  // File Open and a recent file: the file joins the open dictionaries and, once open, heads the
+  // recent-file list.
+  void OpenDictionaryFromMenu(const std::string& path);
+  // Command 57616 + n: opens the n-th file of the recent-file list; a file that is gone is
+  // reported (alert 309) and leaves the list.
+  void OpenRecentFile(int id);
+  // Puts an opened dictionary file (a path or a file locator; a built-in dictionary is no file)
+  // first in the recent-file list and shows the list in the File menu.
+  void NoteRecentFile(const std::u16string& path);
+  // The File menu's recent-file items show the list as stored now (another window may have
+  // changed it).
+  void RefreshRecentFileItems();
+  // The file dialog of File New, File Open, import and export; a test's stands in when given.
+  void SetFileDialog(std::unique_ptr<DictionaryFileDialog> dialog) { fileDialog_ = std::move(dialog); }
   LookupDriver& Driver() { return driver_; }
 
   bool GetShowToolBar();
@@ -195,6 +210,11 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   // Settles the request's source dictionary among the open (user) dictionaries and copies its
   // name and modifiable flag into the template; false when the request cannot go on.
   bool ChooseTargetDictionary(EditOrAddRequest& request, bool anyDictionary, bool requireMatch);
+  // The editor panel's request to show an entry it stored (null: none) of the dictionary named
+  // (mangled; empty: the entry's own): the entry becomes the request's template, kept as it is,
+  // and its source text the search strip's text, so that the next look-up finds it; when that
+  // look-up selects nothing the editor shows the template.
+  void EditEntryFromEditor(IUnknown* entry, std::u16string dictionary);
   bool GetShowMenuBar() const { return showMenuBar_; }
   void SetShowMenuBar(bool show) { showMenuBar_ = show; }
   bool GetShowSystemMenu() const { return showSystemMenu_; }
@@ -281,6 +301,14 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   bool HandlesEditorCommand(int id) const;
   bool UpdateEditorCommand(int id, CommandUpdate& update);
   bool RunEditorCommand(int id);
+  // Commands 5034 and 5035: the engine's own editor (when its browsing object names one) or the
+  // generic one, remembered in "UseEngineSpecificEditorIfAvailable". A cancelled save prompt is
+  // thrown on before anything changes.
+  void ChooseEntryEditor(bool engineEditor);
+  // Command 5036: the other editor; a cancelled save prompt ends it with nothing changed, and a
+  // toggle asked for while one runs (from inside a save prompt) does nothing.
+  void ToggleEntryEditor();
+  bool editorSwitching_ = false;
   std::unique_ptr<MainWindowEditorHost, MainWindowEditorHostDeleter> editorHost_;
   IDispatch* searchPaneBrowsing_ = nullptr;  // the object the strip was last filled from
   bool searchPaneRefreshing_ = false;
@@ -404,6 +432,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   TranslationEngineObjectSuite suite_;
   bool searching_ = false;
   std::unique_ptr<DictionaryFileDialog> fileDialog_;
+  // The recent files the File menu shows now (none: the menu was not filled yet).
+  std::optional<std::vector<std::string>> shownRecentFiles_;
   // Its workers are cancelled and waited for before the engine's objects go.
   std::unique_ptr<WorkbenchImportExport> importExport_;
   // Last: it leaves the engine's objects before the panes it fills go.

@@ -271,6 +271,35 @@ void MainWindow::EditOrAddEntryObject(IUnknown* entry, std::u16string sourceDict
   LookupText(request.templateRecord->sourceText, u"AnyPOS", dictionaries);
 }
 
+void MainWindow::EditEntryFromEditor(IUnknown* entry, std::u16string dictionary) {
+  driver_.CancelLookup();
+  EditOrAddRequest& request = driver_.Request();
+  request.pending = true;
+  request.createIfAbsent = true;
+  request.keepEntry = true;
+  // Without an entry there is nothing to show: the request goes.
+  if (!entry) {
+    request.pending = false;
+    return;
+  }
+  auto lookupEntry = zr::QueryAs<IDictionaryLookupResultEntry>(entry);
+  if (lookupEntry && dictionary.empty()) {
+    zr::Bstr name;
+    if (SUCCEEDED(lookupEntry->get_dictionaryName(name.ReleaseAndGetAddressOf()))) dictionary = name.Text();
+  }
+  request.sourceDictionary = request.targetDictionary = dictionary;
+  if (!ChooseTargetDictionary(request, true, false)) {
+    request.pending = false;
+    return;
+  }
+  request.templateRecord = CachedEntryRef::Make(zr::QueryAs<IDispatch>(entry));
+  FillCachedEntry(request.templateRecord);
+  if (searchPane_) {
+    searchPane_->SetPartOfSpeech(std::u16string());
+    searchPane_->ShowLookedUpText(request.templateRecord->sourceText);
+  }
+}
+
 RECT MainWindow::AutomationWindowRect() {
   if (created_) {
     const wxRect rect = GetScreenRect();

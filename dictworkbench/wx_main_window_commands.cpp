@@ -13,9 +13,9 @@
 #include "client/ui_language.h"
 #include "dictworkbench/editors/wx_entry_editor_panel.h"
 #include "dictworkbench/lookup_driver.h"
+#include "dictworkbench/recent_file_list.h"
 #include "dictworkbench/workbench_labels.h"
 #include "dictworkbench/wx_config_dialog.h"
-#include "dictworkbench/wx_dictionary_file_dialog.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
@@ -125,6 +125,8 @@ void MainWindow::BuildMenuBar() {
   if (MenuItem* size = FindMenuItem(menus, kCmdMaximizeEditor))
     size->text = *UpdateCommand(kCmdMaximizeEditor, {}).text;
   SetMenuBar(MakeMenuBar(menus, &dynamicMenus_));
+  shownRecentFiles_.reset();
+  RefreshRecentFileItems();
   Bind(wxEVT_MENU_OPEN, &MainWindow::OnMenuOpen, this);
   Bind(wxEVT_CONTEXT_MENU, &MainWindow::OnContextMenu, this);
   const std::pair<int, int> ranges[] = {
@@ -181,7 +183,7 @@ bool MainWindow::HandlesCommand(int id) const {
     case kCmdResetWeights: return detailsPane_ != nullptr;
     default:
       return DynamicIndex(kLanguagePairRange, id) >= 0 || DynamicIndex(kResetWeightsRange, id) >= 0 ||
-             DynamicIndex(kCloseRange, id) >= 0 || HandlesImportExportCommand(id);
+             DynamicIndex(kCloseRange, id) >= 0 || RecentFileIndex(id) >= 0 || HandlesImportExportCommand(id);
   }
 }
 
@@ -205,7 +207,8 @@ CommandState MainWindow::GatherCommandState() {
   state.panelOrFrameHasFocus = (activePanel_ && activePanel_->HasFocus()) || focus == this;
   state.fewerSelectedThanShown = entryList_ && activePanel_ == entryList_ &&
                                  entryList_->Model().GetSelectedRecordCount() < entryList_->Model().GetRecordCount();
-  state.useEngineEditor = PreferenceTextIsTrue(preferencesFile_.ReadText("UseEngineSpecificEditorIfAvailable", "0"));
+  // Stored as the editor panel stores it: a REG_DWORD.
+  state.useEngineEditor = preferencesFile_.ReadBool(kUseEngineEditorPreference, false);
   return state;
 }
 
@@ -232,6 +235,9 @@ CommandUpdate MainWindow::UpdateFor(int id) {
   } else if (const int reset = DynamicIndex(kResetWeightsRange, id); reset >= 0) {
     const std::vector<OpenDictionaryInfo> records = GetDictionaries();
     update.enabled = reset < static_cast<int>(records.size()) && records[reset].canResetWeights;
+  } else if (const int recent = RecentFileIndex(id); recent >= 0) {
+    // As New and Open: the program's own window only.
+    update.enabled = madeByProgram_ && shownRecentFiles_ && recent < static_cast<int>(shownRecentFiles_->size());
   }
   if (const std::optional<bool> enabled = ImportExportEnabled(id)) update.enabled = *enabled;
   // A command nobody answers yet is shown disabled.
@@ -282,9 +288,8 @@ bool MainWindow::RunCommand(int id) {
     case kCmdOptions: ShowOptions(-1); return true;
     case kCmdOpen: {
       // The chosen dictionary joins the open ones (another engine's file is shown alone).
-      WxDictionaryFileDialog dialog(this);
       std::string path;
-      if (PromptForDictionaryFile(path, currentEngineName_, dialog)) AddDictionaryFile(zr::Utf8ToUtf16(path), false);
+      if (PromptForDictionaryFile(path, currentEngineName_, FileDialog())) OpenDictionaryFromMenu(path);
       return true;
     }
     case kCmdNew: NewUserDictionary(); return true;
@@ -319,6 +324,8 @@ bool MainWindow::RunCommand(int id) {
     if (index < static_cast<int>(records.size())) ResetAllWeights(records[index]);
   } else if (DynamicIndex(kCloseRange, id) >= 0) {
     CloseDictionary(id);
+  } else if (RecentFileIndex(id) >= 0) {
+    OpenRecentFile(id);
   } else {
     return false;
   }
@@ -326,7 +333,11 @@ bool MainWindow::RunCommand(int id) {
 }
 
 void MainWindow::ShowOptions(int startPage) {
-  ConfigDialog sheet(this, kOptionsSheetTitle.Pick(), startPage, preferencesFile_, madeByProgram_);
+  // The column pages start from the widths and columns the panes show now.
+  if (detailsPane_) detailsPane_->SaveColumnWidths();
+  if (dictionariesPane_) dictionariesPane_->SaveColumnWidths();
+  ConfigDialog sheet(this, kOptionsSheetTitle.Pick(), startPage, preferencesFile_, madeByProgram_, dictionariesPane_,
+                     detailsPane_);
   optionsDialogOpen_ = true;
   int result = wxID_CANCEL;
   try {
@@ -418,6 +429,7 @@ void MainWindow::PrepareMenuForOpening(wxMenu* menu) {
   // A submenu filled as it opens is filled when its parent opens, so that it is measured with its
   // items; on its own opening it is left as filled.
   if (!menu || dynamicMenus_.count(menu)) return;
+  if (menu->FindItem(ToolkitId(kCmdRecentFile))) RefreshRecentFileItems();
   for (wxMenuItem* item : menu->GetMenuItems()) {
     const auto dynamic = item->IsSubMenu() ? dynamicMenus_.find(item->GetSubMenu()) : dynamicMenus_.end();
     if (dynamic == dynamicMenus_.end()) continue;

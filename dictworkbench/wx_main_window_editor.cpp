@@ -66,9 +66,10 @@ class MainWindowEditorHost : public EditorPanelOwner,
   void DeselectAllEntries() override {
     if (window_.entryList_) window_.entryList_->SelectAll(false);
   }
-  // The stored entry is looked up again, so that the lists show it with its new values.
-  void ShowSavedEntry(const std::u16string&, IDispatch*) override {
-    window_.driver_.CancelLookup();
+  // The stored entry is looked up again by its own text, so that the lists show it with its new
+  // values; when that look-up selects nothing the editor shows the stored entry.
+  void ShowSavedEntry(const std::u16string& dictionary, IDispatch* entry) override {
+    window_.EditEntryFromEditor(entry, dictionary);
     window_.RerunLookup();
   }
   void ShowNewSavedEntry(const std::u16string& dictionary, IDispatch* entry) override {
@@ -213,6 +214,9 @@ bool MainWindow::HandlesEditorCommand(int id) const {
     case kCmdEditorOptions:
     case kCmdEditorHelp:
     case kCmdEditorPanel:
+    case kCmdEngineEditor:
+    case kCmdGenericEditor:
+    case kCmdToggleEditor:
     case kCmdCustomSearch: return editorPanel_ != nullptr;
     default: return DynamicIndex(kNewEntryRange, id) >= 0 && editorPanel_;
   }
@@ -232,6 +236,9 @@ bool MainWindow::UpdateEditorCommand(int id, CommandUpdate& update) {
       update = UpdateCommand(id, GatherCommandState());
       update.enabled = !editorMaximized_;
       return true;
+    case kCmdEngineEditor:
+    case kCmdGenericEditor:
+    case kCmdToggleEditor: update = UpdateCommand(id, GatherCommandState()); return true;
     default:
       update.enabled = DynamicIndex(kNewEntryRange, id) < static_cast<int>(GetUserDictionaryNames(false).size());
       return true;
@@ -248,6 +255,9 @@ bool MainWindow::RunEditorCommand(int id) {
     case kCmdEditorOptions: panel.OnEditorOptions(WindowHandleOf(this)); break;
     case kCmdEditorHelp: panel.OnEditorHelp(); break;
     case kCmdCustomSearch: searchPane_->CustomizeSearchList(); break;
+    case kCmdEngineEditor:
+    case kCmdGenericEditor: ChooseEntryEditor(id == kCmdEngineEditor); break;
+    case kCmdToggleEditor: ToggleEntryEditor(); break;
     case kCmdEditorPanel: {
       const bool show = !editorSummarySplitter_->IsPaneVisible(editorPanel_);
       editorSummarySplitter_->SetPaneVisible(editorPanel_, show);
@@ -257,4 +267,37 @@ bool MainWindow::RunEditorCommand(int id) {
     default: panel.OnNewEntryIn(id); break;
   }
   return true;
+}
+
+void MainWindow::ChooseEntryEditor(bool engineEditor) {
+  DictEntryEditor& panel = editorPanel_->Panel();
+  const std::string operation = kOperationEditorSwitch.Pick();
+  panel.ClearEntries(operation);
+  // Without a browsing object the panel falls back to its generic editor.
+  panel.UpdateEngineEditor(engineEditor && finder_ ? finder_->BrowsingObject() : nullptr);
+  panel.ClearEntries(operation);
+  preferencesFile_.SetBoolValue(kUseEngineEditorPreference, engineEditor);
+  if (detailsPane_) detailsPane_->ShowCaretEntryInEditor();
+}
+
+void MainWindow::ToggleEntryEditor() {
+  // A save prompt runs a nested loop, in which a second toggle could arrive.
+  if (editorSwitching_) return;
+  editorSwitching_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{editorSwitching_};
+  DictEntryEditor& panel = editorPanel_->Panel();
+  const std::string operation = kOperationEditorSwitch.Pick();
+  try {
+    panel.ClearEntries(operation);
+  } catch (const SetCurrentEntryCancelledByUser&) {
+    return;  // the user kept the entry: the editor stays as it is
+  }
+  const bool wasEngineEditor = preferencesFile_.ReadBool(kUseEngineEditorPreference, false);
+  preferencesFile_.SetBoolValue(kUseEngineEditorPreference, !wasEngineEditor);
+  panel.UpdateEngineEditor(!wasEngineEditor && finder_ ? finder_->BrowsingObject() : nullptr);
+  panel.ClearEntries(operation);
+  if (detailsPane_) detailsPane_->ShowCaretEntryInEditor();
 }

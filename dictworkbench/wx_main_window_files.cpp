@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <wx/filefn.h>
+#include <wx/menu.h>
+
 #include "appframework/alerts.h"
 #include "appframework/user_dictionary_upgrade.h"
 #include "appframework/wx_worker_wait.h"
@@ -12,9 +15,11 @@
 #include "dictworkbench/dictionary_loader.h"
 #include "dictworkbench/errors/error_logging_window.h"
 #include "dictworkbench/open_limits.h"
+#include "dictworkbench/recent_file_list.h"
 #include "dictworkbench/workbench_labels.h"
 #include "dictworkbench/wx_dictionary_file_dialog.h"
 #include "dictworkbench/wx_main_window.h"
+#include "dictworkbench/wx_menus.h"
 #include "platform/com/com_error.h"
 #include "platform/kernel/code_pages.h"
 
@@ -190,23 +195,79 @@ bool MainWindow::AddDictionaryFile(const std::u16string& path, bool createIfMiss
 }
 
 void MainWindow::NewUserDictionary() {
-  WxDictionaryFileDialog dialog(this);
-  std::string path = kDefaultNewDictionaryName.Pick();
-  for (;;) {
-    std::string chosen = path;
-    if (!PromptForDictionaryFile(chosen, currentEngineName_, dialog)) return;
+  NewDictionaryNameSteps steps;
+  steps.prompt = [this](std::string& path) { return PromptForDictionaryFile(path, currentEngineName_, FileDialog()); };
+  steps.exists = [](const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::exists(chosen, error)) {
-      path = chosen;
-      break;
-    }
-    if (ShowAlertDialog(308, chosen) == IDOK) {
-      if (!std::filesystem::remove(chosen, error)) ShowAlertDialog(307, chosen);
-      path = chosen;
-      break;
-    }
+    return std::filesystem::exists(path, error);
+  };
+  steps.confirmReplace = [](const std::string& path) { return ShowAlertDialog(308, path) == IDOK; };
+  steps.deleteFile = [](const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::remove(path, error)) ShowAlertDialog(307, path);
+  };
+  const std::string path = ChooseNewDictionaryName(kDefaultNewDictionaryName.Pick(), steps);
+  if (path.empty()) return;
+  // The engine makes the missing user dictionary as the loader asks it to.
+  if (AddDictionaryFile(zr::Utf8ToUtf16(path), true)) NoteRecentFile(zr::Utf8ToUtf16(path));
+}
+
+void MainWindow::OpenDictionaryFromMenu(const std::string& path) {
+  if (AddDictionaryFile(zr::Utf8ToUtf16(path), false)) NoteRecentFile(zr::Utf8ToUtf16(path));
+}
+
+void MainWindow::OpenRecentFile(int id) {
+  const int index = RecentFileIndex(id);
+  RecentFileList list;
+  const std::vector<std::string> paths = list.Paths();
+  if (index < 0 || index >= static_cast<int>(paths.size())) return;
+  const std::string path = paths[index];
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) {
+    OpenDictionaryFromMenu(path);
+    return;
   }
-  AddDictionaryFile(zr::Utf8ToUtf16(path), true);
+  ShowAlertDialog(309, path);
+  list.Remove(index);
+  RefreshRecentFileItems();
+}
+
+void MainWindow::NoteRecentFile(const std::u16string& path) {
+  if (path.empty() || IsBuiltinLocator(path)) return;
+  RecentFileList().Add(zr::Utf16ToUtf8(IsFileLocator(path) ? PathOfFileLocator(path) : path));
+  RefreshRecentFileItems();
+}
+
+void MainWindow::RefreshRecentFileItems() {
+  wxMenuBar* bar = GetMenuBar();
+  if (!bar) return;
+  wxMenu* menu = nullptr;
+  for (int i = 0; i < RecentFileList::kCapacity && !menu; ++i) bar->FindItem(ToolkitId(kCmdRecentFile + i), &menu);
+  if (!menu) return;
+  const std::vector<std::string> paths = RecentFileList().Paths();
+  if (paths == shownRecentFiles_) return;
+  shownRecentFiles_ = paths;
+  // The list's items stand where the first of the old ones stood.
+  size_t position = 0;
+  bool found = false;
+  for (size_t i = 0; i < menu->GetMenuItemCount();) {
+    wxMenuItem* item = menu->FindItemByPosition(i);
+    if (item->IsSubMenu() || RecentFileIndex(CommandOfToolkitId(item->GetId())) < 0) {
+      ++i;
+      continue;
+    }
+    if (!found) position = i;
+    found = true;
+    menu->Destroy(item);
+  }
+  std::vector<MenuItem> items{MenuItem{kCmdRecentFile, "", {}, false, true, false}};
+  FillRecentFileItems(items, paths, wxGetCwd().utf8_string());
+  for (const MenuItem& item : items) {
+    const std::string prompt = GetCommandText(item.command);
+    wxMenuItem* made = menu->Insert(position++, ToolkitId(item.command), wxString::FromUTF8(item.text),
+                                    wxString::FromUTF8(prompt.substr(0, prompt.find('\n'))));
+    made->Enable(item.enabled);
+  }
 }
 
 std::string MainWindow::EngineCodePageRefusal(const std::string& engineName) {

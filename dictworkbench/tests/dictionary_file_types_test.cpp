@@ -2,6 +2,7 @@
 // registry, the lists, filters and first filter they give, and the extension of a bare name.
 #include "dictworkbench/dictionary_file_types.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,66 @@ TEST(DictionaryFileTypesTest, PromptingThroughTheDialog) {
     EXPECT_EQ(path, c.out) << c.what;
     EXPECT_EQ(dialog.shownNewMode, !c.path.empty()) << c.what;
     EXPECT_EQ(dialog.proposed, c.path) << c.what;
+    // File New asks itself before replacing a file, so its chooser must not ask too.
+    EXPECT_EQ(dialog.shown.askBeforeReplacing, c.path.empty()) << c.what;
+  }
+}
+
+// File New's loop over a scripted user and file system: each step the user takes, in order.
+TEST(DictionaryFileTypesTest, FileNewChoosesANameUntilItIsNewOrReplaced) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> answers;  // the dialog's answers in turn; "" cancels
+    std::vector<std::string> existing;
+    std::vector<bool> replace;  // alert 308's answers in turn
+    std::string result;
+    std::vector<std::string> proposed;  // what the dialog proposed each time
+    std::vector<std::string> deleted;
+  } cases[] = {
+      {"a new name is taken at once", {"/d/mine.zru"}, {}, {}, "/d/mine.zru", {"UserDictionary"}, {}},
+      {"cancel ends it", {""}, {}, {}, "", {"UserDictionary"}, {}},
+      {"an existing file replaced is deleted first",
+       {"/d/old.zru"},
+       {"/d/old.zru"},
+       {true},
+       "/d/old.zru",
+       {"UserDictionary"},
+       {"/d/old.zru"}},
+      {"declining to replace asks again with that name",
+       {"/d/old.zru", "/d/other.zru"},
+       {"/d/old.zru"},
+       {false},
+       "/d/other.zru",
+       {"UserDictionary", "/d/old.zru"},
+       {}},
+      {"declining, then cancelling, makes nothing",
+       {"/d/old.zru", ""},
+       {"/d/old.zru"},
+       {false},
+       "",
+       {"UserDictionary", "/d/old.zru"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    size_t answer = 0, question = 0;
+    std::vector<std::string> proposed, deleted;
+    NewDictionaryNameSteps steps;
+    steps.prompt = [&](std::string& path) {
+      proposed.push_back(path);
+      const std::string given = c.answers.at(answer++);
+      if (given.empty()) return false;
+      path = given;
+      return true;
+    };
+    steps.exists = [&](const std::string& path) {
+      return std::find(c.existing.begin(), c.existing.end(), path) != c.existing.end();
+    };
+    steps.confirmReplace = [&](const std::string&) { return static_cast<bool>(c.replace.at(question++)); };
+    steps.deleteFile = [&](const std::string& path) { deleted.push_back(path); };
+    EXPECT_EQ(ChooseNewDictionaryName("UserDictionary", steps), c.result) << c.what;
+    EXPECT_EQ(proposed, c.proposed) << c.what;
+    EXPECT_EQ(deleted, c.deleted) << c.what;
+    EXPECT_EQ(answer, c.answers.size()) << c.what;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "appframework/standard_command_texts.h"
 #include "appframework/tests/framework_test_support.h"
+#include "dictworkbench/recent_file_list.h"
 
 namespace {
 
@@ -336,6 +337,21 @@ TEST(WorkbenchMenusTest, MenusDumpAsExpected) {
     FillAll(menus, Dictionaries(2));
     const std::string name = "menus-" + std::to_string(language) + ".json";
     const std::string actual = MenuJson(menus);
+    const std::string expected = ReadText(std::string(ZR_MENUS_EXPECTED_DIR) + "/" + name);
+    if (actual != expected) std::ofstream(name, std::ios::binary) << actual;
+    EXPECT_TRUE(actual == expected) << name << " differs; see the one written in the test's folder";
+  }
+}
+
+// The File menu with two recent files (one in the current folder) in each language, against
+// the checked-in dumps (a changed dump is written beside the build's tests to compare).
+TEST(WorkbenchMenusTest, FileMenuWithRecentFilesDumpsAsExpected) {
+  for (int language : {0, 1, 2}) {
+    ScopedUILanguage scoped(language);
+    std::vector<MenuItem> bar = MenuBar(language);
+    FillRecentFileItems(bar, {"/home/ana/Mío.zruej", "/work/R&D/terms.zruej"}, "/home/ana");
+    const std::string name = "file-menu-recent-" + std::to_string(language) + ".json";
+    const std::string actual = MenuJson({bar.front()});
     const std::string expected = ReadText(std::string(ZR_MENUS_EXPECTED_DIR) + "/" + name);
     if (actual != expected) std::ofstream(name, std::ios::binary) << actual;
     EXPECT_TRUE(actual == expected) << name << " differs; see the one written in the test's folder";

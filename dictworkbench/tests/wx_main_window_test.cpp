@@ -15,6 +15,7 @@
 #include <wx/display.h>
 #include <wx/uiaction.h>
 
+#include "appframework/alerts.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_combo_box.h"
 #include "client/ui_language.h"
@@ -23,6 +24,7 @@
 #include "dictworkbench/errors/error_sink.h"
 #include "dictworkbench/errors/wx_error_windows.h"
 #include "dictworkbench/panes/pref_file_search_settings.h"
+#include "dictworkbench/recent_file_list.h"
 #include "dictworkbench/tests/fake_browsing.h"
 #include "dictworkbench/tests/fake_lookup.h"
 #include "dictworkbench/wx_config_dialog.h"
@@ -50,6 +52,7 @@ class FakeWorkbenchBrowsing : public WorkbenchBrowsing {
   DictionaryPreferences& Preferences() override { return source_.Preferences(); }
   DictionaryFacts Facts(const std::u16string& name) override { return source_.Facts(name); }
   IDispatch* BrowsingObject() override { return static_cast<IDictionaryBrowsing_Lookup*>(object_.Get()); }
+  lookup_testing::FakeBrowsingObject& Object() { return *object_; }
 
  private:
   FakeBrowsing source_;
@@ -312,6 +315,170 @@ TEST_F(MainWindowTest, MenusFillAndFollowTheRulesInEachLanguage) {
   }
 }
 
+// The file dialog of File New and File Open as a user answers it.
+class ScriptedFileDialog : public DictionaryFileDialog {
+ public:
+  bool Show(const DictionaryFileDialogSetup& setup, bool newMode, std::string& path, int&) override {
+    shown.push_back({setup.title, newMode, path});
+    if (answers.empty()) return false;
+    path = answers.front();
+    answers.erase(answers.begin());
+    return !path.empty();
+  }
+  struct Shown {
+    std::string title;
+    bool newMode;
+    std::string proposed;
+  };
+  std::vector<Shown> shown;
+  std::vector<std::string> answers;  // "" cancels
+};
+
+// Alerts recorded for the test's length.
+class RecordedAlerts {
+ public:
+  RecordedAlerts() { SetAlertSink(&sink); }
+  ~RecordedAlerts() { SetAlertSink(nullptr); }
+  std::vector<int> Numbers() const {
+    std::vector<int> numbers;
+    for (const zr::ui::AlertContent& alert : sink.shown) numbers.push_back(alert.alert);
+    return numbers;
+  }
+  zr::ui::RecordingAlertSink sink;
+};
+
+// The File menu lists the files opened last in each language; a listed file that is gone is
+// reported and leaves the list and the menu; one that is there goes to the opening road.
+TEST_F(MainWindowTest, RecentFilesStandInTheFileMenuAndAGoneOneLeavesIt) {
+  const std::filesystem::path there = runtime_ / "kept.zzdict";  // a type no engine takes
+  std::ofstream(there) << "x";
+  const std::string gone = (runtime_ / "gone.zruej").string();
+  RecentFileList list;
+  list.Add(gone);
+  list.Add(there.string());
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    std::vector<MenuItem> menus = OpenedMenuBar(window);
+    std::ofstream(ShotsFolder() + "/filemenu-recent-lang" + std::to_string(language) + ".json")
+        << MenuJson({menus.front()});
+    ASSERT_NE(FindMenuItem(menus, kCmdRecentFile + 1), nullptr);
+    EXPECT_EQ(FindMenuItem(menus, kCmdRecentFile)->text, "&1 " + there.string());
+    EXPECT_TRUE(FindMenuItem(menus, kCmdRecentFile + 1)->enabled);
+    Close();
+  }
+  UILanguageState::Instance().Change(0);
+  MainWindow& window = Open(TwoDictionaries());
+  RecordedAlerts alerts;
+  EXPECT_TRUE(window.RunCommand(kCmdRecentFile + 1));
+  ASSERT_EQ(alerts.Numbers(), std::vector<int>{309});
+  EXPECT_EQ(alerts.sink.shown.front().text, "The file '" + gone + "' does not exist and cannot be opened.");
+  EXPECT_EQ(list.Paths(), std::vector<std::string>{there.string()});
+  std::vector<MenuItem> menus = OpenedMenuBar(window);
+  EXPECT_EQ(FindMenuItem(menus, kCmdRecentFile + 1), nullptr);
+  // Chosen again, the gone file's command does nothing.
+  EXPECT_FALSE(window.RunCommand(kCmdRecentFile + 1));
+  // The file that is there is opened as File Open opens it: here no engine takes its type.
+  EXPECT_TRUE(window.RunCommand(kCmdRecentFile));
+  EXPECT_EQ(alerts.Numbers(), (std::vector<int>{309, 303}));
+  EXPECT_EQ(list.Paths(), std::vector<std::string>{there.string()});
+  Close();
+}
+
+// File New proposes the default name in the interface language, asks before replacing a file
+// (Cancel there asks for a name again), deletes a file the user agreed to replace and hands the
+// name on to be made.
+TEST_F(MainWindowTest, FileNewAsksBeforeReplacingAndHandsTheNameOn) {
+  const std::filesystem::path old = runtime_ / "old.zzdict";
+  std::ofstream(old) << "x";
+  const char* proposals[] = {"UserDictionary", "ユーザ辞書", "Diccionario de usuario"};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    auto dialog = std::make_unique<ScriptedFileDialog>();
+    ScriptedFileDialog& script = *dialog;
+    window.SetFileDialog(std::move(dialog));
+    script.answers = {""};
+    RecordedAlerts alerts;
+    EXPECT_TRUE(window.RunCommand(kCmdNew));
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_TRUE(script.shown[0].newMode);
+    EXPECT_EQ(script.shown[0].proposed, proposals[language]);
+    EXPECT_TRUE(alerts.Numbers().empty());
+    Close();
+  }
+  UILanguageState::Instance().Change(0);
+  MainWindow& window = Open(TwoDictionaries());
+  auto dialog = std::make_unique<ScriptedFileDialog>();
+  ScriptedFileDialog& script = *dialog;
+  window.SetFileDialog(std::move(dialog));
+  script.answers = {old.string(), old.string()};
+  RecordedAlerts alerts;
+  alerts.sink.answers = {IDCANCEL, IDOK};
+  EXPECT_TRUE(window.RunCommand(kCmdNew));
+  ASSERT_EQ(script.shown.size(), 2u);
+  EXPECT_EQ(script.shown[1].proposed, old.string());
+  // 308 twice (Cancel, then OK); the file went; no engine takes its type (303).
+  EXPECT_EQ(alerts.Numbers(), (std::vector<int>{308, 308, 303}));
+  EXPECT_FALSE(std::filesystem::exists(old));
+  EXPECT_TRUE(RecentFileList().Paths().empty());
+  Close();
+}
+
+// The editor commands switch the editor, remember the choice as a number and check their items;
+// the toggle turns it each time.
+TEST_F(MainWindowTest, EditorChoiceCommandsSwitchAndRemember) {
+  MainWindow& window = Open(TwoDictionaries());
+  auto checked = [&](int command) {
+    std::vector<MenuItem> menus = OpenedMenuBar(window);
+    return FindMenuItem(menus, command)->checked;
+  };
+  EXPECT_FALSE(checked(kCmdEngineEditor));
+  EXPECT_TRUE(checked(kCmdGenericEditor));
+  EXPECT_TRUE(window.RunCommand(kCmdEngineEditor));
+  EXPECT_TRUE(window.PrefFile().ReadBool(kUseEngineEditorPreference, false));
+  EXPECT_TRUE(checked(kCmdEngineEditor));
+  EXPECT_FALSE(checked(kCmdGenericEditor));
+  EXPECT_TRUE(window.RunCommand(kCmdToggleEditor));
+  EXPECT_FALSE(window.PrefFile().ReadBool(kUseEngineEditorPreference, true));
+  EXPECT_TRUE(checked(kCmdGenericEditor));
+  EXPECT_TRUE(window.RunCommand(kCmdToggleEditor));
+  EXPECT_TRUE(window.PrefFile().ReadBool(kUseEngineEditorPreference, false));
+  EXPECT_TRUE(window.RunCommand(kCmdGenericEditor));
+  EXPECT_FALSE(window.PrefFile().ReadBool(kUseEngineEditorPreference, true));
+  // The fake engine names no editor of its own: the generic one shows entries either way.
+  EXPECT_FALSE(window.EntryEditor()->IsEngineEditorCurrent());
+  Close();
+}
+
+// A stored entry the editor hands back is put up for its look-up: its text in the search strip,
+// the request kept pending for the look-up's end, and the next look-up is of that text.
+TEST_F(MainWindowTest, AnEntryFromTheEditorIsLookedUpByItsText) {
+  auto browsing = std::make_shared<FakeWorkbenchBrowsing>(
+      std::vector<std::u16string>{u"builtin://Main.sd", u"file:///home/ana/Mío.zru"});
+  MainWindow& window = Open(browsing);
+  auto entry = lookup_testing::Cat(u"file:///home/ana/Mío.zru");
+  entry->source = {{u"Match Any Inflection", {u"cat"}}};
+  window.EditEntryFromEditor(entry->AsDispatch(), u"");
+  const EditOrAddRequest& request = window.Driver().Request();
+  EXPECT_TRUE(request.pending);
+  EXPECT_TRUE(request.createIfAbsent);
+  EXPECT_TRUE(request.keepEntry);
+  EXPECT_EQ(request.sourceDictionary, u"file:///home/ana/Mío.zru");
+  EXPECT_EQ(request.targetDictionary, u"file:///home/ana/Mío.zru");
+  ASSERT_TRUE(request.templateRecord);
+  EXPECT_EQ(request.templateRecord->sourceText, u"cat");
+  EXPECT_EQ(request.templateRecord->dictionaryDisplayName, u"Mío");
+  EXPECT_EQ(SearchField(window)->GetFieldText(), u"cat");
+  // As the editor's hand-off does after it: the strip's look-up of its text.
+  window.SearchPane()->DoLookup(std::u16string());
+  EXPECT_EQ(browsing->Object().lastText, u"cat");
+  // Without an entry there is nothing to look for: no request waits.
+  window.EditEntryFromEditor(nullptr, u"builtin://Main.sd");
+  EXPECT_FALSE(window.Driver().Request().pending);
+  Close();
+}
+
 TEST_F(MainWindowTest, StatusBarShowsTheEngineAndTheCounts) {
   MainWindow& window = Open(TwoDictionaries());
   wxStatusBar* status = window.GetStatusBar();
@@ -494,6 +661,63 @@ TEST_F(MainWindowTest, GeneralOptionsPageInEachLanguage) {
     EXPECT_FALSE(stored);
     EXPECT_FALSE(window.GetShowStatusBar());
     window.SetShowStatusBar(true);
+    Close();
+  }
+}
+
+// The two column pages follow the general page, named after their panes: one box per column,
+// made once however often the page is shown, checked as the pane shows the column; OK stores a
+// changed box and the pane takes it.
+TEST_F(MainWindowTest, ColumnPagesInEachLanguage) {
+  const char* titles[3][2] = {{"Dictionaries Pane", "Details Pane"},
+                              {"辞書ウィンドウ", "エントリ項目"},
+                              {"Panel Diccionarios", "Panel Detalles"}};
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    HeaderCtrlOwner* panes[] = {window.DictionariesPane(), window.DetailsPane()};
+    bool toggledWasShown = false;
+    {
+      // The sheet goes before its owner.
+      ConfigDialog sheet(&window, "Settings for Lexiscope", -1, window.PrefFile(), true, panes[0], panes[1]);
+      sheet.Bind(wxEVT_INIT_DIALOG, [&](wxInitDialogEvent& event) {
+        event.Skip();
+        sheet.CallAfter([&] {
+          ASSERT_EQ(sheet.PageCount(), 3u);
+          const char* names[] = {"dictionaries", "details"};
+          const size_t columns[] = {7, 16};
+          for (int p = 0; p < 2; ++p) {
+            EXPECT_EQ(sheet.Page(p + 1)->Title(), titles[language][p]);
+            ASSERT_TRUE(sheet.SelectPage(p + 1));
+            auto* page = dynamic_cast<ConfigureHeaderControlPage*>(sheet.Page(p + 1));
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(page->Boxes().size(), columns[p]);
+            for (size_t i = 0; i < page->Boxes().size(); ++i) {
+              const int column = panes[p]->GetFirstColumn() + static_cast<int>(i);
+              EXPECT_EQ(page->Boxes()[i]->GetLabel().utf8_string(), zr::Utf16ToUtf8(panes[p]->GetColumnTitle(column)));
+              EXPECT_EQ(page->Boxes()[i]->GetValue(), panes[p]->IsColumnShown(column)) << column;
+            }
+            Settle(100);
+            Record(&sheet, std::string("page801-") + names[p]);
+          }
+          // Shown again, the page keeps its boxes.
+          auto* dictionaries = dynamic_cast<ConfigureHeaderControlPage*>(sheet.Page(1));
+          const std::vector<wxCheckBox*> boxes = dictionaries->Boxes();
+          ASSERT_TRUE(sheet.SelectPage(1));
+          EXPECT_EQ(dictionaries->Boxes(), boxes);
+          toggledWasShown = boxes[1]->GetValue();
+          boxes[1]->SetValue(!toggledWasShown);
+          sheet.PressOK();
+        });
+      });
+      EXPECT_EQ(sheet.DoModal(), wxID_OK);
+    }
+    const int column = panes[0]->GetFirstColumn() + 1;
+    EXPECT_EQ(panes[0]->IsColumnShown(column), !toggledWasShown);
+    const std::vector<HeaderItem> items = panes[0]->ShownItems();
+    EXPECT_EQ(std::any_of(items.begin(), items.end(), [&](const HeaderItem& item) { return item.column == column; }),
+              !toggledWasShown);
+    panes[0]->SetColumnShown(column, toggledWasShown);
     Close();
   }
 }
