@@ -27,7 +27,8 @@ constexpr size_t kFirstSlotField = 16;
 constexpr size_t kLastSlotField = 18;
 // Japanese-to-English row fields read by the writer itself.
 constexpr size_t kCategoriesField = 8;
-// The most characters a text conversion reserves for its document at the start.
+// The characters a text conversion reserves for its document at the start: per line, at most.
+constexpr size_t kReservedPerLine = 1000;
 constexpr size_t kMaxReservedDocument = size_t{1} << 28;
 
 // How a word feature's value comes from its field.
@@ -276,7 +277,7 @@ void ConversionWriter::WriteDocumentEnd(std::u16string& out) { EndTagLine(out, 0
 
 std::u16string ConversionWriter::ConvertRows(const std::vector<ImportRow>& rows) {
   std::u16string document;
-  document.reserve(1000 * rows.size());
+  document.reserve(std::min(rows.size() * kReservedPerLine, kMaxReservedDocument));
   WriteDocumentStart(document);
   for (const ImportRow& row : rows) WriteEntry(document, 1, row);
   WriteDocumentEnd(document);
@@ -284,10 +285,12 @@ std::u16string ConversionWriter::ConvertRows(const std::vector<ImportRow>& rows)
 }
 
 std::u16string ConversionWriter::ConvertText(std::u16string_view text, const ColumnMapping* mapping) {
-  // An entry takes up to about ten times the characters of its line. Past the cap the document
-  // grows as it needs, so that a text of comments or refused rows reserves nothing huge.
+  // An entry takes up to about a thousand characters whatever the length of its line; growing
+  // past a reserve would copy the whole document into fresh memory. Past the cap the document
+  // grows as it needs, so that a text of many empty or refused lines reserves nothing huge.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1;
   std::u16string document;
-  document.reserve(std::min(text.size() * 10, kMaxReservedDocument) + 256);
+  document.reserve(std::min(lines * kReservedPerLine, kMaxReservedDocument));
   WriteDocumentStart(document);
   ImportRow row;
   size_t position = 0;
