@@ -37,22 +37,30 @@ void BM_GenericRows(benchmark::State& state) {
   const std::u16string text = GenericText();
   const ColumnMapping mapping = {0, 1, 2, 3, 4, 5, -1, -1};
   SchemaNameLists lists;
+  size_t documentSize = 0;
   for (auto _ : state) {
     ConversionWriter writer(lists, u"English", u"Japanese");
-    benchmark::DoNotOptimize(writer.ConvertRows(SplitImportText(text, &mapping)));
+    const std::u16string document = writer.ConvertText(text, &mapping);
+    benchmark::DoNotOptimize(document.data());
+    documentSize = document.size();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["chars_per_row"] = static_cast<double>(documentSize) / kRows;
 }
 BENCHMARK(BM_GenericRows)->Unit(benchmark::kMillisecond);
 
 void BM_OldFormatRows(benchmark::State& state) {
   const std::u16string text = OldFormatText();
   SchemaNameLists lists;
+  size_t documentSize = 0;
   for (auto _ : state) {
     OldFormatConversionWriter writer(lists);
-    benchmark::DoNotOptimize(writer.ConvertRows(SplitImportText(text, nullptr)));
+    const std::u16string document = writer.ConvertText(text, nullptr);
+    benchmark::DoNotOptimize(document.data());
+    documentSize = document.size();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["chars_per_row"] = static_cast<double>(documentSize) / kRows;
 }
 BENCHMARK(BM_OldFormatRows)->Unit(benchmark::kMillisecond);
 

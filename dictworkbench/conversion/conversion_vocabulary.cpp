@@ -183,6 +183,17 @@ std::u16string_view LookUp(std::span<const LabelRow> rows, std::u16string_view k
   return otherwise;
 }
 
+// True when the text with its ASCII letters upper-cased equals `upper`. The keywords are ASCII:
+// upper-casing only ASCII letters gives the same matches in every locale.
+bool EqualsUpperCased(std::u16string_view text, std::u16string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i] >= u'a' && text[i] <= u'z' ? static_cast<char16_t>(text[i] - u'a' + u'A') : text[i];
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::u16string_view WordFeatureTag(WordFeature feature) { return kWordFeatureTags[static_cast<int>(feature)]; }
@@ -193,14 +204,10 @@ std::u16string OldFormatKeywordForPOS(const std::u16string& pos, const std::u16s
   return {};
 }
 
-std::u16string POSFromOldFormatKeyword(const std::u16string& keyword, std::u16string* subPos) {
-  // The keywords are ASCII: upper-casing only ASCII letters gives the same matches in every locale.
-  std::u16string upper = keyword;
-  for (char16_t& c : upper)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+std::u16string_view POSFromOldFormatKeyword(std::u16string_view keyword, std::u16string_view* subPos) {
   for (const KeywordRow& row : kKeywordRows)
     for (std::u16string_view accepted : row.accepted)
-      if (!accepted.empty() && upper == accepted) {
+      if (!accepted.empty() && EqualsUpperCased(keyword, accepted)) {
         if (subPos && row.setsSubPos) *subPos = row.setsSubPos;
         return row.pos;
       }

@@ -111,8 +111,8 @@ std::u16string_view WordFeatureTag(WordFeature feature);
 std::u16string OldFormatKeywordForPOS(const std::u16string& pos, const std::u16string& subPos);
 // The part of speech an old-format keyword names, matched after upper-casing; "Noun" for any
 // other keyword. When `subPos` is given and the keyword's row sets a sub-part of speech, it is
-// stored there; otherwise `subPos` keeps its value.
-std::u16string POSFromOldFormatKeyword(const std::u16string& keyword, std::u16string* subPos = nullptr);
+// stored there; otherwise `subPos` keeps its value. Both are views of the constant table.
+std::u16string_view POSFromOldFormatKeyword(std::u16string_view keyword, std::u16string_view* subPos = nullptr);
 
 // The Japanese part-of-speech labels: "Unknown" for an unknown label, "不明" for an unknown name.
 std::u16string POSFromJapaneseName(const std::u16string& label);

@@ -1,9 +1,11 @@
 // The three conversion writers and the engine-kind tests.
 #include "dictworkbench/conversion/conversion_writers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "dictworkbench/conversion/conversion_vocabulary.h"
 
@@ -25,6 +27,9 @@ constexpr size_t kFirstSlotField = 16;
 constexpr size_t kLastSlotField = 18;
 // Japanese-to-English row fields read by the writer itself.
 constexpr size_t kCategoriesField = 8;
+// The characters a text conversion reserves for its document at the start: per line, at most.
+constexpr size_t kReservedPerLine = 1000;
+constexpr size_t kMaxReservedDocument = size_t{1} << 28;
 
 // How a word feature's value comes from its field.
 enum class ValueKind { kAsIs, kTableCode, kCharacterList, kConstant, kAsIsOrConstant };
@@ -118,6 +123,32 @@ bool ContainsText(std::u16string_view fullName, std::u16string_view text) {
   return fullName.find(text) != std::u16string_view::npos;
 }
 
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// True when the helper keeps a name unchanged: an ASCII letter first, then ASCII letters, digits
+// and "-". Other names (the schema's inflection names with blanks among them) go through it.
+bool IsPlainName(std::u16string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    if (!IsAsciiLetter(c) && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'-'))) return false;
+  }
+  return true;
+}
+
+// True when escaping leaves the text unchanged, as element text and as an attribute value: no
+// markup character, no control character (TAB, LF and CR among them), no surrogate and neither
+// U+FFFE nor U+FFFF. Other texts go through the helper.
+bool IsPlainText(std::u16string_view text) {
+  for (const char16_t c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      if (c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>') return false;
+    } else if (c < 0xA0 || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsEnglishToJapaneseEngine(std::u16string_view engineFullName) {
@@ -134,92 +165,191 @@ ConversionWriter::ConversionWriter(SchemaLists& owner, std::u16string sourceLang
                                    std::u16string translationLanguage)
     : owner_(owner), sourceLanguage_(std::move(sourceLanguage)), translationLanguage_(std::move(translationLanguage)) {}
 
-std::u16string ConversionWriter::Line(unsigned indent, const std::u16string& content) {
-  std::u16string line;
-  line.reserve(indent + content.size() + 2);
-  line += Indent(indent);
-  line += content;
-  line += kXmlLineEnd;
-  return line;
+void ConversionWriter::AppendName(std::u16string& out, std::u16string_view name, bool endTag) {
+  if (IsPlainName(name)) {
+    if (endTag) out += kXmlEndTagSlash;
+    out += name;
+  } else {
+    out += MakeValidName(endTag ? kXmlEndTagSlash + std::u16string(name) : std::u16string(name));
+  }
 }
 
-std::u16string ConversionWriter::TextLine(unsigned indent, const std::u16string& name, const std::u16string& text) {
-  return Line(indent, TextElement(name, text));
+void ConversionWriter::AppendText(std::u16string& out, std::u16string_view text) {
+  if (IsPlainText(text))
+    out += text;
+  else
+    out += EscapeElementText(std::u16string(text), false);
 }
 
-std::u16string ConversionWriter::EndTag(const std::u16string& name) { return StartTag(kXmlEndTagSlash + name); }
+void ConversionWriter::AppendAttributeValue(std::u16string& out, std::u16string_view value) {
+  if (IsPlainText(value))
+    out += value;
+  else
+    out += EscapeAttributeValue(std::u16string(value));
+}
+
+ConversionWriter::ElementName ConversionWriter::MakeElementName(std::u16string_view name) {
+  ElementName element;
+  AppendName(element.start, name, false);
+  AppendName(element.end, name, true);
+  return element;
+}
+
+const ConversionWriter::PartOfSpeechLists& ConversionWriter::ListsOf(std::u16string_view pos) {
+  if (auto it = lists_.find(pos); it != lists_.end()) return it->second;
+  const std::u16string key(pos);
+  PartOfSpeechLists lists;
+  for (const std::u16string& name : owner_.GetSourceInflectionNames(key))
+    lists.sourceInflections.push_back(MakeElementName(name));
+  for (const std::u16string& name : owner_.GetTranslationInflectionNames(key))
+    lists.translationInflections.push_back(MakeElementName(name));
+  lists.semanticSlots = owner_.GetSemanticSlotNames(key);
+  return lists_.emplace(key, std::move(lists)).first->second;
+}
+
+void ConversionWriter::TagLine(std::u16string& out, unsigned indent, std::u16string_view name, bool endTag) {
+  out.append(indent, u'\t');
+  out += u'<';
+  AppendName(out, name, endTag);
+  out += u'>';
+  out += kXmlLineEnd;
+}
+
+void ConversionWriter::StartTagLine(std::u16string& out, unsigned indent, std::u16string_view name) {
+  TagLine(out, indent, name, false);
+}
+
+void ConversionWriter::EndTagLine(std::u16string& out, unsigned indent, std::u16string_view name) {
+  TagLine(out, indent, name, true);
+}
+
+void ConversionWriter::AttributeTagLine(std::u16string& out, unsigned indent, std::u16string_view name,
+                                        std::u16string_view attribute, std::u16string_view value) {
+  out.append(indent, u'\t');
+  out += u'<';
+  AppendName(out, name, false);
+  out += u' ';
+  AppendName(out, attribute, false);
+  out += u"=\"";
+  AppendAttributeValue(out, value);
+  out += u"\">";
+  out += kXmlLineEnd;
+}
+
+void ConversionWriter::TextLine(std::u16string& out, unsigned indent, std::u16string_view name,
+                                std::u16string_view text) {
+  out.append(indent, u'\t');
+  out += u'<';
+  AppendName(out, name, false);
+  out += u'>';
+  AppendText(out, text);
+  out += u'<';
+  AppendName(out, name, true);
+  out += u'>';
+  out += kXmlLineEnd;
+}
+
+void ConversionWriter::TextLine(std::u16string& out, unsigned indent, const ElementName& name,
+                                std::u16string_view text) {
+  out.append(indent, u'\t');
+  out += u'<';
+  out += name.start;
+  out += u'>';
+  AppendText(out, text);
+  out += u'<';
+  out += name.end;
+  out += u'>';
+  out += kXmlLineEnd;
+}
 
 const std::u16string& ConversionWriter::Field(const ImportRow& row, size_t index) {
   static const std::u16string empty;
   return index < row.size() ? row[index] : empty;
 }
 
-std::u16string ConversionWriter::ConvertRows(std::vector<ImportRow> rows) {
-  std::u16string text;
-  text.reserve(1000 * rows.size());
-  text += kXmlDeclaration;
-  text += kXmlLineEnd;
-  text += Line(0, StartTagWithAttribute(kXmlRootName, kXmlVersionAttribute, kXmlVersionValue));
-  for (const ImportRow& row : rows) text += WriteEntry(1, row);
-  text += Line(0, EndTag(kXmlRootName));
-  return text;
+void ConversionWriter::WriteDocumentStart(std::u16string& out) {
+  out += kXmlDeclaration;
+  out += kXmlLineEnd;
+  AttributeTagLine(out, 0, kXmlRootName, kXmlVersionAttribute, kXmlVersionValue);
 }
 
-std::u16string ConversionWriter::WriteLanguage(unsigned indent, bool isSource, const ImportRow& row) {
-  std::u16string text;
-  text.reserve(500);
-  text += Line(indent, StartTagWithAttribute(kXmlLanguage, kXmlNameAttribute,
-                                             isSource ? sourceLanguage_ : translationLanguage_));
-  text += WriteLanguageContent(indent + 1, isSource, row);
-  text += Line(indent, EndTag(kXmlLanguage));
-  return text;
+void ConversionWriter::WriteDocumentEnd(std::u16string& out) { EndTagLine(out, 0, kXmlRootName); }
+
+std::u16string ConversionWriter::ConvertRows(const std::vector<ImportRow>& rows) {
+  std::u16string document;
+  document.reserve(std::min(rows.size() * kReservedPerLine, kMaxReservedDocument));
+  WriteDocumentStart(document);
+  for (const ImportRow& row : rows) WriteEntry(document, 1, row);
+  WriteDocumentEnd(document);
+  return document;
+}
+
+std::u16string ConversionWriter::ConvertText(std::u16string_view text, const ColumnMapping* mapping) {
+  // An entry takes up to about a thousand characters whatever the length of its line; growing
+  // past a reserve would copy the whole document into fresh memory. Past the cap the document
+  // grows as it needs, so that a text of many empty or refused lines reserves nothing huge.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1;
+  std::u16string document;
+  document.reserve(std::min(lines * kReservedPerLine, kMaxReservedDocument));
+  WriteDocumentStart(document);
+  ImportRow row;
+  size_t position = 0;
+  while (position < text.size()) {
+    if (text[position] == u';') {
+      ReadCommentLine(text, position);
+      continue;
+    }
+    SplitImportLine(text, position, mapping, row);
+    WriteEntry(document, 1, row);
+  }
+  WriteDocumentEnd(document);
+  return document;
+}
+
+void ConversionWriter::WriteLanguage(std::u16string& out, unsigned indent, bool isSource, const ImportRow& row) {
+  AttributeTagLine(out, indent, kXmlLanguage, kXmlNameAttribute, isSource ? sourceLanguage_ : translationLanguage_);
+  WriteLanguageContent(out, indent + 1, isSource, row);
+  EndTagLine(out, indent, kXmlLanguage);
 }
 
 bool ConversionWriter::AcceptsRow(const ImportRow& row) { return row.size() == kMappedFieldCount; }
 
-std::u16string ConversionWriter::WriteEntry(unsigned indent, const ImportRow& row) {
-  if (!AcceptsRow(row)) return {};
-  std::u16string text;
-  text.reserve(1000);
-  text += Line(indent, StartTag(kXmlEntry));
-  text += WriteLanguage(indent + 1, true, row);
-  text += WriteLanguage(indent + 1, false, row);
-  text += WriteLearningData(indent + 1, row);
-  text += WriteSemantics(indent + 1, row);
-  text += WriteEntryAttributes(indent + 1, row);
-  text += Line(indent, EndTag(kXmlEntry));
-  return text;
+void ConversionWriter::WriteEntry(std::u16string& out, unsigned indent, const ImportRow& row) {
+  if (!AcceptsRow(row)) return;
+  StartTagLine(out, indent, kXmlEntry);
+  WriteLanguage(out, indent + 1, true, row);
+  WriteLanguage(out, indent + 1, false, row);
+  WriteLearningData(out, indent + 1, row);
+  WriteSemantics(out, indent + 1, row);
+  WriteEntryAttributes(out, indent + 1, row);
+  EndTagLine(out, indent, kXmlEntry);
 }
 
-std::u16string ConversionWriter::WriteLearningData(unsigned, const ImportRow&) { return {}; }
-std::u16string ConversionWriter::WriteSemantics(unsigned, const ImportRow&) { return {}; }
-std::u16string ConversionWriter::WriteEntryAttributes(unsigned, const ImportRow&) { return {}; }
+void ConversionWriter::WriteLearningData(std::u16string&, unsigned, const ImportRow&) {}
+void ConversionWriter::WriteSemantics(std::u16string&, unsigned, const ImportRow&) {}
+void ConversionWriter::WriteEntryAttributes(std::u16string&, unsigned, const ImportRow&) {}
 
-std::u16string ConversionWriter::WriteLanguageContent(unsigned indent, bool isSource, const ImportRow& row) {
-  std::u16string text;
-  text.reserve(500);
+void ConversionWriter::WriteLanguageContent(std::u16string& out, unsigned indent, bool isSource, const ImportRow& row) {
   const std::u16string& pos = Field(row, kPOSField);
-  text += TextLine(indent, kXmlPOS, pos);
-  text += Line(indent, StartTag(kXmlInflections));
+  TextLine(out, indent, kXmlPOS, pos);
+  StartTagLine(out, indent, kXmlInflections);
+  const PartOfSpeechLists& lists = ListsOf(pos);
   if (isSource) {
-    const std::vector<std::u16string> names = owner_.GetSourceInflectionNames(pos);
+    const std::vector<ElementName>& names = lists.sourceInflections;
     if (!names.empty()) {
-      text += TextLine(indent + 1, names[0], Field(row, 0));
+      TextLine(out, indent + 1, names[0], Field(row, 0));
       for (size_t k = 1; k <= 5; ++k)
-        if (!Field(row, 2 + k).empty() && names.size() > k) text += TextLine(indent + 1, names[k], Field(row, 2 + k));
+        if (!Field(row, 2 + k).empty() && names.size() > k) TextLine(out, indent + 1, names[k], Field(row, 2 + k));
     }
-  } else {
-    const std::vector<std::u16string> names = owner_.GetTranslationInflectionNames(pos);
-    if (!names.empty()) text += TextLine(indent + 1, names[0], Field(row, 1));
+  } else if (!lists.translationInflections.empty()) {
+    TextLine(out, indent + 1, lists.translationInflections[0], Field(row, 1));
   }
-  text += Line(indent, EndTag(kXmlInflections));
-  return text;
+  EndTagLine(out, indent, kXmlInflections);
 }
 
-std::u16string ConversionWriter::WriteSemanticAtoms(const std::vector<std::u16string>& atoms, unsigned indent) {
-  std::u16string text;
-  for (size_t i = 0; i < atoms.size(); ++i) text += TextLine(indent, u"I-" + DecimalText(i), atoms[i]);
-  return text;
+void ConversionWriter::WriteSemanticAtoms(std::u16string& out, std::span<const std::u16string_view> atoms,
+                                          unsigned indent) {
+  for (size_t i = 0; i < atoms.size(); ++i) TextLine(out, indent, u"I-" + DecimalText(i), atoms[i]);
 }
 
 // ---- OldFormatConversionWriter ----
@@ -229,22 +359,22 @@ OldFormatConversionWriter::OldFormatConversionWriter(SchemaLists& owner)
 
 bool OldFormatConversionWriter::AcceptsRow(const ImportRow&) { return true; }
 
-std::u16string OldFormatConversionWriter::LearningWeightText(const std::u16string& field) {
+bool OldFormatConversionWriter::IsLearningWeight(std::u16string_view field) {
   // Read in the C locale whatever the user's locale is, and only as a whole: "0.5abc" is no number.
   std::string narrow;
+  narrow.reserve(field.size());
   for (char16_t c : field) {
-    if (c > 0x7F) return {};
+    if (c > 0x7F) return false;
     narrow += static_cast<char>(c);
   }
   double value = 0;
   const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-  if (error != std::errc() || end != narrow.data() + narrow.size()) return {};
-  if (value == 0 || !(value > -1.0 && value < 1.0)) return {};
-  return field;
+  if (error != std::errc() || end != narrow.data() + narrow.size()) return false;
+  return value != 0 && value > -1.0 && value < 1.0;
 }
 
-std::vector<std::u16string> OldFormatConversionWriter::SplitAtoms(const std::u16string& field) {
-  std::vector<std::u16string> atoms;
+std::vector<std::u16string_view> OldFormatConversionWriter::SplitAtoms(std::u16string_view field) {
+  std::vector<std::u16string_view> atoms;
   size_t start = 0;
   for (size_t i = 0; i < field.size(); ++i) {
     if (field[i] != u' ') continue;
@@ -255,83 +385,70 @@ std::vector<std::u16string> OldFormatConversionWriter::SplitAtoms(const std::u16
   return atoms;
 }
 
-std::u16string OldFormatConversionWriter::WriteLanguageContent(unsigned indent, bool isSource, const ImportRow& row) {
-  std::u16string text;
-  text.reserve(500);
-  std::u16string subPos;
-  const std::u16string pos = POSFromOldFormatKeyword(Field(row, kPOSField), &subPos);
-  text += TextLine(indent, kXmlPOS, pos);
+void OldFormatConversionWriter::WriteLanguageContent(std::u16string& out, unsigned indent, bool isSource,
+                                                     const ImportRow& row) {
+  std::u16string_view subPos;
+  const std::u16string_view pos = POSFromOldFormatKeyword(Field(row, kPOSField), &subPos);
+  TextLine(out, indent, kXmlPOS, pos);
   if (isSource) {
-    if (!subPos.empty() && subPos != u"Unknown") text += TextLine(indent, kXmlSubPOS, subPos);
+    if (!subPos.empty() && subPos != u"Unknown") TextLine(out, indent, kXmlSubPOS, subPos);
   } else if (!Field(row, kPatternField).empty()) {
-    text += TextLine(indent, kXmlInflectionPattern, Field(row, kPatternField));
+    TextLine(out, indent, kXmlInflectionPattern, Field(row, kPatternField));
   }
-  text += Line(indent, StartTag(kXmlInflections));
+  StartTagLine(out, indent, kXmlInflections);
+  const PartOfSpeechLists& lists = ListsOf(pos);
   if (isSource) {
-    const std::vector<std::u16string> names = owner_.GetSourceInflectionNames(pos);
+    const std::vector<ElementName>& names = lists.sourceInflections;
     if (!names.empty()) {
-      text += TextLine(indent + 1, names[0], Field(row, kBaseFormField));
+      TextLine(out, indent + 1, names[0], Field(row, kBaseFormField));
       for (size_t i = kFirstInflectionField; i <= kLastInflectionField; ++i)
-        if (!Field(row, i).empty() && names.size() > i - 2) text += TextLine(indent + 1, names[i - 2], Field(row, i));
+        if (!Field(row, i).empty() && names.size() > i - 2) TextLine(out, indent + 1, names[i - 2], Field(row, i));
     }
-  } else {
-    const std::vector<std::u16string> names = owner_.GetTranslationInflectionNames(pos);
-    if (!names.empty()) text += TextLine(indent + 1, names[0], Field(row, kTranslationField));
+  } else if (!lists.translationInflections.empty()) {
+    TextLine(out, indent + 1, lists.translationInflections[0], Field(row, kTranslationField));
   }
-  text += Line(indent, EndTag(kXmlInflections));
-  return text;
+  EndTagLine(out, indent, kXmlInflections);
 }
 
-std::u16string OldFormatConversionWriter::WriteLearningData(unsigned indent, const ImportRow& row) {
+void OldFormatConversionWriter::WriteLearningData(std::u16string& out, unsigned indent, const ImportRow& row) {
   auto present = [&](size_t i) {
     const std::u16string& field = Field(row, kFirstWeightField + i);
     return !field.empty() && field != u"0";
   };
   bool any = false;
   for (size_t i = 0; i < kWeightFieldCount; ++i) any = any || present(i);
-  if (!any) return {};
-  std::u16string text;
-  text.reserve(100);
-  text += Line(indent, StartTag(kXmlLearningData));
-  const std::vector<std::u16string> names =
-      owner_.GetSourceInflectionNames(POSFromOldFormatKeyword(Field(row, kPOSField)));
+  if (!any) return;
+  StartTagLine(out, indent, kXmlLearningData);
+  const std::vector<ElementName>& names = ListsOf(POSFromOldFormatKeyword(Field(row, kPOSField))).sourceInflections;
   for (size_t i = 0; i < kWeightFieldCount; ++i) {
     if (!present(i) || names.size() <= i) continue;
-    const std::u16string weight = LearningWeightText(Field(row, kFirstWeightField + i));
-    if (!weight.empty()) text += TextLine(indent + 1, names[i], weight);
+    const std::u16string& weight = Field(row, kFirstWeightField + i);
+    if (IsLearningWeight(weight)) TextLine(out, indent + 1, names[i], weight);
   }
-  text += Line(indent, EndTag(kXmlLearningData));
-  return text;
+  EndTagLine(out, indent, kXmlLearningData);
 }
 
-std::u16string OldFormatConversionWriter::WriteSemantics(unsigned indent, const ImportRow& row) {
-  const std::vector<std::u16string> slots = owner_.GetSemanticSlotNames(POSFromOldFormatKeyword(Field(row, kPOSField)));
-  if (slots.empty()) return {};
-  std::u16string text;
-  text.reserve(100);
-  text += Line(indent, StartTag(kXmlSemantics));
+void OldFormatConversionWriter::WriteSemantics(std::u16string& out, unsigned indent, const ImportRow& row) {
+  const std::vector<std::u16string>& slots = ListsOf(POSFromOldFormatKeyword(Field(row, kPOSField))).semanticSlots;
+  if (slots.empty()) return;
+  StartTagLine(out, indent, kXmlSemantics);
   for (size_t k = 0; k < slots.size(); ++k) {
-    text += Line(indent + 1, StartTagWithAttribute(kXmlSlot, kXmlNameAttribute, slots[k]));
+    AttributeTagLine(out, indent + 1, kXmlSlot, kXmlNameAttribute, slots[k]);
     // The row has fields for three slots only; a fourth or later slot gets no atoms.
     if (kFirstSlotField + k <= kLastSlotField)
-      text += WriteSemanticAtoms(SplitAtoms(Field(row, kFirstSlotField + k)), indent + 2);
-    text += Line(indent + 1, EndTag(kXmlSlot));
+      WriteSemanticAtoms(out, SplitAtoms(Field(row, kFirstSlotField + k)), indent + 2);
+    EndTagLine(out, indent + 1, kXmlSlot);
   }
-  text += Line(indent, EndTag(kXmlSemantics));
-  return text;
+  EndTagLine(out, indent, kXmlSemantics);
 }
 
-std::u16string OldFormatConversionWriter::WriteEntryAttributes(unsigned indent, const ImportRow& row) {
-  std::u16string text;
-  text.reserve(100);
+void OldFormatConversionWriter::WriteEntryAttributes(std::u16string& out, unsigned indent, const ImportRow& row) {
   const std::u16string& preferred = Field(row, kPreferredField);
-  if (!preferred.empty() && (preferred[0] == u'A' || preferred[0] == u'P'))
-    text += TextLine(indent, kXmlPreferredPOS, {});
+  if (!preferred.empty() && (preferred[0] == u'A' || preferred[0] == u'P')) TextLine(out, indent, kXmlPreferredPOS, {});
   if (!Field(row, kPostposition1Field).empty())
-    text += TextLine(indent, kXmlPostposition1, Field(row, kPostposition1Field));
+    TextLine(out, indent, kXmlPostposition1, Field(row, kPostposition1Field));
   if (!Field(row, kPostposition2Field).empty())
-    text += TextLine(indent, kXmlPostposition2, Field(row, kPostposition2Field));
-  return text;
+    TextLine(out, indent, kXmlPostposition2, Field(row, kPostposition2Field));
 }
 
 // ---- JEFormatConversionWriter ----
@@ -341,39 +458,35 @@ JEFormatConversionWriter::JEFormatConversionWriter(SchemaLists& owner)
 
 bool JEFormatConversionWriter::AcceptsRow(const ImportRow& row) { return !Field(row, 0).empty(); }
 
-std::u16string JEFormatConversionWriter::WriteEntry(unsigned indent, const ImportRow& row) {
-  if (!AcceptsRow(row)) return {};
+void JEFormatConversionWriter::WriteEntry(std::u16string& out, unsigned indent, const ImportRow& row) {
+  if (!AcceptsRow(row)) return;
   currentPOS_ = POSFromJapaneseName(Field(row, kPOSField));
-  std::u16string text;
-  text.reserve(1000);
-  text += Line(indent, StartTag(kXmlEntry));
-  text += WriteLanguage(indent + 1, true, row);
-  text += WriteLanguage(indent + 1, false, row);
-  text += WriteSemantics(indent + 1, row);
-  text += WriteWordFeatures(indent + 1, row);
-  text += Line(indent, EndTag(kXmlEntry));
-  return text;
+  StartTagLine(out, indent, kXmlEntry);
+  WriteLanguage(out, indent + 1, true, row);
+  WriteLanguage(out, indent + 1, false, row);
+  WriteSemantics(out, indent + 1, row);
+  WriteWordFeatures(out, indent + 1, row);
+  EndTagLine(out, indent, kXmlEntry);
 }
 
-std::u16string JEFormatConversionWriter::WriteLanguageContent(unsigned indent, bool isSource, const ImportRow& row) {
-  std::u16string text;
-  text.reserve(500);
-  text += TextLine(indent, kXmlPOS, currentPOS_);
-  text += Line(indent, StartTag(kXmlInflections));
-  text += TextLine(indent + 1, kXmlBaseForm, Field(row, isSource ? kBaseFormField : kTranslationField));
-  text += Line(indent, EndTag(kXmlInflections));
-  return text;
+void JEFormatConversionWriter::WriteLanguageContent(std::u16string& out, unsigned indent, bool isSource,
+                                                    const ImportRow& row) {
+  TextLine(out, indent, kXmlPOS, currentPOS_);
+  StartTagLine(out, indent, kXmlInflections);
+  TextLine(out, indent + 1, kXmlBaseForm, Field(row, isSource ? kBaseFormField : kTranslationField));
+  EndTagLine(out, indent, kXmlInflections);
 }
 
-std::u16string JEFormatConversionWriter::WriteSemantics(unsigned indent, const ImportRow& row) {
-  std::u16string text;
-  text.reserve(100);
-  text += Line(indent, StartTag(kXmlSemantics));
-  text += Line(indent + 1, StartTagWithAttribute(kXmlSlot, kXmlNameAttribute, u"1"));
-  if (currentPOS_ == u"Noun") text += WriteSemanticAtoms(SplitCategories(Field(row, kCategoriesField)), indent + 2);
-  text += Line(indent + 1, EndTag(kXmlSlot));
-  text += Line(indent, EndTag(kXmlSemantics));
-  return text;
+void JEFormatConversionWriter::WriteSemantics(std::u16string& out, unsigned indent, const ImportRow& row) {
+  StartTagLine(out, indent, kXmlSemantics);
+  AttributeTagLine(out, indent + 1, kXmlSlot, kXmlNameAttribute, u"1");
+  if (currentPOS_ == u"Noun") {
+    const std::vector<std::u16string> names = SplitCategories(Field(row, kCategoriesField));
+    const std::vector<std::u16string_view> atoms(names.begin(), names.end());
+    WriteSemanticAtoms(out, atoms, indent + 2);
+  }
+  EndTagLine(out, indent + 1, kXmlSlot);
+  EndTagLine(out, indent, kXmlSemantics);
 }
 
 std::vector<std::u16string> JEFormatConversionWriter::SplitCategories(const std::u16string& field) {
@@ -414,12 +527,11 @@ std::u16string JEFormatConversionWriter::CharactersFromCodes(const std::vector<s
   return characters;
 }
 
-std::u16string JEFormatConversionWriter::WriteWordFeatures(unsigned depth, const ImportRow& row) {
-  std::u16string text;
-  text.reserve(100);
-  text += Line(depth, StartTag(kXmlWordFeatures));
+void JEFormatConversionWriter::WriteWordFeatures(std::u16string& out, unsigned depth, const ImportRow& row) {
+  static const std::u16string kNoField;
+  StartTagLine(out, depth, kXmlWordFeatures);
   for (const FeatureRule& rule : FeatureRulesOf(currentPOS_)) {
-    const std::u16string field = rule.field >= 0 ? Field(row, static_cast<size_t>(rule.field)) : std::u16string();
+    const std::u16string& field = rule.field >= 0 ? Field(row, static_cast<size_t>(rule.field)) : kNoField;
     std::u16string value;
     switch (rule.kind) {
       case ValueKind::kConstant: value = rule.constant; break;
@@ -429,9 +541,7 @@ std::u16string JEFormatConversionWriter::WriteWordFeatures(unsigned depth, const
       case ValueKind::kCharacterList: value = CharactersFromCodes(SplitAtSlash(field)); break;
     }
     const bool alwaysWritten = rule.kind == ValueKind::kConstant || rule.kind == ValueKind::kAsIsOrConstant;
-    if (alwaysWritten || !field.empty())
-      text += TextLine(depth + 1, std::u16string(WordFeatureTag(rule.feature)), value);
+    if (alwaysWritten || !field.empty()) TextLine(out, depth + 1, WordFeatureTag(rule.feature), value);
   }
-  text += Line(depth, EndTag(kXmlWordFeatures));
-  return text;
+  EndTagLine(out, depth, kXmlWordFeatures);
 }

@@ -32,7 +32,14 @@ std::vector<ImportRow> SplitImportText(std::u16string_view text, const ColumnMap
 }
 
 ImportRow SplitImportLine(std::u16string_view text, size_t& position, const ColumnMapping* mapping) {
-  ImportRow row(mapping ? kMappedFieldCount : kUnmappedFieldCount);
+  ImportRow row;
+  SplitImportLine(text, position, mapping, row);
+  return row;
+}
+
+void SplitImportLine(std::u16string_view text, size_t& position, const ColumnMapping* mapping, ImportRow& row) {
+  row.resize(mapping ? kMappedFieldCount : kUnmappedFieldCount);
+  for (std::u16string& field : row) field.clear();
   if (mapping) row[2] = u"Noun";
   size_t column = 0;
   size_t start = position;
@@ -47,7 +54,7 @@ ImportRow SplitImportLine(std::u16string_view text, size_t& position, const Colu
     if (mapping) {
       for (size_t field = 0; field < kMappedFieldCount; ++field) {
         if ((*mapping)[field] < 0 || static_cast<size_t>((*mapping)[field]) != column) continue;
-        row[field] = field == 2 ? POSFromOldFormatKeyword(std::u16string(value)) : std::u16string(value);
+        row[field] = field == 2 ? POSFromOldFormatKeyword(value) : value;
       }
     } else if (column < kUnmappedFieldCount) {
       row[column] = value;
@@ -58,7 +65,6 @@ ImportRow SplitImportLine(std::u16string_view text, size_t& position, const Colu
     ++column;
     start = position;
   }
-  return row;
 }
 
 std::u16string ReadCommentLine(std::u16string_view text, size_t& position) {

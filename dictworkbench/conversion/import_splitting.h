@@ -28,6 +28,9 @@ std::vector<ImportRow> SplitImportText(std::u16string_view text, const ColumnMap
 // Mapped: field 2 defaults to "Noun" and a column mapped to it is read as an old-format keyword.
 // Unmapped: columns 0 to 18 in order, further ones ignored.
 ImportRow SplitImportLine(std::u16string_view text, size_t& position, const ColumnMapping* mapping);
+// The same row written over `row`, whose strings keep their storage: a loop over many lines
+// allocates only for fields longer than any before them.
+void SplitImportLine(std::u16string_view text, size_t& position, const ColumnMapping* mapping, ImportRow& row);
 
 // The line beginning at `position` without its LF; `position` is moved past the LF.
 std::u16string ReadCommentLine(std::u16string_view text, size_t& position);

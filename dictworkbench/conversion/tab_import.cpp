@@ -91,15 +91,15 @@ std::u16string ConvertTabSeparatedText(const unsigned char* bytes, size_t count,
     if (!host.RunConversionFieldsDialog(request)) return {};
     if (request.useOldFormat && englishToJapanese) {
       OldFormatConversionWriter writer(host.Schema());
-      return writer.ConvertRows(SplitImportText(text, nullptr));
+      return writer.ConvertText(text, nullptr);
     }
     if (request.useOldFormat && japaneseToEnglish) {
       JEFormatConversionWriter writer(host.Schema());
-      return writer.ConvertRows(SplitImportText(text, nullptr));
+      return writer.ConvertText(text, nullptr);
     }
     if (request.useOldFormat) return {};
     ConversionWriter writer(host.Schema(), host.SourceLanguageName(), host.TranslationLanguageName());
-    return writer.ConvertRows(SplitImportText(text, &request.mapping));
+    return writer.ConvertText(text, &request.mapping);
   } catch (...) {
     return {};
   }

@@ -1,5 +1,6 @@
 // Fuzz target: any UTF-16 text, split with and without a column mapping and written by each
-// conversion writer, must give a document the XML reader loads with one entry per accepted row.
+// conversion writer from its rows and line by line, must give one document the XML reader loads
+// with one entry per accepted row.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,12 +20,16 @@ class EntryCounter : public XMLReaderHelper {
   int entries = 0;
 };
 
-void Check(ConversionWriter& writer, const std::vector<ImportRow>& rows) {
+// The text converted line by line must give the document of its split rows.
+void Check(ConversionWriter& writer, const std::u16string& text, const ColumnMapping* mapping) {
+  const std::vector<ImportRow> rows = SplitImportText(text, mapping);
   int accepted = 0;
   for (const ImportRow& row : rows) accepted += writer.AcceptsRow(row) ? 1 : 0;
+  const std::u16string document = writer.ConvertRows(rows);
+  if (writer.ConvertText(text, mapping) != document) std::abort();
   EntryCounter counter;
   try {
-    counter.LoadFromText(writer.ConvertRows(rows));
+    counter.LoadFromText(document);
   } catch (...) {
     std::abort();  // the engine's import would refuse the whole document
   }
@@ -43,11 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SchemaNameLists lists;
   ConversionWriter generic(lists, u"English", u"Japanese");
-  Check(generic, SplitImportText(text, &mapping));
-  const std::vector<ImportRow> rows = SplitImportText(text, nullptr);
+  Check(generic, text, &mapping);
   OldFormatConversionWriter oldFormat(lists);
-  Check(oldFormat, rows);
+  Check(oldFormat, text, nullptr);
   JEFormatConversionWriter japaneseToEnglish(lists);
-  Check(japaneseToEnglish, rows);
+  Check(japaneseToEnglish, text, nullptr);
   return 0;
 }

@@ -34,7 +34,7 @@ TEST(ConversionVocabularyTest, KeywordsReadAfterUpperCasingAndWholeOnly) {
       {u"pre", u"Prefix", u"-"},
   };
   for (const KeywordCase& c : cases) {
-    std::u16string subPos = u"-";
+    std::u16string_view subPos = u"-";
     EXPECT_EQ(POSFromOldFormatKeyword(c.keyword, &subPos), c.pos) << std::string(c.keyword.begin(), c.keyword.end());
     EXPECT_EQ(subPos, c.subPos) << std::string(c.keyword.begin(), c.keyword.end());
     EXPECT_EQ(POSFromOldFormatKeyword(c.keyword), c.pos);
@@ -89,7 +89,7 @@ TEST(ConversionVocabularyTest, EveryWrittenKeywordReadsBack) {
       {u"Suffix", u""},
   };
   for (const auto& [pos, subPos] : entries) {
-    std::u16string read;
+    std::u16string_view read;
     EXPECT_EQ(POSFromOldFormatKeyword(OldFormatKeywordForPOS(pos, subPos), &read), pos);
     EXPECT_EQ(read, subPos);
   }

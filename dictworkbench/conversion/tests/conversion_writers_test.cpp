@@ -37,6 +37,21 @@ TEST(ConversionWriterTest, GenericRows) {
   EXPECT_EQ(LoadedEntryCount(document), 4);
 }
 
+TEST(ConversionWriterTest, MappedTextLineByLine) {
+  EngineSchemaLists lists;
+  ConversionWriter writer(lists, u"English", u"Japanese");
+  const ColumnMapping mapping = {0, 1, 2, 3, -1, -1, -1, -1};
+  // The second line has no part-of-speech column: its row is a noun again, without the verb's
+  // inflection.
+  const std::u16string text = u"walk\t歩く\tvt\twalked\n;comment\ncat\t猫\n\n";
+  const std::u16string document = writer.ConvertText(text, &mapping);
+  EXPECT_EQ(document, writer.ConvertRows(SplitImportText(text, &mapping)));
+  EXPECT_EQ(LoadedEntryCount(document), 3);
+  const size_t cat = document.find(u"<Singular>cat</Singular>");
+  ASSERT_NE(cat, std::u16string::npos);
+  EXPECT_EQ(document.find(u"walked", cat), std::u16string::npos);
+}
+
 TEST(ConversionWriterTest, ZeroRowsGiveTheFrameOnly) {
   EngineSchemaLists lists;
   ConversionWriter writer(lists, u"English", u"Japanese");
@@ -66,6 +81,8 @@ TEST(ConversionWriterTest, OldFormatRows) {
   const std::u16string document = writer.ConvertRows(Unmapped(text));
   ExpectGolden("old_format_rows.xml", document);
   EXPECT_EQ(LoadedEntryCount(document), 5);
+  // Line by line into one reused row: the short last row keeps none of the longer rows' fields.
+  EXPECT_EQ(writer.ConvertText(text, nullptr), document);
 }
 
 TEST(ConversionWriterTest, JapaneseToEnglishRows) {
@@ -92,14 +109,16 @@ TEST(ConversionWriterTest, JapaneseToEnglishRows) {
   const std::u16string document = writer.ConvertRows(Unmapped(text));
   ExpectGolden("je_rows.xml", document);
   EXPECT_EQ(LoadedEntryCount(document), 10);
+  EXPECT_EQ(writer.ConvertText(text, nullptr), document);
 }
 
 TEST(ConversionWriterTest, PiecesOfAtomsCategoriesAndCodes) {
   using Pieces = std::vector<std::u16string>;
-  EXPECT_EQ(OldFormatConversionWriter::SplitAtoms(u"a b"), (Pieces{u"a", u"b"}));
-  EXPECT_EQ(OldFormatConversionWriter::SplitAtoms(u"a  b"), (Pieces{u"a", u"", u"b"}));
-  EXPECT_EQ(OldFormatConversionWriter::SplitAtoms(u"a "), (Pieces{u"a"}));
-  EXPECT_EQ(OldFormatConversionWriter::SplitAtoms(u""), Pieces{});
+  using Atoms = std::vector<std::u16string_view>;
+  EXPECT_EQ(OldFormatConversionWriter::SplitAtoms(u"a b"), (Atoms{u"a", u"b"}));
+  EXPECT_EQ(OldFormatConversionWriter::SplitAtoms(u"a  b"), (Atoms{u"a", u"", u"b"}));
+  EXPECT_EQ(OldFormatConversionWriter::SplitAtoms(u"a "), (Atoms{u"a"}));
+  EXPECT_EQ(OldFormatConversionWriter::SplitAtoms(u""), Atoms{});
   EXPECT_EQ(JEFormatConversionWriter::SplitCategories(u"部品/x/食物"), (Pieces{u"Parts", u"", u"Food"}));
   EXPECT_EQ(JEFormatConversionWriter::SplitCategories(u"部品/"), (Pieces{u"Parts"}));
   EXPECT_EQ(JEFormatConversionWriter::SplitAtSlash(u"1/2//3"), (Pieces{u"1/", u"2/", u"/", u"3"}));
@@ -127,13 +146,63 @@ TEST(ConversionWriterTest, WordFeaturesOfEmptyRows) {
   ImportRow noun(19);
   noun[0] = u"x";
   noun[2] = u"名詞";
-  EXPECT_NE(writer.WriteEntry(1, noun).find(u"<Noun-Subcategory-Tag>0</Noun-Subcategory-Tag>"), std::u16string::npos);
-  EXPECT_EQ(writer.WriteWordFeatures(2, noun),
+  std::u16string entry;
+  writer.WriteEntry(entry, 1, noun);
+  EXPECT_NE(entry.find(u"<Noun-Subcategory-Tag>0</Noun-Subcategory-Tag>"), std::u16string::npos);
+  std::u16string features;
+  writer.WriteWordFeatures(features, 2, noun);
+  EXPECT_EQ(features,
             u"\t\t<WordFeatures>\r\n\t\t\t<Noun-Subcategory-Tag>0</Noun-Subcategory-Tag>\r\n\t\t</WordFeatures>\r\n");
   ImportRow other = noun;
   other[2] = u"前置詞";
-  writer.WriteEntry(1, other);
-  EXPECT_EQ(writer.WriteWordFeatures(0, other), u"<WordFeatures>\r\n</WordFeatures>\r\n");
+  writer.WriteEntry(entry, 1, other);
+  features.clear();
+  writer.WriteWordFeatures(features, 0, other);
+  EXPECT_EQ(features, u"<WordFeatures>\r\n</WordFeatures>\r\n");
+}
+
+// The writer appends tags and text itself where the helper would leave them unchanged and hands
+// everything else to the helper: every code unit, in a name, an element's text and an attribute's
+// value, must come out as the helper's own operations write it.
+class LineWriter : public ConversionWriter {
+ public:
+  using ConversionWriter::AttributeTagLine;
+  using ConversionWriter::ConversionWriter;
+  using ConversionWriter::EndTagLine;
+  using ConversionWriter::StartTagLine;
+  using ConversionWriter::TextLine;
+};
+
+TEST(ConversionWriterTest, LinesMatchTheHelperForEveryCodeUnit) {
+  EngineSchemaLists lists;
+  LineWriter writer(lists, u"English", u"Japanese");
+  XMLCreatorHelper helper;
+  for (char32_t code = 0; code <= 0xFFFF; ++code) {
+    const char16_t c = static_cast<char16_t>(code);
+    const std::u16string text = std::u16string(u"a") + c + u"b";
+    const std::u16string lead = std::u16string(1, c) + u"x";
+    std::u16string out;
+    writer.TextLine(out, 1, u"POS", text);
+    writer.TextLine(out, 0, text, u"v");
+    writer.TextLine(out, 0, lead, u"v");
+    writer.AttributeTagLine(out, 2, u"Slot", u"Name", text);
+    writer.AttributeTagLine(out, 0, lead, text, u"v");
+    writer.StartTagLine(out, 0, text);
+    writer.EndTagLine(out, 0, lead);
+    const std::u16string expected =
+        u"\t" + helper.TextElement(u"POS", text) + kXmlLineEnd + helper.TextElement(text, u"v") + kXmlLineEnd +
+        helper.TextElement(lead, u"v") + kXmlLineEnd + u"\t\t" + helper.StartTagWithAttribute(u"Slot", u"Name", text) +
+        kXmlLineEnd + helper.StartTagWithAttribute(lead, text, u"v") + kXmlLineEnd + helper.StartTag(text) +
+        kXmlLineEnd + helper.StartTag(kXmlEndTagSlash + lead) + kXmlLineEnd;
+    ASSERT_EQ(out, expected) << "code unit " << static_cast<unsigned>(code);
+  }
+  // A surrogate pair is kept whole, a lone one left out, as the helper does.
+  for (const std::u16string& text :
+       {std::u16string(u"\xD83D\xDE00"), std::u16string(u"a\xD83D"), std::u16string(u"\xDE00")}) {
+    std::u16string out;
+    writer.TextLine(out, 0, u"POS", text);
+    EXPECT_EQ(out, helper.TextElement(u"POS", text) + kXmlLineEnd);
+  }
 }
 
 TEST(ConversionWriterTest, EngineKindsByFullName) {

@@ -184,7 +184,7 @@ class EngineRoundTripTest : public VerbatrixServerTest {
     std::u16string text = std::u16string(kHeaderFormatA2) + u"\n";
     for (const std::u16string& line : lines) text += line.substr(0, line.size() - 2) + u"\n";
     conversion_testing::EngineSchemaLists lists;
-    return OldFormatConversionWriter(lists).ConvertRows(SplitImportText(text, nullptr));
+    return OldFormatConversionWriter(lists).ConvertText(text, nullptr);
   }
 
   ComPtr<IDictionaryBrowsingFinder> finder_;

@@ -36,8 +36,7 @@ TEST_P(NumberLocaleTest, WeightsAreReadOnlyAsWholeDecimalNumbersInsideTheOpenRan
       {u"0,5", false}, {u"nan", false}, {u"inf", false},      {u"0.５", false},     {u"-", false},
   };
   for (const auto& [field, taken] : cases)
-    EXPECT_EQ(OldFormatConversionWriter::LearningWeightText(field), taken ? field : u"")
-        << std::string(field.begin(), field.end());
+    EXPECT_EQ(OldFormatConversionWriter::IsLearningWeight(field), taken) << std::string(field.begin(), field.end());
 }
 
 TEST_P(NumberLocaleTest, WeightsAreWrittenWithSixDecimalsExceptForTheMarkers) {
@@ -56,7 +55,9 @@ TEST_P(NumberLocaleTest, WrittenWeightsReadBackIntoTheDocument) {
   row[2] = u"noun";
   row[10] = LearningWeightFieldText(0.25f);
   row[11] = LearningWeightFieldText(-0.5f);
-  EXPECT_EQ(writer.WriteLearningData(2, row),
+  std::u16string learningData;
+  writer.WriteLearningData(learningData, 2, row);
+  EXPECT_EQ(learningData,
             u"\t\t<LearningData>\r\n\t\t\t<Singular>0.250000</Singular>\r\n\t\t\t<Plural>-0.500000</Plural>\r\n"
             u"\t\t</LearningData>\r\n");
 }
