@@ -3,6 +3,7 @@
 #include "dictworkbench/editors/wx_generic_editor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/panel.h>
@@ -150,6 +151,10 @@ void EntryView_Generic::ReadSides() {
   const GenericRows which = newEntry_ ? GenericRows::kEveryShownName : GenericRows::kWithText;
   source_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->sourcePartOfSpeech, true, language, which);
   translation_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->translationPartOfSpeech, false, language, which);
+  // A new word without a translation yet may have no translation part of speech the schema knows:
+  // its translation is offered under the source's, as the entry is stored.
+  if (newEntry_ && translation_.rows.empty())
+    translation_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->sourcePartOfSpeech, false, language, which);
 }
 
 bool EntryView_Generic::PairShown(int pair) const {
@@ -286,8 +291,11 @@ HRESULT EntryView_Generic::SaveNewEntry() {
   }
   // The engine checks the entry; what it finds wrong goes to the error logger, and the entry
   // stays here, new and unsaved.
+  // The logger serves this save only: the panel gives one before each save, and a logger kept
+  // longer would outlive the Errors window it writes to.
+  const zr::ComPtr<IDispatch> logger = std::move(errorLogger_);
   const zr::Bstr dictionary(host_.NewEntryDictionary());
-  const HRESULT result = editing->UpdateEntry(dictionary.Get(), nullptr, entry_.Get(), errorLogger_.Get());
+  const HRESULT result = editing->UpdateEntry(dictionary.Get(), nullptr, entry_.Get(), logger.Get());
   if (FAILED(result)) return result;
   // Stored: the editor lets the entry go, and the panel looks the stored one up again.
   newEntry_ = false;
@@ -300,6 +308,7 @@ HRESULT EntryView_Generic::SaveNewEntry() {
 
 HRESULT EntryView_Generic::Save() {
   if (newEntry_) return SaveNewEntry();
+  errorLogger_ = nullptr;
   const CachedEntryRef record = host_.CurrentRecord();
   try {
     for (size_t i = 0; i < source_.rows.size() && i < kGenericEditorRows; ++i) {

@@ -389,6 +389,7 @@ TEST_F(EditorWindowsTest, TheGenericEditorTakesANewEntryAndAddsItToItsUserDictio
     EXPECT_EQ(v2->get_NewEntry(&flag), S_OK);
     EXPECT_EQ(flag, 1);
 
+    ASSERT_EQ(v2->put_ErrorLogger(static_cast<IDispatch*>(logger.Get())), S_OK);  // given before each save
     // Taken: the forms typed went into the entry, which went to the user dictionary as an addition
     // with the panel's logger; the editor then holds nothing.
     browsing->answer = S_OK;
