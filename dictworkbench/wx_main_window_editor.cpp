@@ -152,6 +152,14 @@ class MainWindowEditorHost : public EditorPanelOwner,
   SchemaLists& Schema() override { return window_.driver_.Schema(); }
   std::u16string SourceLanguage() override { return u"English"; }
   std::u16string TranslationLanguage() override { return u"Japanese"; }
+  std::u16string NewEntryDictionary() override {
+    return window_.editorPanel_ ? window_.editorPanel_->Panel().EntryDictionary() : std::u16string();
+  }
+  std::u16string DictionaryDisplayName(const std::u16string& mangledName) override {
+    OpenDictionaryInfo info;
+    window_.openDictionaries_.Ensure(window_.finder_.get(), window_.current_.get());
+    return window_.openDictionaries_.Find(mangledName, info) ? info.displayName : std::u16string();
+  }
 
   int BusyCount() const { return busyCount_; }
   workbench::WxErrorLoggingWindow* ErrorWindow() const { return errorWindow_; }

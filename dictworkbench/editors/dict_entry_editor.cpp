@@ -110,9 +110,11 @@ void DictEntryEditor::SetEntries(const std::vector<CachedEntryRef>& entries, boo
     placeholder = true;
   } else if (entries.size() == 1) {
     if (entries[0] == current_) return;
+    // Without the engine's editor, the generic one takes new entries as well as stored ones; a
+    // new entry it cannot fill in (not a user-dictionary entry) is not shown.
     if (engineEditor_ && (newEntry || owner_.ReadPreference(kUseEngineEditor, false))) {
       target = engineEditor_.Get();
-    } else if (newEntry) {
+    } else if (newEntry && !zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entries[0]->entry.Get())) {
       target = cannotDisplayView_.Get();
       placeholder = true;
     } else {
@@ -292,12 +294,26 @@ void DictEntryEditor::AddNewEntry(const std::u16string& dictionary) {
     visible_ = false;
   }
   if (!engineEditor_) {
-    // No editor can take a new entry: the panel says so instead.
-    GiveCallbackTo(EntryEditorRef(cannotDisplayView_.Get()));
-    editor_ = EntryEditorRef(cannotDisplayView_.Get());
+    const CachedEntryRef record = MakeNewEntryRecord(dictionary);
+    if (!record) {
+      // Nothing the generic editor could fill in: the panel says so instead.
+      GiveCallbackTo(EntryEditorRef(cannotDisplayView_.Get()));
+      editor_ = EntryEditorRef(cannotDisplayView_.Get());
+      lacksOwnerInterface_ = !editor_.Version2();
+      InvalidateEditorState(true);
+      owner_.SetEditorMaximized(false);
+      layoutPending_ = true;
+      view_.PostKickIdle();
+      return;
+    }
+    editor_ = EntryEditorRef(genericEditor_.Get());
+    GiveCallbackTo(editor_);
     lacksOwnerInterface_ = !editor_.Version2();
-    InvalidateEditorState(true);
-    owner_.SetEditorMaximized(false);
+    SetCurrentEntry(record, SaveReasonText(SaveReason::kAddingNewEntry, CurrentUILanguage()), true, dictionary);
+    if (workbench::ErrorPane* pane = owner_.GetErrorPane()) {
+      pane->HideError();
+      owner_.AdjustErrorPaneHeight();
+    }
     layoutPending_ = true;
     view_.PostKickIdle();
     return;
@@ -320,6 +336,22 @@ void DictEntryEditor::AddNewEntry(const std::u16string& dictionary) {
   owner_.StartNewEntry();
   layoutPending_ = true;
   view_.PostKickIdle();
+}
+
+CachedEntryRef DictEntryEditor::MakeNewEntryRecord(const std::u16string& dictionary) {
+  auto editing = zr::QueryAs<IDictionaryBrowsing_UDEditing>(owner_.CreateBrowsingForDictionaries({dictionary}).Get());
+  if (!editing) return CachedEntryRef();
+  zr::ComPtr<IDispatch> made;
+  Check(editing->NewEntry(made.GetAddressOf()));
+  auto fields = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(made.Get());
+  if (!fields) return CachedEntryRef();
+  // A noun until the user says otherwise, as an added word starts.
+  const zr::Bstr noun(u"Noun");
+  Check(fields->put_SourcePartOfSpeech(noun.Get()));
+  Check(fields->put_TranslationPartOfSpeech(noun.Get()));
+  CachedEntryRef record = CachedEntryRef::Make(made);
+  record->sourcePartOfSpeech = record->translationPartOfSpeech = u"Noun";
+  return record;
 }
 
 void DictEntryEditor::ReleaseEngineEditor() {

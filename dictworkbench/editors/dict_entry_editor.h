@@ -72,6 +72,8 @@ class DictEntryEditor : public IdleOwner::Idler {
   void NoteDirtyStatus(bool dirty) { dirty_ = dirty; }
   EditorPanelOwner& Owner() { return owner_; }
   const CachedEntryRef& CurrentEntry() const { return current_; }
+  // The user dictionary of the entry shown (mangled name): the one a new entry goes to.
+  const std::u16string& EntryDictionary() const { return entryDictionary_; }
   const EntryEditorRef& CurrentEditor() const { return editor_; }
   bool IsEngineEditorCurrent() const;
   EditorCallback* Callback() const { return callback_; }
@@ -84,6 +86,9 @@ class DictEntryEditor : public IdleOwner::Idler {
   zr::ComPtr<IDispatch> MakeErrorSink();
   void GiveCallbackTo(const EntryEditorRef& editor);
   void ReleaseEngineEditor();
+  // A fresh entry of the user dictionary for the generic editor, or null when the engine makes
+  // none there; failing calls throw their HRESULT.
+  CachedEntryRef MakeNewEntryRecord(const std::u16string& dictionary);
 
   EditorPanelOwner& owner_;
   EditorPanelView& view_;

@@ -96,7 +96,7 @@ std::vector<std::u16string> EntryInflectionTexts(IDispatch* entry, const std::u1
 }
 
 GenericSide ReadGenericSide(IDispatch* entry, SchemaLists& schema, const std::u16string& partOfSpeech, bool source,
-                            int uiLanguage) {
+                            int uiLanguage, GenericRows which) {
   GenericSide side;
   if (!entry) return side;
   zr::ComPtr<IDictionaryBrowsingSchema> browsingSchema = schema.GetSchema();
@@ -111,8 +111,9 @@ GenericSide ReadGenericSide(IDispatch* entry, SchemaLists& schema, const std::u1
     }
     return counted;
   };
+  const bool everyName = which == GenericRows::kEveryShownName;
   size_t counted = countShown();
-  if (counted == 0 && source) {
+  if (counted == 0 && source && !everyName) {
     side.matchAny = true;
     names = {kMatchAnyInflection};
     counted = countShown();
@@ -128,12 +129,13 @@ GenericSide ReadGenericSide(IDispatch* entry, SchemaLists& schema, const std::u1
       row.text += text;
       if (name == kMatchAnyInflection) break;
     }
-    if (!row.text.empty()) {
+    if (!row.text.empty() || everyName) {
       row.label = InflectionDisplayName(name, uiLanguage);
       if (!row.label.empty()) row.label += u":";
     }
     side.rows.push_back(std::move(row));
   }
+  if (everyName) side.counted = std::max<size_t>(side.rows.size(), 1);
   return side;
 }
 

@@ -45,8 +45,11 @@ struct GenericSide {
   bool matchAny = false;
   size_t counted = 1;
 };
+// Which rows a side shows: those with text (a stored entry), or every shown name of the part of
+// speech, labelled, so that a new entry's empty forms can be filled in.
+enum class GenericRows { kWithText, kEveryShownName };
 GenericSide ReadGenericSide(IDispatch* entry, SchemaLists& schema, const std::u16string& partOfSpeech, bool source,
-                            int uiLanguage);
+                            int uiLanguage, GenericRows which = GenericRows::kWithText);
 
 // The texts of the pairs below and beside the rows; an empty field hides its pair (the parts of
 // speech and the dictionary always show).

@@ -3,6 +3,7 @@
 #include "dictworkbench/editors/wx_generic_editor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/panel.h>
@@ -15,6 +16,7 @@
 #include "client/ui_language.h"
 #include "dictworkbench/panes/entry_field_names.h"
 #include "dictworkbench/panes/wx_learning_slider.h"
+#include "idl/browsing.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
@@ -74,8 +76,9 @@ HRESULT EntryView_Generic::put_Entry(IDispatch* entry) {
   entry_ = zr::ComPtr<IDispatch>(entry);
   rebuildPending_ = true;
   learningChanged_ = false;
-  // A new entry starts clean; the next idle pass compares its sliders with the record.
-  dirty_ = false;
+  // A stored entry starts clean (the next idle pass compares its sliders with the record); a new
+  // one holds what nobody has stored yet.
+  dirty_ = newEntry_ && entry_;
   relayoutPending_ = true;
   wxWakeUpIdle();
   return S_OK;
@@ -89,7 +92,22 @@ HRESULT EntryView_Generic::put_DictionaryBrowsing(IDispatch* browsing) {
   return S_OK;
 }
 
-HRESULT EntryView_Generic::get_ErrorLogger(IDispatch** logger) { return PutDispatch(nullptr, logger); }
+HRESULT EntryView_Generic::get_ErrorLogger(IDispatch** logger) { return PutDispatch(errorLogger_, logger); }
+
+HRESULT EntryView_Generic::put_ErrorLogger(IDispatch* logger) {
+  errorLogger_ = zr::ComPtr<IDispatch>(logger);
+  return S_OK;
+}
+
+HRESULT EntryView_Generic::get_NewEntry(LONG* newEntry) { return zr::PutFlag(newEntry, newEntry_); }
+
+HRESULT EntryView_Generic::put_NewEntry(LONG newEntry) {
+  newEntry_ = newEntry != 0;
+  rebuildPending_ = true;
+  relayoutPending_ = true;
+  wxWakeUpIdle();
+  return S_OK;
+}
 
 HRESULT EntryView_Generic::get_Dirty(LONG* dirty) { return zr::PutFlag(dirty, dirty_); }
 
@@ -123,13 +141,20 @@ void EntryView_Generic::ReadSides() {
   const CachedEntryRef record = host_.CurrentRecord();
   const int language = CurrentUILanguage();
   pairTexts_ = ReadGenericPairs(record, language);
+  // A new entry belongs to the user dictionary it is added to, whatever the template came from.
+  if (newEntry_) pairTexts_.dictionary = host_.DictionaryDisplayName(host_.NewEntryDictionary());
   if (!entry_ || !record) {
     source_ = GenericSide();
     translation_ = GenericSide();
     return;
   }
-  source_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->sourcePartOfSpeech, true, language);
-  translation_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->translationPartOfSpeech, false, language);
+  const GenericRows which = newEntry_ ? GenericRows::kEveryShownName : GenericRows::kWithText;
+  source_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->sourcePartOfSpeech, true, language, which);
+  translation_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->translationPartOfSpeech, false, language, which);
+  // A new word without a translation yet may have no translation part of speech the schema knows:
+  // its translation is offered under the source's, as the entry is stored.
+  if (newEntry_ && translation_.rows.empty())
+    translation_ = ReadGenericSide(entry_.Get(), host_.Schema(), record->sourcePartOfSpeech, false, language, which);
 }
 
 bool EntryView_Generic::PairShown(int pair) const {
@@ -207,10 +232,30 @@ void EntryView_Generic::DoIdleWork() {
     LayoutControls();
   }
   UpdateDirty();
+  if (focusPending_ && Window() && Window()->IsShownOnScreen()) {
+    focusPending_ = false;
+    FocusFirstEmptyField();
+  }
+}
+
+void EntryView_Generic::FocusFirstEmptyField() {
+  EditText_Led* first = nullptr;
+  for (const auto* rows : {&sourceRows_, &translationRows_}) {
+    for (const RowWindows& row : *rows) {
+      if (!row.field->IsShown() || !row.field->IsEditable()) continue;
+      if (row.field->GetFieldText().empty()) {
+        row.field->SetFocus();
+        return;
+      }
+      if (!first) first = row.field;
+    }
+  }
+  if (first) first->SetFocus();
 }
 
 void EntryView_Generic::UpdateDirty() {
-  bool dirty = learningChanged_;
+  // A new entry holds what nobody has stored yet.
+  bool dirty = learningChanged_ || (newEntry_ && entry_);
   const CachedEntryRef record = host_.CurrentRecord();
   if (!dirty && entry_ && record) {
     for (size_t i = 0; i < source_.rows.size() && i < kGenericEditorRows; ++i) {
@@ -226,7 +271,44 @@ void EntryView_Generic::UpdateDirty() {
   if (owner) owner->DirtyStatusChanged(dirty ? 1 : 0);
 }
 
+HRESULT EntryView_Generic::SaveNewEntry() {
+  auto fields = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry_.Get());
+  auto editing = zr::QueryAs<IDictionaryBrowsing_UDEditing>(browsing_.Get());
+  if (!fields || !editing) return E_NOINTERFACE;
+  try {
+    auto write = [&](const GenericSide& side, const std::array<RowWindows, kGenericEditorRows>& rows, bool source) {
+      for (size_t i = 0; i < side.rows.size() && i < kGenericEditorRows; ++i) {
+        if (!rows[i].field->IsShown()) continue;
+        const zr::Bstr name(side.rows[i].name), text(rows[i].field->GetFieldText());
+        zr::ThrowIfFailed(source ? fields->put_SourceInflection(name.Get(), text.Get())
+                                 : fields->put_TranslationInflection(name.Get(), text.Get()));
+      }
+    };
+    write(source_, sourceRows_, true);
+    write(translation_, translationRows_, false);
+  } catch (const zr::ComError& error) {
+    return error.Result();
+  }
+  // The engine checks the entry; what it finds wrong goes to the error logger, and the entry
+  // stays here, new and unsaved.
+  // The logger serves this save only: the panel gives one before each save, and a logger kept
+  // longer would outlive the Errors window it writes to.
+  const zr::ComPtr<IDispatch> logger = std::move(errorLogger_);
+  const zr::Bstr dictionary(host_.NewEntryDictionary());
+  const HRESULT result = editing->UpdateEntry(dictionary.Get(), nullptr, entry_.Get(), logger.Get());
+  if (FAILED(result)) return result;
+  // Stored: the editor lets the entry go, and the panel looks the stored one up again.
+  newEntry_ = false;
+  entry_ = nullptr;
+  rebuildPending_ = true;
+  relayoutPending_ = true;
+  wxWakeUpIdle();
+  return S_OK;
+}
+
 HRESULT EntryView_Generic::Save() {
+  if (newEntry_) return SaveNewEntry();
+  errorLogger_ = nullptr;
   const CachedEntryRef record = host_.CurrentRecord();
   try {
     for (size_t i = 0; i < source_.rows.size() && i < kGenericEditorRows; ++i) {
@@ -270,7 +352,8 @@ void EntryView_Generic::Rebuild() {
   rebuildPending_ = false;
   const int language = CurrentUILanguage();
   const CachedEntryRef record = host_.CurrentRecord();
-  const bool learning = record && record.HasLearningData();
+  // A new entry has no weights yet; its forms are filled in.
+  const bool learning = record && record.HasLearningData() && !newEntry_;
   sourceGroup_->SetLabel(FromUtf16(LanguageDisplayName(host_.SourceLanguage(), language)));
   translationGroup_->SetLabel(FromUtf16(LanguageDisplayName(host_.TranslationLanguage(), language)));
   const std::u16string uiLanguageName = zr::Utf8ToUtf16(UILanguageNameString(language));
@@ -282,6 +365,7 @@ void EntryView_Generic::Rebuild() {
       const GenericRow* content = i < side.rows.size() ? &side.rows[i] : nullptr;
       const bool shown = content && !content->label.empty();
       row.label->SetLabel(shown ? FromUtf16(content->label) : wxString());
+      row.field->SetReadOnly(!newEntry_);
       row.field->SetFieldText(shown ? content->text : std::u16string());
       row.label->Show(shown);
       row.field->Show(shown);
@@ -419,7 +503,10 @@ void EntryView_Generic::LayoutControls() {
                                  GroupHeight(translation_, translationExtra));
     sourceGroup_->SetSize(sourceRect);
     translationGroup_->SetSize(translationRect);
-    if (rebuildPending_) Rebuild();
+    if (rebuildPending_) {
+      Rebuild();
+      focusPending_ = newEntry_;
+    }
     const int sourceFirst = PlaceRows(sourceRows_, true, sourceRect, sourceExtra ? 2 : 1);
     const int translationFirst = PlaceRows(translationRows_, false, translationRect, translationExtra ? 2 : 1);
     const int line = by + by / 2;

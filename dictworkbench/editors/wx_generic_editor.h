@@ -1,6 +1,8 @@
 // The generic entry editor (template 852): every text the engine tells of one entry in read-only
 // fields, laid out from the engine's schema in a source and a translation group, with a
-// learning slider beside each source form; Save writes the moved weights to the engine.
+// learning slider beside each source form; Save writes the moved weights to the engine. A new
+// entry shows every form of its part of speech in fields the user fills in, and Save adds it to
+// its user dictionary.
 #pragma once
 
 #include <array>
@@ -27,6 +29,10 @@ class GenericEditorHost {
   // The current engine's source and target language names.
   virtual std::u16string SourceLanguage() = 0;
   virtual std::u16string TranslationLanguage() = 0;
+  // The mangled name of the user dictionary that receives a new entry, and the name a dictionary
+  // shows under (empty when it is not open).
+  virtual std::u16string NewEntryDictionary() = 0;
+  virtual std::u16string DictionaryDisplayName(const std::u16string& mangledName) = 0;
 };
 
 class EntryView_Generic : public EntryView_LocalDialog {
@@ -43,7 +49,7 @@ class EntryView_Generic : public EntryView_LocalDialog {
   HRESULT get_DictionaryBrowsing(IDispatch** browsing) override;
   HRESULT put_DictionaryBrowsing(IDispatch* browsing) override;
   HRESULT get_ErrorLogger(IDispatch** logger) override;
-  HRESULT put_ErrorLogger(IDispatch*) override { return S_OK; }
+  HRESULT put_ErrorLogger(IDispatch* logger) override;
   HRESULT get_Dirty(LONG* dirty) override;
   HRESULT get_EditorStatus(LONG* status) override;
   HRESULT GetSizeInfo(LONG* preferredWidth, LONG* preferredHeight, LONG* minimumWidth, LONG* minimumHeight,
@@ -52,12 +58,17 @@ class EntryView_Generic : public EntryView_LocalDialog {
   HRESULT Save() override;
   HRESULT LearningCountsChanged() override;
   HRESULT LearningCountChanged(BSTR inflectionName, float count) override;
+  HRESULT get_NewEntry(LONG* newEntry) override;
+  HRESULT put_NewEntry(LONG newEntry) override;
 
   // The idle step: a pending layout, then the dirty state reported to the owner when it changed.
   void DoIdleWork();
 
-  // For tests: a source row's slider and the rows read for the current entry.
+  // For tests: a source row's slider and field, a translation row's field, and the rows read for
+  // the current entry.
   ButtonBackgroundLearningControl* SourceSlider(size_t row) const { return sourceSliders_[row]; }
+  EditText_Led* SourceField(size_t row) const { return sourceRows_[row].field; }
+  EditText_Led* TranslationField(size_t row) const { return translationRows_[row].field; }
   const GenericSide& SourceSide() const { return source_; }
   const GenericSide& TranslationSide() const { return translation_; }
   bool IsDirty() const { return dirty_; }
@@ -92,6 +103,10 @@ class EntryView_Generic : public EntryView_LocalDialog {
 
   void Rebuild();
   void ReadSides();
+  // Writes the filled-in forms into the new entry and adds it to its user dictionary.
+  HRESULT SaveNewEntry();
+  // The caret goes to the first empty form of a new entry (else its first form).
+  void FocusFirstEmptyField();
   int GroupHeight(const GenericSide& side, bool genderOrDialect) const;
   // Places one group's rows from `top`; the first visible row's index, or -1.
   int PlaceRows(std::array<RowWindows, kGenericEditorRows>& rows, bool sliders, const wxRect& group, int extraLines);
@@ -105,6 +120,9 @@ class EntryView_Generic : public EntryView_LocalDialog {
   GenericEditorHost& host_;
   zr::ComPtr<IDispatch> entry_;
   zr::ComPtr<IDispatch> browsing_;
+  zr::ComPtr<IDispatch> errorLogger_;
+  bool newEntry_ = false;
+  bool focusPending_ = false;
   bool dirty_ = false;
   bool relayoutPending_ = false;
   bool rebuildPending_ = true;

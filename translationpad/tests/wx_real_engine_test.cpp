@@ -255,9 +255,8 @@ TEST_F(PadWorkbenchWindowTest, LookupShowsTheWordInTheWorkbenchAndAddWordSearche
   EXPECT_EQ(std::system(("import -window root '" + shots + "/pad-lookup-in-lexiscope.png'").c_str()), 0);
 
   // Add Word (Ctrl+W, the first user dictionary): the workbench searches the word's dictionary
-  // and the user dictionary for the new entry. Its editor for new entries is the engine's own
-  // component, which is not installed: the panel says it cannot show the entry, and nothing is
-  // written until the user saves there.
+  // and the user dictionary, then opens the word as a new entry of the user dictionary in its
+  // generic editor, with the pad's translation; nothing is written until the user saves there.
   EXPECT_EQ(SelectedDictionaries(), std::vector<std::u16string>{u"builtin://Zorvander E to J Dictionary.sdej"});
   wxCommandEvent add(wxEVT_MENU, ToolkitCommand(kCommandFirstUserDictionary));
   window_->ProcessWindowEvent(add);
@@ -267,6 +266,22 @@ TEST_F(PadWorkbenchWindowTest, LookupShowsTheWordInTheWorkbenchAndAddWordSearche
   Settle(3000);
   EXPECT_EQ(std::system(("import -window root '" + shots + "/pad-add-word-in-lexiscope.png'").c_str()), 0);
   EXPECT_TRUE(LookUp(Browsing(user).Get(), u"man").empty());
+
+  // The caret waits in the first empty form (the plural): the user types it and saves with
+  // Ctrl+S in the workbench's window. The user dictionary then holds the word.
+  const std::string workbench = WorkbenchWindows().substr(0, WorkbenchWindows().find('\n'));
+  ASSERT_FALSE(workbench.empty());
+  EXPECT_EQ(std::system(("xdotool windowactivate --sync " + workbench + " >/dev/null 2>&1").c_str()), 0);
+  Settle(1000);
+  EXPECT_EQ(std::system("xdotool type men; xdotool key --clearmodifiers ctrl+s"), 0);
+  std::vector<std::u16string> found;
+  for (int tries = 0; tries < 30 && found.empty(); ++tries) {
+    Settle(1000);
+    found = LookUp(Browsing(user).Get(), u"man");
+  }
+  EXPECT_EQ(found, std::vector<std::u16string>{user}) << "the added word is in the user dictionary";
+  Settle(2000);
+  EXPECT_EQ(std::system(("import -window root '" + shots + "/pad-add-word-saved-in-lexiscope.png'").c_str()), 0);
 
   window_->Destroy();
   window_ = nullptr;

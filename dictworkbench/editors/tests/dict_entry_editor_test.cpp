@@ -73,24 +73,27 @@ TEST_F(PanelTest, LocalEditorsAreChildrenOfThePanel) {
 }
 
 TEST_F(PanelTest, TheSelectionChoosesTheEditor) {
+  // A stored entry, a new user-dictionary entry, or a new entry that is a mere look-up result.
+  enum class Kind { kStored, kNewUserEntry, kNewResult };
   struct Case {
     const char* name;
     int entries;
     bool criteria;
     bool engineEditor;
     bool preferEngine;
-    bool newEntry;
+    Kind kind;
     const char* expected;  // "empty", "none", "several", "cannot", "generic", "engine"
   };
   const Case cases[] = {
-      {"nothing selected, no criteria", 0, false, false, false, false, "empty"},
-      {"nothing found for a look-up", 0, true, false, false, false, "none"},
-      {"one entry", 1, false, false, false, false, "generic"},
-      {"one entry, engine editor not preferred", 1, false, true, false, false, "generic"},
-      {"one entry, engine editor preferred", 1, false, true, true, false, "engine"},
-      {"a new entry without an engine editor", 1, false, false, false, true, "cannot"},
-      {"a new entry with the engine editor", 1, false, true, false, true, "engine"},
-      {"two entries", 2, false, false, false, false, "several"},
+      {"nothing selected, no criteria", 0, false, false, false, Kind::kStored, "empty"},
+      {"nothing found for a look-up", 0, true, false, false, Kind::kStored, "none"},
+      {"one entry", 1, false, false, false, Kind::kStored, "generic"},
+      {"one entry, engine editor not preferred", 1, false, true, false, Kind::kStored, "generic"},
+      {"one entry, engine editor preferred", 1, false, true, true, Kind::kStored, "engine"},
+      {"a new entry without an engine editor", 1, false, false, false, Kind::kNewUserEntry, "generic"},
+      {"a new entry the generic editor cannot fill in", 1, false, false, false, Kind::kNewResult, "cannot"},
+      {"a new entry with the engine editor", 1, false, true, false, Kind::kNewUserEntry, "engine"},
+      {"two entries", 2, false, false, false, Kind::kStored, "several"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,8 +106,14 @@ TEST_F(PanelTest, TheSelectionChoosesTheEditor) {
       p.UpdateEngineEditor(static_cast<zr::DualImpl<IDictionaryBrowsing_EntryDetailsView>*>(browsing.Get()));
     }
     std::vector<CachedEntryRef> entries;
-    for (int i = 0; i < c.entries; ++i) entries.push_back(MakeRecord());
-    p.SetEntries(entries, c.newEntry, u"mine", "");
+    const bool newEntry = c.kind != Kind::kStored;
+    for (int i = 0; i < c.entries; ++i) {
+      entries.push_back(c.kind == Kind::kNewUserEntry
+                            ? CachedEntryRef::Make(zr::ComPtr<IDispatch>(
+                                  static_cast<IDispatch*>(zr::MakeObject<lookup_testing::FakeUDEntry>().Get())))
+                            : MakeRecord());
+    }
+    p.SetEntries(entries, newEntry, u"mine", "");
     const std::map<std::string, FakeEditor*> editors = {
         {"empty", m.problems.at(PlaceholderMessage(PlaceholderView::kEmpty, 0)).Get()},
         {"none", m.problems.at(PlaceholderMessage(PlaceholderView::kNoEntry, 0)).Get()},
@@ -123,6 +132,11 @@ TEST_F(PanelTest, TheSelectionChoosesTheEditor) {
     EXPECT_EQ(o.maximized, !placeholder);  // placeholders un-maximize the editor panel
     if (c.entries == 1 && !placeholder) {
       EXPECT_EQ(expected->entry, entries[0]->entry);
+      // A new entry is handed over as one, over its user dictionary alone.
+      EXPECT_EQ(expected->newEntry, newEntry);
+      if (newEntry) {
+        EXPECT_EQ(o.browsingsMade.back(), std::vector<std::u16string>{u"mine"});
+      }
     }
     p.DoIdleWork();
     EXPECT_TRUE(expected->visible);
@@ -280,10 +294,28 @@ TEST_F(PanelTest, SaveEntryShowsTheStoredEntry) {
   EXPECT_EQ(maker.engine->entry, nullptr);
 }
 
-TEST_F(PanelTest, NewEntriesGoToTheEngineEditorOrSayTheyCannotShow) {
+TEST_F(PanelTest, NewEntriesGoToTheEngineEditorOrTheGenericOne) {
+  // No browsing object to make an entry with: the panel says it cannot show one.
   panel.OnNewEntry();
   EXPECT_TRUE(IsCurrent(Problem(PlaceholderView::kCannotDisplay)));
   EXPECT_FALSE(owner.maximized);
+
+  // Without the engine's editor, the generic one gets a fresh noun of the user dictionary.
+  auto browsing = zr::ComPtr<FakeBrowsing>::Adopt(new FakeBrowsing(u""));
+  owner.browsing =
+      zr::ComPtr<IDispatch>(static_cast<zr::DualImpl<IDictionaryBrowsing_EntryDetailsView>*>(browsing.Get()));
+  panel.OnNewEntry();
+  ASSERT_TRUE(IsCurrent(maker.generic.Get()));
+  ASSERT_TRUE(browsing->made);
+  EXPECT_EQ(maker.generic->entry.Get(), static_cast<IDispatch*>(browsing->made.Get()));
+  EXPECT_EQ(browsing->made->sourcePos, u"Noun");
+  EXPECT_EQ(panel.CurrentEntry()->sourcePartOfSpeech, u"Noun");
+  EXPECT_TRUE(maker.generic->newEntry);
+  EXPECT_EQ(panel.EntryDictionary(), u"mine");
+  EXPECT_EQ(owner.newEntriesStarted, 1);
+  EXPECT_TRUE(panel.IsNewEntry());
+  owner.newEntriesStarted = 0;
+  maker.generic->newEntry = false;
 
   UseEngineEditor();
   panel.OnNewEntry();

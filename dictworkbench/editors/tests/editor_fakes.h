@@ -10,6 +10,7 @@
 #include "dictworkbench/editors/dict_entry_editor.h"
 #include "dictworkbench/workbench_menus.h"
 #include "dictworkbench/errors/tests/error_fakes.h"
+#include "dictworkbench/tests/fake_lookup.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_values.h"
 
@@ -148,11 +149,20 @@ class FakeMaker : public EditorMaker {
   zr::ComPtr<FakeEditor> generic, engine;
 };
 
-// A browsing object that names an editor ProgID.
-class FakeBrowsing : public zr::ComObject<zr::DualImpl<IDictionaryBrowsing_EntryDetailsView>> {
+// A browsing object that names an editor ProgID (empty: none) and makes new user-dictionary
+// entries.
+class FakeBrowsing : public zr::ComObject<zr::DualImpl<IDictionaryBrowsing_EntryDetailsView>,
+                                          zr::DualImpl<IDictionaryBrowsing_UDEditing>> {
  public:
   explicit FakeBrowsing(std::u16string progId) : progId_(std::move(progId)) {}
   HRESULT get_EditorProgID(BSTR* out) override { return zr::PutBstr(out, progId_); }
+  HRESULT NewEntry(IDispatch** out) override {
+    made = zr::MakeObject<lookup_testing::FakeUDEntry>();
+    *out = static_cast<IDispatch*>(made.Get());
+    (*out)->AddRef();
+    return S_OK;
+  }
+  zr::ComPtr<lookup_testing::FakeUDEntry> made;
 
  private:
   std::u16string progId_;

@@ -122,6 +122,35 @@ TEST(GenericEditorRows, SourceRowsFollowTheSchemaAndTheEntry) {
   }
 }
 
+TEST(GenericEditorRows, ANewEntryOffersEveryShownNameLabelledWithoutTheFallback) {
+  struct NewCase {
+    const char* what;
+    Forms texts;
+    std::vector<std::u16string> rowTexts;  // Singular, Plural
+  } cases[] = {
+      {"the given form filled, the other empty", {{u"Singular", {u"zorblat"}}}, {u"zorblat", u""}},
+      {"nothing given yet: still the forms, not the match-any row", {}, {u"", u""}},
+  };
+  for (const NewCase& c : cases) {
+    SchemaWithFlags schema;
+    schema.source[u"Noun"] = {u"Singular", u"Irregular", u"Plural"};
+    schema.flags->hidden = {u"Irregular"};
+    auto entry = zr::MakeObject<FakeResult>();
+    entry->source = c.texts;
+    const GenericSide side =
+        ReadGenericSide(entry->AsDispatch(), schema, u"Noun", true, 1, GenericRows::kEveryShownName);
+    EXPECT_FALSE(side.matchAny) << c.what;
+    EXPECT_EQ(side.counted, 2u) << c.what;
+    ASSERT_EQ(side.rows.size(), 2u) << c.what;
+    const std::u16string names[] = {u"Singular", u"Plural"};
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(side.rows[i].name, names[i]) << c.what;
+      EXPECT_EQ(side.rows[i].text, c.rowTexts[i]) << c.what;
+      EXPECT_EQ(side.rows[i].label, InflectionDisplayName(names[i], 1) + u":") << c.what;
+    }
+  }
+}
+
 TEST(GenericEditorRows, TheTranslationSideHasNoMatchAnyFallback) {
   SchemaWithFlags schema;
   auto entry = zr::MakeObject<FakeResult>();

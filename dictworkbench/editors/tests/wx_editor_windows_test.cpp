@@ -1,9 +1,12 @@
 // The entry editors' windows: the local editors' COM face over their dialogs, the placeholder
 // views, the save question and the Errors window, with their dumps in three languages.
+#include <cstdlib>
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -17,10 +20,13 @@
 #include "dictworkbench/editors/editor_texts.h"
 #include "dictworkbench/editors/tests/editor_fakes.h"
 #include "dictworkbench/editors/wx_entry_editor_panel.h"
+#include "dictworkbench/editors/wx_generic_editor.h"
 #include "dictworkbench/editors/wx_local_editors.h"
 #include "dictworkbench/editors/wx_save_question.h"
 #include "dictworkbench/errors/tests/error_fakes.h"
 #include "dictworkbench/errors/wx_error_windows.h"
+#include "dictworkbench/panes/wx_learning_slider.h"
+#include "dictworkbench/tests/fake_lookup.h"
 #include "platform/com/com_values.h"
 
 namespace {
@@ -280,6 +286,132 @@ TEST_F(EditorWindowsTest, TheErrorsWindowListsMergedRows) {
     ASSERT_EQ(errors.Errors().size(), 2u);
     Record(window, std::string("errors-window-") + kLanguages[language]);
     window->Destroy();
+  }
+}
+
+// The generic editor's neighbours for one new entry: the panel's record over the entry, the
+// schema's table, and the user dictionary the entry goes to.
+class NewEntryHost : public GenericEditorHost {
+ public:
+  explicit NewEntryHost(IDispatch* entry) : record_(CachedEntryRef::Make(zr::ComPtr<IDispatch>(entry))) {
+    record_->sourcePartOfSpeech = u"Noun";
+    record_->translationPartOfSpeech = u"Noun";
+    record_->dictionaryDisplayName = u"Zorvander E to J Dictionary";  // where the template came from
+  }
+  CachedEntryRef CurrentRecord() override { return record_; }
+  SchemaLists& Schema() override { return schema_; }
+  std::u16string SourceLanguage() override { return u"English"; }
+  std::u16string TranslationLanguage() override { return u"Japanese"; }
+  std::u16string NewEntryDictionary() override { return u"/home/ana/Términos.zruej"; }
+  std::u16string DictionaryDisplayName(const std::u16string& name) override {
+    return name == NewEntryDictionary() ? u"Términos" : u"";
+  }
+
+ private:
+  CachedEntryRef record_;
+  lookup_testing::TableSchema schema_;
+};
+
+// The engine's editing facet: it takes or refuses the entry and keeps what it was given.
+class AddingBrowsing : public zr::ComObject<zr::DualImpl<IDictionaryBrowsing_UDEditing>> {
+ public:
+  HRESULT answer = S_OK;
+  int calls = 0;
+  std::u16string dictionary;
+  IDispatch* original = nullptr;
+  IDispatch* added = nullptr;
+  IDispatch* logger = nullptr;
+  HRESULT UpdateEntry(BSTR name, IDispatch* from, IDispatch* to, IDispatch* errors) override {
+    ++calls;
+    dictionary = zr::BstrText(name);
+    original = from;
+    added = to;
+    logger = errors;
+    return answer;
+  }
+};
+
+TEST_F(EditorWindowsTest, TheGenericEditorTakesANewEntryAndAddsItToItsUserDictionary) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    auto entry = zr::MakeObject<lookup_testing::FakeUDEntry>();
+    entry->source[u"Singular"] = u"zorblat";
+    NewEntryHost host(static_cast<IDispatch*>(entry.Get()));
+    auto browsing = zr::MakeObject<AddingBrowsing>();
+    auto* generic = new EntryView_Generic(host);
+    zr::ComPtr<IDispatch> view = MakeLocalEditor(generic);
+    auto v2 = Editor2(view);
+    // The panel's stand-in: the editor keeps the size it is moved to, as in the panel.
+    auto* panel = new wxPanel(frame_);
+    ASSERT_EQ(v2->put_ParentWindow(WindowHandleOf(panel)), S_OK);
+    ASSERT_EQ(v2->put_DictionaryBrowsing(static_cast<IDispatch*>(browsing.Get())), S_OK);
+    ASSERT_EQ(v2->put_NewEntry(1), S_OK);
+    ASSERT_EQ(v2->put_Entry(static_cast<IDispatch*>(entry.Get())), S_OK);
+    ASSERT_EQ(v2->Move(0, 0, 500, 340), S_OK);
+    ASSERT_EQ(v2->put_Visible(1), S_OK);
+    frame_->Raise();
+    RunIdle();
+
+    // Every form of the part of speech is offered, the given one filled in; the caret waits in
+    // the first empty one. Nothing is stored yet, so the entry counts as changed.
+    LONG flag = 0;
+    EXPECT_EQ(v2->get_NewEntry(&flag), S_OK);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(v2->get_Dirty(&flag), S_OK);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(generic->SourceField(0)->GetFieldText(), u"zorblat");
+    for (EditText_Led* field : {generic->SourceField(0), generic->SourceField(1), generic->TranslationField(0)}) {
+      EXPECT_TRUE(field->IsShown());
+      EXPECT_TRUE(field->IsEditable());
+    }
+    EXPECT_FALSE(generic->SourceSlider(0)->IsShown());
+    EXPECT_EQ(wxWindow::FindFocus(), generic->SourceField(1));
+    Record(generic->Window(), std::string("generic-new-entry-") + kLanguages[language]);
+    // The screen as the user sees it (the window's own picture leaves out the styled fields).
+    if (const char* shots = std::getenv("ZR_EDITOR_SHOTS")) {
+      EXPECT_EQ(std::system(("import -window root '" + std::string(shots) + "/generic-new-entry-screen-" +
+                             kLanguages[language] + ".png'")
+                                .c_str()),
+                0);
+    }
+
+    generic->SourceField(1)->SetFieldText(u"zorblats");
+    generic->TranslationField(0)->SetFieldText(u"ゾルブラット");
+    auto logger = zr::MakeObject<lookup_testing::FakeUDEntry>();  // any object stands for the logger
+    ASSERT_EQ(v2->put_ErrorLogger(static_cast<IDispatch*>(logger.Get())), S_OK);
+
+    // Refused by the engine: the entry stays, new and changed, for the user to correct.
+    browsing->answer = E_INVALIDARG;
+    EXPECT_EQ(v2->Save(), E_INVALIDARG);
+    zr::ComPtr<IDispatch> held;
+    EXPECT_EQ(v2->get_Entry(held.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(held.Get(), static_cast<IDispatch*>(entry.Get()));
+    EXPECT_EQ(v2->get_NewEntry(&flag), S_OK);
+    EXPECT_EQ(flag, 1);
+
+    ASSERT_EQ(v2->put_ErrorLogger(static_cast<IDispatch*>(logger.Get())), S_OK);  // given before each save
+    // Taken: the forms typed went into the entry, which went to the user dictionary as an addition
+    // with the panel's logger; the editor then holds nothing.
+    browsing->answer = S_OK;
+    EXPECT_EQ(v2->Save(), S_OK);
+    EXPECT_EQ(browsing->calls, 2);
+    EXPECT_EQ(browsing->dictionary, u"/home/ana/Términos.zruej");
+    EXPECT_EQ(browsing->original, nullptr);
+    EXPECT_EQ(browsing->added, static_cast<IDispatch*>(entry.Get()));
+    EXPECT_EQ(browsing->logger, static_cast<IDispatch*>(logger.Get()));
+    EXPECT_EQ(entry->source[u"Singular"], u"zorblat");
+    EXPECT_EQ(entry->source[u"Plural"], u"zorblats");
+    EXPECT_EQ(entry->translation[u"Noun Base Form"], u"ゾルブラット");
+    EXPECT_EQ(v2->get_Entry(held.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(v2->get_NewEntry(&flag), S_OK);
+    EXPECT_EQ(flag, 0);
+    RunIdle();
+    EXPECT_EQ(v2->get_Dirty(&flag), S_OK);
+    EXPECT_EQ(flag, 0);
+    view = nullptr;
+    v2 = nullptr;
+    panel->Destroy();
   }
 }
 
