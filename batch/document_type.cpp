@@ -35,7 +35,7 @@ std::string Substitute(std::string text, const std::string& value) {
 
 }  // namespace
 
-void ApplyDocumentType(BatchApp& app, JobContext& context) {
+void ApplyDocumentType(BatchApp& app, JobContext& context, const EngineOptionsSnapshot& held) {
   zr::ComPtr<IDispatch> preferences = app.Owner().GetCurrentEnginePreferences();
   TranslationPreferencesRef prefs(preferences.Get());
   const int kind = context.job->GetDocumentKind();
@@ -49,8 +49,13 @@ void ApplyDocumentType(BatchApp& app, JobContext& context) {
     case kKindSGML: sgml = u"1", html = u"0"; break;
     default: return;
   }
-  prefs.SetPreferenceW(u"SGML", sgml);
-  prefs.SetPreferenceW(u"HTML", html);
+  auto set = [&](const char* name, const char16_t* value) {
+    auto found = held.find(name);
+    if (found == held.end() || zr::Utf8ToUtf16(found->second) != value)
+      prefs.SetPreferenceW(zr::Utf8ToUtf16(name), value);
+  };
+  set("SGML", sgml);
+  set("HTML", html);
   if (kind != kKindSGML) return;
 
   FileSpec inputSpec;

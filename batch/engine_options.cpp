@@ -22,11 +22,17 @@ const char* const kOptionPreferences[] = {"UseLearning",
                                           "TranslationSpeed",
                                           "SGMLPublicDocTypeID"};
 
-}  // namespace
+// The object's change count, or false when it keeps none (or the call fails).
+bool ReadChangeCount(const TranslationPreferencesRef& prefs, LONG& count) {
+  try {
+    count = prefs.GetChangeCount();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
-void SnapshotEngineOptions(BatchApp& app, EngineOptionsSnapshot& snapshot) {
-  zr::ComPtr<IDispatch> preferences = app.Owner().GetCurrentEnginePreferences();
-  TranslationPreferencesRef prefs(preferences.Get());
+void ReadOptions(const TranslationPreferencesRef& prefs, EngineOptionsSnapshot& snapshot) {
   for (const char* name : kOptionPreferences) {
     try {
       snapshot[name] = zr::Utf16ToUtf8(prefs.GetPreference(zr::Utf8ToUtf16(name)));
@@ -48,8 +54,57 @@ void SnapshotEngineOptions(BatchApp& app, EngineOptionsSnapshot& snapshot) {
   }
 }
 
-void WriteBackEngineOptions(BatchApp& app, const EngineOptionsSnapshot& snapshot) {
+bool HoldsEveryOption(const EngineOptionsSnapshot& snapshot) {
+  for (const char* name : kOptionPreferences)
+    if (!snapshot.count(name)) return false;
+  return true;
+}
+
+// Whether the memo is of the object the current engine holds.
+bool SameObject(BatchApp& app, const EngineOptionsMemo& memo, const IDispatch* preferences) {
+  return memo.serial != 0 && memo.serial == app.Owner().GetSuite().PreferencesSerial() && memo.object == preferences;
+}
+
+void Remember(BatchApp& app, EngineOptionsMemo& memo, const IDispatch* preferences, LONG count,
+              const EngineOptionsSnapshot& values) {
+  memo.serial = app.Owner().GetSuite().PreferencesSerial();
+  memo.object = preferences;
+  memo.changeCount = count;
+  memo.values = values;
+}
+
+}  // namespace
+
+void SnapshotEngineOptions(BatchApp& app, EngineOptionsSnapshot& snapshot, EngineOptionsMemo* memo) {
   zr::ComPtr<IDispatch> preferences = app.Owner().GetCurrentEnginePreferences();
   TranslationPreferencesRef prefs(preferences.Get());
+  if (!memo) {
+    ReadOptions(prefs, snapshot);
+    return;
+  }
+  // The count is read before the values, so a change made meanwhile shows at the next look.
+  LONG count = 0;
+  const bool counted = ReadChangeCount(prefs, count);
+  if (counted && SameObject(app, *memo, preferences.Get()) && memo->changeCount == count) {
+    snapshot = memo->values;
+    return;
+  }
+  memo->Forget();
+  ReadOptions(prefs, snapshot);
+  if (counted) Remember(app, *memo, preferences.Get(), count, snapshot);
+}
+
+void WriteBackEngineOptions(BatchApp& app, const EngineOptionsSnapshot& snapshot, EngineOptionsMemo* memo) {
+  zr::ComPtr<IDispatch> preferences = app.Owner().GetCurrentEnginePreferences();
+  TranslationPreferencesRef prefs(preferences.Get());
+  const bool remembered = memo && SameObject(app, *memo, preferences.Get()) && memo->values == snapshot;
+  LONG count = 0;
+  if (remembered && ReadChangeCount(prefs, count) && count == memo->changeCount) return;
+  if (memo) memo->Forget();
   for (const auto& [name, value] : snapshot) prefs.SetPreferenceW(zr::Utf8ToUtf16(name), zr::Utf8ToUtf16(value));
+  // The object now holds the snapshot's values (nothing else writes to it while the job's thread
+  // is here), and a fresh read would find exactly them unless the job made a preference the
+  // snapshot could not read: then the next snapshot reads again.
+  if (memo && HoldsEveryOption(snapshot) && ReadChangeCount(prefs, count))
+    Remember(app, *memo, preferences.Get(), count, snapshot);
 }

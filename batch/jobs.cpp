@@ -258,6 +258,7 @@ bool JobQueue::RunAll(ProgressReporter& reporter, BrowserOpener* opener) {
     context.reporter = &reporter;
     context.queue = this;
     context.opener = opener;
+    context.optionsMemo = &optionsMemo_;
     context.job = std::move(waiting_.front());
     waiting_.pop_front();
     if (!context.job->GetInputSpec(context.inputSpec)) context.inputSpec = FileSpec();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/batch_app.h"
+#include "batch/engine_options.h"
 #include "client/file_utils.h"
 
 class AppDoc;
@@ -98,6 +99,8 @@ struct JobContext {
   SimpleProgressHelper* progress = nullptr;
   JobQueue* queue = nullptr;
   BrowserOpener* opener = nullptr;
+  // What the engine's preferences held after the last job (may be null).
+  EngineOptionsMemo* optionsMemo = nullptr;
   std::unique_ptr<Job> job;
   FileSpec inputSpec;
   bool inputOpened = false;
@@ -145,6 +148,8 @@ class JobQueue {
   std::deque<std::unique_ptr<Job>> waiting_;
   JobContext* running_ = nullptr;
   int failed_ = 0;
+  // What the engine's preferences held after the last job.
+  EngineOptionsMemo optionsMemo_;
 };
 
 // The extension of a path: the text after the last '.' of its last element, or "" when that

@@ -182,8 +182,8 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
     AppDoc& output = *context.outputDoc;
 
     EngineOptionsSnapshot snapshot;
-    SnapshotEngineOptions(app, snapshot);
-    ApplyDocumentType(app, context);
+    SnapshotEngineOptions(app, snapshot, context.optionsMemo);
+    ApplyDocumentType(app, context, snapshot);
 
     bool inputNotFromFile = false;
     try {
@@ -250,12 +250,12 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
       }
     } catch (...) {
       // A write error or a full disk: the output is gone; the failure goes to the caller.
-      WriteBackEngineOptions(app, snapshot);
+      WriteBackEngineOptions(app, snapshot, context.optionsMemo);
       throw;
     }
 
     // End of the pass.
-    WriteBackEngineOptions(app, snapshot);
+    WriteBackEngineOptions(app, snapshot, context.optionsMemo);
     const bool another = workspaceFlag && !workspacePassDone;
     if (outcome == 1 && input.deleteSourceAfterTranslation && !another && context.engineErrors == 0 &&
         FileSize(outputSpec.Path()) > 0 && !context.inputSpec.Empty()) {

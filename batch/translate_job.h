@@ -14,9 +14,10 @@
 bool TranslateOneJob(BatchApp& app, JobContext& context);
 // Appends the error log, if it holds a line, to an output document.
 void AppendErrorText(BatchApp& app, AppDoc& output);
-// Sets the engine's markup preferences for the job's document kind; for SGML asks the engine
-// for the document type and checks it against the SGML catalog.
-void ApplyDocumentType(BatchApp& app, JobContext& context);
+// Sets the engine's markup preferences for the job's document kind (a flag the snapshot just taken
+// shows at its value already is not set again: setting an equal value changes nothing); for SGML
+// asks the engine for the document type and checks it against the SGML catalog.
+void ApplyDocumentType(BatchApp& app, JobContext& context, const EngineOptionsSnapshot& held);
 // Runs the engine and writes what it made into the output, appending the error log when the
 // preference asks for it (also when the run failed; the failure is then thrown on).
 void TranslateDocument(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output);

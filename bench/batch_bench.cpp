@@ -36,11 +36,16 @@ void SetDefault(const std::string& path, const char* name, const std::string& va
   RegCloseKey(key);
 }
 
-// 1 KiB files translated one job after the other by the fake engine in its own process.
+// 1 KiB files translated one job after the other by the fake engine in its own process; with
+// argument 0 its preferences keep no change count, so every job reads and gives back each option.
 void BM_FakeEngineJobs(benchmark::State& state) {
   char pattern[] = "/tmp/zr-batch-bench-XXXXXX";
   const fs::path root = mkdtemp(pattern);
   setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+  if (state.range(0) == 0)
+    setenv("ZR_FAKE_ENGINE_NO_CHANGE_COUNT", "1", 1);
+  else
+    unsetenv("ZR_FAKE_ENGINE_NO_CHANGE_COUNT");
   {
     zr::TemporaryRegistry registry;
     SetDefault("CLSID\\{5B1D0C52-3A0E-4C52-9E55-6A4F1B7C2D01}\\LocalServer32", nullptr, ZR_FAKE_ENGINE);
@@ -72,10 +77,10 @@ void BM_FakeEngineJobs(benchmark::State& state) {
   }
   fs::remove_all(root);
 }
-BENCHMARK(BM_FakeEngineJobs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FakeEngineJobs)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One preference read from the fake engine's process: the round trip that each job pays some
-// forty times (the options taken and given back, the markup flags, the engine run).
+// One preference read from the fake engine's process: the round trip that a job pays about 14
+// times (two change counts, the engine run and its callbacks), some 47 without a change count.
 void BM_FakeEnginePreferenceRead(benchmark::State& state) {
   char pattern[] = "/tmp/zr-batch-bench-XXXXXX";
   const fs::path root = mkdtemp(pattern);

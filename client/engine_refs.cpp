@@ -3,6 +3,7 @@
 #include "client/preferences_editor.h"
 #include "platform/com/com_error.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "client/engine_config.h"
@@ -354,9 +355,19 @@ std::vector<std::string> GetDictionaryNames(IUnknown* preferences) {
   return NarrowStringVector(TranslationPreferencesRef(preferences).GetIndexedPreferences(u"Dictionary_"));
 }
 
+namespace {
+
+uint64_t NewPreferencesSerial() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
 TranslationEngineObjectSuite::TranslationEngineObjectSuite(IDispatch* engine, IDispatch* preferences,
                                                            EngineSpecificationRef spec)
     : spec_(std::move(spec)), engine_(engine), preferences_(preferences) {
+  if (preferences_) preferencesSerial_ = NewPreferencesSerial();
   if (spec_.Empty() && engine_) {
     try {
       spec_ = TranslationEngineRef(engine_.Get()).GetSpecification();
@@ -380,11 +391,13 @@ zr::ComPtr<IDispatch> TranslationEngineObjectSuite::GetEngine() {
       preferences_ = engine.GetPreferences();
       if (!preferences_) preferences_ = engine.GetDefaultPreferences();
       if (!preferences_) throw TranslationPreferencesCreationError_CannotBeStarted();
+      preferencesSerial_ = NewPreferencesSerial();
     }
     engine.SetPreferences(preferences_.Get());
   } catch (...) {
     engine_ = nullptr;
     preferences_ = nullptr;
+    preferencesSerial_ = 0;
     throw;
   }
   return engine_;
@@ -429,6 +442,7 @@ void TranslationEngineObjectSuite::ReleaseObjects() {
   further1_ = nullptr;
   editor_ = nullptr;
   preferences_ = nullptr;
+  preferencesSerial_ = 0;
   engine_ = nullptr;
 }
 
@@ -436,6 +450,7 @@ void TranslationEngineObjectSuite::Adopt(const TranslationEngineObjectSuite& oth
   spec_ = other.spec_;
   engine_ = other.engine_;
   preferences_ = other.preferences_;
+  preferencesSerial_ = other.preferencesSerial_;
   editor_ = other.editor_;
   further1_ = other.further1_;
   further2_ = other.further2_;

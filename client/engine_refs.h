@@ -7,6 +7,7 @@
 // empty.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -171,6 +172,9 @@ class TranslationEngineObjectSuite {
   const EngineSpecificationRef& Specification() const { return spec_; }
   zr::ComPtr<IDispatch> HeldEngine() const { return engine_; }
   zr::ComPtr<IDispatch> HeldPreferences() const { return preferences_; }
+  // A number of the preferences object held, new (process-wide) each time the suite takes another
+  // one; 0 while it holds none. Lets a caller recognise the object without holding it.
+  uint64_t PreferencesSerial() const { return preferencesSerial_; }
   // Drops the engine, its preferences, the editor and the further references.
   void ReleaseObjects();
   // Takes every reference of another suite.
@@ -181,6 +185,7 @@ class TranslationEngineObjectSuite {
   EngineSpecificationRef spec_;
   zr::ComPtr<IDispatch> engine_;
   zr::ComPtr<IDispatch> preferences_;
+  uint64_t preferencesSerial_ = 0;
   zr::ComPtr<IUnknown> editor_;
   zr::ComPtr<IUnknown> further1_, further2_;
 };

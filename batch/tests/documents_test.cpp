@@ -8,6 +8,7 @@
 #include "batch/translate_job.h"
 #include "batch/workspace.h"
 #include "client/code_types.h"
+#include "platform/com/com_values.h"
 #include "platform/com/memory.h"
 #include "platform/com/memory_stream.h"
 #include "platform/kernel/code_pages.h"
@@ -175,6 +176,84 @@ TEST_F(DocumentsTest, TheSnapshotTakesWhatTheEngineHoldsAndEndsTheDictionaryList
   EngineOptionsSnapshot second;
   SnapshotEngineOptions(*app_, second);
   EXPECT_EQ(second.at("Dictionary_1"), "");
+}
+
+// A memo spares the engine calls only while the object's change count stays: a change by anyone,
+// another preferences object or one without a count makes the next snapshot read again; a job
+// that changed nothing gives nothing back, one that did gets every value back.
+TEST_F(DocumentsTest, TheMemoSparesTheCallsOnlyWhileTheChangeCountStays) {
+  auto put = [&](const char16_t* name, const char16_t* value) {
+    zr::Bstr key(name), text(value);
+    ASSERT_EQ(preferences_->put_Preference(key.Get(), text.Get()), S_OK);
+    preferences_->writes = 0;
+  };
+  EngineOptionsMemo memo;
+  EngineOptionsSnapshot first;
+  SnapshotEngineOptions(*app_, first, &memo);
+  const int readsOfOne = preferences_->reads.exchange(0);
+  EXPECT_GT(readsOfOne, 0);
+  EngineOptionsSnapshot again;
+  SnapshotEngineOptions(*app_, again, &memo);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(preferences_->reads.exchange(0), 0) << "an unchanged object is not read again";
+  put(u"HTML", u"0");
+  WriteBackEngineOptions(*app_, again, &memo);
+  EXPECT_EQ(preferences_->writes.load(), 0) << "a job that changed nothing (an equal value) gives nothing back";
+
+  // Another party changes an option between jobs: the next snapshot reads it.
+  put(u"Politeness", u"Desu");
+  EngineOptionsSnapshot changed;
+  SnapshotEngineOptions(*app_, changed, &memo);
+  EXPECT_EQ(preferences_->reads.exchange(0), readsOfOne);
+  EXPECT_EQ(changed.at("Politeness"), "Desu");
+
+  // A job sets the markup flag and adds a dictionary: every value goes back. The fake holds no
+  // "TheyTransType", which the job might have made: the next snapshot reads again.
+  put(u"HTML", u"1");
+  put(u"Dictionary_1", u"builtin://Added.dic");
+  WriteBackEngineOptions(*app_, changed, &memo);
+  EXPECT_EQ(preferences_->writes.exchange(0), static_cast<int>(changed.size()));
+  EXPECT_EQ(Preference(u"HTML"), u"0");
+  EXPECT_EQ(Preference(u"Dictionary_1"), u"");
+  EngineOptionsSnapshot afterWrite;
+  SnapshotEngineOptions(*app_, afterWrite, &memo);
+  EXPECT_EQ(preferences_->reads.exchange(0), readsOfOne);
+  EXPECT_EQ(afterWrite, changed);
+
+  // With every option held, what went back is what a read would find: no read follows.
+  put(u"TheyTransType", u"Any");
+  EngineOptionsSnapshot full;
+  SnapshotEngineOptions(*app_, full, &memo);
+  put(u"SGML", u"1");
+  WriteBackEngineOptions(*app_, full, &memo);
+  EXPECT_EQ(Preference(u"SGML"), u"0");
+  preferences_->reads = 0;
+  EngineOptionsSnapshot afterFull;
+  SnapshotEngineOptions(*app_, afterFull, &memo);
+  EXPECT_EQ(afterFull, full);
+  EXPECT_EQ(preferences_->reads.load(), 0);
+
+  // A new engine's preferences object is read, even with the same count.
+  auto other = zr::MakeObject<fake_engine::FakePreferences>();
+  other->changeCount = preferences_->changeCount;
+  owner_.SetEngineObjects(static_cast<ITranslationEngine3*>(zr::MakeObject<fake_engine::FakeEngine>().Get()),
+                          static_cast<ITranslationPreferences2*>(other.Get()),
+                          zr::MakeObject<fake_engine::FakeSpecification>().Get());
+  EngineOptionsSnapshot ofOther;
+  SnapshotEngineOptions(*app_, ofOther, &memo);
+  EXPECT_EQ(other->reads.load(), readsOfOne);
+}
+
+TEST_F(DocumentsTest, WithoutAChangeCountEverySnapshotReadsAndEveryValueGoesBack) {
+  preferences_->counts = false;
+  EngineOptionsMemo memo;
+  EngineOptionsSnapshot snapshot;
+  SnapshotEngineOptions(*app_, snapshot, &memo);
+  const int readsOfOne = preferences_->reads.exchange(0);
+  SnapshotEngineOptions(*app_, snapshot, &memo);
+  EXPECT_EQ(preferences_->reads.load(), readsOfOne);
+  WriteBackEngineOptions(*app_, snapshot, &memo);
+  EXPECT_EQ(preferences_->writes.load(), static_cast<int>(snapshot.size()));
 }
 
 // The bytes a text output gets from the writer.

@@ -93,9 +93,11 @@ FakePreferences::FakePreferences() {
                                    {u"Dictionary_0", u"builtin://Fake.dic"},
                                    {u"Dictionary_1", u""}};
   for (const auto& [name, value] : defaults) values[name] = value;
+  counts = getenv("ZR_FAKE_ENGINE_NO_CHANGE_COUNT") == nullptr;
 }
 
 HRESULT FakePreferences::get_Preference(BSTR name, BSTR* value) {
+  ++reads;
   std::lock_guard hold(mutex);
   auto found = values.find(Text(name));
   if (found == values.end()) return E_INVALIDARG;
@@ -103,8 +105,20 @@ HRESULT FakePreferences::get_Preference(BSTR name, BSTR* value) {
 }
 
 HRESULT FakePreferences::put_Preference(BSTR name, BSTR value) {
+  ++writes;
   std::lock_guard hold(mutex);
-  values[Text(name)] = Text(value);
+  auto [entry, added] = values.try_emplace(Text(name));
+  if (!added && entry->second == Text(value)) return S_OK;
+  entry->second = Text(value);
+  ++changeCount;
+  return S_OK;
+}
+
+HRESULT FakePreferences::get_ChangeCount(LONG* count) {
+  if (!counts) return E_NOTIMPL;
+  if (!count) return E_POINTER;
+  std::lock_guard hold(mutex);
+  *count = changeCount;
   return S_OK;
 }
 
@@ -150,6 +164,7 @@ HRESULT FakePreferences::Load(IStream* stream) {
   if (FAILED(stream->Read(bytes.data(), size, &read)) || read != size) return E_FAIL;
   std::lock_guard hold(mutex);
   values.clear();
+  ++changeCount;
   size_t start = 0;
   for (size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
     const std::string line = bytes.substr(start, end - start);

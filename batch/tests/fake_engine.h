@@ -34,12 +34,14 @@ class LiveObject {
   }
 };
 
-// Holds every preference it is given; ValidateDictionary accepts "builtin://" names only.
+// Holds every preference it is given and counts the puts that change a value (and loads), as an
+// engine's preferences do; ValidateDictionary accepts "builtin://" names only.
 class FakePreferences : public zr::ComObject<zr::DualImpl<ITranslationPreferences2>, IPersistStream>, LiveObject {
  public:
   FakePreferences();
   HRESULT get_Preference(BSTR name, BSTR* value) override;
   HRESULT put_Preference(BSTR name, BSTR value) override;
+  HRESULT get_ChangeCount(LONG* count) override;
   HRESULT ValidateDictionary(BSTR name, IDispatch* errors) override;
   HRESULT Clone(IDispatch** copy) override;
   HRESULT GetClassID(CLSID* id) override;
@@ -49,7 +51,13 @@ class FakePreferences : public zr::ComObject<zr::DualImpl<ITranslationPreference
   HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
 
   std::map<std::u16string, std::u16string> values;
-  std::mutex mutex;  // guards values
+  LONG changeCount = 0;
+  std::mutex mutex;  // guards values and changeCount
+  // Calls of get_Preference and put_Preference so far; without `counts` the change count answers
+  // E_NOTIMPL, as an engine that keeps none (also set by ZR_FAKE_ENGINE_NO_CHANGE_COUNT in the
+  // environment, for benchmarks).
+  std::atomic<int> reads{0}, writes{0};
+  std::atomic<bool> counts{true};
 };
 
 // The description of "Fake Engine 1.0" (English to Japanese); its engines come from the local server.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "batch/documents.h"
+#include "batch/engine_options.h"
 #include "batch/jobs.h"
 #include "batch/tests/batch_test_support.h"
 #include "batch/tests/fake_engine_registration.h"
@@ -100,7 +101,12 @@ TEST_F(PipelineTest, AFixtureTreeTranslatesToTheCheckedInTree) {
   }
   // A settings file dropped on its own is a job of its own.
   queue_->AddFileJob(FileSpec((work_ / "in" / "notes.mlr").string()), "");
+  EngineOptionsSnapshot before;
+  SnapshotEngineOptions(*app_, before);
   ASSERT_TRUE(RunAll());
+  EngineOptionsSnapshot after;
+  SnapshotEngineOptions(*app_, after);
+  EXPECT_EQ(after, before) << "every job gave back the options it changed";
   EXPECT_FALSE(queue_->HasWork());
   EXPECT_GT(reporter_.reports.load(), 0);
 
