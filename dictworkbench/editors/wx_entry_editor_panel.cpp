@@ -103,5 +103,8 @@ void WxEntryEditorPanel::OnScroll(wxScrollWinEvent& event) {
 
 void WxEntryEditorPanel::UpdateFont(const LOGFONTA& font) {
   SetFont(FontOfLogFont(font));
+  // The toolkit hands the font down to the editor's labels: each editor lays its controls out
+  // again, so that label widths are measured in the new font.
+  for (wxWindow* child : GetChildren()) child->SendSizeEvent();
   Refresh();
 }

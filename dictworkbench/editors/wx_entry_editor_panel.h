@@ -13,8 +13,9 @@ class WxEntryEditorPanel : public wxWindow, private EditorPanelView {
   WxEntryEditorPanel(wxWindow* parent, wxWindowID id, EditorPanelOwner& owner, EditorMaker& maker);
 
   DictEntryEditor& Panel() { return panel_; }
-  // The panel's font becomes the given one (the interface language's); the editors' fields take
-  // their languages' fonts when they show their next entry.
+  // The panel's font becomes the given one (the interface language's), handed down to the
+  // editor's labels, which are laid out again; its text fields take their languages' fonts when
+  // they show their next entry.
   void UpdateFont(const LOGFONTA& font);
 
  private:

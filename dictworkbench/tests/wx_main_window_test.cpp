@@ -13,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include "appframework/tests/wx_test_support.h"
@@ -273,6 +274,21 @@ TEST_F(MainWindowTest, PanesTakeTheStoredFontsAndFollowTheirChangeWhileRunning) 
     StoreFont("English", "Nimbus Roman");
     for (int i = 0; i < 50 && FacesOf(window) != changed; ++i) Settle(100);
     EXPECT_EQ(FacesOf(window), changed);
+    Settle();  // the panes repaint in their new fonts
+    // The editor laid its labels out again for the new font: none is cut.
+    std::vector<wxWindow*> pending{window.EditorPanel()};
+    int labels = 0;
+    while (!pending.empty()) {
+      wxWindow* shown = pending.back();
+      pending.pop_back();
+      for (wxWindow* child : shown->GetChildren()) pending.push_back(child);
+      auto* label = dynamic_cast<wxStaticText*>(shown);
+      // A pair the layout gives no room (width 0) is left out of sight, not cut.
+      if (!label || !label->IsShownOnScreen() || label->GetLabel().empty() || label->GetSize().x == 0) continue;
+      ++labels;
+      EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabel()).x) << label->GetLabel().utf8_string();
+    }
+    EXPECT_GT(labels, 0);
     Record(&window, "fonts-changed");
     Close();
   }
