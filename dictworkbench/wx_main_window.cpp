@@ -11,11 +11,13 @@
 
 #include "appframework/alerts.h"
 #include "appframework/standard_command_texts.h"
+#include "appframework/wx_language_fonts.h"
 #include "client/ui_language.h"
 #include "dictworkbench/cached_entry.h"
 #include "dictworkbench/dictionary_names.h"
 #include "dictworkbench/editors/wx_entry_editor_panel.h"
 #include "dictworkbench/errors/wx_error_windows.h"
+#include "dictworkbench/panes/entry_field_names.h"
 #include "dictworkbench/panes/workbench_entry_list_host.h"
 #include "dictworkbench/workbench_labels.h"
 #include "dictworkbench/wx_lexiscope_application.h"
@@ -69,9 +71,11 @@ MainWindow::MainWindow(LexiscopeApplication* application, bool madeByProgram)
       madeByProgram_(madeByProgram),
       showMenuBar_(madeByProgram),
       showSystemMenu_(madeByProgram),
-      restoreSearchChoices_(madeByProgram) {}
+      restoreSearchChoices_(madeByProgram),
+      fontWatcher_([] { wxWakeUpIdle(); }) {}
 
 MainWindow::~MainWindow() {
+  fontWatcher_.SetWatchEnabled(false);
   // The workers still call the engine's objects and the progress objects: they end first.
   importExport_.reset();
   DestroyEditorWindows();
@@ -114,6 +118,7 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
   // What the engine's events started is finished here, between messages.
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    if (fontWatcher_.TakeChanged()) ApplyFonts();
     try {
       if (driver_.DoIdleWork()) event.RequestMore();
       if (importExport_) importExport_->CollectWorkers();
@@ -127,6 +132,9 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
     CallAfter([this] { LayoutClientArea(); });
   });
   created_ = true;
+  fontWatcher_.SetWatchEnabled(true);
+  UpdateLanguageNames();
+  ApplyFonts();
   ApplyBarsAndMenu();
   if (!titleSuffix_.empty()) {
     std::u16string suffix;
@@ -275,10 +283,53 @@ void MainWindow::SetBrowsingSource(std::shared_ptr<WorkbenchBrowsing> finder,
 
 void MainWindow::RefreshForBrowsingObject() {
   openDictionaries_.Ensure(finder_.get(), current_.get());
+  UpdateLanguageNames();
   RefreshSearchPane();
   ReloadDictionariesPane();
+  ApplyFonts();
   LayoutClientArea();
   ShowCounts();
+}
+
+void MainWindow::UpdateLanguageNames() {
+  sourceLanguageName_ = translationLanguageName_ = "English";
+  if (currentEngineName_.empty()) return;
+  try {
+    TranslationEngineLocatorRef locator;
+    EngineSpecificationRef spec = locator.GetEngineSpecification(currentEngineName_);
+    if (spec.Empty()) return;
+    std::string source = spec.GetSourceLanguage(), translation = spec.GetTargetLanguage();
+    sourceLanguageName_ = std::move(source);
+    translationLanguageName_ = std::move(translation);
+  } catch (...) {
+    // An engine the locator cannot describe keeps "English" for both.
+    sourceLanguageName_ = translationLanguageName_ = "English";
+  }
+}
+
+LOGFONTA MainWindow::GetUIFont() { return GetLanguageLogFont(zr::Utf8ToUtf16(UILanguageNameString()), true); }
+
+LOGFONTA MainWindow::GetSourceFont() { return GetLanguageLogFont(zr::Utf8ToUtf16(sourceLanguageName_), true); }
+
+LOGFONTA MainWindow::GetTranslationFont() {
+  return GetLanguageLogFont(zr::Utf8ToUtf16(translationLanguageName_), true);
+}
+
+LOGFONTA MainWindow::MakeSmallFont(LOGFONTA font) {
+  font.lfHeight = -12;
+  return font;
+}
+
+void MainWindow::ApplyFonts() {
+  if (!created_) return;
+  if (searchPane_) searchPane_->SetFonts(MakeSmallFont(GetUIFont()), sourceLanguageName_, translationLanguageName_);
+  if (entryList_) {
+    entryList_->SetGroupFont(FontOfLogFont(MakeSmallFont(GetSourceFont())), true);
+    entryList_->SetEntryFont(FontOfLogFont(MakeSmallFont(GetTranslationFont())), true);
+  }
+  if (dictionariesPane_) dictionariesPane_->SetFonts();
+  if (detailsPane_) detailsPane_->UpdateFonts();
+  if (editorPanel_) editorPanel_->UpdateFont(GetUIFont());
 }
 
 void MainWindow::SetEditorMaximized(bool maximized) {

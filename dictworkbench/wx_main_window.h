@@ -15,6 +15,7 @@
 
 #include "client/engine_refs.h"
 #include "dictworkbench/dictionary_file_types.h"
+#include "dictworkbench/font_settings_watcher.h"
 #include "dictworkbench/lookup_driver.h"
 #include "dictworkbench/open_dictionaries.h"
 #include "dictworkbench/panes.h"
@@ -30,6 +31,7 @@
 #include "dictworkbench/wx_menus.h"
 #include "dictworkbench/workbench_preferences.h"
 #include "dictworkbench/wx_splitter.h"
+#include "platform/ui/log_font.h"
 
 class LexiscopeApplication;
 class DictEntryEditor;
@@ -140,6 +142,19 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
 
   void ApplyBarsAndMenu();
   void LayoutClientArea();
+  // The fonts of the common font settings (the user's stored choice, else the language's
+  // default): the interface language's and the current engine's source and translation
+  // languages' ("English" both without an engine the locator knows).
+  LOGFONTA GetUIFont();
+  LOGFONTA GetSourceFont();
+  LOGFONTA GetTranslationFont();
+  // The same font 12 pixels high, the size of the panes' text.
+  static LOGFONTA MakeSmallFont(LOGFONTA font);
+  // Gives the search strip, the entry list, the Dictionaries and Details panes and the editor
+  // panel their fonts again; the next idle step runs it after the font settings changed.
+  void ApplyFonts();
+  const std::string& SourceLanguageName() const { return sourceLanguageName_; }
+  const std::string& TranslationLanguageName() const { return translationLanguageName_; }
   void SaveWindowPlacement();
   void UpdateRunningObjectRegistration(bool registerNow);
   void RevokeRunningRegistration() { registration_.Revoke(); }
@@ -276,6 +291,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   void ReloadDictionariesPane();
   std::unique_ptr<DictionariesPaneHost> dictionariesHost_;
   void RefreshForBrowsingObject();
+  // The current engine's language names from its specification.
+  void UpdateLanguageNames();
   // The search strip and what the main window does for it (wx_main_window_search.cpp).
   friend class MainWindowSearchHost;
   SelectionPane* BuildSearchPane(wxWindow* parent);
@@ -391,6 +408,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   std::shared_ptr<WorkbenchBrowsing> current_;
   OpenDictionaryList openDictionaries_;
   std::string currentEngineName_;
+  std::string sourceLanguageName_ = "English";
+  std::string translationLanguageName_ = "English";
   LexiscopePrefFile preferencesFile_;
   bool created_ = false;
   RECT createdRect_;
@@ -436,6 +455,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   std::optional<std::vector<std::string>> shownRecentFiles_;
   // Its workers are cancelled and waited for before the engine's objects go.
   std::unique_ptr<WorkbenchImportExport> importExport_;
+  // Switched on while the window exists; its thread only flags a change and wakes the idle step.
+  SharedFontSettingsRegistryKeyWatcher fontWatcher_;
   // Last: it leaves the engine's objects before the panes it fills go.
   LookupDriver driver_{*this};
 };

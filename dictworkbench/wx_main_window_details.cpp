@@ -7,6 +7,7 @@
 #include "client/ui_language.h"
 #include "dictworkbench/editors/dict_entry_editor.h"
 #include "dictworkbench/panes/wx_details_pane.h"
+#include "platform/kernel/code_pages.h"
 
 // The pane reaches the main window and its entry editor panel through this.
 class MainWindowDetailsHost : public DetailsWindowHost {
@@ -43,8 +44,8 @@ class MainWindowDetailsHost : public DetailsWindowHost {
   // As the commands' failures: the operation ends, the window carries on.
   void ReportFailure(std::exception_ptr) override {}
   LexiscopePrefFile& Preferences() override { return window_.preferencesFile_; }
-  std::u16string SourceLanguage() override { return u"English"; }
-  std::u16string TranslationLanguage() override { return u"Japanese"; }
+  std::u16string SourceLanguage() override { return zr::Utf8ToUtf16(window_.sourceLanguageName_); }
+  std::u16string TranslationLanguage() override { return zr::Utf8ToUtf16(window_.translationLanguageName_); }
 
  private:
   MainWindow& window_;

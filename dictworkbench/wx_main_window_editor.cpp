@@ -150,8 +150,8 @@ class MainWindowEditorHost : public EditorPanelOwner,
     return window_.editorPanel_ ? window_.editorPanel_->Panel().CurrentEntry() : CachedEntryRef();
   }
   SchemaLists& Schema() override { return window_.driver_.Schema(); }
-  std::u16string SourceLanguage() override { return u"English"; }
-  std::u16string TranslationLanguage() override { return u"Japanese"; }
+  std::u16string SourceLanguage() override { return zr::Utf8ToUtf16(window_.sourceLanguageName_); }
+  std::u16string TranslationLanguage() override { return zr::Utf8ToUtf16(window_.translationLanguageName_); }
   std::u16string NewEntryDictionary() override {
     return window_.editorPanel_ ? window_.editorPanel_->Panel().EntryDictionary() : std::u16string();
   }

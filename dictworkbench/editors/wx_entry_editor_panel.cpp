@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "appframework/application_info.h"
+#include "appframework/wx_language_fonts.h"
 #include "appframework/wx_options_editor.h"
 #include "client/text_utils.h"
 #include "dictworkbench/workbench_menus.h"
@@ -98,4 +99,12 @@ void WxEntryEditorPanel::OnScroll(wxScrollWinEvent& event) {
   const int request = ScrollRequestOf(event.GetEventType());
   if (request < 0) return;
   Guarded([&] { panel_.OnScroll(event.GetOrientation() == wxVERTICAL, request, event.GetPosition()); });
+}
+
+void WxEntryEditorPanel::UpdateFont(const LOGFONTA& font) {
+  SetFont(FontOfLogFont(font));
+  // The toolkit hands the font down to the editor's labels: each editor lays its controls out
+  // again, so that label widths are measured in the new font.
+  for (wxWindow* child : GetChildren()) child->SendSizeEvent();
+  Refresh();
 }

@@ -6,12 +6,17 @@
 #include <wx/window.h>
 
 #include "dictworkbench/editors/dict_entry_editor.h"
+#include "platform/ui/log_font.h"
 
 class WxEntryEditorPanel : public wxWindow, private EditorPanelView {
  public:
   WxEntryEditorPanel(wxWindow* parent, wxWindowID id, EditorPanelOwner& owner, EditorMaker& maker);
 
   DictEntryEditor& Panel() { return panel_; }
+  // The panel's font becomes the given one (the interface language's), handed down to the
+  // editor's labels, which are laid out again; its text fields take their languages' fonts when
+  // they show their next entry.
+  void UpdateFont(const LOGFONTA& font);
 
  private:
   LONG WindowHandle() override;

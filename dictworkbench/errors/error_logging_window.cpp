@@ -99,6 +99,7 @@ void ErrorLoggingWindow::Refresh() {
 }
 
 std::u16string ErrorLoggingWindow::BuildListText(const LoggedError& error) const {
+  // The row text of an error that names no entry: this English word in every interface language.
   static const std::u16string kNoEntry = u"Error";
   zr::ComPtr<IDispatch> entry = EntryNamedBy(error.details.Get());
   if (!entry) return kNoEntry;

@@ -13,16 +13,30 @@
 #include <wx/toplevel.h>
 
 #include "platform/kernel/code_pages.h"
+#include "platform/ui/resource_table.h"
+#include "platform/ui/wx_xpm.h"
 
 namespace {
 
-// The heading's collapsed and expanded marks (white is drawn transparent).
-const char* const kCollapsedMark[] = {"9 9 3 1",   "  c None",  ". c #808080", "x c #000000", ".........",
-                                      ".       .", ".   x   .", ".   x   .",   ". xxxxx .",   ".   x   .",
-                                      ".   x   .", ".       .", "........."};
-const char* const kExpandedMark[] = {"9 9 3 1",   "  c None",  ". c #808080", "x c #000000", ".........",
-                                     ".       .", ".       .", ".       .",   ". xxxxx .",   ".       .",
-                                     ".       .", ".       .", "........."};
+// The heading's collapsed and expanded marks, bitmaps 200 and 201 (their white is drawn
+// transparent).
+constexpr int kCollapsedMarkBitmap = 200, kExpandedMarkBitmap = 201;
+const char kCollapsedMark[] =
+    "9 9 3 1\n  c None\n. c #808080\nx c #000000\n"
+    ".........\n.       .\n.   x   .\n.   x   .\n. xxxxx .\n.   x   .\n.   x   .\n.       .\n.........\n";
+const char kExpandedMark[] =
+    "9 9 3 1\n  c None\n. c #808080\nx c #000000\n"
+    ".........\n.       .\n.       .\n.       .\n. xxxxx .\n.       .\n.       .\n.       .\n.........\n";
+
+// The program's table gets both marks with the first heading drawn.
+wxBitmap HeadingMarkBitmap(bool expanded) {
+  zr::ui::ResourceTable& table = zr::ui::ResourceTable::Program();
+  const int number = expanded ? kExpandedMarkBitmap : kCollapsedMarkBitmap;
+  const std::string name = zr::ui::NumberedResourceName(number);
+  if (!table.Find("BITMAP", name)) table.Add("BITMAP", name, expanded ? kExpandedMark : kCollapsedMark);
+  const std::string* xpm = table.Find("BITMAP", name);
+  return xpm ? zr::ui::BitmapFromXpmText(*xpm) : wxBitmap();
+}
 
 constexpr int kHeadingTextIndent = 14, kLineTextIndent = 24;
 constexpr int kToggleZone = 10;
@@ -208,7 +222,7 @@ void DictionaryEntryList::Draw(wxDC& dc) {
   }
   dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
   dc.Clear();
-  static const wxBitmap collapsed(kCollapsedMark), expanded(kExpandedMark);
+  const wxBitmap collapsed = HeadingMarkBitmap(false), expanded = HeadingMarkBitmap(true);
   for (int row = top_; row < static_cast<int>(model_.RowCount()); ++row) {
     const wxRect rowRect = RowRect(row);
     if (rowRect.IsEmpty()) break;

@@ -30,6 +30,9 @@ class DictionaryEntryList : public wxWindow, public MainWindowPanel, public Hove
   void SelectRecords(const std::vector<CachedEntryRef>& records);
   void SetGroupFont(const wxFont& font, bool redraw);
   void SetEntryFont(const wxFont& font, bool redraw);
+  // Headings show in the group font (the source language's), lines in the entry font.
+  const wxFont& GroupFont() const { return groupFont_; }
+  const wxFont& EntryFont() const { return entryFont_; }
 
   // Draws the shown rows as the pane paints them.
   void Draw(wxDC& dc);

@@ -13,11 +13,14 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include "appframework/alerts.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_combo_box.h"
+#include "appframework/wx_language_fonts.h"
+#include "client/pref_files.h"
 #include "client/ui_language.h"
 #include "dictworkbench/editors/dict_entry_editor.h"
 #include "dictworkbench/editors/wx_entry_editor_panel.h"
@@ -34,6 +37,7 @@
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
+#include "platform/ui/log_font.h"
 #include "platform/ui/window_dump.h"
 
 namespace {
@@ -194,6 +198,101 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     EXPECT_EQ(window.DetailsPane()->EntryCount(), 2);
     EXPECT_EQ(window.EditedEntries().size(), 1u);
     Record(&window, "panes");
+    Close();
+  }
+}
+
+// A font stored as the settings applet stores it: a 60-byte record named after the language.
+void StoreFont(const std::string& language, const char* face) {
+  LOGFONTA font{};
+  font.lfHeight = -16;
+  font.lfWeight = FW_NORMAL;
+  zr::ui::SetFaceName(font, face);
+  const std::vector<BYTE> record = zr::ui::LogFontToRecord(font);
+  ZRPrefsFile_FontPrefs().SetBinaryValue(language.c_str(), record.data(), record.size());
+}
+
+std::string Face(const wxFont& font) { return font.GetFaceName().utf8_string(); }
+
+// The faces the panes show now: the interface language's in the search strip's choices, the
+// Dictionaries pane, the Details pane's header and the editor panel; the engine's source and
+// translation languages' in the look-up text, the entry list and the Details pane's columns.
+struct PaneFaces {
+  std::string choices, dictionaries, detailsHeader, editor;
+  std::string lookupText, headings, lines, detailsSource, detailsTranslation;
+  bool operator==(const PaneFaces&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PaneFaces& faces) {
+  return out << "{" << faces.choices << ", " << faces.dictionaries << ", " << faces.detailsHeader << ", "
+             << faces.editor << " | " << faces.lookupText << ", " << faces.headings << ", " << faces.lines << ", "
+             << faces.detailsSource << ", " << faces.detailsTranslation << "}";
+}
+
+PaneFaces FacesOf(MainWindow& window) {
+  PaneFaces faces;
+  faces.choices = zr::ui::FaceName(window.SearchPane()->Choice(kLookupModeChoice)->TextField()->DefaultLogFont());
+  faces.dictionaries = Face(window.DictionariesPane()->BodyFont());
+  faces.detailsHeader = Face(window.DetailsPane()->HeaderFont());
+  faces.editor = Face(window.EditorPanel()->GetFont());
+  faces.lookupText = zr::ui::FaceName(SearchField(window)->DefaultLogFont());
+  faces.headings = Face(window.EntryList()->GroupFont());
+  faces.lines = Face(window.EntryList()->EntryFont());
+  faces.detailsSource = Face(window.DetailsPane()->ColumnFont(2));
+  faces.detailsTranslation = Face(window.DetailsPane()->ColumnFont(8));
+  return faces;
+}
+
+PaneFaces Expected(const std::string& interfaceFace, const std::string& engineFace) {
+  return {interfaceFace, interfaceFace, interfaceFace, interfaceFace, engineFace,
+          engineFace,    engineFace,    engineFace,    engineFace};
+}
+
+TEST_F(MainWindowTest, PanesTakeTheStoredFontsAndFollowTheirChangeWhileRunning) {
+  // The fake engine is unknown to the locator: its languages are "English" both. The interface
+  // font is the interface language's record, which for English is the engine's too.
+  const char* interfaceLanguages[] = {"English", "Japanese", "Spanish"};
+  const char* interfaceFaces[] = {"URW Gothic", "IPAPGothic", "Z003"};
+  for (int language = 0; language < 3; ++language) {
+    SCOPED_TRACE(language);
+    UILanguageState::Instance().Change(language);
+    StoreFont(interfaceLanguages[language], interfaceFaces[language]);
+    if (language > 0) StoreFont("English", "URW Gothic");
+    MainWindow& window = Open(TwoDictionaries());
+    window.SearchPane()->DoLookup(u"apple");
+    Settle();
+    EXPECT_EQ(window.SourceLanguageName(), "English");
+    EXPECT_EQ(window.TranslationLanguageName(), "English");
+    EXPECT_EQ(FacesOf(window), Expected(interfaceFaces[language], "URW Gothic"));
+    // The stored faces come at the panes' own size (12 pixels), not the stored 16.
+    EXPECT_EQ(window.GetSourceFont().lfHeight, -16);
+    EXPECT_LT(window.EntryList()->GroupFont().GetPointSize(), FontOfLogFont(window.GetSourceFont()).GetPointSize());
+    EXPECT_EQ(window.EntryList()->EntryFont().GetPointSize(), window.DictionariesPane()->BodyFont().GetPointSize());
+    Record(&window, "fonts-stored");
+
+    // The settings applet stores other faces while the workbench runs: the next idle pass
+    // gives them to the panes.
+    const PaneFaces changed = Expected(language == 0 ? "Nimbus Roman" : "P052", "Nimbus Roman");
+    if (language > 0) StoreFont(interfaceLanguages[language], "P052");
+    StoreFont("English", "Nimbus Roman");
+    for (int i = 0; i < 50 && FacesOf(window) != changed; ++i) Settle(100);
+    EXPECT_EQ(FacesOf(window), changed);
+    Settle();  // the panes repaint in their new fonts
+    // The editor laid its labels out again for the new font: none is cut.
+    std::vector<wxWindow*> pending{window.EditorPanel()};
+    int labels = 0;
+    while (!pending.empty()) {
+      wxWindow* shown = pending.back();
+      pending.pop_back();
+      for (wxWindow* child : shown->GetChildren()) pending.push_back(child);
+      auto* label = dynamic_cast<wxStaticText*>(shown);
+      // A pair the layout gives no room (width 0) is left out of sight, not cut.
+      if (!label || !label->IsShownOnScreen() || label->GetLabel().empty() || label->GetSize().x == 0) continue;
+      ++labels;
+      EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabel()).x) << label->GetLabel().utf8_string();
+    }
+    EXPECT_GT(labels, 0);
+    Record(&window, "fonts-changed");
     Close();
   }
 }

@@ -102,6 +102,15 @@ TEST_F(ErrorWindowTest, RowTextsNameTheEntry) {
   EXPECT_EQ(window.Errors()[0].listText, u"run (vt) [=runs]");
   EXPECT_EQ(window.Errors()[1].listText, u"Error");  // reading its texts failed
   EXPECT_EQ(window.Errors()[2].listText, u"Error");
+  // The row text of an error naming no entry is the same English word in every interface
+  // language; the severity names beside it are translated.
+  for (int language : {1, 2}) {
+    UILanguageState::Instance().Change(language);
+    window.NoteError(Record({-1, 4, 1, "w"}));
+    EXPECT_EQ(window.Errors().back().listText, u"Error") << language;
+    EXPECT_NE(window.Errors().back().severityName, "Severe Error") << language;
+  }
+  UILanguageState::Instance().Change(0);
 }
 
 TEST_F(ErrorWindowTest, TheIdlePassOpensTheWindowOrTheEntry) {

@@ -42,8 +42,8 @@ class EntryListPaneTest : public ::testing::Test {
     if (frame) frame->Destroy();
     wxTheApp->Yield(true);
   }
-  // Pixels of `colour` in the pane as it draws itself.
-  int CountPixels(const wxColour& colour) {
+  // Pixels of `colour` in the pane as it draws itself (within `area` when given).
+  int CountPixels(const wxColour& colour, wxRect area = wxRect()) {
     const wxSize size = list->GetClientSize();
     wxBitmap bitmap(size);
     {
@@ -51,9 +51,10 @@ class EntryListPaneTest : public ::testing::Test {
       list->Draw(dc);
     }
     wxImage image = bitmap.ConvertToImage();
+    area = area.IsEmpty() ? wxRect(size) : area.Intersect(wxRect(size));
     int count = 0;
-    for (int y = 0; y < size.y; ++y)
-      for (int x = 0; x < size.x; ++x)
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+      for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
         if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
             image.GetBlue(x, y) == colour.Blue())
           ++count;
@@ -104,9 +105,14 @@ TEST_F(EntryListPaneTest, ClicksAndKeysSelectAndTheMarkCollapses) {
   Press(wxEVT_KEY_DOWN, WXK_DOWN);
   EXPECT_EQ(list->Model().Caret(), 2);
   EXPECT_EQ(list->Model().GetSelectedRecordCount(), 1u);
+  // The heading's mark left of its text: bitmap 201 (a minus of 5 black pixels) while expanded,
+  // 200 (a plus of 9) once collapsed.
+  const wxRect mark(0, 0, 13, list->RowHeight());
+  EXPECT_EQ(CountPixels(*wxBLACK, mark), 5);
   ClickAt(5, 0);  // the expand mark
   EXPECT_EQ(list->Model().RowCount(), 3u);
   EXPECT_FALSE(list->Model().Row(0).group->expanded);
+  EXPECT_EQ(CountPixels(*wxBLACK, mark), 9);
   Press(wxEVT_CHAR, 'b');
   EXPECT_EQ(list->Model().Caret(), 1);
   EXPECT_GT(port.selectionChanges, 0);
