@@ -121,7 +121,8 @@ def check_document_second_start(lexiscope, verbatrix, zrbrowse, env, private, fa
 def main():
     lexiscope, zreg = sys.argv[1], sys.argv[2]
     failures = []
-    with tempfile.TemporaryDirectory() as private:
+    # A server COM started may still be ending and writing its runtime files as the folder goes.
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
         env = private_environment(private)
 
         subprocess.run([lexiscope, "-RegServer"], env=env, timeout=120, check=True)

@@ -161,7 +161,8 @@ def main():
     if shots:
         os.makedirs(shots, exist_ok=True)
     failures = []
-    with tempfile.TemporaryDirectory() as private:
+    # A server COM started may still be ending and writing its runtime files as the folder goes.
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
         env = private_environment(private)
         for program in (verbatrix, wordferry, lexiscope):
             subprocess.run([program, "-RegServer"], env=env, timeout=120, check=True)

@@ -48,7 +48,8 @@ def position(window):
 def main():
     millrun, verbatrix, zreg, zcom = sys.argv[1:5]
     failures = []
-    with tempfile.TemporaryDirectory() as private:
+    # A server COM started may still be ending and writing its runtime files as the folder goes.
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
         env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
                    XDG_RUNTIME_DIR=os.path.join(private, "run"))
         os.makedirs(env["ZR_REGISTRY_DIR"])

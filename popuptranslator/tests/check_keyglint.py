@@ -96,7 +96,8 @@ def private_environment(folder):
 def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternates):
     failures = []
     figures = []
-    with tempfile.TemporaryDirectory() as private:
+    # A server COM started may still be ending and writing its runtime files as the folder goes.
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
         env = private_environment(private)
         if run([verbatrix, "-RegServer"], env).returncode != 0:
             return ["verbatrix -RegServer failed"], figures

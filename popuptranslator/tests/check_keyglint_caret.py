@@ -38,7 +38,8 @@ def pane_after_hot_key():
 
 def main(keyglint, zreg, caret_window):
     failures = []
-    with tempfile.TemporaryDirectory() as private:
+    # A server COM started may still be ending and writing its runtime files as the folder goes.
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
         env = private_environment(private)
         run([zreg, "add", PREFS, "/v", "WindowPinned", "/t", "REG_DWORD", "/d", "0", "/f"], env)
         field = subprocess.Popen([caret_window, "15"], env=env, stdout=subprocess.PIPE, text=True)
