@@ -479,8 +479,9 @@ TEST_F(AlternateWordsServerTest, AChoiceForAStemRecordTakesTheSentencesEnding) {
         S_OK);
     EXPECT_EQ(text.Text(), c.past);
   }
-  // A word of another English word is no form of this list: the choice comes as the list's word.
-  zr::Bstr other{std::u16string_view(u"ran")}, ran{std::u16string_view(u"見た")}, text;
+  // A form not yet known under another English word is no form of this list: the choice comes as
+  // the list's own word.
+  zr::Bstr other{std::u16string_view(u"ran")}, ran{std::u16string_view(u"見ました")}, text;
   LONG srcPOS = 0, trgPOS = 0, length = 0, dictID = 0;
   ASSERT_EQ(info->SimpleGenerateChosenInflection(other.Get(), saw.srcPOS, ran.Get(), saw.trgPOS, saw.dictWordLen,
                                                  IndexOf(texts, u"見かける"), text.ReleaseAndGetAddressOf(), &srcPOS,
