@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,7 +28,9 @@ constexpr size_t kPieceUnits = 4096;  // the source hands the text over in piece
 const std::vector<std::u16string>& TextPieces() {
   static const std::vector<std::u16string> pieces = [] {
     std::u16string sample;
-    std::ifstream file(std::string(ZR_EVAL_DIR) + "/dev.tsv");
+    // ZR_EVAL_DIR in the environment names another folder than the one beside the checkout.
+    const char* folder = std::getenv("ZR_EVAL_DIR");
+    std::ifstream file(std::string(folder ? folder : ZR_EVAL_DIR) + "/dev.tsv");
     std::string line;
     int sentences = 0;
     while (std::getline(file, line)) {
@@ -93,6 +96,9 @@ template <class Ender>
 void RunEnder(benchmark::State& state, const std::vector<Dictionary_EX>& dictionaries) {
   const std::vector<std::u16string>& pieces = TextPieces();
   int64_t sentences = 0;
+  // Where the sentences end, as a 32-bit hash of their lengths in tokens (exact in a counter):
+  // a change to the stage that moves a boundary changes it.
+  uint32_t boundaries = 2166136261u;
   for (auto _ : state) {
     state.PauseTiming();
     auto allocator = std::make_unique<TokenIdAllocator>();
@@ -113,14 +119,21 @@ void RunEnder(benchmark::State& state, const std::vector<Dictionary_EX>& diction
     ender.SetSource(&replay);
     if (!dictionaries.empty()) ender.SetDictionaries(dictionaries);
     state.ResumeTiming();
+    boundaries = 2166136261u;
+    uint32_t length = 0;
     do {
       ender.NextToken(token);
-      sentences += TokenKindOf(token) == kEndOfSentence;
+      ++length;
+      if (TokenKindOf(token) != kEndOfSentence) continue;
+      ++sentences;
+      boundaries = (boundaries ^ length) * 16777619u;
+      length = 0;
     } while (TokenKindOf(token) != kEOF);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTextUnits));
   state.counters["sentences"] =
       benchmark::Counter(static_cast<double>(sentences) / static_cast<double>(state.iterations()));
+  state.counters["boundaries"] = benchmark::Counter(static_cast<double>(boundaries));
 }
 
 void BM_SentenceEndFinder(benchmark::State& state) { RunEnder<EnglishSentenceEndFinder>(state, {}); }

@@ -176,9 +176,8 @@ void LearnAlternate(IDispatch* preferences, const zr::AlternateWordsSession& ses
 }
 
 ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<const DictionaryLoader>& loader,
-                                  const zr::AlternateWordsSession& session,
-                                  const std::vector<AlternateWordRecord>& records, const AlternateWordQuery& query,
-                                  LONG idx) {
+                                  zr::AlternateWordsSession& session, const std::vector<AlternateWordRecord>& records,
+                                  const AlternateWordQuery& query, LONG idx) {
   if (idx < 0 || static_cast<size_t>(idx) >= records.size()) throw zr::ComError(E_INVALIDARG);
   ChosenInflection chosen;
   chosen.base = static_cast<size_t>(idx);
@@ -198,8 +197,15 @@ ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<
   info.dictWordLen = static_cast<uint16_t>(query.dictWordLen);
   info.srcPOS = static_cast<uint32_t>(query.sourcePOS);
   const zr::DictHandlePair& base = records[chosen.base].entry;
-  std::optional<std::string> text = zr::GenerateChosenInflection(chosen.info, zr::WCharsToSJISString(query.targetWord),
-                                                                 info, session, base.IsEmpty() ? nullptr : &base);
+  const std::string word = zr::WCharsToSJISString(query.targetWord);
+  // The word to replace is often not the one the list was made for: a sentence's record covers a
+  // verb's stem (見 of 見た) and the sentence names the word with its ending. The choice check
+  // analyses such a word and makes it a known form of the list, so that the choice takes its
+  // inflection; a word that fails the check is inflected as the list's own word.
+  if (session.CheckTargetClass(info, false))
+    session.CheckWordMatches(zr::WCharsToSJISString(query.sourceWord), word, info, false, false);
+  std::optional<std::string> text =
+      zr::GenerateChosenInflection(chosen.info, word, info, session, base.IsEmpty() ? nullptr : &base);
   if (text) chosen.text = FromSJIS(*text);
   chosen.dictID = CallerDictionaryNumber(preferences, loader, chosen.info.dictPriority);
   return chosen;

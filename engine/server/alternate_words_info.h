@@ -63,12 +63,14 @@ struct ChosenInflection {
 };
 
 // Alternative `idx` of `records` (E_INVALIDARG outside them) in the inflection of the word of
-// `query` (a form of the session's word): the last alternative with the same stored translation
-// whose grammar-code name sorts before the chosen one's is inflected in its place.
+// `query`: the last alternative with the same stored translation whose grammar-code name sorts
+// before the chosen one's is inflected in its place. A word of `query` that passes the session's
+// choice check becomes one of its known forms first (another inflection of the session's word,
+// such as the whole 見た of a session made for the stem 見); any other word is inflected as the
+// session's own word.
 ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<const DictionaryLoader>& loader,
-                                  const zr::AlternateWordsSession& session,
-                                  const std::vector<AlternateWordRecord>& records, const AlternateWordQuery& query,
-                                  LONG idx);
+                                  zr::AlternateWordsSession& session, const std::vector<AlternateWordRecord>& records,
+                                  const AlternateWordQuery& query, LONG idx);
 
 // Call only inside a catch block. What inflecting one word answers: a thrown HRESULT as it is
 // (a cancel E_ABORT), but E_FAIL for a dictionary another process holds (0x80040265); exhausted

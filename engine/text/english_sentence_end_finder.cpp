@@ -531,8 +531,11 @@ bool EnglishSentenceEndFinder::NextStartsSentence(size_t a) {
     }
     if (!flag || !CanBeginSentenceAt(*n)) return false;
   }
-  std::optional<std::u16string> sentence = JoinText(0, a + 1);
-  return !sentence || !InList(cannotBeginAndEnd_, zr::kCannotBeginAndEndList, zr::WCharsToSJISString(*sentence));
+  // The text so far may be a phrase that can neither begin nor end a sentence. A missing list holds
+  // none, so the text is not even joined; otherwise the answer is kept by the text, as a word's is
+  // (a sentence met again costs neither its conversion nor its look-up).
+  if (cannotBeginAndEnd_ == nullptr || !JoinText(0, a + 1, joined_)) return true;
+  return !WordInList(joined_, cannotBeginAndEnd_, zr::kCannotBeginAndEndList, kWordAlone);
 }
 
 bool EnglishSentenceEndFinder::IsWideBlankAt(size_t i) {
@@ -544,22 +547,29 @@ bool EnglishSentenceEndFinder::IsWideBlankAt(size_t i) {
   return text && std::all_of(text->begin(), text->end(), IsWideSpace);
 }
 
-std::optional<std::u16string> EnglishSentenceEndFinder::JoinText(size_t from, size_t to) {
-  std::u16string joined;
+bool EnglishSentenceEndFinder::JoinText(size_t from, size_t to, std::u16string& joined) {
+  joined.clear();
   bool pendingSpace = false;
+  // Appends a piece run by run: each run of units that are not white space at once, after one
+  // blank when white space came before it and text is already there.
   auto add = [&](std::u16string_view piece) {
-    for (char16_t c : piece) {
-      if (IsWideSpace(c)) {
-        pendingSpace = true;
-        continue;
+    for (size_t k = 0; k < piece.size();) {
+      size_t run = k;
+      while (run < piece.size() && !IsWideSpace(piece[run])) ++run;
+      if (run > k) {
+        if (pendingSpace && !joined.empty()) joined.push_back(u' ');
+        pendingSpace = false;
+        joined.append(piece.substr(k, run - k));
+        if (joined.size() > kMaxListWordLength) return false;
       }
-      if (pendingSpace && !joined.empty()) joined.push_back(u' ');
-      pendingSpace = false;
-      joined.push_back(c);
+      if (run < piece.size()) {
+        pendingSpace = true;
+        ++run;
+      }
+      k = run;
     }
-    return joined.size() <= kMaxListWordLength;
+    return true;
   };
-  // As IsWideBlankAt, reading each token's text once.
   for (size_t k = from; k < to; ++k) {
     const BYTE kind = EnsureToken(k) ? KindAt(k) : BYTE{kNewline};
     if (kind == kNewline || kind == kSpace || kind == kTab) {
@@ -567,13 +577,15 @@ std::optional<std::u16string> EnglishSentenceEndFinder::JoinText(size_t from, si
       continue;
     }
     std::optional<std::u16string_view> text = TokenText(k);
-    if (kind == kWord && text && std::all_of(text->begin(), text->end(), IsWideSpace)) {
-      pendingSpace = true;
+    if (!text) continue;
+    // A word of white space only is a blank (as IsWideBlankAt has it), an empty word too.
+    if (text->empty()) {
+      pendingSpace = pendingSpace || kind == kWord;
       continue;
     }
-    if (text && !add(*text)) return std::nullopt;
+    if (!add(*text)) return false;
   }
-  return joined;
+  return true;
 }
 
 bool EnglishSentenceEndFinder::IsInIdiom(size_t i) {
@@ -726,9 +738,8 @@ bool EnglishSentenceEndFinder::BracketedAbbreviationRule(size_t i) {
   BYTE opening = closer == kCloseQuote ? kOpenQuote : closer == kCloseParen ? kOpenParen : kOpenBracket;
   for (size_t k = i; k-- > 0;) {
     if (KindAt(k) != opening) continue;
-    std::optional<std::u16string> inside = JoinText(k + 1, i);
-    return inside && !inside->empty() &&
-           InList(canUseUpPeriod_, zr::kCanUseUpPeriodList, zr::WCharsToSJISString(*inside));
+    return JoinText(k + 1, i, joined_) && !joined_.empty() &&
+           InList(canUseUpPeriod_, zr::kCanUseUpPeriodList, zr::WCharsToSJISString(joined_));
   }
   return false;
 }

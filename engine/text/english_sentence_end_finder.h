@@ -111,9 +111,10 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   bool LabelLineRule(size_t i);
   bool NumberedItemAt(size_t j);
   bool BracketedAbbreviationRule(size_t i);
-  // The texts of tokens from..to-1 joined, blanks as one space, white space collapsed and
-  // trimmed; nullopt once longer than kMaxListWordLength units (such a text is in no list).
-  std::optional<std::u16string> JoinText(size_t from, size_t to);
+  // The texts of tokens from..to-1 joined into `joined`, blanks as one space, white space
+  // collapsed and trimmed; false once longer than kMaxListWordLength units (such a text is in no
+  // list).
+  bool JoinText(size_t from, size_t to, std::u16string& joined);
   bool ContinueSentenceBefore(size_t end);
 
   std::vector<Dictionary_EX> dictionaries_;
@@ -132,6 +133,7 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   // By list number with the word form (in one unit) and the word's UTF-16 text.
   std::unordered_map<std::u16string, bool> wordAnswers_;
   std::u16string wordKey_;  // the key being looked up, kept for its storage
+  std::u16string joined_;   // the joined text being looked up, kept for its storage
   // The dictionaries listAnswers_ came from (held, so that no other takes their place).
   std::vector<Dictionary_EX> answeredDictionaries_;
   std::vector<std::u16string> idiomTexts_;

@@ -438,6 +438,58 @@ TEST_F(AlternateWordsServerTest, AChosenVerbTakesTheInflectionOfTheOneItReplaces
   SysFreeString(translation);
 }
 
+// A client asks with the word as the sentence's record gives it: the stem 見 of 見た. A choice put
+// into the sentence takes the ending that follows the stem there, whatever the alternative's
+// conjugation; one word asked with its ending takes that ending too.
+TEST_F(AlternateWordsServerTest, AChoiceForAStemRecordTakesTheSentencesEnding) {
+  zr::testing::WrittenSentence written;
+  ClickedWord saw = Click(u"I saw a man.", u"見", &written);
+  ASSERT_EQ(saw.target, u"見") << "the record covers the stem";
+  ComPtr<IAlternateWordsInfo2> info = Alternates(saw);
+  ASSERT_TRUE(info);
+  const std::vector<std::u16string> texts = Texts(info.Get());
+  const struct {
+    const char16_t* choice;
+    const char16_t* past;
+  } cases[] = {{u"見かける", u"見かけた"}, {u"会う", u"会った"}, {u"見る", u"見た"}};
+  zr::Bstr sentence{std::u16string_view(u"I saw a man.")};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(zr::Utf16ToUtf8(c.choice));
+    const LONG idx = IndexOf(texts, c.choice);
+    ASSERT_GE(idx, 0);
+    SentenceWordArrays arrays;
+    PackSentenceWordInfo(written.words, arrays);
+    BSTR translation = SysAllocString(written.output.c_str());
+    ASSERT_EQ(info->FancyGenerateChosenInflection(sentence.Get(), saw.sourceStart, saw.sourceStart + 3, &arrays[0],
+                                                  &arrays[1], &arrays[2], &arrays[3], &arrays[4], &arrays[5], idx,
+                                                  &translation, &arrays[6], &arrays[7], &arrays[8], &arrays[9]),
+              S_OK);
+    std::u16string changed(translation, SysStringLen(translation));
+    SysFreeString(translation);
+    std::u16string expected = written.output;
+    expected.replace(expected.find(u"見た"), 2, c.past);
+    EXPECT_EQ(changed, expected);
+
+    zr::Bstr source{std::u16string_view(saw.source)}, withEnding{std::u16string_view(u"見た")};
+    zr::Bstr text;
+    LONG srcPOS = 0, trgPOS = 0, length = 0, dictID = 0;
+    ASSERT_EQ(
+        info->SimpleGenerateChosenInflection(source.Get(), saw.srcPOS, withEnding.Get(), saw.trgPOS, saw.dictWordLen,
+                                             idx, text.ReleaseAndGetAddressOf(), &srcPOS, &trgPOS, &length, &dictID),
+        S_OK);
+    EXPECT_EQ(text.Text(), c.past);
+  }
+  // A form not yet known under another English word is no form of this list: the choice comes as
+  // the list's own word.
+  zr::Bstr other{std::u16string_view(u"ran")}, ran{std::u16string_view(u"見ました")}, text;
+  LONG srcPOS = 0, trgPOS = 0, length = 0, dictID = 0;
+  ASSERT_EQ(info->SimpleGenerateChosenInflection(other.Get(), saw.srcPOS, ran.Get(), saw.trgPOS, saw.dictWordLen,
+                                                 IndexOf(texts, u"見かける"), text.ReleaseAndGetAddressOf(), &srcPOS,
+                                                 &trgPOS, &length, &dictID),
+            S_OK);
+  EXPECT_EQ(text.Text(), u"見かける");
+}
+
 TEST_F(AlternateWordsServerTest, OtherWordsOfTheTextAreMatchedAgainstTheList) {
   ClickedWord saw = Click(u"I saw a man.", u"見");
   saw.target = u"見た";

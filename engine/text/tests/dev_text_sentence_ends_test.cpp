@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,9 +28,16 @@ struct Sample {
   std::set<size_t> boundaries;  // offsets just after each sentence's last unit
 };
 
+// The folder of the development sample: ZR_EVAL_DIR in the environment, else the one beside the
+// checkout.
+std::string EvalFolder() {
+  const char* folder = std::getenv("ZR_EVAL_DIR");
+  return folder ? folder : ZR_EVAL_DIR;
+}
+
 // Paragraphs of eight sentences joined by single spaces, separated by blank lines.
 std::vector<Sample> LoadParagraphs() {
-  std::ifstream file(std::string(ZR_EVAL_DIR) + "/dev.tsv");
+  std::ifstream file(EvalFolder() + "/dev.tsv");
   std::vector<Sample> paragraphs;
   std::string line;
   int inParagraph = 0;
@@ -74,7 +82,7 @@ std::set<size_t> FoundEnds(const std::u16string& text, const std::vector<Diction
 
 TEST(DevTextSentenceEndsTest, ShareOfSentenceEndsFoundAtTheOriginalBoundaries) {
   std::vector<Sample> paragraphs = LoadParagraphs();
-  if (paragraphs.empty()) GTEST_SKIP() << "development sample not found in " << ZR_EVAL_DIR;
+  if (paragraphs.empty()) GTEST_SKIP() << "development sample not found in " << EvalFolder();
 
   // Each paragraph as its own translation, and the whole sample as one text.
   size_t sentences = 0, foundPerParagraph = 0, falsePerParagraph = 0;
@@ -146,7 +154,7 @@ double FinderShare(const std::vector<Sample>& paragraphs, const std::vector<Dict
 
 TEST(DevTextSentenceEndsTest, FinderFindsTheOriginalBoundaries) {
   std::vector<Sample> paragraphs = LoadParagraphs();
-  if (paragraphs.empty()) GTEST_SKIP() << "development sample not found in " << ZR_EVAL_DIR;
+  if (paragraphs.empty()) GTEST_SKIP() << "development sample not found in " << EvalFolder();
   double share = FinderShare(paragraphs, {}, "no dictionaries");
   RecordProperty("FinderShareNoDictionaries", std::to_string(share));
   EXPECT_GE(share, 99.0);
@@ -154,7 +162,7 @@ TEST(DevTextSentenceEndsTest, FinderFindsTheOriginalBoundaries) {
 
 TEST(DevTextSentenceEndsTest, FinderWithTheSystemDictionaryFindsTheOriginalBoundaries) {
   std::vector<Sample> paragraphs = LoadParagraphs();
-  if (paragraphs.empty()) GTEST_SKIP() << "development sample not found in " << ZR_EVAL_DIR;
+  if (paragraphs.empty()) GTEST_SKIP() << "development sample not found in " << EvalFolder();
   if (!std::filesystem::exists(ZR_SYSTEM_DICTIONARY)) GTEST_SKIP() << "the build did not make " << ZR_SYSTEM_DICTIONARY;
   int fd = open(ZR_SYSTEM_DICTIONARY, O_RDONLY);
   ASSERT_GE(fd, 0);

@@ -280,11 +280,13 @@ TEST(EnglishSentenceEndFinderTest, DictionaryWordListsAddToTheFindersOwn) {
 }
 
 // Answers are kept per word, each list and each form of the question apart: a word that may not
-// end a sentence before its period may still begin one, whichever question comes first.
+// end a sentence before its period may still begin one, whichever question comes first; and a
+// whole sentence's answer is kept apart from the same text asked as a word.
 TEST(EnglishSentenceEndFinderTest, KeptAnswersStayWithTheirListAndForm) {
   Dictionary_EX dictionary(new ListingDictionaryRep);
-  AddWord(dictionary, "Sta.").SetFinePOSFlag6(true);  // a period after it does not end a sentence
-  AddWord(dictionary, "Bill").SetFinePOSFlag5(true);  // cannot begin a sentence
+  AddWord(dictionary, "Sta.").SetFinePOSFlag6(true);   // a period after it does not end a sentence
+  AddWord(dictionary, "Bill").SetFinePOSFlag5(true);   // cannot begin a sentence
+  AddWord(dictionary, "Note.").SetFinePOSFlag7(true);  // no sentence by itself
   const struct {
     const char16_t* text;
     Sentences sentences;
@@ -292,6 +294,8 @@ TEST(EnglishSentenceEndFinderTest, KeptAnswersStayWithTheirListAndForm) {
       {u"We drove to Sta. Maria today. Sta. Maria is far.", {"We drove to Sta. Maria today.", "Sta. Maria is far."}},
       {u"It is far. Sta. Maria is near Sta. Cruz.", {"It is far.", "Sta. Maria is near Sta. Cruz."}},
       {u"He met Bill. Bill came. He saw Bill. It ended.", {"He met Bill. Bill came.", "He saw Bill.", "It ended."}},
+      {u"Note. Note. It is here. Note. It ends.", {"Note. Note.", "It is here.", "Note. It ends."}},
+      {u"He wrote Note. Note. It ends.", {"He wrote Note.", "Note. It ends."}},
   };
   for (const auto& c : cases) {
     FinderChain chain;
