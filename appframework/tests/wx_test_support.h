@@ -83,6 +83,11 @@ template <class MakeApp>
 int RunTestsOnDisplay(int argc, char** argv, MakeApp makeApp) {
   ::testing::InitGoogleTest(&argc, argv);
   if (!HaveDisplay()) return RUN_ALL_TESTS();
+  // A failed check of the toolkit fails the test instead of waiting in a dialog no one answers.
+  wxSetAssertHandler(
+      [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
+        ADD_FAILURE_AT(file.utf8_str(), line) << "wx check failed: " << condition << " " << message;
+      });
   wxApp::SetInstance(makeApp());
   if (!wxEntryStart(argc, argv)) return 1;
   int result = RUN_ALL_TESTS();
