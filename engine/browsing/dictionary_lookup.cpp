@@ -1,6 +1,8 @@
 // The look-up thread and its passes.
 #include "engine/browsing/dictionary_lookup.h"
 
+#include <atomic>
+#include <future>
 #include <map>
 #include <set>
 #include <thread>
@@ -91,7 +93,7 @@ class LookupJob {
 
  private:
   enum class Pass { Prefix, Exact };
-  // The caller's LookupResult failed: the pass ends with the end marker.
+  // The caller's LookupResult answered E_ABORT: the pass ends with the end marker.
   struct CallerStopped {};
 
   void EndMarker() { callback_->LookupResult(nullptr); }
@@ -243,8 +245,15 @@ class LookupJob {
     return request_.lookupPOS == u"AnyPOS" || pos == request_.lookupPOS || pos == u"Special";
   }
 
-  void Deliver(IDispatch* result) {
-    if (FAILED(callback_->LookupResult(result))) throw CallerStopped{};
+  // Hands a result of dictionary d to the caller. E_ABORT is the caller's cancel and ends the pass.
+  // Any other failure means the result did not reach the caller (it could not be carried across,
+  // the connection failed, the caller could not take it): the search ends with that failure, so
+  // that the caller is told rather than shown a search that found nothing.
+  void Deliver(const BrowsedDictionary& d, IDispatch* result) {
+    const HRESULT hr = callback_->LookupResult(result);
+    if (SUCCEEDED(hr)) return;
+    if (hr == E_ABORT) throw CallerStopped{};
+    throw BrowsedDictionaryError(d.name, hr, "a result of the look-up could not be handed to the caller");
   }
 
   void DeliverEntry(const BrowsedDictionary& d, const Entry_EX& entry, bool sourceFilter) {
@@ -262,7 +271,7 @@ class LookupJob {
         if (translation.empty() || !TextFilterPasses(source, translation)) continue;
         if (!seen_.emplace(d.id, static_cast<int32_t>(p.GetTranslationKey()), std::string()).second) continue;
         auto result = zr::MakeObject<DictionaryBrowsingSingleEntry>(d.name, d.dictionary, f, p);
-        Deliver(static_cast<IDictionaryLookupResultEntry*>(result.Get()));
+        Deliver(d, static_cast<IDictionaryLookupResultEntry*>(result.Get()));
       }
     }
   }
@@ -296,7 +305,7 @@ class LookupJob {
     zr::ThrowIfFailed(result->get_SourcePartOfSpeech(pos.ReleaseAndGetAddressOf()));
     if (!POSFilterPasses(pos.Text())) return;
     if (!seen_.emplace(d.id, 0, record.Serialize()).second) return;
-    Deliver(static_cast<IDictionaryLookupResultEntry*>(result.Get()));
+    Deliver(d, static_cast<IDictionaryLookupResultEntry*>(result.Get()));
   }
 
   SharedDictionaries dictionaries_;
@@ -323,12 +332,32 @@ void RunLookup(SharedDictionaries dictionaries, IDispatch* callback, const Looku
   }
 }
 
+namespace {
+
+HRESULT JoinMultithreadedApartment() { return CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
+
+// How a look-up thread joins the apartment (replaced by tests).
+std::atomic<HRESULT (*)()> joinApartment{&JoinMultithreadedApartment};
+
+}  // namespace
+
+void SetLookupApartmentJoinForTesting(HRESULT (*join)()) {
+  joinApartment.store(join ? join : &JoinMultithreadedApartment);
+}
+
 HRESULT StartLookup(std::shared_ptr<const BrowsingDictionarySource> source, zr::ComPtr<IDispatch> preferences,
                     zr::ComPtr<IDispatch> callback, LookupRequest request, std::shared_ptr<void> serverHold) {
+  // The thread tells whether it joined the apartment before the call returns: a thread that
+  // cannot call the callback must not leave the caller waiting for an end marker that never comes.
+  std::promise<HRESULT> joined;
+  std::future<HRESULT> started = joined.get_future();
   try {
     std::thread([source = std::move(source), preferences = std::move(preferences), callback = std::move(callback),
-                 request = std::move(request), serverHold = std::move(serverHold)]() mutable {
-      if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return;
+                 request = std::move(request), serverHold = std::move(serverHold),
+                 joined = std::move(joined)]() mutable {
+      const HRESULT apartment = joinApartment.load()();
+      joined.set_value(apartment);
+      if (FAILED(apartment)) return;
       if (callback) {
         SharedDictionaries dictionaries;
         try {
@@ -349,8 +378,9 @@ HRESULT StartLookup(std::shared_ptr<const BrowsingDictionarySource> source, zr::
       preferences.Reset();
       CoUninitialize();
     }).detach();
-    return S_OK;
   } catch (...) {
     return E_INVALIDARG;
   }
+  const HRESULT apartment = started.get();
+  return FAILED(apartment) ? apartment : S_OK;
 }

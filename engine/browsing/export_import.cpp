@@ -168,22 +168,30 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
       ThrowIfFailed(file_->AddEntry(group.Get(), at.GetAddressOf()));
       LearnImportedCounts(at.Get(), entry);
     } catch (const zr::ComError& error) {
-      if (!errors_) return;
       if (error.Result() == UD_E_ENTRY_EXISTS) {
-        ReportEntryGroupError(errors_.Get(), entry, 0, 25, 0, nullptr);
+        if (errors_) ReportEntryGroupError(errors_.Get(), entry, 0, 25, 0, nullptr);
         return;
       }
-      std::u16string pos;
-      if (auto ud = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry)) {
-        zr::Bstr text;
-        if (SUCCEEDED(ud->get_SourcePartOfSpeech(text.ReleaseAndGetAddressOf()))) pos = text.Text();
-      }
-      ReportEntryGroupError(errors_.Get(), entry, 0, pos == u"Special" ? 26 : 27, 0, nullptr);
+      ReportNotSaved(entry);
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception&) {
-      // A failure without a COM result is not reported; the import goes on.
+      // A failure without a COM result (from below the file's interface) costs the entry all the
+      // same: the user hears of it as of any entry that was not saved, and the import goes on.
+      ReportNotSaved(entry);
     }
+  }
+
+  // An entry the dictionary did not take: a special entry is of a part of speech user
+  // dictionaries refuse, any other one could not be saved.
+  void ReportNotSaved(IDispatch* entry) {
+    if (!errors_) return;
+    std::u16string pos;
+    if (auto ud = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry)) {
+      zr::Bstr text;
+      if (SUCCEEDED(ud->get_SourcePartOfSpeech(text.ReleaseAndGetAddressOf()))) pos = text.Text();
+    }
+    ReportEntryGroupError(errors_.Get(), entry, 0, pos == u"Special" ? 26 : 27, 0, nullptr);
   }
 
   // Clears the inflection pattern when the Japanese needs no choice of one, and gives a verb or

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -97,6 +98,9 @@ bool ParseMode(const char* mode, StdioMode& parsed) {
   return true;
 }
 
+// What a test runs between an open and its sharing lock; null: nothing.
+std::atomic<void (*)(const char*)> sharedOpenPause{nullptr};
+
 // Closes the handle first, so that errno is the one given.
 FILE* FailWith(zr::UniqueHandle& handle, int error) {
   handle.Reset();
@@ -121,6 +125,7 @@ FILE* OpenShared(const char* name, const char* mode, int sharing, DWORD disposit
   zr::UniqueHandle handle(CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle) return FailWith(handle, ErrnoFromError(GetLastError()));
+  if (auto pause = sharedOpenPause.load()) pause(name);
 
   OVERLAPPED position{};
   position.Offset = static_cast<DWORD>(kSharingLockOffset);
@@ -141,6 +146,8 @@ FILE* OpenShared(const char* name, const char* mode, int sharing, DWORD disposit
 }
 
 }  // namespace
+
+void SetSharedOpenPauseForTesting(void (*pause)(const char* name)) { sharedOpenPause.store(pause); }
 
 FILE* OpenStdioFile(const char* name, const char* mode) { return OpenShared(name, mode, _SH_DENYNO, 0); }
 

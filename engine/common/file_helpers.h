@@ -57,6 +57,10 @@ FILE* OpenStdioFile(const char* name, const char* mode);
 // denies sharing).
 FILE* OpenOrCreateFile(const char* name, const char* mode, int sharing);
 
+// Runs `pause` (null: nothing) in every shared open of this process between opening the file and
+// taking its sharing lock, for tests that make another process act in that gap.
+void SetSharedOpenPauseForTesting(void (*pause)(const char* name));
+
 // Creates the file exclusively (read and write) and opens it with `mode`; null when it already
 // exists, ThrowFileErrorFromErrno for any other failure.
 FILE* CreateNewFile(const char* name, const char* mode);

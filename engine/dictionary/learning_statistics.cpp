@@ -17,6 +17,7 @@
 #include <limits>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/dictionary/compiled_dictionary.h"
@@ -248,24 +249,49 @@ StatsFileHandle StatsFile::Obtain(const char* path, LearningFileErrorSink* sink)
   return StatsFileRegistry::Instance().Obtain(path, sink);
 }
 
+namespace {
+
+// How often an open that found the path naming another file is made again before giving up.
+constexpr int kOpenTries = 16;
+
+// Opens the weights file, denying every other open, and makes sure that the open file is still
+// the one its path names. A holder's save renames a new file over the path and only then lets the
+// old file go: an open made just before that rename is granted the old file's lock once the
+// holder is gone, and would learn from weights already replaced, write over the holder's save,
+// and let a third process take the new file beside it. Such an open is dropped and made again. A
+// missing file is created readable by its owner alone, as the learning in it is private.
+FILE* OpenCurrentWeightsFile(const std::string& path, const std::string& native) {
+  for (int attempt = 1;; ++attempt) {
+    int made = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made >= 0) close(made);
+    FILE* file = OpenOrCreateFile(path.c_str(), "rb+", _SH_DENYRW);
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fileno(file), &opened) == 0 && ::stat(native.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino)
+      return file;
+    fclose(file);
+    if (attempt == kOpenTries) throw FileAccessDenied(path.c_str());
+  }
+}
+
+}  // namespace
+
 StatsFile::StatsFile(const char* path, LearningFileErrorSink* sink)
     : path_(path), native_(zr::NativePathFromAnsi(path)), readSink_(sink) {
-  // A new file is private to the user, as the learning in it is.
-  const std::string& native = native_;
-  int made = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (made >= 0) close(made);
-  file_ = OpenOrCreateFile(path, "rb+", _SH_DENYRW);
+  file_ = OpenCurrentWeightsFile(path_, native_);
   try {
     Read();
   } catch (...) {
     ReportDamage("the file could not be read");
   }
-  if (!damage_.empty()) KeepDamagedFileAside(native);
+  if (!damage_.empty()) KeepDamagedFileAside(native_);
   readSink_ = nullptr;
 }
 
 // The damaged file is renamed aside with a time stamp, never overwritten: the user's learning
-// may still be recovered from it. Learning starts afresh in a new file.
+// may still be recovered from it. Learning starts afresh in a new file, opened before the damaged
+// one is let go, so that no other process reads the damaged file in between.
 void StatsFile::KeepDamagedFileAside(const std::string& native) {
   std::string detail = damage_;
   char stamp[32] = "";
@@ -275,17 +301,21 @@ void StatsFile::KeepDamagedFileAside(const std::string& native) {
   std::string aside = native + ".damaged-" + stamp;
   for (int n = 2; access(aside.c_str(), F_OK) == 0; ++n) aside = native + ".damaged-" + stamp + "-" + std::to_string(n);
   table_.clear();
-  if (rename(native.c_str(), aside.c_str()) == 0) {
-    fclose(file_);
-    file_ = nullptr;
-    int made = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (made >= 0) close(made);
-    file_ = OpenOrCreateFile(path_.c_str(), "rb+", _SH_DENYRW);
+  const bool kept = rename(native.c_str(), aside.c_str()) == 0;
+  if (kept)
     detail += "; it was kept as " + aside.substr(aside.find_last_of('/') + 1) + " and learning starts afresh";
-  } else {
+  else
     detail += "; it could not be kept aside (" + std::string(std::strerror(errno)) + ")";
-  }
   if (readSink_) readSink_->ReportLearningFileError(LearningFileProblem::kDamaged, CorruptFile(path_.c_str()), detail);
+  if (!kept) return;
+  FILE* damaged = std::exchange(file_, nullptr);
+  try {
+    file_ = OpenCurrentWeightsFile(path_, native);
+  } catch (...) {
+    fclose(damaged);
+    throw;
+  }
+  fclose(damaged);
 }
 
 StatsFile::~StatsFile() {

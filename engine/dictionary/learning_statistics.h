@@ -150,7 +150,8 @@ void InstallCompiledDictionaryLearning();
 
 // The weights of one weights file, shared by every capability attached to its path. Made by
 // Obtain, which opens the file (created empty when missing) denying every other open for as long
-// as the object lives, and reads it; written back when its last handle goes. A file that cannot
+// as the object lives, makes sure the file it holds is the one the path names (not one a holder's
+// save has just replaced), and reads it; written back when its last handle goes. A file that cannot
 // be read as a weights file is reported to the sink and gives an empty table. When writing
 // fails, the failure is reported and the object stays registered with its weights, so the next
 // attach of the path finds them and the write is tried again when that holder lets go (and a

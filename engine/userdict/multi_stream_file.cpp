@@ -28,7 +28,8 @@ void WriteLittle32(uint8_t* bytes, uint32_t value) {
 
 }  // namespace
 
-MultiStreamFile::MultiStreamFile(uint32_t signature, const std::string& fileName, bool create) : fileName_(fileName) {
+MultiStreamFile::MultiStreamFile(uint32_t signature, const std::string& fileName, bool create, bool finishReplace)
+    : fileName_(fileName) {
   const char* name = fileName_.c_str();
   if (create) {
     fd_ = open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -65,7 +66,7 @@ MultiStreamFile::MultiStreamFile(uint32_t signature, const std::string& fileName
       if (recordedBlocks_ > BlockCount()) ThrowCorrupt();  // cut short
     }
     if (!IsStreamStart(1)) ThrowCorrupt();
-    FinishInterruptedReplace();
+    if (finishReplace) FinishInterruptedReplace();
     SelectStream(1);
   } catch (...) {
     close(fd_);
@@ -179,14 +180,22 @@ void MultiStreamFile::WriteReplaceRecord(uint32_t oldStream, uint32_t newStream)
   SyncToDisk();
 }
 
-void MultiStreamFile::FinishInterruptedReplace() {
+MultiStreamFile::StreamId MultiStreamFile::InterruptedReplace() const {
   uint8_t bytes[12];
-  if (length_ < 20) return;
+  if (length_ < 20) return 0;
   ReadRaw(8, bytes, sizeof bytes);
-  if (ReadLittle32(bytes) != kReplaceMark) return;
+  if (ReadLittle32(bytes) != kReplaceMark) return 0;
   const uint32_t oldStream = ReadLittle32(bytes + 4), newStream = ReadLittle32(bytes + 8);
-  if (oldStream > 1 && oldStream != newStream && IsStreamStart(newStream) && IsStreamStart(oldStream))
-    DeleteStream(oldStream);
+  if (oldStream > 1 && oldStream != newStream && IsStreamStart(newStream) && IsStreamStart(oldStream)) return oldStream;
+  return 0;
+}
+
+void MultiStreamFile::FinishInterruptedReplace() {
+  uint8_t mark[4];
+  if (length_ < 20) return;
+  ReadRaw(8, mark, sizeof mark);
+  if (ReadLittle32(mark) != kReplaceMark) return;
+  if (const StreamId old = InterruptedReplace()) DeleteStream(old);
   WriteReplaceRecord(0, 0);
 }
 

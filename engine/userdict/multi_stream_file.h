@@ -86,7 +86,9 @@ class MultiStreamFile {
   // file starts with stream 1 selected. Throws FileNotFoundException, FileAlreadyExistsException,
   // the errno family of file_errors.h, or CorruptFile (empty file, other signature, shorter than
   // its length record).
-  MultiStreamFile(uint32_t signature, const std::string& fileName, bool create);
+  // A replace a crash interrupted is finished at open, unless `finishReplace` is false: the owner
+  // then reads the file first and calls FinishInterruptedReplace itself (see InterruptedReplace).
+  MultiStreamFile(uint32_t signature, const std::string& fileName, bool create, bool finishReplace = true);
   // Writes out a stream still being written (failures are swallowed) and closes the file.
   virtual ~MultiStreamFile();
 
@@ -118,6 +120,12 @@ class MultiStreamFile {
   // can leave) back on the free list, or cuts it off when it ends the file. Returns how many
   // blocks it took back. Not while a stream is being written.
   uint32_t ReclaimLostBlocks();
+  // The old stream of a replace a crash interrupted after linking the new one (the stream the
+  // next FinishInterruptedReplace frees), or 0.
+  StreamId InterruptedReplace() const;
+  // Finishes a replace that a crash interrupted: frees the old stream when the new one is linked,
+  // and clears the record.
+  void FinishInterruptedReplace();
   // Frees the stream's blocks; stream 1 is emptied and reopened for writing instead.
   void DeleteStream(StreamId id);
   // Defers the flushes to disk (see the header comment) until EndDeferredSyncs, which makes every
@@ -172,8 +180,6 @@ class MultiStreamFile {
   // Raises the length record to the file's block count; only for blocks already flushed.
   void RecordFlushedLength();
   void WriteReplaceRecord(uint32_t oldStream, uint32_t newStream);
-  // Finishes a replace that a crash interrupted: frees the old stream when the new one is linked.
-  void FinishInterruptedReplace();
   bool IsStreamStart(uint32_t block) const;
   // A block for a new stream: the free-list head (checked; unlinked in memory only) or the next
   // block past the file and past every block already reserved.

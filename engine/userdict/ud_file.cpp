@@ -47,7 +47,7 @@ bool UDFile_EX_50::GroupLeaderIndexKey::Pred::operator()(const GroupLeaderIndexK
 }
 
 UDFile_EX_50::UDFile_EX_50(const std::string& fileName, bool create)
-    : MultiStreamFile(kSignature, fileName, create), groupLeaders_(GroupLeaderIndexKey::Pred{this}) {
+    : MultiStreamFile(kSignature, fileName, create, false), groupLeaders_(GroupLeaderIndexKey::Pred{this}) {
   AccessHeader();
   if (!create) BuildIndexes();
 }
@@ -129,6 +129,8 @@ void UDFile_EX_50::IndexStream(StreamId s, std::vector<StreamId>& duplicates) {
 
 void UDFile_EX_50::BuildIndexes() {
   std::vector<StreamId> duplicates;
+  // The entry a replace cut short by a crash still has to free is not read; it is freed below.
+  const StreamId replaced = InterruptedReplace();
   {
     InMemoryScope scope(*this);
     SelectStream(1);
@@ -143,6 +145,7 @@ void UDFile_EX_50::BuildIndexes() {
       }
       const StreamId s = CurrentStream();
       if (s == 1) break;
+      if (s == replaced) continue;
       try {
         IndexStream(s, duplicates);
       } catch (const UDEntryBadFormatException&) {
@@ -156,7 +159,13 @@ void UDFile_EX_50::BuildIndexes() {
         skipped_.push_back({s, "damaged block chain"});
       }
     }
-    ReclaimLostBlocks();  // reads from the same memory copy
+    // A file with entries that cannot be read is damaged, which a killed writer never leaves: it
+    // stays byte for byte as it was, so that its owner can be told before anything of it changes
+    // (the blocks of a broken entry would otherwise be taken back as lost). Otherwise what a
+    // killed writer left is finished: the interrupted replace, the lost blocks, the duplicates.
+    if (!skipped_.empty()) return;
+    FinishInterruptedReplace();
+    ReclaimLostBlocks();  // reads from the same memory copy unless the replace was finished
   }
   for (StreamId s : duplicates) DeleteStream(s);
 }

@@ -13,7 +13,8 @@
 // killed at any point loses no entry whose call returned and leaves no half-done replace. At
 // open, a stream that cannot be read is skipped and listed in SkippedStreams(); of two equal
 // entries (which a file written elsewhere may hold) one is kept and the other stream freed, and
-// blocks a killed process left outside every stream are freed.
+// blocks a killed process left outside every stream are freed, unless a stream was skipped: the
+// open changes nothing in a damaged file.
 //
 // No lock inside: the owner orders calls (changes alone, look-ups and iteration together).
 #pragma once

@@ -11,6 +11,7 @@
 
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/browsing_manager.h"
+#include "engine/browsing/dictionary_lookup.h"
 #include "engine/browsing/lookup_failure.idl.h"
 #include "engine/browsing/tests/browsing_test_source.h"
 #include "engine/browsing/tests/browsing_test_support.h"
@@ -184,11 +185,68 @@ TEST_F(BrowsingObjectsTest, UserResultsLearnAndForgetTheirCounts) {
   EXPECT_TRUE(Lookup(m.Get(), u"wugget", u"SourceText", u"ExactMatch")->Items().empty());
 }
 
+// E_ABORT is the caller's cancel: the pass ends with its end marker and nothing more is said. Any
+// other failure means the result did not reach the caller (it could not be carried across, the
+// connection failed): the search ends with a failure report naming the dictionary and the code,
+// then the end marker, rather than looking like a search that found nothing.
 TEST_F(BrowsingObjectsTest, AFailingCallbackEndsThePassWithTheEndMarker) {
+  constexpr HRESULT kCallFailed = static_cast<HRESULT>(0x800706BE);
+  const struct {
+    const char* name;
+    std::u16string_view mode;
+    HRESULT answer;
+    bool reported;
+  } cases[] = {
+      {"cancel", u"AllEntries", E_ABORT, false},
+      {"cancel of the rough pass", u"RoughMatch", E_ABORT, false},
+      {"a failed call", u"AllEntries", kCallFailed, true},
+      {"a failed call in the exact pass", u"ExactMatch", E_OUTOFMEMORY, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = BothDictionaries();
+    auto found = MakeObject<ResultCollector>(1, c.answer);
+    zr::Bstr t{c.mode == u"AllEntries" ? u"" : u"cat"}, o{u"SourceText"}, md{c.mode}, p{u"AnyPOS"};
+    ASSERT_EQ(m->Lookup(t.Get(), o.Get(), md.Get(), p.Get(), found.Get()), S_OK);
+    // A cancelled rough pass is followed by the exact pass; a failure ends the search.
+    const int ends = c.mode == u"RoughMatch" ? 2 : 1;
+    ASSERT_TRUE(found->WaitEnds(ends));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(found->Ends(), ends) << "nothing follows the last end marker";
+    const std::vector<ComPtr<IDispatch>> items = found->Items();
+    ASSERT_FALSE(items.empty());
+    auto failure = zr::QueryAs<IDictionaryLookupFailure>(items.back().Get());
+    if (!c.reported) {
+      EXPECT_FALSE(failure) << "a cancel is not reported";
+      continue;
+    }
+    ASSERT_EQ(items.size(), 2u) << "the result the caller failed on, then the report";
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(found->EndsBeforeResults().back(), 0) << "the report comes before the end marker";
+    LONG code = 0;
+    zr::Bstr name;
+    ASSERT_EQ(failure->get_ErrorCode(&code), S_OK);
+    ASSERT_EQ(failure->get_dictionaryName(name.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(code, c.answer);
+    EXPECT_EQ(name.Text(), technical_) << "the dictionary whose result failed";
+  }
+}
+
+// A look-up thread that cannot join the apartment can call nobody: the look-up fails at once with
+// that failure, and the callback is never called, rather than left waiting for an end marker.
+TEST_F(BrowsingObjectsTest, ALookupThatCannotJoinTheApartmentFailsToStart) {
   auto m = BothDictionaries();
-  auto found = Lookup(m.Get(), u"", u"SourceText", u"AllEntries", u"AnyPOS", 1);
-  EXPECT_EQ(found->Translations().size(), 1u);
-  EXPECT_EQ(found->Ends(), 1);
+  auto found = MakeObject<ResultCollector>();
+  zr::Bstr t{u"cat"}, o{u"SourceText"}, md{u"ExactMatch"}, p{u"AnyPOS"};
+  SetLookupApartmentJoinForTesting([]() -> HRESULT { return E_OUTOFMEMORY; });
+  const HRESULT hr = m->Lookup(t.Get(), o.Get(), md.Get(), p.Get(), found.Get());
+  SetLookupApartmentJoinForTesting(nullptr);
+  EXPECT_EQ(hr, E_OUTOFMEMORY);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(found->Ends(), 0);
+  EXPECT_TRUE(found->Items().empty());
+  // The next look-up joins as usual.
+  EXPECT_EQ(Lookup(m.Get(), u"cat", u"SourceText", u"ExactMatch")->Translations().size(), 1u);
 }
 
 TEST_F(BrowsingObjectsTest, ResultEntriesDescribeTheirTranslation) {

@@ -86,8 +86,8 @@ inline void WriteTechnicalDictionary(const std::string& path) {
 // Collects look-up results and end markers.
 class ResultCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>> {
  public:
-  // With `failAfter` > 0 the callback answers E_ABORT to that result.
-  explicit ResultCollector(int failAfter = 0) : failAfter_(failAfter) {}
+  // With `failAfter` > 0 the callback answers `failure` to that result.
+  explicit ResultCollector(int failAfter = 0, HRESULT failure = E_ABORT) : failAfter_(failAfter), failure_(failure) {}
 
   HRESULT LookupResult(IDispatch* nextItem) override {
     std::lock_guard hold(lock_);
@@ -117,7 +117,7 @@ class ResultCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLoo
     }
     ++results_;
     results_ends_.push_back(ends_);
-    return failAfter_ > 0 && results_ == failAfter_ ? E_ABORT : S_OK;
+    return failAfter_ > 0 && results_ == failAfter_ ? failure_ : S_OK;
   }
 
   // Waits up to 20 s for `count` end markers.
@@ -153,6 +153,7 @@ class ResultCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLoo
 
  private:
   int failAfter_;
+  HRESULT failure_;
   std::mutex lock_;
   std::condition_variable changed_;
   int ends_ = 0;

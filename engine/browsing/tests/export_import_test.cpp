@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "engine/browsing/browsing_client.h"
 #include "engine/browsing/browsing_manager.h"
@@ -435,6 +436,68 @@ TEST_F(ExportImportTest, TheImportCompletesAndRefusesEntriesAsItGoes) {
   EXPECT_TRUE(quiet->Notes().empty());
   EXPECT_EQ(quiet->Ends(), std::vector<LONG>{1});
   EXPECT_EQ(Stored(to_), 3u);
+}
+
+// A user dictionary whose adding fails without a COM result, as a fault below its interface
+// would; everything else goes to the real file.
+class FileFailingWithoutAResult : public zr::ComObject<zr::DualImpl<IUDFile>> {
+ public:
+  explicit FileFailingWithoutAResult(ComPtr<IUDFile> file) : file_(std::move(file)) {}
+  HRESULT GetIterator(IUDEntryIterator** it) override { return file_->GetIterator(it); }
+  HRESULT GetBidirectionalIterator(IUDEntryBidirectionalIterator** it) override {
+    return file_->GetBidirectionalIterator(it);
+  }
+  HRESULT GetIteratorAt(BSTR headword, IUDEntryBidirectionalIterator** it) override {
+    return file_->GetIteratorAt(headword, it);
+  }
+  HRESULT AddEntry(IUnknown*, IUDEntryBidirectionalIterator**) override {
+    throw std::runtime_error("the file went away");
+  }
+  HRESULT DeleteEntry(IUnknown* entry, IUDEntryBidirectionalIterator** it) override {
+    return file_->DeleteEntry(entry, it);
+  }
+  HRESULT ReplaceEntry(IUnknown* oldEntry, IUnknown* newEntry, IUDEntryBidirectionalIterator** it) override {
+    return file_->ReplaceEntry(oldEntry, newEntry, it);
+  }
+  HRESULT IsModifiable(LONG* modifiable) override { return file_->IsModifiable(modifiable); }
+  HRESULT GetFileSize(LONG* size) override { return file_->GetFileSize(size); }
+  HRESULT GetEntryCount(LONG* count) override { return file_->GetEntryCount(count); }
+
+ private:
+  ComPtr<IUDFile> file_;
+};
+
+class FailingAddSource : public TestSource {
+ public:
+  std::vector<BrowsedDictionary> Open(IDispatch* preferences) const override {
+    std::vector<BrowsedDictionary> list = TestSource::Open(preferences);
+    for (BrowsedDictionary& d : list) {
+      if (!d.IsUserDictionary()) continue;
+      auto failing = MakeObject<FileFailingWithoutAResult>(d.userFile);
+      d.userFile = ComPtr<IUDFile>(static_cast<IUDFile*>(failing.Get()));
+    }
+    return list;
+  }
+};
+
+// An entry lost to a failure that carries no COM result is reported as one that could not be
+// saved (it went unsaid), and the import goes on with the next entry.
+TEST_F(ExportImportTest, AnEntryLostWithoutAComResultIsReported) {
+  source_ = std::make_shared<FailingAddSource>();
+  auto noun = [](std::u16string_view source, std::u16string_view japanese) {
+    return u"<Entry><Language Name=\"English\"><POS>Noun</POS><Inflections><Singular>" + std::u16string(source) +
+           u"</Singular></Inflections></Language><Language Name=\"Japanese\"><POS>Noun</POS><Inflections>"
+           u"<Noun-Base-Form>" +
+           std::u16string(japanese) + u"</Noun-Base-Form></Inflections></Language></Entry>";
+  };
+  auto reports = MakeObject<ReportCollector>();
+  ASSERT_EQ(Import(u"<DictEntryExportData version=\"2.0\">" + noun(u"owl", u"梟") + noun(u"emu", u"鳥") +
+                       u"</DictEntryExportData>",
+                   nullptr, reports->AsDispatch()),
+            S_OK);
+  EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{3, 153}, {3, 153}}));
+  source_ = std::make_shared<TestSource>();
+  EXPECT_EQ(Stored(to_), 0u);
 }
 
 // An import changes the dictionary for every browsing object over it: their watchers hear of

@@ -286,6 +286,59 @@ TEST_F(LearningStatisticsTest, LearningIsTakenBackWhenTheOtherHolderGoes) {
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
+// The process that ends the holder's save, for the pause of an open racing with it.
+int overtakingGo = -1;
+pid_t overtakingHolder = -1;
+
+// An open of the weights file made just before the holder's save renamed the new file over it is
+// granted the old file's lock once the holder has gone. It must not learn from the replaced
+// weights nor leave the new file to a third process: it takes the file the path names now, with
+// the holder's weights, and keeps every other open out.
+TEST_F(LearningStatisticsTest, AnOpenOvertakenByTheHoldersSaveTakesTheNewFile) {
+  int toChild[2];
+  int toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char go = 0;
+    {
+      auto holder = StatsFile::Obtain(path_.c_str(), nullptr);
+      holder->Set({u"w", u"f", u"1"}, 7);
+      if (write(toParent[1], "h", 1) != 1 || read(toChild[0], &go, 1) != 1) _exit(2);
+    }  // saved: the new file is renamed over the path, then the old one is let go
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(toParent[0], &held, 1), 1);
+  overtakingGo = toChild[1];
+  overtakingHolder = child;
+  // This process opens the file the holder still holds, and lets the holder save and end before
+  // it takes the lock.
+  SetSharedOpenPauseForTesting([](const char*) {
+    if (overtakingHolder < 0) return;
+    int status = 0;
+    if (write(overtakingGo, "g", 1) == 1) waitpid(overtakingHolder, &status, 0);
+    overtakingHolder = -1;
+  });
+  {
+    auto file = StatsFile::Obtain(path_.c_str(), nullptr);
+    SetSharedOpenPauseForTesting(nullptr);
+    float weight = 0;
+    EXPECT_TRUE(file->Get({u"w", u"f", u"1"}, weight)) << "the replaced file was taken";
+    EXPECT_EQ(weight, 7);
+    EXPECT_THROW(fclose(OpenOrCreateFile(path_.c_str(), "rb+", _SH_DENYRW)), FileAccessDenied)
+        << "the file the path names is left to anyone";
+    file->Set({u"w", u"f", u"2"}, 8);
+  }
+  SetSharedOpenPauseForTesting(nullptr);
+  EXPECT_EQ(overtakingHolder, -1) << "the open never paused";
+  auto again = StatsFile::Obtain(path_.c_str(), nullptr);
+  EXPECT_EQ(again->Weights().size(), 2u) << "both processes' weights are in the file";
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
 // A try is made at most once per interval; detaching ends the wait.
 TEST_F(LearningStatisticsTest, TheWaitTriesAtMostOncePerIntervalAndEndsWhenDetached) {
   const std::string missing = (folder_ / "later" / "w.xml").string();
