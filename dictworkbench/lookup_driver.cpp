@@ -116,7 +116,13 @@ void LookupDriver::StartLookup(const std::u16string& text, const std::u16string&
   zr::Bstr t{text}, on{lookupOn}, m{mode}, pos{partOfSpeech};
   // Keep the callback alive through the call even if a result inside it ends the look-up.
   zr::ComPtr<LexiscopeLookupResultCallback> callback = runningLookup_;
-  zr::ThrowIfFailed(lookup->Lookup(t.Get(), on.Get(), m.Get(), pos.Get(), callback.Get()));
+  const HRESULT started = lookup->Lookup(t.Get(), on.Get(), m.Get(), pos.Get(), callback.Get());
+  if (FAILED(started)) {
+    // No result or end will come: the window stops searching before the failure is reported.
+    runningLookup_ = nullptr;
+    window_.SetSearching(false);
+    zr::ThrowIfFailed(started);
+  }
   window_.KickIdle();
 }
 
