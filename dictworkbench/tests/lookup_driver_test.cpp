@@ -143,9 +143,9 @@ TEST_F(LookupDriverTest, WithoutALookupFacetNothingHappensAndAFailingLookupIsThr
   auto browsing = Install(0, true);
   browsing->lookupResult = E_INVALIDARG;
   EXPECT_THROW(driver_.StartLookup(u"cat", u"SourceText", u"ExactMatch", u"AnyPOS"), zr::ComError);
-  EXPECT_TRUE(driver_.LookupRunning());
-  driver_.CancelLookup();
+  // No result or end will come of a refused look-up: the window does not stay searching.
   EXPECT_FALSE(driver_.LookupRunning());
+  EXPECT_FALSE(window_.searching);
 }
 
 TEST_F(LookupDriverTest, AResultTheWindowCannotFillIsLeftOut) {
