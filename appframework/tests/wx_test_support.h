@@ -2,6 +2,7 @@
 // user makes them, and the program's main, which runs the tests inside the toolkit.
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/tests/wx_test_main.h"
 #include "platform/ui/window_dump.h"
 
 inline bool HaveDisplay() {
@@ -25,6 +27,21 @@ inline void Click(wxWindow* button) {
   wxCommandEvent click(wxEVT_BUTTON, button->GetId());
   click.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(click);
+}
+
+// Whether `window` holds the keyboard focus inside its own top-level window. The toolkit keeps that
+// focus per top-level window, so this holds while another window on the display is active — the
+// window tests run side by side on one display — where wxWindow::FindFocus answers nothing.
+inline bool HoldsFocusInItsWindow(wxWindow* window) {
+  using WidgetOf = void* (*)(void*);
+  using IsAncestor = int (*)(void*, void*);
+  static const auto toplevelOf = reinterpret_cast<WidgetOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+  static const auto focusOf = reinterpret_cast<WidgetOf>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+  static const auto isAncestor = reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+  if (!toplevelOf || !focusOf || !isAncestor) return wxWindow::FindFocus() == window;
+  void* widget = window->GetHandle();
+  void* focus = focusOf(toplevelOf(widget));
+  return focus && (focus == widget || isAncestor(focus, widget));
 }
 
 // Waits (five seconds at most) until the window has painted once more, then lets the display
@@ -83,11 +100,7 @@ template <class MakeApp>
 int RunTestsOnDisplay(int argc, char** argv, MakeApp makeApp) {
   ::testing::InitGoogleTest(&argc, argv);
   if (!HaveDisplay()) return RUN_ALL_TESTS();
-  // A failed check of the toolkit fails the test instead of waiting in a dialog no one answers.
-  wxSetAssertHandler(
-      [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
-        ADD_FAILURE_AT(file.utf8_str(), line) << "wx check failed: " << condition << " " << message;
-      });
+  FailTestsOnToolkitChecks();
   wxApp::SetInstance(makeApp());
   if (!wxEntryStart(argc, argv)) return 1;
   int result = RUN_ALL_TESTS();

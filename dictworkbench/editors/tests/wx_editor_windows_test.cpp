@@ -365,7 +365,7 @@ TEST_F(EditorWindowsTest, TheGenericEditorTakesANewEntryAndAddsItToItsUserDictio
       EXPECT_TRUE(field->IsEditable());
     }
     EXPECT_FALSE(generic->SourceSlider(0)->IsShown());
-    EXPECT_EQ(wxWindow::FindFocus(), generic->SourceField(1));
+    EXPECT_TRUE(HoldsFocusInItsWindow(generic->SourceField(1)));
     Record(generic->Window(), std::string("generic-new-entry-") + kLanguages[language]);
     // The screen as the user sees it (the window's own picture leaves out the styled fields).
     if (const char* shots = std::getenv("ZR_EDITOR_SHOTS")) {

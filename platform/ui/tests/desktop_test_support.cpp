@@ -144,10 +144,6 @@ Time ServerTime(Display* display, Window window) {
 }  // namespace zr::ui::desktop_test
 
 int main(int argc, char** argv) {
-  // A failed check of the toolkit fails the test instead of waiting in a dialog.
-  wxSetAssertHandler(
-      [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
-        ADD_FAILURE_AT(file.utf8_str(), line) << "wx check failed: " << condition << " " << message;
-      });
+  FailTestsOnToolkitChecks();
   return RunTestsInWxApp(argc, argv);
 }

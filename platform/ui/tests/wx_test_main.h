@@ -7,6 +7,15 @@
 
 #include <cstdlib>
 
+// A failed check of the toolkit fails the running test instead of waiting in a dialog no one
+// answers.
+inline void FailTestsOnToolkitChecks() {
+  wxSetAssertHandler(
+      [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
+        ADD_FAILURE_AT(file.utf8_str(), line) << "wx check failed: " << condition << " " << message;
+      });
+}
+
 inline int RunTestsInWxApp(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const char* display = std::getenv("DISPLAY");
