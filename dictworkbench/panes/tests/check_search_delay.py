@@ -40,7 +40,7 @@ def main():
         try:
             window = ""
             for _ in range(300):
-                found = subprocess.run(["xdotool", "search", "--pid", str(strip.pid), "--name", "Search"],
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(strip.pid), "--name", "Search"],
                                        capture_output=True, text=True).stdout.split()
                 if found:
                     window = found[0]
@@ -52,12 +52,27 @@ def main():
             # still starting on a loaded machine.
             subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, capture_output=True, timeout=10)
             subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, capture_output=True, timeout=10)
+            # Keys typed before the strip holds the keyboard are lost (a loaded machine maps and
+            # activates late).
+            for _ in range(100):
+                active = subprocess.run(["xdotool", "getactivewindow"], env=env, capture_output=True,
+                                        text=True).stdout.strip()
+                if active == window:
+                    break
+                time.sleep(0.1)
             # The user clicks into the text (in the middle of the strip) and types.
             subprocess.run(["xdotool", "mousemove", "--window", window, "380", "22", "click", "1"], env=env,
                            capture_output=True, timeout=10)
             time.sleep(1.5)  # the look-up a new engine asks for, with nothing typed, starts none
             subprocess.run(["xdotool", "type", "--delay", "150", "run"], env=env, check=True)
-            time.sleep(2.5)
+            # The look-up comes 750 ms after the last key, later when the machine is busy; then a
+            # while more shows that no second one follows.
+            for _ in range(150):
+                with open(output) as lines:
+                    if any(line.startswith("StartLookup") for line in lines):
+                        break
+                time.sleep(0.1)
+            time.sleep(2.0)
         finally:
             strip.kill()
             strip.wait()
