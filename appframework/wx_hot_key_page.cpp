@@ -38,22 +38,8 @@ void HotKeyOptionsPage::CreateControls() {
   if (!zr::ui::LoadDialogTemplate(this, name))
     throw std::runtime_error("dialog template " + name + " cannot be loaded");
   use_ = wxDynamicCast(FindWindow(kUseId), wxCheckBox);
-  wxWindow* placeholder = FindWindow(kKeyId);
-  if (!use_ || !placeholder) throw std::runtime_error("dialog template " + name + " lacks its controls");
-  // The template's text box holds the place of the hot-key control, with its size: the width the
-  // template gives, the height a text box has (the new control has no size of its own).
-  wxSize size = placeholder->GetMinSize();
-  const wxSize best = placeholder->GetBestSize();
-  if (size.x <= 0) size.x = best.x;
-  if (size.y <= 0) size.y = best.y;
-  key_ = new zr::ui::HotKeyCtrl(placeholder->GetParent(), kKeyId, wxDefaultPosition, size);
-  key_->SetMinSize(size);
-  key_->MoveBeforeInTabOrder(placeholder);
-  if (wxSizer* slot = placeholder->GetContainingSizer())
-    slot->Replace(placeholder, key_);
-  else
-    key_->Move(placeholder->GetPosition());
-  placeholder->Destroy();
+  key_ = wxDynamicCast(FindWindow(kKeyId), zr::ui::HotKeyCtrl);
+  if (!use_ || !key_) throw std::runtime_error("dialog template " + name + " lacks its controls");
   if (auto* note = wxDynamicCast(FindWindow(kNoteId), wxStaticText)) note->Wrap(note->GetMinSize().x);
   use_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdatePageControls(); });
   Layout();

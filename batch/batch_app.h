@@ -10,6 +10,7 @@
 #include "client/engine_suite_owner.h"
 #include "client/error_loggers.h"
 #include "client/pref_files.h"
+#include "platform/kernel/synchronization.h"
 
 // The batch translator's own preference file: section "Millrun Preferences" of the program
 // "Millrun".
@@ -18,11 +19,19 @@ class ZREJBPrefFile : public PrefFile {
   ZREJBPrefFile() { SetKeyNames("Zorvander", "Millrun", "Millrun Preferences"); }
 };
 
-// Serves the user while a translation runs. The default pumps the thread's queue (as
-// WaitPumpingMessages does) and never asks to stop.
+// Waits until one of the handles is set (WAIT_OBJECT_0 + i, an abandoned one counted as set) or
+// a message reaches the thread's queue (WAIT_OBJECT_0 + count); WAIT_FAILED when it cannot wait.
+DWORD WaitOnThreadQueue(DWORD count, const HANDLE* handles);
+
+// Serves the user while a translation runs. The default waits on the thread's queue and pumps it
+// (as WaitPumpingMessages does) and never asks to stop.
 class EventPump {
  public:
   virtual ~EventPump() = default;
+  // Waits until one of the handles is set (WAIT_OBJECT_0 + i) or the user may have asked for
+  // something (WAIT_OBJECT_0 + count: IsStopRequested is asked next); WAIT_FAILED when the wait
+  // cannot be made.
+  virtual DWORD Wait(DWORD count, const HANDLE* handles) { return WaitOnThreadQueue(count, handles); }
   // Dispatches every pending message and answers whether the user asked to stop.
   virtual bool IsStopRequested();
   virtual void ClearStopRequest() {}

@@ -32,14 +32,17 @@ bool ReadChangeCount(const TranslationPreferencesRef& prefs, LONG& count) {
   }
 }
 
-void ReadOptions(const TranslationPreferencesRef& prefs, EngineOptionsSnapshot& snapshot) {
-  for (const char* name : kOptionPreferences) {
-    try {
-      snapshot[name] = zr::Utf16ToUtf8(prefs.GetPreference(zr::Utf8ToUtf16(name)));
-    } catch (...) {
-      // A preference the engine does not hold is not given back either.
-    }
+// Reads one option into the snapshot; a preference the engine does not hold is left out (and is
+// not given back either).
+void ReadOption(const TranslationPreferencesRef& prefs, const char* name, EngineOptionsSnapshot& snapshot) {
+  try {
+    snapshot[name] = zr::Utf16ToUtf8(prefs.GetPreference(zr::Utf8ToUtf16(name)));
+  } catch (...) {
   }
+}
+
+void ReadOptions(const TranslationPreferencesRef& prefs, EngineOptionsSnapshot& snapshot) {
+  for (const char* name : kOptionPreferences) ReadOption(prefs, name, snapshot);
   int index = 0;
   try {
     for (;; ++index) {
@@ -52,12 +55,6 @@ void ReadOptions(const TranslationPreferencesRef& prefs, EngineOptionsSnapshot& 
     // The list ends at the first preference that cannot be read; the write-back ends it there.
     snapshot["Dictionary_" + std::to_string(index)] = "";
   }
-}
-
-bool HoldsEveryOption(const EngineOptionsSnapshot& snapshot) {
-  for (const char* name : kOptionPreferences)
-    if (!snapshot.count(name)) return false;
-  return true;
 }
 
 // Whether the memo is of the object the current engine holds.
@@ -103,8 +100,12 @@ void WriteBackEngineOptions(BatchApp& app, const EngineOptionsSnapshot& snapshot
   if (memo) memo->Forget();
   for (const auto& [name, value] : snapshot) prefs.SetPreferenceW(zr::Utf8ToUtf16(name), zr::Utf8ToUtf16(value));
   // The object now holds the snapshot's values (nothing else writes to it while the job's thread
-  // is here), and a fresh read would find exactly them unless the job made a preference the
-  // snapshot could not read: then the next snapshot reads again.
-  if (memo && HoldsEveryOption(snapshot) && ReadChangeCount(prefs, count))
-    Remember(app, *memo, preferences.Get(), count, snapshot);
+  // is here). A fresh read would find exactly them, and the options the snapshot could not read
+  // that the job has made since (a preference once made stays): only those are read again. An
+  // engine without the SGML document type ("SGMLPublicDocTypeID") so costs one call, not forty.
+  if (!memo || !ReadChangeCount(prefs, count)) return;
+  EngineOptionsSnapshot values = snapshot;
+  for (const char* name : kOptionPreferences)
+    if (!snapshot.count(name)) ReadOption(prefs, name, values);
+  Remember(app, *memo, preferences.Get(), count, values);
 }

@@ -40,5 +40,6 @@ struct EngineOptionsMemo {
 void SnapshotEngineOptions(BatchApp& app, EngineOptionsSnapshot& snapshot, EngineOptionsMemo* memo = nullptr);
 // Writes every entry back in key order; a failing write throws its HRESULT. With the memo of this
 // snapshot, nothing is written while the object's change count has not moved since; after writing,
-// the memo takes the new count when the snapshot held every option (else it is emptied).
+// the memo takes the new count and what a fresh snapshot would read (the options the snapshot
+// lacked are read again: a job may have made one).
 void WriteBackEngineOptions(BatchApp& app, const EngineOptionsSnapshot& snapshot, EngineOptionsMemo* memo = nullptr);

@@ -5,7 +5,6 @@
 #include "batch/translate_job.h"
 #include "client/background_translation.h"
 #include "client/engine_refs.h"
-#include "client/message_wait.h"
 #include "idl/engine.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/kernel/synchronization.h"
@@ -43,9 +42,9 @@ void RunEngine(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output
     bool stopped = false;
     bool engineLost = false;
     for (;;) {
-      const DWORD result = MsgWaitForMultipleObjectsExCompat(count, handles, INFINITE, QS_ALLINPUT, 0);
-      if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED_0) break;
-      if (count == 2 && (result == WAIT_OBJECT_0 + 1 || result == WAIT_ABANDONED_0 + 1)) {
+      const DWORD result = app.Pump().Wait(count, handles);
+      if (result == WAIT_OBJECT_0) break;
+      if (count == 2 && result == WAIT_OBJECT_0 + 1) {
         // Done may have come just before the connection closed.
         engineLost = WaitForSingleObject(done, 0) != WAIT_OBJECT_0;
         break;

@@ -2,8 +2,8 @@
 #include "client/message_wait.h"
 
 #include "platform/com/activation.h"
-#include "platform/com/marshal.h"
 #include "platform/kernel/synchronization.h"
+#include "platform/ui/thread_messages.h"
 
 DWORD MsgWaitForMultipleObjectsExCompat(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
                                         DWORD flags) {
@@ -12,17 +12,7 @@ DWORD MsgWaitForMultipleObjectsExCompat(DWORD count, const HANDLE* handles, DWOR
 
 void CoSuspendClassObjectsIfAvailable() { CoSuspendClassObjects(); }
 
-bool DispatchQueuedMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<INT>(msg.wParam));
-      return false;
-    }
-    zr::DispatchApartmentMessage(msg);
-  }
-  return true;
-}
+bool DispatchQueuedMessages() { return zr::ui::DispatchThreadMessages(); }
 
 bool WaitPumpingMessages(HANDLE event) {
   for (;;) {

@@ -40,17 +40,22 @@ OpenDictionaryInfo OpenDictionaryList::FillDictionaryInfo(DictionaryBrowsingSour
 
 void OpenDictionaryList::Ensure(DictionaryBrowsingSource* finder, DictionaryBrowsingSource* current) {
   if (valid_) return;
-  records_.clear();
+  // The engine's answers come through calls that let other calls in meanwhile (a change
+  // notification reads the records too): the list is built apart and put in place whole, and an
+  // invalidation that came in while it was built leaves the new list stale.
+  const uint64_t generation = ++generation_;
+  std::vector<OpenDictionaryInfo> records;
   if (finder) {
     for (const std::u16string& name : DictionaryNamesOf(finder->Preferences()))
-      records_.push_back(FillDictionaryInfo(*finder, name));
+      records.push_back(FillDictionaryInfo(*finder, name));
   }
   if (current) {
     const std::vector<std::u16string> browsed = DictionaryNamesOf(current->Preferences());
-    for (OpenDictionaryInfo& record : records_)
+    for (OpenDictionaryInfo& record : records)
       record.browsed = std::find(browsed.begin(), browsed.end(), record.mangledName) != browsed.end();
   }
-  valid_ = true;
+  records_ = std::move(records);
+  valid_ = generation == generation_;
 }
 
 bool OpenDictionaryList::Find(const std::u16string& mangledName, OpenDictionaryInfo& out) const {

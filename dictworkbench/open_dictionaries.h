@@ -49,11 +49,16 @@ std::vector<std::u16string> DictionaryNamesOf(DictionaryPreferences& prefs);
 class OpenDictionaryList {
  public:
   // The records go stale; the next reader rebuilds them.
-  void Invalidate() { valid_ = false; }
+  void Invalidate() {
+    valid_ = false;
+    ++generation_;
+  }
   bool Valid() const { return valid_; }
   // Rebuilds the records when stale: one per dictionary of the finder's preferences, browsed
   // when the current object's preferences name it. A failure is thrown and leaves the records
-  // stale, so that the next reader rebuilds them rather than trusting a partial list.
+  // stale, so that the next reader rebuilds them rather than trusting a partial list. A reader
+  // that comes in while the records are built (through a call to the engine) builds its own
+  // whole list; the records are never a mix of two builds.
   void Ensure(DictionaryBrowsingSource* finder, DictionaryBrowsingSource* current);
   const std::vector<OpenDictionaryInfo>& Records() const { return records_; }
   // The record named exactly `mangledName`; false (and `out` untouched) when none.
@@ -66,6 +71,7 @@ class OpenDictionaryList {
 
   std::vector<OpenDictionaryInfo> records_;
   bool valid_ = false;
+  uint64_t generation_ = 0;  // moved on by every build and invalidation
 };
 
 // The class moniker of `clsid` composed with the file moniker of `path`; failures thrown.

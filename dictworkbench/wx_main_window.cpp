@@ -462,8 +462,14 @@ void MainWindow::SetSearching(bool searching) {
 // Records, not rows: counting them does not merge the results that wait to be filed.
 int MainWindow::RowCount() { return entryList_ ? static_cast<int>(entryList_->Model().GetRecordCount()) : 0; }
 
-void MainWindow::AddRecord(const CachedEntryRef& record, const EditOrAddRequest&) {
-  if (entryList_) entryList_->AddLookupResult(record);
+void MainWindow::AddRecord(const CachedEntryRef& record, const EditOrAddRequest& request) {
+  if (!entryList_) return;
+  // A look-up that finds one entry again (an edit-or-add request, a saved entry looked up anew)
+  // selects the results that match the entry it looks for.
+  LookupMatchObject match;
+  match.active = request.pending && request.templateRecord;
+  match.object = request.templateRecord;
+  entryList_->AddLookupResult(record, match);
 }
 
 void MainWindow::SelectFirstRow() {

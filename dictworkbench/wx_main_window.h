@@ -264,6 +264,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   DictionaryEntryDetails* DetailsPane() { return detailsPane_; }
   WxEntryEditorPanel* EditorPanel() { return editorPanel_; }
   DictEntryEditor* EntryEditor();
+  // The import and export commands with their running workers.
+  WorkbenchImportExport* ImportExport() { return importExport_.get(); }
   workbench::WxErrorPane* ErrorPane() { return errorPane_; }
   // The Errors window once made (null before its first use).
   wxFrame* ErrorWindow();

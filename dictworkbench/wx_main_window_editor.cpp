@@ -27,14 +27,19 @@ class MainWindowEditorHost : public EditorPanelOwner,
   explicit MainWindowEditorHost(MainWindow& window) : window_(window) {}
   // The sink of an import lives until the next import replaces it: its release, like its
   // making, starts the Errors window's list afresh, and rows logged meanwhile stay.
+  // An engine call may hold the sink after the window went (an import still running when the
+  // window closed): the sink then logs nothing.
   zr::ComPtr<IDispatch> NewImportSink(const std::u16string& dictionary) {
-    auto sink = zr::MakeObject<workbench::UDTranslationErrorHelperClass>(true, dictionary, &GetErrorLoggingWindow());
+    workbench::ErrorLoggingWindow& log = GetErrorLoggingWindow();
+    auto sink = zr::MakeObject<workbench::UDTranslationErrorHelperClass>(true, dictionary, &log,
+                                                                         std::weak_ptr<const void>(errorWindowAlive_));
     importSink_ = zr::ComPtr<IDispatch>(static_cast<zr::DualImpl<ITranslationError>*>(sink.Get()));
     return importSink_;
   }
   // The Errors window goes while the main window's members it calls still live.
   void DestroyErrorWindow() {
     importSink_ = nullptr;
+    errorWindowAlive_.reset();
     if (errorWindow_) errorWindow_->Destroy();
     errorWindow_ = nullptr;
   }
@@ -96,6 +101,7 @@ class MainWindowEditorHost : public EditorPanelOwner,
   workbench::ErrorLoggingWindow& GetErrorLoggingWindow() override {
     if (!errorWindow_) {
       errorWindow_ = new workbench::WxErrorLoggingWindow(&window_, *this);
+      errorWindowAlive_ = std::make_shared<int>(0);
       errorWindow_->SetFieldLanguage();
       // Its idle pass opens it when rows arrive, shown or not.
       errorWindow_->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
@@ -150,6 +156,11 @@ class MainWindowEditorHost : public EditorPanelOwner,
     return window_.editorPanel_ ? window_.editorPanel_->Panel().CurrentEntry() : CachedEntryRef();
   }
   SchemaLists& Schema() override { return window_.driver_.Schema(); }
+  std::vector<std::u16string> SourcePartsOfSpeech() override {
+    SchemaCache& schema = window_.driver_.Schema();
+    schema.Load();
+    return schema.SourcePartsOfSpeech();
+  }
   std::u16string SourceLanguage() override { return zr::Utf8ToUtf16(window_.sourceLanguageName_); }
   std::u16string TranslationLanguage() override { return zr::Utf8ToUtf16(window_.translationLanguageName_); }
   std::u16string NewEntryDictionary() override {
@@ -168,6 +179,8 @@ class MainWindowEditorHost : public EditorPanelOwner,
   MainWindow& window_;
   workbench::WxErrorLoggingWindow* errorWindow_ = nullptr;
   zr::ComPtr<IDispatch> importSink_;
+  // Lives as long as the Errors window: the sinks it receives for watch it.
+  std::shared_ptr<int> errorWindowAlive_;
   int busyCount_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/kernel/code_pages.h"
+#include "platform/net/url_fetcher.h"
 
 namespace {
 
@@ -22,31 +23,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     char c = text[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-decoding; false when a NUL would come out.
-bool PercentDecode(std::string_view text, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '%' && i + 2 < text.size()) {
-      const int high = HexValue(text[i + 1]), low = HexValue(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        c = static_cast<char>(high * 16 + low);
-        i += 2;
-      }
-    }
-    if (c == '\0') return false;
-    out += c;
   }
   return true;
 }
@@ -69,21 +45,6 @@ bool IsWebOrFileAddress(std::string_view text) {
 
 }  // namespace
 
-std::string LocalPathOfFileUrl(std::string_view url) {
-  if (!StartsWithNoCase(url, "file://")) return {};
-  std::string_view rest = url.substr(7);
-  const size_t slash = rest.find('/');
-  if (slash == std::string_view::npos) return {};
-  const std::string_view host = rest.substr(0, slash);
-  if (!host.empty() && !(host.size() == 9 && StartsWithNoCase(host, "localhost"))) return {};
-  std::string_view path = rest.substr(slash);
-  const size_t end = path.find_first_of("?#");
-  if (end != std::string_view::npos) path = path.substr(0, end);
-  std::string decoded;
-  if (!PercentDecode(path, decoded)) return {};
-  return decoded;
-}
-
 std::vector<DroppedItem> ReadUriList(std::string_view bytes) {
   std::vector<DroppedItem> items;
   while (!bytes.empty()) {
@@ -93,7 +54,7 @@ std::vector<DroppedItem> ReadUriList(std::string_view bytes) {
     if (line.empty() || line.front() == '#' || SchemeLength(line) == 0) continue;
     if (line.find('\0') != std::string_view::npos) continue;
     if (StartsWithNoCase(line, "file:")) {
-      std::string path = LocalPathOfFileUrl(line);
+      std::string path = zr::net::LocalPathOfFileUrl(line);
       if (!path.empty()) items.push_back({true, std::move(path)});
       continue;
     }

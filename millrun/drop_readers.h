@@ -26,7 +26,3 @@ std::string ReadMozUrl(std::string_view bytes);
 // The text, trimmed of surrounding white space, when it is exactly one absolute http, https or
 // file address (no blank or control character inside, something after "//"); else empty.
 std::string SingleUrlOf(std::string_view text);
-
-// The path of a local file address (host empty or "localhost"), percent-decoded; empty for any
-// other address.
-std::string LocalPathOfFileUrl(std::string_view url);

@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
 
 #include "batch/batch_errors.h"
+#include "millrun/downloaded_text.h"
 #include "millrun/drop_readers.h"
 #include "platform/kernel/file_errors.h"
 #include "platform/kernel/message_queue.h"
@@ -47,34 +45,6 @@ std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// Wakes the user-interface thread's waits every 50 ms while a pass runs: the engine wait wakes for
-// the thread's queue only, and the window's input is served at each wake.
-class WakeTicker {
- public:
-  WakeTicker() : thread_(GetCurrentThreadId()), ticker_([this] { Run(); }) {}
-  ~WakeTicker() {
-    {
-      std::lock_guard<std::mutex> hold(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    ticker_.join();
-  }
-
- private:
-  void Run() {
-    std::unique_lock<std::mutex> hold(mutex_);
-    while (!wake_.wait_for(hold, std::chrono::milliseconds(50), [this] { return stop_; }))
-      PostThreadMessageW(thread_, WM_NULL, 0, 0);
-  }
-
-  DWORD thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
-  std::thread ticker_;
-};
 
 }  // namespace
 
@@ -151,11 +121,15 @@ MillrunCore::~MillrunCore() {
 MillrunCore* MillrunCore::Instance() { return g_instance; }
 
 void MillrunCore::ParseCommandLine(const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    stayOpen_ = false;
-    if (argument == "/dde") continue;
-    AddPath(argument, "");
-  }
+  if (!arguments.empty()) stayOpen_ = false;
+  AddPaths(arguments);
+}
+
+void MillrunCore::AddPaths(const std::vector<std::string>& paths) {
+  // Every file is classified with the lists as they stand now, read once for all of them.
+  BatchApp::IgnoreListsHold lists(app_);
+  for (const std::string& path : paths)
+    if (path != "/dde") AddPath(path, "");
 }
 
 void MillrunCore::AddPath(const std::string& path, const std::string& codePage) {
@@ -222,7 +196,7 @@ void MillrunCore::AddDroppedText(const std::string& text) {
 }
 
 void MillrunCore::AddDroppedAddress(const std::string& address, const std::string& fallbackText) {
-  auto finish = [this, address, fallbackText](const FetchResult& fetched) {
+  auto finish = [this, address, fallbackText](const zr::net::FetchResult& fetched) {
     const DownloadedText prepared = PrepareDownloadedText(address, fetched);
     if (fetched.ok && prepared.accepted) {
       AddMemoryBufferJob(prepared.text, prepared.extension);
@@ -236,10 +210,10 @@ void MillrunCore::AddDroppedAddress(const std::string& address, const std::strin
     app_.AddWarning(line + (fetched.ok ? prepared.refusal : fetched.error));
     if (window_) window_->KickIdle();
   };
-  const FetchLimits limits = fetchLimits_;
+  const zr::net::FetchLimits limits = fetchLimits_;
   auto post = post_;
   downloads_.emplace_back([address, limits, post, finish] {
-    FetchResult fetched = UrlFetcher(limits).Fetch(address);
+    zr::net::FetchResult fetched = zr::net::UrlFetcher(limits).Fetch(address);
     if (post) post([finish, fetched] { finish(fetched); });
   });
 }
@@ -266,7 +240,6 @@ void MillrunCore::ProcessQueue() {
     return;
   }
   processing_ = true;
-  WakeTicker ticker;
   while (queue_.HasWork()) {
     EnsureEngineReady();
     window_->UpdateControls();
@@ -293,6 +266,10 @@ void MillrunCore::RequestQuit() {
     quitAfterPass_ = true;
   else if (window_)
     window_->PostQuit();
+}
+
+DWORD MillrunCore::Wait(DWORD count, const HANDLE* handles) {
+  return window_ ? window_->Wait(count, handles) : EventPump::Wait(count, handles);
 }
 
 bool MillrunCore::IsStopRequested() { return window_ && window_->IsStopRequested(); }

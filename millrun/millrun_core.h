@@ -14,7 +14,7 @@
 #include "batch/batch_app.h"
 #include "batch/jobs.h"
 #include "client/registry_key_watcher.h"
-#include "millrun/url_fetcher.h"
+#include "platform/net/url_fetcher.h"
 
 // What a pass of the queue needs of the main window.
 class MillrunWindow {
@@ -36,6 +36,9 @@ class MillrunWindow {
   virtual void ReportFailure(std::exception_ptr failure) = 0;
   // Asks for an idle turn soon (a job was queued, the shared options changed).
   virtual void KickIdle() = 0;
+  // The engine wait of a job: until a handle is set (WAIT_OBJECT_0 + i) or input came that may
+  // ask to stop (WAIT_OBJECT_0 + count). The default wakes on the thread's queue only.
+  virtual DWORD Wait(DWORD count, const HANDLE* handles) { return WaitOnThreadQueue(count, handles); }
 };
 
 // The percentage of a position in the running job's range, computed in 64 bits and kept within
@@ -67,6 +70,8 @@ class MillrunCore : public EventPump {
   void ParseCommandLine(const std::vector<std::string>& arguments);
   // A folder goes to AddFolder, anything else (also a path that does not exist) to AddFileJob.
   void AddPath(const std::string& path, const std::string& codePage);
+  // AddPath for each path but "/dde", the ignore, copy and markup lists read once for all.
+  void AddPaths(const std::vector<std::string>& paths);
   // Queues every file below the folder, depth first. The first call (empty output folder) makes
   // the output folder "[J] Translation of NAME" beside it, numbered when taken. Symbolic links to
   // folders are not walked.
@@ -85,7 +90,7 @@ class MillrunCore : public EventPump {
   void AddDroppedAddress(const std::string& address, const std::string& fallbackText);
   // How work comes back to the user-interface thread (the window layer's; tests run it later).
   void SetUiPoster(std::function<void(std::function<void()>)> post) { post_ = std::move(post); }
-  void SetFetchLimits(const FetchLimits& limits) { fetchLimits_ = limits; }
+  void SetFetchLimits(const zr::net::FetchLimits& limits) { fetchLimits_ = limits; }
   // Who opens finished outputs (dropped text's); the desktop's program unless a test gives another.
   void SetOpener(BrowserOpener* opener) { opener_ = opener; }
   // Waits for the downloads under way (their results still come through the poster).
@@ -115,6 +120,7 @@ class MillrunCore : public EventPump {
   void UnlockServer();
 
   // EventPump: the window's input is served while the engine runs.
+  DWORD Wait(DWORD count, const HANDLE* handles) override;
   bool IsStopRequested() override;
   void ClearStopRequest() override;
 
@@ -138,7 +144,7 @@ class MillrunCore : public EventPump {
     if (window_) window_->KickIdle();
   }};
   std::function<void(std::function<void()>)> post_;
-  FetchLimits fetchLimits_;
+  zr::net::FetchLimits fetchLimits_;
   std::vector<std::thread> downloads_;
   BrowserOpener* opener_ = nullptr;
 };

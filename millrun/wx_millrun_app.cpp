@@ -163,8 +163,7 @@ void MillrunApp::ActivateRunningInstance(const std::vector<std::string>& argumen
     AppBase::ActivateRunningInstance(arguments);
     return;
   }
-  for (const std::string& path : paths)
-    if (path != "/dde") core_->AddPath(path, "");
+  core_->AddPaths(paths);
   window_->UpdateControls();
 }
 

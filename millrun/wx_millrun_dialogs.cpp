@@ -296,6 +296,26 @@ ExtensionListsStore HTMLListsStore() {
 
 }  // namespace
 
+namespace {
+
+// The toolkit's notebook scrolls its tabs behind arrows when they are wider than the sheet (the
+// Spanish titles are): it is told not to scroll and the book is made as wide as its row of tabs
+// needs, so that every tab shows. The system toolkit under wxWidgets is asked (found at run time:
+// it is loaded); without it nothing changes.
+void WidenToShowEveryTab(wxWindow* book) {
+  using SetScrollable = void (*)(void*, int);
+  using PreferredWidth = void (*)(void*, int*, int*);
+  auto setScrollable = reinterpret_cast<SetScrollable>(dlsym(RTLD_DEFAULT, "gtk_notebook_set_scrollable"));
+  auto preferredWidth = reinterpret_cast<PreferredWidth>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+  if (!setScrollable || !preferredWidth || !book->GetHandle()) return;
+  setScrollable(book->GetHandle(), 0);
+  int minimum = 0, natural = 0;
+  preferredWidth(book->GetHandle(), &minimum, &natural);
+  if (minimum > book->GetBestSize().x) book->SetMinSize(wxSize(minimum, -1));
+}
+
+}  // namespace
+
 MillrunSettingsSheet::MillrunSettingsSheet(wxWindow* parent, const std::string& caption, MillrunCore& core,
                                            ConfigureEnginesPageOwner& engineOwner,
                                            std::function<void()> hideErrorWindow)
@@ -305,6 +325,7 @@ MillrunSettingsSheet::MillrunSettingsSheet(wxWindow* parent, const std::string& 
   AddPage(new ExtensionListPage(Book(), kFilesToIgnorePage, IgnoreListsStore(core.App().Prefs())));
   AddPage(new ExtensionListPage(Book(), kHTMLFilesPage, HTMLListsStore()));
   AddPage(new ConfigureEnginesPage(Book(), &engineOwner));
+  WidenToShowEveryTab(Book());
 }
 
 namespace {
@@ -424,6 +445,7 @@ wxDragResult MyDropTarget::Deliver(const wxDataFormat& format) {
   } else if (format == formats_->uriList_->GetFormat()) {
     const std::vector<DroppedItem> items = ReadUriList(Formats::Bytes(formats_->uriList_));
     if (items.empty()) return wxDragNone;
+    BatchApp::IgnoreListsHold lists(core_.App());
     for (const DroppedItem& item : items) {
       if (item.isPath)
         core_.AddPath(item.value, "");

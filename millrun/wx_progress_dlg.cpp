@@ -4,7 +4,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/display.h>
-#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -15,9 +14,9 @@
 #include "appframework/application_info.h"
 #include "appframework/ui_texts.h"
 #include "appframework/wx_engine_chooser_button.h"
-#include "client/message_wait.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/wx_dialog_template.h"
+#include "platform/ui/wx_event_wait.h"
 #include "platform/ui/x11_connection.h"
 #include "platform/ui/x11_window_stack.h"
 
@@ -64,16 +63,6 @@ int CountProgramWindows() {
   for (const zr::ui::TopLevelWindow& window : stack.ListTopFirst())
     if (window.title == kProgramTitle) ++count;
   return count;
-}
-
-// Hands the thread's apartment calls to their objects and serves every pending window event.
-void PumpPendingEvents() {
-  DispatchQueuedMessages();
-  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-    while (loop->Pending())
-      if (!loop->Dispatch()) break;
-  }
-  if (wxTheApp) wxTheApp->ProcessPendingEvents();
 }
 
 }  // namespace
@@ -185,8 +174,14 @@ void CProgressDlg::SetProgressRange(int start, int end) {
   bar_->SetRange(100);
 }
 
+void CProgressDlg::PumpInput() {
+  if (zr::ui::PumpPendingEvents()) return;
+  stopRequested_ = true;
+  core_.RequestQuit();
+}
+
 void CProgressDlg::SetProgressPos(int position) {
-  PumpPendingEvents();
+  PumpInput();
   const int percentage = ProgressPercentage(position, rangeStart_, rangeEnd_);
   bar_->SetValue(percentage);
   const wxString title = wxString::FromUTF8(ProgressTitle(core_.Queue().IsRunning(), percentage));
@@ -194,8 +189,18 @@ void CProgressDlg::SetProgressPos(int position) {
 }
 
 bool CProgressDlg::IsStopRequested() {
-  PumpPendingEvents();
+  PumpInput();
   return stopRequested_;
+}
+
+DWORD CProgressDlg::Wait(DWORD count, const HANDLE* handles) {
+  const DWORD result = zr::ui::WaitPumpingEvents(count, handles, [this] { return stopRequested_; });
+  if (result == zr::ui::kWaitEndedByQuit) {
+    stopRequested_ = true;
+    core_.RequestQuit();
+  }
+  if (result == zr::ui::kWaitEndedByQuit || result == zr::ui::kWaitEndedByCaller) return WAIT_OBJECT_0 + count;
+  return result;
 }
 
 void CProgressDlg::PostQuit() {

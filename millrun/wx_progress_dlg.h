@@ -77,6 +77,9 @@ class CProgressDlg : public wxDialog, public MillrunWindow {
   void PostQuit() override;
   void ReportFailure(std::exception_ptr failure) override;
   void KickIdle() override;
+  // Runs the window's event loop until a handle is set or Stop is pressed; a quit of the loop
+  // meanwhile acts as Stop and ends the program after the pass.
+  DWORD Wait(DWORD count, const HANDLE* handles) override;
 
   // Refreshes the engine chooser, then runs the queue.
   void DoIdleWork();
@@ -93,6 +96,8 @@ class CProgressDlg : public wxDialog, public MillrunWindow {
   void OnTranslateOrStop();
   void OnCommand(int id);
   void SetTextIfDiffers(wxWindow* window, const wxString& text);
+  // Serves pending input; a quit of the loop meanwhile acts as Stop.
+  void PumpInput();
 
   MillrunCore& core_;
   MillrunCommands& commands_;

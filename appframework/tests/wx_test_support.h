@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -62,6 +63,15 @@ inline void WaitForAPaint(wxWindow* window) {
     window->Update();
     wxMilliSleep(10);
   }
+}
+
+// Chooses item `at` of a list as the user does: the selection, then the list's event.
+inline void ChooseListItem(wxChoice* choice, int at) {
+  choice->SetSelection(at);
+  wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+  event.SetEventObject(choice);
+  event.SetInt(at);
+  choice->ProcessWindowEvent(event);
 }
 
 // Compares the window's dump with the checked-in `expectedDir`/`name`.json (rewritten instead when

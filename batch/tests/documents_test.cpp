@@ -208,16 +208,19 @@ TEST_F(DocumentsTest, TheMemoSparesTheCallsOnlyWhileTheChangeCountStays) {
   EXPECT_EQ(changed.at("Politeness"), "Desu");
 
   // A job sets the markup flag and adds a dictionary: every value goes back. The fake holds no
-  // "TheyTransType", which the job might have made: the next snapshot reads again.
+  // "TheyTransType", which the job might have made: the write-back asks for it alone, and the
+  // next snapshot is the memo's (an engine without an SGML document type kept it from every
+  // HTML job).
   put(u"HTML", u"1");
   put(u"Dictionary_1", u"builtin://Added.dic");
   WriteBackEngineOptions(*app_, changed, &memo);
   EXPECT_EQ(preferences_->writes.exchange(0), static_cast<int>(changed.size()));
   EXPECT_EQ(Preference(u"HTML"), u"0");
   EXPECT_EQ(Preference(u"Dictionary_1"), u"");
+  EXPECT_EQ(preferences_->reads.exchange(0), 1) << "only the option the snapshot lacked";
   EngineOptionsSnapshot afterWrite;
   SnapshotEngineOptions(*app_, afterWrite, &memo);
-  EXPECT_EQ(preferences_->reads.exchange(0), readsOfOne);
+  EXPECT_EQ(preferences_->reads.exchange(0), 0);
   EXPECT_EQ(afterWrite, changed);
 
   // With every option held, what went back is what a read would find: no read follows.
@@ -242,6 +245,27 @@ TEST_F(DocumentsTest, TheMemoSparesTheCallsOnlyWhileTheChangeCountStays) {
   EngineOptionsSnapshot ofOther;
   SnapshotEngineOptions(*app_, ofOther, &memo);
   EXPECT_EQ(other->reads.load(), readsOfOne);
+}
+
+// An option the snapshot could not read that the job made stays in the engine (it cannot be
+// unmade): the memo holds it, so the next job's snapshot equals a fresh read and gives it back.
+TEST_F(DocumentsTest, AnOptionTheJobMadeIsRememberedAsAFreshReadFindsIt) {
+  EngineOptionsMemo memo;
+  EngineOptionsSnapshot snapshot;
+  SnapshotEngineOptions(*app_, snapshot, &memo);
+  ASSERT_EQ(snapshot.count("TheyTransType"), 0u) << "the fake holds no such option";
+  {
+    zr::Bstr key(u"TheyTransType"), text(u"Any");
+    ASSERT_EQ(preferences_->put_Preference(key.Get(), text.Get()), S_OK);
+  }
+  WriteBackEngineOptions(*app_, snapshot, &memo);
+  preferences_->reads = 0;
+  EngineOptionsSnapshot remembered, fresh;
+  SnapshotEngineOptions(*app_, remembered, &memo);
+  EXPECT_EQ(preferences_->reads.load(), 0);
+  SnapshotEngineOptions(*app_, fresh);
+  EXPECT_EQ(remembered, fresh);
+  EXPECT_EQ(remembered.at("TheyTransType"), "Any");
 }
 
 TEST_F(DocumentsTest, WithoutAChangeCountEverySnapshotReadsAndEveryValueGoesBack) {

@@ -593,6 +593,7 @@ lend       | VT01  | verb | 貸す/v5s
 spend      | VT01  | verb | 過ごす/v5s; 使う/v5u
 talk       | VI01  | verb | 話す/v5s
 grow       | VI01  | verb | 育つ/v5t; 成長する/vs-i
+grow       | VT01  | verb | 育てる/v1; 栽培する/vs-i
 # Particle and prepositional verbs: the particle is their second string
 look at    | VT07  | verb, at | 見る/v1
 look for   | VT07  | verb, for | 探す/v5s
@@ -1010,6 +1011,7 @@ highly     | ADV   | adv | 非常に/adv
 obviously  | ADV   | adv | 明らかに/adv
 recently   | ADV   | adv | 最近/adv
 hardly     | ADV   | adv | ほとんど/adv
+scarcely   | ADV   | adv | ほとんど/adv
 easily     | ADV   | adv | 簡単に/adv
 rapidly    | ADV   | adv | 急速に/adv
 exactly    | ADV   | adv | ちょうど/adv; 正確に/adv
@@ -1185,6 +1187,7 @@ bottle     | N     | noun | 瓶/n
 bag        | N     | noun | かばん/n; 袋/n
 key        | N     | noun | 鍵/n
 phone      | N     | noun | 電話/n
+phone      | VT01  | verb | 電話する/vs-i
 telephone  | N     | noun | 電話/n
 computer   | N     | noun | コンピューター/n
 camera     | N     | noun | カメラ/n

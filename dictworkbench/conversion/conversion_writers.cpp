@@ -1,8 +1,11 @@
 // The three conversion writers and the engine-kind tests.
 #include "dictworkbench/conversion/conversion_writers.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -149,6 +152,20 @@ bool IsPlainText(std::u16string_view text) {
   return true;
 }
 
+// Reserves the document's characters. A large document is written into fresh memory page by page;
+// each first touch of a small page costs a fault into the kernel (some fifty thousand for a
+// hundred thousand entries, most of the conversion's time on a virtual machine), so its memory is
+// asked to come in large pages.
+void ReserveDocument(std::u16string& document, size_t characters) {
+  document.reserve(characters);
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<uintptr_t>(document.data());
+  const uintptr_t end = begin + document.capacity() * sizeof(char16_t);
+  const uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t last = end & ~(kLargePage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 bool IsEnglishToJapaneseEngine(std::u16string_view engineFullName) {
@@ -277,7 +294,7 @@ void ConversionWriter::WriteDocumentEnd(std::u16string& out) { EndTagLine(out, 0
 
 std::u16string ConversionWriter::ConvertRows(const std::vector<ImportRow>& rows) {
   std::u16string document;
-  document.reserve(std::min(rows.size() * kReservedPerLine, kMaxReservedDocument));
+  ReserveDocument(document, std::min(rows.size() * kReservedPerLine, kMaxReservedDocument));
   WriteDocumentStart(document);
   for (const ImportRow& row : rows) WriteEntry(document, 1, row);
   WriteDocumentEnd(document);
@@ -290,7 +307,7 @@ std::u16string ConversionWriter::ConvertText(std::u16string_view text, const Col
   // grows as it needs, so that a text of many empty or refused lines reserves nothing huge.
   const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1;
   std::u16string document;
-  document.reserve(std::min(lines * kReservedPerLine, kMaxReservedDocument));
+  ReserveDocument(document, std::min(lines * kReservedPerLine, kMaxReservedDocument));
   WriteDocumentStart(document);
   ImportRow row;
   size_t position = 0;

@@ -32,7 +32,16 @@ HRESULT MyProgressNotificationWindow::Done(LONG endedNormally) {
 }
 
 void MyProgressNotificationWindow::CreateProgressWindow() {
-  if (factory_) window_ = factory_(*this);
+  if (!factory_) return;
+  window_ = factory_(*this);
+  if (!window_) return;
+  window_->SetDestroyedHandler([this, made = window_.get()] {
+    // Deleted by its parent's end, not through window_: the parent is gone as well.
+    if (window_.get() != made) return;
+    static_cast<void>(window_.release());
+    parent_ = nullptr;
+    windowRequested_ = false;
+  });
 }
 
 void MyProgressNotificationWindow::SetCancelled(bool cancelled) {

@@ -18,6 +18,18 @@ class ProgressWindow {
  public:
   virtual ~ProgressWindow() = default;
   virtual void SetProgressCount(int count) = 0;
+  // What a window destroyed by anything but its owner runs (a dialog goes with its parent
+  // window, which may close while a worker still holds the progress object).
+  void SetDestroyedHandler(std::function<void()> handler) { destroyed_ = std::move(handler); }
+
+ protected:
+  // For the window's destructor.
+  void NoteDestroyed() {
+    if (std::function<void()> handler = std::move(destroyed_)) handler();
+  }
+
+ private:
+  std::function<void()> destroyed_;
 };
 
 using ProgressWindowFactory = std::function<std::unique_ptr<ProgressWindow>(ProgressNotificationWndOwner& owner)>;
@@ -37,7 +49,8 @@ class MyProgressNotificationWindow : public zr::ComObject<zr::DualImpl<ISimpleTr
   HRESULT NoteBytesProcessed(LONG count) override;
   // An abnormal end marks the object cancelled.
   HRESULT Done(LONG endedNormally) override;
-  // Makes the dialog through the factory (none when the factory is empty).
+  // Makes the dialog through the factory (none when the factory is empty). A dialog destroyed
+  // with its parent window is let go (not deleted again) and no later one is made.
   void CreateProgressWindow();
   ProgressWindow* Window() { return window_.get(); }
   int Processed() const { return processed_; }

@@ -30,6 +30,8 @@ ProgressNotificationWnd::ProgressNotificationWnd(ProgressNotificationWndOwner& o
   CentreOnParent();
 }
 
+ProgressNotificationWnd::~ProgressNotificationWnd() { NoteDestroyed(); }
+
 void ProgressNotificationWnd::UpdateDisplay() {
   const bool visible = owner_.IsWindowRequested();
   if (visible != IsShown()) Show(visible);

@@ -12,6 +12,7 @@ class ProgressNotificationWnd : public wxDialog, public ProgressWindow {
   // Made hidden under the owner's parent window, from template `resource` (-1: 311, whose text
   // 1101 shows the owner's message with the count).
   explicit ProgressNotificationWnd(ProgressNotificationWndOwner& owner, int resource = -1);
+  ~ProgressNotificationWnd() override;
 
   // Stores the count; nothing is redrawn until UpdateDisplay.
   void SetProgressCount(int count) override { count_ = count; }

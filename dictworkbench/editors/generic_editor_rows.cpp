@@ -134,9 +134,35 @@ GenericSide ReadGenericSide(IDispatch* entry, SchemaLists& schema, const std::u1
       if (!row.label.empty()) row.label += u":";
     }
     side.rows.push_back(std::move(row));
+    // A user dictionary stores one translation, its base form, and makes the other forms from
+    // it: a new entry offers that one.
+    if (everyName && !source) break;
   }
   if (everyName) side.counted = std::max<size_t>(side.rows.size(), 1);
   return side;
+}
+
+std::vector<std::u16string> NewEntryPartsOfSpeech(const std::vector<std::u16string>& schemaPartsOfSpeech) {
+  std::vector<std::u16string> offered;
+  for (const std::u16string& pos : schemaPartsOfSpeech)
+    if (pos != u"Special" && !pos.empty()) offered.push_back(pos);
+  return offered;
+}
+
+std::vector<std::u16string> NewEntrySubPartsOfSpeech(const std::u16string& partOfSpeech) {
+  if (partOfSpeech == u"Verb")
+    return {u"Transitive",
+            u"Intransitive",
+            u"Transitive/Preposition",
+            u"Intransitive/Preposition",
+            u"Transitive/Particle",
+            u"Intransitive/Particle",
+            u"Transitive/Particle/Preposition",
+            u"Intransitive/Particle/Preposition",
+            u"TransitiveReporting"};
+  if (partOfSpeech == u"Adjective") return {u"Plain", u"Preposition"};
+  if (partOfSpeech == u"Preposition") return {u"Adjectivish", u"Adverbish"};
+  return {};
 }
 
 GenericPairs ReadGenericPairs(const CachedEntryRef& record, int uiLanguage) {

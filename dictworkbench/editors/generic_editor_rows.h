@@ -46,10 +46,20 @@ struct GenericSide {
   size_t counted = 1;
 };
 // Which rows a side shows: those with text (a stored entry), or every shown name of the part of
-// speech, labelled, so that a new entry's empty forms can be filled in.
+// speech, labelled, so that a new entry's empty forms can be filled in (on the translation side
+// only the first, the one form a user dictionary stores).
 enum class GenericRows { kWithText, kEveryShownName };
 GenericSide ReadGenericSide(IDispatch* entry, SchemaLists& schema, const std::u16string& partOfSpeech, bool source,
                             int uiLanguage, GenericRows which = GenericRows::kWithText);
+
+// The parts of speech a new user-dictionary entry can take: the schema's source parts of speech
+// in its order, without "Special" (the kind of word of the built-in dictionaries' greetings and
+// the like, which a user dictionary does not store).
+std::vector<std::u16string> NewEntryPartsOfSpeech(const std::vector<std::u16string>& schemaPartsOfSpeech);
+// The sub-parts of speech one of which a user-dictionary entry of `partOfSpeech` names (a
+// verb's objects and particles, an adjective's or a preposition's use), the usual one first;
+// empty when the part of speech has none.
+std::vector<std::u16string> NewEntrySubPartsOfSpeech(const std::u16string& partOfSpeech);
 
 // The texts of the pairs below and beside the rows; an empty field hides its pair (the parts of
 // speech and the dictionary always show).

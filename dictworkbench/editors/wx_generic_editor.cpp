@@ -6,15 +6,18 @@
 #include <utility>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "appframework/application_info.h"
 #include "appframework/ui_texts.h"
 #include "appframework/wx_text_field.h"
 #include "appframework/wx_tool_tip_aware_bitmap_button.h"
 #include "client/ui_language.h"
 #include "dictworkbench/panes/entry_field_names.h"
+#include "dictworkbench/panes/lookup_display_names.h"
 #include "dictworkbench/panes/wx_learning_slider.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_error.h"
@@ -131,8 +134,8 @@ HRESULT EntryView_Generic::GetSizeInfo(LONG* preferredWidth, LONG* preferredHeig
   *preferredWidth = CreatedWidth();
   *preferredHeight = CreatedHeight();
   *minimumWidth = 30 * BaseUnitX();
-  *minimumHeight = 6 * (by / 2) + 3 * by + GroupHeight(source_, PairShown(kSourceGender) || PairShown(kSourceDialect)) +
-                   GroupHeight(translation_, PairShown(kTranslationGender) || PairShown(kTranslationDialect)) + 13;
+  *minimumHeight = 6 * (by / 2) + 3 * by + GroupHeight(source_, SourceExtraLines()) +
+                   GroupHeight(translation_, TranslationExtraLines()) + 13;
   *sizeFlag = 0;
   return S_OK;
 }
@@ -173,10 +176,18 @@ bool EntryView_Generic::PairShown(int pair) const {
   }
 }
 
-int EntryView_Generic::GroupHeight(const GenericSide& side, bool genderOrDialect) const {
+int EntryView_Generic::GroupHeight(const GenericSide& side, int extraLines) const {
   const int by = BaseUnitY();
-  const int lines = static_cast<int>(std::max<size_t>(side.counted, 1)) + (genderOrDialect ? 2 : 1);
+  const int lines = static_cast<int>(std::max<size_t>(side.counted, 1)) + extraLines;
   return by * 9 / 8 + lines * (by / 2 + by) + by / 2;
+}
+
+int EntryView_Generic::SourceExtraLines() const {
+  return (newEntry_ ? 2 : 1) + (PairShown(kSourceGender) || PairShown(kSourceDialect) ? 1 : 0);
+}
+
+int EntryView_Generic::TranslationExtraLines() const {
+  return 1 + (PairShown(kTranslationGender) || PairShown(kTranslationDialect) ? 1 : 0);
 }
 
 void EntryView_Generic::InitControls() {
@@ -196,6 +207,20 @@ void EntryView_Generic::InitControls() {
       pairs_[pair].field = MakeField(window, pair != kSemanticsPair);
     }
   }
+  posChoice_ = new wxChoice(window, wxID_ANY);
+  subPosChoice_ = new wxChoice(window, wxID_ANY);
+  posChoice_->Hide();
+  subPosChoice_->Hide();
+  posChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
+    const int at = event.GetSelection();
+    if (at >= 0 && static_cast<size_t>(at) < posIds_.size())
+      RunReportingErrors([&] { ChangePartOfSpeech(posIds_[static_cast<size_t>(at)]); });
+  });
+  subPosChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
+    const int at = event.GetSelection();
+    if (at >= 0 && static_cast<size_t>(at) < subPosIds_.size())
+      RunReportingErrors([&] { ChangeSubPartOfSpeech(subPosIds_[static_cast<size_t>(at)]); });
+  });
   sourceGroup_ = wxDynamicCast(window->FindWindow(kSourceGroup), wxStaticBox);
   translationGroup_ = wxDynamicCast(window->FindWindow(kTranslationGroup), wxStaticBox);
   const int language = CurrentUILanguage();
@@ -410,6 +435,73 @@ void EntryView_Generic::Rebuild() {
       windows.value->Show(shown);
     }
   }
+  // A new entry's part of speech is chosen from lists in place of the text.
+  const bool choosing = newEntry_ && record && entry_;
+  if (choosing) FillPartOfSpeechChoices(record, language);
+  pairs_[kSourcePOS].field->Show(!choosing);
+  posChoice_->Show(choosing);
+  subPosChoice_->Show(choosing && !subPosIds_.empty());
+}
+
+void EntryView_Generic::FillPartOfSpeechChoices(const CachedEntryRef& record, int uiLanguage) {
+  posIds_ = NewEntryPartsOfSpeech(host_.SourcePartsOfSpeech());
+  posChoice_->Clear();
+  for (const std::u16string& id : posIds_) posChoice_->Append(FromUtf16(PartOfSpeechDisplayName(id, uiLanguage)));
+  // A part of speech no user entry takes shows no choice: the user picks one.
+  const auto pos = std::find(posIds_.begin(), posIds_.end(), record->sourcePartOfSpeech);
+  posChoice_->SetSelection(pos == posIds_.end() ? wxNOT_FOUND : static_cast<int>(pos - posIds_.begin()));
+  subPosIds_ = NewEntrySubPartsOfSpeech(record->sourcePartOfSpeech);
+  subPosChoice_->Clear();
+  for (const std::u16string& id : subPosIds_) subPosChoice_->Append(FromUtf16(SubPOSDisplayName(id, uiLanguage)));
+  if (subPosIds_.empty()) return;
+  auto sub = std::find(subPosIds_.begin(), subPosIds_.end(), record->sourceSubPartOfSpeech);
+  if (sub == subPosIds_.end()) {
+    ChangeSubPartOfSpeech(subPosIds_.front());
+    sub = subPosIds_.begin();
+  }
+  subPosChoice_->SetSelection(static_cast<int>(sub - subPosIds_.begin()));
+}
+
+void EntryView_Generic::ChangePartOfSpeech(const std::u16string& partOfSpeech) {
+  auto fields = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry_.Get());
+  const CachedEntryRef record = host_.CurrentRecord();
+  if (!newEntry_ || !fields || !record || partOfSpeech == record->sourcePartOfSpeech) return;
+  // The word and its translation stay, as the first form of the new part of speech; the other
+  // forms were those of the part of speech left.
+  auto firstText = [](const GenericSide& side, const std::array<RowWindows, kGenericEditorRows>& rows) {
+    return !side.rows.empty() && rows[0].field->IsShown() ? rows[0].field->GetFieldText() : std::u16string();
+  };
+  const std::u16string word = firstText(source_, sourceRows_);
+  const std::u16string translation = firstText(translation_, translationRows_);
+  const zr::Bstr pos(partOfSpeech);
+  zr::ThrowIfFailed(fields->put_SourcePartOfSpeech(pos.Get()));
+  zr::ThrowIfFailed(fields->put_TranslationPartOfSpeech(pos.Get()));
+  record->sourcePartOfSpeech = record->translationPartOfSpeech = partOfSpeech;
+  const std::vector<std::u16string> subs = NewEntrySubPartsOfSpeech(partOfSpeech);
+  ChangeSubPartOfSpeech(subs.empty() ? std::u16string() : subs.front());
+  const std::vector<std::u16string> sourceNames = host_.Schema().GetSourceInflectionNames(partOfSpeech);
+  const std::vector<std::u16string> translationNames = host_.Schema().GetTranslationInflectionNames(partOfSpeech);
+  if (!sourceNames.empty()) {
+    const zr::Bstr name(sourceNames.front()), text(word);
+    zr::ThrowIfFailed(fields->put_SourceInflection(name.Get(), text.Get()));
+  }
+  if (!translationNames.empty()) {
+    const zr::Bstr name(translationNames.front()), text(translation);
+    zr::ThrowIfFailed(fields->put_TranslationInflection(name.Get(), text.Get()));
+  }
+  rebuildPending_ = true;
+  relayoutPending_ = true;
+  focusPending_ = true;
+  wxWakeUpIdle();
+}
+
+void EntryView_Generic::ChangeSubPartOfSpeech(const std::u16string& subPartOfSpeech) {
+  auto fields = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry_.Get());
+  const CachedEntryRef record = host_.CurrentRecord();
+  if (!newEntry_ || !fields || !record) return;
+  const zr::Bstr sub(subPartOfSpeech);
+  zr::ThrowIfFailed(fields->put_SourceSubPartOfSpeech(sub.Get()));
+  record->sourceSubPartOfSpeech = subPartOfSpeech;
 }
 
 int EntryView_Generic::PlaceRows(std::array<RowWindows, kGenericEditorRows>& rows, bool sliders, const wxRect& group,
@@ -444,13 +536,15 @@ int EntryView_Generic::PlaceRows(std::array<RowWindows, kGenericEditorRows>& row
   return first;
 }
 
+wxRect EntryView_Generic::FitPairField(Pair& pair, wxRect rect, int rightEdge) {
+  const int text = TextWidth(pair.field, FromUtf16(pair.field->GetFieldText())) + 5;
+  rect.width = std::max(0, std::min(text, rightEdge - 2 - rect.x));
+  pair.field->SetSize(rect);
+  return rect;
+}
+
 void EntryView_Generic::PlacePairLine(Pair& first, Pair& second, wxRect label, wxRect field, int rightEdge) {
-  auto fit = [rightEdge](Pair& pair, wxRect rect) {
-    const int text = TextWidth(pair.field, FromUtf16(pair.field->GetFieldText())) + 5;
-    rect.width = std::max(0, std::min(text, rightEdge - 2 - rect.x));
-    pair.field->SetSize(rect);
-    return rect;
-  };
+  auto fit = [rightEdge](Pair& pair, wxRect rect) { return FitPairField(pair, rect, rightEdge); };
   const bool firstText = first.field->IsShown() && !first.field->GetFieldText().empty();
   wxRect firstField;
   if (firstText) {
@@ -467,6 +561,31 @@ void EntryView_Generic::PlacePairLine(Pair& first, Pair& second, wxRect label, w
     second.label->SetSize(label);
     fit(second, field);
   }
+}
+
+void EntryView_Generic::PlacePartOfSpeechChoices(wxRect label, wxRect field, int rightEdge) {
+  Pair& pos = pairs_[kSourcePOS];
+  pos.label->SetSize(label);
+  // The lists keep their own height, from the line's top into the line left free below it.
+  auto place = [&](wxChoice* choice, int left) {
+    const wxSize best = choice->GetBestSize();
+    const int listWidth = std::max(0, std::min(best.x, rightEdge - 2 - left));
+    choice->SetSize(left, field.y, listWidth, best.y);
+    return left + listWidth;
+  };
+  int right = place(posChoice_, field.x);
+  if (subPosChoice_->IsShown()) right = place(subPosChoice_, right + BaseUnitX() / 2);
+  Pair& pattern = pairs_[kSourcePattern];
+  if (!pattern.field->IsShown() || pattern.field->GetFieldText().empty()) return;
+  const int labelWidth = TextWidth(pattern.label, pattern.label->GetLabel());
+  const wxRect patternLabel(right + 10, label.y, labelWidth, label.height);
+  pattern.label->SetSize(patternLabel);
+  FitPairField(pattern, wxRect(patternLabel.GetRight() + 2, field.y, 0, field.height), rightEdge);
+}
+
+wxFont EntryView_Generic::PanelFont() const {
+  wxWindow* parent = Window() ? Window()->GetParent() : nullptr;
+  return parent ? parent->GetFont() : wxFont();
 }
 
 void EntryView_Generic::PlaceButtons() {
@@ -495,27 +614,41 @@ void EntryView_Generic::LayoutControls() {
     PlaceButtons();
     ReadSides();
     const int bx = BaseUnitX(), by = BaseUnitY();
-    const bool sourceExtra = PairShown(kSourceGender) || PairShown(kSourceDialect);
-    const bool translationExtra = PairShown(kTranslationGender) || PairShown(kTranslationDialect);
+    const int sourceLines = SourceExtraLines();
+    const int translationLines = TranslationExtraLines();
     const int width = std::max(0, window->GetClientSize().x - 2 * bx);
-    const wxRect sourceRect(bx, by / 2 + 8, width, GroupHeight(source_, sourceExtra));
+    const wxRect sourceRect(bx, by / 2 + 8, width, GroupHeight(source_, sourceLines));
     const wxRect translationRect(bx, sourceRect.GetBottom() + 1 + by / 2, width,
-                                 GroupHeight(translation_, translationExtra));
+                                 GroupHeight(translation_, translationLines));
     sourceGroup_->SetSize(sourceRect);
     translationGroup_->SetSize(translationRect);
     if (rebuildPending_) {
       Rebuild();
       focusPending_ = newEntry_;
+    } else if (PanelFont() != layoutFont_) {
+      // New fonts came (the panel's font changes with them): the fields take their languages'
+      // fonts anew.
+      for (auto* rows : {&sourceRows_, &translationRows_})
+        for (RowWindows& row : *rows) row.field->SetLanguage(row.field->Language());
+      for (Pair& pair : pairs_)
+        if (pair.field) pair.field->SetLanguage(pair.field->Language());
     }
-    const int sourceFirst = PlaceRows(sourceRows_, true, sourceRect, sourceExtra ? 2 : 1);
-    const int translationFirst = PlaceRows(translationRows_, false, translationRect, translationExtra ? 2 : 1);
+    layoutFont_ = PanelFont();
+    const int sourceFirst = PlaceRows(sourceRows_, true, sourceRect, sourceLines);
+    const int translationFirst = PlaceRows(translationRows_, false, translationRect, translationLines);
     const int line = by + by / 2;
     if (sourceFirst >= 0) {
       const wxRect label = sourceRows_[sourceFirst].label->GetRect();
       const wxRect field = sourceRows_[sourceFirst].field->GetRect();
       const int right = sourceRect.GetRight() + 1 - bx;
-      PlacePairLine(pairs_[kSourcePOS], pairs_[kSourcePattern], Down(label, line), Down(field, line), right);
-      PlacePairLine(pairs_[kSourceGender], pairs_[kSourceDialect], Down(label, 2 * line), Down(field, 2 * line), right);
+      if (posChoice_->IsShown())
+        PlacePartOfSpeechChoices(Down(label, line), Down(field, line), right);
+      else
+        PlacePairLine(pairs_[kSourcePOS], pairs_[kSourcePattern], Down(label, line), Down(field, line), right);
+      // The gender and dialect line follows the part of speech's lines.
+      const int genderLine = (newEntry_ ? 3 : 2) * line;
+      PlacePairLine(pairs_[kSourceGender], pairs_[kSourceDialect], Down(label, genderLine), Down(field, genderLine),
+                    right);
       const RowWindows& row = translationRows_[translationFirst < 0 ? 0 : translationFirst];
       const int translationRight = translationRect.GetRight() + 1 - bx;
       PlacePairLine(pairs_[kTranslationPOS], pairs_[kTranslationPattern], Down(row.label->GetRect(), line),

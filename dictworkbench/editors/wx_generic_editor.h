@@ -1,13 +1,16 @@
 // The generic entry editor (template 852): every text the engine tells of one entry in read-only
 // fields, laid out from the engine's schema in a source and a translation group, with a
 // learning slider beside each source form; Save writes the moved weights to the engine. A new
-// entry shows every form of its part of speech in fields the user fills in, and Save adds it to
-// its user dictionary.
+// entry shows every form of its part of speech in fields the user fills in, with its part of
+// speech (and the sub-part the engine asks for) chosen from lists, and Save adds it to its user
+// dictionary.
 #pragma once
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 
 #include "dictworkbench/editors/generic_editor_rows.h"
@@ -16,6 +19,7 @@
 class ButtonBackgroundLearningControl;
 class EditText_Led;
 class ToolTipAwareBitmapButton;
+class wxChoice;
 class wxStaticBox;
 class wxStaticText;
 
@@ -26,6 +30,8 @@ class GenericEditorHost {
   // The panel's current record (the entry being shown, with its texts and learning counts).
   virtual CachedEntryRef CurrentRecord() = 0;
   virtual SchemaLists& Schema() = 0;
+  // The schema's source parts of speech (empty without a schema).
+  virtual std::vector<std::u16string> SourcePartsOfSpeech() = 0;
   // The current engine's source and target language names.
   virtual std::u16string SourceLanguage() = 0;
   virtual std::u16string TranslationLanguage() = 0;
@@ -69,6 +75,10 @@ class EntryView_Generic : public EntryView_LocalDialog {
   ButtonBackgroundLearningControl* SourceSlider(size_t row) const { return sourceSliders_[row]; }
   EditText_Led* SourceField(size_t row) const { return sourceRows_[row].field; }
   EditText_Led* TranslationField(size_t row) const { return translationRows_[row].field; }
+  // A new entry's lists of parts of speech and sub-parts (the latter shown only where one is
+  // asked for).
+  wxChoice* PartOfSpeechChoice() const { return posChoice_; }
+  wxChoice* SubPartOfSpeechChoice() const { return subPosChoice_; }
   const GenericSide& SourceSide() const { return source_; }
   const GenericSide& TranslationSide() const { return translation_; }
   bool IsDirty() const { return dirty_; }
@@ -107,10 +117,25 @@ class EntryView_Generic : public EntryView_LocalDialog {
   HRESULT SaveNewEntry();
   // The caret goes to the first empty form of a new entry (else its first form).
   void FocusFirstEmptyField();
-  int GroupHeight(const GenericSide& side, bool genderOrDialect) const;
+  // A group's height with `extraLines` lines besides its rows.
+  int GroupHeight(const GenericSide& side, int extraLines) const;
+  // The lines a side gives its pairs below its first row: the part of speech (two for a new
+  // entry's lists) and the gender and dialect when either shows.
+  int SourceExtraLines() const;
+  int TranslationExtraLines() const;
+  // A new entry's lists filled from the schema and the record, a missing sub-part set to the
+  // usual one (the engine takes no verb, adjective or preposition without one).
+  void FillPartOfSpeechChoices(const CachedEntryRef& record, int uiLanguage);
+  // The user chose another part of speech or sub-part for the new entry.
+  void ChangePartOfSpeech(const std::u16string& partOfSpeech);
+  void ChangeSubPartOfSpeech(const std::u16string& subPartOfSpeech);
+  // Places a new entry's lists on the part-of-speech line, the inflection pattern after them.
+  void PlacePartOfSpeechChoices(wxRect label, wxRect field, int rightEdge);
   // Places one group's rows from `top`; the first visible row's index, or -1.
   int PlaceRows(std::array<RowWindows, kGenericEditorRows>& rows, bool sliders, const wxRect& group, int extraLines);
   void PlacePairLine(Pair& first, Pair& second, wxRect label, wxRect field, int rightEdge);
+  // Sizes a pair's field to its text from `rect`'s left, at most to `rightEdge`.
+  static wxRect FitPairField(Pair& pair, wxRect rect, int rightEdge);
   void PlaceButtons();
   bool PairShown(int pair) const;
   void UpdateDirty();
@@ -134,6 +159,12 @@ class EntryView_Generic : public EntryView_LocalDialog {
   std::array<Pair, kPairCount> pairs_{};
   wxStaticBox* sourceGroup_ = nullptr;
   wxStaticBox* translationGroup_ = nullptr;
+  // The font of the window the editor sits in (the panel's), which changes with the fonts.
+  wxFont PanelFont() const;
+  wxFont layoutFont_;  // the panel's font at the last layout
+  wxChoice* posChoice_ = nullptr;
+  wxChoice* subPosChoice_ = nullptr;
+  std::vector<std::u16string> posIds_, subPosIds_;
   ToolTipAwareBitmapButton* maximize_ = nullptr;
   ToolTipAwareBitmapButton* restore_ = nullptr;
 };

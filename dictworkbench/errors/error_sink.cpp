@@ -11,13 +11,29 @@ UDTranslationErrorHelperClass::UDTranslationErrorHelperClass(bool listErrors, st
   if (receiver_) receiver_->LoggingBoundary(listErrors_);
 }
 
+UDTranslationErrorHelperClass::UDTranslationErrorHelperClass(bool listErrors, std::u16string context,
+                                                             ErrorCallback* receiver,
+                                                             std::weak_ptr<const void> receiverAlive)
+    : listErrors_(listErrors),
+      context_(std::move(context)),
+      receiver_(receiver),
+      guarded_(true),
+      receiverAlive_(std::move(receiverAlive)) {
+  if (ErrorCallback* alive = Receiver()) alive->LoggingBoundary(listErrors_);
+}
+
 UDTranslationErrorHelperClass::~UDTranslationErrorHelperClass() {
-  if (receiver_) receiver_->LoggingBoundary(listErrors_);
+  if (ErrorCallback* alive = Receiver()) alive->LoggingBoundary(listErrors_);
+}
+
+UDTranslationErrorHelperClass::ErrorCallback* UDTranslationErrorHelperClass::Receiver() const {
+  return guarded_ && receiverAlive_.expired() ? nullptr : receiver_;
 }
 
 HRESULT UDTranslationErrorHelperClass::LogError(LONG severityCode, LONG errorCode, VARIANT arg1, VARIANT arg2,
                                                 VARIANT arg3, VARIANT arg4, BSTR messageSummary) {
-  if (!receiver_) return S_OK;
+  ErrorCallback* receiver = Receiver();
+  if (!receiver) return S_OK;
   try {
     LoggedError error;
     error.severity = severityCode;
@@ -33,7 +49,7 @@ HRESULT UDTranslationErrorHelperClass::LogError(LONG severityCode, LONG errorCod
       error.message = FormatEngineError(severityCode, errorCode, nullptr, nullptr, nullptr, nullptr, messageSummary);
     }
     if (arg1.vt == VT_DISPATCH) error.details = zr::ComPtr<IDispatch>(arg1.pdispVal);
-    receiver_->NoteError(error);
+    receiver->NoteError(error);
   } catch (...) {
     // The engine goes on logging whatever the window made of this one.
   }

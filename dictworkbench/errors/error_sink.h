@@ -3,6 +3,7 @@
 // Errors window) or pane mode (saving the edited entry: the error pane).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "dictworkbench/errors/logged_error.h"
@@ -24,6 +25,10 @@ class UDTranslationErrorHelperClass : public zr::ComObject<zr::DualImpl<ITransla
 
   // The receiver is not owned and must outlive the sink; null logs nothing.
   UDTranslationErrorHelperClass(bool listErrors, std::u16string context, ErrorCallback* receiver);
+  // A receiver that may go first (a window an engine call still holding the sink outlives): the
+  // sink hands it nothing once `receiverAlive` has expired.
+  UDTranslationErrorHelperClass(bool listErrors, std::u16string context, ErrorCallback* receiver,
+                                std::weak_ptr<const void> receiverAlive);
 
   // Never fails towards the engine: S_OK whatever the receiver does.
   HRESULT LogError(LONG severityCode, LONG errorCode, VARIANT arg1, VARIANT arg2, VARIANT arg3, VARIANT arg4,
@@ -33,9 +38,14 @@ class UDTranslationErrorHelperClass : public zr::ComObject<zr::DualImpl<ITransla
   ~UDTranslationErrorHelperClass() override;
 
  private:
+  // The receiver while it lives; null after it went.
+  ErrorCallback* Receiver() const;
+
   bool listErrors_;
   std::u16string context_;
   ErrorCallback* receiver_;
+  bool guarded_ = false;
+  std::weak_ptr<const void> receiverAlive_;
 };
 
 }  // namespace workbench

@@ -2,6 +2,7 @@
 // suffix rules, facts from a table, failures on request.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class FakeBrowsing : public DictionaryBrowsingSource {
   DictionaryPreferences& Preferences() override { return prefs; }
   DictionaryFacts Facts(const std::u16string& name) override {
     if (name == failFactsOf) zr::ThrowIfFailed(E_UNEXPECTED);
+    if (whileAsked) whileAsked(name);
     auto found = facts.find(name);
     return found == facts.end() ? DictionaryFacts{} : found->second;
   }
@@ -41,4 +43,6 @@ class FakeBrowsing : public DictionaryBrowsingSource {
   FakePreferences prefs;
   std::map<std::u16string, DictionaryFacts> facts;
   std::u16string failFactsOf;
+  // Runs inside each question, as a call that comes in while the engine is asked would.
+  std::function<void(const std::u16string&)> whileAsked;
 };

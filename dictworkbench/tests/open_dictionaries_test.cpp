@@ -76,6 +76,48 @@ TEST(OpenDictionaryList, FailedRebuildLeavesTheListStale) {
   EXPECT_EQ(list.Records().size(), 2u);
 }
 
+// The engine's answers let other calls in (a change notification reads the records): a reader
+// that comes in while the records are built never leaves them doubled or half built, and an
+// invalidation that came in meanwhile makes the next reader build them again.
+TEST(OpenDictionaryList, AReaderComingInWhileTheRecordsAreBuiltLeavesThemWhole) {
+  FakeBrowsing finder({u"builtin://Main.sd", u"file:///a/Mine.zru"});
+  const struct {
+    const char* name;
+    bool invalidateInside;
+  } cases[] = {{"a reader comes in", false}, {"a reader comes in after an invalidation", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenDictionaryList list;
+    int nested = 0;
+    finder.whileAsked = [&](const std::u16string&) {
+      if (nested++ > 0) return;
+      if (c.invalidateInside) list.Invalidate();
+      list.Ensure(&finder, &finder);
+      EXPECT_EQ(list.Records().size(), 2u);
+    };
+    list.Ensure(&finder, &finder);
+    ASSERT_EQ(list.Records().size(), 2u);
+    EXPECT_EQ(list.Records()[0].mangledName, u"builtin://Main.sd");
+    EXPECT_EQ(list.Records()[1].mangledName, u"file:///a/Mine.zru");
+    EXPECT_TRUE(list.Records()[1].browsed);
+    // Built twice at once: the outer build does not vouch for the nested one's view.
+    EXPECT_FALSE(list.Valid());
+    finder.whileAsked = nullptr;
+    list.Ensure(&finder, &finder);
+    EXPECT_TRUE(list.Valid());
+    EXPECT_EQ(list.Records().size(), 2u);
+  }
+}
+
+TEST(OpenDictionaryList, AnInvalidationWhileBuildingLeavesTheNewRecordsStale) {
+  FakeBrowsing finder({u"file:///a/One.zru"});
+  OpenDictionaryList list;
+  finder.whileAsked = [&](const std::u16string&) { list.Invalidate(); };
+  list.Ensure(&finder, nullptr);
+  EXPECT_EQ(list.Records().size(), 1u);
+  EXPECT_FALSE(list.Valid());
+}
+
 namespace {
 
 // An automation object that answers "Select" or "show" as it is told, counting calls.

@@ -20,6 +20,7 @@
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_language_fonts.h"
+#include "appframework/wx_text_field.h"
 #include "client/pref_files.h"
 #include "client/ui_language.h"
 #include "dictworkbench/editors/dict_entry_editor.h"
@@ -30,6 +31,7 @@
 #include "dictworkbench/recent_file_list.h"
 #include "dictworkbench/tests/fake_browsing.h"
 #include "dictworkbench/tests/fake_lookup.h"
+#include "dictworkbench/tests/recorded_alerts.h"
 #include "dictworkbench/wx_config_dialog.h"
 #include "dictworkbench/wx_lexiscope_application.h"
 #include "dictworkbench/wx_menus.h"
@@ -229,6 +231,16 @@ std::ostream& operator<<(std::ostream& out, const PaneFaces& faces) {
              << faces.detailsSource << ", " << faces.detailsTranslation << "}";
 }
 
+// The text fields shown inside `window`.
+std::vector<EditText_Led*> ShownFields(wxWindow* window) {
+  std::vector<EditText_Led*> found;
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* field = dynamic_cast<EditText_Led*>(child); field && field->IsShownOnScreen()) found.push_back(field);
+    for (EditText_Led* inner : ShownFields(child)) found.push_back(inner);
+  }
+  return found;
+}
+
 PaneFaces FacesOf(MainWindow& window) {
   PaneFaces faces;
   faces.choices = zr::ui::FaceName(window.SearchPane()->Choice(kLookupModeChoice)->TextField()->DefaultLogFont());
@@ -292,6 +304,13 @@ TEST_F(MainWindowTest, PanesTakeTheStoredFontsAndFollowTheirChangeWhileRunning) 
       EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabel()).x) << label->GetLabel().utf8_string();
     }
     EXPECT_GT(labels, 0);
+    // The entry's texts in the editor took the new face at once, not with the next entry.
+    const std::vector<EditText_Led*> fields = ShownFields(window.EditorPanel());
+    EXPECT_FALSE(fields.empty());
+    for (EditText_Led* field : fields) {
+      if (field->Language() != u"English") continue;
+      EXPECT_EQ(zr::ui::FaceName(field->DefaultLogFont()), "Nimbus Roman");
+    }
     Record(&window, "fonts-changed");
     Close();
   }
@@ -431,19 +450,6 @@ class ScriptedFileDialog : public DictionaryFileDialog {
   };
   std::vector<Shown> shown;
   std::vector<std::string> answers;  // "" cancels
-};
-
-// Alerts recorded for the test's length.
-class RecordedAlerts {
- public:
-  RecordedAlerts() { SetAlertSink(&sink); }
-  ~RecordedAlerts() { SetAlertSink(nullptr); }
-  std::vector<int> Numbers() const {
-    std::vector<int> numbers;
-    for (const zr::ui::AlertContent& alert : sink.shown) numbers.push_back(alert.alert);
-    return numbers;
-  }
-  zr::ui::RecordingAlertSink sink;
 };
 
 // The File menu lists the files opened last in each language; a listed file that is gone is
@@ -798,6 +804,8 @@ TEST_F(MainWindowTest, ColumnPagesInEachLanguage) {
             }
             Settle(100);
             Record(&sheet, std::string("page801-") + names[p]);
+            CompareWindowDump(&sheet, std::string("page801-") + names[p] + "-lang" + std::to_string(language),
+                              ZR_UI_EXPECTED_DIR, "ZR_WORKBENCH_SHOTS");
           }
           // Shown again, the page keeps its boxes.
           auto* dictionaries = dynamic_cast<ConfigureHeaderControlPage*>(sheet.Page(1));

@@ -2,29 +2,45 @@
 // user adds, deletes and weighs entries: a word the edit-or-add request opens as a new entry is
 // filled in, saved from the generic editor, found in the user dictionary and used by the
 // translation; two user entries deleted after the question (answered with the pointer) are gone;
-// Reset Weights gives an entry the engine's default weights back.
+// Reset Weights gives an entry the engine's default weights back; a new entry's part of speech
+// chosen in the editor's list is stored, and a weight moved with the pointer is saved (after a
+// Cancel of the save question that switching editors asks).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include "appframework/alerts.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_text_field.h"
 #include "client/engine_refs.h"
 #include "client/ui_language.h"
+#include "dictworkbench/conversion/tab_import.h"
+#include "dictworkbench/conversion/wx_progress_dialog.h"
 #include "dictworkbench/editors/dict_entry_editor.h"
 #include "dictworkbench/editors/wx_entry_editor_panel.h"
+#include "dictworkbench/editors/wx_save_question.h"
+#include "dictworkbench/errors/wx_error_windows.h"
+#include "dictworkbench/panes/entry_field_names.h"
+#include "dictworkbench/panes/lookup_display_names.h"
 #include "dictworkbench/panes/wx_details_pane.h"
+#include "dictworkbench/panes/wx_dictionary_summary.h"
+#include "dictworkbench/panes/wx_learning_slider.h"
 #include "dictworkbench/panes/wx_entry_list.h"
+#include "dictworkbench/tests/recorded_alerts.h"
 #include "dictworkbench/panes/wx_selection_pane.h"
 #include "dictworkbench/workbench_menus.h"
 #include "dictworkbench/wx_lexiscope_application.h"
+#include "dictworkbench/wx_import_export.h"
 #include "dictworkbench/wx_main_window.h"
 #include "engine/server/tests/preferences_test_support.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
@@ -193,15 +209,29 @@ class WorkbenchEngineTest : public VerbatrixServerTest {
   std::u16string user_;
 };
 
-// The editable fields the editor panel shows, in the order of the editor's rows.
-std::vector<EditText_Led*> EditableFields(wxWindow* window) {
-  std::vector<EditText_Led*> found;
+// The windows of type T shown inside `window`, in the order they were made.
+template <class T>
+std::vector<T*> ShownWindows(wxWindow* window) {
+  std::vector<T*> found;
   for (wxWindow* child : window->GetChildren()) {
-    if (auto* field = dynamic_cast<EditText_Led*>(child); field && field->IsShownOnScreen() && field->IsEditable())
-      found.push_back(field);
-    for (EditText_Led* inner : EditableFields(child)) found.push_back(inner);
+    if (auto* typed = dynamic_cast<T*>(child); typed && typed->IsShownOnScreen()) found.push_back(typed);
+    for (T* inner : ShownWindows<T>(child)) found.push_back(inner);
   }
   return found;
+}
+
+// The editable fields the editor panel shows, in the order of the editor's rows.
+std::vector<EditText_Led*> EditableFields(wxWindow* window) {
+  std::vector<EditText_Led*> found = ShownWindows<EditText_Led>(window);
+  std::erase_if(found, [](EditText_Led* field) { return !field->IsEditable(); });
+  return found;
+}
+
+std::u16string TextOf(IDispatch* entry, HRESULT (IDictionaryLookupResultEntry::*get)(BSTR*)) {
+  auto result = zr::QueryAs<IDictionaryLookupResultEntry>(entry);
+  zr::Bstr text;
+  if (result) (result.Get()->*get)(text.ReleaseAndGetAddressOf());
+  return text.Text();
 }
 
 // Clicks the button `id` of the next modal dialog with the pointer, once the window manager has
@@ -269,8 +299,19 @@ TEST_F(WorkbenchEngineTest, AWordAddedAsANewEntryIsSavedFoundAndTranslated) {
   const std::vector<ComPtr<IDispatch>> found = LookUp({user_}, u"zorblat");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(DictionaryOf(found[0].Get()), user_);
-  // The window looked the word up again and lists the stored entry.
-  EXPECT_TRUE(SettleUntil(20000, [&] { return window.EntryList()->Model().GetRecordCount() >= 1; }));
+  // The plural finds the entry too.
+  const std::vector<ComPtr<IDispatch>> byPlural = LookUp({user_}, u"zorblats");
+  ASSERT_EQ(byPlural.size(), 1u);
+  EXPECT_EQ(DictionaryOf(byPlural[0].Get()), user_);
+  // The window looked the word up again and lists the stored entry, selected and shown in the
+  // editor as stored.
+  ASSERT_TRUE(SettleUntil(20000, [&] { return window.EntryList()->GetSelectedEntries().size() == 1; }));
+  const CachedEntryRef selected = window.EntryList()->GetSelectedEntries()[0];
+  EXPECT_EQ(selected->sourceText, u"zorblat");
+  EXPECT_EQ(selected->translationText, u"ゾルブラット");
+  EXPECT_TRUE(SettleUntil(5000, [&] { return window.EntryEditor()->CurrentEntry() == selected; }));
+  EXPECT_FALSE(window.EntryEditor()->IsNewEntry());
+  EXPECT_FALSE(window.EntryEditor()->IsDirty());
 
   // A translation over the user dictionary uses it.
   ASSERT_EQ(engine_->put_Preferences(Preferences({kSystemDictionary, user_}).Get()), S_OK);
@@ -278,6 +319,150 @@ TEST_F(WorkbenchEngineTest, AWordAddedAsANewEntryIsSavedFoundAndTranslated) {
   zr::Bstr source{u"I saw a zorblat."}, japanese;
   ASSERT_EQ(engine_->Translate1(source.Get(), logger->AsDispatch(), japanese.ReleaseAndGetAddressOf()), S_OK);
   EXPECT_NE(japanese.Text().find(u"ゾルブラット"), std::u16string::npos) << zr::Utf16ToUtf8(japanese.Text());
+}
+
+// A user entry's irregular plural finds it, in the engine and in the window, beside the system
+// dictionary's own "man".
+TEST_F(WorkbenchEngineTest, AnIrregularPluralFindsTheUserEntry) {
+  {
+    ComPtr<IDispatch> browsing = Browsing({user_});
+    auto editing = zr::QueryAs<IDictionaryBrowsing_UDEditing>(browsing.Get());
+    ComPtr<IDispatch> made;
+    ASSERT_EQ(editing->NewEntry(made.GetAddressOf()), S_OK);
+    auto entry = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(made.Get());
+    const zr::Bstr noun{u"Noun"}, one{u"Singular"}, many{u"Plural"}, base{u"Noun Base Form"}, man{u"man"}, men{u"men"},
+        japanese{u"作業員"};
+    EXPECT_EQ(entry->put_SourcePartOfSpeech(noun.Get()), S_OK);
+    EXPECT_EQ(entry->put_TranslationPartOfSpeech(noun.Get()), S_OK);
+    EXPECT_EQ(entry->put_SourceInflection(one.Get(), man.Get()), S_OK);
+    EXPECT_EQ(entry->put_SourceInflection(many.Get(), men.Get()), S_OK);
+    EXPECT_EQ(entry->put_TranslationInflection(base.Get(), japanese.Get()), S_OK);
+    const zr::Bstr name{user_};
+    ASSERT_EQ(editing->UpdateEntry(name.Get(), nullptr, made.Get(), nullptr), S_OK);
+  }
+  auto fromUser = [&](const std::vector<ComPtr<IDispatch>>& entries) {
+    return std::count_if(entries.begin(), entries.end(),
+                         [&](const ComPtr<IDispatch>& entry) { return DictionaryOf(entry.Get()) == user_; });
+  };
+  EXPECT_EQ(fromUser(LookUp({kSystemDictionary, user_}, u"men")), 1);
+  EXPECT_EQ(fromUser(LookUp({kSystemDictionary, user_}, u"man")), 1);
+
+  MainWindow& window = Open({kSystemDictionary, user_});
+  window.SearchPane()->DoLookup(u"men");
+  ASSERT_TRUE(SettleUntil(20000, [&] {
+    for (size_t row = 0; row < window.EntryList()->Model().RowCount(); ++row)
+      for (const CachedEntryRef& record : window.EntryList()->Model().Row(row).records)
+        if (record->translationText == u"作業員") return true;
+    return false;
+  })) << "the window lists the user entry";
+}
+
+// A new entry's part of speech chosen in the generic editor's list is the one stored: a word
+// added as a noun is made an adverb (after a look at a verb's lists).
+TEST_F(WorkbenchEngineTest, ANewEntrysChosenPartOfSpeechIsStored) {
+  MainWindow& window = Open({kSystemDictionary, user_});
+  ComPtr<IDispatch> made;
+  ASSERT_EQ(zr::QueryAs<IDictionaryBrowsing_UDEditing>(Browsing({user_}).Get())->NewEntry(made.GetAddressOf()), S_OK);
+  auto fields = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(made.Get());
+  const zr::Bstr all{u"MatchAllInflectionNames"}, word{u"glorbly"}, noun{u"Noun"};
+  ASSERT_EQ(fields->put_SourceInflection(all.Get(), word.Get()), S_OK);
+  ASSERT_EQ(fields->put_SourcePartOfSpeech(noun.Get()), S_OK);
+  window.EditOrAddEntryObject(made.Get(), kSystemDictionary, user_, true);
+  ASSERT_TRUE(SettleUntil(20000, [&] { return window.EntryEditor()->IsNewEntry(); }));
+  Settle(600);
+
+  // A noun: the part of speech's list only; a verb adds the list of its sub-parts.
+  std::vector<wxChoice*> lists = ShownWindows<wxChoice>(window.EditorPanel());
+  ASSERT_EQ(lists.size(), 1u);
+  auto item = [&](wxChoice* list, const std::u16string& text) {
+    return list->FindString(wxString::FromUTF8(zr::Utf16ToUtf8(text)));
+  };
+  const int verb = item(lists[0], PartOfSpeechDisplayName(u"Verb", 0));
+  ASSERT_NE(verb, wxNOT_FOUND);
+  ChooseListItem(lists[0], verb);
+  Settle(600);
+  lists = ShownWindows<wxChoice>(window.EditorPanel());
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_NE(item(lists[1], SubPOSDisplayName(u"Intransitive", 0)), wxNOT_FOUND);
+  EXPECT_EQ(EditableFields(window.EditorPanel()).size(), 6u) << "five verb forms and the translation";
+
+  const int adverb = item(lists[0], PartOfSpeechDisplayName(u"Adverb", 0));
+  ASSERT_NE(adverb, wxNOT_FOUND);
+  ChooseListItem(lists[0], adverb);
+  Settle(600);
+  EXPECT_EQ(ShownWindows<wxChoice>(window.EditorPanel()).size(), 1u);
+  const std::vector<EditText_Led*> editable = EditableFields(window.EditorPanel());
+  ASSERT_EQ(editable.size(), 2u);
+  EXPECT_EQ(editable[0]->GetFieldText(), u"glorbly");
+  editable[1]->SetFieldText(u"ぐろっと");
+  EXPECT_TRUE(window.RunCommand(kCmdSaveEntry));
+  ASSERT_TRUE(SettleUntil(20000, [&] { return !window.EntryEditor()->IsNewEntry(); }))
+      << "the engine took the adverb; the error pane says: " << zr::Utf16ToUtf8(window.ErrorPane()->GetFieldText());
+
+  const std::vector<ComPtr<IDispatch>> found = LookUp({user_}, u"glorbly");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(TextOf(found[0].Get(), &IDictionaryLookupResultEntry::get_SourcePartOfSpeech), u"Adverb");
+}
+
+// A weight moved with the pointer on the editor's slider and saved is what the engine answers
+// afterwards.
+TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
+  AddNoun(u"zorblat", u"ゾルブラット");
+  const zr::Bstr singular{u"Singular"};
+  auto countNow = [&] {
+    std::vector<ComPtr<IDispatch>> entries = LookUp({user_}, u"zorblat");
+    float value = -5;
+    if (entries.size() == 1)
+      zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(entries[0].Get())
+          ->get_LearningCount(singular.Get(), &value);
+    return value;
+  };
+  const float before = countNow();
+  MainWindow& window = Open({user_});
+  ASSERT_TRUE(LookUpInWindow(window, u"zorblat", 1));
+  ASSERT_TRUE(SettleUntil(5000, [&] { return window.EntryList()->GetSelectedEntries().size() == 1; }));
+  std::vector<ButtonBackgroundLearningControl*> sliders;
+  ASSERT_TRUE(SettleUntil(10000, [&] {
+    sliders = ShownWindows<ButtonBackgroundLearningControl>(window.EditorPanel());
+    return !sliders.empty();
+  }));
+  ButtonBackgroundLearningControl* slider = sliders[0];
+  window.Raise();
+  Settle(600);
+  // The thumb dragged to the end of the scale away from the weight the entry has, while the
+  // window runs its loop (the drag is tracked inside it).
+  const wxRect at = slider->GetScreenRect();
+  const int y = at.y + at.height / 2;
+  const int from = at.x + 2 + static_cast<int>((before + 1) / 2 * static_cast<float>(at.width - 3));
+  const int to = before > 0 ? at.x + 4 : at.GetRight() - 3;
+  const std::string drag = "(xdotool mousemove --sync " + std::to_string(from) + " " + std::to_string(y) +
+                           " mousedown 1; sleep 0.4; xdotool mousemove " + std::to_string((from + to) / 2) + " " +
+                           std::to_string(y) + "; sleep 0.3; xdotool mousemove " + std::to_string(to) + " " +
+                           std::to_string(y) + "; sleep 0.3; xdotool mouseup 1) >/dev/null 2>&1 &";
+  EXPECT_EQ(std::system(drag.c_str()), 0);
+  ASSERT_TRUE(SettleUntil(8000, [&] { return window.EntryEditor()->IsDirty(); })) << "the slider moved";
+  Settle(800);
+  const float moved = slider->GetValue(u"Singular");
+  EXPECT_NE(moved, before);
+
+  // Switching editors asks about the changed entry first; Cancel keeps it as it is.
+  {
+    DialogAnswer answer(kCancelAnswer);
+    EXPECT_TRUE(window.RunCommand(kCmdToggleEditor));
+    EXPECT_TRUE(answer.clicked) << "the save question came";
+  }
+  EXPECT_TRUE(window.EntryEditor()->IsDirty());
+  ASSERT_EQ(ShownWindows<ButtonBackgroundLearningControl>(window.EditorPanel()).size(), sliders.size());
+  EXPECT_EQ(slider->GetValue(u"Singular"), moved);
+
+  // Saved: the engine answers the moved weight. No save question comes meanwhile (one would be
+  // cancelled and fail the test rather than wait).
+  DialogAnswer unexpected(kCancelAnswer);
+  EXPECT_TRUE(window.RunCommand(kCmdSaveEntry));
+  ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); })) << "saved";
+  EXPECT_NEAR(countNow(), moved, 1.0f / 2048);
+  Settle(1000);
+  EXPECT_FALSE(unexpected.clicked) << "a save question came after the save";
 }
 
 TEST_F(WorkbenchEngineTest, TwoUserEntriesDeletedThroughTheQuestionAreGone) {
@@ -331,6 +516,164 @@ TEST_F(WorkbenchEngineTest, ResetWeightsGivesTheEnginesDefaultsBack) {
   ASSERT_GE(window.DetailsPane()->SelectedCount(), 1);
   EXPECT_TRUE(window.RunCommand(kCmdResetWeights));
   EXPECT_FLOAT_EQ(countNow(), defaultCount);
+}
+
+namespace {
+
+// The tab-separated import's answers: dialog 811 confirmed as it opens, the engine's schema the
+// window reads.
+class ConfirmingImportHost : public TabImportHost {
+ public:
+  explicit ConfirmingImportHost(SchemaLists& lists) : lists_(lists) {}
+  std::u16string EngineFullName() override { return u"Zorvander Verbatrix"; }
+  std::u16string SourceLanguageName() override { return u"English"; }
+  std::u16string TranslationLanguageName() override { return u"Japanese"; }
+  SchemaLists& Schema() override { return lists_; }
+  void ShowWarning(const std::string& text) override { ADD_FAILURE() << text; }
+  bool RunConversionFieldsDialog(ConversionFieldsRequest&) override { return true; }
+
+ private:
+  SchemaLists& lists_;
+};
+
+// The exchange document of `rows` nouns "wordN" → "語N", as the import of such a tab file makes it.
+std::u16string NounDocument(int rows, SchemaLists& lists) {
+  std::string file;
+  for (int i = 0; i < rows; ++i) file += "word" + std::to_string(i) + "\t語" + std::to_string(i) + "\tNoun\n";
+  file.append(2, '\0');
+  ConfirmingImportHost host(lists);
+  return ConvertTabSeparatedText(reinterpret_cast<const unsigned char*>(file.data()), file.size(), host);
+}
+
+// Dialog 311 while it shows.
+ProgressNotificationWnd* ShownProgressDialog() {
+  for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext())
+    if (auto* dialog = dynamic_cast<ProgressNotificationWnd*>(node->GetData()); dialog && dialog->IsShown())
+      return dialog;
+  return nullptr;
+}
+
+// How long the window's loop took at most to come round while `condition` waited, in
+// milliseconds: a pass of the loop serves events and idle handlers once.
+template <class Condition>
+bool SettleMeasuringGaps(int milliseconds, Condition condition, double& longestGap) {
+  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+  longestGap = 0;
+  while (wxGetLocalTimeMillis() < end) {
+    const wxLongLong before = wxGetLocalTimeMillis();
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+    longestGap = std::max(longestGap, (wxGetLocalTimeMillis() - before).ToDouble());
+    if (condition()) return true;
+    wxMilliSleep(5);
+  }
+  return condition();
+}
+
+// The rows of the large imports: 500 in the test runs; ZR_LARGE_IMPORT_ROWS asks for more (the
+// figure of 20,000 rows is taken so).
+int LargeImportRows() {
+  const char* asked = std::getenv("ZR_LARGE_IMPORT_ROWS");
+  const int rows = asked ? std::atoi(asked) : 0;
+  return rows > 0 ? rows : 500;
+}
+
+}  // namespace
+
+// Rows imported into a user dictionary through the window, as Import Entries does after
+// dialog 811: dialog 311 counts while the window keeps serving its events, no alert comes,
+// and the Dictionaries pane and a look-up show the entries once the import returned. Cancel in
+// dialog 311 stops the counting; the engine still imports every row (it runs an import to its
+// end), so the panes are refreshed all the same and no failure is told.
+TEST_F(WorkbenchEngineTest, LargeImportsShowProgressAndRefreshThePanesAlsoWhenCancelled) {
+  const struct {
+    const char* name;
+    bool cancel;
+  } cases[] = {{"imported whole", false}, {"cancelled in dialog 311", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    user_ = zr::Utf8ToUtf16(runtime_ + "/large-" + std::to_string(c.cancel) + ".zruej");
+    zr::Bstr name{user_};
+    ASSERT_EQ(zr::QueryAs<IDictionaryBrowsing_UDEditing>(Browsing({user_}).Get())->CreateNewUserDictionary(name.Get()),
+              S_OK);
+    MainWindow& window = application_ ? application_->Window() : Open({user_});
+    if (c.cancel) {
+      window.SetTranslationPreferences(Preferences({user_}));
+      Settle(600);
+    }
+    ASSERT_EQ(window.GetUserDictionaryNames(false), std::vector<std::u16string>{user_});
+    const int rowCount = LargeImportRows();
+    const std::u16string document = NounDocument(rowCount, window.Driver().Schema());
+    ASSERT_FALSE(document.empty());
+
+    RecordedAlerts alerts;
+    const wxLongLong started = wxGetLocalTimeMillis();
+    window.ImportExport()->ImportEntries(user_, document, true);
+    ASSERT_NE(window.ImportExport()->ImportWorker(), nullptr);
+    int shownCount = 0;
+    bool cancelled = false;
+    double longestGap = 0;
+    ASSERT_TRUE(SettleMeasuringGaps(
+        3600000,
+        [&] {
+          if (ProgressNotificationWnd* dialog = ShownProgressDialog()) {
+            shownCount = std::max(shownCount, dialog->Count());
+            if (c.cancel && !cancelled && dialog->Count() > 0) {
+              wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+              dialog->ProcessWindowEvent(click);
+              cancelled = true;
+              EXPECT_EQ(ShownProgressDialog(), nullptr) << "Cancel hides dialog 311";
+            }
+          }
+          return window.ImportExport()->ImportWorker() == nullptr;
+        },
+        longestGap))
+        << "the import returned and was collected";
+    const double seconds = (wxGetLocalTimeMillis() - started).ToDouble() / 1000;
+    std::printf("%s: %d rows in %.1f s, longest pass of the window's loop %.0f ms\n", c.name, rowCount, seconds,
+                longestGap);
+    std::fflush(stdout);
+    RecordProperty(c.cancel ? "cancelled_import_seconds" : "import_seconds", std::to_string(seconds));
+    RecordProperty(c.cancel ? "cancelled_longest_gap_ms" : "longest_gap_ms", std::to_string(longestGap));
+    EXPECT_GT(shownCount, 0) << "dialog 311 showed the engine's count";
+    EXPECT_EQ(cancelled, c.cancel);
+    EXPECT_TRUE(alerts.Numbers().empty());
+
+    // The Dictionaries pane reads the dictionary again: every row is in it.
+    Settle(300);
+    DictSummaryRows& rows = window.DictionariesPane()->Rows()->Model();
+    ASSERT_EQ(rows.RowCount(), 1u);
+    EXPECT_EQ(rows.Row(0).info.entryCount, rowCount);
+    ASSERT_TRUE(LookUpInWindow(window, u"word" + zr::Utf8ToUtf16(std::to_string(rowCount - 1)), 1));
+    EXPECT_EQ(LookUp({user_}, u"word0").size(), 1u);
+  }
+}
+
+// Closing the window while an import runs: the worker is cancelled and waited for (at most 5 s)
+// and the window goes; the engine's late calls find nothing freed.
+TEST_F(WorkbenchEngineTest, AWindowClosedDuringAnImportGoesAtOnce) {
+  MainWindow& window = Open({user_});
+  const int rowCount = LargeImportRows();
+  const std::u16string document = NounDocument(rowCount, window.Driver().Schema());
+  ASSERT_FALSE(document.empty());
+  window.ImportExport()->ImportEntries(user_, document, true);
+  ASSERT_TRUE(SettleUntil(120000, [&] {
+    ProgressNotificationWnd* dialog = ShownProgressDialog();
+    return dialog && dialog->Count() > 0;
+  })) << "the engine imports";
+  wxWindow* frame = &window;
+  window.SetSkipSavePrompt(true);
+  window.Close();
+  const wxLongLong closing = wxGetLocalTimeMillis();
+  application_ = nullptr;
+  EXPECT_TRUE(SettleUntil(30000, [&] { return wxTopLevelWindows.Find(frame) == nullptr; })) << "the window went";
+  std::printf("the window went %.1f s after its last reference\n",
+              (wxGetLocalTimeMillis() - closing).ToDouble() / 1000);
+  // The engine finishes the import it was given, calling the let-go worker's progress object
+  // (whose dialog went with the window) until its end; the next client finds every row.
+  const std::u16string last = u"word" + zr::Utf8ToUtf16(std::to_string(rowCount - 1));
+  EXPECT_TRUE(SettleUntil(600000, [&] { return LookUp({user_}, last).size() == 1; })) << "the engine imported";
+  Settle(1000);
 }
 
 int main(int argc, char** argv) {

@@ -285,13 +285,22 @@ StatsFile::StatsFile(const char* path, LearningFileErrorSink* sink)
   } catch (...) {
     ReportDamage("the file could not be read");
   }
-  if (!damage_.empty()) KeepDamagedFileAside(native_);
+  if (!damage_.empty()) {
+    try {
+      KeepDamagedFileAside(native_);
+    } catch (...) {
+      if (file_) fclose(file_);
+      throw;
+    }
+  }
   readSink_ = nullptr;
 }
 
 // The damaged file is renamed aside with a time stamp, never overwritten: the user's learning
 // may still be recovered from it. Learning starts afresh in a new file, opened before the damaged
-// one is let go, so that no other process reads the damaged file in between.
+// one is let go, so that no other process reads the damaged file in between. A file that cannot
+// be renamed aside would otherwise be learned in and replaced by the next save: it is left
+// alone instead, and the open fails with what was found.
 void StatsFile::KeepDamagedFileAside(const std::string& native) {
   std::string detail = damage_;
   char stamp[32] = "";
@@ -301,13 +310,14 @@ void StatsFile::KeepDamagedFileAside(const std::string& native) {
   std::string aside = native + ".damaged-" + stamp;
   for (int n = 2; access(aside.c_str(), F_OK) == 0; ++n) aside = native + ".damaged-" + stamp + "-" + std::to_string(n);
   table_.clear();
-  const bool kept = rename(native.c_str(), aside.c_str()) == 0;
-  if (kept)
-    detail += "; it was kept as " + aside.substr(aside.find_last_of('/') + 1) + " and learning starts afresh";
-  else
-    detail += "; it could not be kept aside (" + std::string(std::strerror(errno)) + ")";
+  if (rename(native.c_str(), aside.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    throw DamagedWeightsFileNotKept(path_.c_str(),
+                                    detail + "; it could not be kept aside (" + why +
+                                        "), so it is left unchanged and learning is off until it can be");
+  }
+  detail += "; it was kept as " + aside.substr(aside.find_last_of('/') + 1) + " and learning starts afresh";
   if (readSink_) readSink_->ReportLearningFileError(LearningFileProblem::kDamaged, CorruptFile(path_.c_str()), detail);
-  if (!kept) return;
   FILE* damaged = std::exchange(file_, nullptr);
   try {
     file_ = OpenCurrentWeightsFile(path_, native);

@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/dictionary/dictionary_interfaces.h"
 #include "engine/dictionary/dictionary_rep.h"
@@ -59,6 +60,18 @@ LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& para
 enum class LearningFileProblem {
   kDamaged,   // the file could not be read as a weights file; it is kept aside, learning starts afresh
   kNotSaved,  // writing failed; the weights stay in memory and are written again later
+};
+
+// A weights file found damaged that could not be renamed aside (its folder refuses the rename,
+// the kept name would be too long). It is left exactly as it is, never written over, and nothing
+// is learned until it can be kept aside; `Detail` says what was found and why it stays.
+class DamagedWeightsFileNotKept : public CorruptFile {
+ public:
+  DamagedWeightsFileNotKept(const char* name, std::string detail) : CorruptFile(name), detail_(std::move(detail)) {}
+  const std::string& Detail() const { return detail_; }
+
+ private:
+  std::string detail_;
 };
 
 // Receives weights-file problems. The engine's error reporting connects here and reports them
@@ -152,7 +165,8 @@ void InstallCompiledDictionaryLearning();
 // Obtain, which opens the file (created empty when missing) denying every other open for as long
 // as the object lives, makes sure the file it holds is the one the path names (not one a holder's
 // save has just replaced), and reads it; written back when its last handle goes. A file that cannot
-// be read as a weights file is reported to the sink and gives an empty table. When writing
+// be read as a weights file is reported to the sink and gives an empty table; one that cannot
+// be renamed aside is not opened at all (DamagedWeightsFileNotKept). When writing
 // fails, the failure is reported and the object stays registered with its weights, so the next
 // attach of the path finds them and the write is tried again when that holder lets go (and a
 // last time at program end). A save replaces the file whole (see Write). A damaged file is
@@ -190,7 +204,8 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
   void Write();
   // Notes the first damage found while reading.
   void ReportDamage(const std::string& why);
-  // Renames the damaged file aside, opens a new one and reports both to the sink.
+  // Renames the damaged file aside, opens a new one and reports both to the sink; throws
+  // DamagedWeightsFileNotKept when the rename fails.
   void KeepDamagedFileAside(const std::string& native);
 
   void ImportWeight(const LearningKey& key, float weight) override;

@@ -134,6 +134,9 @@ void AttachLearning(Dictionary_EX& dictionary, const std::u16string& name, const
     WeightsFileReports::Scope reports(errors);
     learning->SetStatisticsFile(path.c_str());
     UnattachedWeightsFiles::Process().Attached(path);
+  } catch (const DamagedWeightsFileNotKept& damaged) {
+    // Said once, with what was found: the file stays damaged until the user moves or mends it.
+    if (UnattachedWeightsFiles::Process().FirstFailure(path)) LogWarning16(errors, path + ": " + damaged.Detail());
   } catch (...) {
     if (path.empty() || UnattachedWeightsFiles::Process().FirstFailure(path))
       LogWarning16(errors, path.empty() ? std::string() : path + ": the learning-weights file cannot be attached");

@@ -89,6 +89,10 @@ void EnglishQuoteCloser::Emit(TokenValue token, bool whiteSpace) {
     EmitMarkup(token);
     return;
   }
+  Hold(token, whiteSpace);
+}
+
+void EnglishQuoteCloser::Hold(TokenValue token, bool whiteSpace) {
   for (TokenValue held : held_) output_.push_back(held);
   held_.clear();
   held_.push_back(token);
@@ -101,7 +105,7 @@ void EnglishQuoteCloser::EmitOther(TokenValue token) {
     EmitMarkup(token);
     return;
   }
-  Emit(token, false);
+  Hold(token, false);
   afterWhiteSpaceOf_ = token;
 }
 

@@ -49,6 +49,8 @@ class EnglishQuoteCloser : public Filter {
   TokenValue Look();
   TokenValue Take();
   void Emit(TokenValue token, bool whiteSpace);
+  // Emit for a token known not to be markup: hands the held tokens on and holds this one.
+  void Hold(TokenValue token, bool whiteSpace);
   // Emit for a token no rule looked at: the after-white-space flag becomes whether it is white
   // space, found out only when a rule asks (AfterWhiteSpace), since most tokens are not asked.
   void EmitOther(TokenValue token);

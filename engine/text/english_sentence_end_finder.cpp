@@ -139,14 +139,16 @@ void EnglishSentenceEndFinder::LoadIdioms() {
 void EnglishSentenceEndFinder::ForgetListAnswers() {
   listAnswers_.clear();
   wordAnswers_.clear();
+  sentenceAnswers_.clear();
 }
 
-bool EnglishSentenceEndFinder::InList(WordListInterface_* list, int builtin, std::string_view word) {
+bool EnglishSentenceEndFinder::InList(WordListInterface_* list, int builtin, std::string_view word, bool keep) {
   if (word.empty() || word.size() > kMaxListWordLength) return false;
   // A list no dictionary offers holds every word when it is the can-use-up-period list and no
   // word otherwise; the finder's own words only add to a list that is there.
   if (list == nullptr) return builtin == zr::kCanUseUpPeriodList;
   if (builtin != 0 && zr::IsBuiltinSentenceWord(word, static_cast<zr::SentenceWordList>(builtin))) return true;
+  if (!keep) return list->Contains(std::string(word).c_str());
   // Answers are kept until the lists are fetched again from dictionaries that may have changed;
   // the list's own number (0 for the lower-case words) tells the lists apart.
   std::string key(1, static_cast<char>(builtin));
@@ -176,6 +178,17 @@ bool EnglishSentenceEndFinder::WordInList(std::u16string_view text, WordListInte
   const bool answer = AskList(text, list, builtin, form);
   if (wordAnswers_.size() >= kMaxListAnswers) wordAnswers_.clear();
   wordAnswers_.emplace(wordKey_, answer);
+  return answer;
+}
+
+bool EnglishSentenceEndFinder::SentenceInList(std::u16string_view text) {
+  sentenceKey_.assign(text);
+  auto known = sentenceAnswers_.find(sentenceKey_);
+  if (known != sentenceAnswers_.end()) return known->second;
+  const bool answer =
+      InList(cannotBeginAndEnd_, zr::kCannotBeginAndEndList, zr::WCharsToSJISString(text), /*keep=*/false);
+  if (sentenceAnswers_.size() >= kMaxSentenceAnswers) sentenceAnswers_.clear();
+  sentenceAnswers_.emplace(sentenceKey_, answer);
   return answer;
 }
 
@@ -329,7 +342,7 @@ bool EnglishSentenceEndFinder::PeriodEnd(size_t i, size_t& end) {
         return false;
       if (x2 && TokenText(*x2) == std::u16string_view(u"time")) return false;
     }
-    if (IsReferenceWordAt(*w1) && StartsDigit(*x1)) return false;  // 'No. 5', 'Jan. 15'
+    if (StartsDigit(*x1) && IsReferenceWordAt(*w1)) return false;  // 'No. 5', 'Jan. 15'
     if (TokenText(*w1) == std::u16string_view(u"Inc") && TokenText(*x1) == std::u16string_view(u"All") && x2 &&
         WordIsNoCase(*x2, u"rights"))
       return true;
@@ -450,8 +463,8 @@ bool EnglishSentenceEndFinder::IsReferenceWordAt(size_t i) {
   std::optional<std::u16string_view> text = TokenText(i);
   if (!text) return false;
   return std::any_of(kReferenceWords.begin(), kReferenceWords.end(), [&](std::u16string_view word) {
-    return zr::WideNCompareNoCase(text->data(), static_cast<int>(text->size()), word.data(),
-                                  static_cast<int>(word.size()));
+    return text->size() == word.size() && zr::WideNCompareNoCase(text->data(), static_cast<int>(text->size()),
+                                                                 word.data(), static_cast<int>(word.size()));
   });
 }
 
@@ -534,8 +547,8 @@ bool EnglishSentenceEndFinder::NextStartsSentence(size_t a) {
   // The text so far may be a phrase that can neither begin nor end a sentence. A missing list holds
   // none, so the text is not even joined; otherwise the answer is kept by the text, as a word's is
   // (a sentence met again costs neither its conversion nor its look-up).
-  if (cannotBeginAndEnd_ == nullptr || !JoinText(0, a + 1, joined_)) return true;
-  return !WordInList(joined_, cannotBeginAndEnd_, zr::kCannotBeginAndEndList, kWordAlone);
+  if (cannotBeginAndEnd_ == nullptr || !JoinSentenceText(a + 1)) return true;
+  return !SentenceInList(sentenceText_.text);
 }
 
 bool EnglishSentenceEndFinder::IsWideBlankAt(size_t i) {
@@ -548,8 +561,30 @@ bool EnglishSentenceEndFinder::IsWideBlankAt(size_t i) {
 }
 
 bool EnglishSentenceEndFinder::JoinText(size_t from, size_t to, std::u16string& joined) {
-  joined.clear();
-  bool pendingSpace = false;
+  JoinedText text;
+  text.text = std::move(joined);
+  text.text.clear();
+  text.to = from;
+  const bool fits = JoinMore(text, to);
+  joined = std::move(text.text);
+  return fits;
+}
+
+bool EnglishSentenceEndFinder::JoinSentenceText(size_t to) {
+  if (sentenceTextEdits_ != WindowEdits() || to < sentenceText_.to) {
+    sentenceText_.text.clear();
+    sentenceText_.to = 0;
+    sentenceText_.pendingSpace = false;
+    sentenceText_.tooLong = false;
+    sentenceTextEdits_ = WindowEdits();
+  }
+  return JoinMore(sentenceText_, to);
+}
+
+bool EnglishSentenceEndFinder::JoinMore(JoinedText& joined, size_t to) {
+  // Once too long, longer texts are too: the tokens after add to the text, never take from it.
+  if (joined.tooLong) return false;
+  std::u16string& text = joined.text;
   // Appends a piece run by run: each run of units that are not white space at once, after one
   // blank when white space came before it and text is already there.
   auto add = [&](std::u16string_view piece) {
@@ -557,33 +592,37 @@ bool EnglishSentenceEndFinder::JoinText(size_t from, size_t to, std::u16string& 
       size_t run = k;
       while (run < piece.size() && !IsWideSpace(piece[run])) ++run;
       if (run > k) {
-        if (pendingSpace && !joined.empty()) joined.push_back(u' ');
-        pendingSpace = false;
-        joined.append(piece.substr(k, run - k));
-        if (joined.size() > kMaxListWordLength) return false;
+        if (joined.pendingSpace && !text.empty()) text.push_back(u' ');
+        joined.pendingSpace = false;
+        text.append(piece.substr(k, run - k));
+        if (text.size() > kMaxListWordLength) return false;
       }
       if (run < piece.size()) {
-        pendingSpace = true;
+        joined.pendingSpace = true;
         ++run;
       }
       k = run;
     }
     return true;
   };
-  for (size_t k = from; k < to; ++k) {
+  for (; joined.to < to; ++joined.to) {
+    const size_t k = joined.to;
     const BYTE kind = EnsureToken(k) ? KindAt(k) : BYTE{kNewline};
     if (kind == kNewline || kind == kSpace || kind == kTab) {
-      pendingSpace = true;
+      joined.pendingSpace = true;
       continue;
     }
-    std::optional<std::u16string_view> text = TokenText(k);
-    if (!text) continue;
+    std::optional<std::u16string_view> piece = TokenText(k);
+    if (!piece) continue;
     // A word of white space only is a blank (as IsWideBlankAt has it), an empty word too.
-    if (text->empty()) {
-      pendingSpace = pendingSpace || kind == kWord;
+    if (piece->empty()) {
+      joined.pendingSpace = joined.pendingSpace || kind == kWord;
       continue;
     }
-    if (!add(*text)) return false;
+    if (!add(*piece)) {
+      joined.tooLong = true;
+      return false;
+    }
   }
   return true;
 }

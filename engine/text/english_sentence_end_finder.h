@@ -33,6 +33,9 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   static constexpr size_t kMaxIdiomLength = 255;
   static constexpr size_t kMaxIdiomPlaces = 65536;  // punctuation places indexed over all idioms
   static constexpr size_t kMaxListAnswers = 65536;  // dictionary answers kept (all dropped when full)
+  // Answers kept for whole sentences' texts (all dropped when full): a text seldom repeats a
+  // sentence, so keeping more would only make the finder grow with the text.
+  static constexpr size_t kMaxSentenceAnswers = 4096;
   // The word lists are fetched again after this many sentences.
   static constexpr uint32_t kSentencesPerRefresh = 100;
 
@@ -43,6 +46,8 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   void SetDictionaries(const std::vector<Dictionary_EX>& dictionaries) override;
   // Whether line breaks may end sentences (initially true).
   void SetOption(bool lineBreaksEndSentences) override { lineBreaksEndSentences_ = lineBreaksEndSentences; }
+  // The dictionaries' answers kept for words and sentences: bounded, whatever the text's length.
+  size_t KeptAnswers() const { return listAnswers_.size() + wordAnswers_.size() + sentenceAnswers_.size(); }
 
  protected:
   void ReadSentence() override;
@@ -68,8 +73,9 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   bool CloserEnd(size_t i, size_t& end);
 
   // Whether word (Shift-JIS bytes) is in the dictionaries' list or in the finder's own list
-  // `builtin` (a zr::SentenceWordList, 0 for none); a missing (null) list answers as above.
-  bool InList(WordListInterface_* list, int builtin, std::string_view word);
+  // `builtin` (a zr::SentenceWordList, 0 for none); a missing (null) list answers as above. The
+  // dictionaries' answer is kept by the word unless keep is false.
+  bool InList(WordListInterface_* list, int builtin, std::string_view word, bool keep = true);
   // The same for the text at i, and with withPeriod also for the text followed by ".".
   bool InListAt(size_t i, WordListInterface_* list, int builtin, bool withPeriod);
   // Which texts of a word a list is asked about: the word, the word or the word with a period
@@ -79,7 +85,10 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   // word met again costs neither its conversion nor its look-up.
   bool WordInList(std::u16string_view text, WordListInterface_* list, int builtin, WordForm form);
   bool AskList(std::u16string_view text, WordListInterface_* list, int builtin, WordForm form);
-  // Drops every kept answer (both caches hold answers of the same look-ups).
+  // Whether the sentence's text so far is a phrase that can neither begin nor end a sentence;
+  // answers are kept in sentenceAnswers_ alone.
+  bool SentenceInList(std::u16string_view text);
+  // Drops every kept answer (the caches hold answers of the same look-ups).
   void ForgetListAnswers();
 
   // Predicates over window indexes.
@@ -111,10 +120,21 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   bool LabelLineRule(size_t i);
   bool NumberedItemAt(size_t j);
   bool BracketedAbbreviationRule(size_t i);
-  // The texts of tokens from..to-1 joined into `joined`, blanks as one space, white space
-  // collapsed and trimmed; false once longer than kMaxListWordLength units (such a text is in no
-  // list).
+  // Texts of window tokens joined: blanks as one space, white space collapsed and trimmed.
+  struct JoinedText {
+    std::u16string text;
+    size_t to = 0;              // the tokens before this index are in
+    bool pendingSpace = false;  // white space came after the last text
+    bool tooLong = false;       // longer than kMaxListWordLength units: such a text is in no list
+  };
+  // The texts of tokens from..to-1 joined into `joined`; false once longer than
+  // kMaxListWordLength units.
   bool JoinText(size_t from, size_t to, std::u16string& joined);
+  // Adds the tokens joined.to..to-1 to joined; false once it is too long.
+  bool JoinMore(JoinedText& joined, size_t to);
+  // The texts of the window's tokens 0..to-1 joined, grown from the last call while the window
+  // keeps its tokens (the candidate ends of one sentence come in order).
+  bool JoinSentenceText(size_t to);
   bool ContinueSentenceBefore(size_t end);
 
   std::vector<Dictionary_EX> dictionaries_;
@@ -132,8 +152,13 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   std::unordered_map<std::string, bool> listAnswers_;  // by list number and word
   // By list number with the word form (in one unit) and the word's UTF-16 text.
   std::unordered_map<std::u16string, bool> wordAnswers_;
-  std::u16string wordKey_;  // the key being looked up, kept for its storage
-  std::u16string joined_;   // the joined text being looked up, kept for its storage
+  // By the text of a sentence from its start to a candidate end.
+  std::unordered_map<std::u16string, bool> sentenceAnswers_;
+  std::u16string wordKey_;          // the key being looked up, kept for its storage
+  std::u16string sentenceKey_;      // the sentence text being looked up, kept for its storage
+  std::u16string joined_;           // the joined text being looked up, kept for its storage
+  JoinedText sentenceText_;         // the sentence's text from its start, as far as it was joined
+  uint64_t sentenceTextEdits_ = 0;  // WindowEdits() when sentenceText_ was last grown
   // The dictionaries listAnswers_ came from (held, so that no other takes their place).
   std::vector<Dictionary_EX> answeredDictionaries_;
   std::vector<std::u16string> idiomTexts_;

@@ -69,6 +69,7 @@ void EnglishSentenceEnder::SetMarkupTags(const MarkupTags* tags) {
 }
 
 void EnglishSentenceEnder::WatchForPre(TokenValue token) {
+  if (markupTags_ == nullptr) return;  // plain text: no PRE element
   if (IsPreTag(markupTags_, token, kStartMarkup, Texts())) {
     SetOption(true);
     lineStart_ = true;
@@ -119,7 +120,11 @@ void EnglishSentenceEnder::EmitSentence(size_t last) {
     break;
   }
   window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(last + 1));
-  for (CachedText& entry : textCache_) entry.state = CachedText::kNotFetched;
+  ++windowEdits_;
+  if (++textSentence_ == 0) {  // the stamps went round: no kept text may pass for a new one
+    for (CachedText& entry : textCache_) entry.sentence = 0;
+    textSentence_ = 1;
+  }
   lineStart_ = trailingNewline;
   closer_->ScanQuoteState(window_.data(), window_.data() + window_.size());
 }
@@ -143,7 +148,7 @@ bool EnglishSentenceEnder::IsSentenceEndAt(size_t i, size_t& end) {
       return true;
     case kEndOfSentence:
       if (i == 0 || !HasNonBlankThrough(i - 1) || PrevNonBlankIs(i, kContinueSentence)) {
-        window_[i] = WithTokenKind(window_[i], kIgnoredEndOfSentence);
+        SetKindAt(i, kIgnoredEndOfSentence);
         return false;
       }
       end = i;
@@ -153,7 +158,10 @@ bool EnglishSentenceEnder::IsSentenceEndAt(size_t i, size_t& end) {
   }
 }
 
-void EnglishSentenceEnder::CloseQuotesAt(size_t& end) { closer_->CloseQuotes(window_, end); }
+void EnglishSentenceEnder::CloseQuotesAt(size_t& end) {
+  closer_->CloseQuotes(window_, end);
+  ++windowEdits_;
+}
 
 size_t EnglishSentenceEnder::AppendEndOfSentence() {
   TokenValue token = 0;
@@ -172,14 +180,6 @@ bool EnglishSentenceEnder::ReadUpTo(size_t i) {
     window_.push_back(token);
   }
   return true;
-}
-
-bool EnglishSentenceEnder::IsKindAt(size_t i, BYTE kind) { return EnsureToken(i) && TokenKindOf(window_[i]) == kind; }
-
-bool EnglishSentenceEnder::IsBlankAt(size_t i) {
-  if (!EnsureToken(i)) return true;
-  BYTE kind = TokenKindOf(window_[i]);
-  return kind == kNewline || kind == kSpace || kind == kTab;
 }
 
 bool EnglishSentenceEnder::HasNonBlankThrough(size_t n) {
@@ -235,15 +235,16 @@ bool EnglishSentenceEnder::NextWordIs(size_t i, BYTE kind) {
   return found && TokenKindOf(window_[*found]) == kind;
 }
 
-std::optional<std::u16string_view> EnglishSentenceEnder::TokenText(size_t i) {
+std::optional<std::u16string_view> EnglishSentenceEnder::FetchTokenText(size_t i) {
   if (!EnsureToken(i)) return std::nullopt;
   if (textCache_.size() <= i) textCache_.resize(i + 1);
   CachedText& entry = textCache_[i];
-  if (entry.state == CachedText::kNotFetched) {
+  if (entry.sentence != textSentence_) {
     const WCHAR* text = nullptr;
     size_t length = 0;
     bool found = Texts() != nullptr && Texts()->FindText(window_[i], &text, &length);
     entry.state = found ? CachedText::kHasText : CachedText::kNoText;
+    entry.sentence = textSentence_;
     entry.text = found ? std::u16string_view(text, length) : std::u16string_view();
   }
   if (entry.state == CachedText::kNoText) return std::nullopt;
@@ -252,6 +253,7 @@ std::optional<std::u16string_view> EnglishSentenceEnder::TokenText(size_t i) {
 
 void EnglishSentenceEnder::InsertToken(size_t i, TokenValue token) {
   window_.insert(window_.begin() + static_cast<std::ptrdiff_t>(i), token);
+  ++windowEdits_;
   if (textCache_.size() > i) textCache_.insert(textCache_.begin() + static_cast<std::ptrdiff_t>(i), CachedText{});
 }
 

@@ -74,8 +74,12 @@ class EnglishSentenceEnder : public Filter {
 
   // Window primitives. Indexes beyond the input (or beyond the window's bound) count as blank.
   bool EnsureToken(size_t i) { return i < window_.size() || ReadUpTo(i); }
-  bool IsKindAt(size_t i, BYTE kind);
-  bool IsBlankAt(size_t i);
+  bool IsKindAt(size_t i, BYTE kind) { return EnsureToken(i) && TokenKindOf(window_[i]) == kind; }
+  bool IsBlankAt(size_t i) {
+    if (!EnsureToken(i)) return true;
+    const BYTE kind = TokenKindOf(window_[i]);
+    return kind == kNewline || kind == kSpace || kind == kTab;
+  }
   bool HasNonBlankThrough(size_t n);
   bool NewlineBefore(size_t i);
   bool NewlineAfter(size_t i);
@@ -87,12 +91,25 @@ class EnglishSentenceEnder : public Filter {
   // The kind at window index i; kBad when the index does not exist.
   BYTE KindAt(size_t i) { return EnsureToken(i) ? TokenKindOf(window_[i]) : BYTE{kBad}; }
   // Gives the existing token at i another kind (same serial and text).
-  void SetKindAt(size_t i, BYTE kind) { window_[i] = WithTokenKind(window_[i], kind); }
+  void SetKindAt(size_t i, BYTE kind) {
+    window_[i] = WithTokenKind(window_[i], kind);
+    ++windowEdits_;
+  }
+  // Counts the changes to tokens already in the window (a sentence handed on, a token inserted or
+  // given another kind): what a rule kept about window positions holds while the count stays.
+  uint64_t WindowEdits() const { return windowEdits_; }
   // The detector's class (0 newline-like, 1 other, 2 blank) of the existing token at i.
   int NewlineLikeAt(size_t i) { return detector_.IsNewlineLike(window_[i], Texts()); }
   bool LineStart() const { return lineStart_; }
   // The token's text, fetched once per window position; nullopt when it has none.
-  std::optional<std::u16string_view> TokenText(size_t i);
+  std::optional<std::u16string_view> TokenText(size_t i) {
+    if (i < textCache_.size() && i < window_.size() && textCache_[i].sentence == textSentence_) {
+      const CachedText& entry = textCache_[i];
+      if (entry.state == CachedText::kHasText) return entry.text;
+      return std::nullopt;
+    }
+    return FetchTokenText(i);
+  }
   // Puts a new token at window index i (later tokens move up by one).
   void InsertToken(size_t i, TokenValue token);
 
@@ -100,8 +117,11 @@ class EnglishSentenceEnder : public Filter {
   bool NoteLabelPeriod(size_t i);
 
  private:
+  // A window position's text, valid while its sentence stamp is the window's: handing a sentence
+  // on makes every kept text stale at once.
   struct CachedText {
-    enum State : uint8_t { kNotFetched, kNoText, kHasText } state = kNotFetched;
+    enum State : uint8_t { kNoText, kHasText } state = kNoText;
+    uint32_t sentence = 0;
     std::u16string_view text;
   };
   // The window may hold this many tokens: the examined positions and the look-ahead of the
@@ -110,6 +130,8 @@ class EnglishSentenceEnder : public Filter {
 
   // Reads tokens into the window until it holds index i; false at the end of the input.
   bool ReadUpTo(size_t i);
+  // TokenText for a position whose text is not kept yet: fetches and keeps it.
+  std::optional<std::u16string_view> FetchTokenText(size_t i);
   bool IsTitleWord(size_t i);
   bool IsShortOrNumeric(size_t i);
   void RecordPeriod(size_t i);
@@ -120,6 +142,8 @@ class EnglishSentenceEnder : public Filter {
   std::vector<TokenValue> window_;
   std::set<uint32_t>* abbreviationPeriods_ = nullptr;
   std::vector<CachedText> textCache_;
+  uint32_t textSentence_ = 1;  // the stamp of the texts kept for the window's sentence
+  uint64_t windowEdits_ = 0;
   bool lineStart_ = true;
   EnglishQuoteCloser* closer_;
   EnglishQuoteCloser ownCloser_;

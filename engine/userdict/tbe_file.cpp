@@ -363,7 +363,11 @@ bool TBE_File::CheckFile(bool& needsAttention) {
       needsAttention = true;
       return HasSignature();
     }
-    if (s != kHeaderSize || e <= s || e > length) return false;
+    // Lost node area bounds are found again by the rebuild when the signature stands.
+    if (s != kHeaderSize || e <= s || e > length) {
+      needsAttention = true;
+      return HasSignature();
+    }
     if (header_.recordAreaEnd != length && !cutAppend) {
       needsAttention = true;
       return HasSignature();

@@ -251,6 +251,12 @@ class TBE_File : public virtual SimpleFileLock_ {
   // Repair.
   bool RebuildLocked();
   bool ReinsertRecords(uint32_t position);
+  // Where the record blocks begin when the header lost the node area's bounds; Bad() when no
+  // position gives an unbroken walk of blocks to the end of the file.
+  uint32_t FindRecordArea();
+  // True when the blocks from `position` follow each other to the end of the file exactly, each
+  // of a possible size and state, a live one holding its texts where a record does.
+  bool BlocksRunToTheEnd(uint32_t position);
   bool ReindexRecord(uint32_t block);
   void CopyArchiveTo(const std::string& target);
 

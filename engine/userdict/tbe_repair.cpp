@@ -162,8 +162,11 @@ bool TBE_File::RebuildLocked() {
   if (length < kHeaderSize || length > 0xFFFFFFF0u || !HasSignature()) Bad();
   // The record blocks begin where the node area ends; the end moves by whole blocks as the node
   // area grows, so it need not lie on the node grid.
-  const uint32_t recordArea = header_.nodeAreaEnd;
-  if (length > kHeaderSize && (recordArea <= kHeaderSize || recordArea > length)) Bad();
+  // Bounds the header lost (zeroed, or pointing outside the file) are found again from the blocks.
+  uint32_t recordArea = header_.nodeAreaEnd;
+  if (length > kHeaderSize &&
+      (header_.nodeAreaStart != kHeaderSize || recordArea <= kHeaderSize || recordArea > length))
+    recordArea = FindRecordArea();
   // The damaged archive is kept beside the repaired one.
   CopyArchiveTo(pathText_ + ".bak");
   if (length == kHeaderSize) {
@@ -200,6 +203,38 @@ bool TBE_File::RebuildLocked() {
   rebuilding_ = false;
   if (success) needsRepair_ = false;
   return success;
+}
+
+uint32_t TBE_File::FindRecordArea() {
+  const uint64_t length = Length();
+  for (uint64_t position = kHeaderSize; position + kMinimumBlockSize <= length; ++position)
+    if (BlocksRunToTheEnd(static_cast<uint32_t>(position))) return static_cast<uint32_t>(position);
+  Bad();
+}
+
+bool TBE_File::BlocksRunToTheEnd(uint32_t position) {
+  const uint64_t length = Length();
+  uint64_t at = position;
+  while (at < length) {
+    if (at + kMinimumBlockSize > length) return false;
+    uint8_t head[kMinimumBlockSize];
+    ReadAt(at, head, sizeof head);
+    const uint16_t size = zr::ReadU16BE(head), live = zr::ReadU16BE(head + 2);
+    if (size < kMinimumBlockSize || at + size > length || live > 1) return false;
+    if (live == 1) {
+      // A record's texts start right after its fixed part and each ends inside the block.
+      if (zr::ReadU16BE(head + 16) != kMinimumBlockSize) return false;
+      std::vector<char> block(size);
+      ReadAt(at, block.data(), size);
+      for (int k = 0; k < 4; ++k) {
+        const uint16_t text = zr::ReadU16BE(head + 16 + 2 * k);
+        if (text < kMinimumBlockSize || text >= size || memchr(block.data() + text, 0, size - text) == nullptr)
+          return false;
+      }
+    }
+    at += size;
+  }
+  return true;
 }
 
 // Walks every block to the end of the file (the stored record count is what a crash leaves

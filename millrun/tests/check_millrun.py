@@ -3,11 +3,11 @@
 checks what the user gets: -RegServer writes the class, its ProgIDs and ".mlr"; "millrun a.txt dir/"
 runs minimised and ends with the translations beside the inputs; "millrun" alone stays, answers
 automation (TranslateText gives Japanese, a missing file fails with the log's text, TranslateText
-during a folder is refused), translates a file typed into the real chooser and queues the paths of
-a later "millrun b.txt"; a window titled
+during a folder is refused), translates a file typed into the real chooser and a file dragged onto its window from another
+program's window with the real pointer, and queues the paths of a later "millrun b.txt"; a window titled
 "Millrun" on the desktop moves the new window 20 pixels.
 
-Usage: check_millrun.py MILLRUN VERBATRIX ZREG ZCOM   (needs xvfb-run and openbox)
+Usage: check_millrun.py MILLRUN VERBATRIX ZREG ZCOM DRAG_SOURCE   (needs xvfb-run and openbox)
 """
 import os
 import re
@@ -46,7 +46,7 @@ def position(window):
 
 
 def main():
-    millrun, verbatrix, zreg, zcom = sys.argv[1:5]
+    millrun, verbatrix, zreg, zcom, drag_source = sys.argv[1:6]
     failures = []
     # A server COM started may still be ending and writing its runtime files as the folder goes.
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
@@ -122,6 +122,34 @@ def main():
                 c = os.path.join(work, "[J] Translation of c.txt")
                 if not wait_for(lambda: os.path.exists(c) and "鳥" in open(c, encoding="utf-8").read(), 120):
                     failures.append("the file typed into the chooser was not translated")
+
+            # A file dragged from another program's window and dropped on the window.
+            with open(os.path.join(work, "d.txt"), "w") as out:
+                out.write("The dog sleeps.\n")
+            source = subprocess.Popen([drag_source, os.path.join(work, "d.txt")], env=env)
+            try:
+                from_window = wait_for(lambda: window_ids("Drag source", source.pid), 60)
+                if not from_window:
+                    failures.append("the drag source's window did not appear")
+                else:
+                    time.sleep(0.5)
+                    subprocess.run(["xdotool", "mousemove", "--window", from_window[0], "100", "75", "mousedown", "1"])
+                    (sx, sy), (tx, ty) = position(from_window[0]), position(window[0])
+                    for step in range(1, 11):
+                        subprocess.run(["xdotool", "mousemove", str(sx + 100 + (tx + 40 - sx - 100) * step // 10),
+                                        str(sy + 75 + (ty + 20 - sy - 75) * step // 10)])
+                        time.sleep(0.1)
+                    time.sleep(0.5)
+                    subprocess.run(["xdotool", "mouseup", "1"])
+                    d = os.path.join(work, "[J] Translation of d.txt")
+                    if not wait_for(lambda: os.path.exists(d) and "犬" in open(d, encoding="utf-8").read(), 120):
+                        failures.append("the file dragged onto the window was not translated")
+                    if source.wait(timeout=30) != 0:
+                        failures.append(f"the drag source saw the drop end with {source.returncode}")
+            finally:
+                if source.poll() is None:
+                    source.kill()
+                    source.wait()
 
             # A later start hands its paths over; TranslateText waits its turn.
             run([millrun, "big", "b.txt"], env, cwd=work)

@@ -11,7 +11,7 @@
 #include "engine/server/tests/local_server_test_support.h"
 #include "millrun/millrun_automation.h"
 #include "millrun/millrun_core.h"
-#include "millrun/tests/loopback_http_server.h"
+#include "platform/net/tests/loopback_http_server.h"
 #include "millrun/translate_file_command.h"
 #include "batch/translate_job.h"
 #include "platform/com/com_values.h"
@@ -47,6 +47,11 @@ class FakeWindow : public MillrunWindow {
   void PostQuit() override { ++quits; }
   void ReportFailure(std::exception_ptr) override { ++failures; }
   void KickIdle() override {}
+  // Work to run while the engine runs stands for input that wakes the wait.
+  DWORD Wait(DWORD count, const HANDLE* handles) override {
+    if (whilePumping || stop) return WAIT_OBJECT_0 + count;
+    return MillrunWindow::Wait(count, handles);
+  }
 
   std::string status;
   bool stop = false;

@@ -1,14 +1,14 @@
 // Drops without a display: the readers of URI lists, browser links and addresses given as text;
-// downloads from a loopback server under their limits; and what a drop queues.
+// downloaded documents made ready as text; and what a drop queues.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "millrun/downloaded_text.h"
 #include "millrun/drop_readers.h"
 #include "millrun/extension_lists.h"
-#include "millrun/tests/loopback_http_server.h"
-#include "millrun/url_fetcher.h"
+#include "platform/net/tests/loopback_http_server.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ TEST_F(DownloadTest, PagesTextAndTheirCharsets) {
   server_.Set("/nul", {"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-16le", Utf16Bytes(u"<p>x</p>")});
   server_.Set("/css", {"HTTP/1.1 200 OK\r\nContent-Type: text/css", "p {}"});
   server_.Set("/png", {"HTTP/1.1 200 OK\r\nContent-Type: image/png", "\x89PNG"});
-  UrlFetcher fetcher;
+  zr::net::UrlFetcher fetcher;
 
-  FetchResult page = fetcher.Fetch(server_.Url("/page"));
+  zr::net::FetchResult page = fetcher.Fetch(server_.Url("/page"));
   ASSERT_TRUE(page.ok) << page.error;
   DownloadedText html = PrepareDownloadedText(server_.Url("/page"), page);
   EXPECT_EQ(html.extension, "html");
@@ -82,38 +82,12 @@ TEST_F(DownloadTest, PagesTextAndTheirCharsets) {
   EXPECT_NE(image.refusal.find("image/png"), std::string::npos);
 }
 
-TEST_F(DownloadTest, FailuresSayWhy) {
-  server_.Set("/loop", {"HTTP/1.1 302 Found\r\nLocation: /loop", ""});
-  server_.Set("/to-file", {"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd", ""});
-  server_.Set("/big", {"HTTP/1.1 200 OK\r\nContent-Type: text/html", std::string(2048, 'a')});
-  server_.Set("/stall", {"HTTP/1.1 200 OK\r\nContent-Type: text/html", "abcdef", true});
-  FetchLimits limits;
-  limits.maxBytes = 1024;
-  limits.totalSeconds = 2;
-  UrlFetcher fetcher(limits);
-  struct Case {
-    const char* path;
-    const char* why;
-  } cases[] = {
-      {"/loop", "redirect"},        {"/to-file", "file"},    {"/missing", "404"},
-      {"/big", "larger than 1024"}, {"/stall", "timed out"},
-  };
-  for (const Case& c : cases) {
-    const FetchResult result = fetcher.Fetch(server_.Url(c.path));
-    EXPECT_FALSE(result.ok) << c.path;
-    EXPECT_NE(result.error.find(c.why), std::string::npos) << c.path << ": " << result.error;
-    EXPECT_TRUE(result.body.empty()) << c.path;
-  }
-  EXPECT_FALSE(fetcher.Fetch("ftp://127.0.0.1/x").ok);
-  EXPECT_FALSE(fetcher.Fetch("file://elsewhere/etc/hosts").ok);
-}
-
 TEST(LocalDownloads, FileAddressesTakeTheirOwnExtension) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "millrun-drop-test";
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "note.TXT") << "Plain.";
   std::ofstream(folder / "page") << "<p>x</p>";
-  UrlFetcher fetcher;
+  zr::net::UrlFetcher fetcher;
   const std::string note = "file://" + (folder / "note.TXT").string();
   const DownloadedText text = PrepareDownloadedText(note, fetcher.Fetch(note));
   EXPECT_EQ(text.extension, "TXT");

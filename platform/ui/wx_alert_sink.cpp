@@ -67,11 +67,40 @@ class AlertDialog : public wxDialog {
   }
 };
 
+// Keeps an alert from going down with its owner: a window destroyed while its alert waits (its
+// program let it go meanwhile, e.g. at an automation client's word) would delete its children, the
+// alert on the caller's stack among them. The alert leaves the owner first and ends as closed by
+// its close box.
+class OwnerWatch {
+ public:
+  OwnerWatch(wxWindow* owner, wxDialog& alert) : owner_(owner), alert_(alert) {
+    if (owner_) owner_->Bind(wxEVT_DESTROY, &OwnerWatch::OnOwnerDestroyed, this);
+  }
+  ~OwnerWatch() {
+    if (owner_) owner_->Unbind(wxEVT_DESTROY, &OwnerWatch::OnOwnerDestroyed, this);
+  }
+  OwnerWatch(const OwnerWatch&) = delete;
+  OwnerWatch& operator=(const OwnerWatch&) = delete;
+
+ private:
+  void OnOwnerDestroyed(wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetWindow() != owner_) return;
+    owner_->RemoveChild(&alert_);
+    owner_ = nullptr;
+    if (alert_.IsModal()) alert_.EndModal(2);
+  }
+
+  wxWindow* owner_;
+  wxDialog& alert_;
+};
+
 }  // namespace
 
 int WxAlertSink::Show(const AlertContent& alert) {
   wxWindow* owner = owner_ ? owner_ : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
   AlertDialog dialog(owner, alert);
+  OwnerWatch watch(owner, dialog);
   if (whenShown) {
     auto hook = whenShown;
     dialog.Bind(wxEVT_INIT_DIALOG, [&dialog, hook](wxInitDialogEvent& event) {

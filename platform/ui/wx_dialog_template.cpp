@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/resource_table.h"
+#include "platform/ui/wx_hot_key_ctrl.h"
 
 namespace zr::ui {
 namespace {
@@ -47,6 +48,21 @@ class DialogTemplateHandler : public wxXmlResourceHandler {
   bool CanHandle(wxXmlNode* node) override { return IsOfClass(node, kTemplateClass); }
 };
 
+// The hot-key control under its window class's name: the template's size, with the height a text
+// box has where the template gives none.
+class HotKeyCtrlHandler : public wxXmlResourceHandler {
+ public:
+  wxObject* DoCreateResource() override {
+    XRC_MAKE_INSTANCE(control, HotKeyCtrl)
+    const wxSize size = GetSize();
+    control->Create(m_parentAsWindow, GetID(), GetPosition(), size);
+    if (size.y <= 0) control->SetMinSize(wxSize(size.x, control->GetBestSize().y));
+    SetupWindow(control);
+    return control;
+  }
+  bool CanHandle(wxXmlNode* node) override { return IsOfClass(node, "msctls_hotkey32"); }
+};
+
 // The templates' own resource set: not the global one, no translation by locale, and mistakes
 // in a template make the load fail instead of showing the toolkit's error box.
 class TemplateResources : public wxXmlResource {
@@ -54,6 +70,7 @@ class TemplateResources : public wxXmlResource {
   TemplateResources() : wxXmlResource(0) {
     InitAllHandlers();
     AddHandler(new DialogTemplateHandler);
+    AddHandler(new HotKeyCtrlHandler);
   }
 
   // The template's root node, its document loaded on first use; null when there is none.

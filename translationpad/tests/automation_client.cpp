@@ -1,6 +1,8 @@
 // A second-process automation client of glanceword for the desktop check: it holds one
 // "ZRGlanceword.Application" object, gives it a window, a sentence and a place, and prints
-// "NAME = value" for what it reads back.
+// "NAME = value" for what it reads back. Given an engine's ProgID it first makes that engine and
+// hands it to the window (a client's window translates only with the engine its client gives),
+// then waits for the translation and prints it.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -13,7 +15,35 @@
 #include "platform/rpc/local_server.h"
 #include "translationpad/glanceword.idl.h"
 
-int main() {
+namespace {
+
+// The engine the client made, handed to its window; false when the engine cannot be made.
+bool HandOverEngine(IGlancewordApplication2& pad, const char* progId) {
+  CLSID clsid;
+  zr::ComPtr<IDispatch> engine;
+  if (FAILED(CLSIDFromProgID(zr::Utf8ToUtf16(progId).c_str(), &clsid)) ||
+      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, engine.ReleaseAndGetVoidAddress())))
+    return false;
+  return SUCCEEDED(pad.SetEngineEtc(engine.Get(), nullptr, nullptr));
+}
+
+// The window's translation once it holds an end of sentence (or whatever it holds after a minute).
+std::u16string WaitForTranslation(IGlancewordApplication2& pad) {
+  zr::Bstr translated;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < end) {
+    if (SUCCEEDED(pad.get_TranslatedText(translated.ReleaseAndGetAddressOf())) &&
+        translated.Text().find(u'\u3002') != std::u16string::npos)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return std::u16string(translated.Text());
+}
+
+}  // namespace
+
+// Usage: glanceword_automation_client [ENGINE_PROGID]
+int main(int argc, char** argv) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (FAILED(zr::InitializeLocalServers())) return 2;
   CLSID clsid;
@@ -25,6 +55,7 @@ int main() {
     return 2;
   }
   pad->put_ParentWindow(0);
+  if (argc > 1) std::printf("SetEngineEtc = %s\n", HandOverEngine(*pad.Get(), argv[1]) ? "ok" : "failed");
   pad->Select();
   zr::Bstr sentence(u"I saw a man.");
   pad->put_SourceText(sentence.Get());
@@ -39,6 +70,7 @@ int main() {
   LONG visible = 0;
   pad->get_WindowVisible(&visible);
   std::printf("WindowVisible = %d\n", static_cast<int>(visible));
+  if (argc > 1) std::printf("TranslatedText = %s\n", zr::Utf16ToUtf8(WaitForTranslation(*pad.Get())).c_str());
   std::fflush(stdout);
   return 0;
 }

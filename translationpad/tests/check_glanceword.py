@@ -11,7 +11,8 @@ sentence and reads them back, and SetWindowRect(10, 20, 300, 200) gives a width 
 Screenshots go to $GLANCEWORD_SHOTS when set.
 
 With the engine given it is registered first, so that the captured sentence is translated (the
-screenshot "capture" shows it).
+screenshot "capture" shows it), and the client in another process makes an engine of its own and
+hands it to its window (SetEngineEtc), whose sentence then comes back in Japanese.
 
 Usage: check_glanceword.py GLANCEWORD FAKE_GRABWATCH ZREG ZCOM CLIENT [VERBATRIX]
 """
@@ -79,12 +80,19 @@ def check(condition, what, failures):
         failures.append(what)
 
 
-def check_client(client, env, failures):
-    """A client in another process drives a window of its own."""
-    said = run([client], env).stdout
+def check_client(client, env, failures, engine):
+    """A client in another process drives a window of its own; given an engine, it hands the window
+    one it made and reads the translation back."""
+    said = run([client] + (["Verbatrix.TranslationEngine"] if engine else []), env).stdout
     check("SourceText = I saw a man." in said, "the client's sentence stands in its window", failures)
     check("WindowRectWidth = 300" in said, "SetWindowRect(10, 20, 300, 200) gives a width of 300", failures)
     check("WindowVisible = 1" in said, "the client's window is shown", failures)
+    if engine:
+        check("SetEngineEtc = ok" in said, "the client hands its window an engine", failures)
+        translated = re.search(r"TranslatedText = (.*)", said)
+        check(bool(translated) and "\u7537" in translated.group(1) and translated.group(1).endswith("\u3002"),
+              "the client's sentence comes back in Japanese (%s)" % (translated.group(1) if translated else ""),
+              failures)
 
 
 def main(glanceword, fake, zreg, zcom, client, verbatrix=None):
@@ -167,7 +175,7 @@ def main(glanceword, fake, zreg, zcom, client, verbatrix=None):
                 check(not os.path.exists(os.path.join(env["XDG_CONFIG_HOME"], "autostart", "glanceword.desktop")),
                       "Disable Glanceword removes the autostart entry", failures)
 
-            check_client(client, env, failures)
+            check_client(client, env, failures, verbatrix)
             said = run([zcom, "get", "ZRGlanceword.Application", "WindowVisible"], env)
             check(said.stdout.strip() in ("0", "False", "false"), "a client's object shows no window (%s)"
                   % said.stdout.strip(), failures)

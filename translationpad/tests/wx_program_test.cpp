@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -15,15 +16,14 @@
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_hot_key_page.h"
 #include "client/ui_language.h"
-#include "idl/grabwatch.idl.h"
 #include "platform/com/activation.h"
-#include "platform/com/class_factory.h"
 #include "platform/com/com_values.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
 #include "platform/ui/wx_hot_key_ctrl.h"
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/pad_resident.h"
+#include "translationpad/tests/in_process_grabwatch.h"
 #include "translationpad/tests/pad_window_test_support.h"
 #include "translationpad/wx_config_dialog.h"
 #include "translationpad/wx_glanceword_application.h"
@@ -40,27 +40,6 @@ constexpr zr::ui::WindowId kEditorId = 3;
 std::string ShotsFolder() {
   std::filesystem::create_directories(ZR_SHOTS_DIR);
   return ZR_SHOTS_DIR;
-}
-
-// The selection-capture server's stand-in, answering the text of the test.
-std::u16string grabbedText;
-class FakeGrabwatch : public zr::ComObject<zr::DualImpl<IGrabwatch>> {
- public:
-  HRESULT GetFrontmostWindowSelection(BSTR* selection) override {
-    *selection = zr::Bstr(grabbedText).Detach();
-    return S_OK;
-  }
-};
-
-void RegisterGrabwatchName() {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "ZRGrabwatch.Application\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  const std::string clsid = "{D31CDA10-65D1-11D1-AFE4-0000C0913D81}";
-  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid.c_str()),
-                 static_cast<DWORD>(clsid.size() + 1));
-  RegCloseKey(key);
 }
 
 class PadProgramTest : public ::testing::Test {
@@ -86,7 +65,7 @@ class PadProgramTest : public ::testing::Test {
       window_ = nullptr;
       Settle(100);
     }
-    if (grabwatchCookie_) CoRevokeClassObject(grabwatchCookie_);
+    grabwatch_.reset();
     PadDesktopServices() = PadDesktop();
     SetAlertSink(nullptr);
     UILanguageState::Instance().Change(0);
@@ -98,14 +77,6 @@ class PadProgramTest : public ::testing::Test {
     window.title = title;
     window.mapped = true;
     return window;
-  }
-  void OfferGrabwatch(std::u16string text) {
-    grabbedText = std::move(text);
-    RegisterGrabwatchName();
-    auto factory = zr::MakeObject<zr::ClassFactory<FakeGrabwatch>>();
-    ASSERT_EQ(CoRegisterClassObject(CLSID_Grabwatch, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
-                                    &grabwatchCookie_),
-              S_OK);
   }
   // The program's own window, shown at (60, 60).
   MainWindow& OpenProgramWindow() {
@@ -126,7 +97,7 @@ class PadProgramTest : public ::testing::Test {
   zr::ui::FakeTrayIcon tray_;
   zr::ui::FakeWindowStack stack_;
   zr::ui::FakeCaretLocator caret_;
-  DWORD grabwatchCookie_ = 0;
+  std::optional<pad_testing::InProcessGrabwatch> grabwatch_;
   MainWindow* window_ = nullptr;
 };
 
@@ -148,7 +119,7 @@ TEST_F(PadProgramTest, TheHotKeyBringsTheSelectionInFrontBesideItsCaret) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prefs.SetBoolValue("WindowPinned", c.pinned);
-    if (c.grabwatch) OfferGrabwatch(u"The cat sat.");
+    if (c.grabwatch) grabwatch_.emplace(u"The cat sat.");
     if (c.caret) caret_.caret = RECT{300, 200, 308, 216};
     MainWindow& window = OpenProgramWindow();
     const wxPoint before = window.GetPosition();
@@ -171,7 +142,7 @@ TEST_F(PadProgramTest, TheHotKeyBringsTheSelectionInFrontBesideItsCaret) {
     }
     alerts_.shown.clear();
     caret_.caret.reset();
-    if (grabwatchCookie_) CoRevokeClassObject(std::exchange(grabwatchCookie_, 0));
+    grabwatch_.reset();
     window_->Destroy();
     window_ = nullptr;
     Settle(100);

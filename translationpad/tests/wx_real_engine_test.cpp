@@ -2,12 +2,17 @@
 // user meets it: typed English comes back in Japanese after the pause, the selected word is
 // marked in both panes, the status bar shows the engine's state and pair, and the screen is kept
 // for a look in each interface language.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/uiaction.h>
 
 #include "appframework/tests/wx_test_support.h"
@@ -21,7 +26,13 @@
 #include "translationpad/pad_menus.h"
 #include "translationpad/wx_pad_menu.h"
 #include "translationpad/pad_texts.h"
+#include "platform/ui/x11_clipboard_watcher.h"
+#include "platform/ui/x11_connection.h"
+#include "platform/ui/x11_hot_key_service.h"
+#include "translationpad/glanceword_prefs.h"
+#include "translationpad/tests/in_process_grabwatch.h"
 #include "translationpad/tests/pad_window_test_support.h"
+#include "translationpad/wx_pad_desktop.h"
 #include "translationpad/wx_status_bar.h"
 #include "platform/ui/wx_apartment_loop.h"
 
@@ -129,6 +140,126 @@ TEST_F(PadRealEngineWindowTest, TheContextMenuListsAWordsAlternativesAndAChoiceR
   const SentenceLookup ran = window_->GetSentenceRecords().Find(
       PaneSide::kTranslation, translation->OffsetMap().ToEngine(static_cast<uint32_t>(after.find(u"走"))));
   EXPECT_EQ(ran.sentence, 1);
+}
+
+// A window made for an automation client finds no engine by itself: it translates with the one
+// its client hands over, with no preferences given (the engine's own then serve).
+TEST_F(PadRealEngineWindowTest, AClientsWindowTranslatesWithTheEngineItsClientHandsOver) {
+  window_ = new MainWindow(false);
+  ASSERT_TRUE(window_->CreateFrame(nullptr));
+  window_->Show();
+  Settle(300);
+  zr::ComPtr<ITranslationEngine2> engine = CreateEngine();
+  ASSERT_TRUE(engine);
+  window_->SetEngineObjects(engine.Get(), nullptr, nullptr);
+  window_->SetSourceText(u"I saw a man.");
+  EXPECT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"。") != std::u16string::npos; }))
+      << zr::Utf16ToUtf8(window_->GetTranslatedText());
+  EXPECT_NE(window_->GetTranslatedText().find(u"男"), std::u16string::npos);
+}
+
+// Ctrl+Alt+Q pressed on the display (the X server delivers the grabbed chord) brings the
+// captured sentence into the pad and its Japanese into the translation pane, press after press.
+// The time from the press to the translation in the pane is reported as a figure: the median of
+// 20 presses, captures alternating between two sentences so that each press is a new text.
+TEST_F(PadRealEngineWindowTest, TheHotKeyBringsTheCapturedSentenceInTranslated) {
+  GlancewordPrefFile prefs;
+  prefs.SetDWORDValue("UseHotKey", 1);
+  prefs.SetBoolValue("TaskBarIcon", false);
+  const struct {
+    const char16_t* english;
+    const char16_t* word;
+  } sentences[] = {{u"I saw a man.", u"男"}, {u"The dog ran.", u"走"}};
+  pad_testing::InProcessGrabwatch grabwatch(sentences[0].english);
+  std::shared_ptr<zr::ui::X11Connection> connection = zr::ui::X11Connection::Open();
+  ASSERT_TRUE(connection);
+  zr::ui::X11HotKeyService hotKeys(connection, [this](int, unsigned long time) {
+    if (window_) window_->OnHotKey(time);
+  });
+  PadDesktopServices().hotKeys = &hotKeys;
+  window_ = new MainWindow(true);
+  ASSERT_TRUE(window_->CreateFrame(nullptr));
+  window_->Show();
+  Settle(500);
+
+  std::vector<double> milliseconds;
+  for (int press = 0; press < 20; ++press) {
+    const auto& sentence = sentences[press % 2];
+    grabwatch.Offer(sentence.english);
+    const auto pressed = std::chrono::steady_clock::now();
+    wxUIActionSimulator().Char('q', wxMOD_CONTROL | wxMOD_ALT);
+    const bool translated = SettleUntil(60000, [&] {
+      const std::u16string japanese = window_->GetTranslatedText();
+      return japanese.find(sentence.word) != std::u16string::npos && japanese.find(u"。") != std::u16string::npos;
+    });
+    ASSERT_TRUE(translated) << "press " << press << ": " << zr::Utf16ToUtf8(window_->GetTranslatedText());
+    milliseconds.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count());
+    EXPECT_EQ(window_->GetSourceText(), sentence.english);
+    Settle(100);
+  }
+  window_->Destroy();
+  window_ = nullptr;
+  Settle(300);
+  PadDesktopServices() = PadDesktop();
+
+  std::sort(milliseconds.begin(), milliseconds.end());
+  const double median = (milliseconds[9] + milliseconds[10]) / 2;
+  std::printf("hot key to translation shown: median %.0f ms of 20 (fastest %.0f, slowest %.0f)\n", median,
+              milliseconds.front(), milliseconds.back());
+  RecordProperty("hot_key_to_translation_median_ms", static_cast<int>(median));
+}
+
+// The clipboard's text as this process reads it (the toolkit answers a copy of our own itself;
+// another program asked for it would wait on this thread).
+std::string ClipboardText() {
+  wxTextDataObject text;
+  if (!wxTheClipboard->Open()) return "";
+  const bool got = wxTheClipboard->GetData(text);
+  wxTheClipboard->Close();
+  return got ? text.GetText().utf8_string() : "";
+}
+
+// With the clipboard observer on, what another program copies (xclip) comes into the source
+// pane and is translated; the pad's own copy of its translation (Ctrl+C) is left alone.
+TEST_F(PadRealEngineWindowTest, CopiesOfOtherProgramsAreTranslatedButNotThePadsOwn) {
+  GlancewordPrefFile prefs;
+  prefs.SetBoolValue("SrcFromClipboard", true);
+  prefs.SetBoolValue("TaskBarIcon", false);
+  std::shared_ptr<zr::ui::X11Connection> connection = zr::ui::X11Connection::Open();
+  ASSERT_TRUE(connection);
+  zr::ui::X11ClipboardWatcher clipboard(connection);
+  PadDesktopServices().clipboard = &clipboard;
+  window_ = new MainWindow(true);
+  ASSERT_TRUE(window_->CreateFrame(nullptr));
+  window_->Show();
+  window_->Raise();
+  Settle(500);
+  EXPECT_TRUE(clipboard.IsWatching());
+
+  ASSERT_EQ(std::system("printf 'I saw a man.' | xclip -selection clipboard"), 0);
+  ASSERT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"男") != std::u16string::npos; }))
+      << zr::Utf16ToUtf8(window_->GetSourceText());
+  Settle(300);
+  const std::u16string japanese = window_->GetTranslatedText();
+
+  MainWindowEditView* translation = window_->GetTranslationView();
+  translation->SetFocus();
+  translation->SelectAll();
+  Settle(200);
+  wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+  ASSERT_TRUE(SettleUntil(10000, [&] { return ClipboardText() == zr::Utf16ToUtf8(japanese); }))
+      << "the pad's copy reached the clipboard";
+  Settle(1500);
+  EXPECT_EQ(window_->GetSourceText(), u"I saw a man.") << "the pad's own copy is not taken as source";
+
+  ASSERT_EQ(std::system("printf 'The dog ran.' | xclip -selection clipboard"), 0);
+  EXPECT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"走") != std::u16string::npos; }))
+      << zr::Utf16ToUtf8(window_->GetSourceText());
+  window_->Destroy();
+  window_ = nullptr;
+  Settle(300);
+  PadDesktopServices() = PadDesktop();
 }
 
 #ifdef ZR_LEXISCOPE

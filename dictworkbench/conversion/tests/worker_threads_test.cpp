@@ -287,4 +287,48 @@ TEST(ProgressObjectTest, WindowRequestsFollowThresholdParentAndCancel) {
   }
 }
 
+// The dialog goes with its parent window while a worker still holds the progress object (the
+// main window closed during an import): the object lets it go, shows nothing more, and its own
+// end deletes nothing twice. A dialog the object ends itself is deleted once.
+class ParentOwnedWindow : public ProgressWindow {
+ public:
+  explicit ParentOwnedWindow(int& counts) : counts_(counts) {}
+  ~ParentOwnedWindow() override { NoteDestroyed(); }
+  void SetProgressCount(int) override { ++counts_; }
+
+ private:
+  int& counts_;
+};
+
+TEST(ProgressObjectTest, ADialogDestroyedWithItsParentIsLetGo) {
+  wxWindow* const parent = reinterpret_cast<wxWindow*>(0x1);
+  for (const bool parentEndsFirst : {true, false}) {
+    SCOPED_TRACE(parentEndsFirst ? "the parent ends the dialog" : "the object ends the dialog");
+    int counts = 0;
+    ParentOwnedWindow* made = nullptr;
+    auto progress = zr::MakeObject<MyProgressNotificationWindow>(
+        0.25f, 0, parent, "", "", [&](ProgressNotificationWndOwner&) -> std::unique_ptr<ProgressWindow> {
+          auto window = std::make_unique<ParentOwnedWindow>(counts);
+          made = window.get();
+          return window;
+        });
+    progress->CreateProgressWindow();
+    ASSERT_EQ(progress->Window(), made);
+    EXPECT_EQ(progress->NoteBytesProcessed(10), S_OK);
+    EXPECT_EQ(counts, 1);
+    if (parentEndsFirst) {
+      delete made;
+      EXPECT_EQ(progress->Window(), nullptr);
+      EXPECT_FALSE(progress->IsWindowRequested());
+      EXPECT_EQ(progress->GetParentWindow(), nullptr);
+      EXPECT_EQ(progress->NoteBytesProcessed(10), S_OK);
+      EXPECT_EQ(counts, 1);
+    } else {
+      progress->DestroyProgressWindow();
+      EXPECT_EQ(progress->Window(), nullptr);
+    }
+    progress = nullptr;  // under ASan, a second delete of the dialog fails here
+  }
+}
+
 }  // namespace

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
+#include <string_view>
 
 #include "dictworkbench/editors/generic_editor_rows.h"
 #include "dictworkbench/panes/entry_field_names.h"
 #include "dictworkbench/tests/fake_lookup.h"
+#include "engine/browsing/ud_subtype_names.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -149,6 +152,48 @@ TEST(GenericEditorRows, ANewEntryOffersEveryShownNameLabelledWithoutTheFallback)
       EXPECT_EQ(side.rows[i].label, InflectionDisplayName(names[i], 1) + u":") << c.what;
     }
   }
+}
+
+TEST(GenericEditorRows, ANewEntryOffersTheOneTranslationAUserDictionaryStores) {
+  SchemaWithFlags schema;
+  schema.translation[u"Verb"] = {u"Verb Base Form", u"Verb Present", u"Past"};
+  auto entry = zr::MakeObject<FakeResult>();
+  const GenericSide side =
+      ReadGenericSide(entry->AsDispatch(), schema, u"Verb", false, 0, GenericRows::kEveryShownName);
+  ASSERT_EQ(side.rows.size(), 1u);
+  EXPECT_EQ(side.rows[0].name, u"Verb Base Form");
+  EXPECT_EQ(side.counted, 1u);
+  EXPECT_FALSE(side.rows[0].label.empty());
+}
+
+// The parts of speech a new entry offers are the schema's without the built-in dictionaries'
+// own; each sub-part of speech offered is one the engine's user dictionaries store, all of them
+// are offered, and each has its own name in every interface language.
+TEST(GenericEditorRows, ANewEntryOffersThePartsOfSpeechAUserDictionaryStores) {
+  EXPECT_EQ(NewEntryPartsOfSpeech({u"Noun", u"Special", u"Verb", u""}),
+            (std::vector<std::u16string>{u"Noun", u"Verb"}));
+  const struct {
+    const char16_t* pos;
+    std::span<const std::u16string_view> stored;
+  } cases[] = {{u"Verb", kVerbSubtypeNames},
+               {u"Adjective", kAdjectiveSubtypeNames},
+               {u"Preposition", kPrepositionSubtypeNames},
+               {u"Noun", {}},
+               {u"Adverb", {}}};
+  for (const auto& c : cases) {
+    const std::vector<std::u16string> offered = NewEntrySubPartsOfSpeech(c.pos);
+    const std::set<std::u16string> offeredSet(offered.begin(), offered.end());
+    const std::set<std::u16string> storedSet(c.stored.begin(), c.stored.end());
+    EXPECT_EQ(offeredSet, storedSet) << zr::Utf16ToUtf8(c.pos);
+    EXPECT_EQ(offeredSet.size(), offered.size()) << zr::Utf16ToUtf8(c.pos) << ": each once";
+    for (const std::u16string& sub : offered)
+      for (int language = 0; language < 3; ++language)
+        EXPECT_FALSE(SubPOSDisplayName(sub, language).empty()) << zr::Utf16ToUtf8(sub);
+    for (const std::u16string& sub : offered) EXPECT_NE(SubPOSDisplayName(sub, 1), sub) << zr::Utf16ToUtf8(sub);
+  }
+  // The usual ones come first, as a new entry starts with the first.
+  EXPECT_EQ(NewEntrySubPartsOfSpeech(u"Verb").front(), u"Transitive");
+  EXPECT_EQ(NewEntrySubPartsOfSpeech(u"Adjective").front(), u"Plain");
 }
 
 TEST(GenericEditorRows, TheTranslationSideHasNoMatchAnyFallback) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -25,6 +26,8 @@
 #include "dictworkbench/editors/wx_save_question.h"
 #include "dictworkbench/errors/tests/error_fakes.h"
 #include "dictworkbench/errors/wx_error_windows.h"
+#include "dictworkbench/panes/entry_field_names.h"
+#include "dictworkbench/panes/lookup_display_names.h"
 #include "dictworkbench/panes/wx_learning_slider.h"
 #include "dictworkbench/tests/fake_lookup.h"
 #include "platform/com/com_values.h"
@@ -297,9 +300,14 @@ class NewEntryHost : public GenericEditorHost {
     record_->sourcePartOfSpeech = u"Noun";
     record_->translationPartOfSpeech = u"Noun";
     record_->dictionaryDisplayName = u"Zorvander E to J Dictionary";  // where the template came from
+    schema_.source[u"Verb"] = {u"Infinitive", u"Past", u"Past Participle", u"3rd Person", u"Present Participle"};
+    schema_.translation[u"Verb"] = {u"Verb Base Form", u"Verb Present", u"Past"};
+    schema_.source[u"Adverb"] = {u"Adverb Base Form"};
+    schema_.translation[u"Adverb"] = {u"Adverb Base Form"};
   }
   CachedEntryRef CurrentRecord() override { return record_; }
   SchemaLists& Schema() override { return schema_; }
+  std::vector<std::u16string> SourcePartsOfSpeech() override { return {u"Noun", u"Special", u"Verb", u"Adverb"}; }
   std::u16string SourceLanguage() override { return u"English"; }
   std::u16string TranslationLanguage() override { return u"Japanese"; }
   std::u16string NewEntryDictionary() override { return u"/home/ana/Términos.zruej"; }
@@ -331,6 +339,32 @@ class AddingBrowsing : public zr::ComObject<zr::DualImpl<IDictionaryBrowsing_UDE
   }
 };
 
+// A generic editor over `host` showing `entry` as a new entry, moved to 500 × 340 in a panel
+// that stands in for the editor panel and fills the frame (also when an earlier panel was there).
+struct NewEntryView {
+  EntryView_Generic* generic = nullptr;
+  zr::ComPtr<IDispatch> view;
+  zr::ComPtr<IDictionaryBrowsingEntryEditor2> v2;
+  wxPanel* panel = nullptr;
+};
+NewEntryView ShowNewEntry(wxFrame* frame, GenericEditorHost& host, IDispatch* entry, IDispatch* browsing) {
+  NewEntryView shown;
+  shown.generic = new EntryView_Generic(host);
+  shown.view = MakeLocalEditor(shown.generic);
+  shown.v2 = Editor2(shown.view);
+  shown.panel = new wxPanel(frame);
+  frame->SendSizeEvent();
+  EXPECT_EQ(shown.v2->put_ParentWindow(WindowHandleOf(shown.panel)), S_OK);
+  if (browsing) {
+    EXPECT_EQ(shown.v2->put_DictionaryBrowsing(browsing), S_OK);
+  }
+  EXPECT_EQ(shown.v2->put_NewEntry(1), S_OK);
+  EXPECT_EQ(shown.v2->put_Entry(entry), S_OK);
+  EXPECT_EQ(shown.v2->Move(0, 0, 500, 340), S_OK);
+  EXPECT_EQ(shown.v2->put_Visible(1), S_OK);
+  return shown;
+}
+
 TEST_F(EditorWindowsTest, TheGenericEditorTakesANewEntryAndAddsItToItsUserDictionary) {
   for (int language = 0; language < 3; ++language) {
     UILanguageState::Instance().Change(language);
@@ -338,17 +372,8 @@ TEST_F(EditorWindowsTest, TheGenericEditorTakesANewEntryAndAddsItToItsUserDictio
     entry->source[u"Singular"] = u"zorblat";
     NewEntryHost host(static_cast<IDispatch*>(entry.Get()));
     auto browsing = zr::MakeObject<AddingBrowsing>();
-    auto* generic = new EntryView_Generic(host);
-    zr::ComPtr<IDispatch> view = MakeLocalEditor(generic);
-    auto v2 = Editor2(view);
-    // The panel's stand-in: the editor keeps the size it is moved to, as in the panel.
-    auto* panel = new wxPanel(frame_);
-    ASSERT_EQ(v2->put_ParentWindow(WindowHandleOf(panel)), S_OK);
-    ASSERT_EQ(v2->put_DictionaryBrowsing(static_cast<IDispatch*>(browsing.Get())), S_OK);
-    ASSERT_EQ(v2->put_NewEntry(1), S_OK);
-    ASSERT_EQ(v2->put_Entry(static_cast<IDispatch*>(entry.Get())), S_OK);
-    ASSERT_EQ(v2->Move(0, 0, 500, 340), S_OK);
-    ASSERT_EQ(v2->put_Visible(1), S_OK);
+    auto [generic, view, v2, panel] =
+        ShowNewEntry(frame_, host, static_cast<IDispatch*>(entry.Get()), static_cast<IDispatch*>(browsing.Get()));
     frame_->Raise();
     RunIdle();
 
@@ -413,6 +438,108 @@ TEST_F(EditorWindowsTest, TheGenericEditorTakesANewEntryAndAddsItToItsUserDictio
     v2 = nullptr;
     panel->Destroy();
   }
+}
+
+// A new user entry that takes its sub-part of speech.
+class SubPartEntry : public lookup_testing::FakeUDEntry {
+ public:
+  HRESULT put_SourceSubPartOfSpeech(BSTR value) override {
+    subPos = zr::BstrText(value);
+    return S_OK;
+  }
+};
+
+// Whether two shown windows overlap on the screen.
+bool Overlap(wxWindow* a, wxWindow* b) { return a->GetScreenRect().Intersects(b->GetScreenRect()); }
+
+TEST_F(EditorWindowsTest, ANewEntrysPartOfSpeechAndSubPartAreChosenFromLists) {
+  UILanguageState::Instance().Change(kUILanguageJapanese);
+  auto entry = zr::MakeObject<SubPartEntry>();
+  entry->sourcePos = entry->translationPos = u"Noun";
+  entry->source[u"Singular"] = u"zorblat";
+  NewEntryHost host(static_cast<IDispatch*>(entry.Get()));
+  auto browsing = zr::MakeObject<AddingBrowsing>();
+  auto [generic, view, v2, panel] =
+      ShowNewEntry(frame_, host, static_cast<IDispatch*>(entry.Get()), static_cast<IDispatch*>(browsing.Get()));
+  RunIdle();
+
+  // The parts of speech a user entry takes, named in the interface language, the noun chosen;
+  // a noun names no sub-part.
+  wxChoice* pos = generic->PartOfSpeechChoice();
+  wxChoice* sub = generic->SubPartOfSpeechChoice();
+  ASSERT_TRUE(pos->IsShown());
+  ASSERT_EQ(pos->GetCount(), 3u);
+  EXPECT_EQ(pos->GetString(0), wxString::FromUTF8(zr::Utf16ToUtf8(PartOfSpeechDisplayName(u"Noun", 1))));
+  EXPECT_EQ(pos->GetString(1), wxString::FromUTF8(zr::Utf16ToUtf8(PartOfSpeechDisplayName(u"Verb", 1))));
+  EXPECT_EQ(pos->GetSelection(), 0);
+  EXPECT_FALSE(sub->IsShown());
+
+  // A verb: the word and its translation stay as its first forms, every verb form is offered,
+  // and the usual sub-part stands until another is chosen.
+  generic->TranslationField(0)->SetFieldText(u"ゾルブラットする");
+  ChooseListItem(pos, 1);
+  RunIdle();
+  EXPECT_EQ(entry->sourcePos, u"Verb");
+  EXPECT_EQ(entry->translationPos, u"Verb");
+  EXPECT_EQ(entry->subPos, u"Transitive");
+  ASSERT_EQ(generic->SourceSide().rows.size(), 5u);
+  EXPECT_EQ(generic->SourceField(0)->GetFieldText(), u"zorblat");
+  ASSERT_EQ(generic->TranslationSide().rows.size(), 1u);
+  EXPECT_EQ(generic->TranslationSide().rows[0].name, u"Verb Base Form");
+  EXPECT_EQ(generic->TranslationField(0)->GetFieldText(), u"ゾルブラットする");
+  ASSERT_TRUE(sub->IsShown());
+  EXPECT_EQ(sub->GetCount(), NewEntrySubPartsOfSpeech(u"Verb").size());
+  EXPECT_EQ(sub->GetString(static_cast<unsigned>(sub->GetSelection())),
+            wxString::FromUTF8(zr::Utf16ToUtf8(SubPOSDisplayName(u"Transitive", 1))));
+  ChooseListItem(sub, 1);
+  EXPECT_EQ(entry->subPos, NewEntrySubPartsOfSpeech(u"Verb")[1]);
+
+  // The lists stand on their own line inside the English group, clear of the forms.
+  for (wxWindow* list : {static_cast<wxWindow*>(pos), static_cast<wxWindow*>(sub)}) {
+    EXPECT_GT(list->GetSize().x, 0);
+    for (size_t row = 0; row < generic->SourceSide().rows.size(); ++row)
+      EXPECT_FALSE(Overlap(list, generic->SourceField(row))) << "row " << row;
+    const wxRect group = generic->Window()->FindWindow(EntryView_Generic::kSourceGroup)->GetScreenRect();
+    EXPECT_TRUE(group.Contains(list->GetScreenRect())) << list->GetScreenRect().y << " in " << group.y;
+  }
+  EXPECT_FALSE(Overlap(pos, sub));
+  Record(generic->Window(), "generic-new-verb-ja");
+
+  // Saved: the verb's forms under its names, with the chosen sub-part.
+  generic->SourceField(1)->SetFieldText(u"zorblatted");
+  EXPECT_EQ(v2->Save(), S_OK);
+  EXPECT_EQ(browsing->added, static_cast<IDispatch*>(entry.Get()));
+  EXPECT_EQ(entry->source[u"Infinitive"], u"zorblat");
+  EXPECT_EQ(entry->source[u"Past"], u"zorblatted");
+  EXPECT_EQ(entry->translation[u"Verb Base Form"], u"ゾルブラットする");
+  EXPECT_EQ(entry->subPos, u"Intransitive");
+  view = nullptr;
+  v2 = nullptr;
+  panel->Destroy();
+}
+
+// An entry handed over as a verb without its sub-part gets the usual one, which the engine
+// needs; back to a noun, no sub-part is left.
+TEST_F(EditorWindowsTest, ANewVerbWithoutSubPartGetsTheUsualOne) {
+  auto entry = zr::MakeObject<SubPartEntry>();
+  entry->sourcePos = entry->translationPos = u"Verb";
+  entry->source[u"Infinitive"] = u"glorp";
+  NewEntryHost host(static_cast<IDispatch*>(entry.Get()));
+  host.CurrentRecord()->sourcePartOfSpeech = host.CurrentRecord()->translationPartOfSpeech = u"Verb";
+  auto [generic, view, v2, panel] = ShowNewEntry(frame_, host, static_cast<IDispatch*>(entry.Get()), nullptr);
+  RunIdle();
+  EXPECT_EQ(entry->subPos, u"Transitive");
+  EXPECT_EQ(generic->SubPartOfSpeechChoice()->GetSelection(), 0);
+  EXPECT_EQ(generic->PartOfSpeechChoice()->GetSelection(), 1);
+  ChooseListItem(generic->PartOfSpeechChoice(), 2);  // an adverb
+  RunIdle();
+  EXPECT_EQ(entry->sourcePos, u"Adverb");
+  EXPECT_EQ(entry->subPos, u"");
+  EXPECT_EQ(entry->source[u"Adverb Base Form"], u"glorp");
+  EXPECT_FALSE(generic->SubPartOfSpeechChoice()->IsShown());
+  view = nullptr;
+  v2 = nullptr;
+  panel->Destroy();
 }
 
 }  // namespace

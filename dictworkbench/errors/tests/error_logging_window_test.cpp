@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "client/ui_language.h"
 #include "dictworkbench/errors/tests/error_fakes.h"
 
@@ -294,6 +296,24 @@ TEST(ErrorSinkTest, EveryLoggedErrorReachesTheReceiverBetweenTwoBoundaries) {
   VARIANT empty;
   VariantInit(&empty);
   EXPECT_EQ(silent->LogError(3, 1, empty, empty, empty, empty, nullptr), S_OK);
+}
+
+// A sink an engine call still holds after its receiver went (the window closed during an
+// import) hands nothing over, neither the engine's later errors nor its closing boundary.
+TEST(ErrorSinkTest, AReceiverThatWentGetsNothingMore) {
+  auto receiver = std::make_unique<RecordingReceiver>();
+  auto alive = std::make_shared<int>(0);
+  VARIANT empty;
+  VariantInit(&empty);
+  auto sink = zr::ComPtr<UDTranslationErrorHelperClass>::Adopt(
+      new UDTranslationErrorHelperClass(true, u"Mine", receiver.get(), std::weak_ptr<const void>(alive)));
+  EXPECT_EQ(sink->LogError(3, 7, empty, empty, empty, empty, nullptr), S_OK);
+  EXPECT_EQ(receiver->errors.size(), 1u);
+  EXPECT_EQ(receiver->boundaries.size(), 1u);
+  alive.reset();
+  receiver.reset();  // under ASan, any later call into it fails
+  EXPECT_EQ(sink->LogError(3, 8, empty, empty, empty, empty, nullptr), S_OK);
+  sink = nullptr;
 }
 
 TEST(ErrorSinkTest, SeverityNamesFollowTheInterfaceLanguage) {

@@ -215,6 +215,46 @@ TEST_F(LearningStatisticsTest, DamagedFilesAreReportedAndNotTrusted) {
   }
 }
 
+// Fault fixed: a damaged file that could not be renamed aside was learned in and replaced by the
+// next save. Here the kept name would be longer than a file name may be, the weights file's own
+// name being near the limit: the open is refused with what was found and why the file stays, the
+// file is left byte for byte while the capability waits without learning (each try refused
+// again, none reported through the sink), and once the user mends it the next try takes it.
+TEST_F(LearningStatisticsTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+  const std::string path = (folder_ / (std::string(236, 'w') + "- Weights.xml")).string();
+  const std::string damaged =
+      Utf16File(u"<?xml version=\"1.0\"?>\r\n<DictionaryUserWeightsData version=\"1.0\">\r\n\t<Entry>");
+  WriteBytes(path, damaged);
+  RecordingSink sink;
+  try {
+    auto file = StatsFile::Obtain(path.c_str(), &sink);
+    ADD_FAILURE() << "the damaged file was opened";
+  } catch (const DamagedWeightsFileNotKept& refused) {
+    EXPECT_EQ(refused.Detail(),
+              "the file is not well-formed XML; it could not be kept aside (File name too long), so it is left "
+              "unchanged and learning is off until it can be");
+  }
+  EXPECT_TRUE(sink.reports.empty());
+  EXPECT_EQ(ReadBytes(path), damaged);
+
+  Dictionary_EX_50Compiled_LearningInterface learning;
+  learning.SetErrorSink(&sink);
+  EXPECT_THROW(learning.SetStatisticsFile(path.c_str()), DamagedWeightsFileNotKept);
+  learning.SetRetakeInterval(std::chrono::milliseconds(0));
+  for (int attempt = 0; attempt < 3; ++attempt) EXPECT_FALSE(learning.IsLearningActive()) << attempt;
+  EXPECT_TRUE(learning.IsWaitingForFile());
+  EXPECT_TRUE(sink.reports.empty());
+  EXPECT_EQ(ReadBytes(path), damaged);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << "nothing was made beside it";
+
+  WriteBytes(path, Utf16File(kSkeleton));
+  EXPECT_TRUE(learning.IsLearningActive());
+  learning.AttachedFile()->Set({u"w", u"f", u"1"}, 2);
+  learning.SetStatisticsFile(nullptr);
+  EXPECT_NE(ReadBytes(path).find(std::string("w\0<\0/\0S\0o\0", 10)), std::string::npos) << "learned once mended";
+  EXPECT_TRUE(sink.reports.empty());
+}
+
 TEST_F(LearningStatisticsTest, ASecondWriterIsRefusedWhileTheFileIsHeld) {
   auto file = StatsFile::Obtain(path_.c_str(), nullptr);
   EXPECT_THROW(OpenOrCreateFile(path_.c_str(), "rb+", _SH_DENYRW), FileAccessDenied);

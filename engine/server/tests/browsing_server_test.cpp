@@ -441,6 +441,44 @@ TEST_F(BrowsingServerTest, DamageFoundAtOpenIsReportedWithTheDictionarysName) {
   }
 }
 
+// An import's entries are there for the very next look-up, round after round: through a new
+// browsing object made as the importer's goes (its dictionary opened while the importer's copy is
+// being let go), through one made before the import and kept, and counted by the dictionary.
+TEST_F(BrowsingServerTest, EveryImportedEntryIsFoundByTheLookUpThatFollowsAtOnce) {
+  ComPtr<IDispatch> before = Browsing({zr::Utf8ToUtf16(user_)});
+  ASSERT_TRUE(before);
+  CreateUserDictionary(before);
+  constexpr int kEntries = 200, kRounds = 6;
+  zr::Bstr name{zr::Utf8ToUtf16(user_)};
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    // Words of this round alone: "x" and the round's letter before the document's own suffix.
+    std::u16string document = NounDocument(kEntries);
+    const std::u16string from = u"<Singular>w", to = u"<Singular>x" + std::u16string(1, char16_t(u'a' + round));
+    for (size_t at = document.find(from); at != std::u16string::npos; at = document.find(from, at + to.size()))
+      document.replace(at, from.size(), to);
+    {
+      ComPtr<IDispatch> importer = Browsing({zr::Utf8ToUtf16(user_)});
+      ASSERT_TRUE(importer);
+      auto reports = MakeObject<ReportCollector>();
+      zr::Bstr body{document};
+      ASSERT_EQ(Facet<IDictionaryBrowsing_ExportImport>(importer)->Import(name.Get(), body.Get(), nullptr,
+                                                                          reports->AsDispatch()),
+                S_OK);
+      EXPECT_TRUE(reports->Reports().empty());
+    }
+    const size_t stored = static_cast<size_t>(kEntries * (round + 1));
+    auto fresh = Lookup(Browsing({zr::Utf8ToUtf16(user_)}), u"", u"SourceText", u"AllEntries");
+    EXPECT_EQ(fresh->Dictionaries().size(), stored);
+    EXPECT_EQ(fresh->Items().size(), stored) << "a failure came instead of results";
+    auto kept = Lookup(before, to.substr(10) + u"a", u"SourceText", u"ExactMatch");
+    EXPECT_EQ(kept->Translations(), std::vector<std::u16string>{u"猫"});
+    ULONG count = 0;
+    EXPECT_EQ(Facet<IDictionaryBrowsing_DictionaryInfo>(before)->get_NumberOfEntries(name.Get(), &count), S_OK);
+    EXPECT_EQ(count, stored);
+  }
+}
+
 TEST_F(BrowsingServerTest, AnImporterKilledMidwayLeavesEveryEntryWhole) {
   ComPtr<IDispatch> browsing = Browsing({zr::Utf8ToUtf16(user_)});
   ASSERT_TRUE(browsing);

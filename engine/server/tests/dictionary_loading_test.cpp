@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -236,12 +237,14 @@ TEST_F(DictionaryLoading, AUserDictionaryThatLostEntriesIsReportedWithItsName) {
     bool withRecord;
     bool breakFirstEntry;  // its first block claims a next block 0
     bool refused;
+    bool replaceRecord = false;  // a replace of the second entry by the first, cut short by a crash
   };
   const Case cases[] = {
       {"whole", bytes.size(), true, false, false},
       {"cut between the entries", twoEntries, true, false, true},
       {"cut between the entries, no length record", twoEntries, false, false, false},
       {"an entry's chain broken", bytes.size(), true, true, true},
+      {"an entry's chain broken beside a replace cut short", bytes.size(), true, true, true, true},
   };
   int made = 0;
   for (const Case& c : cases) {
@@ -249,6 +252,11 @@ TEST_F(DictionaryLoading, AUserDictionaryThatLostEntriesIsReportedWithItsName) {
     std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.keep));
     if (!c.withRecord) std::fill(damaged.begin() + 20, damaged.begin() + 28, 0);
     if (c.breakFirstEntry) std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(firstEntry * 64), 3, 0);
+    if (c.replaceRecord) {
+      const uint32_t record[3] = {0x434C5052, static_cast<uint32_t>(twoEntries / 64),
+                                  static_cast<uint32_t>(firstEntry)};
+      std::memcpy(damaged.data() + 8, record, sizeof record);  // "RPLC", old stream, new stream
+    }
     const std::filesystem::path path = folder_ / ("case" + std::to_string(++made) + ".zruej");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
@@ -263,6 +271,11 @@ TEST_F(DictionaryLoading, AUserDictionaryThatLostEntriesIsReportedWithItsName) {
     ASSERT_EQ(logger_->errors.size(), 1u);
     EXPECT_EQ(logger_->errors[0].code, 6);
     EXPECT_EQ(logger_->errors[0].arg1, path.string());
+    // Refused before anything of it changed: what is left of the broken entries stays for
+    // whoever repairs the file.
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> after{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(after == damaged) << "the refused file changed";
   }
 }
 
@@ -284,6 +297,39 @@ TEST_F(DictionaryLoading, AnUnreadableUserDictionaryIsReportedWithItsName) {
 
 // While another process (another engine) holds the weights file, learning is off for the
 // dictionary and the user is told once, with the file's name, not at every set of preferences.
+// A damaged weights file that cannot be kept aside (the kept name would be longer than a file name
+// may be: a technical dictionary of a long name) is told once, with what was found, however often
+// the set is opened again; nothing is learned into it and its bytes stay as they were.
+TEST_F(DictionaryLoading, ADamagedWeightsFileThatCannotBeKeptAsideIsToldOnceAndLeftAlone) {
+  if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
+  const std::string stem(225, 'm');
+  const std::filesystem::path technical = folder_ / (stem + ".tdej");
+  std::filesystem::create_symlink(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Music.tdej", technical);
+  const std::filesystem::path learning = folder_ / "learning";
+  std::filesystem::create_directories(learning);
+  const std::string weights = WeightsFilePath(technical.string(), learning.string(), {});
+  const std::filesystem::path weightsFile = learning / (stem + "- Weights.xml");
+  const std::string damaged = "\xFF\xFEnot a weights document";
+  std::ofstream(weightsFile, std::ios::binary) << damaged;
+  for (int round = 0; round < 3; ++round) {
+    prefs_ = zr::testing::NewPreferences(loader_);
+    FillDefaultPreferences(PreferencesAccessor(Prefs()));
+    SetList({u"builtin://Zorvander E to J Dictionary.sdej", zr::Utf8ToUtf16(technical.string())});
+    Set(u"UseLearning", u"1");
+    Set(u"LearningDirectory", u"file://" + zr::Utf8ToUtf16(learning.string()));
+    ASSERT_EQ(Decode(), S_OK) << round;
+  }
+  prefs_ = nullptr;
+  ASSERT_EQ(logger_->errors.size(), 1u);
+  EXPECT_EQ(logger_->errors[0].severity, 2);
+  EXPECT_EQ(logger_->errors[0].code, 16);
+  EXPECT_EQ(logger_->errors[0].arg1, weights +
+                                         ": the file is not well-formed XML; it could not be kept aside (File "
+                                         "name too long), so it is left unchanged and learning is off until it can be");
+  std::ifstream in(weightsFile, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+}
+
 TEST_F(DictionaryLoading, AWeightsFileHeldElsewhereIsToldOnce) {
   if (!HaveSystemDictionary()) GTEST_SKIP() << "the build has no system dictionary";
   const std::string weights =

@@ -304,6 +304,34 @@ TEST(EnglishSentenceEndFinderTest, KeptAnswersStayWithTheirListAndForm) {
   }
 }
 
+// The phrase checked at a candidate end is the sentence's text from its own start: at a later
+// candidate it holds every earlier one with its blanks, and a new sentence starts it afresh
+// (also after a separator line put a newline into the window).
+TEST(EnglishSentenceEndFinderTest, APhraseIsCheckedFromItsSentencesStartAtEveryCandidate) {
+  Dictionary_EX dictionary(new ListingDictionaryRep);
+  AddWord(dictionary, "Sta.").SetFinePOSFlag6(true);            // a period after it does not end a sentence
+  AddWord(dictionary, "Sta. Cruz.").SetFinePOSFlag7(true);      // no sentence by itself
+  AddWord(dictionary, "Sta. Cruz. Ok.").SetFinePOSFlag7(true);  // nor this
+  const struct {
+    const char16_t* text;
+    Sentences sentences;
+  } cases[] = {
+      {u"Sta. Cruz. It is here.", {"Sta. Cruz. It is here."}},
+      {u"Sta.   Cruz.  It is here.", {"Sta.   Cruz.  It is here."}},
+      {u"Sta. Cruz. Ok. It is here.", {"Sta. Cruz. Ok. It is here."}},
+      {u"He left. Sta. Cruz. It is here.", {"He left.", "Sta. Cruz. It is here."}},
+      {u"Hi. Sta. Cruz. It is here.", {"Hi.", "Sta. Cruz. It is here."}},
+      {u"He left. Cruz. It is here.", {"He left.", "Cruz.", "It is here."}},
+      {u"Sta. Cruz. It is here. Sta. Cruz. Ok. It ends.", {"Sta. Cruz. It is here.", "Sta. Cruz. Ok. It ends."}},
+      {u"He left.\n-----\nSta. Cruz. It is here.", {"He left.", "-----", "Sta. Cruz. It is here."}},
+  };
+  for (const auto& c : cases) {
+    FinderChain chain;
+    chain.finder.SetDictionaries({dictionary});
+    EXPECT_EQ(chain.Split(c.text), c.sentences) << zr::Utf16ToUtf8(c.text);
+  }
+}
+
 // A dictionary that counts its look-ups and says whether it can change.
 class CountingDictionaryRep : public DictionaryRep_EX_Temporary {
  public:
@@ -340,6 +368,28 @@ TEST(EnglishSentenceEndFinderTest, AnswersOfDictionariesThatCannotChangeOutliveT
   // The same few words: looked up once, or again in each of the four stretches of 100 sentences.
   EXPECT_GT(asked[false], 0);
   EXPECT_GE(asked[true], 4 * asked[false]) << asked[true] << " against " << asked[false];
+}
+
+// The answers kept for a long text stay bounded: every sentence's text is asked of the
+// can-neither-begin-nor-end list, and a text seldom repeats a sentence, so keeping each one
+// would make the finder grow with the text.
+TEST(EnglishSentenceEndFinderTest, KeptAnswersDoNotGrowWithTheText) {
+  // A dictionary that cannot change: its answers are kept across the lists' refreshes.
+  struct FixedListingDictionaryRep : ListingDictionaryRep {
+    bool IsModifiable() const override { return false; }
+  };
+  Dictionary_EX dictionary(new FixedListingDictionaryRep);
+  AddWord(dictionary, "Note.").SetFinePOSFlag7(true);
+  std::u16string text;
+  constexpr int kSentences = 6000;  // more than the answers kept for sentences
+  for (int i = 0; i < kSentences; ++i) text += u"Item " + zr::Utf8ToUtf16(std::to_string(i)) + u" is here. ";
+  text += u"Note. It ends.";
+  FinderChain chain;
+  chain.finder.SetDictionaries({dictionary});
+  const Sentences sentences = chain.Split(text);
+  ASSERT_EQ(sentences.size(), size_t{kSentences} + 1);
+  EXPECT_EQ(sentences.back(), "Note. It ends.");
+  EXPECT_LE(chain.finder.KeptAnswers(), EnglishSentenceEndFinder::kMaxSentenceAnswers + 100);
 }
 
 // Without a dictionary to offer them, the word lists answer as documented: no word cannot begin

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -250,8 +251,8 @@ TEST_F(ArchiveTest, RefusedHeadersGiveTheirErrors) {
   } cases[] = {
       {"version 5", [](std::string& b) { Put16(b, 4, 5); }, false},
       {"character set 1", [](std::string& b) { Put16(b, 6, 1); }, true},
-      {"node area end outside the file", [](std::string& b) { Put32(b, 16, 0x7FFFFFFF); }, false},
-      {"node area bounds zeroed", [](std::string& b) { Put32(b, 12, 0), Put32(b, 16, 0); }, false},
+      {"node area bounds zeroed, no block left whole",
+       [](std::string& b) { Put32(b, 12, 0), Put32(b, 16, 0), std::fill(b.begin() + 48, b.end(), '\xFF'); }, false},
       {"cut short without the signature", [](std::string& b) { b[0] = 'X', b.resize(b.size() - 5); }, false},
   };
   for (const Case& c : cases) {
@@ -334,6 +335,37 @@ TEST_F(ArchiveTest, ACutArchiveIsRebuiltFromItsBlocks) {
     TMARecord added = MakeRecord("Another one.", "y");
     EXPECT_TRUE(archive.AddRecord(added.sourceText, added)) << c.what;
     EXPECT_EQ(archive.CountRecords(), c.found + 1) << c.what;
+  }
+}
+
+// Fault fixed: an archive whose header lost the node area's bounds was refused though every
+// record block stood. The blocks are found again (the first position from which they run whole
+// to the end of the file) and the archive rebuilt from them, the damaged file kept beside it.
+TEST_F(ArchiveTest, AnArchiveThatLostItsAreaBoundsIsRebuiltFromItsBlocks) {
+  std::string path = NewArchive();
+  std::string good = SmallArchive(path);
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"node area bounds zeroed", [](std::string& b) { Put32(b, 12, 0), Put32(b, 16, 0); }},
+      {"node area end outside the file", [](std::string& b) { Put32(b, 16, 0x7FFFFFFF); }},
+      {"node area start moved", [](std::string& b) { Put32(b, 12, 52); }},
+      {"every field after the character set zeroed", [](std::string& b) { std::fill_n(b.begin() + 8, 40, '\0'); }},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    c.damage(bytes);
+    WriteFile(path, bytes);
+    TBE_File archive(nullptr, &MillrunFileHelper());
+    archive.Open(path, true, 1);
+    EXPECT_EQ(CountFound(archive), 4u) << c.what;
+    EXPECT_EQ(archive.HeaderNow().recordCount, 4u) << c.what;
+    EXPECT_EQ(archive.HeaderNow().nodeAreaStart, 48u) << c.what;
+    EXPECT_EQ(ReadFile(path + ".bak"), bytes) << c.what;
+    TMARecord added = MakeRecord("Another one.", "y");
+    EXPECT_TRUE(archive.AddRecord(added.sourceText, added)) << c.what;
+    EXPECT_EQ(archive.CountRecords(), 5u) << c.what;
   }
 }
 

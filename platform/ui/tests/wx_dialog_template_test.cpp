@@ -7,12 +7,14 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "platform/ui/resource_table.h"
 #include "platform/ui/tests/wx_test_main.h"
+#include "platform/ui/wx_hot_key_ctrl.h"
 
 namespace {
 
@@ -67,6 +69,28 @@ TEST_F(DialogTemplateTest, FillsAnExistingDialogWithNumberedControlsTextsAndDial
   EXPECT_GE(client.y, least.y);
 
   EXPECT_EQ(zr::ui::DialogTemplateTitle("700+1*10000"), "Caption _one& two");
+}
+
+// The hot-key control is named by its window class, "msctls_hotkey32": the template makes the
+// recording control with its number, the template's width and a text box's height, and keys
+// pressed in it record a chord instead of typing.
+TEST_F(DialogTemplateTest, TheHotKeyClassMakesTheRecordingControlWithTheTemplatesWidth) {
+  AddTemplate("704+0*10000", R"(<size>150,60d</size>
+    <object class="wxBoxSizer"><orient>wxVERTICAL</orient>
+      <object class="sizeritem"><object class="msctls_hotkey32" name="1102"><size>120,-1d</size></object></object>
+      <object class="sizeritem"><object class="wxTextCtrl" name="1103"/></object>
+    </object>)");
+  wxDialog dialog(nullptr, wxID_ANY, "hot key");
+  ASSERT_TRUE(zr::ui::LoadDialogTemplate(&dialog, "704+0*10000"));
+  auto* key = wxDynamicCast(dialog.FindWindow(1102), zr::ui::HotKeyCtrl);
+  auto* text = wxDynamicCast(dialog.FindWindow(1103), wxTextCtrl);
+  ASSERT_TRUE(key && text);
+  EXPECT_EQ(key->GetSize().x, dialog.ConvertDialogToPixels(wxSize(120, 0)).x);
+  EXPECT_EQ(key->GetSize().y, text->GetSize().y) << "the height a text box has";
+  EXPECT_EQ(key->GetMinSize().y, text->GetSize().y) << "which a sizer keeps";
+  EXPECT_EQ(key->GetHotKey(), 0);
+  key->SetHotKey(0x0651);
+  EXPECT_EQ(key->GetValue().utf8_string(), "Ctrl + Alt + Q");
 }
 
 TEST_F(DialogTemplateTest, TemplatesThatCannotBeLoadedLeaveTheWindowAsItWas) {

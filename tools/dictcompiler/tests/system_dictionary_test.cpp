@@ -281,6 +281,7 @@ TEST_F(SystemDictionary, CommonNounsCarryTheirMeaningClass) {
       {"bread", "food"},       {"tea", "food"},        {"hand", "body_part"},       {"money", "money"},
       {"tree", "plant"},       {"idea", "abstract"},   {"stone", "natural_object"}, {"family", "human"},
       {"police", "human"},     {"village", "place"},   {"speed", "abstract"},       {"rate", "abstract"},
+      {"dollars", "money"},
   };
   for (const auto& [word, atom] : cases) {
     std::optional<Best> best = Lookup(word);

@@ -1,5 +1,5 @@
-// Downloads of dropped addresses and their preparation as dropped text.
-#include "millrun/url_fetcher.h"
+// Downloads of whole documents.
+#include "platform/net/url_fetcher.h"
 
 #include <curl/curl.h>
 
@@ -8,8 +8,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "millrun/drop_readers.h"
-#include "platform/kernel/code_pages.h"
+namespace zr::net {
 
 namespace {
 
@@ -41,40 +40,29 @@ void SplitContentType(const std::string& header, std::string& type, std::string&
   }
 }
 
-struct Charset {
-  const char* name;
-  UINT codePage;
-};
-constexpr Charset kCharsets[] = {
-    {"utf-8", CP_UTF8},  {"utf8", CP_UTF8},      {"utf-16le", 1200},     {"utf-16", 1200},      {"utf-16be", 1201},
-    {"shift_jis", 932},  {"shift-jis", 932},     {"sjis", 932},          {"windows-31j", 932},  {"x-sjis", 932},
-    {"euc-jp", 51932},   {"x-euc-jp", 51932},    {"iso-2022-jp", 50220}, {"iso-8859-1", 28591}, {"latin1", 28591},
-    {"us-ascii", 20127}, {"windows-1252", 1252},
-};
-
-bool CodePageOfCharset(const std::string& charset, UINT& codePage) {
-  for (const Charset& known : kCharsets)
-    if (charset == known.name) {
-      codePage = known.codePage;
-      return true;
-    }
-  return false;
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
-// The extension of a file address's last path element: 1 to 30 letters and digits, else "".
-std::string FileUrlExtension(const std::string& url) {
-  std::string path = url;
-  const size_t end = path.find_first_of("?#");
-  if (end != std::string::npos) path.resize(end);
-  const size_t slash = path.find_last_of('/');
-  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = last.find_last_of('.');
-  if (dot == std::string::npos) return {};
-  const std::string extension = last.substr(dot + 1);
-  if (extension.empty() || extension.size() > 30) return {};
-  for (char c : extension)
-    if (!std::isalnum(static_cast<unsigned char>(c))) return {};
-  return extension;
+// Percent-decoding; false when a NUL would come out.
+bool PercentDecode(std::string_view text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '%' && i + 2 < text.size()) {
+      const int high = HexValue(text[i + 1]), low = HexValue(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        c = static_cast<char>(high * 16 + low);
+        i += 2;
+      }
+    }
+    if (c == '\0') return false;
+    out += c;
+  }
+  return true;
 }
 
 void InitializeCurlOnce() {
@@ -100,6 +88,21 @@ size_t Receive(char* data, size_t size, size_t count, void* user) {
 }
 
 }  // namespace
+
+std::string LocalPathOfFileUrl(std::string_view url) {
+  if (Lower(std::string(url.substr(0, 7))) != "file://") return {};
+  std::string_view rest = url.substr(7);
+  const size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return {};
+  const std::string host = Lower(std::string(rest.substr(0, slash)));
+  if (!host.empty() && host != "localhost") return {};
+  std::string_view path = rest.substr(slash);
+  const size_t end = path.find_first_of("?#");
+  if (end != std::string_view::npos) path = path.substr(0, end);
+  std::string decoded;
+  if (!PercentDecode(path, decoded)) return {};
+  return decoded;
+}
 
 FetchResult UrlFetcher::Fetch(const std::string& url) const {
   const std::string lower = Lower(url.substr(0, 8));
@@ -185,27 +188,4 @@ FetchResult UrlFetcher::FetchWeb(const std::string& url) const {
   return result;
 }
 
-DownloadedText PrepareDownloadedText(const std::string& url, const FetchResult& fetched) {
-  DownloadedText prepared;
-  if (Lower(url.substr(0, 7)) == "file://") {
-    prepared.extension = FileUrlExtension(url);
-    if (prepared.extension.empty()) prepared.extension = "html";
-  } else if (fetched.contentType == "text/plain") {
-    prepared.extension = "txt";
-  } else if (fetched.contentType.empty() || fetched.contentType.starts_with("text/") ||
-             fetched.contentType == "application/xhtml+xml") {
-    prepared.extension = "html";
-  } else {
-    prepared.refusal = "not a text document (" + fetched.contentType + ")";
-    return prepared;
-  }
-  UINT codePage = 0;
-  if (!fetched.charset.empty() && CodePageOfCharset(fetched.charset, codePage)) {
-    std::u16string wide = zr::ToUtf16(fetched.body, codePage);
-    if (!wide.empty() && wide.front() == u'\uFEFF') wide.erase(0, 1);
-    prepared.text = "\xEF\xBB\xBF" + zr::Utf16ToUtf8(wide);
-  } else
-    prepared.text = fetched.body;
-  prepared.accepted = true;
-  return prepared;
-}
+}  // namespace zr::net

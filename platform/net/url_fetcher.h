@@ -1,10 +1,12 @@
-// Downloads of dropped addresses: http and https through libcurl, file addresses read locally,
-// each under limits of time, size and redirects; and what a downloaded document becomes as a
-// dropped-text job (its extension and its text as UTF-8).
+// Downloads of whole documents: http and https through libcurl, file addresses read locally,
+// each under limits of time, size and redirects.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+namespace zr::net {
 
 struct FetchLimits {
   long connectSeconds = 30;
@@ -36,16 +38,8 @@ class UrlFetcher {
   FetchLimits limits_;
 };
 
-// A downloaded document made ready for a dropped-text job.
-struct DownloadedText {
-  bool accepted = false;
-  std::string extension;  // "html", "txt" or a file address's own extension
-  std::string text;       // the body, as UTF-8 with its mark when the charset was known
-  std::string refusal;    // why it was refused (English)
-};
+// The path of a local file address (host empty or "localhost"), percent-decoded, without its
+// query or fragment; empty for any other address and for a path that decodes to a NUL.
+std::string LocalPathOfFileUrl(std::string_view url);
 
-// HTML gives "html", text/plain "txt", other text types "html"; other types are refused. A file
-// address's extension is its last path element's, when that is 1 to 30 letters and digits, else
-// "html". A known charset turns the body into UTF-8 (with the UTF-8 mark, so that detection keeps
-// it); otherwise the bytes stay as they came.
-DownloadedText PrepareDownloadedText(const std::string& url, const FetchResult& fetched);
+}  // namespace zr::net
