@@ -13,6 +13,7 @@
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/dictionary/translation_inflection.h"
 #include "engine/dictionary/user_semantics.h"
+#include "engine/parser/linguistic_tables.h"
 #include "engine/userdict/text_conversions.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
@@ -96,9 +97,11 @@ std::vector<std::u16string> DictionaryBrowsingSingleEntry::SemanticAtoms(const s
   for (int i = 0; i < zr::FeatureRecord::kMaxAtoms && records[index].atoms[i] != 0; ++i)
     codes.push_back(static_cast<uint16_t>(records[index].atoms[i]));
   if (codes.empty()) return {};
-  // Without the semantic hierarchy only the labels whose own codes are among the atoms answer.
-  const UserSemantics::SemanticHierarchy none{nullptr, 0, nullptr, 0};
-  return UserSemantics::SemanticLabelsForCodes(codes, none);
+  // The labels of the atoms and of every class above them in the installed atom hierarchy; a
+  // missing or damaged semantic table fails the request rather than answering with fewer labels.
+  const zr::SemanticTables& semantics = InstalledLinguisticTables().semantics;
+  return UserSemantics::SemanticLabelsForCodes(
+      codes, [&semantics](uint16_t code, uint16_t ancestor) { return semantics.HasPlainAncestor(code, ancestor); });
 }
 
 EntryLearning::EntryLearning(FinePOS_EX finePOS, Paraphrase_EX translation)

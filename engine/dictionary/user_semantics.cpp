@@ -48,16 +48,6 @@ void SetSlotCode(SemanticSlot& slot, uint8_t code) { slot.code = static_cast<uin
 
 }  // namespace
 
-bool SemanticHierarchy::IsA(int code, int ancestor) const {
-  if (code < 0 || code >= codeCount) return false;
-  const SemanticRelationSpan& span = spans[code];
-  if (static_cast<int>(span.first) + span.count > relationCount) return false;
-  for (int i = span.first; i < span.first + span.count; ++i) {
-    if (relations[i].kind == 0 && relations[i].relatedCode == ancestor) return true;
-  }
-  return false;
-}
-
 int SemanticLabelCount() { return static_cast<int>(Labels().size()); }
 
 std::u16string SemanticLabelNameAt(int index) {
@@ -100,7 +90,7 @@ SemanticSlot& ParseSemanticLabels(SemanticSlot& slot, const std::string& text, b
 }
 
 std::vector<std::u16string> SemanticLabelsForCodes(const std::vector<uint16_t>& codes,
-                                                   const SemanticHierarchy& hierarchy) {
+                                                   const SemanticAncestry& isUnder) {
   std::set<std::u16string> names;
   for (uint16_t c : codes) {
     if (c == kRootCode) {
@@ -108,7 +98,7 @@ std::vector<std::u16string> SemanticLabelsForCodes(const std::vector<uint16_t>& 
     }
     for (const auto& [label, labelCodes] : Labels()) {
       for (uint16_t e : labelCodes) {
-        if (e == c || hierarchy.IsA(c, e)) names.insert(Wide(label));
+        if (e == c || (isUnder && isUnder(c, e))) names.insert(Wide(label));
       }
     }
   }

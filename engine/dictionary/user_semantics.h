@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,32 +26,9 @@ class InvalidSemanticLabel : public std::runtime_error {
   std::string label_;
 };
 
-// One row of the semantic hierarchy: a related (ancestor) code and the kind of the relation
-// (0 a plain is-a ancestor, 1 a weaker link).
-struct SemanticRelation {
-  uint16_t relatedCode;
-  uint16_t kind;
-  float weight;
-};
-
-// Where a code's rows lie in the relation list.
-struct SemanticRelationSpan {
-  uint16_t first;
-  uint16_t count;
-};
-
-// A read-only view of the semantic hierarchy: for each code below `codeCount` the span of its
-// rows in `relations`. A code at or beyond `codeCount`, or a span that does not lie inside
-// `relations`, has no rows. The arrays outlive the view.
-struct SemanticHierarchy {
-  const SemanticRelationSpan* spans;
-  int codeCount;
-  const SemanticRelation* relations;
-  int relationCount;
-
-  // True when `code` lists `ancestor` in a row of relation kind 0.
-  bool IsA(int code, int ancestor) const;
-};
+// Whether `code` lies under `ancestor` in the semantic hierarchy by a plain is-a relation (the
+// weaker links do not count). The engine's hierarchy is the atom hierarchy of its semantic tables.
+using SemanticAncestry = std::function<bool(uint16_t code, uint16_t ancestor)>;
 
 // The number of labels (27).
 int SemanticLabelCount();
@@ -70,9 +48,8 @@ std::vector<uint16_t> SemanticLabelCodes(const char* label);
 SemanticSlot& ParseSemanticLabels(SemanticSlot& slot, const std::string& text, bool userGiven, bool* overflow);
 
 // The labels that describe the codes, ascending and without duplicates: a label whose code is
-// one of the codes or one of their kind-0 ancestors; the root code 44 also gives animate,
+// one of the codes or lies above one of them in `isUnder`; the root code 44 also gives animate,
 // inanimate, plant and abstract.
-std::vector<std::u16string> SemanticLabelsForCodes(const std::vector<uint16_t>& codes,
-                                                   const SemanticHierarchy& hierarchy);
+std::vector<std::u16string> SemanticLabelsForCodes(const std::vector<uint16_t>& codes, const SemanticAncestry& isUnder);
 
 }  // namespace UserSemantics

@@ -115,7 +115,7 @@ void EtoJAltTranslator::TranslateNextSentence() {
     } catch (const LockAttemptFailed&) {
       throw;
     } catch (...) {
-      NoteSwallowedFailure("rendering an alternative");
+      NoteSwallowedFailure("rendering an alternative", "a rendering was passed over");
       rendered = false;
     }
     // A reading that renders like an earlier one is passed over.

@@ -64,7 +64,8 @@ class EtoJTranslator : public Filter {
   const SentenceGenerator* Generator() const { return generator_; }
 
   // A sentence whose analysis fails in an unforeseen way still goes on in English; the failure is
-  // counted and handed to the reporter (when one is set) as a text naming the step and the cause.
+  // counted and handed to the reporter (when one is set) as a text naming what came of it, the
+  // step and the cause.
   using FailureReporter = std::function<void(const std::string& what)>;
   void SetFailureReporter(FailureReporter reporter) { failureReporter_ = std::move(reporter); }
   uint32_t SwallowedFailureCount() const { return swallowedFailures_; }
@@ -152,8 +153,8 @@ class EtoJTranslator : public Filter {
   void StoreWordAlignment(TokenValue endToken, const std::vector<SentenceWordRecord>& records);
 
   // Counts and reports the failure being handled (called inside a catch); a cancelled
-  // translation is no failure.
-  void NoteSwallowedFailure(const char* step);
+  // translation is no failure. `outcome` says what came of it for the caller.
+  void NoteSwallowedFailure(const char* step, const char* outcome = "a sentence was left untranslated");
 
   std::vector<PosSpan> posSpans_;
   TranslationMemory* translationMemory_;

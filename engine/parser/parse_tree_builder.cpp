@@ -83,6 +83,14 @@ ParseGraphNode* MakeNode(ParseNodeArena& arena, const SentenceContext& context, 
     node->sourceStart = context.tokenRecords[chartNode.spanStart].start;
     node->sourceEnd = context.tokenRecords[chartNode.spanEnd].end;
   }
+  // Under a strict part-of-speech setting, or one whose own readings replaced the span's, the
+  // span's readings and the analyses the setting admits keep the English words.
+  if (context.chartCells) {
+    const ChartCell& cell = context.chartCells->Cell(chartNode.spanEnd, chartNode.spanEnd - chartNode.spanStart);
+    if ((cell.cellFlags2 & kCellPOSSettingApplied) &&
+        ((chartNode.flags & kNodeHasReading) || CategoryAllowsCode(cell.posSetting, chartNode.tag)))
+      node->flags |= ParseGraphNode::kSourceWords;
+  }
   if (chartNode.flags & kNodeHasReading) {
     node->flags |= ParseGraphNode::kHasReading;
     node->entryPair = std::make_unique<zr::NodeReading>(zr::NodeReading{chartNode.reading, chartNode.paraphrase});
@@ -177,6 +185,45 @@ std::pair<const ChartAlternative*, int> SelectAlternative(const ChartNode& node,
   return {Contributor(node.alternatives, *scores, code >> 5), code & 0x1F};
 }
 
+// A node marked to keep its English words: the deepest node of the same span down its line of
+// first children (the marked node itself when the analyses are shown) shows the span's source
+// text in braces, with a verb's "su-" or an adverb's "ni", and loses its children.
+void KeepSourceWords(const SentenceContext& context, ParseGraphNode& marked) {
+  ParseGraphNode* kept = &marked;
+  while (!context.showArts) {
+    ParseGraphNode* child = kept->firstChild;
+    while (child && (child->spanEnd != marked.spanEnd || child->spanExtent != marked.spanExtent))
+      child = child->nextSibling;
+    if (!child) break;
+    kept = child;
+  }
+  const size_t last = marked.spanEnd, first = last - marked.spanExtent;
+  if (last >= context.tokenRecords.size()) return;
+  kept->text =
+      zr::CarryingSJIS(context.BracedSourceText(context.tokenRecords[first].token, context.tokenRecords[last].token));
+  kept->ruleId = ParseGraphNode::kSourceWordsRule;
+  if (IsVerbTag(kept->tag)) {
+    kept->text += "su-";
+    kept->textKind = kVerbSuruKind;
+  }
+  if (TagName(kept->tag) == "ADV") kept->text += "ni";
+  if (kept->tag != 0 && IsTagInClass(12, kept->tag, false, false)) kept->textKind = kNounKind;
+  ParseGraphNode::DropSubtree(kept->firstChild);
+}
+
+// Every node marked to keep its English words, in the whole tree.
+void FinishRawWordNodes(const SentenceContext& context, ParseGraphNode* root) {
+  std::vector<ParseGraphNode*> stack{root};
+  while (!stack.empty()) {
+    ParseGraphNode* node = stack.back();
+    stack.pop_back();
+    if (!node) continue;
+    if (node->flags & ParseGraphNode::kSourceWords) KeepSourceWords(context, *node);
+    stack.push_back(node->nextSibling);
+    stack.push_back(node->firstChild);
+  }
+}
+
 }  // namespace
 
 ParseGraphNode* BuildParseTree(ParseNodeArena& arena, const SentenceContext& context, const ForestScores* scores,
@@ -225,6 +272,7 @@ ParseGraphNode* BuildParseTree(ParseNodeArena& arena, const SentenceContext& con
     }
     pending.push_back({alternative->left, left, leftPosition});
   }
+  FinishRawWordNodes(context, root);
   return root;
 }
 

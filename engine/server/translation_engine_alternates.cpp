@@ -162,7 +162,7 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispat
                                   errorInterface, options, selStart, selEnd);
       chain.Run();
     } else {
-      ZREJAltTranslationChain chain(opened, translationSrc, translationSink, options, selStart, selEnd);
+      ZREJAltTranslationChain chain(opened, translationSrc, translationSink, options, selStart, selEnd, errorInterface);
       chain.Run();
     }
     return S_OK;

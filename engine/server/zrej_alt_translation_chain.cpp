@@ -1,8 +1,9 @@
 #include "engine/server/zrej_alt_translation_chain.h"
 
 ZREJAltTranslationChain::ZREJAltTranslationChain(const InProcessPreferences& preferences, IUnknown* source,
-                                                 IUnknown* sink, const CorePrefs& prefs, LONG selStart, LONG selEnd)
-    : ZREJBTranslator(preferences, source, sink, nullptr, prefs) {
+                                                 IUnknown* sink, const CorePrefs& prefs, LONG selStart, LONG selEnd,
+                                                 IUnknown* errorObject)
+    : ZREJBTranslator(preferences, source, sink, nullptr, prefs, errorObject) {
   SetTranslator(&translator_);
   MarkSelection(*Source(), selStart, selEnd);
 }

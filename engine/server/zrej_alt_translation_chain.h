@@ -7,11 +7,12 @@
 
 // Built and run on the calling thread. `selStart` and `selEnd` are the region of interest in
 // UTF-16 units of the source (-1 for none): the stretch the user marked, carried to the
-// translator as selection marks.
+// translator as selection marks. A rendering that fails is passed over and reported to
+// `errorObject` (may be null) as a warning.
 class ZREJAltTranslationChain : public ZREJBTranslator {
  public:
   ZREJAltTranslationChain(const InProcessPreferences& preferences, IUnknown* source, IUnknown* sink,
-                          const CorePrefs& prefs, LONG selStart, LONG selEnd);
+                          const CorePrefs& prefs, LONG selStart, LONG selEnd, IUnknown* errorObject = nullptr);
   ~ZREJAltTranslationChain() override;
 
   const EtoJAltTranslator& AltTranslator() const { return translator_; }

@@ -37,7 +37,7 @@ void ZREJBTranslator::BuildChain() {
   Translator()->SetScanOnly(false);
   if (errors_.HasErrorInterface()) {
     Translator()->SetFailureReporter([this](const std::string& what) {
-      const std::u16string text = zr::Utf8ToUtf16("a sentence was left untranslated after a failure in " + what);
+      const std::u16string text = zr::Utf8ToUtf16(what);
       zr::Variant arg;
       V_VT(arg.Get()) = VT_BSTR;
       V_BSTR(arg.Get()) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));

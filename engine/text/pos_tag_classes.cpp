@@ -157,6 +157,11 @@ int16_t CoarseTagCategory(int code) {
   return -1;
 }
 
+bool IsVerbTag(int code) {
+  if (code <= 0) return false;
+  return IsTagInClass(6, code, false, false) || IsVerbName(zr::GrammarCodeName(code));
+}
+
 bool CategoryAllowsCode(int category, int code) {
   switch (category & 0xFF) {
     case 0x01: return IsTagInClass(18, code, false, false);

@@ -21,6 +21,9 @@ int GrammarCodeClassSize(int klass);
 // included).
 int16_t CoarseTagCategory(int code);
 
+// Whether `code` is a verb's: in class 6, or named "VI" or "VT" and two digits.
+bool IsVerbTag(int code);
+
 // Whether a part-of-speech setting of category `category` (low byte of a tag category code)
 // admits grammar code `code`: single parts of speech and phrase types by their class, a group
 // every code below 14999, anything else nothing.

@@ -268,6 +268,16 @@ TEST_F(BrowsingObjectsTest, ResultEntriesDescribeTheirTranslation) {
     ASSERT_EQ(entry->get_TranslationInflectionPattern(pattern.ReleaseAndGetAddressOf()), S_OK);
     EXPECT_EQ(pattern.Text(), u"Unknown");
   }
+  // The compiled entry's class "animal" has no label of its own: the labels of the classes above
+  // it in the installed atom hierarchy describe it.
+  ComPtr<IDictionaryLookupResultEntry> compiled;
+  ASSERT_EQ(found->Items()[0]->QueryInterface(IID_IDictionaryLookupResultEntry,
+                                              reinterpret_cast<void**>(compiled.GetAddressOf())),
+            S_OK);
+  zr::Bstr slot{u"1"};
+  zr::Variant atoms;
+  ASSERT_EQ(compiled->get_SemanticSlot(slot.Get(), atoms.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(VariantToWStringVector(*atoms.Get()), (std::vector<std::u16string>{u"animate", u"entity"}));
   // The stored entry is read-only; its clone is an editable copy.
   ComPtr<IDictionaryLookupResultEntry_UDEntry> stored;
   ASSERT_EQ(found->Items()[1]->QueryInterface(IID_IDictionaryLookupResultEntry_UDEntry,

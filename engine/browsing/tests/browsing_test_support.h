@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/browsing/browsing_client.h"
+#include "engine/common/semantic_features.h"
 #include "engine/dictionary/compiled_format.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "idl/browsing.idl.h"
@@ -28,7 +29,8 @@ inline int CodeOf(const char* name) {
   return 0;
 }
 
-// ID 100: "cat" (noun 猫, with its plural "cats" as an inflected-form record), "catalog" (noun
+// ID 100: "cat" (noun 猫 of the semantic class "animal", with its plural "cats" as an
+// inflected-form record), "catalog" (noun
 // 目録), "take" (verb "take" 行く, and "take off" 書く filed under "take"; the
 // translations only need a conjugation class).
 inline void WriteTechnicalDictionary(const std::string& path) {
@@ -54,7 +56,12 @@ inline void WriteTechnicalDictionary(const std::string& path) {
     f.paraphrases = {p};
     return f;
   };
-  const int cat = finePOS(entry("cat"), noun("{\x94\x4c}", 1));  // 猫
+  zr::CompiledFinePOS catNoun = noun("{\x94\x4c}", 1);  // 猫
+  zr::CompiledParaphrase& neko = catNoun.paraphrases.front();
+  neko.hasSemanticSlots = true;
+  neko.semanticSlots[0].code = 3;
+  neko.semanticSlots[0].atoms[0] = static_cast<uint16_t>(zr::SemanticAtomCode("animal"));
+  const int cat = finePOS(entry("cat"), catNoun);
   zr::CompiledFinePOS plural;
   plural.grammarCode = CodeOf("N");
   plural.cfBase = cat;

@@ -64,8 +64,7 @@ TEST(SemanticLabels, EveryLabelMapsToItsCodeAndBack) {
     EXPECT_EQ(SemanticLabelNameAt(i), zr::Utf8ToUtf16(kLabels[i].label));
     EXPECT_EQ(SemanticLabelCodes(kLabels[i].label), std::vector<uint16_t>{kLabels[i].code});
     // A label's own code, with no hierarchy rows, describes exactly that label.
-    SemanticHierarchy none{nullptr, 0, nullptr, 0};
-    EXPECT_EQ(SemanticLabelsForCodes({kLabels[i].code}, none), Wide({kLabels[i].label}));
+    EXPECT_EQ(SemanticLabelsForCodes({kLabels[i].code}, nullptr), Wide({kLabels[i].label}));
   }
   EXPECT_THROW(SemanticLabelNameAt(27), std::out_of_range);
   EXPECT_THROW(SemanticLabelNameAt(-1), std::out_of_range);
@@ -166,33 +165,36 @@ TEST(ParseSemanticLabels, BadTokensThrowAndLeaveTheSlotUnchanged) {
   }
 }
 
-// A hierarchy fixture with the rows of a few codes; every other code has none.
+// A hierarchy fixture with the rows of a few codes (related code, relation kind); every other code
+// has none. It answers as the semantic tables do: a code lies under the codes of its kind-0 rows.
 class LabelsForCodes : public ::testing::Test {
  protected:
-  LabelsForCodes() : spans(494, SemanticRelationSpan{0, 0}) {
-    Add(320, {{44, 0}, {47, 0}, {49, 0}, {151, 1}, {163, 0}, {198, 0}, {200, 0}, {320, 0}});
-    Add(198, {{44, 0}, {47, 0}, {49, 0}, {151, 1}, {163, 0}, {198, 0}, {200, 0}});
-    Add(436, {{44, 0}, {55, 0}, {151, 1}, {163, 0}, {217, 0}, {436, 0}});
-    Add(351, {{33, 0}, {44, 0}, {49, 1}, {163, 1}, {217, 1}, {328, 1}, {351, 0}});
-    Add(44, {{44, 0}});
+  LabelsForCodes() {
+    rows[320] = {{44, 0}, {47, 0}, {49, 0}, {151, 1}, {163, 0}, {198, 0}, {200, 0}, {320, 0}};
+    rows[198] = {{44, 0}, {47, 0}, {49, 0}, {151, 1}, {163, 0}, {198, 0}, {200, 0}};
+    rows[436] = {{44, 0}, {55, 0}, {151, 1}, {163, 0}, {217, 0}, {436, 0}};
+    rows[351] = {{33, 0}, {44, 0}, {49, 1}, {163, 1}, {217, 1}, {328, 1}, {351, 0}};
+    rows[44] = {{44, 0}};
   }
 
-  void Add(uint16_t code, std::initializer_list<std::pair<uint16_t, uint16_t>> rows) {
-    spans[code] = {static_cast<uint16_t>(relations.size()), static_cast<uint16_t>(rows.size())};
-    for (auto [related, kind] : rows) relations.push_back({related, kind, 1.0f});
-  }
-  SemanticHierarchy View() const {
-    return {spans.data(), static_cast<int>(spans.size()), relations.data(), static_cast<int>(relations.size())};
+  SemanticAncestry View() const {
+    return [this](uint16_t code, uint16_t ancestor) {
+      auto found = rows.find(code);
+      if (found == rows.end()) return false;
+      for (auto [related, kind] : found->second) {
+        if (related == ancestor && kind == 0) return true;
+      }
+      return false;
+    };
   }
 
-  std::vector<SemanticRelationSpan> spans;
-  std::vector<SemanticRelation> relations;
+  std::map<uint16_t, std::vector<std::pair<uint16_t, uint16_t>>> rows;
 };
 
 TEST_F(LabelsForCodes, AncestorsOfKindZeroDescribeTheCode) {
   EXPECT_EQ(SemanticLabelsForCodes({320}, View()), Wide({"animate", "entity", "human", "personname"}));
   EXPECT_EQ(SemanticLabelsForCodes({436}, View()), Wide({"artifact", "entity", "inanimate", "vehicle"}));
-  // The weaker links of quantity (to animate, entity, inanimate, plant) do not count.
+  // Quantity lies under abstract only: its weaker links name no label.
   EXPECT_EQ(SemanticLabelsForCodes({351}, View()), Wide({"abstract", "quantity"}));
   EXPECT_EQ(SemanticLabelsForCodes({44}, View()), Wide({"abstract", "animate", "inanimate", "plant"}));
   EXPECT_TRUE(SemanticLabelsForCodes({}, View()).empty());
@@ -205,9 +207,6 @@ TEST_F(LabelsForCodes, CodesWithoutRowsMatchOnlyThemselves) {
   EXPECT_TRUE(SemanticLabelsForCodes({200}, View()).empty());  // human_group: no label, no rows here
   EXPECT_EQ(SemanticLabelsForCodes({163}, View()), Wide({"entity"}));
   EXPECT_TRUE(SemanticLabelsForCodes({494, 65535, 0}, View()).empty());
-  // A span that runs past the relation list is taken as no rows.
-  spans[163] = {static_cast<uint16_t>(relations.size() - 1), 5};
-  EXPECT_EQ(SemanticLabelsForCodes({163}, View()), Wide({"entity"}));
 }
 
 }  // namespace

@@ -157,7 +157,9 @@ TEST(ChartParser, APreferredReadingSpeaksForItsSpan) {
 
 // A caller's part-of-speech setting on a word read both as a noun and as a verb: the analyses of
 // the other part of speech are left out, those below a kept phrase come back with it, and a
-// setting no analysis fits replaces the word's readings by the setting's own.
+// setting no analysis fits replaces the word's readings by the setting's own. A strict setting,
+// or one read by its own readings, keeps the English word in the tree (in braces; the fixture's
+// tokens have no source text).
 TEST(ChartParser, APosSettingConstrainsItsSpan) {
   zr::InstallGrammarCodeNames();
   const auto code = [](const char* name) { return static_cast<uint16_t>(zr::ActiveGrammarCodeNames().Find(name)); };
@@ -176,11 +178,12 @@ TEST(ChartParser, APosSettingConstrainsItsSpan) {
   const Case cases[] = {
       {"no setting", 0, nullptr, ChartParser::kParsed, nullptr, 2, 0},
       {"noun", 0x01, nullptr, ChartParser::kParsed, "(S (NP N:x))", 1, 0},
-      {"strict noun", static_cast<int16_t>(0x8001), nullptr, ChartParser::kParsed, "(S (NP N:x))", 1, 1},
+      {"strict noun: the English word", static_cast<int16_t>(0x8001), nullptr, ChartParser::kParsed, "(S (NP N:{}))", 1,
+       1},
       {"verb", 0x02, nullptr, ChartParser::kParsed, "(S (VP VT01:y))", 1, 0},
       {"noun phrase over the noun", 0x41, nullptr, ChartParser::kParsed, "(S (NP N:x))", 1, 0},
       {"verb phrase over the verb", 0x42, nullptr, ChartParser::kParsed, "(S (VP VT01:y))", 1, 0},
-      {"adverb phrase: its own reading", 0x45, "ADVP", ChartParser::kParsed, "(S ADVP:z)", 1, 1},
+      {"adverb phrase: its own reading, the English word", 0x45, "ADVP", ChartParser::kParsed, "(S ADVP:{})", 1, 1},
       {"adverb phrase without a reading", 0x45, nullptr, ChartParser::kNoParseHead, nullptr, 0, 1},
   };
   for (const Case& c : cases) {

@@ -272,7 +272,8 @@ TEST_F(TranslatorTest, SwallowedFailuresAreCountedAndReported) {
   translator.otherFails = true;
   EXPECT_NE(Run(Sentence(2)).find("word"), std::string::npos);
   EXPECT_EQ(translator.SwallowedFailureCount(), 1u);
-  EXPECT_EQ(reports, std::vector<std::string>{"analysing a sentence: broken"});
+  EXPECT_EQ(reports, std::vector<std::string>{
+                         "a sentence was left untranslated after a failure in analysing a sentence: broken"});
   // A parse that hits its limits or simply fails is no fault of the engine.
   translator.otherFails = false;
   translator.hitLimits = 1;

@@ -179,4 +179,32 @@ TEST_F(AlternateChain, AFailedRenderingIsPassedOverAndALockFailureLeavesTheRun) 
   EXPECT_THROW(Renderings(unparsed), std::runtime_error);
 }
 
+// The alternate chain of a request tells the caller's error interface of a rendering it passed
+// over, as a warning; the other renderings still come, and a run without failures reports nothing.
+TEST_F(AlternateChain, APassedOverRenderingIsReportedToTheCaller) {
+  for (const int failAt : {-1, 0}) {
+    SCOPED_TRACE(failAt);
+    FailingAltTranslator translator;
+    translator.failAt = failAt;
+    auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man."});
+    auto sink = zr::MakeObject<zr::testing::PlainSink>();
+    auto errors = zr::MakeObject<zr::testing::RecordingErrorLogger>();
+    InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
+    ZREJAltTranslationChain chain(preferences, source.Get(), sink.Get(), preferences.GetDecorePrefs(), -1, -1,
+                                  errors->AsDispatch());
+    chain.SetTranslator(&translator);
+    chain.RunChain();
+    EXPECT_FALSE(sink->All().empty());
+    if (failAt < 0) {
+      EXPECT_TRUE(errors->errors.empty());
+      continue;
+    }
+    ASSERT_EQ(errors->errors.size(), 1u);
+    EXPECT_EQ(errors->errors[0].severity, 2);
+    EXPECT_EQ(errors->errors[0].code, 23);
+    EXPECT_EQ(errors->errors[0].arg1,
+              "a rendering was passed over after a failure in rendering an alternative: a rendering that breaks");
+  }
+}
+
 }  // namespace

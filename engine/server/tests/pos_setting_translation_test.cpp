@@ -96,4 +96,17 @@ TEST_F(CallerSetPartsOfSpeech, AWordIsReadAsThePartOfSpeechSetOnIt) {
   EXPECT_EQ(Translate({u"I ate an apple.", {2}, {3}, {u"Verb"}}, analysed), u"私はりんごを食べた。");
 }
 
+// "Untranslated" keeps the English words of its stretch in the translation, and so does a setting
+// that no reading of the stretch fits, which reads the stretch by the setting's own readings.
+TEST_F(CallerSetPartsOfSpeech, AStretchKeptAsItsEnglishWords) {
+  std::vector<PosSpan> analysed;
+  for (const char16_t* setting : {u"Untranslated", u"Adverb Phrase"}) {
+    const std::string what = zr::Utf16ToUtf8(setting);
+    const std::u16string free = Translate({u"I ate an apple.", {}, {}, {}, VT_UI4, true}, analysed);
+    const std::u16string kept = Translate({u"I ate an apple.", {9}, {5}, {setting}}, analysed);
+    EXPECT_EQ(free.find(u"apple"), std::u16string::npos) << zr::Utf16ToUtf8(free);
+    EXPECT_NE(kept.find(u"apple"), std::u16string::npos) << what << ": " << zr::Utf16ToUtf8(kept);
+  }
+}
+
 }  // namespace
