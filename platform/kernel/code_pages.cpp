@@ -158,12 +158,15 @@ std::string FromUtf16(std::u16string_view text, UINT codePage) {
   bool used = false;
   bool invalid = false;
   // A long text in UTF-8 goes out in pieces, never parting a surrogate pair (the encoder keeps no
-  // other state between units): a buffer for the worst case, three bytes a unit, would hold
-  // three times the bytes of a text that is mostly ASCII, all of them touched.
+  // other state between units), into a buffer of the size the units need (a surrogate counted as
+  // three bytes, two more than a pair takes): a buffer for the worst case, three bytes a unit,
+  // would hold three times the bytes of a text that is mostly ASCII, all of them touched.
   constexpr size_t kPiece = 64 * 1024;
   if (codePage == CP_UTF8 && text.size() >= kPiece) {
+    size_t needed = 0;
+    for (char16_t unit : text) needed += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
     std::string result;
-    result.reserve(text.size() + text.size() / 8);
+    result.reserve(needed);
     std::vector<BYTE> piece(kPiece * 3 + 8);
     for (size_t at = 0; at < text.size();) {
       size_t n = std::min(kPiece, text.size() - at);

@@ -381,7 +381,12 @@ TEST(ZrHelpers, LongTextsConvertToUtf8AsAWhole) {
       const std::u16string text = std::u16string(before, u'a') + c.tail;
       const std::string converted = zr::Utf16ToUtf8(text);
       EXPECT_EQ(converted, std::string(before, 'a') + c.expected) << before;
-      EXPECT_LE(converted.capacity(), text.size() + text.size() / 8 + 32) << before;
+      // Kana through the whole text: three bytes a unit, in one buffer.
+      const std::u16string kana = std::u16string(before, u'あ') + c.tail;
+      const std::string wide = zr::Utf16ToUtf8(kana);
+      EXPECT_EQ(wide.size(), 3 * before + c.expected.size()) << before;
+      EXPECT_LE(wide.capacity(), wide.size() + 32) << before;
+      EXPECT_LE(converted.capacity(), converted.size() + 32) << before;
     }
   }
 }
