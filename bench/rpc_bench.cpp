@@ -1,5 +1,5 @@
 // Calls to a local server in another process: round trip of a short string, transfer of 1 MB, and
-// the server's memory under 36 MB frames.
+// the server's memory under 36 MB frames, also the translation engine's when it is built.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -7,14 +7,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/com/activation.h"
 #include "platform/com/com_values.h"
+#include "platform/com/dispatch.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/temporary_registry.h"
@@ -105,6 +109,28 @@ double StatusMegabytes(LONG pid, const std::string& field) {
   return 0;
 }
 
+// Makes `callers` calls at once, each on a thread of its own in the multithreaded apartment, then
+// gives the counters of what the process `pid` held at its peak and a moment later (`who`_peak_MB,
+// `who`_held_MB). `call` answers whether its call went as expected; the count goes to `counted`.
+void CallAtOnceAndMeasure(benchmark::State& state, int callers, const std::function<bool()>& call,
+                          const std::string& counted, LONG pid, const std::string& who) {
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    std::atomic<int> count{0};
+    for (int k = 0; k < callers; ++k)
+      threads.emplace_back([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        if (call()) ++count;
+        CoUninitialize();
+      });
+    for (auto& t : threads) t.join();
+    state.counters[counted] = count.load();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  state.counters[who + "_peak_MB"] = StatusMegabytes(pid, "VmHWM");
+  state.counters[who + "_held_MB"] = StatusMegabytes(pid, "VmRSS");
+}
+
 // The server's memory while it receives large frames: `state.range(0)` callers at once, each
 // sending a 36 MB string (the server answers its length). Counters: the server's peak resident
 // size and what it still holds a moment after the calls. Run alone (--benchmark_filter=LargeFrames)
@@ -114,25 +140,61 @@ void BM_LargeFramesAtOnce(benchmark::State& state) {
   if (!server) return state.SkipWithError("no server");
   LONG pid = 0;
   server->get_ProcessId(&pid);
-  const int callers = static_cast<int>(state.range(0));
   zr::Bstr text = zr::Bstr::Adopt(SysAllocStringLen(nullptr, 18 * 1024 * 1024));
-  for (auto _ : state) {
-    std::vector<std::thread> threads;
-    std::atomic<int> failed{0};
-    for (int k = 0; k < callers; ++k)
-      threads.emplace_back([&] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  CallAtOnceAndMeasure(
+      state, static_cast<int>(state.range(0)),
+      [&] {
         LONG length = 0;
-        if (FAILED(server->Length(text.Get(), &length))) ++failed;
-        CoUninitialize();
-      });
-    for (auto& t : threads) t.join();
-    state.counters["refused"] = failed.load();
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  state.counters["server_peak_MB"] = StatusMegabytes(pid, "VmHWM");
-  state.counters["server_held_MB"] = StatusMegabytes(pid, "VmRSS");
+        return FAILED(server->Length(text.Get(), &length));
+      },
+      "refused", pid, "server");
 }
 BENCHMARK(BM_LargeFramesAtOnce)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime();
+
+#ifdef ZR_VERBATRIX
+// The process of the engine program started for this benchmark's runtime folder, or 0.
+LONG EnginePid() {
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path() / "exe", error).string() != ZR_VERBATRIX) continue;
+    std::ifstream in(entry.path() / "environ", std::ios::binary);
+    for (std::string setting; std::getline(in, setting, '\0');)
+      if (setting == "XDG_RUNTIME_DIR=" + runtime) return std::stoi(entry.path().filename().string());
+  }
+  return 0;
+}
+
+// The same frames sent to the translation engine itself: `state.range(0)` callers at once, each
+// calling a member the engine does not have with a 36 MB string, so that what is measured is the
+// engine's reading and decoding of the frames (the call fails once they are decoded). A new
+// engine process for each run; counters as above, and the engine's size before the calls.
+void BM_EngineLargeFramesAtOnce(benchmark::State& state) {
+  Server();  // the private registry and runtime folder
+  if (std::system("\"" ZR_VERBATRIX "\" -RegServer") != 0) return state.SkipWithError("the engine did not register");
+  CLSID clsid{};
+  zr::ComPtr<IDispatch> engine;
+  if (FAILED(CLSIDFromProgID(u"Verbatrix.TranslationEngine", &clsid)) ||
+      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, engine.ReleaseAndGetVoidAddress())))
+    return state.SkipWithError("the engine did not start");
+  const LONG pid = EnginePid();
+  if (pid == 0) return state.SkipWithError("the engine's process was not found");
+  state.counters["engine_idle_MB"] = StatusMegabytes(pid, "VmRSS");
+  zr::Bstr text = zr::Bstr::Adopt(SysAllocStringLen(nullptr, 18 * 1024 * 1024));
+  CallAtOnceAndMeasure(
+      state, static_cast<int>(state.range(0)),
+      [&] {
+        VARIANT arg;
+        VariantInit(&arg);
+        arg.vt = VT_BSTR;
+        arg.bstrVal = text.Get();
+        DISPPARAMS params{&arg, nullptr, 1, 0};
+        return engine->Invoke(0x7FFF0001, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr) ==
+               DISP_E_MEMBERNOTFOUND;
+      },
+      "decoded", pid, "engine");
+}
+BENCHMARK(BM_EngineLargeFramesAtOnce)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime();
+#endif
 
 }  // namespace

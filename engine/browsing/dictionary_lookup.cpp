@@ -2,6 +2,7 @@
 #include "engine/browsing/dictionary_lookup.h"
 
 #include <atomic>
+#include <exception>
 #include <future>
 #include <map>
 #include <set>
@@ -192,28 +193,58 @@ class LookupJob {
       userViews.emplace_back(UserView(d), &d);
       members.push_back(userViews.back().first);
     }
+    const std::string narrow = WCharsToSJISString(request_.text.c_str());
     RunPass(
         [&] {
           if (members.empty()) return;
-          Dictionary_EX composite;
-          composite.CreateRewritingComposite(members);
-          composite.SetRewritingCache(true);
-          const std::string narrow = WCharsToSJISString(request_.text.c_str());
-          for (ForwardIterator<Entry_EX> it = composite.Lookup(narrow); !it.AtEnd(); it.Advance()) {
-            Entry_EX entry = composite.ResolveRewrittenEntry(it.Current());
-            if (entry.IsNull()) continue;
-            for (const auto& user : userViews) {
-              if (!user.first.IsSameDictionary(entry.GetDictionary())) continue;
-              const BrowsedDictionary& d = *user.second;
-              if (auto* form = dynamic_cast<EntryRep_EX_50UserDict*>(entry.Rep()))
-                InDictionary(d, [&] { DeliverGroup(d, form->Group(), false); });
-            }
-            for (const BrowsedDictionary& d : *dictionaries_)
-              if (!d.IsUserDictionary() && d.dictionary.IsSameDictionary(entry.GetDictionary()))
-                InDictionary(d, [&] { DeliverEntry(d, entry, false); });
+          try {
+            RewrittenLookup(members, narrow, [&](const Entry_EX& entry) {
+              for (const auto& user : userViews) {
+                if (!user.first.IsSameDictionary(entry.GetDictionary())) continue;
+                const BrowsedDictionary& d = *user.second;
+                if (auto* form = dynamic_cast<EntryRep_EX_50UserDict*>(entry.Rep()))
+                  InDictionary(d, [&] { DeliverGroup(d, form->Group(), false); });
+              }
+              for (const BrowsedDictionary& d : *dictionaries_)
+                if (!d.IsUserDictionary() && d.dictionary.IsSameDictionary(entry.GetDictionary()))
+                  InDictionary(d, [&] { DeliverEntry(d, entry, false); });
+            });
+          } catch (const CallerStopped&) {
+            throw;
+          } catch (const BrowsedDictionaryError&) {
+            throw;
+          } catch (...) {
+            ThrowNamedRewritingFailure(members, narrow);
           }
         },
         last);
+  }
+
+  // The rewriting look-up of `narrow` over `members` as one composite: each entry found, resolved
+  // to the dictionary entry it stands for, goes to `take`.
+  template <class Take>
+  static void RewrittenLookup(const std::vector<Dictionary_EX>& members, const std::string& narrow, Take take) {
+    Dictionary_EX composite;
+    composite.CreateRewritingComposite(members);
+    composite.SetRewritingCache(true);
+    for (ForwardIterator<Entry_EX> it = composite.Lookup(narrow); !it.AtEnd(); it.Advance()) {
+      Entry_EX entry = composite.ResolveRewrittenEntry(it.Current());
+      if (!entry.IsNull()) take(entry);
+    }
+  }
+
+  // The rewriting look-up over all dictionaries failed while it read them together, where the
+  // failure names no dictionary. The same look-up is made over each dictionary alone, in list
+  // order: the first that fails by itself is the damaged one, and the failure is reported as
+  // its own. When none fails alone the failure is reported as it came.
+  [[noreturn]] void ThrowNamedRewritingFailure(const std::vector<Dictionary_EX>& members, const std::string& narrow) {
+    const std::exception_ptr failure = std::current_exception();
+    size_t k = 0;
+    for (const BrowsedDictionary& d : *dictionaries_) {
+      const Dictionary_EX& member = members[k++];
+      InDictionary(d, [&] { RewrittenLookup({member}, narrow, [](const Entry_EX&) {}); });
+    }
+    std::rethrow_exception(failure);
   }
 
   // A user dictionary in the dictionary model, with its learning on, one per search.

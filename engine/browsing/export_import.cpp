@@ -284,7 +284,7 @@ HRESULT DictionaryBrowsingManager::Import(BSTR dictionaryName, BSTR importText, 
     if (!d.IsUserDictionary()) return E_INVALIDARG;
     MyImporter importer(static_cast<IDictionaryBrowsing_ExportImport*>(this), d.name, d.userFile, errorInterface,
                         progressInterface);
-    importer.LoadFromText(zr::BstrText(importText));
+    importer.LoadFromText(std::u16string_view(importText ? importText : u"", SysStringLen(importText)));
     ProgressReports(progressInterface).Done();
     // Other browsing objects over the dictionary show its entries again.
     NotifyDictionaryChanged(d.name, nullptr, nullptr);

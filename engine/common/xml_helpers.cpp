@@ -145,19 +145,21 @@ std::u16string XMLCreatorHelper::TextElement(std::u16string name, std::u16string
 
 // ---- Reader -------------------------------------------------------------------------------------
 
-void XMLReaderHelper::LoadFromText(std::u16string text) {
+void XMLReaderHelper::LoadFromText(std::u16string_view text) {
   zr::ComPtr<IXMLDOMDocument> document;
   zr::ThrowIfFailed(zr::CreateDOMDocument(document.ReleaseAndGetAddressOf()));
   zr::ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE));
   // The engine's formats never carry a document type declaration; refusing every one keeps a
   // hostile text from declaring anything at all.
   zr::ThrowIfFailed(document->put_prohibitDTD(VARIANT_TRUE));
-  size_t end = text.find(u'\0');
-  if (end != std::u16string::npos) text.resize(end);
-  zr::Bstr input(text);
-  if (!input.Get()) throw zr::ComError(E_OUTOFMEMORY);
-  VARIANT_BOOL loaded = VARIANT_FALSE;
-  zr::ThrowIfFailed(document->loadXML(input.Get(), &loaded));
+  text = text.substr(0, text.find(u'\0'));
+  {
+    // The one copy the document's call takes, gone before the tree is walked.
+    zr::Bstr input(text);
+    if (!input.Get()) throw zr::ComError(E_OUTOFMEMORY);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    zr::ThrowIfFailed(document->loadXML(input.Get(), &loaded));
+  }
   zr::ComPtr<IXMLDOMElement> root;
   zr::ThrowIfFailed(document->get_documentElement(root.ReleaseAndGetAddressOf()));
   if (!root) throw zr::ComError(XML_E_NOT_WELL_FORMED);

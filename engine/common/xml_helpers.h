@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/com/com_ptr.h"
 #include "platform/xml/dom_document.h"
@@ -55,7 +56,7 @@ class XMLReaderHelper {
   // Throws XML_E_NOT_WELL_FORMED when the text gives no document element (not well-formed,
   // longer than the document's cap, or holding any document type declaration); whatever the handler throws passes
   // unchanged. The tree is released before returning.
-  virtual void LoadFromText(std::u16string text);
+  virtual void LoadFromText(std::u16string_view text);
   virtual void HandleDocumentElement(IXMLDOMElement* root) = 0;
   virtual bool NodeNameMatches(const std::u16string& nodeName, const std::u16string& expected);
   // True when the node name less anything up to and including its first ":" equals `expected`

@@ -259,9 +259,9 @@ bool DictionaryEntriesImporter::AttributeOf(IXMLDOMNode* node, const std::u16str
   return true;
 }
 
-void DictionaryEntriesImporter::LoadFromText(std::u16string text) {
+void DictionaryEntriesImporter::LoadFromText(std::u16string_view text) {
   textLength_ = text.size();
-  XMLReaderHelper::LoadFromText(std::move(text));
+  XMLReaderHelper::LoadFromText(text);
 }
 
 void DictionaryEntriesImporter::HandleDocumentElement(IXMLDOMElement* root) {

@@ -67,7 +67,7 @@ class DictionaryEntriesImporter : public XMLReaderHelper {
   explicit DictionaryEntriesImporter(IUnknown* browsing);
 
   // Records the text's length for progress, then loads it.
-  void LoadFromText(std::u16string text) override;
+  void LoadFromText(std::u16string_view text) override;
   void HandleDocumentElement(IXMLDOMElement* root) override;
   // Imports every Entry child; after each child, OnImportProgress with the characters read so far.
   virtual void ImportRoot(IXMLDOMElement* root);

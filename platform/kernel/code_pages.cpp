@@ -1,6 +1,7 @@
 // MultiByteToWideChar, WideCharToMultiByte and the code page queries, over the codecs of each page.
 #include "platform/kernel/code_pages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -153,10 +154,30 @@ std::u16string ToUtf16(std::string_view text, UINT codePage) {
 std::string FromUtf16(std::u16string_view text, UINT codePage) {
   const Codec* codec = CodecFor(codePage);
   if (codec == nullptr) return std::string();
-  std::string result(text.size() * codec->MaxBytesPerUnit() + 8, '\0');
   DefaultBytes fallback{{codec->Info().DefaultChar[0], 0}, 1};
   bool used = false;
   bool invalid = false;
+  // A long text in UTF-8 goes out in pieces, never parting a surrogate pair (the encoder keeps no
+  // other state between units), into a buffer of the size the units need (a surrogate counted as
+  // three bytes, two more than a pair takes): a buffer for the worst case, three bytes a unit,
+  // would hold three times the bytes of a text that is mostly ASCII, all of them touched.
+  constexpr size_t kPiece = 64 * 1024;
+  if (codePage == CP_UTF8 && text.size() >= kPiece) {
+    size_t needed = 0;
+    for (char16_t unit : text) needed += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+    std::string result;
+    result.reserve(needed);
+    std::vector<BYTE> piece(kPiece * 3 + 8);
+    for (size_t at = 0; at < text.size();) {
+      size_t n = std::min(kPiece, text.size() - at);
+      if (at + n < text.size() && text[at + n - 1] >= 0xD800 && text[at + n - 1] <= 0xDBFF) --n;
+      const size_t made = codec->Encode(text.data() + at, n, piece.data(), fallback, &used, &invalid);
+      result.append(reinterpret_cast<const char*>(piece.data()), made);
+      at += n;
+    }
+    return result;
+  }
+  std::string result(text.size() * codec->MaxBytesPerUnit() + 8, '\0');
   result.resize(
       codec->Encode(text.data(), text.size(), reinterpret_cast<BYTE*>(result.data()), fallback, &used, &invalid));
   return result;

@@ -221,8 +221,9 @@ struct Connection::PendingCall {
   HANDLE event = nullptr;  // set for single-threaded callers, which wait on it and their queue
   const ReplyDecoder* decode = nullptr;
   HRESULT result = S_OK;
-  int64_t sentMs = 0;   // when the request went out (steady clock)
-  int64_t limitMs = 0;  // how long the peer may stay silent
+  std::u16string refusal;  // why the peer refused the call unread, when it said
+  int64_t sentMs = 0;      // when the request went out (steady clock)
+  int64_t limitMs = 0;     // how long the peer may stay silent
 };
 
 namespace {
@@ -477,6 +478,14 @@ HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode,
     while (!call.done.load(std::memory_order_acquire)) call.done.wait(0);
   }
   { std::lock_guard lock(mutex_); }  // the signalling thread has let go of `call`
+  if (!call.refusal.empty()) {
+    ComPtr<ICreateErrorInfo> made;
+    if (SUCCEEDED(CreateErrorInfo(made.GetAddressOf()))) {
+      made->SetDescription(call.refusal.data());
+      ComPtr<IErrorInfo> info;
+      if (SUCCEEDED(made->QueryInterface(IID_IErrorInfo, info.ReleaseAndGetVoidAddress()))) SetErrorInfo(0, info.Get());
+    }
+  }
   return call.result;
 }
 
@@ -511,8 +520,9 @@ void Connection::ReadLoop() {
       if (!allowance) {
         if (!SkipFrameBody(fd_, header.bodyLength, stallLimit)) break;
         lastHeardMs_.store(NowMs());
-        pool_.Submit(
-            [self, op = header.op, callId = header.callId] { self->RefuseRequest(op, callId, E_OUTOFMEMORY); });
+        pool_.Submit([self, op = header.op, callId = header.callId, why = FrameRefusalText(header.bodyLength)] {
+          self->RefuseRequest(op, callId, E_OUTOFMEMORY, why);
+        });
         continue;
       }
     }
@@ -544,11 +554,22 @@ void Connection::ReadLoop() {
       int32_t hr = 0;
       uint8_t status = 0;
       HRESULT result = RPC_E_INVALID_DATA;
-      if (in.I32(&hr) && in.U8(&status) && status <= 1) {
-        if (status == 0)
+      if (in.I32(&hr) && in.U8(&status) && status <= 2) {
+        if (status == 0) {
           result = in.AtEnd() ? hr : RPC_E_INVALID_DATA;
-        else
+        } else if (status == 2) {
+          // Refused unread, with the peer's reason, which the caller's thread is given.
+          const uint8_t* text = nullptr;
+          uint32_t bytes = 0;
+          bool isNull = false;
+          if (FAILED(hr) && in.String(&text, &bytes, &isNull) && !isNull && bytes % 2 == 0 && in.AtEnd()) {
+            call->refusal.resize(bytes / 2);
+            std::memcpy(call->refusal.data(), text, bytes);
+            result = hr;
+          }
+        } else {
           result = (*call->decode)(hr, in);
+        }
       }
       {
         std::lock_guard lock(mutex_);
@@ -967,10 +988,15 @@ HRESULT Connection::RemoteGetIDsOfNames(uint64_t id, LPOLESTR* names, UINT count
 
 // ---- Serving the peer -------------------------------------------------------------------------
 
-void Connection::RefuseRequest(Op op, uint64_t callId, HRESULT why) {
+void Connection::RefuseRequest(Op op, uint64_t callId, HRESULT why, const std::u16string& reason) {
   WireWriter out;
   out.I32(why);
-  out.U8(0);
+  if (reason.empty()) {
+    out.U8(0);
+  } else {
+    out.U8(2);
+    out.String(reason.data(), static_cast<uint32_t>(reason.size() * 2), false);
+  }
   out.Finish(FrameKind::kReply, op, callId);
   if (!SendFrame(out.Bytes())) Close();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -108,7 +109,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // Gives the body's memory back once the arguments are decoded, before the call runs.
   bool ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body);
   // Answers a request that is not served with `why` (status 0).
-  void RefuseRequest(Op op, uint64_t callId, HRESULT why);
+  // Answers a request unserved with `why`; a reason, when given, becomes the caller's error
+  // description.
+  void RefuseRequest(Op op, uint64_t callId, HRESULT why, const std::u16string& reason = {});
   bool ServeQueryInterface(WireReader& in, WireWriter& out);
   bool ServeGetIDsOfNames(WireReader& in, WireWriter& out);
   bool ServeGetClassObject(WireReader& in, WireWriter& out);

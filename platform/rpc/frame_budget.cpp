@@ -43,6 +43,15 @@ FrameAllowance::~FrameAllowance() {
 
 uint64_t ProcessFrameBytesHeld() { return processHeld.load(); }
 
+std::u16string FrameRefusalText(uint64_t bytes) {
+  auto mebibytes = [](uint64_t n) { return std::to_string((n + (1u << 20) - 1) >> 20); };
+  const std::string text = "The call was refused unread: its request of " + std::to_string(bytes) +
+                           " bytes would pass what the called process holds of requests at once (" +
+                           mebibytes(connectionBudget.load()) + " MiB for one connection, " +
+                           mebibytes(processBudget.load()) + " MiB for all).";
+  return std::u16string(text.begin(), text.end());
+}
+
 void ReleaseMemoryAfterLargeFrame(uint64_t bodyBytes) {
   if (bodyBytes >= kLargeFrame) malloc_trim(0);
 }

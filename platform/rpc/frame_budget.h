@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace zr::rpc {
 
@@ -36,6 +37,10 @@ class FrameAllowance {
 
 // What the process's requests hold now.
 uint64_t ProcessFrameBytesHeld();
+
+// The reason a request of `bytes` is refused, in the words its caller is given: its size and
+// both limits.
+std::u16string FrameRefusalText(uint64_t bytes);
 
 // Gives freed memory back to the system after a call that held a large body (at least
 // kLargeFrame), so that one large call does not leave the process that much larger.

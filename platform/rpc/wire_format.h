@@ -13,7 +13,9 @@
 //
 // Bodies (after the header), by operation; "ref" is an object reference (below). Every reply
 // body starts with i32 HRESULT and u8 status: 1 when the operation's fields follow, 0 when
-// nothing follows (the HRESULT then says why; a receiver's fault or a reply too large to send).
+// nothing follows (the HRESULT then says why; a receiver's fault or a reply too large to send),
+// 2 when the request was refused unread and a string follows saying why (a request past the
+// receiver's frame budget), which the caller's thread gets as its error description.
 // | op                | request body                                        | reply fields (status 1)                 |
 // |-------------------|-----------------------------------------------------|-----------------------------------------|
 // | Invoke            | u64 object, GUID iid, i32 dispid, u16 flags,        | u32 argErr, exception, error info,      |

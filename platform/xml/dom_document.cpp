@@ -370,7 +370,8 @@ class Document final : public NodeBase<IXMLDOMDocument> {
         reason_ = u"the text is longer than the document allows";
         return S_FALSE;
       }
-      ParseResult parsed = ParseGuarded(zr::Utf16ToUtf8(BstrText(text)), prohibitDTD_ != VARIANT_FALSE);
+      ParseResult parsed = ParseGuarded(zr::Utf16ToUtf8(std::u16string_view(text ? text : u"", SysStringLen(text))),
+                                        prohibitDTD_ != VARIANT_FALSE);
       reason_ = zr::Utf8ToUtf16(parsed.reason);
       if (!parsed.doc) return S_FALSE;
       auto tree = std::make_shared<Tree>(parsed.doc);

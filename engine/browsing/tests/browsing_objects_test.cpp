@@ -606,7 +606,8 @@ TEST_F(BrowsingObjectsTest, VerbResultsGenerateTheirJapaneseForms) {
 
 // A dictionary of the list that is missing, truncated or damaged ends the look-up with its error:
 // what was found before it, then a failure report naming it, then the end marker, and nothing
-// after. (A rough match whose rewriting finds nothing damaged ends its first pass as usual.)
+// after. (A rough match whose rewriting finds nothing damaged ends its first pass as usual; one
+// whose rewriting meets the damage ends there, naming the dictionary.)
 TEST_F(BrowsingObjectsTest, ADictionaryThatCannotBeReadEndsTheLookupWithItsError) {
   constexpr HRESULT kNotFound = HRESULT_FROM_WIN32(2), kCorrupt = HRESULT_FROM_WIN32(1392);
   const std::string original = zr::Utf16ToUtf8(technical_);
@@ -620,6 +621,12 @@ TEST_F(BrowsingObjectsTest, ADictionaryThatCannotBeReadEndsTheLookupWithItsError
   const std::u16string cut = zr::Utf8ToUtf16(dir_ + "/cut.tdej");
   std::ofstream(zr::Utf16ToUtf8(cut), std::ios::binary) << bytes.substr(0, bytes.size() - 20);
   const std::u16string missing = zr::Utf8ToUtf16(dir_ + "/missing.tdej");
+  // The file with four bytes of its records flipped: it opens, and the rewriting pass of a rough
+  // match meets the damage while it reads the dictionaries together.
+  std::string flippedBytes = bytes;
+  for (size_t k = 421; k < 425; ++k) flippedBytes[k] ^= 0x5A;
+  const std::u16string flipped = zr::Utf8ToUtf16(dir_ + "/flipped.tdej");
+  std::ofstream(zr::Utf16ToUtf8(flipped), std::ios::binary) << flippedBytes;
   struct Case {
     const char* name;
     std::vector<std::u16string> dictionaries;
@@ -635,6 +642,14 @@ TEST_F(BrowsingObjectsTest, ADictionaryThatCannotBeReadEndsTheLookupWithItsError
       {"damaged last entry, walk", {cut}, u"", u"AllEntries", cut, kCorrupt, {u"猫", u"目録", u"行く"}},
       {"damaged last entry, look-up", {cut}, u"take off", u"ExactMatch", cut, kCorrupt, {}},
       {"damaged last entry, rough", {cut}, u"take off", u"RoughMatch", cut, kCorrupt, {}, 1},
+      {"flipped records, rough", {flipped}, u"cats", u"RoughMatch", flipped, kCorrupt, {}},
+      {"flipped records after a good one, rough",
+       {technical_, flipped},
+       u"took off",
+       u"RoughMatch",
+       flipped,
+       kCorrupt,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -359,4 +359,36 @@ TEST(ZrHelpers, ConvertWholeStrings) {
   EXPECT_EQ(zr::ToUtf16("a\x82\xA0", 932), u"aあ");
 }
 
+// A long text is converted to UTF-8 in pieces: a surrogate pair met at a piece's end, a lone
+// surrogate there and at the very end come out as a text converted whole gives them, and the
+// result holds no more than it needs.
+TEST(ZrHelpers, LongTextsConvertToUtf8AsAWhole) {
+  const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600, a surrogate pair
+  const std::string replacement = "\xEF\xBF\xBD";
+  const struct {
+    const char* name;
+    std::u16string tail;
+    std::string expected;
+  } cases[] = {
+      {"pair across the piece's end", u"\U0001F600b", emoji + "b"},
+      {"lone high surrogate at the piece's end", std::u16string(1, u'\xD83D') + u"b", replacement + "b"},
+      {"lone high surrogate at the text's end", std::u16string(1, u'\xD83D'), replacement},
+      {"kana", u"あい", "\xE3\x81\x82\xE3\x81\x84"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t before : {size_t{64 * 1024 - 1}, size_t{64 * 1024}, size_t{3 * 64 * 1024 - 1}}) {
+      const std::u16string text = std::u16string(before, u'a') + c.tail;
+      const std::string converted = zr::Utf16ToUtf8(text);
+      EXPECT_EQ(converted, std::string(before, 'a') + c.expected) << before;
+      // Kana through the whole text: three bytes a unit, in one buffer.
+      const std::u16string kana = std::u16string(before, u'あ') + c.tail;
+      const std::string wide = zr::Utf16ToUtf8(kana);
+      EXPECT_EQ(wide.size(), 3 * before + c.expected.size()) << before;
+      EXPECT_LE(wide.capacity(), wide.size() + 32) << before;
+      EXPECT_LE(converted.capacity(), converted.size() + 32) << before;
+    }
+  }
+}
+
 }  // namespace

@@ -7,15 +7,24 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/com/com_values.h"
+#include "platform/com/error_info.h"
 #include "platform/com/guid.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/rpc/call_pool.h"
 #include "platform/rpc/connection.h"
 
 namespace zr::rpc {
 namespace {
+
+std::u16string Utf16Number(size_t n) {
+  const std::string digits = std::to_string(n);
+  return std::u16string(digits.begin(), digits.end());
+}
 
 bool ReceiveAll(int fd, void* buffer, size_t size) {
   return size == 0 || ::recv(fd, buffer, size, MSG_WAITALL) == static_cast<ssize_t>(size);
@@ -32,8 +41,9 @@ bool SendAll(int fd, const void* data, size_t size) {
   return true;
 }
 
-// The HRESULT of the reply to call `id` read from fd (status 0 replies only), or S_FALSE.
-HRESULT ReplyResult(int fd, uint64_t id) {
+// The HRESULT of the reply to call `id` read from fd (a reply without a body: status 0, or 2 with
+// the reason given, which goes to `reason`), or S_FALSE.
+HRESULT ReplyResult(int fd, uint64_t id, std::u16string* reason = nullptr) {
   uint8_t raw[kFrameHeaderSize];
   FrameHeader header;
   if (!ReceiveAll(fd, raw, sizeof raw) || !DecodeHeader(raw, &header) || header.kind != FrameKind::kReply ||
@@ -44,7 +54,14 @@ HRESULT ReplyResult(int fd, uint64_t id) {
   WireReader in(body.data(), body.size());
   int32_t hr = 0;
   uint8_t status = 0;
-  return in.I32(&hr) && in.U8(&status) && status == 0 ? hr : S_FALSE;
+  if (!in.I32(&hr) || !in.U8(&status)) return S_FALSE;
+  if (status == 0) return in.AtEnd() ? hr : S_FALSE;
+  const uint8_t* text = nullptr;
+  uint32_t bytes = 0;
+  bool isNull = false;
+  if (status != 2 || !in.String(&text, &bytes, &isNull) || isNull || !in.AtEnd()) return S_FALSE;
+  if (reason) reason->assign(reinterpret_cast<const char16_t*>(text), bytes / 2);
+  return hr;
 }
 
 // A request past the connection's or the process's budget is refused with E_OUTOFMEMORY without
@@ -74,7 +91,10 @@ TEST(FrameBudget, ARequestPastABudgetIsRefusedAndTheConnectionServesTheNext) {
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
     std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool);
     std::thread sender([&] { SendAll(fds[1], large.Bytes().data(), large.Bytes().size()); });
-    EXPECT_EQ(ReplyResult(fds[1], 7), E_OUTOFMEMORY);
+    std::u16string reason;
+    EXPECT_EQ(ReplyResult(fds[1], 7, &reason), E_OUTOFMEMORY);
+    EXPECT_NE(reason.find(u"request of " + Utf16Number(large.Bytes().size() - kFrameHeaderSize) + u" bytes"),
+              std::u16string::npos);
     sender.join();
     ASSERT_TRUE(SendAll(fds[1], small.Bytes().data(), small.Bytes().size()));
     const HRESULT served = ReplyResult(fds[1], 8);
@@ -88,6 +108,37 @@ TEST(FrameBudget, ARequestPastABudgetIsRefusedAndTheConnectionServesTheNext) {
   while (ProcessFrameBytesHeld() != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ProcessFrameBytesHeld(), 0u) << "every charge is given back";
+}
+
+// A caller whose request is refused unread gets E_OUTOFMEMORY and, on its own thread, an error
+// description that gives the request's size and the limits it passed.
+TEST(FrameBudget, ARefusedCallerIsToldWhyInItsErrorDescription) {
+  static CallPool* pool = new CallPool;
+  SetFrameBudgets(1u << 20, 64u << 20);
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
+  std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
+  Bstr text = Bstr::Adopt(SysAllocStringLen(nullptr, 1u << 20));  // 2 MiB on the wire
+  VARIANT arg;
+  VariantInit(&arg);
+  arg.vt = VT_BSTR;
+  arg.bstrVal = text.Get();
+  DISPPARAMS params{&arg, nullptr, 1, 0};
+  SetErrorInfo(0, nullptr);
+  EXPECT_EQ(client->RemoteInvoke(1, IID_IDispatch, 1, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+            E_OUTOFMEMORY);
+  ComPtr<IErrorInfo> info;
+  ASSERT_EQ(GetErrorInfo(0, info.GetAddressOf()), S_OK);
+  Bstr description;
+  ASSERT_EQ(info->GetDescription(description.ReleaseAndGetAddressOf()), S_OK);
+  const std::string said = Utf16ToUtf8(description.Text());
+  EXPECT_NE(said.find("refused unread"), std::string::npos) << said;
+  EXPECT_NE(said.find("1 MiB for one connection, 64 MiB for all"), std::string::npos) << said;
+  EXPECT_TRUE(client->Alive()) << "the connection serves on";
+  client->Close();
+  server->Close();
+  SetFrameBudgets(kDefaultConnectionFrameBudget, kDefaultProcessFrameBudget);
 }
 
 TEST(FrameBudget, ChargesAreGivenBackAndCountAgainstBothLimits) {
