@@ -16,13 +16,21 @@ constexpr UIText kOK{"OK", "OK", "Aceptar"};
 constexpr int kOKLeft = 220;
 constexpr int kOKBottomGap = 6;
 
+// The application's name below the company's line, without the company's name when it begins
+// with it ("Zorvander プレフデックコントロールパネル").
+wxString NameLine(const std::string& name) {
+  const wxString line = wxString::FromUTF8(name);
+  wxString rest;
+  return line.StartsWith("Zorvander ", &rest) ? rest : line;
+}
+
 // Our own picture, a sky-to-sea gradient with the program's name, and the version number drawn
 // over it at the bottom right.
 class AboutPicture : public wxWindow {
  public:
   AboutPicture(wxWindow* parent, const std::string& name, const std::string& version)
       : wxWindow(parent, kAboutPictureId, wxPoint(0, 0), wxSize(kAboutPictureWidth, kAboutPictureHeight)),
-        name_(wxString::FromUTF8(name)),
+        name_(NameLine(name)),
         version_(wxString::FromUTF8(version)),
         reduced_(VersionTextIsReduced(version)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -40,7 +48,13 @@ class AboutPicture : public wxWindow {
     dc.SetFont(font);
     dc.SetTextForeground(*wxWHITE);
     dc.DrawText("Zorvander", 24, 24);
-    dc.DrawText(name_, 24, 24 + dc.GetCharHeight());
+    // The name's line gets a smaller font until it fits between the margins.
+    const int nameTop = 24 + dc.GetCharHeight();
+    while (dc.GetTextExtent(name_).x > kAboutPictureWidth - 2 * 24 && font.GetPointSize() > 8) {
+      font.SetPointSize(font.GetPointSize() - 1);
+      dc.SetFont(font);
+    }
+    dc.DrawText(name_, 24, nameTop);
 
     wxFont small = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     if (reduced_) small.SetFractionalPointSize(small.GetFractionalPointSize() * 4 / 5);

@@ -2,6 +2,8 @@
 #include "client/engine_config.h"
 
 #include "client/pref_files.h"
+#include "platform/com/com_error.h"
+#include "platform/kernel/errors.h"
 
 bool ParseEngineConfig(const std::string& entry, EngineConfig& config) {
   size_t arrow = entry.find("->");
@@ -48,7 +50,14 @@ void EngineConfigList::SetEntry(const std::string& entry) {
 }
 
 void EngineConfigList::Save(RegistryInterface& file) const {
-  WriteIndexedStrings(file, kEntryBase, entries_);
+  // A write the registry refused is found by reading it back; the old values then all stay.
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const std::string name = kEntryBase + std::to_string(i);
+    file.SetStringValue(name.c_str(), entries_[i]);
+    std::string stored;
+    if (!file.GetStringValue(name.c_str(), stored) || stored != entries_[i])
+      throw zr::ComError(HRESULT_FROM_WIN32(ERROR_WRITE_FAULT), "cannot store " + name);
+  }
   for (size_t i = entries_.size();; ++i) {
     const std::string name = kEntryBase + std::to_string(i);
     std::string value;

@@ -41,7 +41,8 @@ class EngineConfigList {
   void SetEntry(const std::string& entry);
   // Writes the list as the values numbered from 0, then deletes the old values that follow it up
   // to the first missing number. The new list is written before anything is deleted, so a
-  // failure in between never leaves the pairs without their choices.
+  // failure in between never leaves the pairs without their choices: a write that does not
+  // read back throws zr::ComError (HRESULT of ERROR_WRITE_FAULT) before any value is deleted.
   void Save(RegistryInterface& file) const;
 
  private:

@@ -225,9 +225,11 @@ void MyConfigureEnginesPage::ChoosePreferredVersion() {
   std::unique_ptr<EngineVersionSource> source = MakeLocatorVersionSource();
   ChooseEnginesDialog dialog(wxGetTopLevelParent(this), *source, LanguagePair(), configs_.Entries());
   if (dialog.ShowModal() != wxID_OK) return;
-  configs_.SetEntries(dialog.Entries());
+  // A refused write throws to the report table; the page keeps the list as it was read.
+  EngineConfigList chosen;
+  chosen.SetEntries(dialog.Entries());
   ZRPrefsFile_TranslationEnginePrefs file;
-  configs_.Save(file);
+  chosen.Save(file);
   configs_.Load();
 }
 

@@ -70,13 +70,16 @@ ConfigDialog::ConfigDialog(wxWindow* parent, ConfigureEnginesPageOwner* engineOw
                                                "Zorvander プレフデックコントロールパネルについて(&A)...")));
     if (GetPopupMenuSelectionFromUser(menu) == kAboutCommand) ShowAbout();
   });
-  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-    event.Skip();
-    if (event.IsShown() && !placed_) {
-      placed_ = true;
-      PlaceSheet();
-    }
-  });
+}
+
+bool ConfigDialog::Show(bool show) {
+  // Placed before it is first shown, once its size is known: the toolkit's show event may come
+  // before the window has its size, which put a fresh sheet's corner at the screen's centre.
+  if (show && !placed_) {
+    placed_ = true;
+    PlaceSheet();
+  }
+  return PropertySheetBase::Show(show);
 }
 
 std::string ConfigDialog::GetPrefsProductName() { return kProfileName; }

@@ -26,6 +26,8 @@ class ConfigDialog : public PropertySheetBase {
   MyConfigureEnginesPage& EnginePage() { return *enginePage_; }
   // The About box (dialog 100), modal.
   void ShowAbout();
+  // Places the sheet (centred, or where OK last left it) before it is first shown.
+  bool Show(bool show = true) override;
 
  protected:
   void AfterOKHook() override;

@@ -13,6 +13,7 @@
 #include "client/pref_files.h"
 #include "client/ui_language.h"
 #include "platform/com/com_error.h"
+#include "platform/kernel/errors.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/alert_sink.h"
 #include "settingsapplet/applet_info.h"
@@ -165,6 +166,47 @@ TEST_F(CommonPrefsTest, EngineConfigListSaveKeepsTheListAndDropsOnlyItsOldTail) 
     EngineConfigList list;
     list.SetEntries(c.list);
     list.Save(file);
+    EXPECT_EQ(StoredEntries(), c.after);
+  }
+}
+
+// The engine preferences' key for the first `working` operations, then none: later writes are
+// refused without a word, as by a full or locked registry.
+class RefusingEnginePrefs : public RegistryInterface {
+ public:
+  explicit RefusingEnginePrefs(int working) : working_(working) {}
+  HKEY AcquireKey() override { return working_-- > 0 ? real_.AcquireKey() : nullptr; }
+  void ReleaseKey(HKEY) override {}
+
+ private:
+  ZRPrefsFile_TranslationEnginePrefs real_;
+  int working_;
+};
+
+TEST_F(CommonPrefsTest, EngineConfigListSaveThatIsRefusedThrowsAndDeletesNothing) {
+  struct Case {
+    int working;
+    std::vector<std::string> after;
+  } cases[] = {
+      {0, {"a->E::1", "b->E::1", "c->E::1", "-", "-", "-"}},
+      {2, {"x->E::2", "b->E::1", "c->E::1", "-", "-", "-"}},  // the first entry written and read back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.working);
+    {
+      ZRPrefsFile_TranslationEnginePrefs file;
+      for (int i = 0; i < 3; ++i)
+        file.SetStringValue(("EngineConfig_" + std::to_string(i)).c_str(), std::string(1, 'a' + i) + "->E::1");
+    }
+    EngineConfigList list;
+    RefusingEnginePrefs refusing(c.working);
+    list.SetEntries({"x->E::2", "y->E::2"});
+    try {
+      list.Save(refusing);
+      ADD_FAILURE() << "a refused write was not reported";
+    } catch (const zr::ComError& error) {
+      EXPECT_EQ(error.Result(), HRESULT_FROM_WIN32(ERROR_WRITE_FAULT));
+    }
     EXPECT_EQ(StoredEntries(), c.after);
   }
 }

@@ -3,7 +3,8 @@
 // Cancel does not; the language page writes only its flag when it follows the locale; the versions
 // dialog stores the pair's engine entry; the shared translation options chosen in the engine's
 // editor are stored on OK. Every page, the versions dialog, the About box and the alerts are
-// dumped (and photographed into ZR_APPLET_SHOTS when it is set) in English and Japanese.
+// dumped in English and Japanese and compared with the checked-in dumps (and photographed into
+// ZR_APPLET_SHOTS when it is set).
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -11,9 +12,10 @@
 #include <wx/choice.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
-#include <fstream>
+#include <cctype>
 
 #include "appframework/alerts.h"
 #include "appframework/application_info.h"
@@ -50,17 +52,31 @@ void Choose(Control* control, int index, wxEventType type) {
   control->ProcessWindowEvent(chosen);
 }
 
-// Writes the window's dump (and, with ZR_APPLET_SHOTS set, its dump and screenshot there) and
-// answers the dump.
+// Compares the window's dump with the checked-in one (rewritten instead when ZR_UPDATE_EXPECTED is
+// set; written with a screenshot into ZR_APPLET_SHOTS when that is set) and answers the dump.
 std::string Record(wxWindow* window, const std::string& name) {
-  window->Update();
-  wxYieldIfNeeded();
-  const std::string dump = zr::ui::DumpWindowJson(window);
-  if (const char* folder = std::getenv("ZR_APPLET_SHOTS")) {
-    std::ofstream(std::string(folder) + "/" + name + ".json") << dump << "\n";
-    zr::ui::SaveWindowScreenshot(window, std::string(folder) + "/" + name + ".png");
-  }
-  return dump;
+  CompareWindowDump(window, name, ZR_APPLET_EXPECTED, "ZR_APPLET_SHOTS");
+  return zr::ui::DumpWindowJson(window);
+}
+
+// The engine's description ends with the day the engine program was built ("[Dec 16 2026]"): the
+// description text `id` in `window` gets a fixed day, so that the dumps do not change with it.
+void FixBuildDay(wxWindow* window, int id) {
+  auto* text = dynamic_cast<wxStaticText*>(window->FindWindow(id));
+  if (!text) return;
+  std::string label = text->GetLabel().utf8_string();
+  const std::string original = label;
+  auto isDay = [&](size_t at) {  // "[Mmm dd yyyy]"
+    if (at + 13 > label.size() || label[at] != '[' || label[at + 4] != ' ' || label[at + 7] != ' ' ||
+        label[at + 12] != ']' || !std::isupper(static_cast<unsigned char>(label[at + 1])))
+      return false;
+    for (size_t digit : {8, 9, 10, 11})
+      if (!std::isdigit(static_cast<unsigned char>(label[at + digit]))) return false;
+    return true;
+  };
+  for (size_t at = label.find('['); at != std::string::npos; at = label.find('[', at + 1))
+    if (isDay(at)) label.replace(at, 13, "[Jan 01 2000]");
+  if (label != original) text->SetLabel(wxString::FromUTF8(label));
 }
 
 bool HasText(const std::string& dump, const std::string& text) {
@@ -212,6 +228,7 @@ TEST_F(ConfigDialogTest, PagesDialogsAndAlertsInEnglishAndJapanese) {
       // Each window is recorded on the tick after the one that found it, once it has painted.
       if (step < 2) {
         if (auto* versions = TopLevel<ChooseEnginesDialog>(); versions && step++ == 1) {
+          FixBuildDay(versions, 1101);
           dumps[3] = Record(versions, "dialog-215" + suffix);
           Click(versions->FindWindow(2));
         }
@@ -225,6 +242,7 @@ TEST_F(ConfigDialogTest, PagesDialogsAndAlertsInEnglishAndJapanese) {
       const int pages[] = {200, 221, 201};
       for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(sheet.dialog.SelectPage(i));
+        FixBuildDay(&sheet.dialog.EnginePage(), 1101);
         dumps[i] = Record(&sheet.dialog, "page-" + std::to_string(pages[i]) + suffix);
       }
       user.Start(50);
