@@ -1,10 +1,12 @@
 // Keyglint's two pop-up menus in the three interface languages (the window's context menu, also
-// behind the menu button, and the tray icon's menu), their command ids, and the texts set when a
-// menu opens.
+// behind the menu button, and the tray icon's menu), their command ids, the texts set when a menu
+// opens, and the resources they and the alternate chooser are made from.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/ui/menu_template.h"
 
 // Command ids of the menus.
 inline constexpr int kAboutCommand = 5001;
@@ -27,15 +29,17 @@ inline constexpr int kWindowMenu = 4122;
 inline constexpr int kTrayMenu = 4124;
 
 // One item: a command (id and text), a separator (id 0, no items), or a pop-up (id 0, its items).
-struct MenuEntry {
-  int id = 0;
-  std::string text;
-  std::vector<MenuEntry> items;
-  bool IsSeparator() const { return id == 0 && items.empty(); }
-  bool operator==(const MenuEntry&) const = default;
-};
+using MenuEntry = zr::ui::MenuTemplateItem;
 
-// Menu kWindowMenu or kTrayMenu in interface language 0 (English), 1 (Japanese) or 2 (Spanish).
+// The alternate chooser's dialog.
+inline constexpr int kAltWordDialog = 101;
+
+// Adds the menus and the chooser's dialog in every language (made from popuptranslator/dialogs at
+// build time) to the program's resource table; later calls do nothing. User-interface thread only.
+void EnsureKeyglintResources();
+
+// Menu kWindowMenu or kTrayMenu in interface language 0 (English), 1 (Japanese) or 2 (Spanish),
+// from the program's resource table (EnsureKeyglintResources first).
 std::vector<MenuEntry> KeyglintMenu(int menu, int language);
 
 // Texts given when a menu opens: Translate (or Commit while the translation shows) with its key;

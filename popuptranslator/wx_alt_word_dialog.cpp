@@ -4,8 +4,12 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 
+#include "appframework/ui_texts.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/ui/wx_dialog_template.h"
+#include "popuptranslator/keyglint_menus.h"
 
 namespace {
 
@@ -64,6 +68,15 @@ AltWordDialog::AltWordDialog(wxWindow* owner, const std::vector<std::u16string>&
                              const std::u16string& currentWord, const wxFont& font, wxPoint at)
     : wxDialog(owner, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE),
       list_(new ListBox_Led(this, kListId)) {
+  // Dialog 101 gives the list its place; the chooser then fits its rows, smaller or larger than
+  // the template's first size.
+  EnsureKeyglintResources();
+  if (zr::ui::LoadDialogTemplate(this, MakeResourceName(kAltWordDialog))) {
+    zr::ui::AttachTemplateControl(this, list_);
+    SetMinClientSize(wxDefaultSize);
+    SetMinSize(wxDefaultSize);
+    if (wxSizer* sizer = GetSizer()) sizer->SetMinSize(wxSize(0, 0));
+  }
   list_->SetListFont(font);
   list_->ClearItems();
   list_->Append(alternates);
@@ -79,6 +92,7 @@ AltWordDialog::AltWordDialog(wxWindow* owner, const std::vector<std::u16string>&
   const wxSize size(placed.Width() + std::max(scrollBar, 0), placed.Height());
   SetClientSize(size);
   Move(placed.left, placed.top);
+  Layout();  // the list's place follows the dialog
   list_->SetSize(0, 0, size.x, size.y);
 
   for (size_t i = 0; i < list_->Count(); ++i) {

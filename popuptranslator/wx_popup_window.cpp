@@ -693,10 +693,9 @@ void AppendEntries(wxMenu* menu, const std::vector<MenuEntry>& entries) {
       AppendEntries(sub, entry.items);
       menu->AppendSubMenu(sub, wxString::FromUTF8(entry.text));
     } else {
-      const bool check = entry.id == kFixedLocationCommand;
       // Items whose text is given when the menu opens hold a blank until then (wx refuses none).
       menu->Append(MenuItemId(entry.id), entry.text.empty() ? wxString(" ") : wxString::FromUTF8(entry.text),
-                   wxString(), check ? wxITEM_CHECK : wxITEM_NORMAL);
+                   wxString(), entry.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
     }
   }
 }

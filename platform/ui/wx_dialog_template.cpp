@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/menu_template.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/wx_hot_key_ctrl.h"
 
@@ -118,26 +119,6 @@ void NumberControls(wxWindow* parent) {
   }
 }
 
-// A text as the template writes it, as the window layer shows it: '_' marks the access key
-// ("&"), "__" is '_', and '\' escapes a line break, a tab or itself.
-std::string DecodeText(const wxString& written) {
-  wxString text;
-  for (auto it = written.begin(); it != written.end(); ++it) {
-    wxUniChar c = *it;
-    auto next = it + 1;
-    if ((c == '_' || c == '\\') && next != written.end()) {
-      ++it;
-      if (c == '_')
-        text << (*it == '_' ? wxString("_") : wxString("&") + *it);
-      else
-        text << (*it == 'n' ? wxUniChar('\n') : *it == 't' ? wxUniChar('\t') : *it);
-    } else {
-      text << c;
-    }
-  }
-  return text.utf8_string();
-}
-
 }  // namespace
 
 bool LoadDialogTemplate(wxWindow* window, const std::string& name) {
@@ -164,12 +145,18 @@ bool LoadDialogTemplate(wxWindow* window, const std::string& name) {
   return true;
 }
 
+bool AttachTemplateControl(wxWindow* window, wxWindow* control) {
+  wxLogNull quiet;  // a missing place is the caller's answer, not a message box
+  if (!window->FindWindow(wxString::Format("%d_container", control->GetId()))) return false;
+  return Templates().AttachUnknownControl(wxString::Format("%d", control->GetId()), control, window);
+}
+
 std::string DialogTemplateTitle(const std::string& name) {
   const wxXmlNode* root = Templates().Root(name);
   if (!root) return {};
   for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext())
     if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "title")
-      return DecodeText(child->GetNodeContent());
+      return DecodeXrcText(child->GetNodeContent().utf8_string());
   return {};
 }
 

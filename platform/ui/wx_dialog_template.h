@@ -20,6 +20,11 @@ constexpr const char* kDialogResourceType = "DIALOG";
 // no such template or it cannot be read.
 bool LoadDialogTemplate(wxWindow* window, const std::string& name);
 
+// Puts `control`, a child of `window` that the program made, in the place of the template's
+// object of class "unknown" named by the control's id, which it then fills. False, with the
+// control left where it was, when the loaded template has no such place.
+bool AttachTemplateControl(wxWindow* window, wxWindow* control);
+
 // The template's title as the window layer shows it ("&" still marks an access key); empty when
 // there is no such template or it has no title.
 std::string DialogTemplateTitle(const std::string& name);

@@ -8,6 +8,8 @@ shows the window pinned; a client in another process reaches every member of the
 In a shown translation of "I saw a man." Right steps from the first word to the verb, Down lists
 its other translations, End and Enter take the last one (見かける), and Return commits the sentence
 as the engine rewrote it, the rest of the sentence kept.
+Disable from the window's menu (its menu button, then the item's access key D) ends the program and
+leaves "UseHotKey" 0, no Run value and no autostart entry.
 Figures (hot key to mapped window, the translation typed into the target) are printed.
 
 Usage: check_keyglint.py KEYGLINT VERBATRIX ZREG ZRTRANSLATE TARGET CLIENT ZRALTERNATES
@@ -28,6 +30,7 @@ PARAGRAPH = ("The old man walked to the station in the morning. He bought a news
              "children and the boats in the harbour.")
 WORDS_SENTENCE = "I saw a man."
 PREFS = "HKCU\\Software\\Zorvander\\Keyglint\\Keyglint Preferences"
+RUN = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
 
 
 def shot(name):
@@ -91,6 +94,30 @@ def private_environment(folder):
     os.makedirs(env["ZR_REGISTRY_DIR"])
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     return env
+
+
+def check_disable(resident, env, zreg, failures):
+    """Disable from the shown window's menu: the program ends and starts no more."""
+    popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
+    if not popup:
+        failures.append("no window to open the menu on")
+        return
+    subprocess.run(["xdotool", "windowactivate", "--sync", popup[0]])
+    time.sleep(0.5)
+    # The icon bar's menu button (pushpin, engine, then menu from the left).
+    subprocess.run(["xdotool", "mousemove", "--window", popup[0], "62", "8", "click", "1"])
+    time.sleep(3)
+    shot("menu-4122")
+    subprocess.run(["xdotool", "key", "d"])
+    if not wait_for(lambda: resident.poll() is not None, 30):
+        failures.append("Disable from the menu left the keyglint process running")
+    use = run([zreg, "query", PREFS, "/v", "UseHotKey"], env).stdout
+    if not re.search(r"UseHotKey\s+REG_DWORD\s+0x0*0\b", use):
+        failures.append(f"UseHotKey after Disable: {use!r}")
+    if "Startup" in run([zreg, "query", RUN, "/v", "Zorvander Keyglint"], env).stdout:
+        failures.append("Disable left the Run value")
+    if os.path.exists(os.path.join(env["XDG_CONFIG_HOME"], "autostart", "keyglint.desktop")):
+        failures.append("Disable left the autostart entry")
 
 
 def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternates):
@@ -233,6 +260,8 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
                 failures.append("the automation client failed")
             if "WindowRectWidth = 300" not in calls.stdout:
                 failures.append("SetWindowRect before a window did not give width 300")
+
+            check_disable(resident, env, zreg, failures)
         finally:
             for process in (resident, target.process):
                 if process and process.poll() is None:

@@ -46,6 +46,31 @@ TEST(KeyglintMenu, SpanishEnginePopupsDifferInOneCapital) {
   EXPECT_EQ(KeyglintMenu(kWindowMenu, 2).back().text, "&Desactivar Zorvander Keyglint");
 }
 
+// The pin's item carries the check mark in both menus; no other item does.
+TEST(KeyglintMenu, OnlyThePinIsCheckable) {
+  for (int menu : {kWindowMenu, kTrayMenu})
+    for (int language = 0; language < 3; ++language)
+      for (const MenuEntry& entry : KeyglintMenu(menu, language))
+        EXPECT_EQ(entry.checkable, entry.id == kFixedLocationCommand) << entry.id;
+}
+
+// The menus come from resources: every language's menu has the same commands in the same places.
+TEST(KeyglintMenu, EveryLanguageHasTheSameCommandsInTheSamePlaces) {
+  auto ids = [](const std::vector<MenuEntry>& entries) {
+    std::vector<int> out;
+    for (const MenuEntry& entry : entries) {
+      out.push_back(entry.id);
+      for (const MenuEntry& inner : entry.items) out.push_back(inner.id);
+    }
+    return out;
+  };
+  for (int menu : {kWindowMenu, kTrayMenu}) {
+    ASSERT_FALSE(KeyglintMenu(menu, 0).empty());
+    EXPECT_EQ(ids(KeyglintMenu(menu, 1)), ids(KeyglintMenu(menu, 0)));
+    EXPECT_EQ(ids(KeyglintMenu(menu, 2)), ids(KeyglintMenu(menu, 0)));
+  }
+}
+
 TEST(KeyglintMenu, TextsSetWhenAMenuOpens) {
   const struct {
     int language;

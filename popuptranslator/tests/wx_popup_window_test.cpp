@@ -282,6 +282,11 @@ TEST_F(PopupWindowTest, ArrowsStepThroughTheTranslatedWordsAndTheChooserSwapsOne
       sawChooser = true;
       EXPECT_EQ(chooser->List()->GetSelection(), 0);
       EXPECT_EQ(chooser->List()->Count(), 2u);
+      // Dialog 101 gives the list its place; the chooser then fits its two rows, well inside the
+      // template's 100 by 100 dialog units.
+      EXPECT_NE(chooser->List()->GetParent(), chooser) << "the list stands in the template's place";
+      EXPECT_LT(chooser->GetClientSize().y, chooser->ConvertDialogToPixels(wxSize(100, 100)).y);
+      EXPECT_EQ(chooser->List()->GetSize().y, chooser->GetClientSize().y);
       const wxPoint word =
           frame->Pane()->ClientToScreen(frame->Pane()->PointFromPosition(frame->Pane()->GetSelectionStart()));
       // Now and then the toolkit never hears where the window manager put the dialog (it stays

@@ -1,5 +1,5 @@
-// dlgexpand: expands dialog layouts with their texts in the three interface languages into the
-// per-language dialog resources, written as C++ that adds them to a program's resource table.
+// dlgexpand: expands dialog and menu layouts with their texts in the three interface languages into
+// the per-language resources, written as C++ that adds them to a program's resource table.
 //
 //   dlgexpand OUTPUT.cpp FUNCTION NUMBER LAYOUT.xrc TEXTS.tsv [NUMBER LAYOUT.xrc TEXTS.tsv]...
 #include <cstdio>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     char* end = nullptr;
     long number = std::strtol(argv[i], &end, 10);
     if (*argv[i] == '\0' || *end != '\0' || number <= 0 || number > 65535)
-      return Fail(std::string("not a dialog number: ") + argv[i]);
+      return Fail(std::string("not a resource number: ") + argv[i]);
     std::string layout, texts, error;
     if (!ReadFile(argv[i + 1], &layout)) return Fail(std::string("cannot read ") + argv[i + 1]);
     if (!ReadFile(argv[i + 2], &texts)) return Fail(std::string("cannot read ") + argv[i + 2]);

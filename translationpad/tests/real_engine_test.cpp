@@ -6,45 +6,16 @@
 #include "translationpad/pad_engine_owner.h"
 #include "translationpad/pad_translation.h"
 #include "platform/kernel/code_pages.h"
+#include "translationpad/tests/locked_pad_panes.h"
 
 namespace {
-
-// The panes, written by the engine's calls on the server's threads.
-class LockedPanes : public PadPanes {
- public:
-  std::u16string SourcePaneText() override { return {}; }
-  void PutSourcePaneText(const std::u16string&) override {}
-  void ClearTranslationPane() override {
-    std::lock_guard lock(mutex);
-    translation.clear();
-  }
-  void AppendTranslation(const std::u16string& text) override {
-    std::lock_guard lock(mutex);
-    translation += text;
-  }
-  void WakeIdleIn(uint32_t) override {}
-  void EngineStatusChanged() override {}
-  void RemoveHoverWindow() override {}
-  void ShowTranslationAlert(const std::string& text) override {
-    std::lock_guard lock(mutex);
-    alerts.push_back(text);
-  }
-  std::u16string Translation() {
-    std::lock_guard lock(mutex);
-    return translation;
-  }
-
-  std::mutex mutex;
-  std::u16string translation;
-  std::vector<std::string> alerts;
-};
 
 using PadRealEngineTest = VerbatrixServerTest;
 
 TEST_F(PadRealEngineTest, ASentenceComesBackInJapaneseWithWordPairsThatHighlight) {
   PadEngineOwner owner(true);
   owner.SetSilent(true);
-  LockedPanes panes;
+  LockedPadPanes panes;
   uint32_t now = 1000;
   {
     PadTranslation pad(owner, panes, [&] { return now; });

@@ -10,10 +10,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/uiaction.h>
+
+#include "platform/ui/wx_hover_popup.h"
 
 #include "appframework/tests/wx_test_support.h"
 #include "client/ui_language.h"
@@ -63,6 +66,29 @@ class PadRealEngineWindowTest : public VerbatrixServerTest {
     VerbatrixServerTest::TearDown();
   }
 
+  // A new window, shown, with `english` typed in and translated up to `last`; the caret is put
+  // before the translation's first 見 (the verb "saw"), whose place is answered (npos: none).
+  size_t TranslateAndPutTheCaretOnTheVerb(const std::u16string& english, const std::u16string& last) {
+    window_ = new MainWindow(true);
+    if (!window_->CreateFrame(nullptr)) return std::u16string::npos;
+    window_->Show();
+    window_->Raise();
+    Settle(800);
+    window_->SetSourceText(english);
+    if (!SettleUntil(60000, [&] { return window_->GetTranslatedText().find(last) != std::u16string::npos; }))
+      return std::u16string::npos;
+    Settle(300);
+    const size_t verb = window_->GetTranslatedText().find(u"見");
+    if (verb != std::u16string::npos) SelectInTranslation(verb);
+    return verb;
+  }
+  void SelectInTranslation(size_t at) {
+    MainWindowEditView* translation = window_->GetTranslationView();
+    translation->SetFocus();
+    translation->SelectUnits(static_cast<uint32_t>(at), static_cast<uint32_t>(at));
+    Settle(200);
+  }
+
   std::optional<zr::ui::WxApartmentLoop> loop_;
   MainWindow* window_ = nullptr;
 };
@@ -99,20 +125,10 @@ TEST_F(PadRealEngineWindowTest, TypedEnglishComesBackInJapaneseWithTheWordMarked
 }
 
 TEST_F(PadRealEngineWindowTest, TheContextMenuListsAWordsAlternativesAndAChoiceRewritesItsSentence) {
-  window_ = new MainWindow(true);
-  ASSERT_TRUE(window_->CreateFrame(nullptr));
-  window_->Show();
-  Settle(500);
-  window_->SetSourceText(u"I saw a man. The dog ran.");
-  ASSERT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"走") != std::u16string::npos; }));
-  Settle(300);
-  const std::u16string before = window_->GetTranslatedText();
-  const size_t saw = before.find(u"見");
+  const size_t saw = TranslateAndPutTheCaretOnTheVerb(u"I saw a man. The dog ran.", u"走");
+  const std::u16string before = window_ ? window_->GetTranslatedText() : std::u16string();
   ASSERT_NE(saw, std::u16string::npos) << zr::Utf16ToUtf8(before);
   MainWindowEditView* translation = window_->GetTranslationView();
-  translation->SetFocus();
-  translation->SelectUnits(static_cast<uint32_t>(saw), static_cast<uint32_t>(saw));
-  Settle(200);
 
   const std::vector<PadMenuItem> menu = window_->BuildPaneContextMenu();
   ASSERT_FALSE(menu.back().popup.empty()) << "the word at the caret has alternatives";
@@ -140,6 +156,69 @@ TEST_F(PadRealEngineWindowTest, TheContextMenuListsAWordsAlternativesAndAChoiceR
   const SentenceLookup ran = window_->GetSentenceRecords().Find(
       PaneSide::kTranslation, translation->OffsetMap().ToEngine(static_cast<uint32_t>(after.find(u"走"))));
   EXPECT_EQ(ran.sentence, 1);
+}
+
+// Resting the mouse on "saw" shows its translation and, below a line, the other translations the
+// engine offers for it: the same list the context menu gives for the word. The context menu is
+// kept on screen with the alternatives open, in each interface language.
+TEST_F(PadRealEngineWindowTest, RestingOnAWordShowsTheEnginesAlternativesAsTheContextMenuDoes) {
+  std::filesystem::create_directories(ZR_SHOTS_DIR);
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    const size_t seen = TranslateAndPutTheCaretOnTheVerb(u"I saw a man.", u"。");
+    const std::u16string japanese = window_ ? window_->GetTranslatedText() : std::u16string();
+    ASSERT_NE(seen, std::u16string::npos) << zr::Utf16ToUtf8(japanese);
+
+    // The context menu's list for the verb, asked from the translation pane.
+    MainWindowEditView* translation = window_->GetTranslationView();
+    const std::vector<PadMenuItem> menu = window_->BuildPaneContextMenu();
+    ASSERT_FALSE(menu.back().popup.empty()) << "the verb has alternatives";
+    std::vector<std::u16string> offered;
+    for (const PadMenuItem& item : menu.back().popup) offered.push_back(zr::Utf8ToUtf16(item.text));
+
+    // The hover over "saw" in the source pane, after the mouse rests there.
+    MainWindowEditView* source = window_->GetSourceView();
+    source->SetFocus();
+    window_->Raise();
+    const wxPoint away = source->GetScreenRect().GetBottomRight() - wxPoint(5, 5);
+    const wxPoint saw = source->ClientToScreen(source->PointFromPosition(source->ToControl(3)) + wxPoint(2, 4));
+    wxUIActionSimulator sim;
+    sim.MouseMove(away);
+    Settle(300);
+    sim.MouseMove(saw);
+    ASSERT_TRUE(SettleUntil(5000, [&] { return window_->HoverWindow() && window_->HoverWindow()->IsShown(); }));
+    const std::vector<std::u16string> lines = window_->HoverWindow()->Lines();
+    ASSERT_GE(lines.size(), 3u) << "the translation, a line, and at least one other";
+    EXPECT_EQ(japanese.find(lines[0]), seen) << "first the verb's translation: " << zr::Utf16ToUtf8(lines[0]);
+    EXPECT_EQ(lines[1], u"-------");
+    // The hover leaves out what its first line says already; the menu lists every alternative.
+    std::vector<std::u16string> others = offered;
+    others.erase(std::remove(others.begin(), others.end(), lines[0]), others.end());
+    EXPECT_EQ(std::vector<std::u16string>(lines.begin() + 2, lines.end()), others);
+    const std::string hover =
+        std::string(ZR_SHOTS_DIR) + "/hover-alternatives-lang" + std::to_string(language) + ".png";
+    EXPECT_EQ(std::system(("import -window root '" + hover + "'").c_str()), 0);
+    sim.MouseMove(away);
+    Settle(300);
+
+    // The menu as the user opens it, its last item (the alternatives) open, kept on screen.
+    SelectInTranslation(seen);
+    const std::string shot =
+        std::string(ZR_SHOTS_DIR) + "/context-menu-alternatives-lang" + std::to_string(language) + ".png";
+    std::thread user([shot] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      std::system("xdotool key --delay 300 Up Right");
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      std::system(("import -window root '" + shot + "'").c_str());
+      std::system("xdotool key --delay 300 Escape Escape");
+    });
+    window_->ShowPaneContextMenu(translation, translation->ClientToScreen(wxPoint(20, 10)));
+    user.join();
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    window_->Destroy();
+    window_ = nullptr;
+    Settle(300);
+  }
 }
 
 // A window made for an automation client finds no engine by itself: it translates with the one

@@ -93,6 +93,33 @@ TEST_F(DialogTemplateTest, TheHotKeyClassMakesTheRecordingControlWithTheTemplate
   EXPECT_EQ(key->GetValue().utf8_string(), "Ctrl + Alt + Q");
 }
 
+// A control the program makes itself (a list it draws) takes the place the template keeps for it
+// under its number, and fills it as the template's sizer sizes it.
+TEST_F(DialogTemplateTest, AProgramsOwnControlTakesThePlaceTheTemplateKeepsForIt) {
+  AddTemplate("705+0*10000", R"(<size>100,100d</size>
+    <object class="wxBoxSizer"><orient>wxVERTICAL</orient>
+      <object class="sizeritem"><option>1</option><flag>wxEXPAND</flag>
+        <object class="unknown" name="1001"/></object>
+    </object>)");
+  wxDialog dialog(nullptr, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
+  auto* list = new wxTextCtrl(&dialog, 1001, "list");
+  auto* other = new wxTextCtrl(&dialog, 1002, "no place");
+  ASSERT_TRUE(zr::ui::LoadDialogTemplate(&dialog, "705+0*10000"));
+  EXPECT_FALSE(zr::ui::AttachTemplateControl(&dialog, other)) << "the template keeps no place for 1002";
+  EXPECT_EQ(other->GetParent(), &dialog);
+  ASSERT_TRUE(zr::ui::AttachTemplateControl(&dialog, list));
+  EXPECT_EQ(list->GetId(), 1001);
+  EXPECT_NE(list->GetParent(), &dialog) << "the list stands in its place, not on the dialog";
+  dialog.SetClientSize(dialog.ConvertDialogToPixels(wxSize(100, 100)));
+  dialog.Layout();
+  list->GetParent()->Layout();
+  EXPECT_EQ(list->GetSize(), dialog.GetClientSize()) << "the list fills the place, which fills the dialog";
+
+  wxDialog plain(nullptr, wxID_ANY, "");
+  auto* alone = new wxTextCtrl(&plain, 1001, "list");
+  EXPECT_FALSE(zr::ui::AttachTemplateControl(&plain, alone)) << "no template loaded, no place";
+}
+
 TEST_F(DialogTemplateTest, TemplatesThatCannotBeLoadedLeaveTheWindowAsItWas) {
   AddTemplate("701+0*10000", R"(<object class="wxButton" name="1"><label>OK</label></object>)", "wxDialog");
   AddTemplate("702+0*10000",

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/menu_template.h"
+
 namespace {
 
 using zr::dlgexpand::DialogResource;
@@ -68,6 +70,48 @@ TEST(ExpandDialogLayout, MistakesInLayoutOrTextsAreReportedWithTheirPlace) {
     EXPECT_FALSE(ExpandDialogLayout(100, c.layout, c.texts, &error)) << c.texts;
     EXPECT_EQ(error, c.error) << c.texts;
   }
+}
+
+constexpr const char* kMenuLayout =
+    R"(<resource><object class="wxMenu" name="{{resource}}">)"
+    R"(<object class="wxMenuItem" name="57670"><label>{{help}}</label><accel>F1</accel></object>)"
+    R"(<object class="separator"/>)"
+    R"(<object class="wxMenu"><label>{{engine}}</label><object class="wxMenuItem" name="5200"/></object>)"
+    R"(</object></resource>)";
+
+TEST(ExpandDialogLayout, AMenuBecomesThreeMenuResourcesThatReadBackWithTheirTexts) {
+  std::string error;
+  auto resources = ExpandDialogLayout(
+      4124, kMenuLayout, "help\t&Help\tヘルプ(&H)\t&Ayuda\nengine\tR_D\t翻訳エンジン(&E)\t&Máquina de Traducción\n",
+      &error);
+  ASSERT_TRUE(resources) << error;
+  ASSERT_EQ(resources->size(), 3u);
+  const char* help[] = {"&Help\tF1", "ヘルプ(&H)\tF1", "&Ayuda\tF1"};
+  const char* engine[] = {"R_D", "翻訳エンジン(&E)", "&Máquina de Traducción"};
+  for (int language = 0; language < 3; ++language) {
+    const DialogResource& resource = (*resources)[language];
+    EXPECT_EQ(resource.type, "MENU");
+    EXPECT_EQ(resource.name, "4124+" + std::to_string(language) + "*10000");
+    auto items = zr::ui::ReadMenuTemplate(resource.xrc, &error);
+    ASSERT_TRUE(items) << error;
+    const std::vector<zr::ui::MenuTemplateItem> expected = {
+        {57670, help[language], false, {}}, {}, {0, engine[language], false, {{5200, "", false, {}}}}};
+    EXPECT_EQ(*items, expected) << language;
+  }
+  auto source = WriteResourceSource("AddMenus", *resources, &error);
+  ASSERT_TRUE(source) << error;
+  EXPECT_NE(source->find("table.Add(\"MENU\", \"4124+2*10000\", R\"zrdlg(<resource>"), std::string::npos) << *source;
+}
+
+// A menu that the program could not read fails the build, where it is said, not at run time.
+TEST(ExpandDialogLayout, AMenuThatDoesNotReadAsAMenuIsRefused) {
+  std::string error;
+  EXPECT_FALSE(ExpandDialogLayout(4122,
+                                  "<resource>\n<object class=\"wxMenu\" name=\"{{resource}}\">\n"
+                                  "<object class=\"wxMenuItem\" name=\"Help\"><label>{{help}}</label></object>\n"
+                                  "</object></resource>",
+                                  "help\tHelp\tヘルプ\tAyuda\n", &error));
+  EXPECT_EQ(error, "layout: line 3: a menu item's name must be its command number, not \"Help\"");
 }
 
 TEST(WriteResourceSource, AddsEveryResourceUnderItsNameAsARawString) {

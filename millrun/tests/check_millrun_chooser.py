@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""The real GTK file chooser of millrun's Translate command, driven as a user would on a desktop of
+its own with the accessibility bus (scripts/desktop-display --atspi): the code page chosen in its
+"Code Page:" list is the one the typed file is translated with. The file is English in UTF-16
+without a byte-order mark: read automatically (the command line's road) it gives no translation of
+its words; read as code page 1200 it does.
+
+Usage: check_millrun_chooser.py MILLRUN VERBATRIX   (run with a Python that has gi and Atspi)
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+ENGLISH = "The bird sings.\n"
+WORD = "鳥"
+
+
+def run(args, env, **kw):
+    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=kw.pop("timeout", 600), **kw)
+
+
+def wait_for(predicate, seconds=120):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.3)
+    return None
+
+
+def window_ids(title, pid):
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
+                            "^" + re.escape(title) + "$"], capture_output=True, text=True).stdout.split()
+    return found
+
+
+def accessible_nodes(node, depth=0):
+    """Every accessible below `node`, depth first."""
+    if node is None or depth > 40:
+        return
+    yield node
+    for i in range(node.get_child_count()):
+        yield from accessible_nodes(node.get_child_at_index(i), depth + 1)
+
+
+def code_page_list(pid):
+    """The chooser's "Code Page:" list of process `pid`: a combo box whose items start with
+    "** AUTOMATIC **"."""
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None or app.get_process_id() != pid:
+            continue
+        for node in accessible_nodes(app):
+            if node.get_role() != Atspi.Role.COMBO_BOX:
+                continue
+            names = [item.get_name() for item in accessible_nodes(node) if item.get_role() == Atspi.Role.MENU_ITEM]
+            if names and names[0] == "** AUTOMATIC **":
+                return node, names
+    return None
+
+
+def translation(folder, name):
+    """The output beside the input, read in the input's code page or, failing that, as UTF-8 (an
+    output keeps the code page its input was read in)."""
+    path = os.path.join(folder, "[J] Translation of " + name)
+    if not os.path.exists(path):
+        return None
+    data = open(path, "rb").read()
+    for encoding in ("utf-16-le", "utf-8"):
+        text = data.decode(encoding, errors="replace")
+        if WORD in text:
+            return text
+    return data.decode("utf-8", errors="replace")
+
+
+def main(millrun, verbatrix):
+    failures = []
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
+        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
+                   XDG_RUNTIME_DIR=os.path.join(private, "run"), GDK_BACKEND="x11", LANG="en_US.UTF-8")
+        os.makedirs(env["ZR_REGISTRY_DIR"])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        run([verbatrix, "-RegServer"], env, check=True)
+        run([millrun, "-RegServer"], env, check=True)
+        for folder in ("auto", "chosen"):
+            os.makedirs(os.path.join(private, folder))
+            with open(os.path.join(private, folder, "e.txt"), "wb") as out:
+                out.write(ENGLISH.encode("utf-16-le"))
+
+        # Read automatically, the file's words are not found.
+        run([millrun, "e.txt"], env, cwd=os.path.join(private, "auto"))
+        automatic = translation(os.path.join(private, "auto"), "e.txt")
+        if automatic is None:
+            failures.append("millrun e.txt wrote no translation")
+        elif WORD in automatic:
+            failures.append(f"read automatically the UTF-16 file already gave {automatic!r}: no test of the choice")
+
+        first = subprocess.Popen([millrun], env=env, cwd=private)
+        try:
+            window = wait_for(lambda: window_ids("Millrun", first.pid))
+            if not window:
+                return failures + ["the window of millrun did not appear"]
+            time.sleep(1)
+            subprocess.run(["xdotool", "mousemove", "--window", window[0], "252", "127", "click", "1"])
+            if not wait_for(lambda: window_ids("Translate", first.pid), 60):
+                return failures + ["Translate opened no chooser"]
+            found = wait_for(lambda: code_page_list(first.pid), 30)
+            if not found:
+                return failures + ["the chooser shows no code-page list to the accessibility bus"]
+            combo, names = found
+            wanted = next((i for i, name in enumerate(names) if name.startswith("1200 ")), None)
+            if wanted is None:
+                return failures + [f"code page 1200 is not offered: {names!r}"]
+            if not combo.select_child(wanted):
+                failures.append("the code-page list refused the choice")
+            time.sleep(1)
+            subprocess.run(["xdotool", "key", "ctrl+l"])
+            time.sleep(0.5)
+            subprocess.run(["xdotool", "type", "--delay", "20", os.path.join(private, "chosen", "e.txt")])
+            time.sleep(0.5)
+            if os.environ.get("MILLRUN_SHOTS"):
+                os.makedirs(os.environ["MILLRUN_SHOTS"], exist_ok=True)
+                subprocess.run(["import", "-window", "root", os.path.join(os.environ["MILLRUN_SHOTS"],
+                                                                          "chooser-code-page.png")])
+            subprocess.run(["xdotool", "key", "Return"])
+            wait_for(lambda: WORD in (translation(os.path.join(private, "chosen"), "e.txt") or ""), 180)
+            chosen = translation(os.path.join(private, "chosen"), "e.txt")
+            if chosen is None or WORD not in chosen:
+                failures.append(f"the file chosen with code page 1200 gave {chosen!r}")
+            else:
+                print(f"with 1200: {chosen.strip()!r}; automatic: {(automatic or '').strip()!r}")
+        finally:
+            if first.poll() is None:
+                first.terminate()
+                first.wait(timeout=60)
+    return failures
+
+
+if __name__ == "__main__":
+    problems = main(*sys.argv[1:3])
+    for problem in problems:
+        print("FAIL:", problem)
+    sys.exit(1 if problems else 0)
