@@ -951,6 +951,7 @@ bug fix    | N     | noun | バグ修正/n
 bug report | N     | noun | バグ報告/n
 package manager | N | noun | パッケージマネージャー/n
 command line | N    | noun | コマンドライン/n
+password   | N     | noun | パスワード/n
 standard input | N  | noun | 標準入力/n
 standard output | N | noun | 標準出力/n
 configuration file | N | noun | 設定ファイル/n
@@ -4008,6 +4009,7 @@ get married | VI01 | verb | 結婚する/vs-i
 get dressed | VI01 | verb | 服を着る/v1
 get drunk  | VI01  | verb | 酔う/v5u
 get hurt   | VI01  | verb | 怪我をする/vs-i
+burst into tears | VI01 | verb | 泣き出す/v5s
 # Their participles spelt as the base ("has come true", "has run dry").
 come true  | VI01  | verb.ppl | <come true
 run dry    | VI01  | verb.ppl | <run dry
@@ -4397,5 +4399,26 @@ zxjEXMRKorPRD | PRD    |  | 。/exp
 # The end of a line that has no final mark (a heading, a title, a label): it ends the phrase
 # as a period would and writes nothing.
 zxjCR      | CRPERIOD |  | zxjCR/exp
+
+# Set phrases of everyday English used as adverbs: each says one thing that its words do not
+# ("at least" is a lower bound, not せめて's plea; "at once" is without delay).
+at least   | ADV   | adv | 少なくとも/adv
+at most    | ADV   | adv | せいぜい/adv
+at once    | ADV   | adv | すぐに/adv
+for the first time | ADV | adv | 初めて/adv
+sooner or later | ADV | adv | 遅かれ早かれ/adv
+from now on | ADV  | adv | これから/adv
+needless to say | ADV | adv | 言うまでもなく/adv
+in a hurry | ADV   | adv | 急いで/adv
+all of a sudden | ADV | adv | 突然/adv
+more or less | ADV | adv | 多かれ少なかれ/adv
+in the future | ADV | adv | 将来/adv
+in the course of time | ADV | adv | やがて/adv
+
+# Particle verbs whose particle changes the sense: one comes across a friend by chance (出会う,
+# taking に), runs into a wall (ぶつかる, taking に), looks into a matter (調べる).
+come across | VT07 | verb, across | 出会う/v5u; 見つける/v1
+run into   | VT07  | verb, into | ぶつかる/v5r; 出会う/v5u
+look into  | VT07  | verb, into | 調べる/v1
 # A dash, as the text layer names it: written as it came, between what it sets apart.
 zxjDASH    | DASH  |  | —/exp

@@ -419,10 +419,12 @@ class RuleMatch {
     const char* t = table_.Text(item.text);
     switch (item.kind) {
       case 1:
+        // A cleared node raises its new tag like any retagged node, so later rows testing
+        // [tag=GONE] are reached.
+        triggers_.Raise(TriggerDictionary::kTag, t);
         if (std::strcmp(t, "GONE") == 0) {
           Clear(b);
         } else {
-          triggers_.Raise(TriggerDictionary::kTag, t);
           b->tag = std::max(0, ActiveGrammarCodeNames().Find(t));
         }
         break;

@@ -240,6 +240,32 @@ int LengthPenalty(const std::string& sjis) {
   return 8 * std::min(std::max(chars - 3, 0), 5);
 }
 
+// The spellings an adverb made from the English adjective may have ("financial" financially,
+// "happy" happily, "able" ably, "basic" basically, "full" fully, "true" truly, "quick" quickly);
+// only those WordNet lists as adverbs are used. An adjective of several words makes none.
+std::vector<std::string> AdverbSpellings(const std::string& adjective) {
+  if (adjective.size() < 3 || adjective.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) return {};
+  const std::string stem = adjective.substr(0, adjective.size() - 1);
+  const char last = adjective.back();
+  std::vector<std::string> out = {adjective + "ly"};
+  if (last == 'y') out.push_back(stem + "ily");
+  if (last == 'e') out.push_back(stem + "y");
+  if (last == 'e') out.push_back(stem + "ly");
+  if (adjective.ends_with("ic")) out.push_back(adjective + "ally");
+  if (adjective.ends_with("ll")) out.push_back(adjective + "y");
+  return out;
+}
+
+// The Japanese adverb of an adjective's translation: an i-adjective in its -ku form (速い 速く),
+// an adjectival noun with ni (財政的 財政的に); empty for other classes.
+std::string AdverbOfAdjective(const std::string& sjis, const std::string& marker) {
+  static const std::string kI = "\x82\xA2", kKu = "\x82\xAD", kNi = "\x82\xC9";  // い く に
+  if (marker == "adj-na") return sjis + kNi;
+  if (marker == "adj-i" && EndsWithChar(sjis, kI) && sjis.size() > kI.size())
+    return sjis.substr(0, sjis.size() - kI.size()) + kKu;
+  return {};
+}
+
 }  // namespace
 
 struct DictionaryBuilder::Candidate {
@@ -386,6 +412,9 @@ bool DictionaryBuilder::AcceptsEnglish(const std::string& word, const std::strin
 void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, CandidateMap& out) const {
   // Translations of "to belong to" offered to "belong" when no gloss translates "belong" itself.
   CandidateMap withoutParticle;
+  // Adverbs made from the translations of their adjective ("financially" 財政的に from
+  // "financial" 財政的), offered only to adverbs that no gloss translates itself.
+  CandidateMap fromAdjective;
   for (const EdictEntry& e : in_.edict) {
     for (const EdictSense& s : e.senses) {
       const auto has = [&](const std::string& tag) {
@@ -444,6 +473,14 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
                 AcceptsEnglish(alone, kind))
               withoutParticle[alone + '\t' + kind].push_back(c);
           }
+          if (kind == "adj" && english.find(' ') == std::string::npos) {
+            const std::string adverb = AdverbOfAdjective(japanese, marker);
+            Candidate a = c;
+            std::string adverbKind;
+            if (!adverb.empty() && StoreJapanese(adverb, "adv", a.stored, a.targetPOS, adverbKind))
+              for (const std::string& spelling : AdverbSpellings(english))
+                if (AcceptsEnglish(spelling, "adv")) fromAdjective[spelling + "\tadv"].push_back(a);
+          }
           if (!AcceptsEnglish(english, kind)) continue;
           c.score -= remark ? 5 : 0;
           out[english + '\t' + kind].push_back(c);
@@ -453,6 +490,7 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
     }
   }
   for (auto& [key, list] : withoutParticle) out.try_emplace(key, std::move(list));
+  for (auto& [key, list] : fromAdjective) out.try_emplace(key, std::move(list));
   // Best first; a text that several entries or senses give for the same word gains for each
   // further one and is kept once; ties in text order for stable output.
   for (auto& [key, list] : out) {

@@ -132,6 +132,33 @@ TEST_F(CompilerFixture, EdictTranslationsAreStoredInTheRomanisedNotationWithThei
   }
 }
 
+// An adverb that no gloss translates takes its adjective's translations in their adverbial form:
+// an adjectival noun with に, an i-adjective in -ku. One that has a gloss of its own keeps it
+// alone ("slowly" ゆっくり, not 遅く).
+TEST_F(CompilerFixture, AdverbsWithoutAGlossOfTheirOwnComeFromTheirAdjective) {
+  BuildInputs in = Inputs();
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  const int ADV = in.grammarCodes.at("ADV");
+  const struct {
+    const char* english;
+    std::vector<std::string> texts;  // UTF-8 here
+  } cases[] = {
+      {"quietly", {"{静かに}"}},
+      {"highly", {"{高く}"}},
+      {"slowly", {"{ゆっくり}"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> expected;
+    for (const std::string& t : c.texts) expected.push_back(Sjis(t));
+    std::vector<std::string> texts;
+    for (const Reading& r : ReadingsOf(image, c.english))
+      if (r.grammarCode == ADV) texts = r.texts;
+    EXPECT_EQ(texts, expected) << c.english;
+  }
+}
+
 TEST_F(CompilerFixture, CommonWordsAndCloseGlossesComeFirst) {
   BuildInputs in = Inputs();
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();

@@ -350,6 +350,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 "rule b match [tag=N] do 1: text:=\"猫\"\n"
                                 "rule c match [tag=N ja=\"猫\"] do 1: cat:=N\n",
                                 "S(N)", "S(N=猫/N)"},
+                      // A node cleared by an earlier row raises the code of its new tag as any
+                      // retagged node does, so a later row may test it.
+                      OrderCase{"gone_left_by_an_earlier_row",
+                                "rule a match [tag=ART] do 1: tag:=GONE\n"
+                                "rule b match [tag=N] ; [tag=GONE] ; [tag=PRD] do 3: text:=\"x\"\n",
+                                "S(N ART PRD)", "S(N GONE PRD=x)"},
+                      OrderCase{"ending_test_after_an_earlier_rows_text",
+                                "rule a match [tag=ADJ] do 1: text:=\"{楽し}i-\"\n"
+                                "rule b match [tag=ADJ ja=*-] do 1: cat:=ADJ\n",
+                                "S(ADJ)", "S(ADJ={楽し}i-/ADJ)"},
                       OrderCase{"first_code_raised_but_not_the_second", "rule a match [tag=N ja=\"猫\"] do 1: cat:=N\n",
                                 "S(N=犬)", "S(N=犬)"},
                       OrderCase{"no_code_of_the_table_raised", "rule a match [tag=PRD] do 1: text:=\"x\"\n", "S(N ADJ)",
