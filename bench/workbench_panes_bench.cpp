@@ -145,18 +145,15 @@ class PaintedList {
     list_->Model().Select(1, -1, 0, true);
     list_->PanelActivated();
     window_->Show();
-    Paint();  // the rows merge and lay out at the first drawing
+    wxBitmap bitmap(client);
+    wxMemoryDC dc(bitmap);
+    list_->Draw(dc);  // the rows merge and lay out at the first drawing
   }
   ~PaintedList() {
     window_->Destroy();
     wxTheApp->ProcessPendingEvents();
   }
   DictionaryEntryList& List() { return *list_; }
-  // The toolkit's paint of the whole pane, as after a scroll.
-  void Paint() {
-    list_->Refresh();
-    list_->Update();
-  }
   // Another place in the list each time: a step of 997 rows, wrapping.
   void ScrollOn() {
     const int rows = static_cast<int>(list_->Model().RowCount());
@@ -179,7 +176,8 @@ bool HaveToolkit(benchmark::State& state) {
   return false;
 }
 
-// The pane's own drawing of its shown rows into a bitmap of its size.
+// The pane's drawing of its shown rows, as its paint handler draws them into its back buffer,
+// here into a bitmap of its size.
 void BM_DrawVisibleRows(benchmark::State& state) {
   if (!HaveToolkit(state)) return;
   PaintedList painted(kListClient);
@@ -192,18 +190,6 @@ void BM_DrawVisibleRows(benchmark::State& state) {
   state.counters["rows"] = painted.List().FullyVisibleRows();
 }
 BENCHMARK(BM_DrawVisibleRows)->Unit(benchmark::kMillisecond);
-
-// The same rows painted through the toolkit on the display, double-buffered as the pane paints.
-void BM_PaintVisibleRows(benchmark::State& state) {
-  if (!HaveToolkit(state)) return;
-  PaintedList painted(kListClient);
-  for (auto _ : state) {
-    painted.ScrollOn();
-    painted.Paint();
-  }
-  state.counters["rows"] = painted.List().FullyVisibleRows();
-}
-BENCHMARK(BM_PaintVisibleRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
