@@ -1,16 +1,25 @@
 // The workbench's entry list under a large look-up: 200,000 results filed under 40,000 headings
 // arriving in scattered order, a fifth of them joining a line that already has their
-// translation; then Select All and the selected records read back.
+// translation; then Select All and the selected records read back, and the pane's shown rows
+// painted. The painting needs a display (`xvfb-run -a -s "-screen 0 1280x1024x24"
+// build-rel/bench/workbench_panes_bench`); without one those benchmarks report an error.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
 
 #include "dictworkbench/panes/details_cells.h"
 #include "dictworkbench/panes/details_row_model.h"
 #include "dictworkbench/panes/entry_list_model.h"
 #include "dictworkbench/panes/tests/details_fakes.h"
 #include "dictworkbench/panes/tests/pane_fakes.h"
+#include "dictworkbench/panes/wx_entry_list.h"
 
 namespace {
 
@@ -122,4 +131,79 @@ void BM_DetailsSortByTextColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_DetailsSortByTextColumn)->Unit(benchmark::kMillisecond);
 
+// The entry list pane with the 200,000 results filed, in a shown window of `client` size (a
+// maximized workbench's list: 50 rows or so), the first of its lines selected and the pane active.
+class PaintedList {
+ public:
+  explicit PaintedList(const wxSize& client) {
+    window_ = new wxDialog(nullptr, wxID_ANY, "Entry list", wxPoint(0, 0), wxDefaultSize,
+                           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    window_->SetClientSize(client);
+    list_ = new DictionaryEntryList(window_, port_, std::make_unique<pane_testing::FixedHost>());
+    list_->SetSize(client);
+    for (const CachedEntryRef& record : Results()) list_->AddLookupResult(record);
+    list_->Model().Select(1, -1, 0, true);
+    list_->PanelActivated();
+    window_->Show();
+    wxBitmap bitmap(client);
+    wxMemoryDC dc(bitmap);
+    list_->Draw(dc);  // the rows merge and lay out at the first drawing
+  }
+  ~PaintedList() {
+    window_->Destroy();
+    wxTheApp->ProcessPendingEvents();
+  }
+  DictionaryEntryList& List() { return *list_; }
+  // Another place in the list each time: a step of 997 rows, wrapping.
+  void ScrollOn() {
+    const int rows = static_cast<int>(list_->Model().RowCount());
+    top_ = (top_ + 997) % std::max(1, rows - list_->FullyVisibleRows());
+    list_->ScrollTo(top_);
+  }
+
+ private:
+  pane_testing::RecordingPort port_;
+  wxDialog* window_ = nullptr;
+  DictionaryEntryList* list_ = nullptr;
+  int top_ = 0;
+};
+
+const wxSize kListClient(360, 1000);
+
+bool HaveToolkit(benchmark::State& state) {
+  if (wxTheApp) return true;
+  state.SkipWithError("no display: run under xvfb-run");
+  return false;
+}
+
+// The pane's drawing of its shown rows, as its paint handler draws them into its back buffer,
+// here into a bitmap of its size.
+void BM_DrawVisibleRows(benchmark::State& state) {
+  if (!HaveToolkit(state)) return;
+  PaintedList painted(kListClient);
+  wxBitmap bitmap(kListClient);
+  wxMemoryDC dc(bitmap);
+  for (auto _ : state) {
+    painted.ScrollOn();
+    painted.List().Draw(dc);
+  }
+  state.counters["rows"] = painted.List().FullyVisibleRows();
+}
+BENCHMARK(BM_DrawVisibleRows)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+// The toolkit starts when a display is there; the model's benchmarks run without one.
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  bool toolkit = false;
+  if (display && *display) {
+    wxApp::SetInstance(new wxApp());
+    toolkit = wxEntryStart(argc, argv);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (toolkit) wxEntryCleanup();
+  return 0;
+}

@@ -511,6 +511,17 @@ std::string CommandToolTip(int command) {
   return tip;
 }
 
+std::string CommandPrompt(int command) {
+  if (command <= 0) return std::string();
+  const std::string text = GetCommandText(command);
+  return text.substr(0, text.find('\n'));
+}
+
+std::string StatusLineText(int command, bool statusBarOn) {
+  if (command == kCmdIdleMessage && !statusBarOn) return std::string();
+  return CommandPrompt(command);
+}
+
 std::vector<int> ToolBarCommands() {
   std::vector<int> commands;
   for (const MenuItem& menu : MenuBar(kUILanguageEnglish)) {

@@ -50,6 +50,7 @@ enum WorkbenchCommand {
   kCmdStatusFound = 23402,
   kCmdStatusSelected = 23403,
   kCmdStatusDictionaries = 23404,
+  kCmdIdleMessage = 57345,  // the status line's message between prompts
   kCmdNew = 57600,
   kCmdOpen = 57601,
   kCmdRecentFile = 57616,
@@ -137,6 +138,12 @@ std::vector<int> ToolBarCommands();
 // The tool tip of a command: its text after the first newline, at most 80 bytes (never cutting
 // a character in two); empty when there is none.
 std::string CommandToolTip(int command);
+// The status-line prompt of a command: its text before the first newline, the whole text when it
+// has none; empty for no command (0 or below: a separator, a submenu, nothing pointed at).
+std::string CommandPrompt(int command);
+// What the status line's message pane shows while `command` is pointed at: its prompt, except
+// that the idle message shows empty while the status bar is off.
+std::string StatusLineText(int command, bool statusBarOn);
 
 // The items as a JSON array of {"id", "text", "enabled", "checked"} with "items" for a submenu
 // (whose id is -1), for tests and dumps.

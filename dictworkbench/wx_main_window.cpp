@@ -26,9 +26,6 @@
 
 namespace {
 
-// The message pane's text between prompts.
-constexpr int kIdlePrompt = 57345;
-
 constexpr char kProductName[] = "Lexiscope";
 constexpr int kSearchPaneHeight = 40;
 constexpr int kStatusPaneIds[] = {0, 23401, 23402, 23403, 23404};
@@ -106,8 +103,8 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   SetStatusBar(status);
   languagePairs_ = CollectWorkbenchLanguagePairs(InstalledEngineOffers());
   status->SetIndicators(kStatusPaneIds, static_cast<int>(std::size(kStatusPaneIds)));
-  // The message pane's idle prompt, which a menu's or a tool's prompt replaces while it is pointed at.
-  status->SetStatusText(wxString::FromUTF8(GetLocalizedCommandPrompt(kIdlePrompt)), 0);
+  // The message pane's idle message, which a menu's or a tool's prompt replaces while it is pointed at.
+  ShowCommandPrompt(kCmdIdleMessage);
   BuildMenuBar();
   toolBar_ = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
   toolBar_->SetName("ToolBar128");
@@ -242,6 +239,8 @@ void MainWindow::ApplyBarsAndMenu() {
   if (!created_) return;
   if (GetMenuBar() && GetMenuBar()->IsShown() != showMenuBar_) GetMenuBar()->Show(showMenuBar_);
   if (GetStatusBar()) GetStatusBar()->Show(GetShowStatusBar());
+  // A bar turned back on shows the idle message again, which stood empty while it was off.
+  ShowCommandPrompt(kCmdIdleMessage);
   LayoutClientArea();
 }
 

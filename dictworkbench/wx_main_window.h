@@ -142,6 +142,12 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
 
   void ApplyBarsAndMenu();
   void LayoutClientArea();
+  // The status line's message pane shows what `command` is (its prompt, StatusLineText); the idle
+  // message once nothing is pointed at.
+  void ShowCommandPrompt(int command);
+  // The frame's hook for a tool's prompt while the pointer rests on it (`show`), and for the end of
+  // pointing at a tool or of a menu (the idle message comes back).
+  void DoGiveHelp(const wxString& text, bool show) override;
   // The fonts of the common font settings (the user's stored choice, else the language's
   // default): the interface language's and the current engine's source and translation
   // languages' ("English" both without an engine the locator knows).
@@ -370,6 +376,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   void OnMenuCommand(wxCommandEvent& event);
   void OnUpdateCommand(wxUpdateUIEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
+  void OnMenuHighlight(wxMenuEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
   void ToggleDictionariesPane();
   std::vector<MySplitterWnd*> Splitters() const;

@@ -128,6 +128,7 @@ void MainWindow::BuildMenuBar() {
   shownRecentFiles_.reset();
   RefreshRecentFileItems();
   Bind(wxEVT_MENU_OPEN, &MainWindow::OnMenuOpen, this);
+  Bind(wxEVT_MENU_HIGHLIGHT, &MainWindow::OnMenuHighlight, this);
   Bind(wxEVT_CONTEXT_MENU, &MainWindow::OnContextMenu, this);
   const std::pair<int, int> ranges[] = {
       {ToolkitId(kCmdOptions), ToolkitId(kCmdFirstCopyTo + kCopyToRange.capacity - 1)},
@@ -147,10 +148,9 @@ void MainWindow::BuildToolBar() {
       continue;
     }
     const std::string tip = CommandToolTip(command);
-    // The tool's prompt shows in the status bar while the pointer rests on it.
-    const std::string text = GetCommandText(command);
+    // The tool's prompt shows in the status bar while the pointer rests on it (DoGiveHelp).
     toolBar_->AddTool(ToolkitId(command), wxString(), ToolBitmap(command, tip), wxNullBitmap, wxITEM_NORMAL,
-                      wxString::FromUTF8(tip), wxString::FromUTF8(text.substr(0, text.find('\n'))));
+                      wxString::FromUTF8(tip), wxString::FromUTF8(CommandPrompt(command)));
   }
   toolBar_->Realize();
 }
@@ -450,6 +450,26 @@ void MainWindow::PrepareMenuForOpening(wxMenu* menu) {
 void MainWindow::OnMenuOpen(wxMenuEvent& event) {
   PrepareMenuForOpening(event.GetMenu());
   event.Skip();
+}
+
+// The prompt goes by the command pointed at, in the menu bar, its submenus and the context menus
+// alike (the frame's own handling would look for the item in the menu bar only). Leaving an item
+// gives no command: the pane stands empty until the next item or the menu's end.
+void MainWindow::OnMenuHighlight(wxMenuEvent& event) { ShowCommandPrompt(CommandOfToolkitId(event.GetMenuId())); }
+
+void MainWindow::ShowCommandPrompt(int command) {
+  wxStatusBar* status = GetStatusBar();
+  if (!status) return;
+  const wxString text = wxString::FromUTF8(StatusLineText(command, GetShowStatusBar()));
+  if (status->GetStatusText(0) != text) status->SetStatusText(text, 0);
+}
+
+void MainWindow::DoGiveHelp(const wxString& text, bool show) {
+  if (!show) {
+    ShowCommandPrompt(kCmdIdleMessage);
+  } else if (wxStatusBar* status = GetStatusBar()) {
+    status->SetStatusText(text, 0);
+  }
 }
 
 std::vector<MenuItem> MainWindow::PrepareContextMenu(wxWindow* under) {

@@ -263,9 +263,7 @@ void MainWindow::RefreshRecentFileItems() {
   std::vector<MenuItem> items{MenuItem{kCmdRecentFile, "", {}, false, true, false}};
   FillRecentFileItems(items, paths, wxGetCwd().utf8_string());
   for (const MenuItem& item : items) {
-    const std::string prompt = GetCommandText(item.command);
-    wxMenuItem* made = menu->Insert(position++, ToolkitId(item.command), wxString::FromUTF8(item.text),
-                                    wxString::FromUTF8(prompt.substr(0, prompt.find('\n'))));
+    wxMenuItem* made = menu->Insert(position++, ToolkitId(item.command), wxString::FromUTF8(item.text));
     made->Enable(item.enabled);
   }
 }

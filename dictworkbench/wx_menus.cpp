@@ -10,11 +10,6 @@ constexpr int kWorkbenchFirst = 5000;
 constexpr int kWorkbenchLast = 5999;
 constexpr int kWorkbenchShift = 20000;
 
-std::string PromptOf(int command) {
-  const std::string text = GetCommandText(command);
-  return text.substr(0, text.find('\n'));
-}
-
 void AppendItems(wxMenu* menu, const std::vector<MenuItem>& items, DynamicMenus* dynamic) {
   for (const MenuItem& item : items) {
     if (item.isPopup) {
@@ -30,8 +25,9 @@ void AppendItems(wxMenu* menu, const std::vector<MenuItem>& items, DynamicMenus*
                              item.command == kCmdGenericEditor;
       // An item without text (a submenu's placeholder) still needs a label the layer accepts.
       const wxString label = item.text.empty() ? wxString(" ") : wxString::FromUTF8(item.text);
-      wxMenuItem* made = menu->Append(ToolkitId(item.command), label, wxString::FromUTF8(PromptOf(item.command)),
-                                      checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+      // The item's prompt is the main window's to show, by its command (MainWindow::OnMenuHighlight).
+      wxMenuItem* made =
+          menu->Append(ToolkitId(item.command), label, wxString(), checkable ? wxITEM_CHECK : wxITEM_NORMAL);
       made->Enable(item.enabled);
       if (checkable) made->Check(item.checked);
     }

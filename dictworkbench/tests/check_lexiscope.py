@@ -5,8 +5,8 @@ top-left with 600 x 300; a second start lands 20 pixels right of and below the f
 keeps the window's place in the settings key.
 
 With the engine and zrbrowse also given, a user dictionary opened by a first lexiscope and named
-again to a second: the second ends with status 0 and the first (minimized before) is the active
-window.
+again to a second: the second ends with status 0 (its time is printed) and the first (minimized
+before) is the active window.
 
 Usage: check_lexiscope.py LEXISCOPE ZREG [VERBATRIX ZRBROWSE]   (needs xvfb-run and openbox: a
 display of its own is started with a window manager that keeps the sizes and places programs ask
@@ -103,7 +103,11 @@ def check_document_second_start(lexiscope, verbatrix, zrbrowse, env, private, fa
             failures.append("the dictionary's window did not appear")
             return
         subprocess.run(["xdotool", "windowminimize", "--sync", window], timeout=30)
+        started = time.monotonic()
         second = subprocess.run([lexiscope, os.path.join(private, "x.zruej")], env=env, timeout=120)
+        # The time the second start takes to hand over and end, for the record (timings vary with
+        # the build and the machine, so none is held to a limit here).
+        print(f"second start ended in {time.monotonic() - started:.2f} s")
         if second.returncode != 0:
             failures.append(f"the second start ended with {second.returncode}")
         time.sleep(1.0)

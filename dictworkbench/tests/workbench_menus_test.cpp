@@ -291,6 +291,36 @@ TEST(WorkbenchMenusTest, CommandTextsComeFromTheWorkbenchThenTheStandardTable) {
   }
 }
 
+// The message pane's text for the command pointed at: the text before the first newline; the idle
+// message only is blank while the status bar is off; nothing pointed at (a separator, a submenu's
+// own item, the end of an item) and a tip-only text give an empty pane.
+TEST(WorkbenchMenusTest, StatusLineShowsThePromptOfTheCommandPointedAt) {
+  struct Case {
+    int language;
+    int command;
+    bool statusBarOn;
+    const char* text;
+  } cases[] = {
+      {0, kCmdFirstEntry, true, "Go to first entry"},
+      {1, kCmdExportEntries, true, "指定したエントリをファイルに書き出します"},
+      {2, kCmdExit, true, "Sale de la aplicación; pregunta si desea guardar los documentos"},
+      {0, kCmdOptions, true, "Configure how Lexiscope will behave"},
+      {0, kCmdIdleMessage, true, "For Help, press F1"},
+      {1, kCmdIdleMessage, true, "ヘルプを表示するには F1 キーを押してください"},
+      {2, kCmdIdleMessage, true, "Para obtener Ayuda, presione F1"},
+      {0, kCmdIdleMessage, false, ""},
+      {0, kCmdFirstEntry, false, "Go to first entry"},
+      {0, 0, true, ""},
+      {0, -1, true, ""},
+      {0, kCmdFirstClose + 1, true, ""},
+      {0, 813, true, ""},
+  };
+  for (const Case& c : cases) {
+    ScopedUILanguage language(c.language);
+    EXPECT_EQ(StatusLineText(c.command, c.statusBarOn), c.text) << c.command << " in " << c.language;
+  }
+}
+
 void FillAll(std::vector<MenuItem>& items, const DynamicMenuSource& source) {
   for (MenuItem& item : items) {
     if (!item.isPopup) continue;

@@ -14,6 +14,7 @@
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "appframework/alerts.h"
@@ -607,6 +608,81 @@ TEST_F(MainWindowTest, StatusBarShowsTheEngineAndTheCounts) {
   EXPECT_EQ(bar->PaneWidth(4), 33);
   Record(&window, "statusbar");
   Record(status, "statusbar-bar");
+}
+
+// Moves the pointer along the middle of the tool bar, as a user looking for a tool, until the
+// status line shows `text`; the point where it did, or wxDefaultPosition.
+wxPoint PointAlongToolBar(wxToolBar* bar, wxStatusBar* status, const wxString& text) {
+  wxUIActionSimulator user;
+  const int y = bar->GetClientSize().y / 2;
+  for (int x = 2; x < bar->GetClientSize().x; x += 6) {
+    const wxPoint point = bar->ClientToScreen(wxPoint(x, y));
+    user.MouseMove(point);
+    for (int i = 0; i < 3; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(5);
+    }
+    if (status->GetStatusText(0) == text) return point;
+  }
+  return wxDefaultPosition;
+}
+
+// The message pane as a user sees it: the idle message, a tool's prompt while the pointer rests
+// on it (found by moving along the bar), the prompt of the context menu's item chosen with the keys while its menu is
+// open, the idle message again after each; with the status bar off the idle message is blank, and it comes back with
+// the bar.
+TEST_F(MainWindowTest, StatusLineShowsThePromptOfWhatIsPointedAt) {
+  for (int language = 0; language < 3; ++language) {
+    UILanguageState::Instance().Change(language);
+    MainWindow& window = Open(TwoDictionaries());
+    wxStatusBar* status = window.GetStatusBar();
+    const wxString idle = wxString::FromUTF8(StatusLineText(kCmdIdleMessage, true));
+    ASSERT_FALSE(idle.empty());
+    EXPECT_EQ(status->GetStatusText(0), idle);
+
+    wxUIActionSimulator user;
+    // (A greyed tool takes no pointer, so it shows nothing: this one is always available.)
+    const wxPoint tool =
+        PointAlongToolBar(window.GetToolBar(), status, wxString::FromUTF8(CommandPrompt(kCmdDictionariesPane)));
+    ASSERT_NE(tool, wxDefaultPosition) << "no tool showed the Dictionaries pane's prompt in " << language;
+    const wxRect frame = window.GetScreenRect();
+    user.MouseMove(tool.x, frame.GetBottom() - 2 - status->GetSize().y);
+    Settle();
+    EXPECT_EQ(status->GetStatusText(0), idle);
+
+    // The entry list's context menu opens over a result; Down points at its first item.
+    window.SearchPane()->DoLookup(u"apple");
+    Settle();
+    const std::vector<MenuItem> items = window.PrepareContextMenu(window.EntryList());
+    ASSERT_FALSE(items.empty());
+    ASSERT_FALSE(items.front().isPopup);
+    const MenuItem& first = items.front();
+    wxString shownInMenu;
+    wxTimer point, leave;
+    point.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      user.Char(WXK_DOWN);
+      leave.StartOnce(400);
+    });
+    leave.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      shownInMenu = status->GetStatusText(0);
+      user.Char(WXK_ESCAPE);
+    });
+    point.StartOnce(400);
+    const wxRect list = window.EntryList()->GetScreenRect();
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, window.EntryList()->GetId(),
+                            wxPoint(list.x + 20, list.y + window.EntryList()->RowHeight() / 2));
+    window.ProcessWindowEvent(menu);
+    Settle();
+    EXPECT_EQ(shownInMenu.utf8_string(), CommandPrompt(first.command)) << first.command << " in " << language;
+    EXPECT_FALSE(shownInMenu.empty());
+    EXPECT_EQ(status->GetStatusText(0), idle);
+
+    EXPECT_TRUE(window.RunCommand(kCmdStatusBar));
+    EXPECT_EQ(status->GetStatusText(0), "");
+    EXPECT_TRUE(window.RunCommand(kCmdStatusBar));
+    EXPECT_EQ(status->GetStatusText(0), idle);
+    Close();
+  }
 }
 
 TEST_F(MainWindowTest, ToolBarHoldsTheCommandsWithToolTips) {
