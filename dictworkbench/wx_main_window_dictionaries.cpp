@@ -38,12 +38,12 @@ class MainWindowDictionariesHost : public DictionariesPaneHost {
     }
   }
   // This program once more, the dictionary's name one argument whatever it holds (blanks,
-  // quotes); it opens that dictionary alone.
+  // quotes); it opens that dictionary alone, and is reaped when it ends.
   void BrowseDictionary(const std::u16string& mangledName) override {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return;
-    zr::ui::StartProgram({self.string(), zr::Utf16ToUtf8(mangledName)});
+    zr::ui::StartProgramDetached({self.string(), zr::Utf16ToUtf8(mangledName)});
   }
   void ImportEntriesFromFile(const std::u16string& mangledName) override {
     if (window_.importExport_) window_.importExport_->ImportEntriesFromFile(mangledName);

@@ -4,14 +4,23 @@
 // translation; two user entries deleted after the question (answered with the pointer) are gone;
 // Reset Weights gives an entry the engine's default weights back; a new entry's part of speech
 // chosen in the editor's list is stored, and a weight moved with the pointer is saved (after a
-// Cancel of the save question that switching editors asks).
+// Cancel of the save question that switching editors asks), also one moved in the Details pane's
+// Weight cell and saved with Ctrl+S typed in an editor field; the engine's errors about one
+// imported entry share one row of the Errors window; Browse Dictionary starts the program with
+// a dictionary name holding a quote and a blank as one argument.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -54,6 +63,42 @@ namespace {
 using zr::ComPtr;
 
 constexpr char16_t kSystemDictionary[] = u"builtin://Zorvander E to J Dictionary.sdej";
+
+// The environment variable that makes this program, started by Browse Dictionary, wait.
+constexpr const char* kBrowsedChildVariable = "ZR_TEST_WAIT_AS_BROWSED_WORKBENCH";
+
+// The processes this one started that run this same program.
+std::vector<int> ChildrenRunningThisProgram() {
+  std::vector<int> found;
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string pid = process.path().filename().string();
+    if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::ifstream stat(process.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state ppid ...: the name may hold blanks, so read after its closing bracket.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    int parent = 0;
+    rest >> state >> parent;
+    std::error_code ignored;
+    if (parent == getpid() && state != "Z" && std::filesystem::read_symlink(process.path() / "exe", ignored) == self)
+      found.push_back(std::stoi(pid));
+  }
+  return found;
+}
+
+// A process's arguments as /proc holds them.
+std::vector<std::string> ArgumentsOf(int pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::vector<std::string> arguments;
+  for (std::string argument; std::getline(file, argument, '\0');) arguments.push_back(argument);
+  return arguments;
+}
 
 template <class Condition>
 bool SettleUntil(int milliseconds, Condition condition) {
@@ -185,6 +230,18 @@ class WorkbenchEngineTest : public VerbatrixServerTest {
     ASSERT_EQ(editing->UpdateEntry(name.Get(), nullptr, made.Get(), nullptr), S_OK);
   }
 
+  // The learning count of the singular of the one user entry of `word` (-5 without one such
+  // entry), as the engine answers it.
+  float SingularCount(const std::u16string& word) {
+    std::vector<ComPtr<IDispatch>> entries = LookUp({user_}, word);
+    const zr::Bstr singular{u"Singular"};
+    float value = -5;
+    if (entries.size() == 1)
+      zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(entries[0].Get())
+          ->get_LearningCount(singular.Get(), &value);
+    return value;
+  }
+
   // The program's own window, shown, browsing the dictionaries as a host hands them over.
   MainWindow& Open(const std::vector<std::u16string>& dictionaries) {
     application_ = zr::MakeObject<LexiscopeApplication>(true);
@@ -269,6 +326,19 @@ class DialogAnswer : public wxTimer {
   int id_;
   int ticks_ = 0;
 };
+
+// Drags the thumb of a slider drawn in `at` (screen pixels) from `weight` to the end of the scale
+// away from it, with the pointer, while the window runs its loop (the drag is tracked inside it).
+bool DragThumbToTheFarEnd(const wxRect& at, float weight) {
+  const int y = at.y + at.height / 2;
+  const int from = at.x + LearningScaleX(2, at.width - 1, weight);
+  const int to = weight > 0 ? at.x + 4 : at.GetRight() - 3;
+  const std::string drag = "(xdotool mousemove --sync " + std::to_string(from) + " " + std::to_string(y) +
+                           " mousedown 1; sleep 0.4; xdotool mousemove " + std::to_string((from + to) / 2) + " " +
+                           std::to_string(y) + "; sleep 0.3; xdotool mousemove " + std::to_string(to) + " " +
+                           std::to_string(y) + "; sleep 0.3; xdotool mouseup 1) >/dev/null 2>&1 &";
+  return std::system(drag.c_str()) == 0;
+}
 
 }  // namespace
 
@@ -408,15 +478,7 @@ TEST_F(WorkbenchEngineTest, ANewEntrysChosenPartOfSpeechIsStored) {
 // afterwards.
 TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
   AddNoun(u"zorblat", u"ゾルブラット");
-  const zr::Bstr singular{u"Singular"};
-  auto countNow = [&] {
-    std::vector<ComPtr<IDispatch>> entries = LookUp({user_}, u"zorblat");
-    float value = -5;
-    if (entries.size() == 1)
-      zr::QueryAs<IDictionaryLookupResultEntry_LearningData>(entries[0].Get())
-          ->get_LearningCount(singular.Get(), &value);
-    return value;
-  };
+  auto countNow = [&] { return SingularCount(u"zorblat"); };
   const float before = countNow();
   MainWindow& window = Open({user_});
   ASSERT_TRUE(LookUpInWindow(window, u"zorblat", 1));
@@ -431,15 +493,7 @@ TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
   Settle(600);
   // The thumb dragged to the end of the scale away from the weight the entry has, while the
   // window runs its loop (the drag is tracked inside it).
-  const wxRect at = slider->GetScreenRect();
-  const int y = at.y + at.height / 2;
-  const int from = at.x + 2 + static_cast<int>((before + 1) / 2 * static_cast<float>(at.width - 3));
-  const int to = before > 0 ? at.x + 4 : at.GetRight() - 3;
-  const std::string drag = "(xdotool mousemove --sync " + std::to_string(from) + " " + std::to_string(y) +
-                           " mousedown 1; sleep 0.4; xdotool mousemove " + std::to_string((from + to) / 2) + " " +
-                           std::to_string(y) + "; sleep 0.3; xdotool mousemove " + std::to_string(to) + " " +
-                           std::to_string(y) + "; sleep 0.3; xdotool mouseup 1) >/dev/null 2>&1 &";
-  EXPECT_EQ(std::system(drag.c_str()), 0);
+  EXPECT_TRUE(DragThumbToTheFarEnd(slider->GetScreenRect(), before));
   ASSERT_TRUE(SettleUntil(8000, [&] { return window.EntryEditor()->IsDirty(); })) << "the slider moved";
   Settle(800);
   const float moved = slider->GetValue(u"Singular");
@@ -463,6 +517,49 @@ TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
   EXPECT_NEAR(countNow(), moved, 1.0f / 2048);
   Settle(1000);
   EXPECT_FALSE(unexpected.clicked) << "a save question came after the save";
+}
+
+// A weight dragged with the pointer in the Details pane's Weight cell goes to the editor panel,
+// and Ctrl+S typed in one of the editor's fields saves it: the engine answers the moved weight.
+TEST_F(WorkbenchEngineTest, AWeightDraggedInTheDetailsCellIsSavedWithCtrlSInAnEditorField) {
+  AddNoun(u"zorblat", u"ゾルブラット");
+  auto countNow = [&] { return SingularCount(u"zorblat"); };
+  const float before = countNow();
+  MainWindow& window = Open({user_});
+  ASSERT_TRUE(LookUpInWindow(window, u"zorblat", 1));
+  DictionaryEntryDetails* details = window.DetailsPane();
+  ASSERT_TRUE(SettleUntil(5000, [&] { return details->SelectedCount() == 1; }));
+  ASSERT_TRUE(SettleUntil(10000, [&] { return !ShownWindows<EditText_Led>(window.EditorPanel()).empty(); }));
+  window.Raise();
+  Settle(600);
+  ASSERT_TRUE(details->IsShownOnScreen());
+  const CachedEntryRef record = details->GetSelectedEntries()[0];
+  ASSERT_NEAR(record.GetLearningCount(u"Singular"), before, 1.0f / 2048);
+
+  // The Weight cell of the one row, in screen pixels.
+  SummaryView* body = details->Body();
+  wxRect cell;
+  for (const auto& extent : body->ColumnExtents())
+    if (extent.column == kDetailsWeightColumn)
+      cell = wxRect(extent.left, 0, extent.right - 2 - extent.left, body->RowHeight() - 1);
+  ASSERT_GT(cell.width, 20) << "the Weight column is shown";
+  cell.SetPosition(body->ClientToScreen(cell.GetPosition()));
+  ASSERT_TRUE(DragThumbToTheFarEnd(cell, before));
+  ASSERT_TRUE(SettleUntil(8000, [&] { return window.EntryEditor()->IsDirty(); })) << "the editor took the weight";
+  Settle(800);
+  const float moved = record.GetLearningCount(u"Singular");
+  EXPECT_NE(moved, before);
+
+  // Ctrl+S typed into the first field of the editor (read-only for a stored entry). A save
+  // question, should one come, is cancelled rather than waited for.
+  EditText_Led* field = ShownWindows<EditText_Led>(window.EditorPanel())[0];
+  const wxPoint inField = field->GetScreenRect().GetPosition() + wxPoint(5, field->GetSize().y / 2);
+  DialogAnswer question(kCancelAnswer);
+  const std::string type = "(xdotool mousemove --sync " + std::to_string(inField.x) + " " + std::to_string(inField.y) +
+                           " click 1; sleep 0.5; xdotool key ctrl+s) >/dev/null 2>&1 &";
+  ASSERT_EQ(std::system(type.c_str()), 0);
+  ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); })) << "saved by Ctrl+S";
+  EXPECT_NEAR(countNow(), moved, 1.0f / 2048);
 }
 
 TEST_F(WorkbenchEngineTest, TwoUserEntriesDeletedThroughTheQuestionAreGone) {
@@ -649,6 +746,97 @@ TEST_F(WorkbenchEngineTest, LargeImportsShowProgressAndRefreshThePanesAlsoWhenCa
   }
 }
 
+namespace {
+
+// The exchange document of the entries, each given as the XML between its Entry tags.
+std::u16string ExchangeDocument(const std::vector<std::string>& entries) {
+  std::string text = "<?xml version=\"1.0\"?>\n<DictEntryExportData version=\"1.0\">\n";
+  for (const std::string& entry : entries) text += "<Entry>" + entry + "</Entry>\n";
+  return zr::Utf8ToUtf16(text + "</DictEntryExportData>\n");
+}
+
+// An entry of "glimmet" as the part of speech `pos` (then `sub`, its sub-part element, if any),
+// the word given as its English inflection `form`, its Japanese as the inflection `japaneseForm`.
+std::string EntryXml(const std::string& pos, const std::string& sub, const std::string& form,
+                     const std::string& japaneseForm, const std::string& japanese) {
+  return "<Language Name=\"English\"><POS>" + pos + "</POS>" + sub + "<Inflections><" + form + ">glimmet</" + form +
+         "></Inflections></Language><Language Name=\"Japanese\"><POS>" + pos + "</POS><Inflections><" + japaneseForm +
+         ">" + japanese + "</" + japaneseForm + "></Inflections></Language>";
+}
+
+}  // namespace
+
+// The engine's errors about the entries of an import reach the Errors window through the
+// import's list-mode sink: the errors about one entry share one row, its severity the highest
+// of them and its text holding each message; another entry of the same word has a row of its
+// own. With two rows the window opens by itself.
+TEST_F(WorkbenchEngineTest, ImportErrorsAboutOneEntryShareOneRowOfTheErrorsWindow) {
+  MainWindow& window = Open({user_});
+  const std::u16string document = ExchangeDocument({
+      EntryXml("Noun", "", "Singular", "Noun-Base-Form", ""),
+      EntryXml("Verb", "<SubPOS>Transitive</SubPOS>", "Infinitive", "Verb-Base-Form", "ぐりめっと"),
+  });
+  RecordedAlerts alerts;
+  window.ImportExport()->ImportEntries(user_, document, true);
+  ASSERT_TRUE(SettleUntil(60000, [&] { return window.ImportExport()->ImportWorker() == nullptr; }));
+  Settle(600);
+  // The noun's one error, then the verb's warning (a postposition was set for it) and error (its
+  // translation has no verb ending) in one row.
+  const std::vector<workbench::LoggedError>& rows = window.GetErrorLoggingWindow().Errors();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].listText, u"glimmet (n)");
+  EXPECT_EQ(rows[0].displayText, u"Error\nTranslation field cannot be empty.");
+  EXPECT_EQ(rows[1].listText, u"glimmet (vt)");
+  EXPECT_EQ(rows[1].severity, 3);
+  EXPECT_EQ(rows[1].displayText,
+            u"Error\nThis part of speech requires a postposition that was not specified. A valid postposition has "
+            u"been set. Bad ending for translation and POS.");
+  for (const workbench::LoggedError& row : rows) EXPECT_EQ(row.context, user_);
+  EXPECT_TRUE(window.ErrorWindow() && window.ErrorWindow()->IsShown()) << "two rows open the window";
+  EXPECT_TRUE(alerts.Numbers().empty());
+}
+
+// Browse Dictionary on a user dictionary whose name holds a quote and blanks starts the program
+// again with that name as its one argument, as the started process's own arguments show.
+TEST_F(WorkbenchEngineTest, BrowseDictionaryPassesANameWithAQuoteAndBlanksAsOneArgument) {
+  const std::u16string odd = zr::Utf8ToUtf16(runtime_ + "/my \"own\" words.zruej");
+  zr::Bstr name{odd};
+  ASSERT_EQ(zr::QueryAs<IDictionaryBrowsing_UDEditing>(Browsing({odd}).Get())->CreateNewUserDictionary(name.Get()),
+            S_OK);
+  MainWindow& window = Open({kSystemDictionary, odd});
+  window.Raise();
+  Settle(600);
+  DictSummaryPane* rows = window.DictionariesPane()->Rows();
+  ASSERT_TRUE(rows->IsShownOnScreen());
+  int row = -1;
+  for (size_t i = 0; i < rows->Model().RowCount(); ++i)
+    if (rows->Model().Row(i).info.mangledName == odd) row = static_cast<int>(i);
+  ASSERT_GE(row, 0);
+
+  // The user double-clicks the dictionary's row (away from the search box of its first column).
+  setenv(kBrowsedChildVariable, "1", 1);
+  const std::vector<int> before = ChildrenRunningThisProgram();
+  const wxPoint at = rows->ClientToScreen(wxPoint(120, row * rows->RowHeight() + rows->RowHeight() / 2));
+  const std::string click = "xdotool mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                            " click --repeat 2 1 >/dev/null 2>&1 &";
+  ASSERT_EQ(std::system(click.c_str()), 0);
+  std::vector<int> started;
+  SettleUntil(10000, [&] {
+    started = ChildrenRunningThisProgram();
+    std::erase_if(started, [&](int pid) { return std::find(before.begin(), before.end(), pid) != before.end(); });
+    return !started.empty();
+  });
+  unsetenv(kBrowsedChildVariable);
+  ASSERT_EQ(started.size(), 1u) << "Browse Dictionary started the program once";
+
+  const std::vector<std::string> arguments = ArgumentsOf(started[0]);
+  kill(started[0], SIGTERM);
+  ASSERT_EQ(arguments.size(), 2u);
+  EXPECT_EQ(arguments[1], zr::Utf16ToUtf8(odd));
+  // The ended program is reaped: it leaves no zombie behind the workbench.
+  EXPECT_TRUE(SettleUntil(10000, [&] { return !std::filesystem::exists("/proc/" + std::to_string(started[0])); }));
+}
+
 // Closing the window while an import runs: the worker is cancelled and waited for (at most 5 s)
 // and the window goes; the engine's late calls find nothing freed.
 TEST_F(WorkbenchEngineTest, AWindowClosedDuringAnImportGoesAtOnce) {
@@ -677,5 +865,11 @@ TEST_F(WorkbenchEngineTest, AWindowClosedDuringAnImportGoesAtOnce) {
 }
 
 int main(int argc, char** argv) {
+  // Started again by Browse Dictionary (this program stands in for the workbench's own): it
+  // stays, running nothing, until the test has read its arguments and ends it.
+  if (std::getenv(kBrowsedChildVariable)) {
+    for (int waited = 0; waited < 600; ++waited) usleep(100000);
+    return 0;
+  }
   return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
 }

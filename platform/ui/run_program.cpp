@@ -21,6 +21,17 @@ int StartProgram(const std::vector<std::string>& arguments) {
   return pid;
 }
 
+bool StartProgramDetached(const std::vector<std::string>& arguments) {
+  const pid_t pid = StartProgram(arguments);
+  if (pid < 0) return false;
+  std::thread([pid] {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
 int RunProgram(const std::vector<std::string>& arguments) {
   pid_t pid = StartProgram(arguments);
   if (pid < 0) return -1;
@@ -34,14 +45,7 @@ int RunProgram(const std::vector<std::string>& arguments) {
 bool OpenWithDesktop(const std::string& fileOrAddress) {
   // "--" would be taken as a file by xdg-open; an argument starting with '-' is made a path.
   std::string target = !fileOrAddress.empty() && fileOrAddress[0] == '-' ? "./" + fileOrAddress : fileOrAddress;
-  pid_t pid = StartProgram({"xdg-open", target});
-  if (pid < 0) return false;
-  // xdg-open hands the file on and ends soon; reap it so that it leaves no zombie.
-  std::thread([pid] {
-    int status;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
+  return StartProgramDetached({"xdg-open", target});
 }
 
 }  // namespace zr::ui

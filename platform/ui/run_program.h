@@ -9,6 +9,10 @@ namespace zr::ui {
 // Starts arguments[0], found on PATH, with the rest as its arguments and the process's
 // environment; answers its process id, or -1 when it cannot be started.
 int StartProgram(const std::vector<std::string>& arguments);
+// Starts the program as StartProgram does and reaps it whenever it ends, so that a program left
+// running (another window of the caller's, a document viewer) leaves no zombie behind a
+// long-lived caller; false when it cannot be started.
+bool StartProgramDetached(const std::vector<std::string>& arguments);
 // Starts the program and waits for it: its exit status, or -1 when it could not be started or
 // did not exit normally.
 int RunProgram(const std::vector<std::string>& arguments);

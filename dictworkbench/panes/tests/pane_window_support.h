@@ -1,15 +1,20 @@
 // What the panes' window tests share: dumps compared with checked-in files, screenshots on
-// request, a few passes of the event loop, and the header strip's items as JSON.
+// request, a few passes of the event loop, steps run from inside a drag's own loop, and the
+// header strip's items as JSON.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "platform/kernel/code_pages.h"
@@ -44,6 +49,21 @@ inline void Settle() {
     wxTheApp->Yield(true);
     wxMilliSleep(10);
   }
+}
+
+// Runs the steps one by one, 100 ms apart, from the event loop that is running then (a drag's
+// own loop included).
+inline void RunSteps(std::vector<std::function<void()>> steps) {
+  auto* timer = new wxTimer;
+  auto next = std::make_shared<size_t>(0);
+  timer->Bind(wxEVT_TIMER, [timer, next, steps](wxTimerEvent&) {
+    if (*next < steps.size()) steps[(*next)++]();
+    if (*next == steps.size()) {
+      timer->Stop();
+      wxTheApp->CallAfter([timer] { delete timer; });
+    }
+  });
+  timer->Start(100);
 }
 
 inline std::string Quoted(const std::u16string& text) {

@@ -1,20 +1,24 @@
 // The Details pane on a display: all sixteen columns in the three languages, clicks and the
 // active panel, a plain click that exports nothing, sorting by a header click, hover texts of
-// cells too narrow for their text, and the delete question, dialog 2439.
+// cells too narrow for their text, the Weight cell's slider dragged with the pointer, and the
+// delete question, dialog 2439.
 #include "dictworkbench/panes/wx_details_pane.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "appframework/tests/wx_test_support.h"
+#include "dictworkbench/panes/learning_slider.h"
 #include "dictworkbench/panes/tests/details_window_fakes.h"
 #include "dictworkbench/panes/tests/pane_window_support.h"
 #include "platform/kernel/code_pages.h"
@@ -72,6 +76,7 @@ std::string PaneJson(DictionaryEntryDetails* pane) {
 }
 
 using pane_testing::MaybeScreenshot;
+using pane_testing::RunSteps;
 using pane_testing::Settle;
 
 class DetailsPaneTest : public ::testing::Test {
@@ -188,6 +193,80 @@ TEST_F(DetailsPaneTest, OnlyTextsTooLongForTheirCellsHaveHovers) {
   EXPECT_FALSE(hoverAt(6, 0, texts));
   EXPECT_TRUE(hoverAt(14, 0, texts));  // a Weight cell without learning data
   EXPECT_EQ(texts, std::vector<std::u16string>{u"Learning is not supported"});
+}
+
+// The Weight cell's slider under the pointer: pressed on a thumb and dragged to an end of the
+// track, it gives the record its new weights; the editor is told only when the moved row is the
+// one selected. A common weight moves every inflection; differing ones keep their own thumbs
+// and only the dragged one moves. A press that moves nothing only puts the caret there.
+TEST_F(DetailsPaneTest, TheWeightCellsSliderMovesTheRecordsWeights) {
+  using Counts = std::map<std::u16string, float>;
+  struct Case {
+    const char* name;
+    Counts counts;
+    float pressed;  // the weight of the thumb pressed on
+    int moveBy;     // pixels the pointer goes right (left when negative) while down
+    bool secondRowSelectedToo;
+    Counts expected;
+    int editorNotices;
+  };
+  const Case cases[] = {
+      {"one common weight",
+       {{u"Plural", 0.0f}, {u"Singular", 0.0f}},
+       0.0f,
+       400,
+       false,
+       {{u"Plural", 1.0f}, {u"Singular", 1.0f}},
+       1},
+      {"differing weights",
+       {{u"Plural", 0.5f}, {u"Singular", -0.5f}},
+       0.5f,
+       -400,
+       false,
+       {{u"Plural", -1.0f}, {u"Singular", -0.5f}},
+       1},
+      {"two rows selected", {{u"Singular", 0.0f}}, 0.0f, -400, true, {{u"Singular", -1.0f}}, 0},
+      {"a press without a move", {{u"Singular", 0.25f}}, 0.25f, 0, false, {{u"Singular", 0.25f}}, 0},
+  };
+  wxUIActionSimulator mouse;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(0, wxSize(700, 200));
+    frame->Move(30, 30);
+    frame->Raise();
+    Settle();
+    const CachedEntryRef record = pane->Body()->Model().Row(0).entry;
+    record->learningCounts = c.counts;
+    for (const auto& [name, count] : c.counts) record->defaultLearningCounts[name] = 0.0f;
+    if (c.secondRowSelectedToo) ClickRow(1, true);
+    ASSERT_EQ(pane->SelectedCount(), c.secondRowSelectedToo ? 2 : 1);
+    const int noticesBefore = host.learningChanges;
+
+    SummaryView* body = pane->Body();
+    wxRect cell;
+    for (const auto& extent : body->ColumnExtents())
+      if (extent.column == kDetailsWeightColumn)
+        cell = wxRect(extent.left, 0, extent.right - 2 - extent.left, body->RowHeight() - 1);
+    ASSERT_GT(cell.width, 20);
+    const wxPoint thumb =
+        body->ClientToScreen(wxPoint(cell.x + LearningScaleX(2, cell.width - 1, c.pressed), cell.height / 2));
+    mouse.MouseMove(thumb);
+    Settle();
+    // Inside the slider's own loop: along the row, then the button goes up.
+    RunSteps({[&] { mouse.MouseMove(thumb + wxPoint(c.moveBy / 2, 0)); },
+              [&] { mouse.MouseMove(thumb + wxPoint(c.moveBy, 0)); }, [&] { mouse.MouseUp(); }});
+    mouse.MouseDown();
+    for (int i = 0; i < 10; ++i) Settle();
+
+    EXPECT_EQ(record->learningCounts, c.expected);
+    EXPECT_EQ(host.learningChanges - noticesBefore, c.editorNotices);
+    EXPECT_EQ(pane->Body()->Model().Caret(), 0);
+    EXPECT_EQ(pane->SelectedCount(), c.secondRowSelectedToo ? 2 : 1) << "the drag kept the selection";
+    EXPECT_EQ(browsing->exports, 0) << "a drag in the Weight cell drags no entries out";
+    frame->Destroy();
+    frame = nullptr;
+    Settle();
+  }
 }
 
 TEST_F(DetailsPaneTest, TheDeleteQuestionInEachLanguage) {

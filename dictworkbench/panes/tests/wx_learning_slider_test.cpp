@@ -9,36 +9,20 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <functional>
-#include <memory>
-
 #include "appframework/tests/wx_test_support.h"
+#include "dictworkbench/panes/tests/pane_window_support.h"
 
 namespace {
+
+using pane_testing::RunSteps;
 
 void Settle(int milliseconds) {
   for (int waited = 0; waited < milliseconds; waited += 10) {
     wxTheApp->Yield(true);
     wxMilliSleep(10);
   }
-}
-
-// Runs the steps one by one, 100 ms apart, from the event loop that is running then (a drag's
-// own loop included).
-void RunSteps(std::vector<std::function<void()>> steps) {
-  auto* timer = new wxTimer;
-  auto next = std::make_shared<size_t>(0);
-  timer->Bind(wxEVT_TIMER, [timer, next, steps](wxTimerEvent&) {
-    if (*next < steps.size()) steps[(*next)++]();
-    if (*next == steps.size()) {
-      timer->Stop();
-      wxTheApp->CallAfter([timer] { delete timer; });
-    }
-  });
-  timer->Start(100);
 }
 
 // The columns of a 220 x 20 picture with a slider from x = 10 to 210 that hold a pixel of

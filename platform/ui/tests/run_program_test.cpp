@@ -64,4 +64,21 @@ TEST(RunProgramTest, OpensWithXdgOpenAndAnArgumentList) {
   std::filesystem::remove_all(folder);
 }
 
+// A program started without waiting is reaped when it ends: its process entry goes (a zombie
+// would keep it until the caller ends).
+TEST(RunProgramTest, ADetachedProgramLeavesNoZombie) {
+  char folder[] = "/tmp/zr-detached-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/pid";
+  ASSERT_TRUE(zr::ui::StartProgramDetached({"sh", "-c", "echo $$ > \"$0.part\" && mv \"$0.part\" \"$0\"", file}));
+  while (!std::filesystem::exists(file)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::string pid;
+  std::ifstream(file) >> pid;
+  ASSERT_FALSE(pid.empty());
+  // The test's own limit ends a wait for a zombie that stays.
+  while (std::filesystem::exists("/proc/" + pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(zr::ui::StartProgramDetached({"zr-no-such-program-here"}));
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
