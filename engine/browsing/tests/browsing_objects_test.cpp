@@ -622,9 +622,10 @@ TEST_F(BrowsingObjectsTest, ADictionaryThatCannotBeReadEndsTheLookupWithItsError
   std::ofstream(zr::Utf16ToUtf8(cut), std::ios::binary) << bytes.substr(0, bytes.size() - 20);
   const std::u16string missing = zr::Utf8ToUtf16(dir_ + "/missing.tdej");
   // The file with four bytes of its records flipped: it opens, and the rewriting pass of a rough
-  // match meets the damage while it reads the dictionaries together.
+  // match meets the damage while it reads the dictionaries together. (The offset lies in the
+  // records of this fixture; a change to the fixture's entries moves them.)
   std::string flippedBytes = bytes;
-  for (size_t k = 421; k < 425; ++k) flippedBytes[k] ^= 0x5A;
+  for (size_t k = 548; k < 552; ++k) flippedBytes[k] ^= 0x5A;
   const std::u16string flipped = zr::Utf8ToUtf16(dir_ + "/flipped.tdej");
   std::ofstream(zr::Utf16ToUtf8(flipped), std::ios::binary) << flippedBytes;
   struct Case {

@@ -96,11 +96,11 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
       // its verb reading, nor does a bare singular noun subject ("Turn" + "left") beat the verb.
       {"Look at this picture.", 0, "(S (S0 (VP VT07 (NP DET N))) PRD)"},
       {"Turn left at the corner.", 0, "(S (S0 (VP (VP VI01) (PP PREP (NP ART N)))) PRD)"},
-      {"What is this?", 0, "(S (Q0 (15012 WHQ BE) (NP PRN)) QMARK)"},
-      {"What did you buy?", 0, "(S (Q0 (15015 (15014 WHQ AUX) (NP PRN)) VT01) QMARK)"},
+      {"What is this?", 0, "(S (Q0 (15014 WHQ BE) (NP PRN)) QMARK)"},
+      {"What did you buy?", 0, "(S (Q0 (15017 (15016 WHQ AUX) (NP PRN)) VT01) QMARK)"},
       {"He runs fast.", 0, "(S (S0 (NP PRN) (VP (VP VI01) ADV)) PRD)"},
       {"She always reads books.", 0, "(S (S0 (NP PRN) (VP ADV (VP VT01 (NP N)))) PRD)"},
-      {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15017 VT01 PRN) (NP ART N))) PRD)"},
+      {"She showed him the letter.", 0, "(S (S0 (NP PRN) (VP (15019 VT01 PRN) (NP ART N))) PRD)"},
       // A that-clause without "that", a subordinate clause after the main clause.
       {"I think he is right.", 0, "(S (S0 (NP PRN) (VP VT16 (S0 (NP PRN) (VP BE (ADJP ADJ))))) PRD)"},
       {"We ate dinner when he came.", 0,
