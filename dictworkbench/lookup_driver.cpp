@@ -165,7 +165,7 @@ bool LookupDriver::DoIdleWork() {
       window_.EditRecords({request_.templateRecord}, !request_.keepEntry, request_.targetDictionary);
     }
   }
-  if (refreshPending_) {
+  if (refreshPending_ && !window_.EditorBusy()) {
     refreshPending_ = false;
     window_.RefreshDictionaries(true);
     window_.RerunLookup();

@@ -58,6 +58,9 @@ class LookupWindow {
   virtual void ShowLookupFailure(const LookupFailure& failure) = 0;
   // Asks for an idle step soon.
   virtual void KickIdle() = 0;
+  // The editor is storing an entry: the engine's notices of the change it makes arrive while it
+  // waits for the engine, and the look-up they run again waits until the entry is stored.
+  virtual bool EditorBusy() = 0;
   // Fills the record's cached fields from its entry; failures are thrown.
   virtual void FillCachedEntry(const CachedEntryRef& record) = 0;
   // The cached schema of the current engine.

@@ -362,6 +362,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   void ShowErrorLog() override;
   void ShowLookupFailure(const LookupFailure& failure) override;
   void KickIdle() override;
+  bool EditorBusy() override;
   void FillCachedEntry(const CachedEntryRef& record) override;
   SchemaLists& Schema() override;
   // The status bar's engine and count panes; `force` passes by the found count's pace.

@@ -111,7 +111,11 @@ class MainWindowEditorHost : public EditorPanelOwner,
     }
     return errorWindow_->Errors();
   }
-  void ChangeBusyCount(int delta) override { busyCount_ += delta; }
+  void ChangeBusyCount(int delta) override {
+    busyCount_ += delta;
+    // A refresh that waited for the save runs now.
+    if (busyCount_ == 0) window_.KickIdle();
+  }
   bool ReadPreference(const char* name, bool fallback) override {
     return window_.preferencesFile_.ReadBool(name, fallback);
   }
@@ -185,6 +189,8 @@ class MainWindowEditorHost : public EditorPanelOwner,
 };
 
 void MainWindowEditorHostDeleter::operator()(MainWindowEditorHost* host) const { delete host; }
+
+bool MainWindow::EditorBusy() { return editorHost_ && editorHost_->BusyCount() > 0; }
 
 void MainWindow::BuildEditorColumn(wxWindow* parent) {
   editorHost_.reset(new MainWindowEditorHost(*this));

@@ -346,7 +346,9 @@ HRESULT EntryView_Generic::Save() {
     return error.Result();
   }
   learningChanged_ = false;
-  wxWakeUpIdle();
+  // The stored weights are the editor's now: it says so at once, since the look-up that shows the
+  // stored entry runs before the next idle step and would otherwise find the editor changed.
+  UpdateDirty();
   return S_OK;
 }
 

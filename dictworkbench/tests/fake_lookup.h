@@ -215,6 +215,7 @@ class RecordingWindow : public LookupWindow {
   std::vector<std::u16string> searched;
   std::vector<std::string> log;
   int kicks = 0;
+  bool editorBusy = false;
   bool searching = false;
   std::vector<CachedEntryRef> edited;
   bool editFlag = false;
@@ -257,6 +258,7 @@ class RecordingWindow : public LookupWindow {
                   zr::Utf16ToUtf8(failure.description));
   }
   void KickIdle() override { ++kicks; }
+  bool EditorBusy() override { return editorBusy; }
   void FillCachedEntry(const CachedEntryRef& record) override {
     if (failFill) throw zr::ComError(E_FAIL);
     ::FillCachedEntry(

@@ -183,6 +183,22 @@ TEST_F(LookupDriverTest, ChangeEventsOfSearchedDictionariesRerunTheLookUpOnce) {
   }
 }
 
+// A save waits for the engine, and the engine's notice of the change it makes arrives meanwhile:
+// the look-up runs again once the entry is stored, so it cannot ask to save the entry being saved.
+TEST_F(LookupDriverTest, AChangeNoticedWhileTheEditorStoresAnEntryRerunsTheLookUpAfterwards) {
+  auto browsing = Install(0, true);
+  window_.searched = {u"file:///mine.zruej"};
+  window_.editorBusy = true;
+  browsing->Change(u"file:///mine.zruej");
+  driver_.DoIdleWork();
+  EXPECT_EQ(std::count(window_.log.begin(), window_.log.end(), "rerun"), 0);
+  window_.editorBusy = false;
+  driver_.DoIdleWork();
+  EXPECT_EQ(std::count(window_.log.begin(), window_.log.end(), "rerun"), 1);
+  driver_.DoIdleWork();
+  EXPECT_EQ(std::count(window_.log.begin(), window_.log.end(), "rerun"), 1);
+}
+
 TEST_F(LookupDriverTest, TheWatcherMovesWithTheBrowsingObject) {
   auto first = Install(0, true);
   ASSERT_EQ(first->watchers.size(), 1u);

@@ -24,6 +24,7 @@ class NullLookupWindow : public LookupWindow {
   void ShowErrorLog() override {}
   void ShowLookupFailure(const LookupFailure&) override {}
   void KickIdle() override {}
+  bool EditorBusy() override { return false; }
   void FillCachedEntry(const CachedEntryRef& record) override {
     ::FillCachedEntry(
         record, false, Schema(), [](const std::u16string&, OpenDictionaryInfo&) { return false; }, 0);

@@ -512,14 +512,14 @@ TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
   ASSERT_EQ(ShownWindows<ButtonBackgroundLearningControl>(window.EditorPanel()).size(), sliders.size());
   EXPECT_EQ(slider->GetValue(u"Singular"), moved);
 
-  // Saved: the engine answers the moved weight. A save question that comes after the save (the
-  // look-up the engine's change notice runs again can still find the editor changed: a known
-  // fault, not yet mended) is cancelled rather than waited for.
-  DialogAnswer late(kCancelAnswer);
+  // Saved: the engine answers the moved weight. No save question comes meanwhile (one would be
+  // cancelled and fail the test rather than wait).
+  DialogAnswer unexpected(kCancelAnswer);
   EXPECT_TRUE(window.RunCommand(kCmdSaveEntry));
   ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); })) << "saved";
   EXPECT_NEAR(countNow(), moved, 1.0f / 2048);
   Settle(1000);
+  EXPECT_FALSE(unexpected.clicked) << "a save question came after the save";
 }
 
 // A weight dragged with the pointer in the Details pane's Weight cell goes to the editor panel,
@@ -553,8 +553,8 @@ TEST_F(WorkbenchEngineTest, AWeightDraggedInTheDetailsCellIsSavedWithCtrlSInAnEd
   const float moved = record.GetLearningCount(u"Singular");
   EXPECT_NE(moved, before);
 
-  // Ctrl+S typed into the first field of the editor (read-only for a stored entry). A save
-  // question, should one come, is cancelled rather than waited for.
+  // Ctrl+S typed into the first field of the editor (read-only for a stored entry). No save
+  // question comes (one would be cancelled and fail the test rather than wait).
   EditText_Led* field = ShownWindows<EditText_Led>(window.EditorPanel())[0];
   const wxPoint inField = field->GetScreenRect().GetPosition() + wxPoint(5, field->GetSize().y / 2);
   DialogAnswer question(kCancelAnswer);
@@ -563,6 +563,8 @@ TEST_F(WorkbenchEngineTest, AWeightDraggedInTheDetailsCellIsSavedWithCtrlSInAnEd
   ASSERT_EQ(std::system(type.c_str()), 0);
   ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); })) << "saved by Ctrl+S";
   EXPECT_NEAR(countNow(), moved, 1.0f / 2048);
+  Settle(1000);
+  EXPECT_FALSE(question.clicked) << "a save question came after the save";
 }
 
 TEST_F(WorkbenchEngineTest, TwoUserEntriesDeletedThroughTheQuestionAreGone) {
