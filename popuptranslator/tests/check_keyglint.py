@@ -51,6 +51,12 @@ def visible_windows(name):
     return found.stdout.split()
 
 
+def visible_windows_of(pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
 def wait_for(condition, seconds):
     end = time.time() + seconds
     while time.time() < end:
@@ -87,8 +93,10 @@ class Target:
 
 
 def private_environment(folder):
-    """The environment of a new user: registry, runtime and configuration folders under `folder`."""
-    env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(folder, "registry"),
+    """The environment of a new user: home, registry, runtime and configuration folders under `folder`."""
+    # HOME too: the engine keeps what the user chose among a word's translations in the documents
+    # folder, and a choice left there by an earlier run would change the translations checked here.
+    env = dict(os.environ, HOME=folder, ZR_REGISTRY_DIR=os.path.join(folder, "registry"),
                XDG_RUNTIME_DIR=os.path.join(folder, "run"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
                GDK_BACKEND="x11")
     os.makedirs(env["ZR_REGISTRY_DIR"])
@@ -226,7 +234,11 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
                 subprocess.run(["xdotool", "key", "Return"])
                 time.sleep(8)
                 subprocess.run(["xdotool", "key", "--delay", "300", "Right", "Right", "Down"])
-                time.sleep(2)
+                # The list is a window of its own: the keys that choose in it wait until it is shown
+                # (seconds on a loaded machine).
+                if not wait_for(lambda: len(visible_windows_of(resident.pid)) >= 2, 30):
+                    failures.append("Down on the verb opened no list of its other translations")
+                time.sleep(0.5)
                 shot("alternatives")
                 # The last of the verb's translations (見かける in the engine's list).
                 subprocess.run(["xdotool", "key", "--delay", "300", "End", "Return"])

@@ -99,7 +99,8 @@ def main(glanceword, fake, zreg, zcom, client, verbatrix=None):
     failures = []
     # A server COM started may still be ending and writing its runtime files as the folder goes.
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
+        # A home of its own: the engine keeps the user's word choices in the documents folder.
+        env = dict(os.environ, HOME=private, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
                    XDG_CONFIG_HOME=os.path.join(private, "config"), ASAN_OPTIONS="detect_leaks=0")
         os.makedirs(env["ZR_REGISTRY_DIR"])
         if verbatrix:
