@@ -11,7 +11,11 @@ std::string MakeResourceName(int number, int languageIndex) {
   return text;
 }
 
-std::string NumberedResourceName(int number) { return "#" + std::to_string(number); }
+std::string NumberedResourceName(int number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%d", number);
+  return text;
+}
 
 bool ResourceTable::Add(std::string_view type, std::string_view name, std::string_view data) {
   return resources_.emplace(std::pair<std::string, std::string>(type, name), std::string(data)).second;
