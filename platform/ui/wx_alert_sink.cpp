@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 namespace zr::ui {
@@ -29,8 +30,9 @@ wxArtID IconArt(AlertIcon icon) {
 
 class AlertDialog : public wxDialog {
  public:
-  AlertDialog(wxWindow* owner, const AlertContent& alert)
-      : wxDialog(owner, wxID_ANY, wxString::FromUTF8(alert.caption)) {
+  AlertDialog(wxWindow* owner, const AlertContent& alert, long extraStyle)
+      : wxDialog(owner, wxID_ANY, wxString::FromUTF8(alert.caption), wxDefaultPosition, wxDefaultSize,
+                 wxDEFAULT_DIALOG_STYLE | extraStyle) {
     const int width = ConvertDialogToPixels(wxSize(kAlertWidthDlu, 0)).x;
     const wxSize button = ConvertDialogToPixels(wxSize(kButtonWidthDlu, kButtonHeightDlu));
     const int margin = ConvertDialogToPixels(wxSize(7, 7)).x;
@@ -99,7 +101,12 @@ class OwnerWatch {
 
 int WxAlertSink::Show(const AlertContent& alert) {
   wxWindow* owner = owner_ ? owner_ : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-  AlertDialog dialog(owner, alert);
+  // An alert whose owner is not on the screen (a program started hidden, waiting for its hot key)
+  // has no window of its own program to stand on: it is kept above other programs' windows, where
+  // a window manager that refuses it the focus would otherwise map it below the window in front.
+  const wxWindow* ownerFrame = owner ? wxGetTopLevelParent(owner) : nullptr;
+  const bool ownerHidden = !ownerFrame || !ownerFrame->IsShown();
+  AlertDialog dialog(owner, alert, ownerHidden ? wxSTAY_ON_TOP : 0);
   OwnerWatch watch(owner, dialog);
   if (whenShown) {
     auto hook = whenShown;
