@@ -106,9 +106,10 @@ def check_language(language, keyglint, zreg, target_path, failures):
                                 f"expected the alert {caption!r} alone")
             if not wait_for(lambda: active_window() == alert[0], 10):
                 failures.append(f"{language}: the alert did not get the focus")
-            # The alert wraps its text at spaces.
+            # The alert breaks its lines at spaces (which the break drops) and between Japanese
+            # characters.
             labels = wait_for(lambda: label_texts(resident.pid), 30)
-            if text not in [label.replace("\n", " ") for label in labels]:
+            if "".join(text.split()) not in ["".join(label.split()) for label in labels]:
                 failures.append(f"{language}: the alert says {labels!r}, expected {text!r}")
             shot(f"alert-hot-key-taken-{language.lower()}")
             # The user turns to the program in front: the alert stays in sight above it.
