@@ -18,9 +18,8 @@ std::string SharedOptionsAppletPath() {
   return (std::filesystem::path(program).parent_path() / "prefdeck").string();
 }
 
-void OpenSharedOptionsApplet() {
-  const std::string applet = SharedOptionsAppletPath();
-  if (!applet.empty()) zr::ui::StartProgram({applet});
+bool OpenSharedOptionsApplet(const std::string& applet) {
+  return !applet.empty() && zr::ui::StartProgramDetached({applet});
 }
 
 void StartMorninghint(const std::u16string& programName) {

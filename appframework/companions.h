@@ -8,9 +8,11 @@
 // The settings applet's program, prefdeck, beside this program's own ("" when this program's
 // path is unknown).
 std::string SharedOptionsAppletPath();
-// Starts the settings applet without waiting, with an argument list (never through a shell); an
-// applet that cannot be started gives no message.
-void OpenSharedOptionsApplet();
+// Starts the settings applet (`applet`, by default the one beside this program) without waiting,
+// with an argument list (never through a shell), and reaps it whenever it ends, so that a
+// long-lived program leaves no zombie behind each start; false when it cannot be started, which
+// the caller reports or not.
+bool OpenSharedOptionsApplet(const std::string& applet = SharedOptionsAppletPath());
 
 // The tip-of-the-day component's ProgID.
 inline constexpr char16_t kMorninghintProgID[] = u"ZRMorninghint.Application";

@@ -804,10 +804,8 @@ void PopupFrame::RunMenuCommand(int id) {
       case kDailyTipCommand: StartMorninghint(u"Keyglint"); break;
       case kContextMenuCommand: ShowMainPopupMenu(kWindowMenu, ClientToScreen(wxPoint(0, 0))); break;
       case kPrefdeckCommand: {
-        // The applet is started without a shell; one that cannot be started is reported.
-        const std::string applet = SharedOptionsAppletPath();
-        if (applet.empty() || zr::ui::StartProgram({applet}) < 0)
-          throw AppletCreationError_CannotBeStarted{{"Prefdeck"}};
+        // An applet that cannot be started is reported.
+        if (!OpenSharedOptionsApplet()) throw AppletCreationError_CannotBeStarted{{"Prefdeck"}};
         break;
       }
       default: {

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "appframework/tests/framework_test_support.h"
 #include "client/pref_files.h"
@@ -162,7 +168,29 @@ TEST(CompanionsTest, TheSettingsAppletIsThePrefdeckProgramBesideThisOne) {
   EXPECT_EQ(applet.filename(), "prefdeck");
   EXPECT_EQ(applet.parent_path(), std::filesystem::canonical("/proc/self/exe").parent_path());
   ASSERT_FALSE(std::filesystem::exists(applet));  // tests live apart from the programs
-  OpenSharedOptionsApplet();
+  EXPECT_FALSE(OpenSharedOptionsApplet());
+  EXPECT_FALSE(OpenSharedOptionsApplet(""));
+}
+
+// Each start of the applet left a zombie behind the program that started it until that program
+// ended: the applet that has ended is gone from the process table.
+TEST(CompanionsTest, AnEndedSettingsAppletLeavesNoZombie) {
+  char folder[] = "/tmp/zr-applet-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::filesystem::path applet = std::filesystem::path(folder) / "prefdeck";
+  const std::filesystem::path pidFile = std::filesystem::path(folder) / "pid";
+  // The stand-in applet writes its process id (whole, by a rename) and ends.
+  std::ofstream(applet) << "#!/bin/sh\necho $$ > \"" << pidFile.string() << ".part\" && mv \"" << pidFile.string()
+                        << ".part\" \"" << pidFile.string() << "\"\n";
+  std::filesystem::permissions(applet, std::filesystem::perms::owner_all);
+  ASSERT_TRUE(OpenSharedOptionsApplet(applet.string()));
+  // The test's own time limit ends a wait for a process that stays.
+  while (!std::filesystem::exists(pidFile)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::string pid;
+  std::ifstream(pidFile) >> pid;
+  ASSERT_FALSE(pid.empty());
+  while (std::filesystem::exists("/proc/" + pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -14,10 +14,8 @@ import sys
 import tempfile
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
+from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
 
 ENGLISH = "The bird sings.\n"
 WORD = "鳥"
@@ -43,29 +41,15 @@ def window_ids(title, pid):
     return found
 
 
-def accessible_nodes(node, depth=0):
-    """Every accessible below `node`, depth first."""
-    if node is None or depth > 40:
-        return
-    yield node
-    for i in range(node.get_child_count()):
-        yield from accessible_nodes(node.get_child_at_index(i), depth + 1)
-
-
 def code_page_list(pid):
     """The chooser's "Code Page:" list of process `pid`: a combo box whose items start with
     "** AUTOMATIC **"."""
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None or app.get_process_id() != pid:
+    for node in accessible_nodes(application_of(pid)):
+        if node.get_role() != Atspi.Role.COMBO_BOX:
             continue
-        for node in accessible_nodes(app):
-            if node.get_role() != Atspi.Role.COMBO_BOX:
-                continue
-            names = [item.get_name() for item in accessible_nodes(node) if item.get_role() == Atspi.Role.MENU_ITEM]
-            if names and names[0] == "** AUTOMATIC **":
-                return node, names
+        names = [item.get_name() for item in accessible_nodes(node) if item.get_role() == Atspi.Role.MENU_ITEM]
+        if names and names[0] == "** AUTOMATIC **":
+            return node, names
     return None
 
 

@@ -115,13 +115,16 @@ std::optional<RECT> Extents(AtspiText* text, int offset) {
 
 }  // namespace
 
-std::optional<RECT> AtspiCaretLocator::LocateCaret() {
+AtspiCaretLocator::AtspiCaretLocator(WindowStack& stack) : stack_(stack) {
   static const bool initialised = [] {
     atspi_init();
     atspi_set_timeout(kCallTimeoutMs, kCallTimeoutMs);
     return true;
   }();
   (void)initialised;
+}
+
+std::optional<RECT> AtspiCaretLocator::LocateCaret() {
   const auto deadline = Clock::now() + kLimit;
   const WindowId active = stack_.ActiveWindow();
   const auto window = active ? stack_.Describe(active) : std::nullopt;

@@ -14,7 +14,9 @@ namespace zr::ui {
 // process id or a focused text there is no caret.
 class AtspiCaretLocator : public CaretLocator {
  public:
-  explicit AtspiCaretLocator(WindowStack& stack) : stack_(stack) {}
+  // Joins the accessibility bus (once a process), so that the first look for a caret does not
+  // wait for that.
+  explicit AtspiCaretLocator(WindowStack& stack);
   std::optional<RECT> LocateCaret() override;
 
  private:

@@ -1,6 +1,9 @@
 // Alerts as wxWidgets dialogs.
 #include "platform/ui/wx_alert_sink.h"
 
+#include <string>
+#include <vector>
+
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -8,7 +11,10 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
+
+#include "platform/ui/line_breaks.h"
 
 namespace zr::ui {
 namespace {
@@ -27,10 +33,23 @@ wxArtID IconArt(AlertIcon icon) {
   return wxArtID();
 }
 
+std::u32string CodePoints(const wxString& text) {
+  std::u32string points;
+  for (const wxUniChar c : text) points.push_back(static_cast<char32_t>(c.GetValue()));
+  return points;
+}
+
+wxString FromCodePoints(const std::u32string& points) {
+  wxString text;
+  for (const char32_t c : points) text += wxUniChar(static_cast<wxUint32>(c));
+  return text;
+}
+
 class AlertDialog : public wxDialog {
  public:
-  AlertDialog(wxWindow* owner, const AlertContent& alert)
-      : wxDialog(owner, wxID_ANY, wxString::FromUTF8(alert.caption)) {
+  AlertDialog(wxWindow* owner, const AlertContent& alert, long extraStyle)
+      : wxDialog(owner, wxID_ANY, wxString::FromUTF8(alert.caption), wxDefaultPosition, wxDefaultSize,
+                 wxDEFAULT_DIALOG_STYLE | extraStyle) {
     const int width = ConvertDialogToPixels(wxSize(kAlertWidthDlu, 0)).x;
     const wxSize button = ConvertDialogToPixels(wxSize(kButtonWidthDlu, kButtonHeightDlu));
     const int margin = ConvertDialogToPixels(wxSize(7, 7)).x;
@@ -42,9 +61,8 @@ class AlertDialog : public wxDialog {
       body->Add(new wxStaticBitmap(this, kAlertIconId, icon), 0, wxALL, margin);
       textWidth -= icon.GetWidth() + margin;
     }
-    auto* text = new wxStaticText(this, kAlertTextId, wxString::FromUTF8(alert.text), wxDefaultPosition, wxDefaultSize,
-                                  alert.centred ? wxALIGN_CENTRE_HORIZONTAL : 0);
-    text->Wrap(textWidth);
+    auto* text = new wxStaticText(this, kAlertTextId, Wrapped(wxString::FromUTF8(alert.text), textWidth),
+                                  wxDefaultPosition, wxDefaultSize, alert.centred ? wxALIGN_CENTRE_HORIZONTAL : 0);
     body->Add(text, 1, wxALL | wxALIGN_CENTER_VERTICAL, margin);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -64,6 +82,17 @@ class AlertDialog : public wxDialog {
     all->SetMinSize(wxSize(width, -1));
     SetSizerAndFit(all);
     CentreOnScreen();
+  }
+
+ private:
+  // The text in lines no wider than `width` in the dialog's font: broken at spaces, and in
+  // Japanese between characters (a Japanese sentence has no spaces to break at).
+  wxString Wrapped(const wxString& text, int width) const {
+    const TextWidth measure = [this](const std::u32string& piece) { return GetTextExtent(FromCodePoints(piece)).x; };
+    const std::vector<std::u32string> lines = BreakLines(CodePoints(text), width, measure);
+    wxString wrapped;
+    for (size_t i = 0; i < lines.size(); ++i) wrapped += (i ? "\n" : "") + FromCodePoints(lines[i]);
+    return wrapped;
   }
 };
 
@@ -99,7 +128,12 @@ class OwnerWatch {
 
 int WxAlertSink::Show(const AlertContent& alert) {
   wxWindow* owner = owner_ ? owner_ : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-  AlertDialog dialog(owner, alert);
+  // An alert whose owner is not on the screen (a program started hidden, waiting for its hot key)
+  // has no window of its own program to stand on: it is kept above other programs' windows, where
+  // a window manager that refuses it the focus would otherwise map it below the window in front.
+  const wxWindow* ownerFrame = owner ? wxGetTopLevelParent(owner) : nullptr;
+  const bool ownerHidden = !ownerFrame || !ownerFrame->IsShown();
+  AlertDialog dialog(owner, alert, ownerHidden ? wxSTAY_ON_TOP : 0);
   OwnerWatch watch(owner, dialog);
   if (whenShown) {
     auto hook = whenShown;

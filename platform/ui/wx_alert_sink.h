@@ -20,8 +20,9 @@ class WxAlertSink : public AlertSink {
   // The owner of the alerts; null gives the application's top window.
   explicit WxAlertSink(wxWindow* owner = nullptr) : owner_(owner) {}
   // Shows the alert modally and answers the button that closed it (2 when it was closed
-  // otherwise). `whenShown`, when set, runs once the dialog is on the screen (inside its modal
-  // loop), e.g. to record it or press a button.
+  // otherwise). Without an owner on the screen the alert is kept above other windows.
+  // `whenShown`, when set, runs once the dialog is on the screen (inside its modal loop), e.g. to
+  // record it or press a button.
   int Show(const AlertContent& alert) override;
   void Beep() override;
 

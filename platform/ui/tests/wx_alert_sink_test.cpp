@@ -59,4 +59,23 @@ TEST_F(WxAlertSinkTest, AnOwnerThatStaysIsLeftAsItWas) {
   delete owner;
 }
 
+// A program started hidden has no window on the screen for its alert to stand on: that alert is
+// kept above other programs' windows; an alert over a shown owner stays an ordinary dialog of it.
+TEST_F(WxAlertSinkTest, AnAlertOverAHiddenOwnerIsKeptAboveOtherWindows) {
+  for (bool ownerShown : {false, true}) {
+    SCOPED_TRACE(ownerShown ? "owner shown" : "owner hidden");
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    owner->Show(ownerShown);
+    zr::ui::WxAlertSink sink(owner);
+    bool above = false;
+    sink.whenShown = [&above](wxDialog& alert) {
+      above = alert.HasFlag(wxSTAY_ON_TOP);
+      alert.EndModal(1);
+    };
+    EXPECT_EQ(sink.Show(OkAlert()), 1);
+    EXPECT_EQ(above, !ownerShown);
+    delete owner;
+  }
+}
+
 }  // namespace
