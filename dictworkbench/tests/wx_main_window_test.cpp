@@ -215,8 +215,8 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     // these entries; its part-of-speech line still stands inside it).
     for (const EditText_Led* field : ShownTextFields(&window))
       EXPECT_TRUE(field->GetSize().x > 0 && field->GetSize().y > 0)
-          << zr::Utf16ToUtf8(field->GetFieldText()) << " at " << field->GetPosition().x << ","
-          << field->GetPosition().y << " in language " << language;
+          << zr::Utf16ToUtf8(field->GetFieldText()) << " at " << field->GetPosition().x << "," << field->GetPosition().y
+          << " in language " << language;
     Record(&window, "panes");
     Close();
   }
