@@ -102,6 +102,14 @@ def make_user_dictionary(verbatrix, zrbrowse, env, private):
                    check=True, capture_output=True)
 
 
+def pixel(x, y):
+    """The colour of the screen's pixel at x, y as (red, green, blue), None when unread."""
+    shown = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                           capture_output=True, text=True, timeout=30).stdout
+    found = re.search(r"\((\d+),(\d+),(\d+)", shown.split("\n", 1)[-1])
+    return tuple(int(value) for value in found.groups()) if found else None
+
+
 def drag(start_x, start_y, end_x, end_y):
     """Presses the first button at the start, moves to the end and lets go, as a hand would."""
     for step in (["mousemove", "--sync", str(start_x), str(start_y)], ["mousedown", "1"],
@@ -140,6 +148,11 @@ def check_splitter_drag(lexiscope, zreg, env, private, failures):
         # The bar (6 pixels) follows the entry list; half-way down the window it lies between the
         # search strip above and the Dictionaries pane below.
         bar_x, bar_y = x + 140 + 3, y + height // 2
+        # The panes stand once the engine has opened the dictionary: the entry list's white shows
+        # left of the bar.
+        end = time.time() + 60
+        while pixel(x + 70, bar_y) != (255, 255, 255) and time.time() < end:
+            time.sleep(0.5)
         drag(bar_x, bar_y, bar_x + 80, bar_y)
     query = subprocess.run([zreg, "query", PREFERENCES, "/v", "VerticalSplitter__Num0Size"], env=env,
                            capture_output=True, text=True)
