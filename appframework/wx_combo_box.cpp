@@ -140,13 +140,18 @@ void ComboBox_Led::SetLanguage(const std::u16string& language) {
   if (list_) list_->SetListFont(FontOfLogFont(listFont_));
 }
 
-wxSize ComboBox_Led::ResizeToFitContents(int maxWidth) {
+int ComboBox_Led::FitWidth(bool withItems) {
   wxClientDC dc(this);
   dc.SetFont(FontOfLogFont(listFont_));
   std::vector<int> itemWidths;
-  for (int i = 0; i < items_.GetCount(); ++i)
+  for (int i = 0; withItems && i < items_.GetCount(); ++i)
     itemWidths.push_back(dc.GetTextExtent(FromUtf16(items_.GetItemText(i))).x);
-  const int width = FitComboWidth(dc.GetTextExtent(FromUtf16(GetText())).x, itemWidths, maxWidth);
+  return FitComboWidth(dc.GetTextExtent(FromUtf16(GetText())).x, itemWidths, 0);
+}
+
+wxSize ComboBox_Led::ResizeToFitContents(int maxWidth) {
+  int width = FitWidth(true);
+  if (maxWidth > 0 && maxWidth < width) width = maxWidth;
   wxRect rect = GetRect();
   if (rect.width != width) SetSize(rect.x, rect.y, width, rect.height);
   return wxSize(width, rect.height);

@@ -72,6 +72,9 @@ class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
   // Widens or narrows the box to its text and its widest item (FitComboWidth, in the list's
   // font), at most maxWidth when that is positive; left, top and height stay. Answers the size.
   wxSize ResizeToFitContents(int maxWidth);
+  // The width that fits the text and, with `withItems`, the widest item (FitComboWidth, in the
+  // list's font, without a maximum).
+  int FitWidth(bool withItems);
 
   // Shows text and items in the font of the language at most 9 points large (a new box takes the
   // interface language's).

@@ -651,12 +651,22 @@ void EntryView_Generic::LayoutControls() {
       const int genderLine = (newEntry_ ? 3 : 2) * line;
       PlacePairLine(pairs_[kSourceGender], pairs_[kSourceDialect], Down(label, genderLine), Down(field, genderLine),
                     right);
-      const RowWindows& row = translationRows_[translationFirst < 0 ? 0 : translationFirst];
+      // The translation's pairs follow its first shown row; with none shown (an entry without a
+      // translation) they stand where that row would, level with the source's first row in its
+      // group. A hidden row has no size, and a field given none upsets the toolkit.
+      wxRect rowLabel = label, rowField = field;
+      if (translationFirst >= 0) {
+        rowLabel = translationRows_[translationFirst].label->GetRect();
+        rowField = translationRows_[translationFirst].field->GetRect();
+      } else {
+        rowLabel.y += translationRect.y - sourceRect.y;
+        rowField.y += translationRect.y - sourceRect.y;
+      }
       const int translationRight = translationRect.GetRight() + 1 - bx;
-      PlacePairLine(pairs_[kTranslationPOS], pairs_[kTranslationPattern], Down(row.label->GetRect(), line),
-                    Down(row.field->GetRect(), line), translationRight);
-      PlacePairLine(pairs_[kTranslationGender], pairs_[kTranslationDialect], Down(row.label->GetRect(), 2 * line),
-                    Down(row.field->GetRect(), 2 * line), translationRight);
+      PlacePairLine(pairs_[kTranslationPOS], pairs_[kTranslationPattern], Down(rowLabel, line), Down(rowField, line),
+                    translationRight);
+      PlacePairLine(pairs_[kTranslationGender], pairs_[kTranslationDialect], Down(rowLabel, 2 * line),
+                    Down(rowField, 2 * line), translationRight);
       // Below the groups: the semantic features, then the dictionary.
       const int gap = by / 2;
       int top = translationRect.GetBottom() + 1 + gap;

@@ -1,6 +1,7 @@
 // The local entry editors' dialog base, their COM face and the placeholder view.
 #include "dictworkbench/editors/wx_local_editors.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -213,7 +214,10 @@ void EntryView_Problem::LayoutControls() {
   const int bx = BaseUnitX();
   const int top = BaseUnitY() * 9 / 8;
   const wxSize client = Window()->GetClientSize();
-  text_->SetSize(2 * bx, top, client.x - 4 * bx, client.y - 2 * top);
-  text_->Wrap(std::max(client.x - 4 * bx, 1));
+  // The view of no problem is given no room: its text is then sized 0, never below (the toolkit
+  // refuses a negative size).
+  const int width = std::max(client.x - 4 * bx, 0);
+  text_->SetSize(2 * bx, top, width, std::max(client.y - 2 * top, 0));
+  text_->Wrap(std::max(width, 1));
   Window()->Refresh();
 }

@@ -12,6 +12,7 @@
 #include "appframework/wx_language_fonts.h"
 #include "appframework/wx_text_field.h"
 #include "comdata/variant_arrays.h"
+#include "dictworkbench/panes/search_strip_layout.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_ptr.h"
@@ -202,34 +203,30 @@ void SelectionPane::Sync() {
   for (ComboBox_Led* box : {target_, text_})
     if (box->IsEnabled() != typing) box->Enable(typing);
   syncing_ = false;
+  // A box grown past its share to show its text follows that text.
+  Layout();
 }
 
 bool SelectionPane::Layout() {
-  const int width = GetClientSize().x;
+  using search_strip_layout::BoxNeeds;
+  auto needs = [](ComboBox_Led* box) { return BoxNeeds{box->FitWidth(true), box->FitWidth(false)}; };
   const bool withDictionaries = dictionary_->IsShown();
-  const int share = std::clamp(width / (withDictionaries ? 5 : 4), 50, 250);
-  auto place = [](ComboBox_Led* box, int x, int maxWidth) {
-    const wxRect before = box->GetRect();
-    box->SetSize(x, kControlTop, maxWidth, kControlHeight);
-    const int fitted = box->ResizeToFitContents(maxWidth).x;
-    if (box->GetRect() != before) box->Refresh();
-    return fitted;
-  };
-  const int targetWidth = place(target_, 4, share);
-  const int modeLeft = 4 + targetWidth + 2;
-  const int modeWidth = place(mode_, modeLeft, share + (share - targetWidth));
-  int right = width - 4, leftOver = 0;
-  if (withDictionaries) {
-    const int dictionaryWidth = place(dictionary_, 0, share);
-    dictionary_->Move(right - dictionaryWidth, kControlTop);
-    right -= dictionaryWidth + 2;
-    leftOver = share - dictionaryWidth;
+  const BoxNeeds dictionaryNeeds = withDictionaries ? needs(dictionary_) : BoxNeeds{};
+  const search_strip_layout::Places places =
+      search_strip_layout::LayOut(GetClientSize().x, needs(target_), needs(mode_), needs(partOfSpeech_),
+                                  withDictionaries ? &dictionaryNeeds : nullptr);
+  const std::pair<ComboBox_Led*, search_strip_layout::Place> boxes[] = {{target_, places.target},
+                                                                        {mode_, places.mode},
+                                                                        {text_, places.text},
+                                                                        {partOfSpeech_, places.partOfSpeech},
+                                                                        {dictionary_, places.dictionary}};
+  for (const auto& [box, place] : boxes) {
+    if (box == dictionary_ && !withDictionaries) continue;
+    const wxRect rect(place.x, kControlTop, place.width, kControlHeight);
+    if (box->GetRect() == rect) continue;
+    box->SetSize(rect);
+    box->Refresh();
   }
-  const int posWidth = place(partOfSpeech_, 0, share + leftOver);
-  partOfSpeech_->Move(right - posWidth, kControlTop);
-  const int textLeft = modeLeft + modeWidth + 2, textRight = right - posWidth - 2;
-  const wxRect textRect(textLeft, kControlTop, std::max(0, textRight - textLeft), kControlHeight);
-  if (text_->GetRect() != textRect) text_->SetSize(textRect);
   return true;
 }
 

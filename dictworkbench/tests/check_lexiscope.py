@@ -6,12 +6,14 @@ keeps the window's place in the settings key.
 
 With the engine and zrbrowse also given, a user dictionary opened by a first lexiscope and named
 again to a second: the second ends with status 0 (its time is printed) and the first (minimized
-before) is the active window.
+before) is the active window; and on a fresh profile the bar beside the entry list dragged with
+the pointer is kept in the settings key once the program ends.
 
 Usage: check_lexiscope.py LEXISCOPE ZREG [VERBATRIX ZRBROWSE]   (needs xvfb-run and openbox: a
 display of its own is started with a window manager that keeps the sizes and places programs ask
 for)
 """
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -22,6 +24,7 @@ import sys
 import tempfile
 import time
 
+PREFERENCES = "HKCU\\Software\\Zorvander\\Lexiscope\\Lexiscope Preferences"
 TYPES = ("Lexiscope.SystemDictionary", "Lexiscope.TechnicalDictionary", "Lexiscope.UserDictionary")
 
 
@@ -89,16 +92,77 @@ def private_environment(private):
     return env
 
 
-def check_document_second_start(lexiscope, verbatrix, zrbrowse, env, private, failures):
+def make_user_dictionary(verbatrix, zrbrowse, env, private):
+    """Registers the engine and makes the user dictionary x.zruej holding "cat" in private."""
     subprocess.run([verbatrix, "-RegServer"], env=env, timeout=120, check=True)
     document = os.path.join(private, "cat.xml")
     with open(document, "w", encoding="utf-8") as out:
         out.write(CAT)
     subprocess.run([zrbrowse, "import", document, os.path.join(private, "x.zruej")], env=env, timeout=120,
                    check=True, capture_output=True)
-    first = subprocess.Popen([lexiscope, "x.zruej"], env=env, cwd=private)
+
+
+def pixel(x, y):
+    """The colour of the screen's pixel at x, y as (red, green, blue), None when unread."""
+    shown = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                           capture_output=True, text=True, timeout=30).stdout
+    found = re.search(r"\((\d+),(\d+),(\d+)", shown.split("\n", 1)[-1])
+    return tuple(int(value) for value in found.groups()) if found else None
+
+
+def drag(start_x, start_y, end_x, end_y):
+    """Presses the first button at the start, moves to the end and lets go, as a hand would."""
+    for step in (["mousemove", "--sync", str(start_x), str(start_y)], ["mousedown", "1"],
+                 ["mousemove", "--sync", str((start_x + end_x) // 2), str((start_y + end_y) // 2)],
+                 ["mousemove", "--sync", str(end_x), str(end_y)], ["mouseup", "1"]):
+        subprocess.run(["xdotool"] + step, timeout=30, check=True)
+        time.sleep(0.3)
+
+
+@contextlib.contextmanager
+def dictionary_window(lexiscope, env, private):
+    """lexiscope started on private's x.zruej: yields its window (None when none appeared), then
+    closes it as the user does and waits for the program to end."""
+    program = subprocess.Popen([lexiscope, "x.zruej"], env=env, cwd=private)
     try:
-        window = wait_window(first.pid)
+        window = wait_window(program.pid)
+        yield window
+        if window:
+            close_window(window)
+            program.wait(timeout=60)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+def check_splitter_drag(lexiscope, zreg, env, private, failures):
+    """On a fresh profile the entry list is 140 pixels wide; the bar beside it dragged 80 pixels
+    right with the pointer leaves "VerticalSplitter__Num0Size" 220 in the preferences once the
+    program has ended."""
+    with dictionary_window(lexiscope, env, private) as window:
+        if not window:
+            failures.append("the dictionary's window did not appear for the drag")
+            return
+        x, y, _, height = geometry(window)
+        # The bar (6 pixels) follows the entry list; half-way down the window it lies between the
+        # search strip above and the Dictionaries pane below.
+        bar_x, bar_y = x + 140 + 3, y + height // 2
+        # The panes stand once the engine has opened the dictionary: the entry list's white shows
+        # left of the bar.
+        end = time.time() + 60
+        while pixel(x + 70, bar_y) != (255, 255, 255) and time.time() < end:
+            time.sleep(0.5)
+        drag(bar_x, bar_y, bar_x + 80, bar_y)
+    query = subprocess.run([zreg, "query", PREFERENCES, "/v", "VerticalSplitter__Num0Size"], env=env,
+                           capture_output=True, text=True)
+    found = re.search(r"VerticalSplitter__Num0Size\s+REG_DWORD\s+0x([0-9a-f]+)", query.stdout)
+    if not found or int(found.group(1), 16) != 220:
+        failures.append(f"after the drag VerticalSplitter__Num0Size is {query.stdout.strip()!r}, not 220")
+
+
+def check_document_second_start(lexiscope, env, private, failures):
+    with dictionary_window(lexiscope, env, private) as window:
         if not window:
             failures.append("the dictionary's window did not appear")
             return
@@ -114,12 +178,6 @@ def check_document_second_start(lexiscope, verbatrix, zrbrowse, env, private, fa
         active = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
         if active != window:
             failures.append(f"active window {active}, the dictionary's {window}")
-        close_window(window)
-        first.wait(timeout=60)
-    finally:
-        if first.poll() is None:
-            first.kill()
-            first.wait()
 
 
 def main():
@@ -154,7 +212,7 @@ def main():
                     failures.append(f"second window at {(x2, y2, width2, height2)}, first at {(x, y, width, height)}")
             close_window(window)
             first.wait(timeout=60)
-            query = subprocess.run([zreg, "query", "HKCU\\Software\\Zorvander\\Lexiscope\\Lexiscope Preferences"],
+            query = subprocess.run([zreg, "query", PREFERENCES],
                                    env=env, capture_output=True, text=True)
             for name in ("MainWindowLeft", "MainWindowTop", "MainWindowWidth", "MainWindowHeight", "DefaultEngine"):
                 if name not in query.stdout:
@@ -165,7 +223,14 @@ def main():
                     process.kill()
                     process.wait()
         if len(sys.argv) > 4:
-            check_document_second_start(lexiscope, sys.argv[3], sys.argv[4], env, private, failures)
+            make_user_dictionary(sys.argv[3], sys.argv[4], env, private)
+            check_document_second_start(lexiscope, env, private, failures)
+    if len(sys.argv) > 4:
+        # A profile of its own, so that the entry list starts at its first width.
+        with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
+            env = private_environment(private)
+            make_user_dictionary(sys.argv[3], sys.argv[4], env, private)
+            check_splitter_drag(lexiscope, zreg, env, private, failures)
     return failures
 
 

@@ -85,6 +85,17 @@ void Record(wxWindow* window, const std::string& name) {
   zr::ui::SaveWindowScreenshot(window, base + ".png");
 }
 
+// The text fields under `window` that are shown with every window above them.
+std::vector<const EditText_Led*> ShownTextFields(const wxWindow* window) {
+  std::vector<const EditText_Led*> fields;
+  for (const wxWindow* child : window->GetChildren()) {
+    if (!child->IsShown() || child->IsTopLevel()) continue;
+    if (auto* field = dynamic_cast<const EditText_Led*>(child)) fields.push_back(field);
+    for (const EditText_Led* inner : ShownTextFields(child)) fields.push_back(inner);
+  }
+  return fields;
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -200,6 +211,12 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     // The Details pane shows both records and hands its first row to the editor.
     EXPECT_EQ(window.DetailsPane()->EntryCount(), 2);
     EXPECT_EQ(window.EditedEntries().size(), 1u);
+    // Every text field the user can see has room (the editor's translation group holds no row for
+    // these entries; its part-of-speech line still stands inside it).
+    for (const EditText_Led* field : ShownTextFields(&window))
+      EXPECT_TRUE(field->GetSize().x > 0 && field->GetSize().y > 0)
+          << zr::Utf16ToUtf8(field->GetFieldText()) << " at " << field->GetPosition().x << "," << field->GetPosition().y
+          << " in language " << language;
     Record(&window, "panes");
     Close();
   }

@@ -60,8 +60,9 @@ def main():
                 if active == window:
                     break
                 time.sleep(0.1)
-            # The user clicks into the text (in the middle of the strip) and types.
-            subprocess.run(["xdotool", "mousemove", "--window", window, "380", "22", "click", "1"], env=env,
+            # The user clicks into the text (x 300 lies in it in every language at the strip's 600
+            # pixels) and types.
+            subprocess.run(["xdotool", "mousemove", "--window", window, "300", "22", "click", "1"], env=env,
                            capture_output=True, timeout=10)
             time.sleep(1.5)  # the look-up a new engine asks for, with nothing typed, starts none
             subprocess.run(["xdotool", "type", "--delay", "150", "run"], env=env, check=True)

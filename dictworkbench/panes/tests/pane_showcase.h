@@ -64,7 +64,8 @@ inline wxWindow* ShowSearchStrip(SearchStripHost& strip) {
   static const std::vector<std::u16string> modes{u"ExactMatch", u"StartsWith", u"EndsWith", u"RoughMatch",
                                                  u"AllEntries"};
   static const std::vector<std::u16string> poses{u"AnyPOS", u"Noun", u"Verb", u"Adjective", u"Adverb"};
-  wxDialog* host = PaneHost("Search", wxSize(760, 40));
+  // The main window's first width.
+  wxDialog* host = PaneHost("Search", wxSize(600, 40));
   auto* pane = new SelectionPane(host, strip, CurrentUILanguage());
   pane->SetSize(host->GetClientSize());
   pane->SetLookupLists(&targets, &modes, &poses);

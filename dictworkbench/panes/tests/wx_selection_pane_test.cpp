@@ -1,5 +1,6 @@
 // The search strip and its dialog on a display: the choices in the combo boxes with their
-// enabling, the layout across the strip, a typed text looked up once after the delay, and the
+// enabling, the layout across the strip (every choice whole at the main window's first width), a
+// typed text looked up once after the delay, and the
 // dialog "Dictionaries to Search" in the three interface languages.
 #include "dictworkbench/panes/wx_selection_pane.h"
 
@@ -10,11 +11,13 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 
+#include "appframework/tests/framework_test_support.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_combo_box.h"
 #include "appframework/wx_text_field.h"
 #include "client/ui_language.h"
 #include "dictworkbench/panes/tests/pane_fakes.h"
+#include "dictworkbench/panes/tests/pane_showcase.h"
 #include "dictworkbench/panes/wx_search_dictionaries_dialog.h"
 #include "dictworkbench/panes/wx_simple_scroller.h"
 #include "platform/kernel/code_pages.h"
@@ -102,15 +105,38 @@ TEST_F(SelectionPaneTest, TheControlsLieInARowAcrossTheStrip) {
     EXPECT_EQ(rect.y, 10);
     EXPECT_EQ(rect.height, 24);
   }
+  // A box takes at most its share, or the width of the text it shows where that is more.
   const int share = std::clamp(width / 5, 50, 250);
   EXPECT_EQ(target.x, 4);
-  EXPECT_LE(target.width, share);
+  EXPECT_LE(target.width, std::max(share, Box(kLookupOnChoice)->FitWidth(false)));
   EXPECT_EQ(mode.x, target.GetRight() + 3);
   EXPECT_EQ(text.x, mode.GetRight() + 3);
   EXPECT_EQ(pos.x, text.GetRight() + 3);
   EXPECT_EQ(dictionaries.x, pos.GetRight() + 3);
   EXPECT_EQ(dictionaries.GetRight(), width - 5);
-  EXPECT_LE(dictionaries.width, share);
+  EXPECT_LE(dictionaries.width, std::max(share, Box(kDictionaryChoice)->FitWidth(false)));
+}
+
+// The showcase's strip is as wide as the main window's first client area, 600 pixels; the Spanish
+// mode and dictionary choices need more than a fifth of that.
+TEST(SelectionPaneWidthTest, AtTheMainWindowsFirstWidthEveryChoiceShowsItsTextWhole) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  for (int language = 0; language < 3; ++language) {
+    ScopedUILanguage scoped(language);
+    FakeStripHost host;
+    wxWindow* shown = pane_testing::ShowSearchStrip(host);
+    auto* pane = dynamic_cast<SelectionPane*>(shown->GetChildren().GetFirst()->GetData());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetClientSize().x, 600);
+    for (SelectionPaneControl id : {kLookupOnChoice, kLookupModeChoice, kPartOfSpeechChoice, kDictionaryChoice}) {
+      ComboBox_Led* box = pane->Choice(id);
+      EXPECT_GE(box->GetSize().x, box->FitWidth(false))
+          << "choice " << id << " cuts " << zr::Utf16ToUtf8(box->GetText()) << " in language " << language;
+    }
+    EXPECT_GE(pane->Choice(kLookupTextChoice)->GetSize().x, 60) << "the look-up text keeps room to type";
+    shown->Destroy();
+    Settle(20);
+  }
 }
 
 TEST_F(SelectionPaneTest, ATypedWordIsLookedUpOnceAfterTheLastKey) {
