@@ -3345,12 +3345,13 @@ chopsticks | N     | noun.plural | 箸/n
 
 # Rare senses of frequent words that the parse would otherwise try, with translations that fit
 # none of their common uses ("in" ナウ, "on" 筋, "up" びりびり, "by" バイ, "well" as a noun 元気,
-# "wide" as an adverb ぱくり, "busy" as a verb わさわさ, "us" as the abbreviation 米国); "used" as an
+# "wide" as an adverb ぱくり, "busy" as a verb わさわさ, "us" as the abbreviation 米国, "but" as the
+# adverb たった, which took the place of a sentence's opening "But"); "used" as an
 # adjective (中古) would take the place of the passive ("is used": 使われる), so a used car is a
 # compound of its own.
 @no-reading adj on over down up in under through here very then apart used
 @no-reading noun in then here well us
-@no-reading adv by course wide quick soft sharp
+@no-reading adv by course wide quick soft sharp but
 @no-reading verb busy still thin square
 # WordNet verb + preposition collocations whose rare sense would take the place of the verb and a
 # prepositional phrase ("came with his dog" is 犬と来た, not ついてくる; "gathered in the park" is
