@@ -514,6 +514,7 @@ walk       | VI01  | verb | 歩く/v5k
 look       | VI01  | verb | 見る/v1
 seem       | VI01  | verb | 見える/v1; 思われる/v1
 check      | VT01  | verb | 確認する/vs-i; 調べる/v1
+check      | N     | noun | 小切手/n; 勘定/n; 点検/n
 stop       | VT01  | verb | 止める/v1; やめる/v1
 stop       | VI01  | verb | 止まる/v5r
 ask        | VT01  | verb | 尋ねる/v1; 頼む/v5m
@@ -4475,6 +4476,13 @@ all of a sudden | ADV | adv | 突然/adv
 more or less | ADV | adv | 多かれ少なかれ/adv
 in the future | ADV | adv | 将来/adv
 in the course of time | ADV | adv | やがて/adv
+in the least | ADV  | adv | 少しも/adv
+after all  | ADV   | adv | 結局/adv
+at last    | ADV   | adv | ついに/adv
+all the time | ADV | adv | いつも/adv
+in a way   | ADV   | adv | ある意味で/adv
+for good   | ADV   | adv | 永久に/adv
+at any rate | ADV  | adv | とにかく/adv
 
 # Particle verbs whose particle changes the sense: one comes across a friend by chance (出会う,
 # taking に), runs into a wall (ぶつかる, taking に), looks into a matter (調べる).
