@@ -514,6 +514,7 @@ walk       | VI01  | verb | 歩く/v5k
 look       | VI01  | verb | 見る/v1
 seem       | VI01  | verb | 見える/v1; 思われる/v1
 check      | VT01  | verb | 確認する/vs-i; 調べる/v1
+check      | N     | noun | 小切手/n; 勘定/n; 点検/n
 stop       | VT01  | verb | 止める/v1; やめる/v1
 stop       | VI01  | verb | 止まる/v5r
 ask        | VT01  | verb | 尋ねる/v1; 頼む/v5m
@@ -1142,6 +1143,18 @@ prince     | N     | noun | 王子/n
 princess   | N     | noun | 王女/n
 president  | N     | noun | 大統領/n; 社長/n
 minister   | N     | noun | 大臣/n
+prime minister | N | noun | 首相/n; 総理大臣/n
+# Everyday compounds of an adjective (or a word that is one) and a noun that Japanese names with
+# one word: the parse takes them whole, not as the adjective's sense before the noun (高い学校).
+high school | N    | noun | 高校/n
+junior high school | N | noun | 中学校/n
+elementary school | N | noun | 小学校/n
+middle school | N  | noun | 中学校/n
+living room | N    | noun | 居間/n
+swimming pool | N  | noun | プール/n
+real estate | N    | noun | 不動産/n
+cell phone | N     | noun | 携帯電話/n
+mobile phone | N   | noun | 携帯電話/n
 doctor     | N     | noun | 医者/n
 nurse      | N     | noun | 看護師/n
 patient    | N     | noun | 患者/n
@@ -3333,11 +3346,13 @@ chopsticks | N     | noun.plural | 箸/n
 
 # Rare senses of frequent words that the parse would otherwise try, with translations that fit
 # none of their common uses ("in" ナウ, "on" 筋, "up" びりびり, "by" バイ, "well" as a noun 元気,
-# "wide" as an adverb ぱくり, "busy" as a verb わさわさ); "used" as an adjective (中古) would take the
-# place of the passive ("is used": 使われる), so a used car is a compound of its own.
+# "wide" as an adverb ぱくり, "busy" as a verb わさわさ, "us" as the abbreviation 米国, "but" as the
+# adverb たった, which took the place of a sentence's opening "But"); "used" as an
+# adjective (中古) would take the place of the passive ("is used": 使われる), so a used car is a
+# compound of its own.
 @no-reading adj on over down up in under through here very then apart used
-@no-reading noun in then here well
-@no-reading adv by course wide quick soft sharp
+@no-reading noun in then here well us
+@no-reading adv by course wide quick soft sharp but
 @no-reading verb busy still thin square
 # WordNet verb + preposition collocations whose rare sense would take the place of the verb and a
 # prepositional phrase ("came with his dog" is 犬と来た, not ついてくる; "gathered in the park" is
@@ -4111,6 +4126,46 @@ set out    | VI03  | verb, out | 出発する/vs-i
 break down | VI03  | verb, down | 故障する/vs-i
 give in    | VI03  | verb, in | 降参する/vs-i
 watch out  | VI03  | verb, out | 気をつける/v1
+# Everyday intransitive particle verbs whose particle names where or how one goes: one verb each
+# in Japanese (逃げ去る, 振り返る), so an adverb after the particle ("made off quickly") modifies the
+# verb and the particle is not read as an adverb of its own.
+make off   | VI03  | verb, off | 逃げ去る/v5r
+run off    | VI03  | verb, off | 走り去る/v5r
+go off     | VI03  | verb, off | 鳴る/v5r; 爆発する/vs-i
+get away   | VI03  | verb, away | 逃げる/v1
+walk away  | VI03  | verb, away | 立ち去る/v5r
+fly away   | VI03  | verb, away | 飛び去る/v5r
+pass away  | VI03  | verb, away | 亡くなる/v5r
+come over  | VI03  | verb, over | やって来る/vk
+come down  | VI03  | verb, down | 降りて来る/vk
+get together | VI03 | verb, together | 集まる/v5r
+move on    | VI03  | verb, on | 先に進む/v5m
+move out   | VI03  | verb, out | 引っ越す/v5s
+break up   | VI03  | verb, up | 別れる/v1
+sit up     | VI03  | verb, up | 起き上がる/v5r
+look back  | VI03  | verb, back | 振り返る/v5r
+look around | VI03 | verb, around | 見回す/v5s
+turn around | VI03 | verb, around | 振り向く/v5k
+turn back  | VI03  | verb, back | 引き返す/v5s
+eat out    | VI03  | verb, out | 外食する/vs-i
+pass out   | VI03  | verb, out | 気絶する/vs-i
+show off   | VI03  | verb, off | 見せびらかす/v5s
+show off   | VT07  | verb, off | 見せびらかす/v5s
+fall over  | VI03  | verb, over | 転ぶ/v5b
+fall off   | VI03  | verb, off | 落ちる/v1
+get down   | VI03  | verb, down | 降りる/v1
+drop by    | VI03  | verb, by | 立ち寄る/v5r
+hang out   | VI03  | verb, out | 遊ぶ/v5b
+settle down | VI03 | verb, down | 落ち着く/v5k
+cool down  | VI03  | verb, down | 冷める/v1
+warm up    | VI03  | verb, up | 暖まる/v5r
+catch up   | VI03  | verb, up | 追いつく/v5k
+# Their transitive use, which the entries above would otherwise take from WordNet ("broke up the
+# party", "pass out the papers", "warm up the soup").
+break up   | VT07  | verb, up | 解散させる/v1; 砕く/v5k
+pass out   | VT07  | verb, out | 配る/v5r
+warm up    | VT07  | verb, up | 温める/v1
+cool down  | VT07  | verb, down | 冷やす/v5s
 # The other use of some of them, which an entry here must give as well, since it takes the place
 # of the headword's WordNet readings ("break down the wall", "I rang up").
 break down | VT07  | verb, down | 壊す/v5s
@@ -4404,6 +4459,13 @@ zxjCR      | CRPERIOD |  | zxjCR/exp
 # ("at least" is a lower bound, not せめて's plea; "at once" is without delay).
 at least   | ADV   | adv | 少なくとも/adv
 at most    | ADV   | adv | せいぜい/adv
+# The same and other bounds before a number, inside the noun phrase it counts ("has at least
+# three cars": 少なくとも三台の車を持っている, "almost ten years" ほぼ十年), as "about" is.
+at least   | ABOUT |  | 少なくとも/pref
+at most    | ABOUT |  | せいぜい/pref
+almost     | ABOUT |  | ほぼ/pref
+nearly     | ABOUT |  | ほぼ/pref
+around     | ABOUT |  | 約/pref
 at once    | ADV   | adv | すぐに/adv
 for the first time | ADV | adv | 初めて/adv
 sooner or later | ADV | adv | 遅かれ早かれ/adv
@@ -4414,6 +4476,13 @@ all of a sudden | ADV | adv | 突然/adv
 more or less | ADV | adv | 多かれ少なかれ/adv
 in the future | ADV | adv | 将来/adv
 in the course of time | ADV | adv | やがて/adv
+in the least | ADV  | adv | 少しも/adv
+after all  | ADV   | adv | 結局/adv
+at last    | ADV   | adv | ついに/adv
+all the time | ADV | adv | いつも/adv
+in a way   | ADV   | adv | ある意味で/adv
+for good   | ADV   | adv | 永久に/adv
+at any rate | ADV  | adv | とにかく/adv
 
 # Particle verbs whose particle changes the sense: one comes across a friend by chance (出会う,
 # taking に), runs into a wall (ぶつかる, taking に), looks into a matter (調べる).
@@ -4422,3 +4491,79 @@ run into   | VT07  | verb, into | ぶつかる/v5r; 出会う/v5u
 look into  | VT07  | verb, into | 調べる/v1
 # A dash, as the text layer names it: written as it came, between what it sets apart.
 zxjDASH    | DASH  |  | —/exp
+
+# Frequent words of WordNet's tagged text that no edict gloss translates directly, with their
+# Japanese checked here. Verbs:
+illustrate | VT01  | verb | 説明する/vs-i; 図解する/vs-i
+constitute | VT01  | verb | 構成する/vs-i
+denote     | VT01  | verb | 示す/v5s
+enact      | VT01  | verb | 制定する/vs-i
+uphold     | VT01  | verb | 支持する/vs-i
+necessitate | VT01 | verb | 必要とする/vs-i
+minimize   | VT01  | verb | 最小限にする/vs-i
+affirm     | VT01  | verb | 断言する/vs-i
+entail     | VT01  | verb | 伴う/v5u
+certify    | VT01  | verb | 証明する/vs-i
+rebut      | VT01  | verb | 反論する/vs-i
+profess    | VT01  | verb | 公言する/vs-i
+impair     | VT01  | verb | 損なう/v5u
+advertise  | VT01  | verb | 宣伝する/vs-i
+reassure   | VT01  | verb | 安心させる/v1
+reaffirm   | VT01  | verb | 再確認する/vs-i
+prosecute  | VT01  | verb | 起訴する/vs-i
+magnify    | VT01  | verb | 拡大する/vs-i
+deprive    | VT01  | verb | 奪う/v5u
+reiterate  | VT01  | verb | 繰り返す/v5s
+ratify     | VT01  | verb | 批准する/vs-i
+publicize  | VT01  | verb | 公表する/vs-i
+nourish    | VT01  | verb | 養う/v5u
+trudge     | VI01  | verb | とぼとぼ歩く/v5k
+reappear   | VI01  | verb | 再び現れる/v1
+rejoice    | VI01  | verb | 喜ぶ/v5b
+ensue      | VI01  | verb | 続いて起こる/v5r
+dine       | VI01  | verb | 食事する/vs-i
+wobble     | VI01  | verb | ぐらつく/v5k
+# "found" (to establish) in its forms only: the plain "found" is the past of "find".
+founded    | VT01  | verb.pastppl | 設立する/vs-i
+# Adjectives:
+vocational | ADJ   | adj | 職業/adj-no
+suburban   | ADJ   | adj | 郊外/adj-no
+part-time  | ADJ   | adj | パートタイム/adj-no
+full-time  | ADJ   | adj | フルタイム/adj-no
+middle-class | ADJ | adj | 中流/adj-no
+theological | ADJ  | adj | 神学的/adj-na
+respiratory | ADJ  | adj | 呼吸器/adj-no
+medieval   | ADJ   | adj | 中世/adj-no
+infectious | ADJ   | adj | 伝染性/adj-no
+electoral  | ADJ   | adj | 選挙/adj-no
+protective | ADJ   | adj | 保護的/adj-na
+therapeutic | ADJ  | adj | 治療/adj-no
+technological | ADJ | adj | 技術的/adj-na
+presidential | ADJ | adj | 大統領/adj-no
+planetary  | ADJ   | adj | 惑星/adj-no
+naval      | ADJ   | adj | 海軍/adj-no
+legislative | ADJ  | adj | 立法/adj-no
+biblical   | ADJ   | adj | 聖書/adj-no
+underlying | ADJ   | adj | 根本的/adj-na
+sensory    | ADJ   | adj | 感覚/adj-no
+photographic | ADJ | adj | 写真/adj-no
+cosmic     | ADJ   | adj | 宇宙/adj-no
+compulsive | ADJ   | adj | 強迫的/adj-na
+anatomical | ADJ   | adj | 解剖学的/adj-na
+measurable | ADJ   | adj | 測定可能/adj-na
+skeptical  | ADJ   | adj | 懐疑的/adj-na
+poignant   | ADJ   | adj | 痛切/adj-na
+colloquial | ADJ   | adj | 口語的/adj-na
+# Adverbs and nouns:
+partly     | ADV   | adv | 部分的に/adv
+afterward  | ADV   | adv | その後/adv
+afterwards | ADV   | adv | その後/adv
+thereafter | ADV   | adv | その後/adv
+aloud      | ADV   | adv | 声を出して/adv
+upward     | ADV   | adv | 上へ/adv
+thyroid    | N     | noun | 甲状腺/n
+footstep   | N     | noun | 足音/n
+experimentation | N | noun.mass | 実験/n
+boyhood    | N     | noun | 少年時代/n
+furnishings | N    | noun.plural | 家具/n
+microorganism | N  | noun | 微生物/n

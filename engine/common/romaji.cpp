@@ -1,7 +1,10 @@
 // Conversions between romanised Japanese and Shift-JIS kana.
 #include "engine/common/romaji.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "engine/common/sjis_text.h"
 
@@ -169,6 +172,89 @@ RomajiWithPositions KanaToRomajiWithPositions(const char* text) {
   RomajiWithPositions result;
   result.romaji = KanaToRomaji(text, &result.positions);
   return result;
+}
+
+namespace {
+
+bool IsRomajiVowel(char c) { return c != '\0' && std::strchr("aiueo", c) != nullptr; }
+
+// Hepburn spellings that the romaji table writes in its own scheme.
+constexpr std::pair<std::string_view, std::string_view> kHepburnSpellings[] = {
+    {"shi", "si"},  {"sha", "sya"}, {"shu", "syu"}, {"sho", "syo"}, {"chi", "ti"}, {"cha", "tya"}, {"chu", "tyu"},
+    {"cho", "tyo"}, {"tsu", "tu"},  {"fu", "hu"},   {"ji", "zi"},   {"ja", "zya"}, {"ju", "zyu"},  {"jo", "zyo"}};
+
+// The table's romaji of the plain syllable at the start of rest (a vowel after a consonant and an
+// optional "y", or "ya", "yu", "yo", "wa", "wo"), with its length; "" when there is none or when it
+// is a spelling Hepburn writes otherwise.
+std::string_view PlainSyllable(std::string_view rest, size_t& length) {
+  static constexpr std::string_view kNotHepburn[] = {"si", "ti", "tu", "hu", "zi", "di", "du", "wi", "wu", "we"};
+  length = 0;
+  if (rest.size() < 2 || !std::strchr("kgsztdnhbpmrwy", rest[0])) return {};
+  length = rest[1] == 'y' && rest[0] != 'y' && rest[0] != 'w' ? 3 : 2;
+  if (rest.size() < length || !IsRomajiVowel(rest[length - 1])) return {};
+  std::string_view syllable = rest.substr(0, length);
+  if (std::find(std::begin(kNotHepburn), std::end(kNotHepburn), syllable) != std::end(kNotHepburn)) return {};
+  if (length == 3 && std::strchr("sztd", rest[0])) return {};
+  if (rest[0] == 'y' && (rest[1] == 'i' || rest[1] == 'e')) return {};
+  return syllable;
+}
+
+// Katakana of a Shift-JIS hiragana text (every character of lead byte 0x82 from ぁ on).
+std::string KatakanaOfHiragana(const std::string& hiragana) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hiragana.size(); i += 2) {
+    unsigned code = 0x40 + (static_cast<unsigned char>(hiragana[i + 1]) - 0x9F);
+    if (code >= 0x7F) ++code;  // katakana skip the byte 0x7F
+    out += '\x83';
+    out += static_cast<char>(code);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string KatakanaOfRomanisedName(std::string_view word) {
+  if (word.size() < 2 || !std::isupper(static_cast<unsigned char>(word[0]))) return {};
+  std::string lower;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if (!IsAsciiLetter(c) || (i > 0 && std::isupper(c))) return {};
+    lower += static_cast<char>(std::tolower(c));
+  }
+  const size_t n = lower.size();
+  if (n >= 3 && n <= 5 && lower[n - 1] == 'e' && !IsRomajiVowel(lower[n - 2]) && IsRomajiVowel(lower[n - 3])) return {};
+  std::string hiragana;
+  for (size_t i = 0; i < n;) {
+    const std::string_view rest = std::string_view(lower).substr(i);
+    std::string_view romaji;
+    size_t length = 0;
+    if (IsRomajiVowel(rest[0])) {
+      romaji = rest.substr(0, 1);
+      length = 1;
+    } else if ((rest[0] == 'n' && (rest.size() == 1 || (!IsRomajiVowel(rest[1]) && rest[1] != 'y'))) ||
+               (rest[0] == 'm' && rest.size() > 1 && (rest[1] == 'b' || rest[1] == 'p'))) {
+      romaji = "N";
+      length = 1;
+    } else if (rest.size() > 2 && ((rest[0] == rest[1] && rest[0] != 'n' && std::strchr("kgsztdhbpmr", rest[0])) ||
+                                   rest.starts_with("tch"))) {
+      romaji = "Q";
+      length = 1;
+    } else {
+      for (const auto& [hepburn, table] : kHepburnSpellings) {
+        if (rest.starts_with(hepburn)) {
+          romaji = table;
+          length = hepburn.size();
+          break;
+        }
+      }
+      if (romaji.empty()) romaji = PlainSyllable(rest, length);
+    }
+    const char* kana = romaji.empty() ? nullptr : KanaOfRomaji(std::string(romaji));
+    if (!kana) return {};
+    hiragana += kana;
+    i += length;
+  }
+  return KatakanaOfHiragana(hiragana);
 }
 
 }  // namespace zr

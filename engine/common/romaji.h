@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zr {
@@ -86,5 +87,14 @@ struct RomajiWithPositions {
   std::vector<uint16_t> positions;
 };
 RomajiWithPositions KanaToRomajiWithPositions(const char* text);
+
+// The Shift-JIS katakana of a name written in Hepburn romaji ("Takeo" タケオ, "Hattori" ハットリ,
+// "Kenji" ケンジ, "Shimbashi" シンバシ), or "" when the word is not such a name: it must be a
+// capital and lower-case letters, read wholly as Hepburn syllables (with "n" before a consonant or
+// at the end, "m" before "b" or "p", a doubled consonant or "tch" as the small tsu). Spellings of other schemes
+// ("si", "tu", "hu", "zi") and short words with the English ending of a vowel, one consonant and
+// a silent "e" ("Mike", "Kate", "Shane"; "Hakodate" is long enough to be Japanese) are refused, so
+// English names stay as they are written.
+std::string KatakanaOfRomanisedName(std::string_view word);
 
 }  // namespace zr

@@ -2,9 +2,11 @@
 #include "engine/parser/parse_tree_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
+#include "engine/common/romaji.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/parser/grammar_tables.h"
 #include "engine/parser/lexical_lookup.h"
@@ -105,6 +107,34 @@ ParseGraphNode* MakeNode(ParseNodeArena& arena, const SentenceContext& context, 
   return node;
 }
 
+// True when the sentence's readings hold the word as a common word (its spelling in lower case as
+// a headword): "Ten" at the start of a sentence is the number, whatever a name of its spelling
+// would be.
+bool HasCommonWordReading(const SentenceContext& context, const std::string& word) {
+  std::string lower = word;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::vector<ChartReading>& readings = context.chartCells->Readings();
+  return std::any_of(readings.begin(), readings.end(),
+                     [&](const ChartReading& r) { return r.reading.GetEntry().GetHeadword() == lower; });
+}
+
+// The words of the node's span as the English writes them, blank-separated (every word of a
+// name of several words, not only its last), a capitalised word of romanised Japanese that is no
+// common word in katakana ("Takeo" タケオ) and the blank between two such words a middle dot.
+std::string SpanWords(const SentenceContext& context, const ParseGraphNode& node) {
+  std::string words;
+  bool lastKatakana = false;
+  for (size_t i = node.spanEnd - node.spanExtent; i <= node.spanEnd && i < context.tokenRecords.size(); ++i) {
+    const std::string& word = context.tokenRecords[i].text;
+    const std::string katakana =
+        HasCommonWordReading(context, word) ? std::string() : zr::KatakanaOfRomanisedName(word);
+    if (!words.empty()) words += lastKatakana && !katakana.empty() ? "\x81\x45" : " ";  // ・
+    words += katakana.empty() ? word : katakana;
+    lastKatakana = !katakana.empty();
+  }
+  return words;
+}
+
 }  // namespace
 
 void SetNodeText(const SentenceContext& context, ParseGraphNode& node, const Paraphrase_EX& paraphrase) {
@@ -112,7 +142,7 @@ void SetNodeText(const SentenceContext& context, ParseGraphNode& node, const Par
   if (!text.empty()) {
     if (text.rfind(kSurfaceFormMarker, 0) == 0) {
       std::string rest = text.substr(std::strlen(kSurfaceFormMarker));
-      std::string source = node.spanEnd < context.tokenRecords.size() ? context.tokenRecords[node.spanEnd].text : "";
+      std::string source = SpanWords(context, node);
       bool ascii =
           std::none_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
       node.text = "{" + source + (ascii && !rest.empty() ? " " : "") + "}" + rest;
@@ -140,11 +170,8 @@ void SetNodeText(const SentenceContext& context, ParseGraphNode& node, const Par
   const std::string headword = reading.GetEntry().GetHeadword();
   if (headword == kCapitalSequenceText) {
     // A run of capitalised words read as one name ("the Free Software Foundation") is written as
-    // it stands in the English.
-    std::string words;
-    for (size_t i = node.spanEnd - node.spanExtent; i <= node.spanEnd && i < context.tokenRecords.size(); ++i)
-      words += (words.empty() ? "" : " ") + context.tokenRecords[i].text;
-    node.text = "{" + words + "}";
+    // it stands in the English, its romanised Japanese words in katakana.
+    node.text = "{" + SpanWords(context, node) + "}";
     node.textKind = kNounKind;
     return;
   }

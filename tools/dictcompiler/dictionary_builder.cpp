@@ -767,6 +767,10 @@ class DictionaryBuilder::Assembly {
       return;
     }
     AddParaphrases(f, Candidates(headword + "\tname"));
+    // A name of several words that is also a common noun ("Prime Minister", "Supreme Court") is
+    // the noun's office or institution: it takes the noun's translations (首相), where its spelling
+    // would leave the English. A single word ("Bush") is too often a family name for this.
+    if (f.paraphrases.empty() && lower.find(' ') != std::string::npos) AddParaphrases(f, Candidates(lower + "\tnoun"));
     if (f.paraphrases.empty()) {
       CompiledParaphrase p;
       p.text = kSurfaceFormTranslation;
@@ -792,9 +796,10 @@ class DictionaryBuilder::Assembly {
       f.pValue = kCorePValue;
       // A reading of three words or more ("in the end", "so as to") weighs what its words would
       // together, so that the parse takes it whole rather than as a phrase of its words; one of
-      // two words already outweighs the phrase of its two words.
+      // two words already outweighs the phrase of its two words, except a noun, which an
+      // adjective and a noun would read as well ("prime minister" 首相, not 最たる大臣).
       const auto words = 1 + std::count(lower.begin(), lower.end(), ' ');
-      if (words >= 3) f.pValue = static_cast<int16_t>(kCorePValue * words);
+      if (words >= 3 || (words == 2 && r->grammarCode == "N")) f.pValue = static_cast<int16_t>(kCorePValue * words);
       f.grammarStrings = b_.CoreGrammarStrings(*r);
       b_.AddCoreTranslations(*r, f);
       // Core translations come first; edict adds a few more to the plain content readings.
@@ -947,6 +952,9 @@ class DictionaryBuilder::Assembly {
       const std::string plural = ThirdSingular(noun);
       const GrammarStrings strings = m_.finePOSes[index].grammarStrings;
       if (!entryOf_.count(plural) || strings[0].size() != 15 || strings[0][11] == 'U') continue;
+      // The plural of a letter or a short abbreviation read as a noun ("ha", "u", "i") is spelt as
+      // a function word of the core lexicon ("has", "us", "is"): that word is not a plural.
+      if (noun.size() <= 2 && b_.coreByHeadword_.count(plural)) continue;
       AddCF(plural, index, {"PPPC1100120" + strings[0].substr(11), strings[1], strings[2]}, 2e6 + m_.finePOSes.size());
     }
   }

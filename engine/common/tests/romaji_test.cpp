@@ -175,5 +175,44 @@ TEST(KanaTables, EveryKanaRoundTrips) {
   }
 }
 
+TEST(RomanisedNames, HepburnNamesBecomeKatakanaAndOtherWordsNothing) {
+  struct Case {
+    const char* word;
+    const char8_t* katakana;  // empty: not a romanised name
+  };
+  const Case cases[] = {
+      {"Takeo", u8"タケオ"},
+      {"Murata", u8"ムラタ"},
+      {"Hattori", u8"ハットリ"},
+      {"Yokkun", u8"ヨックン"},
+      {"Kenji", u8"ケンジ"},
+      {"Shimbashi", u8"シンバシ"},
+      {"Chiyoko", u8"チヨコ"},
+      {"Tsutomu", u8"ツトム"},
+      {"Fukuoka", u8"フクオカ"},
+      {"Ryouta", u8"リョウタ"},
+      {"Kotchi", u8"コッチ"},
+      {"Shinnosuke", u8"シンノスケ"},
+      {"Hakodate", u8"ハコダテ"},
+      // English names, other schemes, acronyms and lower-case words stay as they are.
+      {"Mike", u8""},
+      {"Kate", u8""},
+      {"Shane", u8""},
+      {"Blackie", u8""},
+      {"Tina", u8""},
+      {"Sizuka", u8""},
+      {"NASA", u8""},
+      {"takeo", u8""},
+      {"Bob", u8""},
+      {"McDonald", u8""},
+      {"K", u8""},
+      {"Tokyo2", u8""},
+      {"", u8""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KatakanaOfRomanisedName(c.word), Sjis(c.katakana)) << c.word;
+  }
+}
+
 }  // namespace
 }  // namespace zr

@@ -258,6 +258,35 @@ TEST_F(SystemDictionary, MonthsKeepTheirNameBesideTheirCoreReading) {
   }
 }
 
+// A name of several words that is also a common noun takes the noun's translation where edict
+// has none for the name; a name without either keeps its spelling.
+TEST_F(SystemDictionary, NamesOfSeveralWordsTakeTheirCommonNounsTranslation) {
+  const struct {
+    const char* word;
+    const char* text;
+  } cases[] = {{"Supreme Court", "{大審院}"}, {"Great War", "{大戦}"}, {"New York City", "zxqUSE_SURFACE_FORM"}};
+  for (const auto& c : cases) {
+    std::optional<std::string> name;
+    for (auto e = system_.Lookup(c.word); !e.AtEnd(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance()) {
+        auto p = f.Current().GetParaphrases();
+        if (f.Current().GetGrammarStrings()[0] == kName && !p.AtEnd()) name = p.Current().GetText();
+      }
+    ASSERT_TRUE(name.has_value()) << c.word << " has no name entry";
+    EXPECT_EQ(*name, Sjis(c.text)) << c.word;
+  }
+}
+
+// The plural of a letter or a two-letter abbreviation read as a noun ("ha", "u", "i") is no
+// reading of the function word it spells.
+TEST_F(SystemDictionary, FunctionWordsAreNoPluralsOfAbbreviations) {
+  for (const char* word : {"has", "us", "is", "as"}) {
+    for (auto e = system_.Lookup(word); !e.AtEnd(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance())
+        EXPECT_NE(f.Current().GetGrammarCode(), CodeOf("N")) << word << " has a noun reading";
+  }
+}
+
 TEST_F(SystemDictionary, ReportingVerbsHaveAThatClauseReading) {
   for (const char* word : {"say", "said", "think", "believe", "know", "explain"}) {
     bool found = false;
