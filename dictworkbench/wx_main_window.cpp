@@ -113,6 +113,10 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   BuildPanes();
   importExport_ = std::make_unique<WorkbenchImportExport>(static_cast<ImportExportPort&>(*this));
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    if (event.GetActive()) storedChoices_.reset();
+    event.Skip();
+  });
   // What the engine's events started is finished here, between messages.
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     if (fontWatcher_.TakeChanged()) ApplyFonts();
@@ -210,13 +214,20 @@ bool MainWindow::SetPreferencesRegistryPath(const std::string& company, const st
   return true;
 }
 
-bool MainWindow::GetShowToolBar() {
-  return madeByProgram_ ? preferencesFile_.ReadBool("ShowToolBar", true) : showToolBar_;
+const MainWindow::StoredChoices& MainWindow::StoredCommandChoices() {
+  if (!storedChoices_) {
+    storedChoices_ = StoredChoices{preferencesFile_.ReadBool("ShowToolBar", true),
+                                   preferencesFile_.ReadBool("ShowStatusBar", true),
+                                   preferencesFile_.ReadBool(kUseEngineEditorPreference, false)};
+  }
+  return *storedChoices_;
 }
+
+bool MainWindow::GetShowToolBar() { return madeByProgram_ ? StoredCommandChoices().toolBar : showToolBar_; }
 
 bool MainWindow::GetShowStatusBar() {
   if (editorMaximized_) return false;
-  return madeByProgram_ ? preferencesFile_.ReadBool("ShowStatusBar", true) : showStatusBar_;
+  return madeByProgram_ ? StoredCommandChoices().statusBar : showStatusBar_;
 }
 
 void MainWindow::SetShowToolBar(bool show) {
@@ -236,6 +247,8 @@ void MainWindow::SetShowStatusBar(bool show) {
 }
 
 void MainWindow::ApplyBarsAndMenu() {
+  // Bars are shown or hidden after a change of the stored choices or of where they are stored.
+  storedChoices_.reset();
   if (!created_) return;
   if (GetMenuBar() && GetMenuBar()->IsShown() != showMenuBar_) GetMenuBar()->Show(showMenuBar_);
   if (GetStatusBar()) GetStatusBar()->Show(GetShowStatusBar());

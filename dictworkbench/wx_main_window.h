@@ -421,6 +421,17 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   std::string sourceLanguageName_ = "English";
   std::string translationLanguageName_ = "English";
   LexiscopePrefFile preferencesFile_;
+  // The stored choices the commands' states show (bars, editor), as this window last read them:
+  // the states are asked for on every pass of the event loop, once per command, far too often
+  // for registry reads. Read again after this window changes them and when it is activated
+  // (another workbench may have changed them).
+  struct StoredChoices {
+    bool toolBar = true;
+    bool statusBar = true;
+    bool engineEditor = false;
+  };
+  const StoredChoices& StoredCommandChoices();
+  std::optional<StoredChoices> storedChoices_;
   bool created_ = false;
   RECT createdRect_;
   bool shownBefore_ = false;  // as last asked

@@ -208,7 +208,7 @@ CommandState MainWindow::GatherCommandState() {
   state.fewerSelectedThanShown = entryList_ && activePanel_ == entryList_ &&
                                  entryList_->Model().GetSelectedRecordCount() < entryList_->Model().GetRecordCount();
   // Stored as the editor panel stores it: a REG_DWORD.
-  state.useEngineEditor = preferencesFile_.ReadBool(kUseEngineEditorPreference, false);
+  state.useEngineEditor = StoredCommandChoices().engineEditor;
   return state;
 }
 

@@ -119,7 +119,10 @@ class MainWindowEditorHost : public EditorPanelOwner,
   bool ReadPreference(const char* name, bool fallback) override {
     return window_.preferencesFile_.ReadBool(name, fallback);
   }
-  void WritePreference(const char* name, bool value) override { window_.preferencesFile_.SetBoolValue(name, value); }
+  void WritePreference(const char* name, bool value) override {
+    window_.preferencesFile_.SetBoolValue(name, value);
+    window_.storedChoices_.reset();
+  }
   int AskToSaveChanges(const std::string& reason) override { return AskSaveQuestion(&window_, reason); }
   bool UpdateCommand(int command, std::optional<std::string>& text) override {
     const CommandUpdate update = window_.UpdateFor(command);
@@ -304,6 +307,7 @@ void MainWindow::ChooseEntryEditor(bool engineEditor) {
   panel.UpdateEngineEditor(engineEditor && finder_ ? finder_->BrowsingObject() : nullptr);
   panel.ClearEntries(operation);
   preferencesFile_.SetBoolValue(kUseEngineEditorPreference, engineEditor);
+  storedChoices_.reset();
   if (detailsPane_) detailsPane_->ShowCaretEntryInEditor();
 }
 
@@ -324,6 +328,7 @@ void MainWindow::ToggleEntryEditor() {
   }
   const bool wasEngineEditor = preferencesFile_.ReadBool(kUseEngineEditorPreference, false);
   preferencesFile_.SetBoolValue(kUseEngineEditorPreference, !wasEngineEditor);
+  storedChoices_.reset();
   panel.UpdateEngineEditor(!wasEngineEditor && finder_ ? finder_->BrowsingObject() : nullptr);
   panel.ClearEntries(operation);
   if (detailsPane_) detailsPane_->ShowCaretEntryInEditor();

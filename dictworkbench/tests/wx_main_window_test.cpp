@@ -571,6 +571,12 @@ TEST_F(MainWindowTest, EditorChoiceCommandsSwitchAndRemember) {
   EXPECT_FALSE(window.PrefFile().ReadBool(kUseEngineEditorPreference, true));
   // The fake engine names no editor of its own: the generic one shows entries either way.
   EXPECT_FALSE(window.EntryEditor()->IsEngineEditorCurrent());
+  // A choice another workbench stored shows once the window is activated again.
+  LexiscopePrefFile().SetBoolValue(kUseEngineEditorPreference, true);
+  wxActivateEvent activated(wxEVT_ACTIVATE, true);
+  window.ProcessWindowEvent(activated);
+  EXPECT_TRUE(checked(kCmdEngineEditor));
+  EXPECT_FALSE(checked(kCmdGenericEditor));
   Close();
 }
 
