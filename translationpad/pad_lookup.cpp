@@ -137,23 +137,19 @@ bool ShowInWorkbench(LexiscopeLink& link, IDispatch* preferences, const std::u16
 
 void AddWordToUserDictionary(IDispatch* engine, LexiscopeLink& link, const EngineSpecificationRef& spec,
                              IDispatch* currentPreferences, const std::u16string& source, const std::u16string& target,
-                             const std::u16string& wordDictionary, const std::u16string& userDictionary,
+                             const std::string& wordDictionary, const std::string& userDictionary,
                              const std::u16string& partOfSpeech) {
   zr::ComPtr<IDispatch> preferences = TranslationEngineRef(engine).GetDefaultPreferences();
-  TranslationPreferencesRef dictionaries(preferences.Get());
-  dictionaries.SetPreferenceW(u"Dictionary_0", wordDictionary);
-  dictionaries.SetPreferenceW(u"Dictionary_1", userDictionary);
-  dictionaries.SetPreferenceW(u"Dictionary_2", u"");
+  SetDictionaryNamesFromAnsi(preferences.Get(), {wordDictionary, userDictionary});
 
   zr::ComPtr<IDispatch> browsing;
   zr::ThrowIfFailed(Need<IDictionaryBrowsingFinder>(engine)->GetDictionaryBrowsingInterface(preferences.Get(),
                                                                                             browsing.GetAddressOf()));
   zr::ComPtr<IDispatch> made;
   zr::ThrowIfFailed(Need<IDictionaryBrowsing_UDEditing>(browsing.Get())->NewEntry(made.GetAddressOf()));
+  PutInflectedForm(made.Get(), EntrySide::kSource, kAllInflections, source);
+  PutInflectedForm(made.Get(), EntrySide::kTranslation, kAllInflections, target);
   zr::ComPtr<IDictionaryLookupResultEntry_UDEntry> entry = Need<IDictionaryLookupResultEntry_UDEntry>(made.Get());
-  const zr::Bstr all(kAllInflections);
-  zr::ThrowIfFailed(entry->put_SourceInflection(all.Get(), zr::Bstr(source).Get()));
-  zr::ThrowIfFailed(entry->put_TranslationInflection(all.Get(), zr::Bstr(target).Get()));
   zr::ThrowIfFailed(entry->put_SourcePartOfSpeech(zr::Bstr(partOfSpeech).Get()));
   zr::ThrowIfFailed(entry->put_TranslationPartOfSpeech(zr::Bstr(u"").Get()));
 
@@ -169,7 +165,8 @@ void AddWordToUserDictionary(IDispatch* engine, LexiscopeLink& link, const Engin
   } catch (const zr::ComError&) {
   }
   if (zr::ComPtr<ILexiscopeApplication2> app = zr::QueryAs<ILexiscopeApplication2>(workbench.Get()))
-    app->EditOrAddEntry(made.Get(), zr::Bstr(wordDictionary).Get(), zr::Bstr(userDictionary).Get());
+    app->EditOrAddEntry(made.Get(), zr::Bstr(zr::Utf8ToUtf16(wordDictionary)).Get(),
+                        zr::Bstr(zr::Utf8ToUtf16(userDictionary)).Get());
 }
 
 void DictionaryLookup(PadWordHost& host, LexiscopeLink& link, int language) {
@@ -206,8 +203,8 @@ void AddWordToUD(PadWordHost& host, LexiscopeLink& link, size_t index, int langu
     if (index >= userDictionaries.size()) index = 0;
     zr::ComPtr<IDispatch> engine = host.WordEngine();
     AddWordToUserDictionary(engine.Get(), link, host.CurrentSpecification(), preferences.Get(), word,
-                            info.word.translationText, WordDictionaryName(preferences.Get(), info),
-                            zr::Utf8ToUtf16(userDictionaries[index]), PartOfSpeechName(engine.Get(), info, u"Noun"));
+                            info.word.translationText, zr::Utf16ToUtf8(WordDictionaryName(preferences.Get(), info)),
+                            userDictionaries[index], PartOfSpeechName(engine.Get(), info, u"Noun"));
   } catch (...) {
     // Adding stops silently.
   }

@@ -110,9 +110,10 @@ bool ShowInWorkbench(LexiscopeLink& link, IDispatch* preferences, const std::u16
                      const std::u16string& target, const std::u16string& dictionary,
                      const std::u16string& partOfSpeech);
 // A new user-dictionary entry of the word, made by the engine's browsing service over the
-// word's dictionary and the user dictionary, opens in the workbench's entry editor. The engine's
-// failures are thrown (zr::ComError); the workbench's are swallowed.
+// word's dictionary and the user dictionary (names in UTF-8, as the pad's dictionary lists hold
+// them), opens in the workbench's entry editor. The engine's failures are thrown (zr::ComError);
+// the workbench's are swallowed.
 void AddWordToUserDictionary(IDispatch* engine, LexiscopeLink& link, const EngineSpecificationRef& spec,
                              IDispatch* currentPreferences, const std::u16string& source, const std::u16string& target,
-                             const std::u16string& wordDictionary, const std::u16string& userDictionary,
+                             const std::string& wordDictionary, const std::string& userDictionary,
                              const std::u16string& partOfSpeech);

@@ -146,10 +146,6 @@ class SentenceContext {
   double basePriority;
   std::map<uint16_t, double> dictionaryPriorities;
 
-  // Items of the chart parse that the parser announces, and their width (ChartBlockStore).
-  uint32_t chartItemCount = 0;
-  uint16_t chartItemWidth = 2;
-
   int32_t status = 0;
 };
 

@@ -81,6 +81,7 @@ void BasicTranslator::SentenceWritten(TokenValue endOfSentence) {
     sentences_.Forget(lastWritten_);
     wordRecords_.erase(last);
     matches_.erase(last);
+    if (last > kKeptTextSerials && ReleasesOldTokenTexts()) texts_.ReleaseTextsBelow(last - kKeptTextSerials);
   }
   lastWritten_ = endOfSentence;
 }

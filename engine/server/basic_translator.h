@@ -72,8 +72,14 @@ class BasicTranslator : public ChainOptionsHook {
   void ApplyOptions() override;
   // Drops the tokens, word records and memory match of the sentence written before this one: a
   // long text keeps only the records of sentences not yet written and of the last one written
-  // (an alternate-translation chain writes its sentence once for each rendering).
+  // (an alternate-translation chain writes its sentence once for each rendering). A chain that
+  // ReleasesOldTokenTexts also gives back the texts of tokens more than kKeptTextSerials serials
+  // behind that sentence's end, so the token texts of a long text stay within a stretch of it.
   void SentenceWritten(TokenValue endOfSentence) override;
+  // Serials behind the end of the sentence written before the last one whose texts are kept:
+  // 64 pages of the text table, a stretch of some 100,000 characters, far more than any stage
+  // looks back (the sentence ender's look-ahead, a quote opened a few sentences earlier).
+  static constexpr uint32_t kKeptTextSerials = 64 * TokenTextTable::PageSerials();
   virtual void BuildChain();
 
   const TranslatorSettings& Settings() const { return settings_; }
@@ -88,6 +94,10 @@ class BasicTranslator : public ChainOptionsHook {
   virtual Producer* InsertBeforeSentenceEnder(Producer* stage) { return stage; }
   virtual Producer* InsertBeforeTranslator(Producer* stage) { return stage; }
   virtual Producer* InsertBeforeTerminal(Producer* stage) { return stage; }
+  // Whether no stage reads the texts of tokens far behind the sentences it is working on. A
+  // markup chain keeps its open elements' tokens for as long as they are open and reads their
+  // texts again, so it answers false.
+  virtual bool ReleasesOldTokenTexts() const { return true; }
 
   // For subclasses whose ends are their own members (made after this base).
   void SetEnds(Producer* source, TerminalConsumer* terminal) {

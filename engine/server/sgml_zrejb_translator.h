@@ -49,6 +49,8 @@ class SGMLZREJBTranslator : public ZREJBTranslator {
   Producer* InsertBeforeSentenceEnder(Producer* stage) override;
   Producer* InsertBeforeTranslator(Producer* stage) override;
   Producer* InsertBeforeTerminal(Producer* stage) override;
+  // The open elements' tokens are read again until they close, however long ago they came.
+  bool ReleasesOldTokenTexts() const override { return false; }
 
  private:
   std::string schemeLocator_;

@@ -1,6 +1,7 @@
-// TokenTextTable: serial-keyed texts in an arena, under one lock.
+// TokenTextTable: serial-keyed texts in an arena per page, under one lock.
 #include "engine/stream/token_text_table.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -34,20 +35,35 @@ void TokenTextTable::SetText(uint32_t token, const WCHAR* text, size_t length) {
   if (length >= std::numeric_limits<size_t>::max() / sizeof(WCHAR)) throw std::bad_alloc();
   std::lock_guard<std::mutex> guard(lock_);
   std::unique_ptr<Page>& page = pages_[serial >> kPageBits];
-  if (!page) page = std::make_unique<Page>();  // value-initialised: every entry null
+  if (!page) page = std::make_unique<Page>();  // every entry null
   if (length == 1) {
-    (*page)[serial & (kPageSize - 1)] = OneUnitText(text[0]);
+    page->texts[serial & (kPageSize - 1)] = OneUnitText(text[0]);
     return;
   }
-  WCHAR* copy = arena_.Allocate(length + 1);
+  WCHAR* copy = page->arena.Allocate(length + 1);
   for (size_t i = 0; i < length; ++i) copy[i] = text[i];
   copy[length] = 0;
-  (*page)[serial & (kPageSize - 1)] = copy;
+  page->texts[serial & (kPageSize - 1)] = copy;
 }
 
 const WCHAR* TokenTextTable::Find(uint32_t serial) const {
   const Page* page = pages_[serial >> kPageBits].get();
-  return page != nullptr ? (*page)[serial & (kPageSize - 1)] : nullptr;
+  return page != nullptr ? page->texts[serial & (kPageSize - 1)] : nullptr;
+}
+
+void TokenTextTable::ReleaseTextsBelow(uint32_t serial) {
+  const size_t below = std::min<size_t>(serial >> kPageBits, pages_.size());
+  std::lock_guard<std::mutex> guard(lock_);
+  // The walk starts where the last one ended; a page made again below it (a late text for a
+  // released serial) stays until the table ends.
+  for (; releasedPages_ < below; ++releasedPages_) pages_[releasedPages_].reset();
+}
+
+size_t TokenTextTable::PageCount() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  size_t count = 0;
+  for (const std::unique_ptr<Page>& page : pages_) count += page != nullptr;
+  return count;
 }
 
 bool TokenTextTable::FindText(uint32_t token, const WCHAR** text, size_t* length) const {

@@ -7,17 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "comdata/variant_arrays.h"
 #include "idl/browsing.idl.h"
 #include "idl/engine.idl.h"
 #include "idl/lexiscope.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/class_factory.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_values.h"
 #include "platform/com/dispatch.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/registry.h"
+#include "translationpad/pad_client.h"
 
 namespace fake_workbench {
 
@@ -35,19 +36,13 @@ inline std::vector<std::string> calls;
 inline int madeWorkbenches = 0;
 inline HRESULT hideResult = S_OK;
 
+// The entry's one form on a side, whichever entry interface it has; "?" when it has not one.
 inline std::string FirstInflection(IDispatch* object, bool source) {
-  auto entry = zr::QueryAs<IDictionaryLookupResultEntry>(object);
-  if (!entry) return "?";
-  VARIANT texts;
-  VariantInit(&texts);
-  const zr::Bstr all(u"MatchAllInflectionNames");
-  if (FAILED(source ? entry->get_SourceInflection(all.Get(), &texts)
-                    : entry->get_TranslationInflection(all.Get(), &texts)))
+  try {
+    return Narrow(GetSingleInflectedForm(object, source ? EntrySide::kSource : EntrySide::kTranslation));
+  } catch (const zr::ComError&) {
     return "?";
-  std::vector<std::u16string> found;
-  ReadBstrArray(texts, found);
-  VariantClear(&texts);
-  return found.size() == 1 ? Narrow(found[0]) : "?";
+  }
 }
 
 class RecordingWorkbench
@@ -83,12 +78,9 @@ class RecordingWorkbench
   }
   HRESULT EditOrAddEntry(IDispatch* entry, BSTR source, BSTR target) override {
     auto edited = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(entry);
-    zr::Bstr word, translation, partOfSpeech;
-    const zr::Bstr all(u"MatchAllInflectionNames");
-    edited->get_SourceInflection(all.Get(), word.ReleaseAndGetAddressOf());
-    edited->get_TranslationInflection(all.Get(), translation.ReleaseAndGetAddressOf());
+    zr::Bstr partOfSpeech;
     edited->get_SourcePartOfSpeech(partOfSpeech.ReleaseAndGetAddressOf());
-    return Note("EditOrAddEntry " + Narrow(Text(word.Get())) + "|" + Narrow(Text(translation.Get())) + "|" +
+    return Note("EditOrAddEntry " + FirstInflection(entry, true) + "|" + FirstInflection(entry, false) + "|" +
                 Narrow(Text(partOfSpeech.Get())) + " into " + Narrow(Text(source)) + " and " + Narrow(Text(target)));
   }
 

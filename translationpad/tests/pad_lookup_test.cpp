@@ -12,6 +12,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/com_error.h"
+#include "comdata/variant_arrays.h"
 #include "platform/registry/temporary_registry.h"
 #include "translationpad/pad_texts.h"
 #include "translationpad/tests/fake_pad_engine.h"

@@ -123,6 +123,37 @@ TEST_F(PlainChain, ARunKeepsNoRecordsOfSentencesItHasWritten) {
   EXPECT_LE(chain.KeptMatches(), 1u);
 }
 
+// A chain that shows how many pages of token texts it holds and how many serials it used.
+class TextCountingChain : public ZREJBTranslator {
+ public:
+  using ZREJBTranslator::ZREJBTranslator;
+  size_t TextPages() const { return texts_.PageCount(); }
+  size_t SerialPages() const { return static_cast<size_t>(allocator_.Count()) / TokenTextTable::PageSerials(); }
+};
+
+// The token texts of a long text are given back behind it: the table holds no more than the
+// kept stretch and the pages of the sentences at work, while every sentence still comes out
+// whole, its source text included (a text released too early would come out empty).
+TEST_F(PlainChain, ALongTextKeepsOnlyTheTokenTextsOfItsLastStretch) {
+  std::u16string text;
+  for (int i = 0; text.size() < 300000; ++i)
+    text += u"The \"quoted\" word number " + std::u16string(1, u'a' + i % 26) + u" ends here, said Dr. Ames. ";
+  std::vector<std::u16string> chunks;
+  for (size_t i = 0; i < text.size(); i += 4096) chunks.push_back(text.substr(i, 4096));
+  auto source = MakeObject<ChunkSource>(chunks);
+  auto sink = MakeObject<FancySink>();
+  InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
+  TextCountingChain chain(preferences, source.Get(), sink->Unknown(), nullptr, preferences.GetDecorePrefs());
+  chain.RunChain();
+  EXPECT_EQ(Joined(sink->sentences), text);
+  LONG consumed = 0;
+  for (const auto& s : sink->sentences) consumed += s.inputTextConsumed;
+  EXPECT_EQ(consumed, static_cast<LONG>(text.size()));
+  const size_t kept = BasicTranslator::kKeptTextSerials / TokenTextTable::PageSerials();
+  ASSERT_GT(chain.SerialPages(), kept + 16) << "the text is long enough to release pages";
+  EXPECT_LE(chain.TextPages(), kept + 4);
+}
+
 TEST_F(PlainChain, AFailingReadEndsTheRunWithItsResult) {
   auto source = MakeObject<ChunkSource>(std::vector<std::u16string>{u"One. Two. ", u"Three."});
   source->failAt = 1;

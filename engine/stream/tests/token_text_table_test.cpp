@@ -1,4 +1,5 @@
-// Tests of the token text table: serial keys, replacement, lengths, many tokens, threads.
+// Tests of the token text table: serial keys, replacement, lengths, many tokens, threads, and
+// releasing the texts of old serials.
 #include "engine/stream/token_text_table.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,43 @@ TEST(TokenTextTableTest, KeepsTheTextsOfManyTokens) {
   }
   EXPECT_EQ(table.TextOf(0xFFFFFF00u), u"last");
   EXPECT_EQ(table.TextOf(0), u"") << "serial 0 was never set";
+}
+
+// Texts go a page at a time: a page is released only when the serial given lies past its end,
+// later calls never bring back what was released, and the table takes texts afterwards as before.
+TEST(TokenTextTableTest, ReleasingGivesBackWholePagesBelowASerial) {
+  constexpr uint32_t kPage = TokenTextTable::PageSerials();
+  TokenTextTable table;
+  auto has = [&](uint32_t serial) { return table.FindText(serial << 8, nullptr); };
+  for (uint32_t serial : {1u, kPage - 1, kPage, 2 * kPage - 1, 2 * kPage, 3 * kPage - 1, 3 * kPage, 4 * kPage + 6})
+    table.SetText((serial << 8) | kWord, u"word" + std::u16string(1, u'a' + serial % 26));
+  ASSERT_EQ(table.PageCount(), 5u);
+
+  const struct {
+    uint32_t below;
+    size_t pagesLeft;
+    uint32_t firstKept;  // the first serial that still has its text
+  } steps[] = {
+      {kPage - 1, 5, 1},              // inside the first page: nothing goes
+      {kPage, 4, kPage},              // the first page ends just before it
+      {3 * kPage - 1, 3, 2 * kPage},  // the third page holds the serial: it stays
+      {2 * kPage, 3, 2 * kPage},      // a lower serial later brings nothing back and frees nothing
+      {3 * kPage, 2, 3 * kPage},
+  };
+  for (const auto& step : steps) {
+    table.ReleaseTextsBelow(step.below);
+    EXPECT_EQ(table.PageCount(), step.pagesLeft) << step.below;
+    EXPECT_FALSE(has(step.firstKept - 1)) << step.below;
+    EXPECT_TRUE(has(step.firstKept)) << step.below;
+  }
+  EXPECT_EQ(table.TextOf((4 * kPage + 6) << 8), u"word" + std::u16string(1, u'a' + (4 * kPage + 6) % 26));
+
+  table.SetText(5u << 8, u"late");
+  EXPECT_EQ(table.TextOf(5u << 8), u"late") << "a released serial takes a text again";
+  table.ReleaseTextsBelow(0xFFFFFFu);
+  EXPECT_EQ(table.TextOf((4 * kPage + 6) << 8), u"") << "the last page goes once a serial past it is given";
+  table.SetText(0xFFFFFF00u | kWord, u"last");
+  EXPECT_EQ(table.TextOf(0xFFFFFF00u), u"last");
 }
 
 TEST(TokenTextTableTest, StagesOnSeveralThreadsShareOneTable) {
