@@ -216,9 +216,9 @@ bool MainWindow::SetPreferencesRegistryPath(const std::string& company, const st
 
 const MainWindow::StoredChoices& MainWindow::StoredCommandChoices() {
   if (!storedChoices_) {
-    storedChoices_ = StoredChoices{preferencesFile_.ReadBool("ShowToolBar", true),
-                                   preferencesFile_.ReadBool("ShowStatusBar", true),
-                                   preferencesFile_.ReadBool(kUseEngineEditorPreference, false)};
+    storedChoices_ =
+        StoredChoices{preferencesFile_.ReadBool("ShowToolBar", true), preferencesFile_.ReadBool("ShowStatusBar", true),
+                      preferencesFile_.ReadBool(kUseEngineEditorPreference, false)};
   }
   return *storedChoices_;
 }
