@@ -26,6 +26,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 
 #include "appframework/alerts.h"
@@ -655,21 +656,29 @@ ProgressNotificationWnd* ShownProgressDialog() {
   return nullptr;
 }
 
-// How long the window's loop took at most to come round while `condition` waited, in
-// milliseconds: a pass of the loop serves events and idle handlers once.
+// Runs the window's own event loop, as the program does (it sleeps until an event comes), until
+// `condition` holds, checked on every tick of a 20 ms timer. `longestGap` is the longest time in
+// milliseconds between two ticks: how long the loop took at most to come round meanwhile.
 template <class Condition>
 bool SettleMeasuringGaps(int milliseconds, Condition condition, double& longestGap) {
   const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
   longestGap = 0;
-  while (wxGetLocalTimeMillis() < end) {
-    const wxLongLong before = wxGetLocalTimeMillis();
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessIdle();
-    longestGap = std::max(longestGap, (wxGetLocalTimeMillis() - before).ToDouble());
-    if (condition()) return true;
-    wxMilliSleep(5);
-  }
-  return condition();
+  bool held = condition();
+  if (held) return true;
+  wxEventLoop loop;
+  wxTimer tick;
+  wxLongLong last = wxGetLocalTimeMillis();
+  tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const wxLongLong now = wxGetLocalTimeMillis();
+    longestGap = std::max(longestGap, (now - last).ToDouble());
+    last = now;
+    held = condition();
+    if (held || now >= end) loop.Exit();
+  });
+  tick.Start(20);
+  loop.Run();
+  tick.Stop();
+  return held || condition();
 }
 
 // The rows of the large imports: 500 in the test runs; ZR_LARGE_IMPORT_ROWS asks for more (the
@@ -732,7 +741,7 @@ TEST_F(WorkbenchEngineTest, LargeImportsShowProgressAndRefreshThePanesAlsoWhenCa
         longestGap))
         << "the import returned and was collected";
     const double seconds = (wxGetLocalTimeMillis() - started).ToDouble() / 1000;
-    std::printf("%s: %d rows in %.1f s, longest pass of the window's loop %.0f ms\n", c.name, rowCount, seconds,
+    std::printf("%s: %d rows in %.1f s, the window's loop came round within %.0f ms\n", c.name, rowCount, seconds,
                 longestGap);
     std::fflush(stdout);
     RecordProperty(c.cancel ? "cancelled_import_seconds" : "import_seconds", std::to_string(seconds));
