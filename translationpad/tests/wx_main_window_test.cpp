@@ -120,16 +120,23 @@ TEST_F(PadWindowTest, TypedTextIsTranslatedOnceTheTypingPauses) {
   sim.Text("I saw a man.");
   ASSERT_TRUE(SettleUntil(2000, [&] { return window.GetSourceText() == u"I saw a man."; }));
   // The pause as the program's own event loop spends it: the processor time it takes is
-  // reported, not asserted.
-  const std::clock_t before = std::clock();
-  RunEventLoopFor(500);
-  const double cpuPercent = 100.0 * (std::clock() - before) / CLOCKS_PER_SEC / 0.5;
-  RecordProperty("cpu_percent_while_pending", std::to_string(cpuPercent));
-  std::printf("processor time while the translation waits: %.2f %%\n", cpuPercent);
+  // reported, not asserted, beside that of the same window idle with nothing to translate (what
+  // the toolkit spends anyway).
+  auto cpuPercentOver = [](int milliseconds) {
+    const std::clock_t before = std::clock();
+    RunEventLoopFor(milliseconds);
+    return 100.0 * (std::clock() - before) / CLOCKS_PER_SEC / (milliseconds / 1000.0);
+  };
+  const double pending = cpuPercentOver(500);
   EXPECT_EQ(window.GetSourceText(), u"I saw a man.");
   EXPECT_EQ(engine_->starts, 0) << "still within the pause";
   ASSERT_TRUE(SettleUntil(3000, [&] { return engine_->starts > 0; }));
   Settle(200);
+  RunEventLoopFor(500);
+  const double idle = cpuPercentOver(500);
+  RecordProperty("cpu_percent_while_pending", std::to_string(pending));
+  RecordProperty("cpu_percent_idle", std::to_string(idle));
+  std::printf("processor time while the translation waits: %.2f %%, idle afterwards: %.2f %%\n", pending, idle);
   EXPECT_EQ(engine_->starts, 1);
   EXPECT_EQ(window.GetTranslatedText(), u"「[I][saw][a][man]」");
   EXPECT_TRUE(window.GetTranslationView()->GetReadOnly());
