@@ -149,14 +149,6 @@ int ComboBox_Led::FitWidth(bool withItems) {
   return FitComboWidth(dc.GetTextExtent(FromUtf16(GetText())).x, itemWidths, 0);
 }
 
-wxSize ComboBox_Led::ResizeToFitContents(int maxWidth) {
-  int width = FitWidth(true);
-  if (maxWidth > 0 && maxWidth < width) width = maxWidth;
-  wxRect rect = GetRect();
-  if (rect.width != width) SetSize(rect.x, rect.y, width, rect.height);
-  return wxSize(width, rect.height);
-}
-
 bool ComboBox_Led::DropListForKey(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (key != WXK_LEFT && key != WXK_UP && key != WXK_RIGHT && key != WXK_DOWN) return false;

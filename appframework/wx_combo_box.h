@@ -69,9 +69,6 @@ class ComboBox_Led : public wxPanel, private MFCBigListBoxOwner {
   // Removes every item, empties the field and the selection.
   void RemoveAllItems();
 
-  // Widens or narrows the box to its text and its widest item (FitComboWidth, in the list's
-  // font), at most maxWidth when that is positive; left, top and height stay. Answers the size.
-  wxSize ResizeToFitContents(int maxWidth);
   // The width that fits the text and, with `withItems`, the widest item (FitComboWidth, in the
   // list's font, without a maximum).
   int FitWidth(bool withItems);

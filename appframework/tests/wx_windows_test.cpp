@@ -687,13 +687,12 @@ TEST_F(WxTest, TheComboBoxFitsItsWidthToTextAndItems) {
   wxClientDC dc(combo);
   dc.SetFont(FontOfLogFont(combo->TextField()->DefaultLogFont()));
   const int longest = dc.GetTextExtent("A rather longer item").x;
-  EXPECT_EQ(combo->ResizeToFitContents(0), wxSize(20 + 26, 24)) << "at least 20 for the text";
+  EXPECT_EQ(combo->FitWidth(true), 20 + 26) << "at least 20 for the text";
   combo->AppendItem(u"EUC");
   combo->AppendItem(u"A rather longer item");
-  EXPECT_EQ(combo->ResizeToFitContents(0).x, longest + 26);
-  EXPECT_EQ(combo->GetRect(), wxRect(5, 7, longest + 26, 24)) << "left, top and height stay";
-  EXPECT_EQ(combo->ResizeToFitContents(60).x, 60);
-  EXPECT_EQ(combo->GetSize().x, 60);
+  EXPECT_EQ(combo->FitWidth(true), longest + 26);
+  EXPECT_EQ(combo->FitWidth(false), 20 + 26) << "the empty text alone";
+  EXPECT_EQ(combo->GetRect(), wxRect(5, 7, 300, 24)) << "measuring moves nothing";
 }
 
 TEST_F(WxTest, TransparentPixelsLeaveTheTargetAndTheBitmapUnchanged) {

@@ -19,6 +19,7 @@
 
 #include "platform/kernel/code_pages.h"
 #include "platform/ui/window_dump.h"
+#include "platform/ui/tests/wx_timed_steps.h"
 #include "platform/ui/wx_header_ctrl.h"
 
 namespace pane_testing {
@@ -51,20 +52,7 @@ inline void Settle() {
   }
 }
 
-// Runs the steps one by one, 100 ms apart, from the event loop that is running then (a drag's
-// own loop included).
-inline void RunSteps(std::vector<std::function<void()>> steps) {
-  auto* timer = new wxTimer;
-  auto next = std::make_shared<size_t>(0);
-  timer->Bind(wxEVT_TIMER, [timer, next, steps](wxTimerEvent&) {
-    if (*next < steps.size()) steps[(*next)++]();
-    if (*next == steps.size()) {
-      timer->Stop();
-      wxTheApp->CallAfter([timer] { delete timer; });
-    }
-  });
-  timer->Start(100);
-}
+using ::RunSteps;
 
 inline std::string Quoted(const std::u16string& text) {
   return "\"" + zr::ui::JsonEscape(zr::Utf16ToUtf8(text)) + "\"";

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/tests/wx_timed_steps.h"
+
 namespace {
 
 void Settle(int milliseconds) {
@@ -23,20 +25,6 @@ void Settle(int milliseconds) {
     wxTheApp->Yield(true);
     wxMilliSleep(10);
   }
-}
-
-// Runs the steps one by one, 100 ms apart, from whichever event loop runs then.
-void RunSteps(std::vector<std::function<void()>> steps) {
-  auto* timer = new wxTimer;
-  auto next = std::make_shared<size_t>(0);
-  timer->Bind(wxEVT_TIMER, [timer, next, steps](wxTimerEvent&) {
-    if (*next < steps.size()) steps[(*next)++]();
-    if (*next == steps.size()) {
-      timer->Stop();
-      wxTheApp->CallAfter([timer] { delete timer; });
-    }
-  });
-  timer->Start(100);
 }
 
 TEST(TrackMouseTest, ReportsMovesUntilTheButtonGoesUpOrEscape) {
