@@ -396,7 +396,9 @@ TEST_F(BrowsingObjectsTest, NewUserDictionariesAreNotMadeOverOpenOnes) {
   }
   open.Reset();
   // The open dictionary kept its entry; once closed it may be replaced by an empty one.
-  EXPECT_EQ(Lookup(m.Get(), u"cat", u"SourceText", u"ExactMatch")->Translations().size(), 2u);
+  auto found = Lookup(m.Get(), u"cat", u"SourceText", u"ExactMatch");
+  EXPECT_EQ(found->Translations().size(), 2u);
+  found->DropItems();
   m.Reset();
   zr::Bstr name{user_};
   ASSERT_EQ(Editing(Manager({}))->CreateNewUserDictionary(name.Get()), S_OK);

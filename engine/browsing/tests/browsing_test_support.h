@@ -152,6 +152,12 @@ class ResultCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLoo
     std::lock_guard hold(lock_);
     return items_;
   }
+  // Lets the results go. The look-up thread may release the collector a moment after the end
+  // marker, so a test that needs the dictionaries closed drops what the collector holds first.
+  void DropItems() {
+    std::lock_guard hold(lock_);
+    items_.clear();
+  }
   // The number of end markers received before each result.
   std::vector<int> EndsBeforeResults() {
     std::lock_guard hold(lock_);
