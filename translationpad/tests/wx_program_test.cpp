@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 
 #include "appframework/alerts.h"
+#include "appframework/application_info.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_hot_key_page.h"
 #include "client/ui_language.h"
@@ -37,6 +38,12 @@ using pad_testing::SettleUntil;
 constexpr zr::ui::WindowId kPadId = 7;
 constexpr zr::ui::WindowId kEditorId = 3;
 
+// The program's name, as the pad's application gives it to the shared pages.
+class PadInfo : public ApplicationInfo {
+ public:
+  std::string GetApplicationName() override { return kGlancewordName; }
+};
+
 std::string ShotsFolder() {
   std::filesystem::create_directories(ZR_SHOTS_DIR);
   return ZR_SHOTS_DIR;
@@ -49,6 +56,7 @@ class PadProgramTest : public ::testing::Test {
     CoInitialize(nullptr);
     AddGlancewordIcons();
     SetAlertSink(&alerts_);
+    SetApplicationInfo(&info_);
     PadDesktop& desktop = PadDesktopServices();
     desktop.hotKeys = &hotKeys_;
     desktop.clipboard = &clipboard_;
@@ -67,6 +75,7 @@ class PadProgramTest : public ::testing::Test {
     }
     grabwatch_.reset();
     PadDesktopServices() = PadDesktop();
+    SetApplicationInfo(nullptr);
     SetAlertSink(nullptr);
     UILanguageState::Instance().Change(0);
     CoUninitialize();
@@ -90,6 +99,7 @@ class PadProgramTest : public ::testing::Test {
 
   zr::TemporaryRegistry registry_;
   zr::ui::RecordingAlertSink alerts_;
+  PadInfo info_;
   zr::ui::FakeHotKeyService hotKeys_{[this](int, unsigned long time) {
     if (window_) window_->OnHotKey(time);
   }};
@@ -292,6 +302,10 @@ TEST_F(PadProgramTest, TheOptionsSheetShowsItsPagesInEachLanguage) {
         std::ofstream(base + ".json") << zr::ui::DumpWindowJson(&sheet);
         EXPECT_TRUE(zr::ui::SaveWindowScreenshot(&sheet, base + ".png"));
       }
+      // The engine page's own-options choice names the program.
+      const char* ownOptions[] = {"Glanceword &Only Translation Options", "Glanceword 専用翻訳設定(&O)",
+                                  "&Sólo opciones de traducción de Glanceword"};
+      EXPECT_EQ(sheet.Page(3)->FindWindow(1103)->GetLabel().utf8_string(), ownOptions[language]);
       // First run defaults: float off, fixed place on; clipboard off, source pane on.
       sheet.SelectPage(0);
       EXPECT_FALSE(static_cast<wxCheckBox*>(sheet.Page(0)->FindWindow(1101))->GetValue());
