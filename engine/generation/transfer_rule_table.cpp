@@ -52,6 +52,7 @@ TransferRuleTable TransferRuleTable::Load(std::span<const uint8_t> bytes) {
   data.generalRows = ReadU32(header.Record(0));
 
   const TableSection rows = reader.Section(kRows, kRowSize);
+  data.rows.reserve(rows.count);
   for (uint32_t i = 0; i < rows.count; ++i) {
     const uint8_t* p = rows.Record(i);
     TransferRow row{};
@@ -64,11 +65,13 @@ TransferRuleTable TransferRuleTable::Load(std::span<const uint8_t> bytes) {
     data.rows.push_back(row);
   }
   const TableSection entries = reader.Section(kEntries, kEntrySize);
+  data.entries.reserve(entries.count);
   for (uint32_t i = 0; i < entries.count; ++i) {
     const uint8_t* p = entries.Record(i);
     data.entries.push_back(PatternEntry{ReadU32(p), p[4], p[5]});
   }
   const TableSection items = reader.Section(kItems, kItemSize);
+  data.items.reserve(items.count);
   for (uint32_t i = 0; i < items.count; ++i) {
     const uint8_t* p = items.Record(i);
     data.items.push_back(TransferItem{ReadU32(p), ReadU32(p + 4), p[8], p[9], ReadU16(p + 10)});
@@ -76,6 +79,7 @@ TransferRuleTable TransferRuleTable::Load(std::span<const uint8_t> bytes) {
   const TableSection texts = reader.Section(kTexts, 1);
   data.texts.assign(reinterpret_cast<const char*>(texts.data), texts.count);
   const TableSection nodes = reader.Section(kTrieNodes, kTrieNodeSize);
+  data.trieNodes.reserve(nodes.count);
   for (uint32_t i = 0; i < nodes.count; ++i) {
     const uint8_t* p = nodes.Record(i);
     data.trieNodes.push_back(TrieNode{p[0], ReadU16(p + 2), ReadU16(p + 4), ReadU16(p + 6), ReadU32(p + 8)});

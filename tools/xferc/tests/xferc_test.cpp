@@ -87,14 +87,26 @@ TEST(TransferRuleTable, TruncatedOrForeignFilesAreRefused) {
 // Damaged copies of the shipped table either load and run over a tree, or are refused; never a
 // crash (ASan and UBSan watch the run).
 TEST(TransferRuleTable, DamagedBytesAreRefusedOrRunSafely) {
-  std::vector<uint8_t> bytes = ReadTableFile(ZR_TRANSFER_BIN, "transfer rules");
+  // One copy, damaged in place each round and mended after it (a fresh copy of the table per
+  // round cost most of the test's time).
+  std::vector<uint8_t> damaged = ReadTableFile(ZR_TRANSFER_BIN, "transfer rules");
   std::mt19937 random(22);
   int loaded = 0;
   for (int round = 0; round < 1500; ++round) {
-    std::vector<uint8_t> damaged = bytes;
+    std::vector<std::pair<size_t, uint8_t>> flipped;
     for (int flips = 1 + round % 3; flips > 0; --flips) {
-      damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+      const auto bit = static_cast<uint8_t>(1u << (random() % 8));
+      const size_t at = random() % damaged.size();
+      damaged[at] ^= bit;
+      flipped.emplace_back(at, bit);
     }
+    struct Mend {
+      std::vector<uint8_t>& bytes;
+      const std::vector<std::pair<size_t, uint8_t>>& flipped;
+      ~Mend() {
+        for (auto [at, bit] : flipped) bytes[at] ^= bit;
+      }
+    } mend{damaged, flipped};
     try {
       const TransferRuleTable table = TransferRuleTable::Load(damaged);
       ++loaded;
