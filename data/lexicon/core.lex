@@ -4567,3 +4567,7 @@ experimentation | N | noun.mass | 実験/n
 boyhood    | N     | noun | 少年時代/n
 furnishings | N    | noun.plural | 家具/n
 microorganism | N  | noun | 微生物/n
+
+# "way" before a clause that says how someone does something ("the way he talks", "the way you
+# cook rice"): the clause before やり方, as a relative clause before its noun.
+way        | Nway  |  | やり方/n
