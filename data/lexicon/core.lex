@@ -4571,3 +4571,6 @@ microorganism | N  | noun | 微生物/n
 # "way" before a clause that says how someone does something ("the way he talks", "the way you
 # cook rice"): the clause before やり方, as a relative clause before its noun.
 way        | Nway  |  | やり方/n
+# "such" before "a" and a noun phrase that a clause of result follows ("such a hot day that ..."):
+# the degree, とても before an adjective and そんな before a noun alone.
+such       | SUCH  |  | そんな/adj-pn
