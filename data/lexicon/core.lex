@@ -4574,3 +4574,15 @@ way        | Nway  |  | やり方/n
 # "such" before "a" and a noun phrase that a clause of result follows ("such a hot day that ..."):
 # the degree, とても before an adjective and そんな before a noun alone.
 such       | SUCH  |  | そんな/adj-pn
+
+# Participles that open a sentence as set phrases: "speaking of" and "talking of" bring up a topic
+# (音楽と言えば), "judging from" gives the grounds of a guess (彼の顔から判断すると), and an adverb
+# with "speaking" says how a thing is put (一般的に言えば).
+speaking of | PREP6 | speaking of | と言えば/exp
+talking of | PREP6 | talking of | と言えば/exp
+judging from | PREP6 | judging from | から判断すると/exp
+judging by | PREP6 | judging by | から判断すると/exp
+generally speaking | ADV | adv | 一般的に言えば/adv
+frankly speaking | ADV | adv | 率直に言えば/adv
+strictly speaking | ADV | adv | 厳密に言えば/adv
+roughly speaking | ADV | adv | 大ざっぱに言えば/adv
