@@ -3393,6 +3393,12 @@ offer      | VT14  | verb | 提供する/vs-i
 sell       | VT14  | verb | 売る/v5r
 write      | VT14  | verb | 書く/v5k
 hand       | VT14  | verb | 手渡す/v5s
+read       | VT14  | verb | 読む/v5m
+ask        | VT14  | verb | 尋ねる/v1
+pass       | VT14  | verb | 渡す/v5s
+throw      | VT14  | verb | 投げる/v1
+promise    | VT14  | verb | 約束する/vs-i
+find       | VT14  | verb | 見つける/v1
 manage     | VT28  | verb | できる/v1
 continue   | VT28  | verb | 続ける/v1
 fail       | VT28  | verb | 失敗する/vs-i
