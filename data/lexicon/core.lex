@@ -141,6 +141,7 @@ everyone   | PRN   | S | 皆/pn; 誰でも/pn
 everybody  | PRN   | S | 皆/pn
 everything | PRN   | S | すべて/n; 何でも/pn
 nobody     | NEG-PRN | S | 誰も/pn
+no one     | NEG-PRN | S | 誰も/pn
 nothing    | NEG-PRN | S | 何も/pn
 none       | NEG-PRN | C | 誰も/pn; 何も/pn
 # Question words and relative pronouns
