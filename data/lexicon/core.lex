@@ -3306,6 +3306,10 @@ thank you  | INTERJ |  | ありがとう/int
 # transfer rules make the -tai form ("I would like to go": 行きたい).
 would like to | AUX | C1 | たい/exp
 'd like to | AUX | C1 | たい/exp
+# "had better" before a base verb phrase advises: the verb in the past with ほうがいい (寝たほうが
+# いい), negated in its plain negative (行かないほうがいい).
+had better | AUX  | C1 | ほうがいい/exp
+'d better  | AUX   | C1 | ほうがいい/exp
 # "be able to" before a base verb phrase is ability (話すことができる); "used to" a past habit
 # (住んでいた).
 able to | AUXCAN |  | できる/v1
