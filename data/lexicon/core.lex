@@ -141,6 +141,7 @@ everyone   | PRN   | S | 皆/pn; 誰でも/pn
 everybody  | PRN   | S | 皆/pn
 everything | PRN   | S | すべて/n; 何でも/pn
 nobody     | NEG-PRN | S | 誰も/pn
+no one     | NEG-PRN | S | 誰も/pn
 nothing    | NEG-PRN | S | 何も/pn
 none       | NEG-PRN | C | 誰も/pn; 何も/pn
 # Question words and relative pronouns
@@ -3305,6 +3306,10 @@ thank you  | INTERJ |  | ありがとう/int
 # transfer rules make the -tai form ("I would like to go": 行きたい).
 would like to | AUX | C1 | たい/exp
 'd like to | AUX | C1 | たい/exp
+# "had better" before a base verb phrase advises: the verb in the past with ほうがいい (寝たほうが
+# いい), negated in its plain negative (行かないほうがいい).
+had better | AUX  | C1 | ほうがいい/exp
+'d better  | AUX   | C1 | ほうがいい/exp
 # "be able to" before a base verb phrase is ability (話すことができる); "used to" a past habit
 # (住んでいた).
 able to | AUXCAN |  | できる/v1
@@ -3393,6 +3398,12 @@ offer      | VT14  | verb | 提供する/vs-i
 sell       | VT14  | verb | 売る/v5r
 write      | VT14  | verb | 書く/v5k
 hand       | VT14  | verb | 手渡す/v5s
+read       | VT14  | verb | 読む/v5m
+ask        | VT14  | verb | 尋ねる/v1
+pass       | VT14  | verb | 渡す/v5s
+throw      | VT14  | verb | 投げる/v1
+promise    | VT14  | verb | 約束する/vs-i
+find       | VT14  | verb | 見つける/v1
 manage     | VT28  | verb | できる/v1
 continue   | VT28  | verb | 続ける/v1
 fail       | VT28  | verb | 失敗する/vs-i
@@ -4567,3 +4578,22 @@ experimentation | N | noun.mass | 実験/n
 boyhood    | N     | noun | 少年時代/n
 furnishings | N    | noun.plural | 家具/n
 microorganism | N  | noun | 微生物/n
+
+# "way" before a clause that says how someone does something ("the way he talks", "the way you
+# cook rice"): the clause before やり方, as a relative clause before its noun.
+way        | Nway  |  | やり方/n
+# "such" before "a" and a noun phrase that a clause of result follows ("such a hot day that ..."):
+# the degree, とても before an adjective and そんな before a noun alone.
+such       | SUCH  |  | そんな/adj-pn
+
+# Participles that open a sentence as set phrases: "speaking of" and "talking of" bring up a topic
+# (音楽と言えば), "judging from" gives the grounds of a guess (彼の顔から判断すると), and an adverb
+# with "speaking" says how a thing is put (一般的に言えば).
+speaking of | PREP6 | speaking of | と言えば/exp
+talking of | PREP6 | talking of | と言えば/exp
+judging from | PREP6 | judging from | から判断すると/exp
+judging by | PREP6 | judging by | から判断すると/exp
+generally speaking | ADV | adv | 一般的に言えば/adv
+frankly speaking | ADV | adv | 率直に言えば/adv
+strictly speaking | ADV | adv | 厳密に言えば/adv
+roughly speaking | ADV | adv | 大ざっぱに言えば/adv
