@@ -4567,3 +4567,73 @@ experimentation | N | noun.mass | 実験/n
 boyhood    | N     | noun | 少年時代/n
 furnishings | N    | noun.plural | 家具/n
 microorganism | N  | noun | 微生物/n
+
+# "ring" as a verb: a bell or a telephone sounds (鳴る), one sounds it (鳴らす); its forms ("rang",
+# "rung") come from WordNet's exception list.
+ring       | VT01  | verb | 鳴らす/v5s
+ring       | VI01  | verb | 鳴る/v5r
+# "turn" with an object: a thing turned round (回す: "turn the key"), a page turned over (the
+# transfer rules give めくる); without one it keeps 曲がる / 回る, before an adjective なる (VI08).
+turn       | VT01  | verb | 回す/v5s
+
+# Set phrases of everyday English made with a light verb: each one verb in Japanese, with its
+# object or particle inside ("take a deep breath": 深呼吸する, "make friends": 友達になる), so that
+# the light verb does not take its own sense (取る, 作る). Their forms come from the first word's.
+take a deep breath | VI01 | verb | 深呼吸する/vs-i
+take a breath | VI01 | verb | 息を吸う/v5u
+have a good time | VI01 | verb | 楽しむ/v5m
+have a great time | VI01 | verb | 楽しむ/v5m
+have a nice time | VI01 | verb | 楽しむ/v5m
+have fun   | VI01  | verb | 楽しむ/v5m
+make friends | VI01 | verb | 友達になる/v5r
+make money | VI01  | verb | お金を稼ぐ/v5g
+make a phone call | VI01 | verb | 電話をかける/v1
+make a living | VI01 | verb | 生計を立てる/v1
+make a noise | VI01 | verb | 音を立てる/v1
+take a look | VI01 | verb | 見てみる/v1
+get lost   | VI01  | verb | 道に迷う/v5u
+lose weight | VI01 | verb | 痩せる/v1
+gain weight | VI01 | verb | 太る/v5r
+put on weight | VI01 | verb | 太る/v5r
+take it easy | VI01 | verb | 気楽にする/vs-i
+make up my mind | VI01 | verb | 決心する/vs-i
+make up your mind | VI01 | verb | 決心する/vs-i
+make up his mind | VI01 | verb | 決心する/vs-i
+make up her mind | VI01 | verb | 決心する/vs-i
+make up our minds | VI01 | verb | 決心する/vs-i
+make up their minds | VI01 | verb | 決心する/vs-i
+change my mind | VI01 | verb | 気が変わる/v5r
+change your mind | VI01 | verb | 気が変わる/v5r
+change his mind | VI01 | verb | 気が変わる/v5r
+change her mind | VI01 | verb | 気が変わる/v5r
+do my best | VI01 | verb | 最善を尽くす/v5s
+do your best | VI01 | verb | 最善を尽くす/v5s
+do his best | VI01 | verb | 最善を尽くす/v5s
+do her best | VI01 | verb | 最善を尽くす/v5s
+do our best | VI01 | verb | 最善を尽くす/v5s
+do their best | VI01 | verb | 最善を尽くす/v5s
+# The same with a preposition before their object (VT13): the object takes the particle of the
+# Japanese verb ("take care of the baby": 赤ちゃんの世話をする is said 赤ちゃんを世話する).
+take care of | VT13 | verb, of | 世話する/vs-i
+take part in | VT13 | verb, in | 参加する/vs-i
+pay attention to | VT13 | verb, to | 注意する/vs-i
+make fun of | VT13 | verb, of | からかう/v5u
+keep in touch with | VT13 | verb, with | 連絡を取る/v5r
+get rid of | VT13  | verb, of | 処分する/vs-i
+# "It's up to you": the choice is the person's (あなた次第), an adjective of the copula.
+up to you  | ADJ   | adj | あなた次第/adj-na
+up to me   | ADJ   | adj | 私次第/adj-na
+up to him  | ADJ   | adj | 彼次第/adj-na
+up to her  | ADJ   | adj | 彼女次第/adj-na
+up to them | ADJ   | adj | 彼ら次第/adj-na
+up to us   | ADJ   | adj | 私たち次第/adj-na
+# Set phrases used as adverbs, beside the words' own readings.
+on foot    | ADV   | adv | 歩いて/adv
+by mistake | ADV   | adv | 間違って/adv
+right now  | ADV   | adv | 今すぐ/adv
+right away | ADV   | adv | すぐに/adv
+in time    | ADV   | adv | 間に合って/adv
+# Plain verbs whose core lines above are only frames: their everyday sense before WordNet's.
+dislike    | VT01  | verb | 嫌う/v5u
+switch     | VT01  | verb | 切り替える/v1; 交換する/vs-i
+force      | VT01  | verb | 強制する/vs-i; 押し開ける/v1
