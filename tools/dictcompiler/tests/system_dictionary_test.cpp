@@ -300,8 +300,8 @@ TEST_F(SystemDictionary, VerbsWithOnlyFrameLinesKeepTheirPlainReadings) {
     for (auto e = lookup_.Lookup(c.word); !e.AtEnd(); e.Advance())
       for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance()) {
         auto p = f.Current().GetParaphrases();
-        found = found || (f.Current().GetGrammarCode() == CodeOf(c.code) && !p.AtEnd() &&
-                          p.Current().GetText() == Sjis(c.text));
+        found = found ||
+                (f.Current().GetGrammarCode() == CodeOf(c.code) && !p.AtEnd() && p.Current().GetText() == Sjis(c.text));
       }
     EXPECT_TRUE(found) << c.word << " has no " << c.code << " reading " << c.text;
   }
