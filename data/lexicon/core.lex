@@ -4251,7 +4251,7 @@ every other month | Nnow |  | 一か月おきに/adv
 every other year | Nnow |  | 一年おきに/adv
 
 # Short answers and set phrases of dialogue that stand as a sentence word ("Exactly!", "Not at
-# all.", "Here we are!"), beside the readings of their words.
+# all.", "Here we are!", "Help yourself.", "Take your time."), beside the readings of their words.
 exactly    | INTERJ |  | その通り/exp
 not at all | INTERJ |  | どういたしまして/exp
 here we are | INTERJ |  | さあ着いた/exp
@@ -4276,6 +4276,20 @@ see you    | INTERJ |  | またね/exp
 see you later | INTERJ |  | また後で/exp
 see you soon | INTERJ |  | また近いうちに/exp
 nice to meet you | INTERJ |  | はじめまして/exp
+help yourself | INTERJ |  | ご自由にどうぞ/exp
+watch your step | INTERJ |  | 足元に気をつけて/exp
+that's too bad | INTERJ |  | それは残念だ/exp
+too bad    | INTERJ |  | 残念だ/exp
+i'm afraid so | INTERJ |  | 残念ながらそうだ/exp
+i'm afraid not | INTERJ |  | 残念ながら違う/exp
+take your time | INTERJ |  | ごゆっくり/exp
+make yourself at home | INTERJ |  | くつろいでください/exp
+i got it   | INTERJ |  | 分かった/exp
+what's wrong | INTERJ |  | どうしたの/exp
+what's up  | INTERJ |  | どうしたの/exp
+take care of yourself | INTERJ |  | 体に気をつけて/exp
+i'll be right back | INTERJ |  | すぐ戻る/exp
+i'm on my way | INTERJ |  | 今向かっている/exp
 come on    | INTERJ |  | さあ/exp
 
 # Clock times: a fraction of the hour before it ("half past seven": 七時半, "a quarter to six":
@@ -4927,3 +4941,7 @@ rationale  | N     | noun | 根拠/n
 festivity  | N     | noun | 祝祭/n
 congressman | N    | noun | 下院議員/n
 carpentry  | N     | noun.mass | 大工仕事/n
+# "big deal": a matter of weight (大したこと: "It's not a big deal").
+big deal   | N     | noun | 大したこと/n
+# "give up" and "quit" before an -ing act: stopping it (タバコを吸うのをやめた).
+give up    | VT33  | verb, up | やめる/v1
