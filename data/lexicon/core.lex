@@ -4284,7 +4284,6 @@ i'm afraid so | INTERJ |  | 残念ながらそうだ/exp
 i'm afraid not | INTERJ |  | 残念ながら違う/exp
 take your time | INTERJ |  | ごゆっくり/exp
 make yourself at home | INTERJ |  | くつろいでください/exp
-i got it   | INTERJ |  | 分かった/exp
 what's wrong | INTERJ |  | どうしたの/exp
 what's up  | INTERJ |  | どうしたの/exp
 take care of yourself | INTERJ |  | 体に気をつけて/exp
