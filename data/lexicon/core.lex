@@ -4944,3 +4944,7 @@ carpentry  | N     | noun.mass | 大工仕事/n
 big deal   | N     | noun | 大したこと/n
 # "give up" and "quit" before an -ing act: stopping it (タバコを吸うのをやめた).
 give up    | VT33  | verb, up | やめる/v1
+# "make sense": what is said hangs together (意味が通る: "That makes sense").
+make sense | VI01  | verb | 意味が通る/v5r
+# "grade": a mark at school (成績: "got a good grade"), a year of school (学年).
+grade      | N     | noun | 成績/n; 学年/n; 等級/n
