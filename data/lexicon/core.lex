@@ -4948,3 +4948,6 @@ give up    | VT33  | verb, up | やめる/v1
 make sense | VI01  | verb | 意味が通る/v5r
 # "grade": a mark at school (成績: "got a good grade"), a year of school (学年).
 grade      | N     | noun | 成績/n; 学年/n; 等級/n
+# "hardly ever": almost never (めったに, with the verb negated by the transfer rules).
+hardly ever | ADV  | adv | めったに/adv
+scarcely ever | ADV | adv | めったに/adv
