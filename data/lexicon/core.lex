@@ -4633,13 +4633,9 @@ pay attention to | VT13 | verb, to | 注意する/vs-i
 make fun of | VT13 | verb, of | からかう/v5u
 keep in touch with | VT13 | verb, with | 連絡を取る/v5r
 get rid of | VT13  | verb, of | 処分する/vs-i
-# "It's up to you": the choice is the person's (あなた次第), an adjective of the copula.
+# "It's up to you": the choice is the hearer's (あなた次第), an adjective of the copula. Other
+# persons are left out: "up to her" is as often the particle and preposition of "look up to her".
 up to you  | ADJ   | adj | あなた次第/adj-na
-up to me   | ADJ   | adj | 私次第/adj-na
-up to him  | ADJ   | adj | 彼次第/adj-na
-up to her  | ADJ   | adj | 彼女次第/adj-na
-up to them | ADJ   | adj | 彼ら次第/adj-na
-up to us   | ADJ   | adj | 私たち次第/adj-na
 # Set phrases used as adverbs, beside the words' own readings.
 on foot    | ADV   | adv | 歩いて/adv
 by mistake | ADV   | adv | 間違って/adv
