@@ -4017,6 +4017,19 @@ run dry    | VI01  | verb | 干上がる/v5r; 乾く/v5k
 go bad     | VI01  | verb | 腐る/v5r
 go wrong   | VI01  | verb | 失敗する/vs-i
 go mad     | VI01  | verb | 気が狂う/v5u
+go crazy   | VI01  | verb | 気が狂う/v5u
+go bankrupt | VI01 | verb | 破産する/vs-i
+go blind   | VI01  | verb | 失明する/vs-i
+go missing | VI01  | verb | 行方不明になる/v5r
+go abroad  | VI01  | verb | 海外に行く/v5k-s
+get angry  | VI01  | verb | 怒る/v5r
+get tired  | VI01  | verb | 疲れる/v1
+get well   | VI01  | verb | 良くなる/v5r
+get sick   | VI01  | verb | 病気になる/v5r
+get wet    | VI01  | verb | ぬれる/v1
+get bored  | VI01  | verb | 退屈する/vs-i
+get worried | VI01 | verb | 心配になる/v5r
+get used to | VT13 | verb, to | 慣れる/v1
 fall asleep | VI01 | verb | 眠り込む/v5m; 寝入る/v5r
 fall ill   | VI01  | verb | 病気になる/v5r
 fall silent | VI01 | verb | 黙り込む/v5m
