@@ -4028,6 +4028,19 @@ run dry    | VI01  | verb | 干上がる/v5r; 乾く/v5k
 go bad     | VI01  | verb | 腐る/v5r
 go wrong   | VI01  | verb | 失敗する/vs-i
 go mad     | VI01  | verb | 気が狂う/v5u
+go crazy   | VI01  | verb | 気が狂う/v5u
+go bankrupt | VI01 | verb | 破産する/vs-i
+go blind   | VI01  | verb | 失明する/vs-i
+go missing | VI01  | verb | 行方不明になる/v5r
+go abroad  | VI01  | verb | 海外に行く/v5k-s
+get angry  | VI01  | verb | 怒る/v5r
+get tired  | VI01  | verb | 疲れる/v1
+get well   | VI01  | verb | 良くなる/v5r
+get sick   | VI01  | verb | 病気になる/v5r
+get wet    | VI01  | verb | ぬれる/v1
+get bored  | VI01  | verb | 退屈する/vs-i
+get worried | VI01 | verb | 心配になる/v5r
+get used to | VT13 | verb, to | 慣れる/v1
 fall asleep | VI01 | verb | 眠り込む/v5m; 寝入る/v5r
 fall ill   | VI01  | verb | 病気になる/v5r
 fall silent | VI01 | verb | 黙り込む/v5m
@@ -4262,7 +4275,7 @@ every other month | Nnow |  | 一か月おきに/adv
 every other year | Nnow |  | 一年おきに/adv
 
 # Short answers and set phrases of dialogue that stand as a sentence word ("Exactly!", "Not at
-# all.", "Here we are!"), beside the readings of their words.
+# all.", "Here we are!", "Help yourself.", "Take your time."), beside the readings of their words.
 exactly    | INTERJ |  | その通り/exp
 not at all | INTERJ |  | どういたしまして/exp
 here we are | INTERJ |  | さあ着いた/exp
@@ -4287,6 +4300,19 @@ see you    | INTERJ |  | またね/exp
 see you later | INTERJ |  | また後で/exp
 see you soon | INTERJ |  | また近いうちに/exp
 nice to meet you | INTERJ |  | はじめまして/exp
+help yourself | INTERJ |  | ご自由にどうぞ/exp
+watch your step | INTERJ |  | 足元に気をつけて/exp
+that's too bad | INTERJ |  | それは残念だ/exp
+too bad    | INTERJ |  | 残念だ/exp
+i'm afraid so | INTERJ |  | 残念ながらそうだ/exp
+i'm afraid not | INTERJ |  | 残念ながら違う/exp
+take your time | INTERJ |  | ごゆっくり/exp
+make yourself at home | INTERJ |  | くつろいでください/exp
+what's wrong | INTERJ |  | どうしたの/exp
+what's up  | INTERJ |  | どうしたの/exp
+take care of yourself | INTERJ |  | 体に気をつけて/exp
+i'll be right back | INTERJ |  | すぐ戻る/exp
+i'm on my way | INTERJ |  | 今向かっている/exp
 come on    | INTERJ |  | さあ/exp
 
 # Clock times: a fraction of the hour before it ("half past seven": 七時半, "a quarter to six":
@@ -4597,3 +4623,369 @@ generally speaking | ADV | adv | 一般的に言えば/adv
 frankly speaking | ADV | adv | 率直に言えば/adv
 strictly speaking | ADV | adv | 厳密に言えば/adv
 roughly speaking | ADV | adv | 大ざっぱに言えば/adv
+# "ring" as a verb: a bell or a telephone sounds (鳴る), one sounds it (鳴らす); its forms ("rang",
+# "rung") come from WordNet's exception list.
+ring       | VT01  | verb | 鳴らす/v5s
+ring       | VI01  | verb | 鳴る/v5r
+# "turn" with an object: a thing turned round (回す: "turn the key"), a page turned over (the
+# transfer rules give めくる); without one it keeps 曲がる / 回る, before an adjective なる (VI08).
+turn       | VT01  | verb | 回す/v5s
+
+# Set phrases of everyday English made with a light verb: each one verb in Japanese, with its
+# object or particle inside ("take a deep breath": 深呼吸する, "make friends": 友達になる), so that
+# the light verb does not take its own sense (取る, 作る). Their forms come from the first word's.
+take a deep breath | VI01 | verb | 深呼吸する/vs-i
+take a breath | VI01 | verb | 息を吸う/v5u
+have a good time | VI01 | verb | 楽しむ/v5m
+have a great time | VI01 | verb | 楽しむ/v5m
+have a nice time | VI01 | verb | 楽しむ/v5m
+have fun   | VI01  | verb | 楽しむ/v5m
+make friends | VI01 | verb | 友達になる/v5r
+make money | VI01  | verb | お金を稼ぐ/v5g
+make a phone call | VI01 | verb | 電話をかける/v1
+make a living | VI01 | verb | 生計を立てる/v1
+make a noise | VI01 | verb | 音を立てる/v1
+take a look | VI01 | verb | 見てみる/v1
+get lost   | VI01  | verb | 道に迷う/v5u
+lose weight | VI01 | verb | 痩せる/v1
+gain weight | VI01 | verb | 太る/v5r
+put on weight | VI01 | verb | 太る/v5r
+take it easy | VI01 | verb | 気楽にする/vs-i
+make up my mind | VI01 | verb | 決心する/vs-i
+make up your mind | VI01 | verb | 決心する/vs-i
+make up his mind | VI01 | verb | 決心する/vs-i
+make up her mind | VI01 | verb | 決心する/vs-i
+make up our minds | VI01 | verb | 決心する/vs-i
+make up their minds | VI01 | verb | 決心する/vs-i
+change my mind | VI01 | verb | 気が変わる/v5r
+change your mind | VI01 | verb | 気が変わる/v5r
+change his mind | VI01 | verb | 気が変わる/v5r
+change her mind | VI01 | verb | 気が変わる/v5r
+do my best | VI01 | verb | 最善を尽くす/v5s
+do your best | VI01 | verb | 最善を尽くす/v5s
+do his best | VI01 | verb | 最善を尽くす/v5s
+do her best | VI01 | verb | 最善を尽くす/v5s
+do our best | VI01 | verb | 最善を尽くす/v5s
+do their best | VI01 | verb | 最善を尽くす/v5s
+# The same with a preposition before their object (VT13): the object takes the particle of the
+# Japanese verb ("take care of the baby": 赤ちゃんの世話をする is said 赤ちゃんを世話する).
+take care of | VT13 | verb, of | 世話する/vs-i
+take part in | VT13 | verb, in | 参加する/vs-i
+pay attention to | VT13 | verb, to | 注意する/vs-i
+make fun of | VT13 | verb, of | からかう/v5u
+keep in touch with | VT13 | verb, with | 連絡を取る/v5r
+get rid of | VT13  | verb, of | 処分する/vs-i
+# "It's up to you": the choice is the hearer's (あなた次第), an adjective of the copula. Other
+# persons are left out: "up to her" is as often the particle and preposition of "look up to her".
+up to you  | ADJ   | adj | あなた次第/adj-na
+# Set phrases used as adverbs, beside the words' own readings.
+on foot    | ADV   | adv | 歩いて/adv
+by mistake | ADV   | adv | 間違って/adv
+right now  | ADV   | adv | 今すぐ/adv
+right away | ADV   | adv | すぐに/adv
+in time    | ADV   | adv | 間に合って/adv
+# Plain verbs whose core lines above are only frames: their everyday sense before WordNet's.
+dislike    | VT01  | verb | 嫌う/v5u
+switch     | VT01  | verb | 切り替える/v1; 交換する/vs-i
+force      | VT01  | verb | 強制する/vs-i; 押し開ける/v1
+
+# Frequent words of WordNet's tagged text that had no entry at all (no edict gloss translates
+# them directly), with their Japanese checked here (an adjective that is no adjectival noun or
+# past form mostly stands before its noun). Verbs:
+render     | VT01  | verb | 与える/v1; 表現する/vs-i
+enlist     | VI01  | verb | 入隊する/vs-i
+enlist     | VT01  | verb | 募る/v5r
+pertain    | VI01  | verb | 関係する/vs-i
+perpetuate | VT01  | verb | 永続させる/v1
+underlie   | VT01  | verb | 根底にある/v5r-i
+specialize | VI01  | verb | 専門にする/vs-i
+preside    | VI01  | verb | 司会する/vs-i
+populate   | VT01  | verb | 住む/v5m
+holler     | VI01  | verb | 叫ぶ/v5b
+disapprove | VI01  | verb | 反対する/vs-i
+beset      | VT01  | verb | 悩ます/v5s
+behold     | VT01  | verb | 見る/v1
+subsidize  | VT01  | verb | 助成する/vs-i
+relegate   | VT01  | verb | 格下げする/vs-i
+plod       | VI01  | verb | とぼとぼ歩く/v5k
+motivate   | VT01  | verb | 動機付ける/v1
+instal     | VT01  | verb | 設置する/vs-i
+illumine   | VT01  | verb | 照らす/v5s
+dilate     | VI01  | verb | 広がる/v5r
+destine    | VT01  | verb | 運命づける/v1
+crackle    | VI01  | verb | パチパチ鳴る/v5r
+clothe     | VT01  | verb | 服を着せる/v1
+simulate   | VT01  | verb | 模擬する/vs-i
+rid        | VT01  | verb | 取り除く/v5k
+officiate  | VI01  | verb | 司式する/vs-i
+hurtle     | VI01  | verb | 突進する/vs-i
+glorify    | VT01  | verb | 賛美する/vs-i
+epitomize  | VT01  | verb | 典型となる/v5r
+construe   | VT01  | verb | 解釈する/vs-i
+commemorate | VT01 | verb | 記念する/vs-i
+cluck      | VI01  | verb | コッコッと鳴く/v5k
+amaze      | VT01  | verb | 驚かせる/v1
+allege     | VT01  | verb | 主張する/vs-i
+activate   | VT01  | verb | 起動する/vs-i
+yelp       | VI01  | verb | キャンキャン鳴く/v5k
+wag        | VT01  | verb | 振る/v5r
+visualize  | VT01  | verb | 思い描く/v5k
+validate   | VT01  | verb | 検証する/vs-i
+tabulate   | VT01  | verb | 表にする/vs-i
+suffocate  | VI01  | verb | 窒息する/vs-i
+situate    | VT01  | verb | 位置させる/v1
+sidle      | VI01  | verb | 横歩きする/vs-i
+reunite    | VI01  | verb | 再会する/vs-i
+repudiate  | VT01  | verb | 拒否する/vs-i
+recreate   | VT01  | verb | 再現する/vs-i
+presuppose | VT01  | verb | 前提とする/vs-i
+polarize   | VT01  | verb | 二極化する/vs-i
+personify  | VT01  | verb | 擬人化する/vs-i
+overreach  | VT01  | verb | 行き過ぎる/v1
+ordain     | VT01  | verb | 任命する/vs-i
+insulate   | VT01  | verb | 断熱する/vs-i
+gesticulate | VI01 | verb | 身振りをする/vs-i
+endow      | VT01  | verb | 授ける/v1
+encompass  | VT01  | verb | 包含する/vs-i
+decry      | VT01  | verb | 非難する/vs-i
+crystallize | VI01 | verb | 結晶する/vs-i
+counteract | VT01  | verb | 打ち消す/v5s
+corroborate | VT01 | verb | 裏付ける/v1
+consign    | VT01  | verb | 委ねる/v1
+chortle    | VI01  | verb | 笑う/v5u
+calibrate  | VT01  | verb | 較正する/vs-i
+bethink    | VT01  | verb | 思い出す/v5s
+ascribe    | VT01  | verb | 帰する/vs-i
+adjourn    | VT01  | verb | 延期する/vs-i
+accost     | VT01  | verb | 声をかける/v1
+accentuate | VT01  | verb | 強調する/vs-i
+baptize    | VT01  | verb | 洗礼を施す/v5s
+# Adjectives:
+pursuant   | ADJ   | adj | 従った/exp
+nineteenth | ADJ   | adj | 十九番目の/adj-pn
+twentieth  | ADJ   | adj | 二十番目の/adj-pn
+fifteenth  | ADJ   | adj | 十五番目の/adj-pn
+skeletal   | ADJ   | adj | 骨格/adj-no
+lighted    | ADJ   | adj | 火のついた/adj-pn
+armed      | ADJ   | adj | 武装/adj-no
+underway   | ADJ   | adj | 進行中/adj-no
+gaunt      | ADJ   | adj | やつれた/adj-pn
+distal     | ADJ   | adj | 末端/adj-no
+unmolested | ADJ   | adj | 無事/adj-na
+ultrasonic | ADJ   | adj | 超音波/adj-no
+prospective | ADJ  | adj | 将来の/adj-pn
+marginal   | ADJ   | adj | わずか/adj-na
+lunar      | ADJ   | adj | 月/adj-no
+alveolar   | ADJ   | adj | 歯茎/adj-no
+tonal      | ADJ   | adj | 音調/adj-no
+congregational | ADJ | adj | 会衆/adj-no
+conceivable | ADJ  | adj | 想像可能/adj-na
+spectral   | ADJ   | adj | 幽霊のような/adj-pn
+lesser     | ADJ   | adj | 小さい方の/adj-pn
+elemental  | ADJ   | adj | 根本的/adj-na
+dimensional | ADJ  | adj | 次元/adj-no
+cortical   | ADJ   | adj | 皮質/adj-no
+breathless | ADJ   | adj | 息を切らした/adj-pn
+arterial   | ADJ   | adj | 動脈/adj-no
+analogous  | ADJ   | adj | 類似/adj-no
+wakeful    | ADJ   | adj | 目が冴えた/adj-pn
+taut       | ADJ   | adj | ぴんと張った/adj-pn
+simulated  | ADJ   | adj | 模擬/adj-no
+resultant  | ADJ   | adj | 結果として生じる/adj-pn
+reproducible | ADJ | adj | 再現可能/adj-na
+pulmonary  | ADJ   | adj | 肺/adj-no
+neurotic   | ADJ   | adj | 神経症/adj-no
+mountainous | ADJ  | adj | 山がち/adj-na
+monastic   | ADJ   | adj | 修道院/adj-no
+jaded      | ADJ   | adj | 疲れ切った/adj-pn
+intelligible | ADJ | adj | 理解可能/adj-na
+expressive | ADJ   | adj | 表現豊か/adj-na
+engrossed  | ADJ   | adj | 夢中/adj-na
+dazed      | ADJ   | adj | ぼうっとした/adj-pn
+causal     | ADJ   | adj | 因果的/adj-na
+workable   | ADJ   | adj | 実行可能/adj-na
+wiry       | ADJ   | adj | 筋張った/adj-pn
+unsuccessful | ADJ | adj | 不成功/adj-no
+sweaty     | ADJ   | adj | 汗まみれ/adj-no
+stricken   | ADJ   | adj | 打ちひしがれた/adj-pn
+statutory  | ADJ   | adj | 法定/adj-no
+somatic    | ADJ   | adj | 身体的/adj-na
+solar      | ADJ   | adj | 太陽/adj-no
+reputable  | ADJ   | adj | 評判の良い/adj-pn
+privileged | ADJ   | adj | 特権的/adj-na
+patriotic  | ADJ   | adj | 愛国的/adj-na
+ornery     | ADJ   | adj | 意地悪/adj-na
+olympic    | ADJ   | adj | オリンピック/adj-no
+occupational | ADJ | adj | 職業/adj-no
+marketable | ADJ   | adj | 市場性のある/adj-pn
+midwestern | ADJ   | adj | 中西部/adj-no
+impotent   | ADJ   | adj | 無力/adj-na
+grimy      | ADJ   | adj | 汚れた/adj-pn
+gymnastic  | ADJ   | adj | 体操/adj-no
+fringed    | ADJ   | adj | 房のついた/adj-pn
+foamy      | ADJ   | adj | 泡立った/adj-pn
+divisive   | ADJ   | adj | 対立を生む/adj-pn
+distinguishable | ADJ | adj | 区別可能/adj-na
+discernible | ADJ  | adj | 識別可能/adj-na
+dietary    | ADJ   | adj | 食事/adj-no
+contractual | ADJ  | adj | 契約上/adj-no
+consequent | ADJ   | adj | 結果として起こる/adj-pn
+clerical   | ADJ   | adj | 事務/adj-no
+clad       | ADJ   | adj | 身を包んだ/adj-pn
+appreciable | ADJ  | adj | かなり/adj-na
+apostolic  | ADJ   | adj | 使徒/adj-no
+alleged    | ADJ   | adj | 疑いのある/adj-pn
+airy       | ADJ   | adj | 風通しの良い/adj-pn
+# Adverbs:
+regardless | ADV   | adv | それでも/adv
+thereof    | ADV   | adv | その/adv
+thither    | ADV   | adv | あちらへ/adv
+hither     | ADV   | adv | こちらへ/adv
+thereto    | ADV   | adv | それに/adv
+overboard  | ADV   | adv | 船外に/adv
+aboard     | ADV   | adv | 乗って/adv
+therefrom  | ADV   | adv | そこから/adv
+supposedly | ADV   | adv | 恐らく/adv
+heretofore | ADV   | adv | これまで/adv
+drunkenly  | ADV   | adv | 酔って/adv
+afar       | ADV   | adv | 遠くに/adv
+rearward   | ADV   | adv | 後方へ/adv
+# Nouns:
+effluent   | N     | noun.mass | 廃水/n
+subsection | N     | noun | 小区分/n
+redcoat    | N     | noun | 英国兵/n
+transducer | N     | noun | 変換器/n
+musketry   | N     | noun.mass | 小銃射撃/n
+accordance | N     | noun.mass | 一致/n
+marksman   | N     | noun | 射撃の名手/n
+pegboard   | N     | noun | 掲示板/n
+sixties    | N     | noun.plural | 六十年代/n
+twenties   | N     | noun.plural | 二十年代/n
+multiplicity | N   | noun.mass | 多様性/n
+lobe       | N     | noun | 葉/n
+highroad   | N     | noun | 大通り/n
+behalf     | N     | noun.mass | 代わり/n
+uptake     | N     | noun.mass | 摂取/n
+teamster   | N     | noun | トラック運転手/n
+procreation | N    | noun.mass | 生殖/n
+gymnast    | N     | noun | 体操選手/n
+divan      | N     | noun | 長椅子/n
+altercation | N    | noun | 口論/n
+tenement   | N     | noun | 安アパート/n
+rifleman   | N     | noun | 射撃手/n
+misgiving  | N     | noun | 不安/n
+imagery    | N     | noun.mass | 比喩的表現/n
+gaiety     | N     | noun.mass | 陽気/n
+haversack  | N     | noun | 雑嚢/n
+assemblage | N     | noun | 集まり/n
+brigadier  | N     | noun | 准将/n
+imprecation | N    | noun | 呪い/n
+quackery   | N     | noun.mass | いかさま療法/n
+pushup     | N     | noun | 腕立て伏せ/n
+mucosa     | N     | noun | 粘膜/n
+bronchus   | N     | noun | 気管支/n
+glycerine  | N     | noun.mass | グリセリン/n
+# More of them, less frequent. Verbs:
+unscrew    | VT01  | verb | ねじを外す/v5s
+televise   | VT01  | verb | 放送する/vs-i
+synthesize | VT01  | verb | 合成する/vs-i
+smuggle    | VT01  | verb | 密輸する/vs-i
+sicken     | VT01  | verb | うんざりさせる/v1
+revert     | VI01  | verb | 戻る/v5r
+revamp     | VT01  | verb | 改良する/vs-i
+reopen     | VT01  | verb | 再開する/vs-i
+remodel    | VT01  | verb | 改装する/vs-i
+relent     | VI01  | verb | 折れる/v1
+refuel     | VI01  | verb | 給油する/vs-i
+reelect    | VT01  | verb | 再選する/vs-i
+reek       | VI01  | verb | 悪臭を放つ/v5t
+reassemble | VT01  | verb | 組み立て直す/v5s
+obliterate | VT01  | verb | 消し去る/v5r
+nag        | VT01  | verb | 小言を言う/v5u
+maximize   | VT01  | verb | 最大にする/vs-i
+infuriate  | VT01  | verb | 激怒させる/v1
+inaugurate | VT01  | verb | 開始する/vs-i
+improvise  | VT01  | verb | 即興で作る/v5r
+impede     | VT01  | verb | 妨げる/v1
+hypothesize | VT01 | verb | 仮定する/vs-i
+expound    | VT01  | verb | 詳しく説明する/vs-i
+dramatize  | VT01  | verb | 劇化する/vs-i
+dispense   | VT01  | verb | 分配する/vs-i
+detonate   | VI01  | verb | 爆発する/vs-i
+crucify    | VT01  | verb | 十字架にかける/v1
+capitalize | VT01  | verb | 大文字で書く/v5k
+acquiesce  | VI01  | verb | 黙って従う/v5u
+abet       | VT01  | verb | けしかける/v1
+squawk     | VI01  | verb | ギャーギャー鳴く/v5k
+whoop      | VI01  | verb | 歓声を上げる/v1
+trundle    | VI01  | verb | ごろごろ転がる/v5r
+transmute  | VT01  | verb | 変える/v1
+suffuse    | VT01  | verb | 覆う/v5u
+endear     | VT01  | verb | 慕わせる/v1
+exalt      | VT01  | verb | 称える/v1
+forego     | VT01  | verb | 見送る/v5r
+inure      | VT01  | verb | 慣れさせる/v1
+induct     | VT01  | verb | 就任させる/v1
+impute     | VT01  | verb | 帰する/vs-i
+# Adjectives:
+wavy       | ADJ   | adj | 波状/adj-no
+unorthodox | ADJ   | adj | 型破り/adj-na
+unaided    | ADJ   | adj | 独力/adj-no
+twofold    | ADJ   | adj | 二重/adj-no
+seventeenth | ADJ  | adj | 十七番目の/adj-pn
+semantic   | ADJ   | adj | 意味的/adj-na
+rocky      | ADJ   | adj | 岩だらけ/adj-no
+radioactive | ADJ  | adj | 放射性/adj-no
+prophetic  | ADJ   | adj | 予言的/adj-na
+prewar     | ADJ   | adj | 戦前/adj-no
+paved      | ADJ   | adj | 舗装された/adj-pn
+parliamentary | ADJ | adj | 議会/adj-no
+optical    | ADJ   | adj | 光学/adj-no
+obtainable | ADJ   | adj | 入手可能/adj-na
+mindful    | ADJ   | adj | 心に留めた/adj-pn
+luminous   | ADJ   | adj | 光る/adj-pn
+laden      | ADJ   | adj | 積んだ/adj-pn
+introductory | ADJ | adj | 入門/adj-no
+interdependent | ADJ | adj | 相互依存/adj-no
+institutional | ADJ | adj | 制度的/adj-na
+infernal   | ADJ   | adj | 地獄/adj-no
+imaginative | ADJ  | adj | 想像力豊か/adj-na
+homesick   | ADJ   | adj | ホームシック/adj-no
+fearful    | ADJ   | adj | 恐ろしい/adj-i
+famed      | ADJ   | adj | 有名/adj-na
+expectant  | ADJ   | adj | 期待に満ちた/adj-pn
+contented  | ADJ   | adj | 満足した/adj-pn
+civilized  | ADJ   | adj | 文明的/adj-na
+brackish   | ADJ   | adj | 塩気のある/adj-pn
+bald       | ADJ   | adj | はげた/adj-pn
+awestruck  | ADJ   | adj | 畏敬の念に打たれた/adj-pn
+absentminded | ADJ | adj | うっかりした/adj-pn
+abdominal  | ADJ   | adj | 腹部/adj-no
+spellbound | ADJ   | adj | 魅せられた/adj-pn
+salient    | ADJ   | adj | 顕著/adj-na
+focal      | ADJ   | adj | 焦点/adj-no
+cohesive   | ADJ   | adj | まとまりのある/adj-pn
+commensurate | ADJ | adj | 釣り合った/adj-pn
+# Adverbs and nouns:
+westward   | ADV   | adv | 西へ/adv
+unquestionably | ADV | adv | 疑いなく/adv
+reportedly | ADV   | adv | 伝えられるところでは/adv
+onward     | ADV   | adv | 前へ/adv
+expectantly | ADV  | adv | 期待して/adv
+woe        | N     | noun.mass | 悲しみ/n
+unwillingness | N  | noun.mass | 気が進まないこと/n
+rationale  | N     | noun | 根拠/n
+festivity  | N     | noun | 祝祭/n
+congressman | N    | noun | 下院議員/n
+carpentry  | N     | noun.mass | 大工仕事/n
+# "big deal": a matter of weight (大したこと: "It's not a big deal").
+big deal   | N     | noun | 大したこと/n
+# "give up" and "quit" before an -ing act: stopping it (タバコを吸うのをやめた).
+give up    | VT33  | verb, up | やめる/v1
+# "make sense": what is said hangs together (意味が通る: "That makes sense").
+make sense | VI01  | verb | 意味が通る/v5r
+# "grade": a mark at school (成績: "got a good grade"), a year of school (学年).
+grade      | N     | noun | 成績/n; 学年/n; 等級/n
+# "hardly ever": almost never (めったに, with the verb negated by the transfer rules).
+hardly ever | ADV  | adv | めったに/adv
+scarcely ever | ADV | adv | めったに/adv

@@ -782,12 +782,16 @@ class DictionaryBuilder::Assembly {
   }
 
   // The core lexicon's readings of a word and the intransitive use of its transitive verb; the
-  // kinds of reading they cover.
+  // kinds of reading they cover. A frame reading of a one-word verb (a split particle verb "ring
+  // ... up", an infinitive or gerund complement) stands beside the verb's plain readings and
+  // covers none: without a plain core line the verb keeps WordNet's ("The bell rang").
   std::set<std::string> AddCoreReadings(const std::string& lower, const std::vector<const CoreReading*>& core) {
     std::set<std::string> covered;
+    const bool oneWord = lower.find(' ') == std::string::npos;
     for (const CoreReading* r : core) {
       const std::string kind = KindOfCode(r->grammarCode);
-      covered.insert(kind);
+      const bool frame = oneWord && IsVerbCode(r->grammarCode) && r->grammarCode != "VT01" && r->grammarCode != "VI01";
+      if (!frame) covered.insert(kind);
       if (!r->cfOf.empty()) continue;  // CF lines are linked once every base exists
       const int code = b_.Code(r->grammarCode, r->file, r->line);
       if (code < 0) continue;

@@ -287,6 +287,26 @@ TEST_F(SystemDictionary, FunctionWordsAreNoPluralsOfAbbreviations) {
   }
 }
 
+// A verb whose core lines are only frames ("tear ... up" split by its object) keeps WordNet's
+// plain readings beside them, with their irregular forms: "She tore the letter".
+TEST_F(SystemDictionary, VerbsWithOnlyFrameLinesKeepTheirPlainReadings) {
+  const struct {
+    const char* word;
+    const char* code;
+    const char* text;
+  } cases[] = {{"tear", "VT01", "{破}r-"}, {"tore", "VT01", "{破}r-"}, {"torn", "VI01", "{破れ}-"}};
+  for (const auto& c : cases) {
+    bool found = false;
+    for (auto e = lookup_.Lookup(c.word); !e.AtEnd(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance()) {
+        auto p = f.Current().GetParaphrases();
+        found = found ||
+                (f.Current().GetGrammarCode() == CodeOf(c.code) && !p.AtEnd() && p.Current().GetText() == Sjis(c.text));
+      }
+    EXPECT_TRUE(found) << c.word << " has no " << c.code << " reading " << c.text;
+  }
+}
+
 TEST_F(SystemDictionary, ReportingVerbsHaveAThatClauseReading) {
   for (const char* word : {"say", "said", "think", "believe", "know", "explain"}) {
     bool found = false;
