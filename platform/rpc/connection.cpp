@@ -53,11 +53,15 @@ bool WaitReadable(int fd, int64_t limitMs) {
 }
 
 // Reads size bytes; with stallLimitMs > 0, each wait for more bytes lasts at most that long.
+// Bytes that are there already are taken without a wait (most frames arrive whole).
 bool ReadAll(int fd, void* buffer, size_t size, int64_t stallLimitMs = 0) {
   auto* p = static_cast<uint8_t*>(buffer);
   while (size > 0) {
-    if (stallLimitMs > 0 && !WaitReadable(fd, stallLimitMs)) return false;
-    ssize_t n = ::recv(fd, p, size, 0);
+    ssize_t n = ::recv(fd, p, size, stallLimitMs > 0 ? MSG_DONTWAIT : 0);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stallLimitMs > 0) {
+      if (!WaitReadable(fd, stallLimitMs)) return false;
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
