@@ -1,7 +1,10 @@
 // The look-up driver against the engine program (verbatrix) in a private registry, from a thread
 // of a single-threaded apartment as the workbench runs it: "cat" gives the entries zrbrowse
 // gives over the same dictionaries, in order, and an entry another client adds to a shown user
-// dictionary re-runs the look-up once.
+// dictionary re-runs the look-up once; the results arrive whole (filling a record reads nothing
+// more from the engine) and a learning count written through one still reaches the engine.
+
+#include <signal.h>
 
 #include <atomic>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "dictworkbench/tests/null_lookup_window.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/rpc/connection.h"
 
 namespace {
 
@@ -61,14 +65,21 @@ void Put(IDictionaryLookupResultEntry_UDEntry* entry, HRESULT (IDictionaryLookup
   EXPECT_EQ((entry->*put)(n.Get(), t.Get()), S_OK);
 }
 
-// Adds the noun "cat" with the translation through a browsing object of its own.
-void AddCat(const std::string& user, const std::u16string& translation) {
-  ComPtr<IDictionaryBrowsingFinder> finder;
+// A browsing finder of the engine, with the engine's default preferences.
+void ConnectFinder(ComPtr<IDictionaryBrowsingFinder>& finder, ComPtr<IDispatch>& preferences) {
   ASSERT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
                              reinterpret_cast<void**>(finder.GetAddressOf())),
             S_OK);
-  ComPtr<IDispatch> preferences =
-      TranslationEngineRef(zr::QueryAs<IDispatch>(finder.Get()).Get()).GetDefaultPreferences();
+  preferences = TranslationEngineRef(zr::QueryAs<IDispatch>(finder.Get()).Get()).GetDefaultPreferences();
+  ASSERT_TRUE(preferences);
+}
+
+// Adds the noun "cat" with the translation through a browsing object of its own.
+void AddCat(const std::string& user, const std::u16string& translation) {
+  ComPtr<IDictionaryBrowsingFinder> finder;
+  ComPtr<IDispatch> preferences;
+  ConnectFinder(finder, preferences);
+  if (::testing::Test::HasFatalFailure()) return;
   WriteDictionaryList(preferences.Get(), {zr::Utf8ToUtf16(user)});
   ComPtr<IDispatch> browsing;
   ASSERT_EQ(finder->GetDictionaryBrowsingInterface(preferences.Get(), browsing.GetAddressOf()), S_OK);
@@ -179,6 +190,71 @@ TEST_F(LookupEngineTest, FindsWhatZrbrowseFindsAndRerunsOnceWhenAnotherClientAdd
     EXPECT_EQ(window.reruns, 1);
     EXPECT_EQ(window.rows.size(), before + 1);
     driver.SetBrowsingObject(nullptr);
+  });
+}
+
+// The fields a filled record shows, one text.
+std::string Shown(const CachedEntryRep& record) {
+  std::u16string text = record.title + u"|" + record.sourceText + u"|" + record.sourceInflections + u"|" +
+                        record.sourcePartOfSpeech + u"|" + record.sourceSubPartOfSpeech + u"|" +
+                        record.translationPartOfSpeech + u"|" + record.translationText + u"|" +
+                        record.translationInflections + u"|" + record.semantics + u"|" + record.sourceGender +
+                        record.sourceDialect + record.translationGender + record.translationDialect;
+  for (const auto& [name, count] : record.learningCounts)
+    text += u"|" + name + u"=" + zr::Utf8ToUtf16(std::to_string(count));
+  for (const auto& [name, count] : record.defaultLearningCounts)
+    text += u"|" + name + u"~" + zr::Utf8ToUtf16(std::to_string(count));
+  return zr::Utf16ToUtf8(text);
+}
+
+TEST_F(LookupEngineTest, ResultsArriveWholeAndALearningCountWrittenThroughOneReachesTheEngine) {
+  InApartment([&] {
+    ComPtr<IDictionaryBrowsingFinder> finder;
+    ComPtr<IDispatch> preferences;
+    ConnectFinder(finder, preferences);
+    if (HasFatalFailure()) return;
+    const std::u16string system = TranslationPreferencesRef(preferences.Get()).GetPreference(u"Dictionary_0");
+    WriteDictionaryList(preferences.Get(), {system});
+    EngineWindow window;
+    LookupDriver driver(window);
+    window.driver = &driver;
+    driver.SetBrowsingSource(finder.Get(), preferences);
+    auto lookUp = [&] {
+      window.rows.clear();
+      driver.StartLookup(u"cat", u"SourceText", u"ExactMatch", u"AnyPOS");
+      return PumpUntil(driver, 30, [&] { return !driver.LookupRunning(); });
+    };
+    ASSERT_TRUE(lookUp());
+    ASSERT_FALSE(window.rows.empty());
+
+    // A count written through a received result is what the result and the engine answer then.
+    const CachedEntryRef first = window.rows.front();
+    ASSERT_FALSE(first->learningCounts.empty());
+    const std::u16string inflection = first->learningCounts.begin()->first;
+    const float written = first.GetDefaultLearningCount(inflection) > 0.5f ? -0.5f : 0.75f;
+    EXPECT_NEAR(first.SetLearningCount(inflection, written, true), written, 1e-3);
+    ASSERT_TRUE(lookUp());
+    ASSERT_FALSE(window.rows.empty());
+    EXPECT_NEAR(window.rows.front().GetLearningCount(inflection), written, 1e-3);
+    first.ResetLearningCounts(inflection, true);
+    EXPECT_NEAR(first.GetLearningCount(inflection), first.GetDefaultLearningCount(inflection), 1e-3);
+
+    // With the engine gone, every result is filled again from what arrived with it.
+    ASSERT_TRUE(lookUp());
+    std::vector<std::string> shown;
+    for (const CachedEntryRef& record : window.rows) shown.push_back(Shown(*record));
+    HANDLE lost = zr::PeerLostEvent(finder.Get());
+    ASSERT_NE(lost, nullptr);
+    for (pid_t pid : ServerPids()) kill(pid, SIGKILL);
+    ASSERT_EQ(WaitForSingleObject(lost, 20000), WAIT_OBJECT_0);
+    for (size_t i = 0; i < window.rows.size(); ++i) {
+      CachedEntryRef again = CachedEntryRef::Make(window.rows[i]->entry);
+      ASSERT_NO_THROW(window.FillCachedEntry(again)) << shown[i];
+      EXPECT_EQ(Shown(*again), shown[i]);
+    }
+    driver.SetBrowsingObject(nullptr);
+    // The engine's reference to the change watcher is given back through this thread's queue.
+    PumpUntil(driver, 1, [] { return false; });
   });
 }
 

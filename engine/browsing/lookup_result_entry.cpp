@@ -9,6 +9,7 @@
 #include "engine/browsing/browsing_values.h"
 #include "engine/browsing/dictionary_watchers.h"
 #include "engine/browsing/field_names.h"
+#include "engine/browsing/lookup_result_value.h"
 #include "engine/dictionary/dictionary_interfaces.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/dictionary/translation_inflection.h"
@@ -237,6 +238,42 @@ HRESULT DictionaryBrowsingSingleEntry::ResetLearningCount(BSTR inflectionName) {
   try {
     if (learning_.Reset(zr::BstrText(inflectionName))) NotifyChanged();
     return S_OK;
+  } catch (...) {
+    return zr::CaughtComResult();
+  }
+}
+
+HRESULT DictionaryBrowsingSingleEntry::GetMarshalValue(CLSID* standInClass, VARIANT* value) {
+  if (!standInClass || !value) return E_POINTER;
+  try {
+    auto* entry = static_cast<IDictionaryLookupResultEntry*>(this);
+    auto* learning = static_cast<IDictionaryLookupResultEntry_LearningData*>(this);
+    LookupResultAnswers answers;
+    for (DISPID getter :
+         {kGetDictionaryName, kGetSourcePartOfSpeech, kGetSourceSubPartOfSpeech, kGetSourceInflectionPattern,
+          kGetSourceGender, kGetSourceDialect, kGetTranslationPartOfSpeech, kGetTranslationSubPartOfSpeech,
+          kGetTranslationInflectionPattern, kGetTranslationGender, kGetTranslationDialect})
+      answers.Ask(entry, learning, getter);
+    auto textOf = [&](DISPID getter) {
+      const VARIANT* answer = answers.Find(getter, {});
+      return answer ? zr::BstrText(V_BSTR(answer)) : std::u16string();
+    };
+    const std::u16string source = textOf(kGetSourcePartOfSpeech);
+    for (const std::u16string& name : SourceInflectionNamesFor(source)) {
+      answers.Ask(entry, learning, kGetSourceInflection, name);
+      answers.Ask(entry, learning, kGetLearningCount, name);
+      answers.Ask(entry, learning, kGetDefaultLearningCount, name);
+    }
+    // The all-forms and any-form pseudo-inflections that readers try before and after the names.
+    for (const std::u16string name : {u"MatchAllInflectionNames", u"Match Any Inflection"})
+      answers.Ask(entry, learning, kGetSourceInflection, name);
+    for (const std::u16string& name : TranslationInflectionNamesFor(textOf(kGetTranslationPartOfSpeech)))
+      answers.Ask(entry, learning, kGetTranslationInflection, name);
+    answers.Ask(entry, learning, kGetTranslationInflection, u"MatchAllInflectionNames");
+    for (const std::u16string& slot : SemanticSlotNamesForPOS(source))
+      answers.Ask(entry, learning, kGetSemanticSlot, slot);
+    *standInClass = CLSID_LookupResultStandIn;
+    return answers.ToVariant(value);
   } catch (...) {
     return zr::CaughtComResult();
   }

@@ -10,6 +10,7 @@
 #include "idl/browsing.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/marshal_by_value.h"
 
 // Learning counts are shown on a square-root scale: linear(c) = c|c|, count(v) = sign(v)sqrt|v|.
 float LinearOfCount(float count);
@@ -36,8 +37,11 @@ class EntryLearning {
   Paraphrase_EX translation_;
 };
 
-class DictionaryBrowsingSingleEntry : public zr::ComObject<zr::DualImpl<IDictionaryLookupResultEntry>,
-                                                           zr::DualImpl<IDictionaryLookupResultEntry_LearningData>> {
+// Sent to another process, it travels by value (LookupResultStandIn): the answers of every getter
+// a front end reads to show it, over the schema's names for its part of speech.
+class DictionaryBrowsingSingleEntry
+    : public zr::ComObject<zr::DualImpl<IDictionaryLookupResultEntry>,
+                           zr::DualImpl<IDictionaryLookupResultEntry_LearningData>, IMarshalByValue> {
  public:
   // `finePOS`: the record the look-up found (an inflected-form record when the word was found
   // as such); `translation` belongs to its base.
@@ -65,6 +69,8 @@ class DictionaryBrowsingSingleEntry : public zr::ComObject<zr::DualImpl<IDiction
   HRESULT get_LearningCount(BSTR inflectionName, float* count) override;
   HRESULT put_LearningCount(BSTR inflectionName, float count) override;
   HRESULT ResetLearningCount(BSTR inflectionName) override;
+
+  HRESULT GetMarshalValue(CLSID* standInClass, VARIANT* value) override;
 
   // The values behind the properties (throw on failure).
   const std::u16string& DictionaryName() const { return dictionaryName_; }

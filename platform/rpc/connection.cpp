@@ -19,6 +19,7 @@
 #include "platform/com/com_values.h"
 #include "platform/com/error_info.h"
 #include "platform/com/marshal.h"
+#include "platform/com/marshal_by_value.h"
 #include "platform/com/message_filter.h"
 #include "platform/kernel/unique_handle.h"
 #include "platform/rpc/call_pool.h"
@@ -52,11 +53,15 @@ bool WaitReadable(int fd, int64_t limitMs) {
 }
 
 // Reads size bytes; with stallLimitMs > 0, each wait for more bytes lasts at most that long.
+// Bytes that are there already are taken without a wait (most frames arrive whole).
 bool ReadAll(int fd, void* buffer, size_t size, int64_t stallLimitMs = 0) {
   auto* p = static_cast<uint8_t*>(buffer);
   while (size > 0) {
-    if (stallLimitMs > 0 && !WaitReadable(fd, stallLimitMs)) return false;
-    ssize_t n = ::recv(fd, p, size, 0);
+    ssize_t n = ::recv(fd, p, size, stallLimitMs > 0 ? MSG_DONTWAIT : 0);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stallLimitMs > 0) {
+      if (!WaitReadable(fd, stallLimitMs)) return false;
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
@@ -679,7 +684,37 @@ IUnknown* Connection::Resolve(uint64_t id) {
   return entry.callable;
 }
 
+namespace {
+
+// Values sent with objects carry no interfaces: a ref met inside one is refused.
+class NoObjects final : public ObjectMarshaller {
+ public:
+  HRESULT WriteObject(WireWriter&, IUnknown*, REFIID) override { return DISP_E_BADVARTYPE; }
+  bool ReadObject(WireReader&, REFIID, IUnknown** out) override {
+    *out = nullptr;
+    return false;
+  }
+};
+
+// The stand-in class and the encoded value of an object of this process that offers one; false
+// when it offers none (or its value cannot travel), and it is sent as a plain reference.
+bool EncodeMarshalValue(IUnknown* identity, CLSID& standInClass, WireWriter& encoded) {
+  ComPtr<IMarshalByValue> byValue;
+  if (FAILED(identity->QueryInterface(IID_IMarshalByValue, byValue.ReleaseAndGetVoidAddress())) || !byValue)
+    return false;
+  Variant value;
+  NoObjects none;
+  return SUCCEEDED(byValue->GetMarshalValue(&standInClass, value.ReleaseAndGetAddressOf())) &&
+         SUCCEEDED(WriteVariant(encoded, *value.Get(), none));
+}
+
+}  // namespace
+
 HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
+  return WriteReference(out, unk, hint, true);
+}
+
+HRESULT Connection::WriteReference(WireWriter& out, IUnknown* unk, REFIID hint, bool byValue) {
   if (!unk) {
     out.U8(static_cast<uint8_t>(RefTag::kNull));
     return S_OK;
@@ -721,6 +756,16 @@ HRESULT Connection::WriteObject(WireWriter& out, IUnknown* unk, REFIID hint) {
       exportIds_.emplace(identity.Get(), id);
     }
   }
+  CLSID standInClass{};
+  WireWriter value;
+  if (byValue && !IsProxy(identity.Get()) && EncodeMarshalValue(identity.Get(), standInClass, value)) {
+    out.U8(static_cast<uint8_t>(RefTag::kSenderValue));
+    out.U64(id);
+    out.Guid(hint);
+    out.Guid(standInClass);
+    out.Raw(value.Bytes().data() + kFrameHeaderSize, value.BodySize());
+    return S_OK;
+  }
   out.U8(static_cast<uint8_t>(RefTag::kSenderObject));
   out.U64(id);
   out.Guid(hint);
@@ -740,13 +785,30 @@ bool Connection::ReadObject(WireReader& in, REFIID want, IUnknown** out) {
       if (!object) return false;
       return SUCCEEDED(object->QueryInterface(want, reinterpret_cast<void**>(out)));
     }
-    case RefTag::kSenderObject: {
+    case RefTag::kSenderObject:
+    case RefTag::kSenderValue: {
       GUID hint{};
       if (!in.U64(&id) || !in.Guid(&hint) || id == 0) return false;
+      CLSID standInClass{};
+      Variant value;
+      NoObjects none;
+      if (tag == static_cast<uint8_t>(RefTag::kSenderValue) &&
+          (!in.Guid(&standInClass) || !ReadVariant(in, value.Get(), none)))
+        return false;
       // A dispatch value says the object answers IDispatch; taking it as the hint keeps the
       // decoding free of calls.
-      return SUCCEEDED(Import(id, IsEqualIID(want, IID_IDispatch) && IsEqualIID(hint, GUID_NULL) ? IID_IDispatch : hint,
-                              want, reinterpret_cast<void**>(out)));
+      ComPtr<IUnknown> proxy;
+      if (FAILED(Import(id, IsEqualIID(want, IID_IDispatch) && IsEqualIID(hint, GUID_NULL) ? IID_IDispatch : hint, want,
+                        proxy.ReleaseAndGetVoidAddress())))
+        return false;
+      ComPtr<IUnknown> standIn;
+      if (StandInMaker make =
+              tag == static_cast<uint8_t>(RefTag::kSenderValue) ? FindStandInMaker(standInClass) : nullptr;
+          make && SUCCEEDED(make(*value.Get(), proxy.Get(), standIn.ReleaseAndGetAddressOf())) && standIn &&
+          SUCCEEDED(standIn->QueryInterface(want, reinterpret_cast<void**>(out))))
+        return true;
+      *out = proxy.Detach();
+      return true;
     }
   }
   return false;
@@ -1250,7 +1312,8 @@ bool Connection::ServeGetRunningObject(WireReader& in, WireWriter& out) {
 
 void Connection::AnswerWithObject(WireWriter& out, HRESULT hr, IUnknown* object, REFIID hint) {
   WireWriter ref;
-  if (SUCCEEDED(hr)) hr = WriteObject(ref, object, hint);
+  // Activation and the running object table hand out plain references.
+  if (SUCCEEDED(hr)) hr = WriteReference(ref, object, hint, false);
   out.I32(hr);
   out.U8(SUCCEEDED(hr) ? 1 : 0);
   if (SUCCEEDED(hr)) out.Raw(ref.Bytes().data() + kFrameHeaderSize, ref.BodySize());

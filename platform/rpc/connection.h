@@ -95,6 +95,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
     IExternalConnection* external = nullptr;  // owned: an MTA object's count of connections, if any
     uint64_t refs = 0;
   };
+  // Writes a ref to unk; with byValue, an object of this process that offers a value
+  // (IMarshalByValue) travels with it.
+  HRESULT WriteReference(WireWriter& out, IUnknown* unk, REFIID hint, bool byValue);
   // Gives back what an export entry that the peer no longer holds owns.
   static void Drop(Export& entry);
 

@@ -42,7 +42,9 @@
 // - ref: u8 tag: 0 null; 1 an object of the sender: u64 id and GUID hint, an interface the
 //   object answers (GUID_NULL when unknown; IDispatch for dispatch values); the receiver now owns
 //   one reference, given back with a release frame; 2 an object of the receiver: u64 id of the
-//   receiver's own table (no reference changes hands).
+//   receiver's own table (no reference changes hands); 3 an object of the sender sent by value
+//   (IMarshalByValue): as 1, then GUID stand-in class and a variant (the value, which holds no
+//   refs); a receiver without a maker for the class uses the plain proxy.
 // - exception: u8 present [+ u16 wCode, string source, string description, string help file,
 //   u32 help context, i32 scode]; error info: u8 present [+ GUID, string source, string
 //   description, string help file, u32 help context].
@@ -87,7 +89,7 @@ enum class Op : uint8_t {
   kGetRunningObject = 7,
 };
 
-enum class RefTag : uint8_t { kNull = 0, kSenderObject = 1, kReceiverObject = 2 };
+enum class RefTag : uint8_t { kNull = 0, kSenderObject = 1, kReceiverObject = 2, kSenderValue = 3 };
 
 struct FrameHeader {
   uint32_t bodyLength = 0;

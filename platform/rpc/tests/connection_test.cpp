@@ -16,6 +16,7 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/com_values.h"
 #include "platform/com/marshal.h"
+#include "platform/com/marshal_by_value.h"
 #include "platform/com/message_filter.h"
 #include "platform/com/tests/invoke_stub.h"
 #include "platform/kernel/synchronization.h"
@@ -737,6 +738,141 @@ TEST(PeerLostEventTest, IsSetWhenTheProxysPeerGoesAndTheConnectionIsDeadByThen) 
   }
   EXPECT_TRUE(Connection::WaitForReaders(10000));
   CoRevokeClassObject(cookie);
+  CoUninitialize();
+}
+
+}  // namespace
+}  // namespace zr::rpc
+
+namespace zr::rpc {
+namespace {
+
+constexpr CLSID kTextStandIn = MakeGuid("8E2A4C61-7B3D-4E59-A1F0-3C6D8B9E2F47");
+constexpr CLSID kUnknownStandIn = MakeGuid("8E2A4C62-7B3D-4E59-A1F0-3C6D8B9E2F47");
+
+// An object that travels as a text value, asked once for each send; `standInClass` names the
+// stand-in the receiver makes, and `lendsObject` puts an interface in the value (which no value
+// may carry).
+class TextOffer final : public ComObject<IDispatch, IMarshalByValue> {
+ public:
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+  HRESULT GetMarshalValue(CLSID* standInClass, VARIANT* value) override {
+    ++asked;
+    *standInClass = standIn;
+    if (lendsObject) {
+      value->vt = VT_UNKNOWN;
+      value->punkVal = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    value->vt = VT_BSTR;
+    value->bstrVal = SysAllocString(u"the value");
+    return S_OK;
+  }
+  CLSID standIn = kTextStandIn;
+  bool lendsObject = false;
+  std::atomic<int> asked{0};
+};
+
+// The stand-in of a TextOffer: its text, and the proxy to the offer.
+struct ITextStandIn : IUnknown {
+  static constexpr IID iid = MakeGuid("8E2A4C63-7B3D-4E59-A1F0-3C6D8B9E2F47");
+  using Parent = IUnknown;
+  virtual std::u16string Text() = 0;
+};
+
+class TextStandIn final : public ComObject<ITextStandIn> {
+ public:
+  TextStandIn(std::u16string text, IUnknown* original) : text_(std::move(text)), original_(original) {}
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    HRESULT hr = E_NOINTERFACE;
+    if (AnswerAsProxyOf(original_.Get(), riid, out, &hr)) return hr;
+    return ComObject::QueryInterface(riid, out);
+  }
+  std::u16string Text() override { return text_; }
+
+ private:
+  std::u16string text_;
+  ComPtr<IUnknown> original_;
+};
+
+HRESULT MakeTextStandIn(const VARIANT& value, IUnknown* original, IUnknown** standIn) {
+  if (value.vt != VT_BSTR) return E_INVALIDARG;
+  auto made = MakeObject<TextStandIn>(BstrText(value.bstrVal), original);
+  *standIn = made->Identity();
+  (*standIn)->AddRef();
+  return S_OK;
+}
+
+// Sends `object` from one side to the other: what the receiver reads, or null for a malformed ref.
+ComPtr<IUnknown> Send(Connection& from, Connection& to, IUnknown* object) {
+  WireWriter ref;
+  EXPECT_EQ(from.WriteObject(ref, object, IID_IDispatch), S_OK);
+  WireReader in(ref.Bytes().data() + kFrameHeaderSize, ref.BodySize());
+  ComPtr<IUnknown> read;
+  if (!to.ReadObject(in, IID_IUnknown, read.ReleaseAndGetAddressOf())) return nullptr;
+  return read;
+}
+
+// An object that offers a value arrives as the stand-in its receiver registered, made once per
+// send from one question to the object; sent back, it arrives as the object itself. A receiver
+// that knows no such stand-in, or a value that would carry an interface, gets a plain proxy.
+TEST(ConnectionByValue, AnObjectOfferingAValueArrivesAsItsStandInAndGoesBackAsItself) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  RegisterStandInMaker(kTextStandIn, &MakeTextStandIn);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  int fds[2] = {-1, -1};
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
+  std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
+  {
+    auto offer = MakeObject<TextOffer>();
+    ComPtr<IUnknown> received = Send(*server, *client, offer->Identity());
+    ASSERT_TRUE(received);
+    auto standIn = QueryAs<ITextStandIn>(received.Get());
+    ASSERT_TRUE(standIn);
+    EXPECT_EQ(standIn->Text(), u"the value");
+    EXPECT_EQ(offer->asked.load(), 1);
+    EXPECT_TRUE(IsProxy(received.Get())) << "called from any thread";
+    EXPECT_EQ(Send(*client, *server, received.Get()).Get(), offer->Identity());
+    EXPECT_EQ(offer->asked.load(), 1) << "the value is not asked for on the way back";
+    EXPECT_NE(Send(*server, *client, offer->Identity()).Get(), received.Get()) << "each send, a stand-in";
+    EXPECT_EQ(offer->asked.load(), 2);
+
+    struct Case {
+      const char* name;
+      CLSID standIn;
+      bool lendsObject;
+    } plain[] = {{"no maker for the class", kUnknownStandIn, false}, {"an interface in the value", kTextStandIn, true}};
+    for (const Case& c : plain) {
+      auto other = MakeObject<TextOffer>();
+      other->standIn = c.standIn;
+      other->lendsObject = c.lendsObject;
+      ComPtr<IUnknown> proxy = Send(*server, *client, other->Identity());
+      ASSERT_TRUE(proxy) << c.name;
+      EXPECT_FALSE(QueryAs<ITextStandIn>(proxy.Get())) << c.name;
+      EXPECT_TRUE(IsProxy(proxy.Get())) << c.name;
+      EXPECT_EQ(Send(*client, *server, proxy.Get()).Get(), other->Identity()) << c.name;
+    }
+  }
+  // A ref by value whose value holds a ref is malformed.
+  WireWriter ref;
+  ref.U8(static_cast<uint8_t>(RefTag::kSenderValue));
+  ref.U64(1);
+  ref.Guid(IID_IDispatch);
+  ref.Guid(kTextStandIn);
+  ref.U16(VT_UNKNOWN);
+  ref.U8(static_cast<uint8_t>(RefTag::kNull));
+  WireReader in(ref.Bytes().data() + kFrameHeaderSize, ref.BodySize());
+  IUnknown* read = nullptr;
+  EXPECT_FALSE(client->ReadObject(in, IID_IUnknown, &read));
+  EXPECT_EQ(read, nullptr);
+  client->Close();
+  server->Close();
+  EXPECT_TRUE(Connection::WaitForReaders(10000));
   CoUninitialize();
 }
 
