@@ -107,15 +107,8 @@ def private_environment(folder):
 
 def check_disable(resident, env, zreg, failures):
     """Disable from the shown window's menu: the program ends and starts no more."""
-    popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
-    if not popup:
-        failures.append("no window to open the menu on")
+    if not open_menu(failures):
         return
-    subprocess.run(["xdotool", "windowactivate", "--sync", popup[0]])
-    time.sleep(0.5)
-    # The icon bar's menu button (pushpin, engine, then menu from the left).
-    subprocess.run(["xdotool", "mousemove", "--window", popup[0], "62", "8", "click", "1"])
-    time.sleep(3)
     shot("menu-4122")
     subprocess.run(["xdotool", "key", "d"])
     if not wait_for(lambda: resident.poll() is not None, 30):
@@ -129,17 +122,25 @@ def check_disable(resident, env, zreg, failures):
         failures.append("Disable left the autostart entry")
 
 
+def open_menu(failures):
+    """Opens the shown window's menu; False (with the failure noted) when no window is shown."""
+    popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
+    if not popup:
+        failures.append("no window to open the menu on")
+        return False
+    subprocess.run(["xdotool", "windowactivate", "--sync", popup[0]])
+    time.sleep(0.5)
+    # The icon bar's menu button (pushpin, engine, then menu from the left).
+    subprocess.run(["xdotool", "mousemove", "--window", popup[0], "62", "8", "click", "1"])
+    time.sleep(3)
+    return True
+
+
 def check_help(env, failures):
     """Help from the shown window's menu asks the desktop to open the program's help page (the
     stand-in opener of the test's desktop records it; no browser starts)."""
-    popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
-    if not popup:
-        failures.append("no window to ask for help in")
+    if not open_menu(failures):
         return
-    subprocess.run(["xdotool", "windowactivate", "--sync", popup[0]])
-    time.sleep(0.5)
-    subprocess.run(["xdotool", "mousemove", "--window", popup[0], "62", "8", "click", "1"])
-    time.sleep(3)
     subprocess.run(["xdotool", "key", "h"])
 
     def opened():
