@@ -256,8 +256,13 @@ void PopupWindow::RegisterTranslatorHotKey() {
     DWORD value = kDefaultHotKey;
     if (!prefs_.GetDWORDValue("HotKey", value)) value = kDefaultHotKey;
     hotKey_ = {};
-    // Without the chord the user has no key to call the window with: said once per setting.
-    ShowAlertDialog(304, ReplaceFirst(kHotKeyTaken.Pick(), "^0", zr::ui::HotKeyText(static_cast<WORD>(value))));
+    // Without the chord the user has no key to call the window with: said once per setting. Said
+    // from the event loop, once the settings are applied: the program's start (and a client's call
+    // that made the window) ends first, so that a later start's hand-over, which the program takes
+    // from its loop, shows the window while the alert waits for its answer.
+    wxTheApp->CallAfter([text = ReplaceFirst(kHotKeyTaken.Pick(), "^0", zr::ui::HotKeyText(static_cast<WORD>(value)))] {
+      ShowAlertDialog(304, text);
+    });
   }
 }
 

@@ -266,12 +266,14 @@ TEST_F(MillrunDropTest, ProseAndAddressesAreQueuedAsTheyShouldBe) {
   EXPECT_NE(outputs[0].find("Hello there."), std::string::npos) << outputs[0];
   EXPECT_TRUE(paths_[0].ends_with(".html")) << paths_[0];
   // A browser shows the translated page's text.
+  // Its home is its profile folder: chromium writes its crash-report folder (.config/chromium) into
+  // the home even with a profile folder of its own, and the tests' home is not for it.
   for (const char* browser : {"/usr/bin/chromium", "/usr/bin/chromium-browser"}) {
     if (!fs::exists(browser)) continue;
     std::string dom;
     const int status = zr::testing::RunProgram(
-        {browser, "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + (work_ / "chromium").string(),
-         "--dump-dom", "file://" + paths_[0]},
+        {"/usr/bin/env", "HOME=" + (work_ / "chromium").string(), browser, "--headless", "--no-sandbox",
+         "--disable-gpu", "--user-data-dir=" + (work_ / "chromium").string(), "--dump-dom", "file://" + paths_[0]},
         &dom);
     EXPECT_EQ(status, 0) << dom;
     EXPECT_NE(dom.find("Hello there."), std::string::npos) << dom;

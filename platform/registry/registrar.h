@@ -13,9 +13,11 @@ namespace zr {
 // Applies registration scripts (see registration_script.h) for a program's RegServer and
 // UnregServer switches.
 //
-// Register: every key of the script is created when missing; a ForceRemove key is first deleted
-// with its subtree, so it is replaced whole; the values of the script are written. Keys and
-// values that the script does not name are left alone.
+// Register: every key of the script is created when missing and the values of the script are
+// written; a ForceRemove key is replaced whole: it ends holding only what the script gives it, its
+// other values and subkeys removed after the script's are written (the key itself is never deleted,
+// so readers and other registrars of the same script meanwhile find it). Keys and values that the
+// script does not name are left alone outside ForceRemove keys.
 // Unregister: a NoRemove key stays with its values and only its subkeys are visited; a
 // ForceRemove key is deleted with its subtree; any other key loses the values the script names
 // and its visited subkeys, and is deleted when nothing else is left in it. So only the

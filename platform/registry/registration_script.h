@@ -21,8 +21,8 @@
 // - Roots: HKCR, HKCU, HKLM or their long names (HKEY_CLASSES_ROOT …).
 // - A key: an optional flag, its name, optionally "= value" (its default value), optionally a
 //   block in braces with "val NAME = value" lines and subkeys. Flags: "NoRemove" (never removed
-//   on unregistration), "ForceRemove" (deleted with its subtree before it is written, so it is
-//   replaced whole; removed whole on unregistration).
+//   on unregistration), "ForceRemove" (replaced whole on registration: what the script does not
+//   give it is removed; removed whole on unregistration).
 // - Values: s 'text' (REG_SZ), e 'text' (REG_EXPAND_SZ), d 42 or d 0x2A or d '42' (REG_DWORD),
 //   b '0A1B' (REG_BINARY, hex), m 'one' 'two' (REG_MULTI_SZ, zero or more strings),
 //   r 0 'hex' (any type by number, data in hex: for data a typed form cannot hold).

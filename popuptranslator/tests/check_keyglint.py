@@ -8,6 +8,7 @@ shows the window pinned; a client in another process reaches every member of the
 In a shown translation of "I saw a man." Right steps from the first word to the verb, Down lists
 its other translations, End and Enter take the last one (見かける), and Return commits the sentence
 as the engine rewrote it, the rest of the sentence kept.
+Help from the window's menu (access key H) asks the desktop's opener for the program's help page.
 Disable from the window's menu (its menu button, then the item's access key D) ends the program and
 leaves "UseHotKey" 0, no Run value and no autostart entry.
 Figures (hot key to mapped window, the translation typed into the target) are printed.
@@ -98,7 +99,7 @@ def private_environment(folder):
     # folder, and a choice left there by an earlier run would change the translations checked here.
     env = dict(os.environ, HOME=folder, ZR_REGISTRY_DIR=os.path.join(folder, "registry"),
                XDG_RUNTIME_DIR=os.path.join(folder, "run"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
-               GDK_BACKEND="x11")
+               GDK_BACKEND="x11", ZR_OPENED_LOG=os.path.join(folder, "opened.log"))
     os.makedirs(env["ZR_REGISTRY_DIR"])
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     return env
@@ -106,15 +107,8 @@ def private_environment(folder):
 
 def check_disable(resident, env, zreg, failures):
     """Disable from the shown window's menu: the program ends and starts no more."""
-    popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
-    if not popup:
-        failures.append("no window to open the menu on")
+    if not open_menu(failures):
         return
-    subprocess.run(["xdotool", "windowactivate", "--sync", popup[0]])
-    time.sleep(0.5)
-    # The icon bar's menu button (pushpin, engine, then menu from the left).
-    subprocess.run(["xdotool", "mousemove", "--window", popup[0], "62", "8", "click", "1"])
-    time.sleep(3)
     shot("menu-4122")
     subprocess.run(["xdotool", "key", "d"])
     if not wait_for(lambda: resident.poll() is not None, 30):
@@ -126,6 +120,38 @@ def check_disable(resident, env, zreg, failures):
         failures.append("Disable left the Run value")
     if os.path.exists(os.path.join(env["XDG_CONFIG_HOME"], "autostart", "keyglint.desktop")):
         failures.append("Disable left the autostart entry")
+
+
+def open_menu(failures):
+    """Opens the shown window's menu; False (with the failure noted) when no window is shown."""
+    popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
+    if not popup:
+        failures.append("no window to open the menu on")
+        return False
+    subprocess.run(["xdotool", "windowactivate", "--sync", popup[0]])
+    time.sleep(0.5)
+    # The icon bar's menu button (pushpin, engine, then menu from the left).
+    subprocess.run(["xdotool", "mousemove", "--window", popup[0], "62", "8", "click", "1"])
+    time.sleep(3)
+    return True
+
+
+def check_help(env, failures):
+    """Help from the shown window's menu asks the desktop to open the program's help page (the
+    stand-in opener of the test's desktop records it; no browser starts)."""
+    if not open_menu(failures):
+        return
+    subprocess.run(["xdotool", "key", "h"])
+
+    def opened():
+        try:
+            with open(env["ZR_OPENED_LOG"]) as log:
+                return [line.strip() for line in log]
+        except OSError:
+            return []
+    pages = wait_for(opened, 15)
+    if not pages or not re.search(r"/Help_[EJS]/index\.htm$", pages[-1]):
+        failures.append(f"Help opened {pages!r}, expected the program's help page")
 
 
 def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternates):
@@ -273,6 +299,7 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
             if "WindowRectWidth = 300" not in calls.stdout:
                 failures.append("SetWindowRect before a window did not give width 300")
 
+            check_help(env, failures)
             check_disable(resident, env, zreg, failures)
         finally:
             for process in (resident, target.process):

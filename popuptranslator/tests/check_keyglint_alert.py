@@ -4,7 +4,8 @@ desktop of its own with the accessibility bus (scripts/desktop-display --atspi r
 the three interface languages the settings applet stores: the alert that says the hot key is taken
 comes once, mapped above the program in front (which keeps its place when it is activated again)
 and with the focus, its text read through the bus; Return closes it, no second alert follows and the
-program's own window stays hidden. Screenshots go to $KEYGLINT_SHOTS when it is set.
+program's own window stays hidden. A second start while the alert is up shows the window at once.
+Screenshots go to $KEYGLINT_SHOTS when it is set.
 
 Usage: check_keyglint_alert.py KEYGLINT ZREG TARGET   (run with a Python that has gi and Atspi)
 """
@@ -134,12 +135,57 @@ def check_language(language, keyglint, zreg, target_path, failures):
                     process.wait()
 
 
+def check_second_start(keyglint, zreg, target_path, failures):
+    """A second start while the alert is up hands over at once: it ends with status 0 and the
+    first copy's window is mapped beside the alert, which still waits for its answer. (Fault seen:
+    the window came only once the alert was answered, as hand-overs were taken only after start-up,
+    in which the alert came.)"""
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
+        env = private_environment(private)
+        run([zreg, "add", COMMON, "/v", "UseOSUserDefaultUILanguage", "/t", "REG_DWORD", "/d", "0", "/f"], env)
+        run([zreg, "add", COMMON, "/v", "CurrentUILanguage", "/t", "REG_SZ", "/d", "English", "/f"], env)
+        target = subprocess.Popen([target_path], env=env, stdout=subprocess.DEVNULL)
+        resident = None
+        try:
+            front = wait_for(lambda: visible_windows("Keyglint target"), 30)
+            if not front:
+                failures.append("second start: the target window did not appear")
+                return
+            subprocess.run(["xdotool", "windowactivate", "--sync", front[0]])
+            resident = subprocess.Popen([keyglint, "/Startup"], env=env)
+            alert = wait_for(lambda: visible_windows_of(resident.pid), 60)
+            if not alert:
+                failures.append("second start: no alert was mapped for the taken hot key")
+                return
+            second = subprocess.run([keyglint], env=env, capture_output=True, text=True, timeout=60)
+            if second.returncode != 0:
+                failures.append(f"second start: the second keyglint ended with {second.returncode}")
+            frame = wait_for(lambda: visible_windows("Zorvander Keyglint"), 15)
+            if not frame:
+                failures.append("second start: the window was not mapped while the alert was up")
+            elif alert[0] not in visible_windows_of(resident.pid):
+                failures.append("second start: the alert went away unanswered")
+            shot("second-start-during-alert")
+            subprocess.run(["xdotool", "windowactivate", "--sync", alert[0]])
+            subprocess.run(["xdotool", "key", "Return"])
+            if not wait_for(lambda: alert[0] not in visible_windows_of(resident.pid), 10):
+                failures.append("second start: Return left the alert mapped")
+            if frame and not wait_for(lambda: visible_windows("Zorvander Keyglint"), 5):
+                failures.append("second start: the window went away with the alert")
+        finally:
+            for process in (resident, target):
+                if process and process.poll() is None:
+                    process.kill()
+                    process.wait()
+
+
 def main(keyglint, zreg, target_path):
     failures = []
     holder = ChordHolder()
     try:
         for language in ALERTS:
             check_language(language, keyglint, zreg, target_path, failures)
+        check_second_start(keyglint, zreg, target_path, failures)
     finally:
         holder.close()
     return failures

@@ -666,6 +666,8 @@ TEST_F(PopupWindowTest, HotKeyHeldElsewhereIsReportedOncePerSetting) {
     UILanguageState::Instance().Change(language);
     alerts_.shown.clear();
     PopupWindow& window = Open();
+    EXPECT_TRUE(alerts_.shown.empty()) << "said from the event loop, after the window is made";
+    Settle();
     ASSERT_EQ(alerts_.shown.size(), 1u);
     EXPECT_EQ(alerts_.shown[0].alert, 304);
     EXPECT_NE(alerts_.shown[0].text.find(expected[language]), std::string::npos) << alerts_.shown[0].text;
@@ -675,6 +677,7 @@ TEST_F(PopupWindowTest, HotKeyHeldElsewhereIsReportedOncePerSetting) {
         << alerts_.shown[0].text << "\n";
     EXPECT_TRUE(hotKeys_.registered().empty());
     window.ApplySettings();
+    Settle();
     EXPECT_EQ(alerts_.shown.size(), 2u);
     Close();
   }

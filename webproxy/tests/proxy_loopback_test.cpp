@@ -375,9 +375,12 @@ TEST_F(ProxyLoopbackTest, HeadlessChromiumShowsPagesThroughTheProxy) {
   if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
   char profile[] = "/tmp/zr-chromium-XXXXXX";
   ASSERT_NE(mkdtemp(profile), nullptr);
+  // Its home is its profile folder: chromium writes its crash-report folder (.config/chromium) into
+  // the home even with a profile folder of its own, and the tests' home is not for it.
   auto dumpDom = [&](const std::string& url) {
-    return RunForOutput({"/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                         "--user-data-dir=" + std::string(profile), "--proxy-server=" + proxy_, "--dump-dom", url});
+    return RunForOutput({"/usr/bin/env", "HOME=" + std::string(profile), "/usr/bin/chromium", "--headless",
+                         "--no-sandbox", "--disable-gpu", "--no-first-run", "--user-data-dir=" + std::string(profile),
+                         "--proxy-server=" + proxy_, "--dump-dom", url});
   };
   std::string page = dumpDom("http://origin.test/page.html");
   EXPECT_NE(page.find("<title>Café</title>"), std::string::npos) << page;

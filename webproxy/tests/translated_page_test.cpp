@@ -133,6 +133,8 @@ TEST_F(TranslatedPageTest, HeadingsAndAnchorsGetTheirJapaneseAfterThemAndTheRest
 TEST_F(TranslatedPageTest, HeadlessChromiumShowsEachPresentationInJapanese) {
   if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
   const std::string profile = runtime_ + "/chromium";
+  // Its home is its profile folder: chromium writes its crash-report folder (.config/chromium) into
+  // the home even with a profile folder of its own, and the tests' home is not for it.
   struct Case {
     const char* mode;
     const char* japanese;  // UTF-8 in the page's DOM
@@ -144,8 +146,9 @@ TEST_F(TranslatedPageTest, HeadlessChromiumShowsEachPresentationInJapanese) {
   for (const Case& c : cases) {
     std::string dom;
     zr::testing::RunProgram(
-        {"/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-         "--user-data-dir=" + profile, "--proxy-server=http://127.0.0.1:" + std::to_string(port_), "--dump-dom",
+        {"/usr/bin/env", "HOME=" + profile, "/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu",
+         "--no-first-run", "--user-data-dir=" + profile, "--proxy-server=http://127.0.0.1:" + std::to_string(port_),
+         "--dump-dom",
          std::string("http://") + c.mode +
              (std::string(c.mode) == "TranslatePageHAndA!" ? "origin.test/links.html" : "origin.test/apple.html")},
         &dom);

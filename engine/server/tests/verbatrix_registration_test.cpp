@@ -17,18 +17,26 @@ extern char** environ;
 
 namespace {
 
-// Runs verbatrix with the arguments; its exit status (-1 when it did not exit normally).
-int RunVerbatrix(std::vector<std::string> arguments) {
+// Starts verbatrix with the arguments: its pid, or -1.
+pid_t StartVerbatrix(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), ZR_VERBATRIX);
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawn(&pid, ZR_VERBATRIX, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+// The exit status of a started verbatrix (-1 when it did not exit normally).
+int ExitStatusOf(pid_t pid) {
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
+
+// Runs verbatrix with the arguments; its exit status.
+int RunVerbatrix(std::vector<std::string> arguments) { return ExitStatusOf(StartVerbatrix(std::move(arguments))); }
 
 bool KeyExists(HKEY root, const std::string& path) {
   HKEY key = nullptr;
@@ -175,6 +183,19 @@ TEST(VerbatrixRegistrationTest, RegisteringAgainReplacesTheEnginesKeysWhole) {
   EXPECT_FALSE(Value(HKEY_CLASSES_ROOT, kEngineKey, "Stale"));
   EXPECT_FALSE(Value(HKEY_CLASSES_ROOT, kEngineKey + "\\UINames", "French"));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kMachineEngineKey + "\\Old"));
+}
+
+// Fault seen: two start scripts run at once, each registering the engine before its client
+// starts, and one registration failed with 0x800703FA (the other had deleted the key it wrote).
+TEST(VerbatrixRegistrationTest, RegistrationsRunningAtOnceAllSucceed) {
+  zr::TemporaryRegistry registry;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<pid_t> started;
+    for (int i = 0; i < 4; ++i) started.push_back(StartVerbatrix({"-RegServer"}));
+    for (pid_t pid : started) EXPECT_EQ(ExitStatusOf(pid), 0) << "round " << round;
+  }
+  ExpectEngineRegistered();
+  ExpectFileTypesRegistered();
 }
 
 TEST(VerbatrixRegistrationTest, UnregServerRemovesOnlyTheEnginesOwnKeys) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "platform/registry/temporary_registry.h"
 #include "platform/registry/tests/registry_test_support.h"
 
@@ -116,6 +120,42 @@ TEST_F(RegistrarTest, RegisteringAgainReplacesForceRemoveKeysWhole) {
   EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2\\Gone"));
   EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2", u"SourceLanguage"), u"English");
   EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"Sample.TranslationEngine", u"Kept"), u"other program");
+}
+
+// Fault seen: two programs registering at once (two copies of a start script, each running the
+// engine's RegServer step) failed with ERROR_KEY_DELETED, as each deleted a ForceRemove key that
+// the other was writing into, and a client that read the class's LocalServer32 meanwhile found
+// the class unregistered.
+TEST_F(RegistrarTest, RegistrarsRunningTogetherAllSucceedAndReadersAlwaysFindTheClass) {
+  ASSERT_EQ(registrar_.Register(kServerScript, &error_), ERROR_SUCCESS) << error_;
+  SetText(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2", u"Stale", u"old");
+  std::atomic<bool> registering{true};
+  std::atomic<int> misses{0};
+  std::thread reader([&] {
+    while (registering) {
+      if (Text(HKEY_CLASSES_ROOT, u"CLSID\\{7E2B9C40-1D3F-4A21-8B5C-6D7E8F901234}\\LocalServer32", nullptr) !=
+          u"/opt/zorvander/bin/sample_server")
+        ++misses;
+    }
+  });
+  std::vector<std::thread> registrars;
+  std::vector<LONG> results(6, ERROR_SUCCESS);
+  for (size_t i = 0; i < results.size(); ++i) {
+    registrars.emplace_back([&, i] {
+      Registrar own{"/opt/zorvander/bin/sample_server"};
+      std::string error;
+      for (int round = 0; round < 15 && results[i] == ERROR_SUCCESS; ++round)
+        results[i] = own.Register(kServerScript, &error);
+    });
+  }
+  for (auto& t : registrars) t.join();
+  registering = false;
+  reader.join();
+  for (LONG result : results) EXPECT_EQ(result, ERROR_SUCCESS);
+  EXPECT_EQ(misses.load(), 0);
+  // Replaced whole all the same.
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2", u"Stale"), u"<missing>");
+  EXPECT_EQ(Text(HKEY_CLASSES_ROOT, u"TranslationEngines\\Sample 4.2\\UINames", u"Spanish"), u"El Sample 4.2");
 }
 
 TEST_F(RegistrarTest, UnregistrationRemovesOnlyTheProgramsOwnKeys) {
