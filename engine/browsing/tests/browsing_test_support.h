@@ -127,10 +127,12 @@ class ResultCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLoo
     return failAfter_ > 0 && results_ == failAfter_ ? failure_ : S_OK;
   }
 
-  // Waits up to 20 s for `count` end markers.
+  // Waits up to two minutes for `count` end markers: a look-up of a thousand entries from another
+  // process takes seconds in the sanitizer build, many more on a loaded machine; only a look-up
+  // that never ends should fail here.
   bool WaitEnds(int count) {
     std::unique_lock hold(lock_);
-    return changed_.wait_for(hold, std::chrono::seconds(20), [&] { return ends_ >= count; });
+    return changed_.wait_for(hold, std::chrono::seconds(120), [&] { return ends_ >= count; });
   }
   int Ends() {
     std::lock_guard hold(lock_);
