@@ -664,9 +664,15 @@ TEST_F(MainWindowTest, StatusLineShowsThePromptOfWhatIsPointedAt) {
     EXPECT_EQ(status->GetStatusText(0), idle);
 
     wxUIActionSimulator user;
-    // (A greyed tool takes no pointer, so it shows nothing: this one is always available.)
-    const wxPoint tool =
-        PointAlongToolBar(window.GetToolBar(), status, wxString::FromUTF8(CommandPrompt(kCmdDictionariesPane)));
+    // (A greyed tool takes no pointer, so it shows nothing: this one is always available.) The
+    // display is shared with other window tests, which may cover the bar or move the pointer
+    // meanwhile: the walk is made again, with the window raised, before it counts as failed.
+    wxPoint tool = wxDefaultPosition;
+    for (int walk = 0; walk < 3 && tool == wxDefaultPosition; ++walk) {
+      window.Raise();
+      Settle();
+      tool = PointAlongToolBar(window.GetToolBar(), status, wxString::FromUTF8(CommandPrompt(kCmdDictionariesPane)));
+    }
     ASSERT_NE(tool, wxDefaultPosition) << "no tool showed the Dictionaries pane's prompt in " << language;
     const wxRect frame = window.GetScreenRect();
     user.MouseMove(tool.x, frame.GetBottom() - 2 - status->GetSize().y);
