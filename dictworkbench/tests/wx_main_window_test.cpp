@@ -869,6 +869,10 @@ TEST_F(MainWindowTest, GeneralOptionsPageInEachLanguage) {
     bool stored = true;
     EXPECT_TRUE(window.PrefFile().GetBoolValue("AutoSaveEntryViewOnAddEntry", stored));
     EXPECT_FALSE(stored);
+    // The window reads the stored choices again when it is active again, as after the sheet
+    // closes (sent here: on a loaded shared display the window manager's notice may come late).
+    wxActivateEvent activated(wxEVT_ACTIVATE, true, window.GetId());
+    window.GetEventHandler()->ProcessEvent(activated);
     EXPECT_FALSE(window.GetShowStatusBar());
     window.SetShowStatusBar(true);
     Close();

@@ -665,8 +665,12 @@ TEST_F(PopupWindowTest, HotKeyHeldElsewhereIsReportedOncePerSetting) {
   for (int language = 0; language < 3; ++language) {
     UILanguageState::Instance().Change(language);
     alerts_.shown.clear();
-    PopupWindow& window = Open();
+    // Made as Open makes it, but looked at before the event loop runs.
+    application_ = zr::MakeObject<KeyglintApplication>(true);
+    application_->SetParentWindow(nullptr);
     EXPECT_TRUE(alerts_.shown.empty()) << "said from the event loop, after the window is made";
+    EXPECT_EQ(application_->SetEngineEtc(engine_.Get(), preferences_.Get(), nullptr), S_OK);
+    PopupWindow& window = application_->Window();
     Settle();
     ASSERT_EQ(alerts_.shown.size(), 1u);
     EXPECT_EQ(alerts_.shown[0].alert, 304);
