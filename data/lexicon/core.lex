@@ -157,6 +157,11 @@ why        | WHY   |  | なぜ/adv
 how        | HOWADV |  | どのように/adv; どう/adv
 whether    | whether |  | かどうか/exp
 if         | if    |  | もし/adv
+# Asides between commas that grant a doubt ("few, if any, errors", "rarely, if ever", "if anything,
+# a little taller"): たとえあっても, or むしろ for "if anything".
+if any     | INTERJ4 |  | たとえあっても/exp
+if ever    | INTERJ4 |  | たとえあっても/exp
+if anything | INTERJ4 |  | むしろ/exp
 # Prepositions (Japanese particles and postpositions)
 of         | OF    | of | の/prt
 of         | PREP  | of | の/prt
