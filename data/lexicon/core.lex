@@ -3315,6 +3315,11 @@ would like to | AUX | C1 | たい/exp
 # いい), negated in its plain negative (行かないほうがいい).
 had better | AUX  | C1 | ほうがいい/exp
 'd better  | AUX   | C1 | ほうがいい/exp
+# "would rather" before a base verb phrase prefers it: the verb plain with ほうがいい (歩くほうがいい);
+# what is passed over follows "than" and goes first with より (走るより歩くほうがいい).
+would rather | AUX | C1 | ほうがいい/exp
+'d rather  | AUX   | C1 | ほうがいい/exp
+had rather | AUX   | C1 | ほうがいい/exp
 # "be able to" before a base verb phrase is ability (話すことができる); "used to" a past habit
 # (住んでいた).
 able to | AUXCAN |  | できる/v1
