@@ -3260,6 +3260,16 @@ how long   | HOWADV |  | どのくらい/adv
 how often  | HOWADV |  | どのくらいの頻度で/adv
 how old    | HOWADV |  | 何歳/n
 
+# "kind of", "sort of" and "type of" after a determiner name a kind of the noun that follows: the
+# kind joined to it by の, after the determiner (この種の音楽, ある種の果物); plural "kinds of" 種類の
+# (あらゆる種類の果物).
+kind of    | Kind_Of |  | 種の/adj-pn
+sort of    | Kind_Of |  | 種の/adj-pn
+type of    | Kind_Of |  | 種の/adj-pn
+kinds of   | Kinds_Of |  | 種類の/adj-pn
+sorts of   | Kinds_Of |  | 種類の/adj-pn
+types of   | Kinds_Of |  | 種類の/adj-pn
+
 # Quantities before a noun: fixed phrases that stand where a determiner does ("a lot of money").
 a lot of   | DET   | C | たくさんの/adj-pn
 lots of    | DET   | C | たくさんの/adj-pn
