@@ -242,6 +242,12 @@ or         | OR    |  | または/conj; か/prt
 but        | BUT   |  | しかし/conj; でも/conj
 yet        | BUT   |  | しかし/conj
 nor        | NOR   |  | も/prt
+# "neither X nor Y", "not only X but also Y" around two noun phrases: each with も, the first
+# "not only" with だけでなく (XもYも, XだけでなくYも); the transfer rules negate the verb after
+# "neither … nor".
+neither    | NEITHER |  | も/prt
+not only   | NOTONLY |  | だけでなく/exp
+but also   | 5NOTONLY |  | も/prt
 because    | CONJ  |  | なぜなら/conj; ので/conj
 although   | CONJ  |  | けれども/conj
 though     | CONJ  |  | けれども/conj
@@ -4525,6 +4531,9 @@ nearly     | ABOUT |  | ほぼ/pref
 around     | ABOUT |  | 約/pref
 at once    | ADV   | adv | すぐに/adv
 for the first time | ADV | adv | 初めて/adv
+# "the first time" after "this is" and before a clause: the clause is what is done for the first
+# time (雪を見たのはこれが初めてだ).
+the first time | FIRST |  | 初めて/n
 sooner or later | ADV | adv | 遅かれ早かれ/adv
 from now on | ADV  | adv | これから/adv
 needless to say | ADV | adv | 言うまでもなく/adv
