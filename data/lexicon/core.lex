@@ -3293,6 +3293,9 @@ weeks      | N_night |  | 週間/n
 months     | N_night |  | か月/n
 years      | N_night |  | 年/n
 times      | N_night |  | 回/n
+# "once" and "twice" before "a" and a unit of time count per unit ("once a week": 週に一度).
+once       | NTIMES |  | 一度/n
+twice      | NTIMES |  | 二度/n
 
 # Particle verbs: verbs of motion and of staying with "to" or "at" before their place, which the
 # general word lists join into one verb with a rare translation ("go to": しばく); the place takes
