@@ -3339,6 +3339,14 @@ had better | AUX  | C1 | ほうがいい/exp
 would rather | AUX | C1 | ほうがいい/exp
 'd rather  | AUX   | C1 | ほうがいい/exp
 had rather | AUX   | C1 | ほうがいい/exp
+# "make it a rule to" before a base verb phrase is a habit one keeps: the verb plain with ことにして
+# いる (毎日歩くことにしている); "not to", the plain negative (食べないことにしている).
+make it a rule to | AUX | P1 | ことにしている/exp
+makes it a rule to | AUX | S1 | ことにしている/exp
+made it a rule to | AUX | C2 | ことにしている/exp
+make it a rule not to | AUX | P1 | ことにしている/exp
+makes it a rule not to | AUX | S1 | ことにしている/exp
+made it a rule not to | AUX | C2 | ことにしている/exp
 # "be able to" before a base verb phrase is ability (話すことができる); "used to" a past habit
 # (住んでいた).
 able to | AUXCAN |  | できる/v1
