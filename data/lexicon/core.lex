@@ -5043,3 +5043,25 @@ america    | N     | noun | アメリカ/n
 # (ちょっと: "Wait for a moment").
 straight away | ADV | adv | すぐに/adv
 for a moment | ADV | adv | ちょっと/adv
+# Set phrases of everyday talk said as wholes: coming home (お帰りなさい), good wishes (おめでとう),
+# asking to hear again (すみません), asking to wait (ちょっと待って), giving in to what is
+# (仕方がない), asking what is wrong (どうしたの).
+welcome back | INTERJ |  | お帰りなさい/exp
+congratulations | INTERJ |  | おめでとう/exp
+i beg your pardon | INTERJ |  | すみません/exp
+just a moment | INTERJ |  | ちょっと待って/exp
+it can't be helped | INTERJ |  | 仕方がない/exp
+what's the matter | INTERJ |  | どうしたの/exp
+what's the matter with you | INTERJ |  | どうしたの/exp
+# "fog" is mist (霧), not edict's first 曇り (cloudy weather).
+fog        | N     | noun.mass | 霧/n
+# Light-verb phrases said by one Japanese verb: a hard time is trouble taken (苦労する), shaking
+# hands is 握手する (with the other person: と), losing one's way is getting lost (道に迷う).
+have a hard time | VI01 | verb | 苦労する/vs-i
+shake hands | VI01  | verb | 握手する/vs-i
+lose my way | VI01  | verb | 道に迷う/v5u
+lose your way | VI01 | verb | 道に迷う/v5u
+lose his way | VI01 | verb | 道に迷う/v5u
+lose her way | VI01 | verb | 道に迷う/v5u
+lose our way | VI01 | verb | 道に迷う/v5u
+lose their way | VI01 | verb | 道に迷う/v5u
