@@ -750,7 +750,7 @@ little     | ADJ   | adj | 小さい/adj-i
 great      | ADJ   | adj | 素晴らしい/adj-i; 偉大/adj-na
 right      | ADJ   | adj | 正しい/adj-i
 wrong      | ADJ   | adj | 間違った/adj-pn
-true       | ADJ   | adj | 本当/adj-na
+true       | ADJ   | adj | 本当/adj-no
 cheap      | ADJ   | adj | 安い/adj-i
 expensive  | ADJ   | adj | 高い/adj-i
 dark       | ADJ   | adj | 暗い/adj-i
@@ -5029,3 +5029,79 @@ grade      | N     | noun | 成績/n; 学年/n; 等級/n
 # "hardly ever": almost never (めったに, with the verb negated by the transfer rules).
 hardly ever | ADV  | adv | めったに/adv
 scarcely ever | ADV | adv | めったに/adv
+
+# Words whose first WordNet/edict reading is a rare or technical sense of what everyday text means
+# by them: an examination is a test (試験, not the prosecution 検察), "now" as a noun the present
+# (今まで, not この頃), a crossing where roads meet, a jet an aeroplane, "many" a number and not
+# a variety (多くの, not 種々), "voluntary" done of one's own will.
+examination | N    | noun | 試験/n; 検査/n
+now        | N     | noun.mass | 今/n; 現在/n
+crossing   | N     | noun | 交差点/n; 横断/n
+jet        | N     | noun | ジェット機/n; 噴射/n
+many       | ADJ   | adj | 多くの/adj-pn
+voluntary  | ADJ   | adj | 自発的/adj-na; 自主的/adj-na
+# Becoming well is 良くなる, and the wish to someone ill is a set phrase (早く良くなってね).
+get well   | VI01  | verb | 良くなる/v5r
+get well soon | INTERJ |  | 早く良くなってね/exp
+# A greeting said as a whole: meeting again after long (久しぶり).
+long time no see | INTERJ |  | 久しぶり/exp
+# "even if": granted and not mattering (…としても, after the clause).
+even if    | CONJ  |  | としても/exp
+# "take place": an event is held or happens (行われる), not taking anything.
+take place | VI01  | verb | 行われる/v1
+# "world" before a noun is the world's (世界の人口), not edict's adjective 地上 (earthly).
+world      | ADJ   | adj | 世界の/adj-pn
+# "please" as a verb gives pleasure (喜ばせる), not edict's 取り込む, which took the place of the
+# "please" that ends a request ("Tea, please").
+please     | VT01  | verb | 喜ばせる/v1
+# "over there": a place away from both speakers (向こうに), not "over" and "there" apart.
+over there | ADV   | adv | 向こうに/adv
+# Particle verbs whose parts say nothing apart: looking up at something (見上げる), the weather
+# or the sky clearing (晴れる).
+look up at | VT13  | verb, at | 見上げる/v1
+clear up   | VI03  | verb, up | 晴れる/v1
+# "American" as a noun is a person of America (アメリカ人), not edict's アメリカン (a weak coffee).
+american   | N     | noun | アメリカ人/n
+# "mean it": saying a thing in earnest (本気で言う: "I mean it"), not meaning a word.
+mean it    | VI01  | verb | 本気で言う/v5u
+# "another" as an adjective is one more of a kind (別の仕事), not edict's 別個 (separate).
+another    | ADJ   | adj | 別の/adj-pn
+# "fall" as a noun is mostly the season (秋: "in the fall", "spring and fall"), then a fall from a
+# height; edict's 下がり (a decline) was read first.
+fall       | N     | noun | 秋/n; 落下/n; 転倒/n
+# Adverbs of several words: "again and again" (何度も), "any longer" after a negated verb (もはや),
+# how one travels ("by air" 飛行機で, "by sea" 船で), not air and sea as instruments.
+again and again | ADV | adv | 何度も/adv
+any longer | ADV   | adv | もはや/adv
+by air     | ADV   | adv | 飛行機で/adv
+by sea     | ADV   | adv | 船で/adv
+# Europe and America as everyday text names them (ヨーロッパ, アメリカ), before edict's written
+# names of the region and the state (欧州, 米国).
+europe     | N     | noun | ヨーロッパ/n
+america    | N     | noun | アメリカ/n
+# "straight away": at once (すぐに), not straight and away apart; "for a moment": a short while
+# (ちょっと: "Wait for a moment").
+straight away | ADV | adv | すぐに/adv
+for a moment | ADV | adv | ちょっと/adv
+# Set phrases of everyday talk said as wholes: coming home (お帰りなさい), good wishes (おめでとう),
+# asking to hear again (すみません), asking to wait (ちょっと待って), giving in to what is
+# (仕方がない), asking what is wrong (どうしたの).
+welcome back | INTERJ |  | お帰りなさい/exp
+congratulations | INTERJ |  | おめでとう/exp
+i beg your pardon | INTERJ |  | すみません/exp
+just a moment | INTERJ |  | ちょっと待って/exp
+it can't be helped | INTERJ |  | 仕方がない/exp
+what's the matter | INTERJ |  | どうしたの/exp
+what's the matter with you | INTERJ |  | どうしたの/exp
+# "fog" is mist (霧), not edict's first 曇り (cloudy weather).
+fog        | N     | noun.mass | 霧/n
+# Light-verb phrases said by one Japanese verb: a hard time is trouble taken (苦労する), shaking
+# hands is 握手する (with the other person: と), losing one's way is getting lost (道に迷う).
+have a hard time | VI01 | verb | 苦労する/vs-i
+shake hands | VI01  | verb | 握手する/vs-i
+lose my way | VI01  | verb | 道に迷う/v5u
+lose your way | VI01 | verb | 道に迷う/v5u
+lose his way | VI01 | verb | 道に迷う/v5u
+lose her way | VI01 | verb | 道に迷う/v5u
+lose our way | VI01 | verb | 道に迷う/v5u
+lose their way | VI01 | verb | 道に迷う/v5u
