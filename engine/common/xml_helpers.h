@@ -57,7 +57,17 @@ class XMLReaderHelper {
   // longer than the document's cap, or holding any document type declaration); whatever the handler throws passes
   // unchanged. The tree is released before returning.
   virtual void LoadFromText(std::u16string_view text);
-  virtual void HandleDocumentElement(IXMLDOMElement* root) = 0;
+  // The hook of LoadFromText; nothing here (readers that only stream need none).
+  virtual void HandleDocumentElement(IXMLDOMElement* root);
+  // Reads `text` as LoadFromText does, for texts whose whole tree would be too large to hold: the
+  // whole text is checked first, and a text LoadFromText would refuse throws
+  // XML_E_NOT_WELL_FORMED before any hook is called. Then AcceptsRootName gets the root's name
+  // and, when it accepts it, HandleRootChild each child of the root in document order, each one's
+  // tree built as it is parsed and freed after it. Whatever a hook throws passes unchanged.
+  void StreamFromText(std::u16string_view text);
+  // The hooks of StreamFromText: false and nothing here.
+  virtual bool AcceptsRootName(const std::u16string& name);
+  virtual void HandleRootChild(IXMLDOMNode* child);
   virtual bool NodeNameMatches(const std::u16string& nodeName, const std::u16string& expected);
   // True when the node name less anything up to and including its first ":" equals `expected`
   // exactly.

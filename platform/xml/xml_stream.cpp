@@ -1,0 +1,151 @@
+// Two push parses of one text: a check that keeps nothing, then a read that hands each complete
+// child of the root on and frees it.
+#include "platform/xml/xml_stream.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "platform/com/com_ptr.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/xml/dom_nodes.h"
+#include "platform/xml/guarded_parse.h"
+
+namespace zr {
+namespace {
+
+// UTF-16 code units converted to UTF-8 and handed to the parser at a time.
+constexpr size_t kPiece = 64 * 1024;
+
+// One push parse of a whole text. Between pieces, every child of the root but the last one is
+// complete (the parser only ever adds to the last child, and may still be adding to it); those
+// are unlinked from the root and handed to the caller, who owns them from then on. The document
+// itself (its root with the attributes, and what stands outside the root) stays with the parse.
+class PushParse {
+ public:
+  explicit PushParse(bool prohibitDTD) { guard_.prohibitDTD = prohibitDTD; }
+  ~PushParse() {
+    if (!parser_) return;
+    if (!document_ && parser_->myDoc) xmlFreeDoc(parser_->myDoc);
+    parser_->myDoc = nullptr;
+    xmlFreeParserCtxt(parser_);
+  }
+  PushParse(const PushParse&) = delete;
+  PushParse& operator=(const PushParse&) = delete;
+
+  // Parses `text` (not empty), calling take(child) with each complete child of the root; true
+  // when the whole text was accepted. A refused text may have given some children already.
+  template <class Take>
+  bool Run(std::u16string_view text, Take&& take) {
+    xml::InitializeParser();
+    size_t at = 0;
+    auto next = [&] {
+      size_t n = std::min(kPiece, text.size() - at);
+      // A surrogate pair is never parted: the converter keeps no state between pieces.
+      if (at + n < text.size() && text[at + n - 1] >= 0xD800 && text[at + n - 1] <= 0xDBFF) --n;
+      std::string piece = Utf16ToUtf8(text.substr(at, n));
+      at += n;
+      return piece;
+    };
+    // The first piece goes in with the context, so that the switch to UTF-8 passes over a
+    // byte-order mark at its start as the whole-text parse does.
+    std::string piece = next();
+    parser_ = xmlCreatePushParserCtxt(nullptr, nullptr, piece.data(), static_cast<int>(piece.size()), nullptr);
+    if (!parser_) throw std::bad_alloc();
+    xml::GuardParser(parser_, &guard_);
+    piece.clear();
+    for (;;) {
+      const bool last = at == text.size();
+      xmlParseChunk(parser_, piece.data(), static_cast<int>(piece.size()), last ? 1 : 0);
+      if (!parser_->wellFormed || !guard_.refusal.empty()) return false;
+      if (last && !xml::ParseAccepted(parser_, guard_)) return false;
+      TakeComplete(take, last);
+      if (last) return true;
+      piece = next();
+    }
+  }
+
+  // After an accepted parse.
+  std::u16string RootName() const { return xml::QualifiedName(xmlDocGetRootElement(parser_->myDoc)); }
+
+  std::u16string Failure() const { return Utf8ToUtf16(xml::ParseFailure(parser_, guard_)); }
+
+  // The parsed document as a tree the handed-out children keep alive; the parse no longer frees it.
+  const xml::TreeRef& Document() {
+    if (!document_) document_ = std::make_shared<xml::Tree>(parser_->myDoc);
+    return document_;
+  }
+
+ private:
+  template <class Take>
+  void TakeComplete(Take& take, bool all) {
+    xmlNodePtr root = parser_->myDoc ? xmlDocGetRootElement(parser_->myDoc) : nullptr;
+    if (!root) return;
+    while (root->children && (all || root->children != root->last)) {
+      xmlNodePtr child = root->children;
+      xmlUnlinkNode(child);
+      take(child);
+    }
+  }
+
+  xml::ParseGuard guard_;
+  xml::TreeRef document_;  // made when the first child is handed out as a node object
+  xmlParserCtxtPtr parser_ = nullptr;
+};
+
+// What the checking pass learns of the root.
+struct RootFacts {
+  std::u16string name;
+  bool hasElementChild = false;  // blank texts among its children are then dropped
+};
+
+}  // namespace
+
+bool StreamXML(std::u16string_view text, const XMLStreamOptions& options, XMLStreamReader& reader,
+               std::u16string* reason) {
+  auto refuse = [&](std::u16string why) {
+    if (reason) *reason = std::move(why);
+    return false;
+  };
+  if (text.empty()) return refuse(u"the text is empty");
+  if (text.size() > options.maxTextLength) return refuse(u"the text is longer than the document allows");
+
+  RootFacts root;
+  {
+    PushParse check(options.prohibitDTD);
+    const bool accepted = check.Run(text, [&](xmlNodePtr child) {
+      if (child->type == XML_ELEMENT_NODE) root.hasElementChild = true;
+      xmlFreeNode(child);
+    });
+    if (!accepted) return refuse(check.Failure());
+    root.name = check.RootName();
+  }
+  if (reason) reason->clear();
+  if (!reader.OnRootElement(root.name)) return true;
+
+  PushParse read(options.prohibitDTD);
+  const bool accepted = read.Run(text, [&](xmlNodePtr child) {
+    xml::TreeRef subtree;
+    try {
+      subtree = std::make_shared<xml::Tree>(read.Document(), child);
+    } catch (...) {
+      xmlFreeNode(child);
+      throw;
+    }
+    if (child->type == XML_ELEMENT_NODE)
+      xml::DropSeparatingBlanks(child);
+    else if (root.hasElementChild && xml::IsBlankText(child))
+      return;
+    ComPtr<IXMLDOMNode> node;
+    if (FAILED(xml::WrapNode(subtree, child, node.GetAddressOf()))) throw std::bad_alloc();
+    reader.OnRootChild(node.Get());
+  });
+  // The text passed the check; only a failure of memory inside the parser ends it here.
+  if (!accepted) throw std::bad_alloc();
+  return true;
+}
+
+}  // namespace zr
