@@ -17,8 +17,45 @@
 namespace zr {
 namespace {
 
-// UTF-16 code units converted to UTF-8 and handed to the parser at a time.
-constexpr size_t kPiece = 64 * 1024;
+// A text as UTF-8 in pieces of about `length` code units, its line ends already made LF. XML
+// reads CR LF and a lone CR as LF before anything else; a whole-text parse does so everywhere,
+// but libxml2's push parser hands CDATA sections on as they stand.
+class Pieces {
+ public:
+  Pieces(std::u16string_view text, size_t length) : text_(text), length_(length) {}
+
+  bool Done() const { return at_ == text_.size(); }
+
+  std::string Next() {
+    size_t n = std::min(length_, text_.size() - at_);
+    // A surrogate pair is never parted (the converter keeps no state between pieces): it ends
+    // this piece, or starts the next one.
+    if (at_ + n < text_.size() && text_[at_ + n - 1] >= 0xD800 && text_[at_ + n - 1] <= 0xDBFF) {
+      if (n == 1)
+        ++n;
+      else
+        --n;
+    }
+    std::u16string units;
+    units.reserve(n);
+    for (char16_t c : text_.substr(at_, n)) {
+      if (c == u'\n' && afterCR_) {
+        afterCR_ = false;
+        continue;
+      }
+      afterCR_ = c == u'\r';
+      units += afterCR_ ? u'\n' : c;
+    }
+    at_ += n;
+    return Utf16ToUtf8(units);
+  }
+
+ private:
+  std::u16string_view text_;
+  size_t length_;
+  size_t at_ = 0;
+  bool afterCR_ = false;  // the last unit handed out was a CR, so an LF that follows is dropped
+};
 
 // One push parse of a whole text. Between pieces, every child of the root but the last one is
 // complete (the parser only ever adds to the last child, and may still be adding to it); those
@@ -26,7 +63,9 @@ constexpr size_t kPiece = 64 * 1024;
 // itself (its root with the attributes, and what stands outside the root) stays with the parse.
 class PushParse {
  public:
-  explicit PushParse(bool prohibitDTD) { guard_.prohibitDTD = prohibitDTD; }
+  explicit PushParse(const XMLStreamOptions& options) : pieceLength_(std::max<size_t>(options.pieceLength, 1)) {
+    guard_.prohibitDTD = options.prohibitDTD;
+  }
   ~PushParse() {
     if (!parser_) return;
     if (!document_ && parser_->myDoc) xmlFreeDoc(parser_->myDoc);
@@ -41,30 +80,22 @@ class PushParse {
   template <class Take>
   bool Run(std::u16string_view text, Take&& take) {
     xml::InitializeParser();
-    size_t at = 0;
-    auto next = [&] {
-      size_t n = std::min(kPiece, text.size() - at);
-      // A surrogate pair is never parted: the converter keeps no state between pieces.
-      if (at + n < text.size() && text[at + n - 1] >= 0xD800 && text[at + n - 1] <= 0xDBFF) --n;
-      std::string piece = Utf16ToUtf8(text.substr(at, n));
-      at += n;
-      return piece;
-    };
+    Pieces pieces(text, pieceLength_);
     // The first piece goes in with the context, so that the switch to UTF-8 passes over a
     // byte-order mark at its start as the whole-text parse does.
-    std::string piece = next();
+    std::string piece = pieces.Next();
     parser_ = xmlCreatePushParserCtxt(nullptr, nullptr, piece.data(), static_cast<int>(piece.size()), nullptr);
     if (!parser_) throw std::bad_alloc();
     xml::GuardParser(parser_, &guard_);
     piece.clear();
     for (;;) {
-      const bool last = at == text.size();
+      const bool last = pieces.Done();
       xmlParseChunk(parser_, piece.data(), static_cast<int>(piece.size()), last ? 1 : 0);
       if (!parser_->wellFormed || !guard_.refusal.empty()) return false;
       if (last && !xml::ParseAccepted(parser_, guard_)) return false;
       TakeComplete(take, last);
       if (last) return true;
-      piece = next();
+      piece = pieces.Next();
     }
   }
 
@@ -91,6 +122,7 @@ class PushParse {
     }
   }
 
+  const size_t pieceLength_;
   xml::ParseGuard guard_;
   xml::TreeRef document_;  // made when the first child is handed out as a node object
   xmlParserCtxtPtr parser_ = nullptr;
@@ -115,7 +147,7 @@ bool StreamXML(std::u16string_view text, const XMLStreamOptions& options, XMLStr
 
   RootFacts root;
   {
-    PushParse check(options.prohibitDTD);
+    PushParse check(options);
     const bool accepted = check.Run(text, [&](xmlNodePtr child) {
       if (child->type == XML_ELEMENT_NODE) root.hasElementChild = true;
       xmlFreeNode(child);
@@ -126,7 +158,7 @@ bool StreamXML(std::u16string_view text, const XMLStreamOptions& options, XMLStr
   if (reason) reason->clear();
   if (!reader.OnRootElement(root.name)) return true;
 
-  PushParse read(options.prohibitDTD);
+  PushParse read(options);
   const bool accepted = read.Run(text, [&](xmlNodePtr child) {
     xml::TreeRef subtree;
     try {

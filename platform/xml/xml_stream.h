@@ -28,6 +28,7 @@ class XMLStreamReader {
 struct XMLStreamOptions {
   bool prohibitDTD = false;                         // as IXMLDOMDocument::put_prohibitDTD
   size_t maxTextLength = kDefaultMaxXmlTextLength;  // in UTF-16 code units, as put_maxTextLength
+  size_t pieceLength = 64 * 1024;                   // UTF-16 code units handed to the parser at a time
 };
 
 // Reads `text` in two passes. The first checks the whole text as loadXML would (well-formed, no
@@ -35,8 +36,9 @@ struct XMLStreamOptions {
 // of it; when the text is refused, false is answered with *reason (when given: the refusal, or the
 // parser's message with line and column) and the reader is never called. Otherwise the second
 // pass hands the root's name and then, when the reader accepts it, each child of the root to the
-// reader as it is parsed, and answers true. The text goes to the parser as UTF-8 in pieces of
-// 64 Ki code units, so neither a UTF-8 copy of the whole text nor its whole tree is ever held.
+// reader as it is parsed, and answers true. The text goes to the parser as UTF-8 in pieces (of
+// 64 Ki code units unless told; at least one unit, or two for a surrogate pair), so neither a
+// UTF-8 copy of the whole text nor its whole tree is ever held.
 // What the reader throws passes through and ends the reading; std::bad_alloc when memory runs out.
 bool StreamXML(std::u16string_view text, const XMLStreamOptions& options, XMLStreamReader& reader,
                std::u16string* reason);

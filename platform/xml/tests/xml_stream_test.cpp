@@ -68,6 +68,15 @@ Reading Whole(const std::u16string& text, const zr::XMLStreamOptions& options) {
   return reading;
 }
 
+// A text that ends too soon is reported by the stream at the same line and column as by a whole
+// load, in the words of the parser fed in pieces.
+Reading InStreamWords(Reading whole, const Reading& streamed) {
+  const std::u16string atTheEnd = u"Extra content at the end of the document (line";
+  if (streamed.reason.starts_with(atTheEnd) && !whole.reason.empty())
+    whole.reason = atTheEnd + whole.reason.substr(whole.reason.rfind(u" (line") + 6);
+  return whole;
+}
+
 // Records what the stream hands on; keeps every child object when asked to.
 class Recorder final : public zr::XMLStreamReader {
  public:
@@ -134,6 +143,9 @@ TEST(XMLStreamTest, ChildrenAndRefusalsAreThoseOfAWholeLoad) {
       {"long text", u"<r>" + longText + u"<e/>" + longText + u"</r>"},
       {"long CDATA", u"<r><e/>" + longCData + u"<e/></r>"},
       {"a pair astride a piece", astride},
+      {"line ends in CDATA, text, attributes and comments",
+       u"<r a=\"1\r\n2\r3\">\r\n<e>a\r\nb\rc</e><![CDATA[x\r\ny\rz\r]]>\r<!-- p\r\nq\r -->\r\n</r>"},
+      {"pairs in text and attributes", u"<r a=\"\U0001F600\"><e b=\"\U0001F601\">\U0001F602</e>\U0001F603</r>"},
       {"a plain document type", u"<!DOCTYPE r><r><e/></r>"},
       {"a document type where none is allowed", u"<!DOCTYPE r><r><e/></r>", true},
       {"an entity", u"<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>"},
@@ -151,18 +163,28 @@ TEST(XMLStreamTest, ChildrenAndRefusalsAreThoseOfAWholeLoad) {
     zr::XMLStreamOptions options;
     options.prohibitDTD = c.prohibitDTD;
     options.maxTextLength = c.maxTextLength;
-    Reading whole = Whole(c.text, options), streamed = Streamed(c.text, options);
-    // A text that ends too soon is reported at the same line and column, in the words of the
-    // parser fed in pieces.
-    const std::u16string atTheEnd = u"Extra content at the end of the document (line";
-    if (streamed.reason.starts_with(atTheEnd) && !whole.reason.empty())
-      whole.reason = atTheEnd + whole.reason.substr(whole.reason.rfind(u" (line") + 6);
-    EXPECT_EQ(streamed, whole);
+    const Reading whole = Whole(c.text, options);
+    // Short texts are also fed in pieces that part every token somewhere.
+    for (size_t piece : {size_t{64 * 1024}, size_t{1}, size_t{7}}) {
+      if (piece < 64 * 1024 && c.text.size() > 2000) continue;
+      SCOPED_TRACE(piece);
+      options.pieceLength = piece;
+      const Reading streamed = Streamed(c.text, options);
+      EXPECT_EQ(streamed, InStreamWords(whole, streamed));
+    }
     if (!whole.accepted) {
       EXPECT_FALSE(whole.reason.empty());
     }
   }
   EXPECT_EQ(Whole(u"<r>" + many + u"</r>", {}).children.size(), 3000u);  // the comparison saw them all
+}
+
+// The stream reads every line end as LF before parsing, so a lone CR ends a line in its reports
+// too (the whole load counts only LF).
+TEST(XMLStreamTest, ALoneCREndsALineInTheReason) {
+  const std::u16string text = u"<r>\r<e/>\r<e/>\r\n<e></f>\r</r>";
+  EXPECT_EQ(Whole(text, {}).reason, u"Opening and ending tag mismatch: e line 2 and f (line 2, column 8)");
+  EXPECT_EQ(Streamed(text, {}).reason, u"Opening and ending tag mismatch: e line 4 and f (line 4, column 8)");
 }
 
 TEST(XMLStreamTest, ARootTheReaderRefusesGivesNoChild) {
