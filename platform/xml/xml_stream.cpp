@@ -142,8 +142,10 @@ bool StreamXML(std::u16string_view text, const XMLStreamOptions& options, XMLStr
     if (reason) *reason = std::move(why);
     return false;
   };
-  if (text.empty()) return refuse(u"the text is empty");
   if (text.size() > options.maxTextLength) return refuse(u"the text is longer than the document allows");
+  // A NUL ends the text for libxml2's parser of a whole text; fed in pieces, it would go on.
+  text = text.substr(0, text.find(u'\0'));
+  if (text.empty()) return refuse(u"the text is empty");
 
   RootFacts root;
   {

@@ -39,7 +39,8 @@ struct XMLStreamOptions {
 // reader as it is parsed, and answers true. The text goes to the parser as UTF-8 in pieces (of
 // 64 Ki code units unless told; at least one unit, or two for a surrogate pair), so neither a
 // UTF-8 copy of the whole text nor its whole tree is ever held.
-// What the reader throws passes through and ends the reading; std::bad_alloc when memory runs out.
+// A NUL ends the text, as it does for loadXML's parser. What the reader throws passes through and
+// ends the reading; std::bad_alloc when memory runs out.
 bool StreamXML(std::u16string_view text, const XMLStreamOptions& options, XMLStreamReader& reader,
                std::u16string* reason);
 
