@@ -1,5 +1,6 @@
 // Base classes of the engine's XML writers (names, escaping, tags and text elements built as
-// UTF-16 strings) and readers (a text loaded into a document tree whose root is handed on).
+// UTF-16 strings) and readers (a text loaded into a document tree whose root is handed on, or
+// streamed one child of the root at a time).
 #pragma once
 
 #include <map>
@@ -48,7 +49,8 @@ class XMLCreatorHelper {
   virtual std::u16string TextElement(std::u16string name, std::u16string text);
 };
 
-// Loads an XML text into a document tree and hands the root element to the derived reader.
+// Loads an XML text into a document tree and hands the root element to the derived reader, or
+// streams a long text to it one child of the root at a time.
 // Failures of the XML component are thrown as their HRESULT (a signed 32-bit value).
 class XMLReaderHelper {
  public:
