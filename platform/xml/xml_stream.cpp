@@ -17,6 +17,8 @@
 namespace zr {
 namespace {
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
 // A text as UTF-8 in pieces of about `length` code units, its line ends already made LF. XML
 // reads CR LF and a lone CR as LF before anything else; a whole-text parse does so everywhere,
 // but libxml2's push parser hands CDATA sections on as they stand.
@@ -28,10 +30,12 @@ class Pieces {
 
   std::string Next() {
     size_t n = std::min(length_, text_.size() - at_);
-    // A surrogate pair is never parted (the converter keeps no state between pieces): it ends
-    // this piece, or starts the next one.
-    if (at_ + n < text_.size() && text_[at_ + n - 1] >= 0xD800 && text_[at_ + n - 1] <= 0xDBFF) {
-      if (n == 1)
+    // A piece never ends inside a run of "]" with what follows it: libxml2's push parser misses a
+    // "]]>" in character data (which is ill-formed there) when it is parted between pieces.
+    while (at_ + n < text_.size() && text_[at_ + n - 1] == u']') ++n;
+    // Nor does it part a surrogate pair (the converter keeps no state between pieces).
+    if (at_ + n < text_.size() && IsHighSurrogate(text_[at_ + n - 1])) {
+      if (n == 1 || text_[at_ + n - 2] == u']')
         ++n;
       else
         --n;

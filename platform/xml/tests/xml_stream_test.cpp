@@ -145,6 +145,8 @@ TEST(XMLStreamTest, ChildrenAndRefusalsAreThoseOfAWholeLoad) {
       {"a pair astride a piece", astride},
       {"line ends in CDATA, text, attributes and comments",
        u"<r a=\"1\r\n2\r3\">\r\n<e>a\r\nb\rc</e><![CDATA[x\r\ny\rz\r]]>\r<!-- p\r\nq\r -->\r\n</r>"},
+      {"]]> in text", u"<r>" + std::u16string(100, u'\uFFFD') + u">]]><e/></r>"},
+      {"]]> in short text", u"<r>ab]]>cd<e/></r>"},
       {"a NUL after the root", std::u16string(u"<r><e/></r>\0<x", 15)},
       {"a NUL inside the root", std::u16string(u"<r><e/>\0</r>", 12)},
       {"pairs in text and attributes", u"<r a=\"\U0001F600\"><e b=\"\U0001F601\">\U0001F602</e>\U0001F603</r>"},
