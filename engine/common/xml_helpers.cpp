@@ -6,6 +6,7 @@
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/char_types.h"
+#include "platform/xml/xml_stream.h"
 
 namespace {
 
@@ -165,6 +166,28 @@ void XMLReaderHelper::LoadFromText(std::u16string_view text) {
   if (!root) throw zr::ComError(XML_E_NOT_WELL_FORMED);
   HandleDocumentElement(root.Get());
 }
+
+void XMLReaderHelper::StreamFromText(std::u16string_view text) {
+  class Hooks final : public zr::XMLStreamReader {
+   public:
+    explicit Hooks(XMLReaderHelper& reader) : reader_(reader) {}
+    bool OnRootElement(const std::u16string& name) override { return reader_.AcceptsRootName(name); }
+    void OnRootChild(IXMLDOMNode* child) override { reader_.HandleRootChild(child); }
+
+   private:
+    XMLReaderHelper& reader_;
+  } hooks(*this);
+  zr::XMLStreamOptions options;
+  options.prohibitDTD = true;  // as LoadFromText
+  if (!zr::StreamXML(text.substr(0, text.find(u'\0')), options, hooks, nullptr))
+    throw zr::ComError(XML_E_NOT_WELL_FORMED);
+}
+
+void XMLReaderHelper::HandleDocumentElement(IXMLDOMElement*) {}
+
+bool XMLReaderHelper::AcceptsRootName(const std::u16string&) { return false; }
+
+void XMLReaderHelper::HandleRootChild(IXMLDOMNode*) {}
 
 bool XMLReaderHelper::NodeNameMatches(const std::u16string& nodeName, const std::u16string& expected) {
   return NodeNameIs(nodeName, expected);

@@ -1,5 +1,6 @@
 // Base classes of the engine's XML writers (names, escaping, tags and text elements built as
-// UTF-16 strings) and readers (a text loaded into a document tree whose root is handed on).
+// UTF-16 strings) and readers (a text loaded into a document tree whose root is handed on, or
+// streamed one child of the root at a time).
 #pragma once
 
 #include <map>
@@ -48,7 +49,8 @@ class XMLCreatorHelper {
   virtual std::u16string TextElement(std::u16string name, std::u16string text);
 };
 
-// Loads an XML text into a document tree and hands the root element to the derived reader.
+// Loads an XML text into a document tree and hands the root element to the derived reader, or
+// streams a long text to it one child of the root at a time.
 // Failures of the XML component are thrown as their HRESULT (a signed 32-bit value).
 class XMLReaderHelper {
  public:
@@ -57,7 +59,17 @@ class XMLReaderHelper {
   // longer than the document's cap, or holding any document type declaration); whatever the handler throws passes
   // unchanged. The tree is released before returning.
   virtual void LoadFromText(std::u16string_view text);
-  virtual void HandleDocumentElement(IXMLDOMElement* root) = 0;
+  // The hook of LoadFromText; nothing here (readers that only stream need none).
+  virtual void HandleDocumentElement(IXMLDOMElement* root);
+  // Reads `text` as LoadFromText does, for texts whose whole tree would be too large to hold: the
+  // whole text is checked first, and a text LoadFromText would refuse throws
+  // XML_E_NOT_WELL_FORMED before any hook is called. Then AcceptsRootName gets the root's name
+  // and, when it accepts it, HandleRootChild each child of the root in document order, each one's
+  // tree built as it is parsed and freed after it. Whatever a hook throws passes unchanged.
+  void StreamFromText(std::u16string_view text);
+  // The hooks of StreamFromText: false and nothing here.
+  virtual bool AcceptsRootName(const std::u16string& name);
+  virtual void HandleRootChild(IXMLDOMNode* child);
   virtual bool NodeNameMatches(const std::u16string& nodeName, const std::u16string& expected);
   // True when the node name less anything up to and including its first ":" equals `expected`
   // exactly.

@@ -261,23 +261,18 @@ bool DictionaryEntriesImporter::AttributeOf(IXMLDOMNode* node, const std::u16str
 
 void DictionaryEntriesImporter::LoadFromText(std::u16string_view text) {
   textLength_ = text.size();
-  XMLReaderHelper::LoadFromText(text);
+  processed_ = 0;
+  StreamFromText(text);
 }
 
-void DictionaryEntriesImporter::HandleDocumentElement(IXMLDOMElement* root) {
-  ComPtr<IXMLDOMElement> element = Require<IXMLDOMElement>(root);
-  if (NameOf(element.Get()) == kRoot) ImportRoot(element.Get());
-}
+bool DictionaryEntriesImporter::AcceptsRootName(const std::u16string& name) { return name == kRoot; }
 
-void DictionaryEntriesImporter::ImportRoot(IXMLDOMElement* root) {
-  size_t processed = 0;
-  ForEachChild(root, [&](IXMLDOMNode* child) {
-    if (NameOf(child) == u"Entry") ImportEntry(child);
-    zr::Bstr xml;
-    ThrowIfFailed(child->get_xml(xml.ReleaseAndGetAddressOf()));
-    processed += SysStringLen(xml.Get());
-    OnImportProgress(std::min(processed, textLength_));
-  });
+void DictionaryEntriesImporter::HandleRootChild(IXMLDOMNode* child) {
+  if (NameOf(child) == u"Entry") ImportEntry(child);
+  zr::Bstr xml;
+  ThrowIfFailed(child->get_xml(xml.ReleaseAndGetAddressOf()));
+  processed_ += SysStringLen(xml.Get());
+  OnImportProgress(std::min(processed_, textLength_));
 }
 
 void DictionaryEntriesImporter::ImportEntry(IXMLDOMNode* element) {

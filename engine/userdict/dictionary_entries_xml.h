@@ -59,18 +59,22 @@ class DictionaryEntriesExporter : public XMLCreatorHelper {
 
 // Reads an exchange document: each Entry element becomes a new entry object of the browsing
 // object (IDictionaryBrowsing_UDEditing::NewEntry), filled field by field and handed to
-// AcceptEntry. A root of another name reads nothing. Every failing call is thrown as its HRESULT
-// and ends the import (E_NOINTERFACE for a missing interface); entries accepted before stay.
+// AcceptEntry. A root of another name reads nothing. The text is read as it streams, one child of
+// the root at a time, after a first pass has found all of it well-formed: a text that is not
+// imports nothing. Every failing call is thrown as its HRESULT and ends the import
+// (E_NOINTERFACE for a missing interface); entries accepted before stay.
 class DictionaryEntriesImporter : public XMLReaderHelper {
  public:
   // `browsing` answers IDictionaryBrowsing and IDictionaryBrowsing_UDEditing; one reference is held.
   explicit DictionaryEntriesImporter(IUnknown* browsing);
 
-  // Records the text's length for progress, then loads it.
+  // Records the text's length for progress, then streams it (XMLReaderHelper::StreamFromText).
   void LoadFromText(std::u16string_view text) override;
-  void HandleDocumentElement(IXMLDOMElement* root) override;
-  // Imports every Entry child; after each child, OnImportProgress with the characters read so far.
-  virtual void ImportRoot(IXMLDOMElement* root);
+  // True for the root "DictEntryExportData".
+  bool AcceptsRootName(const std::u16string& name) override;
+  // Imports the child when it is an Entry; then OnImportProgress with the characters read so far
+  // (the children's serialisations, at most the text's length).
+  void HandleRootChild(IXMLDOMNode* child) override;
   virtual void ImportEntry(IXMLDOMNode* element);
   // "Language", "LearningData" and "Semantics"; other names are passed over.
   virtual void ImportEntryChild(IDispatch* entry, IXMLDOMNode* child);
@@ -92,4 +96,5 @@ class DictionaryEntriesImporter : public XMLReaderHelper {
  private:
   zr::ComPtr<IUnknown> browsing_;
   size_t textLength_ = 0;
+  size_t processed_ = 0;
 };

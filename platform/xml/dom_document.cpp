@@ -2,14 +2,11 @@
 // that builds the tree from a string.
 #include "platform/xml/dom_document.h"
 
-#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
-#include <libxml/xmlerror.h>
 
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 
@@ -17,37 +14,21 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/xml/dom_nodes.h"
+#include "platform/xml/guarded_parse.h"
 
 namespace {
 
 using zr::BstrText;
-
-// Owns a parsed tree; every node object holds it, so the tree lives as long as any of them.
-struct Tree {
-  explicit Tree(xmlDocPtr document) : doc(document) {}
-  ~Tree() { xmlFreeDoc(doc); }
-  Tree(const Tree&) = delete;
-  Tree& operator=(const Tree&) = delete;
-  xmlDocPtr doc;
-};
-using TreeRef = std::shared_ptr<Tree>;
-
-std::u16string FromXmlChars(const xmlChar* text) {
-  if (!text) return {};
-  return zr::Utf8ToUtf16(reinterpret_cast<const char*>(text));
-}
+using zr::xml::FromXmlChars;
+using zr::xml::QualifiedName;
+using zr::xml::TreeRef;
+using zr::xml::WrapNode;
 
 HRESULT HandOut(const std::u16string& text, BSTR* out) {
   if (!out) return E_POINTER;
   *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-// The qualified name of an element or attribute as written.
-std::u16string QualifiedName(xmlNodePtr node) {
-  std::u16string name = FromXmlChars(node->name);
-  if (node->ns && node->ns->prefix) name = FromXmlChars(node->ns->prefix) + u":" + name;
-  return name;
 }
 
 std::u16string NodeName(xmlNodePtr node) {
@@ -76,9 +57,6 @@ DOMNodeType NodeType(xmlNodePtr node) {
     default: return NODE_INVALID;
   }
 }
-
-// Hands out a node object for `node` (null gives S_FALSE and null).
-HRESULT WrapNode(const TreeRef& tree, xmlNodePtr node, IXMLDOMNode** out);
 
 // Shared implementation of the node operations for the node, element and document classes.
 template <class Interface>
@@ -123,11 +101,11 @@ class NodeBase : public zr::ComObject<Interface> {
     if (!buffer) return E_OUTOFMEMORY;
     if (node->type == XML_DOCUMENT_NODE) {
       for (xmlNodePtr child = node->children; child; child = child->next) {
-        xmlNodeDump(buffer, tree_->doc, child, 0, 0);
+        xmlNodeDump(buffer, tree_->Doc(), child, 0, 0);
         xmlBufferCCat(buffer, "\n");
       }
     } else {
-      xmlNodeDump(buffer, tree_->doc, node, 0, 0);
+      xmlNodeDump(buffer, tree_->Doc(), node, 0, 0);
     }
     std::u16string text = FromXmlChars(xmlBufferContent(buffer));
     xmlBufferFree(buffer);
@@ -213,7 +191,20 @@ HRESULT NodeBase<Interface>::get_attributes(IXMLDOMNamedNodeMap** attributes) {
   }
 }
 
-HRESULT WrapNode(const TreeRef& tree, xmlNodePtr node, IXMLDOMNode** out) {
+}  // namespace
+
+std::u16string zr::xml::FromXmlChars(const xmlChar* text) {
+  if (!text) return {};
+  return zr::Utf8ToUtf16(reinterpret_cast<const char*>(text));
+}
+
+std::u16string zr::xml::QualifiedName(xmlNodePtr node) {
+  std::u16string name = FromXmlChars(node->name);
+  if (node->ns && node->ns->prefix) name = FromXmlChars(node->ns->prefix) + u":" + name;
+  return name;
+}
+
+HRESULT zr::xml::WrapNode(const TreeRef& tree, xmlNodePtr node, IXMLDOMNode** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (!node) return S_FALSE;
@@ -228,73 +219,9 @@ HRESULT WrapNode(const TreeRef& tree, xmlNodePtr node, IXMLDOMNode** out) {
   }
 }
 
+namespace {
+
 // ---- Guarded parse ----------------------------------------------------------------------------
-
-// What the parse hooks found; reached through the parser context's _private field.
-struct ParseGuard {
-  bool prohibitDTD = false;
-  std::string refusal;
-};
-
-void Refuse(void* context, const char* why) {
-  auto* parser = static_cast<xmlParserCtxtPtr>(context);
-  auto* guard = static_cast<ParseGuard*>(parser->_private);
-  if (guard->refusal.empty()) guard->refusal = why;
-  xmlStopParser(parser);
-}
-
-void OnEntityDecl(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-  Refuse(context, "the document type declares an entity");
-}
-
-void OnUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
-  Refuse(context, "the document type declares an entity");
-}
-
-void OnInternalSubset(void* context, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
-  auto* parser = static_cast<xmlParserCtxtPtr>(context);
-  if (static_cast<ParseGuard*>(parser->_private)->prohibitDTD) {
-    Refuse(context, "the text has a document type declaration");
-    return;
-  }
-  if (externalId || systemId) {
-    Refuse(context, "the document type names an external subset");
-    return;
-  }
-  xmlSAX2InternalSubset(context, name, nullptr, nullptr);
-}
-
-// External subsets and entities are never loaded.
-void OnExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
-xmlParserInputPtr OnResolveEntity(void*, const xmlChar*, const xmlChar*) { return nullptr; }
-
-// Keeps the parser quiet; the reason is read from the context afterwards.
-void OnError(void*, xmlErrorPtr) {}
-
-bool IsXmlSpace(xmlChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Drops the text nodes that hold only white space between elements: those of an element that
-// also has element children.
-void DropSeparatingBlanks(xmlNodePtr element) {
-  bool hasElementChild = false;
-  for (xmlNodePtr child = element->children; child; child = child->next)
-    if (child->type == XML_ELEMENT_NODE) hasElementChild = true;
-  xmlNodePtr child = element->children;
-  while (child) {
-    xmlNodePtr next = child->next;
-    if (child->type == XML_ELEMENT_NODE) {
-      DropSeparatingBlanks(child);
-    } else if (hasElementChild && child->type == XML_TEXT_NODE) {
-      bool blank = true;
-      for (const xmlChar* c = child->content; c && *c; ++c) blank = blank && IsXmlSpace(*c);
-      if (blank) {
-        xmlUnlinkNode(child);
-        xmlFreeNode(child);
-      }
-    }
-    child = next;
-  }
-}
 
 struct ParseResult {
   xmlDocPtr doc = nullptr;
@@ -302,9 +229,7 @@ struct ParseResult {
 };
 
 ParseResult ParseGuarded(const std::string& utf8, bool prohibitDTD) {
-  static std::once_flag initialized;
-  std::call_once(initialized, [] { xmlInitParser(); });
-
+  zr::xml::InitializeParser();
   ParseResult result;
   if (utf8.empty() || utf8.size() > static_cast<size_t>(INT32_MAX)) {
     result.reason = utf8.empty() ? "the text is empty" : "the text is too long";
@@ -312,38 +237,19 @@ ParseResult ParseGuarded(const std::string& utf8, bool prohibitDTD) {
   }
   xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(utf8.data(), static_cast<int>(utf8.size()));
   if (!parser) throw std::bad_alloc();
-  ParseGuard guard;
+  zr::xml::ParseGuard guard;
   guard.prohibitDTD = prohibitDTD;
-  parser->_private = &guard;
-  parser->sax->entityDecl = OnEntityDecl;
-  parser->sax->unparsedEntityDecl = OnUnparsedEntityDecl;
-  parser->sax->internalSubset = OnInternalSubset;
-  parser->sax->externalSubset = OnExternalSubset;
-  parser->sax->resolveEntity = OnResolveEntity;
-  parser->sax->serror = OnError;
-  xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
-  xmlSwitchEncoding(parser, XML_CHAR_ENCODING_UTF8);
+  zr::xml::GuardParser(parser, &guard);
   xmlParseDocument(parser);
-
-  bool accepted = parser->wellFormed && guard.refusal.empty() && parser->myDoc && xmlDocGetRootElement(parser->myDoc);
-  if (accepted) {
+  if (zr::xml::ParseAccepted(parser, guard)) {
     result.doc = parser->myDoc;
   } else {
-    if (!guard.refusal.empty()) {
-      result.reason = guard.refusal;
-    } else if (parser->lastError.message) {
-      result.reason = parser->lastError.message;
-      while (!result.reason.empty() && IsXmlSpace(static_cast<xmlChar>(result.reason.back()))) result.reason.pop_back();
-      result.reason += " (line " + std::to_string(parser->lastError.line) + ", column " +
-                       std::to_string(parser->lastError.int2) + ")";
-    } else {
-      result.reason = "the text holds no root element";
-    }
+    result.reason = zr::xml::ParseFailure(parser, guard);
     if (parser->myDoc) xmlFreeDoc(parser->myDoc);
   }
   parser->myDoc = nullptr;
   xmlFreeParserCtxt(parser);
-  if (result.doc) DropSeparatingBlanks(xmlDocGetRootElement(result.doc));
+  if (result.doc) zr::xml::DropSeparatingBlanks(xmlDocGetRootElement(result.doc));
   return result;
 }
 
@@ -374,7 +280,7 @@ class Document final : public NodeBase<IXMLDOMDocument> {
                                         prohibitDTD_ != VARIANT_FALSE);
       reason_ = zr::Utf8ToUtf16(parsed.reason);
       if (!parsed.doc) return S_FALSE;
-      auto tree = std::make_shared<Tree>(parsed.doc);
+      auto tree = std::make_shared<zr::xml::Tree>(parsed.doc);
       Reset(tree, reinterpret_cast<xmlNodePtr>(parsed.doc));
       if (success) *success = VARIANT_TRUE;
       return S_OK;
@@ -386,7 +292,7 @@ class Document final : public NodeBase<IXMLDOMDocument> {
   HRESULT get_documentElement(IXMLDOMElement** element) override {
     if (!element) return E_POINTER;
     *element = nullptr;
-    xmlNodePtr root = Owner() ? xmlDocGetRootElement(Owner()->doc) : nullptr;
+    xmlNodePtr root = Owner() ? xmlDocGetRootElement(Owner()->Doc()) : nullptr;
     if (!root) return S_FALSE;
     try {
       *element = zr::MakeObject<Element>(Owner(), root).Detach();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "engine/browsing/browsing_client.h"
@@ -19,6 +20,7 @@
 #include "engine/userdict/text_conversions.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/activation.h"
+#include "platform/xml/dom_document.h"
 #include "platform/xml/tests/loopback_listener.h"
 
 namespace {
@@ -436,6 +438,91 @@ TEST_F(ExportImportTest, TheImportCompletesAndRefusesEntriesAsItGoes) {
   EXPECT_TRUE(quiet->Notes().empty());
   EXPECT_EQ(quiet->Ends(), std::vector<LONG>{1});
   EXPECT_EQ(Stored(to_), 3u);
+}
+
+// The progress a whole-tree reading gives a text: after each child of the root (blanks between
+// elements dropped), the length of the children's serialisations so far, at most the text's.
+std::vector<LONG> ProgressOfTheWholeTree(const std::u16string& text) {
+  ComPtr<IXMLDOMDocument> document;
+  EXPECT_EQ(zr::CreateDOMDocument(document.ReleaseAndGetAddressOf()), S_OK);
+  zr::Bstr input{text};
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  EXPECT_EQ(document->loadXML(input.Get(), &loaded), S_OK);
+  ComPtr<IXMLDOMElement> root;
+  EXPECT_EQ(document->get_documentElement(root.ReleaseAndGetAddressOf()), S_OK);
+  std::vector<LONG> notes;
+  size_t processed = 0;
+  ComPtr<IXMLDOMNode> child;
+  for (root->get_firstChild(child.ReleaseAndGetAddressOf()); child;) {
+    zr::Bstr xml;
+    EXPECT_EQ(child->get_xml(xml.ReleaseAndGetAddressOf()), S_OK);
+    processed += xml.Text().size();
+    notes.push_back(static_cast<LONG>(std::min(processed, text.size())));
+    ComPtr<IXMLDOMNode> next;
+    child->get_nextSibling(next.ReleaseAndGetAddressOf());
+    child = next;
+  }
+  return notes;
+}
+
+// A document of many pieces is read as it streams, with the outcome of a whole-tree reading:
+// every entry stored once, in document order (of two entries with one headword the later one is
+// refused), progress after each child of the root; broken near its end, it imports nothing.
+TEST_F(ExportImportTest, ALongDocumentImportsAsAWholeTreeDidAndABrokenEndImportsNothing) {
+  const std::u16string letters = u"bcdfghjklmnpqrstvwxz", kana = u"アイウエオカキクケコサシスセソタチツテト";
+  auto word = [](const std::u16string& alphabet, size_t n) {
+    std::u16string w;
+    for (int k = 0; k < 4; ++k, n /= alphabet.size()) w += alphabet[n % alphabet.size()];
+    return w;
+  };
+  auto noun = [](const std::u16string& source, const std::u16string& japanese, std::u16string_view extra = u"") {
+    return u"<Entry><Language Name=\"English\"><POS>Noun</POS><Inflections><Singular>" + source +
+           u"</Singular></Inflections></Language><Language Name=\"Japanese\"><POS>Noun</POS><Inflections>"
+           u"<Noun-Base-Form>" +
+           japanese + u"</Noun-Base-Form></Inflections></Language>" + std::u16string(extra) + u"</Entry>\r\n";
+  };
+  constexpr size_t kEntries = 1000;  // some 270,000 characters: five pieces
+  std::map<std::u16string, std::u16string> expected;
+  std::u16string body;
+  for (size_t i = 0; i < kEntries; ++i) {
+    const std::u16string source = u"zo" + word(letters, i), japanese = word(kana, i) + u"\U0001F600";
+    // The first entry is preferred; it comes again at the end without the flag.
+    body += noun(source, japanese, i == 0 ? u"<PreferredPOS></PreferredPOS>" : u"") +
+            (i % 400 == 0 ? u"<!-- a mark -->\r\n" : u"");
+    expected.emplace(source, japanese + (i == 0 ? u" preferred" : u""));
+  }
+  body += noun(u"zo" + word(letters, 0), word(kana, 0) + u"\U0001F600");
+  const std::u16string head = u"<?xml version=\"1.0\"?>\r\n<DictEntryExportData version=\"2.0\">\r\n";
+  const std::u16string text = head + body + u"</DictEntryExportData>\r\n";
+
+  for (const std::u16string& broken : {head + body + u"</DictEntryExportDat>\r\n", text.substr(0, text.size() - 9)}) {
+    auto progress = MakeObject<ProgressRecorder>();
+    auto reports = MakeObject<ReportCollector>();
+    EXPECT_EQ(Import(broken, progress.Get(), reports->AsDispatch()), XML_E_NOT_WELL_FORMED);
+    EXPECT_TRUE(progress->Notes().empty());
+    EXPECT_TRUE(progress->Ends().empty());
+    EXPECT_TRUE(reports->Reports().empty());
+    EXPECT_EQ(Stored(to_), 0u);
+  }
+
+  auto progress = MakeObject<ProgressRecorder>();
+  auto reports = MakeObject<ReportCollector>();
+  ASSERT_EQ(Import(text, progress.Get(), reports->AsDispatch()), S_OK);
+  EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{2, 152}}));  // the later duplicate
+  EXPECT_EQ(progress->Notes(), ProgressOfTheWholeTree(text));
+  EXPECT_EQ(progress->Notes().size(), kEntries + 1 + (kEntries + 399) / 400);  // the comments count too
+  EXPECT_EQ(progress->Ends(), std::vector<LONG>{1});
+  const std::vector<ComPtr<IDispatch>> items = AllEntries(to_);
+  EXPECT_EQ(items.size(), kEntries);
+  std::map<std::u16string, std::u16string> stored;
+  for (const ComPtr<IDispatch>& item : items) {
+    const std::u16string d = zr::Utf8ToUtf16(Describe(item.Get()));
+    const size_t source = d.find(u"Singular=") + 9, japanese = d.find(u"Noun Base Form=") + 15;
+    stored.emplace(d.substr(source, d.find(u' ', source) - source),
+                   d.substr(japanese, d.find(u'\n', japanese) - japanese) +
+                       (d.find(u"\npreferred\n") != std::u16string::npos ? u" preferred" : u""));
+  }
+  EXPECT_TRUE(stored == expected);
 }
 
 // A user dictionary whose adding fails without a COM result, as a fault below its interface
