@@ -153,7 +153,8 @@ bool Mutator::ChangeOnce(Input& data, const std::vector<Input>& corpus, size_t m
       auto first = std::find_if(data.begin() + Below(data.size() + 1), data.end(), digit);
       if (first == data.end()) return false;
       auto last = std::find_if_not(first, data.end(), digit);
-      static constexpr const char* kNumbers[] = {"0", "1", "-1", "255", "256", "65536", "2147483648", "99999999999999999999"};
+      static constexpr const char* kNumbers[] = {"0",   "1",     "-1",         "255",
+                                                 "256", "65536", "2147483648", "99999999999999999999"};
       std::string number = kNumbers[Below(std::size(kNumbers))];
       size_t at = first - data.begin();
       data.erase(first, last);
@@ -200,8 +201,8 @@ uint64_t RunReplay(const ReplayOptions& options, const std::vector<Input>& input
     }
   }
   log << "fuzz-replay: " << inputs.size() << " inputs and " << changed << " changed ones run in "
-      << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s (-seed="
-      << options.seed << "; -runs=" << changed << " repeats the run)\n";
+      << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s (-seed=" << options.seed
+      << "; -runs=" << changed << " repeats the run)\n";
   return runs + changed;
 }
 

@@ -19,7 +19,7 @@ using TargetFunction = int (*)(const uint8_t* data, size_t size);
 // both programs: "-name=value" flags (max_total_time, runs, seed, max_len, artifact_prefix; the
 // others are libFuzzer's and are passed over) and files or folders of inputs.
 struct ReplayOptions {
-  double maxTotalSeconds = 0;   // mutate for this long (0: not by time)
+  double maxTotalSeconds = 0;    // mutate for this long (0: not by time)
   std::optional<uint64_t> runs;  // or for this many changed inputs
   uint64_t seed = 1;
   size_t maxLength = 4096;

@@ -35,8 +35,8 @@ class TempFolder {
 
 TEST(FuzzReplayOptions, ReadsLibFuzzersFlagsAndPassesOverTheOthers) {
   std::string error;
-  auto options = ParseReplayOptions({"-artifact_prefix=out/", "-max_total_time=2.5", "corpus", "-seed=7",
-                                     "-max_len=64", "-use_value_profile=1", "seeds", "-runs=100"},
+  auto options = ParseReplayOptions({"-artifact_prefix=out/", "-max_total_time=2.5", "corpus", "-seed=7", "-max_len=64",
+                                     "-use_value_profile=1", "seeds", "-runs=100"},
                                     &error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->artifactPrefix, "out/");
