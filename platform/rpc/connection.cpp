@@ -21,6 +21,7 @@
 #include "platform/com/marshal.h"
 #include "platform/com/marshal_by_value.h"
 #include "platform/com/message_filter.h"
+#include "platform/kernel/threads.h"
 #include "platform/kernel/unique_handle.h"
 #include "platform/rpc/call_pool.h"
 #include "platform/rpc/frame_budget.h"
@@ -585,9 +586,13 @@ void Connection::ReadLoop() {
     } else if (header.kind == FrameKind::kKeepAlive) {
       if (!body.empty()) break;  // heard: that is all it says
     } else if (header.kind == FrameKind::kRequest) {
+      if (ServeInApartment(header.op, header.callId, body, allowance)) continue;
       pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body), allowance]() mutable {
         const uint64_t size = body.size();
-        self->Serve(op, callId, std::move(body));
+        {
+          ServingCallScope serving(self->gone_.Get());
+          self->Serve(op, callId, std::move(body));
+        }
         allowance.reset();
         ReleaseMemoryAfterLargeFrame(size);
       });
@@ -637,12 +642,8 @@ void Connection::Drop(Export& entry) {
     entry.external->ReleaseConnection(EXTCONN_STRONG, 0, TRUE);
     entry.external->Release();
   }
-  if (entry.marshalled) {
-    IUnknown* proxy = nullptr;
-    if (SUCCEEDED(CoGetInterfaceAndReleaseStream(entry.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
-      proxy->Release();
-  }
   if (entry.callable) entry.callable->Release();
+  if (entry.apartmentObject) ReleaseInApartment(entry.owner, entry.apartmentObject);
 }
 
 void Connection::Release(uint64_t id, uint32_t count) {
@@ -673,15 +674,71 @@ IUnknown* Connection::Resolve(uint64_t id) {
   auto found = exports_.find(id);
   if (found == exports_.end()) return nullptr;
   Export& entry = found->second;
-  if (entry.marshalled) {
-    // First use of an object of a single-threaded apartment: from here on it is reached through
-    // a proxy whose calls run on its owner thread.
-    IStream* stream = std::exchange(entry.marshalled, nullptr);
-    if (FAILED(CoGetInterfaceAndReleaseStream(stream, IID_IUnknown, reinterpret_cast<void**>(&entry.callable))))
-      return nullptr;
+  if (entry.apartmentObject && entry.owner == GetCurrentThreadId()) {
+    entry.apartmentObject->AddRef();
+    return entry.apartmentObject;
   }
+  // First use of an object of a single-threaded apartment from another thread: from here on that
+  // thread and others reach it through a proxy whose calls run on its owner thread.
+  if (!entry.callable && FAILED(MakeApartmentProxy(entry.apartmentObject, entry.owner, IID_IUnknown,
+                                                   reinterpret_cast<void**>(&entry.callable))))
+    return nullptr;
   entry.callable->AddRef();
   return entry.callable;
+}
+
+bool Connection::ServeInApartment(Op op, uint64_t callId, std::vector<uint8_t>& body,
+                                  const std::shared_ptr<FrameAllowance>& allowance) {
+  // What the apartment's message filter is told of the call, read from the request's head; a
+  // malformed head goes the common way, which closes the connection.
+  WireReader in(body.data(), body.size());
+  uint64_t id = 0;
+  GUID iid = IID_IUnknown;
+  int32_t method = 0;
+  if (op == Op::kInvoke) {
+    if (!in.U64(&id) || !in.Guid(&iid) || !in.I32(&method)) return false;
+  } else if (op == Op::kQueryInterface || op == Op::kGetIDsOfNames) {
+    if (!in.U64(&id)) return false;
+    if (op == Op::kGetIDsOfNames) {
+      iid = IID_IDispatch;
+      method = 5;
+    }
+  } else {
+    return false;
+  }
+  ComPtr<IUnknown> object;
+  DWORD owner = 0;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = exports_.find(id);
+    if (found == exports_.end() || !found->second.apartmentObject) return false;
+    object = ComPtr<IUnknown>(found->second.apartmentObject);
+    owner = found->second.owner;
+  }
+  // The peer hears keep-alives while the call waits for its turn, as while it runs.
+  ++serving_;
+  std::shared_ptr<Connection> self = shared_from_this();
+  auto serve = [self, op, callId, body = std::move(body), allowance = allowance](HRESULT admitted) mutable {
+    struct Served {
+      std::atomic<int>& count;
+      ~Served() { --count; }
+    } served{self->serving_};
+    // An apartment that has gone is answered from the pool: its leaving thread (or this reader)
+    // must not wait on the socket or on objects the arguments release.
+    if (admitted == RPC_E_DISCONNECTED) {
+      self->pool_.Submit([self, op, callId, body = std::move(body), allowance]() mutable {
+        ServingCallScope serving(self->gone_.Get());
+        self->Serve(op, callId, std::move(body), RPC_E_DISCONNECTED);
+      });
+      return;
+    }
+    const uint64_t size = body.size();
+    self->Serve(op, callId, std::move(body), admitted);
+    allowance.reset();
+    ReleaseMemoryAfterLargeFrame(size);
+  };
+  PostCallFromOtherProcess(owner, object.Get(), iid, static_cast<WORD>(method), std::move(serve));
+  return true;
 }
 
 namespace {
@@ -744,11 +801,15 @@ HRESULT Connection::WriteReference(WireWriter& out, IUnknown* unk, REFIID hint, 
     } else {
       Export entry;
       entry.refs = 1;
-      if (!apartmentBound ||
-          FAILED(CoMarshalInterThreadInterfaceInStream(IID_IUnknown, identity.Get(), &entry.marshalled))) {
+      // An object of this single-threaded apartment is called on this thread only: requests for
+      // it go to its loop (ServeInApartment), other threads reach it through a proxy.
+      if (apartmentBound) {
+        entry.apartmentObject = identity.Get();
+        entry.owner = GetCurrentThreadId();
+      } else {
         entry.callable = identity.Get();
-        entry.callable->AddRef();
       }
+      identity->AddRef();
       entry.external = external.Detach();
       if (entry.external) entry.external->AddConnection(EXTCONN_STRONG, 0);
       id = nextExportId_++;
@@ -1063,8 +1124,7 @@ void Connection::RefuseRequest(Op op, uint64_t callId, HRESULT why, const std::u
   if (!SendFrame(out.Bytes())) Close();
 }
 
-void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
-  ServingCallScope serving(gone_.Get());
+void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESULT refusal) {
   ++serving_;
   struct Served {
     std::atomic<int>& count;
@@ -1074,9 +1134,9 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
   WireWriter out;
   bool wellFormed = true;
   switch (op) {
-    case Op::kInvoke: wellFormed = ServeInvoke(in, out, body); break;
-    case Op::kQueryInterface: wellFormed = ServeQueryInterface(in, out); break;
-    case Op::kGetIDsOfNames: wellFormed = ServeGetIDsOfNames(in, out); break;
+    case Op::kInvoke: wellFormed = ServeInvoke(in, out, body, refusal); break;
+    case Op::kQueryInterface: wellFormed = ServeQueryInterface(in, out, refusal); break;
+    case Op::kGetIDsOfNames: wellFormed = ServeGetIDsOfNames(in, out, refusal); break;
     case Op::kGetClassObject: wellFormed = ServeGetClassObject(in, out); break;
     case Op::kCreateInstance: wellFormed = ServeCreateInstance(in, out); break;
     case Op::kLockServer: wellFormed = ServeLockServer(in, out); break;
@@ -1097,7 +1157,7 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
   if (!SendFrame(out.Bytes())) Close();
 }
 
-bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body) {
+bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body, HRESULT refusal) {
   uint64_t id = 0;
   GUID iid{};
   int32_t dispid = 0;
@@ -1167,8 +1227,9 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_
   VariantInit(&result);
   ExcepInfo excep;
   UINT argErr = 0;
-  HRESULT hr =
-      InvokeInterface(object.Get(), iid, dispid, flags, &params, wantResult ? &result : nullptr, excep.Get(), &argErr);
+  HRESULT hr = FAILED(refusal) ? refusal
+                               : InvokeInterface(object.Get(), iid, dispid, flags, &params,
+                                                 wantResult ? &result : nullptr, excep.Get(), &argErr);
   ComPtr<IErrorInfo> errorInfo;
   if (FAILED(hr)) GetErrorInfo(0, errorInfo.ReleaseAndGetAddressOf());
 
@@ -1201,19 +1262,19 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_
   return true;
 }
 
-bool Connection::ServeQueryInterface(WireReader& in, WireWriter& out) {
+bool Connection::ServeQueryInterface(WireReader& in, WireWriter& out, HRESULT refusal) {
   uint64_t id = 0;
   GUID iid{};
   if (!in.U64(&id) || !in.Guid(&iid) || !in.AtEnd()) return false;
   ComPtr<IUnknown> object = ComPtr<IUnknown>::Adopt(Resolve(id));
   if (!object) return false;
   ComPtr<IUnknown> asked;
-  out.I32(object->QueryInterface(iid, asked.ReleaseAndGetVoidAddress()));
+  out.I32(FAILED(refusal) ? refusal : object->QueryInterface(iid, asked.ReleaseAndGetVoidAddress()));
   out.U8(0);
   return true;
 }
 
-bool Connection::ServeGetIDsOfNames(WireReader& in, WireWriter& out) {
+bool Connection::ServeGetIDsOfNames(WireReader& in, WireWriter& out, HRESULT refusal) {
   uint64_t id = 0;
   uint32_t count = 0;
   if (!in.U64(&id) || !in.U32(&count) || count == 0 || count > kMaxNames || count > in.Remaining() / 4) return false;
@@ -1233,7 +1294,7 @@ bool Connection::ServeGetIDsOfNames(WireReader& in, WireWriter& out) {
   for (UINT i = 0; i < count; ++i) pointers[i] = names[i].data();
   std::vector<DISPID> ids(count, DISPID_UNKNOWN);
   ComPtr<IDispatch> dispatch;
-  HRESULT hr = object.As(&dispatch);
+  HRESULT hr = FAILED(refusal) ? refusal : object.As(&dispatch);
   if (SUCCEEDED(hr)) hr = dispatch->GetIDsOfNames(IID_NULL, pointers.data(), count, 0, ids.data());
   out.I32(hr);
   out.U8(1);
