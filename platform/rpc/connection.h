@@ -24,15 +24,16 @@ class CallPool;
 class FrameAllowance;
 class RemoteObjectChannel;
 
-// A connected stream socket whose peer has been checked. Either side calls the other: a thread
-// that calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into
-// its apartment); calls that arrive run on the call pool, or on the thread of the single-threaded
-// apartment of the object they call, and reading the socket holds none of their threads. Interface pointers sent to the
-// peer are entered in this connection's export table with a count of the references the peer holds; refs received
-// become proxies (zr::ProxyManager over a RemoteObjectChannel) that give their references back when they go, one proxy
-// manager per object of the peer while it lives, so that IUnknown identity holds across the processes. When the socket
-// closes or a frame is malformed, calls waiting fail with RPC_E_SERVER_DIED, later ones with RPC_E_DISCONNECTED, and
-// every reference the peer held is released.
+// A connected stream socket whose peer has been checked. Either side calls the other: a thread that
+// calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into its
+// apartment); calls that arrive run on the call pool, or on the thread of the single-threaded
+// apartment of the object they call, and reading the socket holds none of their threads. Interface
+// pointers sent to the peer are entered in this connection's export table with a count of the
+// references the peer holds; refs received become proxies (zr::ProxyManager over a
+// RemoteObjectChannel) that give their references back when they go, one proxy manager per object
+// of the peer while it lives, so that IUnknown identity holds across the processes. When the socket
+// closes or a frame is malformed, calls waiting fail with RPC_E_SERVER_DIED, later ones with
+// RPC_E_DISCONNECTED, and every reference the peer held is released.
 class Connection final : public std::enable_shared_from_this<Connection>, public ObjectMarshaller {
  public:
   // Takes ownership of fd and starts reading it on a thread of the connection's own; calls that
