@@ -71,9 +71,49 @@ bool ReadAll(int fd, void* buffer, size_t size, int64_t stallLimitMs = 0) {
   return true;
 }
 
-}  // namespace
+// A socket read through a buffer of its own: a read takes whatever has arrived, up to the
+// buffer's size, so that the frames that came together (a release and a reply, a few requests)
+// are taken with one system call. Reads of at least the buffer's size go straight to the caller's
+// memory; with no buffer every read does.
+class SocketReader {
+ public:
+  SocketReader(int fd, size_t capacity) : fd_(fd), buffer_(capacity) {}
 
-bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs) {
+  // Reads size bytes, waiting as ReadAll does.
+  bool Read(void* out, size_t size, int64_t stallLimitMs = 0) {
+    auto* p = static_cast<uint8_t*>(out);
+    while (size > 0) {
+      if (begin_ == end_) {
+        if (size >= buffer_.size()) return ReadAll(fd_, p, size, stallLimitMs);
+        ssize_t n = ::recv(fd_, buffer_.data(), buffer_.size(), stallLimitMs > 0 ? MSG_DONTWAIT : 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stallLimitMs > 0) {
+          if (!WaitReadable(fd_, stallLimitMs)) return false;
+          continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        begin_ = 0;
+        end_ = static_cast<size_t>(n);
+      }
+      const size_t take = std::min(size, end_ - begin_);
+      std::memcpy(p, buffer_.data() + begin_, take);
+      begin_ += take;
+      p += take;
+      size -= take;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  std::vector<uint8_t> buffer_;
+  size_t begin_ = 0, end_ = 0;  // the bytes read ahead and not yet taken
+};
+
+// The bytes a connection's reading thread reads ahead.
+constexpr size_t kReadAheadBytes = 64u << 10;
+
+bool ReadBody(SocketReader& in, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs) {
   // The first megabyte is read straight into the buffer, which grows with the bytes that came, so
   // a header announcing a large body commits no memory the peer has not sent. The rest comes in
   // chunks of their own, joined once all have come: the buffer is then made once at its final
@@ -87,14 +127,14 @@ bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t 
     size_t at = body->size();
     size_t step = std::min<size_t>(kStep, first - at);
     body->resize(at + step);
-    if (!ReadAll(fd, body->data() + at, step, stallLimitMs)) return false;
+    if (!in.Read(body->data() + at, step, stallLimitMs)) return false;
   }
   if (first == length) return true;
   std::vector<std::unique_ptr<uint8_t[]>> chunks;
   for (size_t at = first; at < length; at += kChunk) {
     const size_t n = std::min<size_t>(kChunk, length - at);
     chunks.emplace_back(new uint8_t[n]);  // pages are committed as the bytes arrive
-    if (!ReadAll(fd, chunks.back().get(), n, stallLimitMs)) return false;
+    if (!in.Read(chunks.back().get(), n, stallLimitMs)) return false;
   }
   body->reserve(length);
   for (size_t k = 0; k < chunks.size(); ++k) {
@@ -105,14 +145,26 @@ bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t 
   return true;
 }
 
-bool SkipFrameBody(int fd, uint32_t length, int64_t stallLimitMs) {
+bool SkipBody(SocketReader& in, uint32_t length, int64_t stallLimitMs) {
   uint8_t scratch[64u << 10];
   while (length > 0) {
     const uint32_t step = std::min<uint32_t>(sizeof scratch, length);
-    if (!ReadAll(fd, scratch, step, stallLimitMs)) return false;
+    if (!in.Read(scratch, step, stallLimitMs)) return false;
     length -= step;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs) {
+  SocketReader unbuffered(fd, 0);
+  return ReadBody(unbuffered, length, body, stallLimitMs);
+}
+
+bool SkipFrameBody(int fd, uint32_t length, int64_t stallLimitMs) {
+  SocketReader unbuffered(fd, 0);
+  return SkipBody(unbuffered, length, stallLimitMs);
 }
 
 namespace {
@@ -509,13 +561,13 @@ void Connection::SendRelease(uint64_t id, uint32_t count) {
 void Connection::ReadLoop() {
   std::shared_ptr<Connection> self = shared_from_this();
   t_reading = this;
+  SocketReader socket(fd_, kReadAheadBytes);
   for (;;) {
     uint8_t raw[kFrameHeaderSize];
     FrameHeader header;
     // Between frames the peer may stay silent; once a frame has begun, it must keep coming.
     const int64_t stallLimit = FrameStallLimitMs();
-    if (!ReadAll(fd_, raw, 1) || !ReadAll(fd_, raw + 1, sizeof raw - 1, stallLimit) || !DecodeHeader(raw, &header))
-      break;
+    if (!socket.Read(raw, 1) || !socket.Read(raw + 1, sizeof raw - 1, stallLimit) || !DecodeHeader(raw, &header)) break;
     lastHeardMs_.store(NowMs());
     heardAny_.store(true);
     // A request is charged against the connection's and the process's frame budgets before its
@@ -524,7 +576,7 @@ void Connection::ReadLoop() {
     if (header.kind == FrameKind::kRequest) {
       allowance = FrameAllowance::Take(heldFrameBytes_, header.bodyLength);
       if (!allowance) {
-        if (!SkipFrameBody(fd_, header.bodyLength, stallLimit)) break;
+        if (!SkipBody(socket, header.bodyLength, stallLimit)) break;
         lastHeardMs_.store(NowMs());
         pool_.Submit([self, op = header.op, callId = header.callId, why = FrameRefusalText(header.bodyLength)] {
           self->RefuseRequest(op, callId, E_OUTOFMEMORY, why);
@@ -533,7 +585,7 @@ void Connection::ReadLoop() {
       }
     }
     std::vector<uint8_t> body;
-    if (!ReadFrameBody(fd_, header.bodyLength, &body, stallLimit)) break;
+    if (!ReadBody(socket, header.bodyLength, &body, stallLimit)) break;
     lastHeardMs_.store(NowMs());
     if (header.kind == FrameKind::kRefusal) {
       WireReader in(body.data(), body.size());
