@@ -29,6 +29,10 @@ namespace {
 struct ThreadApartment {
   zr::ApartmentKind kind = zr::ApartmentKind::kNone;
   ULONG inits = 0;
+  // A thread that ends inside its single-threaded apartment still answers the calls posted to it.
+  ~ThreadApartment() {
+    if (kind == zr::ApartmentKind::kSingleThreaded) zr::CloseApartmentCalls();
+  }
 };
 thread_local ThreadApartment t_apartment;
 
@@ -54,8 +58,10 @@ HRESULT CoInitializeEx(void*, DWORD coinit) {
   if (wanted == zr::ApartmentKind::kMultiThreaded) ++g_mtaThreads;
   // Calls into a single-threaded apartment are posted to its thread, possibly before the thread
   // first reads its queue.
-  else
+  else {
     zr::CreateThreadMessageQueue();
+    zr::OpenApartmentCalls();
+  }
   return S_OK;
 }
 
@@ -67,6 +73,7 @@ void CoUninitialize() {
   if (--apt.inits > 0) return;
   zr::DropMessageFilter();
   if (apt.kind == zr::ApartmentKind::kMultiThreaded) --g_mtaThreads;
+  if (apt.kind == zr::ApartmentKind::kSingleThreaded) zr::CloseApartmentCalls();
   apt.kind = zr::ApartmentKind::kNone;
 }
 

@@ -46,8 +46,8 @@ uint64_t g_nextToken = 1;  // guarded by g_tableMutex
 // ---- Calls posted to an owner thread ----------------------------------------------------------
 
 struct ApartmentCall {
-  enum class Kind { Invoke, Query, Names, Release, Run } kind;
-  IUnknown* object;
+  enum class Kind { Invoke, Query, Names, Release, Run, FromOtherProcess } kind;
+  IUnknown* object;  // owned by the record for Release and FromOtherProcess
   const IID* iid = nullptr;
   DISPID dispid = 0;
   WORD flags = 0;
@@ -59,16 +59,61 @@ struct ApartmentCall {
   UINT count = 0;
   DISPID* ids = nullptr;
   const std::function<HRESULT()>* work = nullptr;
-  HTASK caller = 0;  // the calling thread; 0 when it serves a call from another process
+  std::function<void(HRESULT)> serve = nullptr;  // FromOtherProcess: runs the call, or answers its refusal
+  IID interfaceCalled{};                         // FromOtherProcess: what iid points to
+  HTASK caller = 0;                              // the calling thread; 0 when it serves a call from another process
+  DWORD owner = 0;                               // the thread it is posted to
   HRESULT hr = E_UNEXPECTED;
-  HANDLE done = nullptr;  // null for Release, which nobody waits for (the record is then owned by the message)
+  // Null for Release and FromOtherProcess, which nobody waits for (the record is then owned by
+  // the message).
+  HANDLE done = nullptr;
 };
 
 // Calls that are posted and not yet run; a message whose record is not listed is ignored.
 std::mutex g_pendingMutex;
 std::unordered_set<ApartmentCall*>& PendingCalls() {
-  static std::unordered_set<ApartmentCall*> pending;  // guarded by g_pendingMutex
-  return pending;
+  static auto* pending = new std::unordered_set<ApartmentCall*>;  // guarded by g_pendingMutex; outlives threads
+  return *pending;
+}
+// Threads in a single-threaded apartment: only these are posted calls, so that every posted call
+// is either run by its thread or answered as that thread leaves its apartment.
+std::unordered_set<DWORD>& OpenApartments() {
+  static auto* open = new std::unordered_set<DWORD>;  // guarded by g_pendingMutex; outlives threads
+  return *open;
+}
+
+// Posts call to thread `owner` and wakes its loop; false, with nothing posted, when that thread
+// is not in a single-threaded apartment.
+bool PostToApartment(DWORD owner, ApartmentCall* call) {
+  call->owner = owner;
+  {
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    if (!OpenApartments().contains(owner)) return false;
+    PendingCalls().insert(call);
+    if (!PostThreadMessageW(owner, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(call))) {
+      PendingCalls().erase(call);
+      return false;
+    }
+  }
+  WakeApartment(owner);
+  return true;
+}
+
+// Ends a call that will not run on its thread: a waiting caller hears `why`; a record owned by its
+// message is finished here and freed.
+void Abandon(ApartmentCall* call, HRESULT why) {
+  switch (call->kind) {
+    case ApartmentCall::Kind::Release: call->object->Release(); break;
+    case ApartmentCall::Kind::FromOtherProcess:
+      call->serve(why);
+      call->object->Release();
+      break;
+    default:
+      call->hr = why;
+      SetEvent(call->done);
+      return;
+  }
+  delete call;
 }
 
 void WrapForOtherThreads(IUnknown*& unk, bool dispatch);
@@ -120,6 +165,10 @@ void Serve(ApartmentCall& call) {
     }
     case ApartmentCall::Kind::Release: call.object->Release(); break;
     case ApartmentCall::Kind::Run: call.hr = (*call.work)(); break;
+    case ApartmentCall::Kind::FromOtherProcess:
+      call.serve(S_OK);
+      call.object->Release();
+      break;
   }
 }
 
@@ -133,6 +182,8 @@ HRESULT Admit(const ApartmentCall& call) {
   switch (call.kind) {
     case ApartmentCall::Kind::Invoke:
       return AdmitIncomingCall(call.object, *call.iid, static_cast<WORD>(call.dispid), call.caller, waiting);
+    case ApartmentCall::Kind::FromOtherProcess:
+      return AdmitIncomingCall(call.object, *call.iid, static_cast<WORD>(call.dispid), 0, waiting);
     case ApartmentCall::Kind::Query: return AdmitIncomingCall(call.object, IID_IUnknown, 0, call.caller, waiting);
     case ApartmentCall::Kind::Names: return AdmitIncomingCall(call.object, IID_IDispatch, 5, call.caller, waiting);
     case ApartmentCall::Kind::Release:
@@ -191,16 +242,7 @@ HRESULT RunOnOwner(DWORD owner, ApartmentCall& call) {
   // The owner's filter may refuse the call; this thread's own filter decides on sending it again.
   auto send = [&]() -> HRESULT {
     ResetEvent(call.done);
-    {
-      std::lock_guard<std::mutex> lock(g_pendingMutex);
-      PendingCalls().insert(&call);
-    }
-    if (!PostThreadMessageW(owner, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(&call))) {
-      std::lock_guard<std::mutex> lock(g_pendingMutex);
-      PendingCalls().erase(&call);
-      return RPC_E_DISCONNECTED;
-    }
-    WakeApartment(owner);
+    if (!PostToApartment(owner, &call)) return RPC_E_DISCONNECTED;
     if (!WaitServingApartmentOrCancel(call.done)) {
       // Given up by the filter: a call the owner has not taken yet is withdrawn (the owner skips
       // its message); one already running is waited for, as it uses this record.
@@ -223,21 +265,7 @@ class ApartmentChannel final : public InvokeChannel {
 
   ~ApartmentChannel() override {
     // The object goes on its own thread when that thread still reads its queue.
-    if (owner_ != GetCurrentThreadId()) {
-      auto* call = new ApartmentCall{ApartmentCall::Kind::Release, object_};
-      {
-        std::lock_guard<std::mutex> lock(g_pendingMutex);
-        PendingCalls().insert(call);
-      }
-      if (PostThreadMessageW(owner_, WM_ZR_APARTMENT_CALL, 0, reinterpret_cast<LPARAM>(call))) {
-        WakeApartment(owner_);
-        return;
-      }
-      std::lock_guard<std::mutex> lock(g_pendingMutex);
-      PendingCalls().erase(call);
-      delete call;
-    }
-    object_->Release();
+    ReleaseInApartment(owner_, object_);
   }
 
   HRESULT Invoke(REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
@@ -316,19 +344,76 @@ bool DispatchApartmentMessage(const MSG& msg) {
   if (msg.message != WM_ZR_APARTMENT_CALL) return false;
   auto* call = reinterpret_cast<ApartmentCall*>(msg.lParam);
   {
+    // A record no longer listed was withdrawn or answered as its thread left its apartment (and
+    // may be gone); a listed one is read only when it was posted to this thread.
     std::lock_guard<std::mutex> lock(g_pendingMutex);
-    if (!PendingCalls().erase(call)) return true;
+    auto found = PendingCalls().find(call);
+    if (found == PendingCalls().end() || call->owner != GetCurrentThreadId()) return true;
+    PendingCalls().erase(found);
   }
   HRESULT admitted = Admit(*call);
-  if (admitted == S_OK)
+  if (admitted == S_OK) {
     Serve(*call);
-  else
+  } else if (call->kind == ApartmentCall::Kind::FromOtherProcess) {
+    call->serve(admitted);
+    call->object->Release();
+  } else {
     call->hr = admitted;
+  }
   if (call->done)
     SetEvent(call->done);
   else
     delete call;
   return true;
+}
+
+void PostCallFromOtherProcess(DWORD owner, IUnknown* object, const IID& iid, WORD method,
+                              std::function<void(HRESULT)> serve) {
+  auto* call = new ApartmentCall{ApartmentCall::Kind::FromOtherProcess, object};
+  call->interfaceCalled = iid;
+  call->iid = &call->interfaceCalled;
+  call->dispid = method;
+  call->serve = std::move(serve);
+  object->AddRef();
+  if (!PostToApartment(owner, call)) Abandon(call, RPC_E_DISCONNECTED);
+}
+
+HRESULT MakeApartmentProxy(IUnknown* object, DWORD owner, REFIID iid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  if (!object) return E_INVALIDARG;
+  if (owner == GetCurrentThreadId()) return object->QueryInterface(iid, ppv);
+  return ProxyManager::Create(std::make_shared<ApartmentChannel>(object, owner), iid, ppv);
+}
+
+void ReleaseInApartment(DWORD owner, IUnknown* object) {
+  if (owner != GetCurrentThreadId()) {
+    auto* call = new ApartmentCall{ApartmentCall::Kind::Release, object};
+    if (PostToApartment(owner, call)) return;
+    delete call;
+  }
+  // The owner's thread, or a thread that has left its apartment (its objects go anywhere).
+  object->Release();
+}
+
+void OpenApartmentCalls() {
+  std::lock_guard<std::mutex> lock(g_pendingMutex);
+  OpenApartments().insert(GetCurrentThreadId());
+}
+
+void CloseApartmentCalls() {
+  const DWORD self = GetCurrentThreadId();
+  std::vector<ApartmentCall*> left;
+  {
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    OpenApartments().erase(self);
+    std::erase_if(PendingCalls(), [&](ApartmentCall* call) {
+      if (call->owner != self) return false;
+      left.push_back(call);
+      return true;
+    });
+  }
+  for (ApartmentCall* call : left) Abandon(call, RPC_E_DISCONNECTED);
 }
 
 HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work) {

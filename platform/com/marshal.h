@@ -84,6 +84,33 @@ bool DispatchApartmentMessage(const MSG& msg);
 // ended). work must not throw.
 HRESULT RunInApartment(DWORD owner, const std::function<HRESULT()>& work);
 
+// Delivers a call of another process into `object`, an object of the single-threaded apartment
+// of thread `owner`, without waiting for it: that thread's loop takes it in turn with the calls
+// posted there (also while the thread waits for a call of its own), its message filter admits it
+// as a call from another process into interface `iid`, method `method`, and `serve` runs there
+// with S_OK, or with the filter's refusal (RPC_E_CALL_REJECTED, RPC_E_SERVERCALL_RETRYLATER) to
+// answer without running it. When the thread is not in its apartment, or leaves it before taking
+// the call, `serve` runs at once (on the posting thread or the leaving one) with
+// RPC_E_DISCONNECTED. `serve` runs once and must not throw.
+void PostCallFromOtherProcess(DWORD owner, IUnknown* object, const IID& iid, WORD method,
+                              std::function<void(HRESULT)> serve);
+
+// Interface iid of `object`, an object of the single-threaded apartment of thread `owner`: the
+// object itself on that thread, elsewhere a proxy whose calls run on that thread's message loop
+// (as CoGetInterfaceAndReleaseStream gives).
+HRESULT MakeApartmentProxy(IUnknown* object, DWORD owner, REFIID iid, void** ppv);
+
+// Gives back a reference to an object of thread owner's single-threaded apartment on that
+// thread: at once on it, else through its loop; at once when the thread has left its apartment.
+void ReleaseInApartment(DWORD owner, IUnknown* object);
+
+// For activation: the calling thread enters its single-threaded apartment (calls may be posted to
+// it from now on), or leaves it: later posts are refused, and calls posted and not yet taken are
+// answered RPC_E_DISCONNECTED (references given back through it are released at once), so that
+// no caller waits for a thread that will never take its call.
+void OpenApartmentCalls();
+void CloseApartmentCalls();
+
 // Waits until `done` is signaled. A single-threaded caller meanwhile runs the calls into its own
 // apartment, so that objects it lent to the thread it waits for (sources, sinks, callbacks) can
 // still be called, as its message filter admits them, and tells its filter of pending input

@@ -21,6 +21,7 @@
 #include "platform/com/marshal.h"
 #include "platform/com/marshal_by_value.h"
 #include "platform/com/message_filter.h"
+#include "platform/kernel/threads.h"
 #include "platform/kernel/unique_handle.h"
 #include "platform/rpc/call_pool.h"
 #include "platform/rpc/frame_budget.h"
@@ -70,9 +71,49 @@ bool ReadAll(int fd, void* buffer, size_t size, int64_t stallLimitMs = 0) {
   return true;
 }
 
-}  // namespace
+// A socket read through a buffer of its own: a read takes whatever has arrived, up to the
+// buffer's size, so that the frames that came together (a release and a reply, a few requests)
+// are taken with one system call. Reads of at least the buffer's size go straight to the caller's
+// memory; with no buffer every read does.
+class SocketReader {
+ public:
+  SocketReader(int fd, size_t capacity) : fd_(fd), buffer_(capacity) {}
 
-bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs) {
+  // Reads size bytes, waiting as ReadAll does.
+  bool Read(void* out, size_t size, int64_t stallLimitMs = 0) {
+    auto* p = static_cast<uint8_t*>(out);
+    while (size > 0) {
+      if (begin_ == end_) {
+        if (size >= buffer_.size()) return ReadAll(fd_, p, size, stallLimitMs);
+        ssize_t n = ::recv(fd_, buffer_.data(), buffer_.size(), stallLimitMs > 0 ? MSG_DONTWAIT : 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stallLimitMs > 0) {
+          if (!WaitReadable(fd_, stallLimitMs)) return false;
+          continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        begin_ = 0;
+        end_ = static_cast<size_t>(n);
+      }
+      const size_t take = std::min(size, end_ - begin_);
+      std::memcpy(p, buffer_.data() + begin_, take);
+      begin_ += take;
+      p += take;
+      size -= take;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  std::vector<uint8_t> buffer_;
+  size_t begin_ = 0, end_ = 0;  // the bytes read ahead and not yet taken
+};
+
+// The bytes a connection's reading thread reads ahead.
+constexpr size_t kReadAheadBytes = 64u << 10;
+
+bool ReadBody(SocketReader& in, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs) {
   // The first megabyte is read straight into the buffer, which grows with the bytes that came, so
   // a header announcing a large body commits no memory the peer has not sent. The rest comes in
   // chunks of their own, joined once all have come: the buffer is then made once at its final
@@ -86,14 +127,14 @@ bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t 
     size_t at = body->size();
     size_t step = std::min<size_t>(kStep, first - at);
     body->resize(at + step);
-    if (!ReadAll(fd, body->data() + at, step, stallLimitMs)) return false;
+    if (!in.Read(body->data() + at, step, stallLimitMs)) return false;
   }
   if (first == length) return true;
   std::vector<std::unique_ptr<uint8_t[]>> chunks;
   for (size_t at = first; at < length; at += kChunk) {
     const size_t n = std::min<size_t>(kChunk, length - at);
     chunks.emplace_back(new uint8_t[n]);  // pages are committed as the bytes arrive
-    if (!ReadAll(fd, chunks.back().get(), n, stallLimitMs)) return false;
+    if (!in.Read(chunks.back().get(), n, stallLimitMs)) return false;
   }
   body->reserve(length);
   for (size_t k = 0; k < chunks.size(); ++k) {
@@ -104,14 +145,26 @@ bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t 
   return true;
 }
 
-bool SkipFrameBody(int fd, uint32_t length, int64_t stallLimitMs) {
+bool SkipBody(SocketReader& in, uint32_t length, int64_t stallLimitMs) {
   uint8_t scratch[64u << 10];
   while (length > 0) {
     const uint32_t step = std::min<uint32_t>(sizeof scratch, length);
-    if (!ReadAll(fd, scratch, step, stallLimitMs)) return false;
+    if (!in.Read(scratch, step, stallLimitMs)) return false;
     length -= step;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadFrameBody(int fd, uint32_t length, std::vector<uint8_t>* body, int64_t stallLimitMs) {
+  SocketReader unbuffered(fd, 0);
+  return ReadBody(unbuffered, length, body, stallLimitMs);
+}
+
+bool SkipFrameBody(int fd, uint32_t length, int64_t stallLimitMs) {
+  SocketReader unbuffered(fd, 0);
+  return SkipBody(unbuffered, length, stallLimitMs);
 }
 
 namespace {
@@ -508,13 +561,13 @@ void Connection::SendRelease(uint64_t id, uint32_t count) {
 void Connection::ReadLoop() {
   std::shared_ptr<Connection> self = shared_from_this();
   t_reading = this;
+  SocketReader socket(fd_, kReadAheadBytes);
   for (;;) {
     uint8_t raw[kFrameHeaderSize];
     FrameHeader header;
     // Between frames the peer may stay silent; once a frame has begun, it must keep coming.
     const int64_t stallLimit = FrameStallLimitMs();
-    if (!ReadAll(fd_, raw, 1) || !ReadAll(fd_, raw + 1, sizeof raw - 1, stallLimit) || !DecodeHeader(raw, &header))
-      break;
+    if (!socket.Read(raw, 1) || !socket.Read(raw + 1, sizeof raw - 1, stallLimit) || !DecodeHeader(raw, &header)) break;
     lastHeardMs_.store(NowMs());
     heardAny_.store(true);
     // A request is charged against the connection's and the process's frame budgets before its
@@ -523,7 +576,7 @@ void Connection::ReadLoop() {
     if (header.kind == FrameKind::kRequest) {
       allowance = FrameAllowance::Take(heldFrameBytes_, header.bodyLength);
       if (!allowance) {
-        if (!SkipFrameBody(fd_, header.bodyLength, stallLimit)) break;
+        if (!SkipBody(socket, header.bodyLength, stallLimit)) break;
         lastHeardMs_.store(NowMs());
         pool_.Submit([self, op = header.op, callId = header.callId, why = FrameRefusalText(header.bodyLength)] {
           self->RefuseRequest(op, callId, E_OUTOFMEMORY, why);
@@ -532,7 +585,7 @@ void Connection::ReadLoop() {
       }
     }
     std::vector<uint8_t> body;
-    if (!ReadFrameBody(fd_, header.bodyLength, &body, stallLimit)) break;
+    if (!ReadBody(socket, header.bodyLength, &body, stallLimit)) break;
     lastHeardMs_.store(NowMs());
     if (header.kind == FrameKind::kRefusal) {
       WireReader in(body.data(), body.size());
@@ -585,9 +638,13 @@ void Connection::ReadLoop() {
     } else if (header.kind == FrameKind::kKeepAlive) {
       if (!body.empty()) break;  // heard: that is all it says
     } else if (header.kind == FrameKind::kRequest) {
+      if (ServeInApartment(header.op, header.callId, body, allowance)) continue;
       pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body), allowance]() mutable {
         const uint64_t size = body.size();
-        self->Serve(op, callId, std::move(body));
+        {
+          ServingCallScope serving(self->gone_.Get());
+          self->Serve(op, callId, std::move(body));
+        }
         allowance.reset();
         ReleaseMemoryAfterLargeFrame(size);
       });
@@ -637,12 +694,8 @@ void Connection::Drop(Export& entry) {
     entry.external->ReleaseConnection(EXTCONN_STRONG, 0, TRUE);
     entry.external->Release();
   }
-  if (entry.marshalled) {
-    IUnknown* proxy = nullptr;
-    if (SUCCEEDED(CoGetInterfaceAndReleaseStream(entry.marshalled, IID_IUnknown, reinterpret_cast<void**>(&proxy))))
-      proxy->Release();
-  }
   if (entry.callable) entry.callable->Release();
+  if (entry.apartmentObject) ReleaseInApartment(entry.owner, entry.apartmentObject);
 }
 
 void Connection::Release(uint64_t id, uint32_t count) {
@@ -673,15 +726,71 @@ IUnknown* Connection::Resolve(uint64_t id) {
   auto found = exports_.find(id);
   if (found == exports_.end()) return nullptr;
   Export& entry = found->second;
-  if (entry.marshalled) {
-    // First use of an object of a single-threaded apartment: from here on it is reached through
-    // a proxy whose calls run on its owner thread.
-    IStream* stream = std::exchange(entry.marshalled, nullptr);
-    if (FAILED(CoGetInterfaceAndReleaseStream(stream, IID_IUnknown, reinterpret_cast<void**>(&entry.callable))))
-      return nullptr;
+  if (entry.apartmentObject && entry.owner == GetCurrentThreadId()) {
+    entry.apartmentObject->AddRef();
+    return entry.apartmentObject;
   }
+  // First use of an object of a single-threaded apartment from another thread: from here on that
+  // thread and others reach it through a proxy whose calls run on its owner thread.
+  if (!entry.callable && FAILED(MakeApartmentProxy(entry.apartmentObject, entry.owner, IID_IUnknown,
+                                                   reinterpret_cast<void**>(&entry.callable))))
+    return nullptr;
   entry.callable->AddRef();
   return entry.callable;
+}
+
+bool Connection::ServeInApartment(Op op, uint64_t callId, std::vector<uint8_t>& body,
+                                  const std::shared_ptr<FrameAllowance>& allowance) {
+  // What the apartment's message filter is told of the call, read from the request's head; a
+  // malformed head goes the common way, which closes the connection.
+  WireReader in(body.data(), body.size());
+  uint64_t id = 0;
+  GUID iid = IID_IUnknown;
+  int32_t method = 0;
+  if (op == Op::kInvoke) {
+    if (!in.U64(&id) || !in.Guid(&iid) || !in.I32(&method)) return false;
+  } else if (op == Op::kQueryInterface || op == Op::kGetIDsOfNames) {
+    if (!in.U64(&id)) return false;
+    if (op == Op::kGetIDsOfNames) {
+      iid = IID_IDispatch;
+      method = 5;
+    }
+  } else {
+    return false;
+  }
+  ComPtr<IUnknown> object;
+  DWORD owner = 0;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = exports_.find(id);
+    if (found == exports_.end() || !found->second.apartmentObject) return false;
+    object = ComPtr<IUnknown>(found->second.apartmentObject);
+    owner = found->second.owner;
+  }
+  // The peer hears keep-alives while the call waits for its turn, as while it runs.
+  ++serving_;
+  std::shared_ptr<Connection> self = shared_from_this();
+  auto serve = [self, op, callId, body = std::move(body), allowance = allowance](HRESULT admitted) mutable {
+    struct Served {
+      std::atomic<int>& count;
+      ~Served() { --count; }
+    } served{self->serving_};
+    // An apartment that has gone is answered from the pool: its leaving thread (or this reader)
+    // must not wait on the socket or on objects the arguments release.
+    if (admitted == RPC_E_DISCONNECTED) {
+      self->pool_.Submit([self, op, callId, body = std::move(body), allowance]() mutable {
+        ServingCallScope serving(self->gone_.Get());
+        self->Serve(op, callId, std::move(body), RPC_E_DISCONNECTED);
+      });
+      return;
+    }
+    const uint64_t size = body.size();
+    self->Serve(op, callId, std::move(body), admitted);
+    allowance.reset();
+    ReleaseMemoryAfterLargeFrame(size);
+  };
+  PostCallFromOtherProcess(owner, object.Get(), iid, static_cast<WORD>(method), std::move(serve));
+  return true;
 }
 
 namespace {
@@ -744,11 +853,15 @@ HRESULT Connection::WriteReference(WireWriter& out, IUnknown* unk, REFIID hint, 
     } else {
       Export entry;
       entry.refs = 1;
-      if (!apartmentBound ||
-          FAILED(CoMarshalInterThreadInterfaceInStream(IID_IUnknown, identity.Get(), &entry.marshalled))) {
+      // An object of this single-threaded apartment is called on this thread only: requests for
+      // it go to its loop (ServeInApartment), other threads reach it through a proxy.
+      if (apartmentBound) {
+        entry.apartmentObject = identity.Get();
+        entry.owner = GetCurrentThreadId();
+      } else {
         entry.callable = identity.Get();
-        entry.callable->AddRef();
       }
+      identity->AddRef();
       entry.external = external.Detach();
       if (entry.external) entry.external->AddConnection(EXTCONN_STRONG, 0);
       id = nextExportId_++;
@@ -1063,8 +1176,7 @@ void Connection::RefuseRequest(Op op, uint64_t callId, HRESULT why, const std::u
   if (!SendFrame(out.Bytes())) Close();
 }
 
-void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
-  ServingCallScope serving(gone_.Get());
+void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESULT refusal) {
   ++serving_;
   struct Served {
     std::atomic<int>& count;
@@ -1074,9 +1186,9 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
   WireWriter out;
   bool wellFormed = true;
   switch (op) {
-    case Op::kInvoke: wellFormed = ServeInvoke(in, out, body); break;
-    case Op::kQueryInterface: wellFormed = ServeQueryInterface(in, out); break;
-    case Op::kGetIDsOfNames: wellFormed = ServeGetIDsOfNames(in, out); break;
+    case Op::kInvoke: wellFormed = ServeInvoke(in, out, body, refusal); break;
+    case Op::kQueryInterface: wellFormed = ServeQueryInterface(in, out, refusal); break;
+    case Op::kGetIDsOfNames: wellFormed = ServeGetIDsOfNames(in, out, refusal); break;
     case Op::kGetClassObject: wellFormed = ServeGetClassObject(in, out); break;
     case Op::kCreateInstance: wellFormed = ServeCreateInstance(in, out); break;
     case Op::kLockServer: wellFormed = ServeLockServer(in, out); break;
@@ -1097,7 +1209,7 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body) {
   if (!SendFrame(out.Bytes())) Close();
 }
 
-bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body) {
+bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body, HRESULT refusal) {
   uint64_t id = 0;
   GUID iid{};
   int32_t dispid = 0;
@@ -1167,8 +1279,9 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_
   VariantInit(&result);
   ExcepInfo excep;
   UINT argErr = 0;
-  HRESULT hr =
-      InvokeInterface(object.Get(), iid, dispid, flags, &params, wantResult ? &result : nullptr, excep.Get(), &argErr);
+  HRESULT hr = FAILED(refusal) ? refusal
+                               : InvokeInterface(object.Get(), iid, dispid, flags, &params,
+                                                 wantResult ? &result : nullptr, excep.Get(), &argErr);
   ComPtr<IErrorInfo> errorInfo;
   if (FAILED(hr)) GetErrorInfo(0, errorInfo.ReleaseAndGetAddressOf());
 
@@ -1201,19 +1314,19 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_
   return true;
 }
 
-bool Connection::ServeQueryInterface(WireReader& in, WireWriter& out) {
+bool Connection::ServeQueryInterface(WireReader& in, WireWriter& out, HRESULT refusal) {
   uint64_t id = 0;
   GUID iid{};
   if (!in.U64(&id) || !in.Guid(&iid) || !in.AtEnd()) return false;
   ComPtr<IUnknown> object = ComPtr<IUnknown>::Adopt(Resolve(id));
   if (!object) return false;
   ComPtr<IUnknown> asked;
-  out.I32(object->QueryInterface(iid, asked.ReleaseAndGetVoidAddress()));
+  out.I32(FAILED(refusal) ? refusal : object->QueryInterface(iid, asked.ReleaseAndGetVoidAddress()));
   out.U8(0);
   return true;
 }
 
-bool Connection::ServeGetIDsOfNames(WireReader& in, WireWriter& out) {
+bool Connection::ServeGetIDsOfNames(WireReader& in, WireWriter& out, HRESULT refusal) {
   uint64_t id = 0;
   uint32_t count = 0;
   if (!in.U64(&id) || !in.U32(&count) || count == 0 || count > kMaxNames || count > in.Remaining() / 4) return false;
@@ -1233,7 +1346,7 @@ bool Connection::ServeGetIDsOfNames(WireReader& in, WireWriter& out) {
   for (UINT i = 0; i < count; ++i) pointers[i] = names[i].data();
   std::vector<DISPID> ids(count, DISPID_UNKNOWN);
   ComPtr<IDispatch> dispatch;
-  HRESULT hr = object.As(&dispatch);
+  HRESULT hr = FAILED(refusal) ? refusal : object.As(&dispatch);
   if (SUCCEEDED(hr)) hr = dispatch->GetIDsOfNames(IID_NULL, pointers.data(), count, 0, ids.data());
   out.I32(hr);
   out.U8(1);

@@ -21,18 +21,19 @@
 namespace zr::rpc {
 
 class CallPool;
+class FrameAllowance;
 class RemoteObjectChannel;
 
-// A connected stream socket whose peer has been checked. Either side calls the other: a thread
-// that calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into
-// its apartment); calls that arrive run on the call pool, and reading the socket holds none of
-// its threads. Interface pointers sent to the peer
-// are entered in this connection's export table with a count of the references the peer holds;
-// refs received become proxies (zr::ProxyManager over a RemoteObjectChannel) that give their
-// references back when they go, one proxy manager per object of the peer while it lives, so
-// that IUnknown identity holds across the processes. When the socket closes or a frame is malformed, calls waiting
-// fail with RPC_E_SERVER_DIED, later ones with RPC_E_DISCONNECTED, and every reference the
-// peer held is released.
+// A connected stream socket whose peer has been checked. Either side calls the other: a thread that
+// calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into its
+// apartment); calls that arrive run on the call pool, or on the thread of the single-threaded
+// apartment of the object they call, and reading the socket holds none of their threads. Interface
+// pointers sent to the peer are entered in this connection's export table with a count of the
+// references the peer holds; refs received become proxies (zr::ProxyManager over a
+// RemoteObjectChannel) that give their references back when they go, one proxy manager per object
+// of the peer while it lives, so that IUnknown identity holds across the processes. When the socket
+// closes or a frame is malformed, calls waiting fail with RPC_E_SERVER_DIED, later ones with
+// RPC_E_DISCONNECTED, and every reference the peer held is released.
 class Connection final : public std::enable_shared_from_this<Connection>, public ObjectMarshaller {
  public:
   // Takes ownership of fd and starts reading it on a thread of the connection's own; calls that
@@ -90,8 +91,11 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
  private:
   struct PendingCall;
   struct Export {
-    IUnknown* callable = nullptr;             // owned: the object, or a proxy reaching its apartment
-    IStream* marshalled = nullptr;            // owned: an STA object not yet unmarshalled for other threads
+    // Owned: an object any thread may call, or a proxy reaching apartmentObject from other
+    // threads (made on first use there).
+    IUnknown* callable = nullptr;
+    IUnknown* apartmentObject = nullptr;      // owned: an object of owner's single-threaded apartment
+    DWORD owner = 0;                          // apartmentObject's thread
     IExternalConnection* external = nullptr;  // owned: an MTA object's count of connections, if any
     uint64_t refs = 0;
   };
@@ -105,18 +109,25 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   void ReadLoop();
   bool SendFrame(const std::vector<uint8_t>& frame);
   void Teardown();
-  // An owned pointer to the exported object id, or null when the id is unknown.
+  // An owned pointer to the exported object id, or null when the id is unknown: an object of a
+  // single-threaded apartment itself on its own thread, a proxy reaching it elsewhere.
   IUnknown* Resolve(uint64_t id);
-  void Serve(Op op, uint64_t callId, std::vector<uint8_t> body);
+  // Hands a request for an object of a single-threaded apartment straight to that apartment's
+  // thread, which runs it and sends the reply; false, with body untouched, for any other request.
+  bool ServeInApartment(Op op, uint64_t callId, std::vector<uint8_t>& body,
+                        const std::shared_ptr<FrameAllowance>& allowance);
+  // Runs a request and sends its reply; with a failing `refusal` the request is decoded (its
+  // arguments given back) and answered with it, unrun.
+  void Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESULT refusal = S_OK);
   void Release(uint64_t id, uint32_t count);
   // Gives the body's memory back once the arguments are decoded, before the call runs.
-  bool ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body);
+  bool ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body, HRESULT refusal);
   // Answers a request that is not served with `why` (status 0).
   // Answers a request unserved with `why`; a reason, when given, becomes the caller's error
   // description.
   void RefuseRequest(Op op, uint64_t callId, HRESULT why, const std::u16string& reason = {});
-  bool ServeQueryInterface(WireReader& in, WireWriter& out);
-  bool ServeGetIDsOfNames(WireReader& in, WireWriter& out);
+  bool ServeQueryInterface(WireReader& in, WireWriter& out, HRESULT refusal);
+  bool ServeGetIDsOfNames(WireReader& in, WireWriter& out, HRESULT refusal);
   bool ServeGetClassObject(WireReader& in, WireWriter& out);
   bool ServeCreateInstance(WireReader& in, WireWriter& out);
   bool ServeLockServer(WireReader& in, WireWriter& out);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/com/activation.h"
+#include "platform/com/apartment_wake.h"
 #include "platform/com/com_object.h"
 #include "platform/com/marshal.h"
 #include "platform/com/tests/invoke_stub.h"
@@ -352,6 +353,157 @@ TEST(MessageFilter, ACallGivenUpBeforeItRunsNeverRunsAndOneAlreadyRunningIsAnswe
     EXPECT_EQ(WaitForSingleObject(givenUp.Get(), 0), WAIT_OBJECT_0);
   });
   EXPECT_EQ(apartment.callee->calls.load(), 2) << "methods 1 and 3 ran, the given-up 2 did not";
+}
+
+// What a call from another process posted into an apartment was answered with, and where.
+struct Served {
+  HRESULT hr;
+  DWORD thread;
+  int order;  // its place in the posting order
+};
+
+// Calls of another process, posted while the apartment is busy, run afterwards in the order they
+// came, on the apartment's thread, each as its filter decides; the filter hears each as a call
+// from another process into the interface and method it names.
+TEST(CallsFromOtherProcesses, RunInTheirOrderOnTheApartmentThreadAsItsFilterDecides) {
+  struct Case {
+    DWORD answer;
+    HRESULT served;
+  } cases[] = {
+      {SERVERCALL_ISHANDLED, S_OK},
+      {SERVERCALL_RETRYLATER, RPC_E_SERVERCALL_RETRYLATER},
+      {SERVERCALL_REJECTED, RPC_E_CALL_REJECTED},
+      {SERVERCALL_ISHANDLED, S_OK},
+      {SERVERCALL_ISHANDLED, S_OK},
+  };
+  auto filter = zr::MakeObject<RecordingFilter>();
+  filter->incomingAnswers.push_back(SERVERCALL_ISHANDLED);  // the call that keeps the apartment busy
+  for (const Case& c : cases) filter->incomingAnswers.push_back(c.answer);
+  ServingApartment apartment(filter);
+  zr::UniqueHandle posted(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  std::mutex mutex;
+  std::vector<Served> served;
+  zr::PostCallFromOtherProcess(apartment.owner(), apartment.callee->Identity(), IID_IDispatch, 1,
+                               [&](HRESULT) { WaitForSingleObject(posted.Get(), 10000); });
+  for (int k = 0; k < static_cast<int>(std::size(cases)); ++k) {
+    zr::PostCallFromOtherProcess(apartment.owner(), apartment.callee->Identity(), IID_IDispatch,
+                                 static_cast<WORD>(10 + k), [&, k](HRESULT hr) {
+                                   std::lock_guard lock(mutex);
+                                   served.push_back({hr, GetCurrentThreadId(), k});
+                                 });
+  }
+  SetEvent(posted.Get());
+  for (int i = 0; i < 2000; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      if (served.size() == std::size(cases)) break;
+    }
+    Sleep(5);
+  }
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(served.size(), std::size(cases));
+  for (int k = 0; k < static_cast<int>(std::size(cases)); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(served[k].order, k);
+    EXPECT_EQ(served[k].hr, cases[k].served);
+    EXPECT_EQ(served[k].thread, apartment.owner());
+    const RecordingFilter::Incoming& asked = filter->incoming[k + 1];
+    EXPECT_EQ(asked.caller, 0u) << "a caller of another process";
+    EXPECT_EQ(asked.method, 10 + k);
+    EXPECT_TRUE(IsEqualIID(asked.iid, IID_IDispatch));
+    EXPECT_EQ(asked.callType, CALLTYPE_TOPLEVEL);
+  }
+  // The apartment's own stream is taken and given back.
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  apartment.Proxy();
+  CoUninitialize();
+}
+
+// A call of another process that arrives while the apartment's thread waits for a call of its own
+// runs inside that wait, marked so to the filter.
+TEST(CallsFromOtherProcesses, ACallArrivingWhileTheThreadWaitsRunsInTheWait) {
+  auto filter = zr::MakeObject<RecordingFilter>();
+  OnApartmentThread(filter, [&] {
+    zr::UniqueHandle answered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    auto object = zr::MakeObject<Callee>();
+    const DWORD self = GetCurrentThreadId();
+    DWORD ranOn = 0;
+    HRESULT admitted = E_UNEXPECTED;
+    std::thread reader([&] {
+      zr::PostCallFromOtherProcess(self, object->Identity(), IID_IDispatch, 4, [&](HRESULT hr) {
+        admitted = hr;
+        ranOn = GetCurrentThreadId();
+        SetEvent(answered.Get());
+      });
+    });
+    zr::WaitServingApartment(answered.Get());
+    reader.join();
+    EXPECT_EQ(admitted, S_OK);
+    EXPECT_EQ(ranOn, self);
+    ASSERT_EQ(filter->incoming.size(), 1u);
+    EXPECT_EQ(filter->incoming[0].callType, CALLTYPE_TOPLEVEL_CALLPENDING);
+  });
+}
+
+// An apartment that ends, by CoUninitialize or with its thread, answers every call still queued
+// for it (a caller of another process with RPC_E_DISCONNECTED, a caller of this process too)
+// instead of leaving it waiting; a call posted after the end is answered at once.
+TEST(CallsFromOtherProcesses, CallsQueuedWhenTheApartmentEndsAreAnsweredAsDisconnected) {
+  for (bool uninitialize : {true, false}) {
+    SCOPED_TRACE(uninitialize ? "CoUninitialize" : "the thread ends");
+    std::atomic<DWORD> owner{0};
+    zr::UniqueHandle proxyMade(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    zr::UniqueHandle stopped(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    zr::UniqueHandle posted(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    zr::UniqueHandle queued(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    auto object = zr::MakeObject<Callee>();
+    IStream* stream = nullptr;
+    std::thread apartment([&] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, object->Identity(), &stream), S_OK);
+      owner = GetCurrentThreadId();
+      // It serves until the caller has its proxy, then reads its queue no more and ends once the
+      // calls are queued.
+      while (WaitForSingleObject(proxyMade.Get(), 1) != WAIT_OBJECT_0) zr::ServeApartmentCalls();
+      SetEvent(stopped.Get());
+      WaitForSingleObject(queued.Get(), 10000);
+      Sleep(100);  // the caller's call is posted meanwhile
+      if (uninitialize) CoUninitialize();
+    });
+    while (!owner) Sleep(1);
+    HRESULT local = E_UNEXPECTED;
+    std::thread caller([&] {
+      CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+      zr::ComPtr<IDispatch> proxy;
+      EXPECT_EQ(CoGetInterfaceAndReleaseStream(stream, IID_IDispatch, proxy.ReleaseAndGetVoidAddress()), S_OK);
+      SetEvent(proxyMade.Get());
+      WaitForSingleObject(posted.Get(), 10000);
+      SetEvent(queued.Get());
+      local = CallMethod(proxy.Get(), 2);
+      proxy = nullptr;
+      CoUninitialize();
+    });
+    WaitForSingleObject(stopped.Get(), 10000);
+    std::vector<HRESULT> answers;
+    std::mutex mutex;
+    for (int k = 0; k < 3; ++k) {
+      zr::PostCallFromOtherProcess(owner, object->Identity(), IID_IDispatch, 1, [&](HRESULT hr) {
+        std::lock_guard lock(mutex);
+        answers.push_back(hr);
+      });
+    }
+    SetEvent(posted.Get());
+    caller.join();  // a lost call would hang here
+    apartment.join();
+    EXPECT_EQ(local, RPC_E_DISCONNECTED);
+    EXPECT_EQ(answers, std::vector<HRESULT>(3, RPC_E_DISCONNECTED));
+    EXPECT_EQ(object->calls.load(), 0);
+    HRESULT late = E_UNEXPECTED;
+    zr::PostCallFromOtherProcess(owner, object->Identity(), IID_IDispatch, 1, [&](HRESULT hr) { late = hr; });
+    EXPECT_EQ(late, RPC_E_DISCONNECTED);
+    EXPECT_EQ(object->AddRef(), 2u) << "the queued calls gave the object back";
+    object->Release();
+  }
 }
 
 }  // namespace

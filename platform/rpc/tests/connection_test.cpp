@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -215,6 +216,56 @@ TEST(ConnectionFrames, APeerThatStopsInTheMiddleOfAFrameIsDropped) {
     ::close(fds[1]);
   }
   SetCallTimeLimit(savedLimit);
+}
+
+// Frames that arrive together, one larger than what the reading thread reads ahead, and one cut
+// in two by a pause, are each taken whole and answered once, and the connection stays.
+TEST(ConnectionFrames, FramesThatArriveTogetherOrInPiecesAreEachAnsweredOnce) {
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool);
+  // A class object nobody registered (answered with a failure), and an operation nobody knows
+  // with a body of 200 KiB (answered RPC_E_INVALIDMETHOD).
+  auto classObject = [](uint64_t callId) {
+    WireWriter frame;
+    frame.Guid(MakeGuid("5B0E7C2F-3A4D-4F60-9B12-7D8E9FA0B1C2"));
+    EXPECT_TRUE(frame.Finish(FrameKind::kRequest, Op::kGetClassObject, callId));
+    return frame.Bytes();
+  };
+  WireWriter unknown;
+  for (int i = 0; i < (200 << 10) / 4; ++i) unknown.U32(static_cast<uint32_t>(i));
+  ASSERT_TRUE(unknown.Finish(FrameKind::kRequest, static_cast<Op>(99), 2));
+  std::vector<uint8_t> together;
+  for (const std::vector<uint8_t>& frame : {classObject(1), unknown.Bytes(), classObject(3), classObject(4)})
+    together.insert(together.end(), frame.begin(), frame.end());
+  const std::vector<uint8_t> last = classObject(5);
+  std::thread writer([&] {
+    EXPECT_EQ(::send(fds[1], together.data(), together.size(), MSG_NOSIGNAL), static_cast<ssize_t>(together.size()));
+    EXPECT_EQ(::send(fds[1], last.data(), 7, MSG_NOSIGNAL), 7);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(::send(fds[1], last.data() + 7, last.size() - 7, MSG_NOSIGNAL), static_cast<ssize_t>(last.size() - 7));
+  });
+  std::map<uint64_t, HRESULT> answers;
+  for (int k = 0; k < 5; ++k) {
+    uint8_t raw[kFrameHeaderSize];
+    FrameHeader header;
+    ASSERT_TRUE(ReadAll(fds[1], raw, sizeof raw) && DecodeHeader(raw, &header));
+    std::vector<uint8_t> body(header.bodyLength);
+    ASSERT_TRUE(ReadAll(fds[1], body.data(), body.size()));
+    WireReader in(body.data(), body.size());
+    int32_t hr = 0;
+    ASSERT_TRUE(in.I32(&hr));
+    EXPECT_EQ(header.kind, FrameKind::kReply);
+    EXPECT_TRUE(answers.emplace(header.callId, hr).second) << "call " << header.callId << " answered twice";
+  }
+  writer.join();
+  ASSERT_EQ(answers.size(), 5u);
+  for (uint64_t id : {1, 3, 4, 5}) EXPECT_TRUE(FAILED(answers[id])) << id;
+  EXPECT_EQ(answers[2], RPC_E_INVALIDMETHOD);
+  EXPECT_TRUE(server->Alive());
+  server->Close();
+  ::close(fds[1]);
 }
 
 // A reply made for a peer that has just gone (a call served while the connection closed) carries
