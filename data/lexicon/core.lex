@@ -558,7 +558,7 @@ learn      | VT01  | verb | 学ぶ/v5b; 習う/v5u
 understand | VT01  | verb | 理解する/vs-i; 分かる/v5r
 remember   | VT01  | verb | 覚える/v1; 思い出す/v5s
 forget     | VT01  | verb | 忘れる/v1
-love       | VT01  | verb | 愛する/vs-s
+love       | VT01  | verb | 愛する/vs-s5
 hope       | VT01  | verb | 望む/v5m; 期待する/vs-i
 start      | VT01  | verb | 始める/v1
 start      | VI01  | verb | 始まる/v5r
@@ -613,6 +613,7 @@ look for   | VT07  | verb, for | 探す/v5s
 look after | VT07  | verb, after | 世話をする/vs-i
 wait for   | VT07  | verb, for | 待つ/v5t
 listen to  | VT07  | verb, to | 聞く/v5k
+belong to  | VT07  | verb, to | 属する/vs-s5
 give up    | VT07  | verb, up | 諦める/v1; やめる/v1
 find out   | VT07  | verb, out | 見つけ出す/v5s; 知る/v5r
 pick up    | VT07  | verb, up | 拾う/v5u
@@ -1908,7 +1909,7 @@ welcome    | VT01  | verb | 歓迎する/vs-i
 wrap       | VT01  | verb | 包む/v5m
 # Common verbs: intransitive
 arise      | VI01  | verb | 生じる/v1; 起こる/v5r
-belong     | VI01  | verb | 属する/vs-s
+belong     | VI01  | verb | 属する/vs-s5
 bend       | VI01  | verb | 曲がる/v5r
 bleed      | VI01  | verb | 出血する/vs-i
 blink      | VI01  | verb | まばたきする/vs-i
