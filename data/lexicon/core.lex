@@ -2019,6 +2019,7 @@ hurry up   | VI03  | verb, up | 急ぐ/v5g
 keep on    | VI03  | verb, on | 続ける/v1
 lie down   | VI03  | verb, down | 横になる/v5r
 look up    | VT07  | verb, up | 調べる/v1
+look up to | VT07  | verb, to | 尊敬する/vs-i
 make up    | VT07  | verb, up | 作り上げる/v1; 構成する/vs-i
 move in    | VI03  | verb, in | 引っ越して来る/vk
 pay back   | VT07  | verb, back | 返す/v5s
@@ -5067,9 +5068,10 @@ american   | N     | noun | アメリカ人/n
 mean it    | VI01  | verb | 本気で言う/v5u
 # "another" as an adjective is one more of a kind (別の仕事), not edict's 別個 (separate).
 another    | ADJ   | adj | 別の/adj-pn
-# "fall" as a noun is mostly the season (秋: "in the fall", "spring and fall"), then a fall from a
-# height; edict's 下がり (a decline) was read first.
-fall       | N     | noun | 秋/n; 落下/n; 転倒/n
+# "fall" as a noun is a tumble (転倒: "a bad fall") or a drop from a height; the season (秋: "in
+# the fall", "this fall", "spring and fall") is chosen by the phrases of time that name it.
+# Edict's 下がり (a decline) was read first.
+fall       | N     | noun | 転倒/n; 落下/n; 秋/n
 # Adverbs of several words: "again and again" (何度も), "any longer" after a negated verb (もはや),
 # how one travels ("by air" 飛行機で, "by sea" 船で), not air and sea as instruments.
 again and again | ADV | adv | 何度も/adv
