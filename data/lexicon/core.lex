@@ -696,6 +696,8 @@ flower     | N     | noun | 花/n
 sea        | N     | noun | 海/n
 river      | N     | noun | 川/n
 mountain   | N     | noun | 山/n
+# "mount" as a noun is first a mountain, as in names (Mount Aso); a horse ridden (乗馬) comes last.
+mount      | N     | noun | 山/n; 台紙/n; 乗馬/n
 sun        | N     | noun | 太陽/n
 morning    | N     | noun | 朝/n
 night      | N     | noun | 夜/n
