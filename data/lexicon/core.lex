@@ -5070,10 +5070,10 @@ american   | N     | noun | アメリカ人/n
 mean it    | VI01  | verb | 本気で言う/v5u
 # "another" as an adjective is one more of a kind (別の仕事), not edict's 別個 (separate).
 another    | ADJ   | adj | 別の/adj-pn
-# "fall" as a noun is a tumble (転倒: "a bad fall") or a drop from a height; the season (秋: "in
-# the fall", "this fall", "spring and fall") is chosen by the phrases of time that name it.
-# Edict's 下がり (a decline) was read first.
-fall       | N     | noun | 転倒/n; 落下/n; 秋/n
+# "fall" as a noun is mostly the season (秋: "in the fall", "spring and fall"); a fall as an event
+# ("a bad fall": 転倒, "the fall of": 落下) is chosen by the phrases that make it one. Edict's 下がり
+# (a decline) was read first.
+fall       | N     | noun | 秋/n; 転倒/n; 落下/n
 # Adverbs of several words: "again and again" (何度も), "any longer" after a negated verb (もはや),
 # how one travels ("by air" 飛行機で, "by sea" 船で), not air and sea as instruments.
 again and again | ADV | adv | 何度も/adv
