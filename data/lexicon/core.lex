@@ -558,7 +558,7 @@ learn      | VT01  | verb | 学ぶ/v5b; 習う/v5u
 understand | VT01  | verb | 理解する/vs-i; 分かる/v5r
 remember   | VT01  | verb | 覚える/v1; 思い出す/v5s
 forget     | VT01  | verb | 忘れる/v1
-love       | VT01  | verb | 愛する/vs-s
+love       | VT01  | verb | 愛する/vs-s5
 hope       | VT01  | verb | 望む/v5m; 期待する/vs-i
 start      | VT01  | verb | 始める/v1
 start      | VI01  | verb | 始まる/v5r
@@ -613,6 +613,7 @@ look for   | VT07  | verb, for | 探す/v5s
 look after | VT07  | verb, after | 世話をする/vs-i
 wait for   | VT07  | verb, for | 待つ/v5t
 listen to  | VT07  | verb, to | 聞く/v5k
+belong to  | VT07  | verb, to | 属する/vs-s5
 give up    | VT07  | verb, up | 諦める/v1; やめる/v1
 find out   | VT07  | verb, out | 見つけ出す/v5s; 知る/v5r
 pick up    | VT07  | verb, up | 拾う/v5u
@@ -695,6 +696,8 @@ flower     | N     | noun | 花/n
 sea        | N     | noun | 海/n
 river      | N     | noun | 川/n
 mountain   | N     | noun | 山/n
+# "mount" as a noun is first a mountain, as in names (Mount Aso); a horse ridden (乗馬) comes last.
+mount      | N     | noun | 山/n; 台紙/n; 乗馬/n
 sun        | N     | noun | 太陽/n
 morning    | N     | noun | 朝/n
 night      | N     | noun | 夜/n
@@ -1908,7 +1911,7 @@ welcome    | VT01  | verb | 歓迎する/vs-i
 wrap       | VT01  | verb | 包む/v5m
 # Common verbs: intransitive
 arise      | VI01  | verb | 生じる/v1; 起こる/v5r
-belong     | VI01  | verb | 属する/vs-s
+belong     | VI01  | verb | 属する/vs-s5
 bend       | VI01  | verb | 曲がる/v5r
 bleed      | VI01  | verb | 出血する/vs-i
 blink      | VI01  | verb | まばたきする/vs-i
@@ -2018,6 +2021,7 @@ hurry up   | VI03  | verb, up | 急ぐ/v5g
 keep on    | VI03  | verb, on | 続ける/v1
 lie down   | VI03  | verb, down | 横になる/v5r
 look up    | VT07  | verb, up | 調べる/v1
+look up to | VT07  | verb, to | 尊敬する/vs-i
 make up    | VT07  | verb, up | 作り上げる/v1; 構成する/vs-i
 move in    | VI03  | verb, in | 引っ越して来る/vk
 pay back   | VT07  | verb, back | 返す/v5s
@@ -5066,9 +5070,10 @@ american   | N     | noun | アメリカ人/n
 mean it    | VI01  | verb | 本気で言う/v5u
 # "another" as an adjective is one more of a kind (別の仕事), not edict's 別個 (separate).
 another    | ADJ   | adj | 別の/adj-pn
-# "fall" as a noun is mostly the season (秋: "in the fall", "spring and fall"), then a fall from a
-# height; edict's 下がり (a decline) was read first.
-fall       | N     | noun | 秋/n; 落下/n; 転倒/n
+# "fall" as a noun is mostly the season (秋: "in the fall", "spring and fall"); a fall as an event
+# ("a bad fall": 転倒, "the fall of": 落下) is chosen by the phrases that make it one. Edict's 下がり
+# (a decline) was read first.
+fall       | N     | noun | 秋/n; 転倒/n; 落下/n
 # Adverbs of several words: "again and again" (何度も), "any longer" after a negated verb (もはや),
 # how one travels ("by air" 飛行機で, "by sea" 船で), not air and sea as instruments.
 again and again | ADV | adv | 何度も/adv

@@ -201,7 +201,10 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
       {"forgive", "VT01", "{許}s-", nullptr},
       {"hurry", "VI01", "{急}g-", nullptr},
       {"disappeared", "VI01", "{消え}-", kIntrPastPpl},
-      {"belongs", "VI01", "{属}su-", kVerbThird},
+      // A する verb of one kanji with the godan す negative (属さない, 愛さない) beside one without (値しない).
+      {"belongs", "VI01", "{属}s-", kVerbThird},
+      {"loves", "VT01", "{愛}s-", kVerbThird},
+      {"deserves", "VT01", "{値}su-", kVerbThird},
       {"throw away", "VT07", "{捨て}-", nullptr, "away"},
       {"threw away", "VT07", "{捨て}-", kVerbPast, "away"},
       {"grew up", "VI03", "{育}t-", kVerbPast, "up"},
