@@ -85,13 +85,16 @@ TEST(FuzzReplayMutator, ChangesAreRepeatableBoundedAndReachBeyondTheSeed) {
   EXPECT_TRUE(lengths.count(16)) << "inputs grow to the maximum";
   EXPECT_TRUE(newByte) << "bytes the corpus does not hold appear";
 
-  Input other = corpus[0];
-  Mutator(43).Mutate(other, corpus, 16);
-  Input again = corpus[0];
-  Mutator(42).Mutate(again, corpus, 16);
-  Input fromFirstSeed = corpus[0];
-  Mutator(42).Mutate(fromFirstSeed, corpus, 16);
-  EXPECT_EQ(again, fromFirstSeed);
+  // Another seed gives other changes.
+  Mutator seed42(42), seed43(43);
+  bool differ = false;
+  for (int i = 0; i < 20; ++i) {
+    Input a = corpus[0], b = corpus[0];
+    seed42.Mutate(a, corpus, 16);
+    seed43.Mutate(b, corpus, 16);
+    differ |= a != b;
+  }
+  EXPECT_TRUE(differ);
 }
 
 std::vector<Input> g_seen;
