@@ -34,7 +34,7 @@ uint32_t TriggerBankRoom(uint32_t bank) {
 }
 
 bool IsTransferTestKind(int kind) {
-  return kind == 1 || kind == 2 || (kind >= 11 && kind <= 18) || (kind >= 20 && kind <= 27) ||
+  return kind == 1 || kind == 2 || (kind >= 11 && kind <= 18) || (kind >= 20 && kind <= 28) ||
          (kind >= 50 && kind <= 53);
 }
 

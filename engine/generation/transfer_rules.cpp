@@ -16,6 +16,7 @@
 #include "engine/generation/tree_walk.h"
 #include "engine/parser/feature_spec_tests.h"
 #include "engine/parser/hit_limit_exception.h"
+#include "engine/text/pos_tag_classes.h"
 #include "engine/text/wildcard_patterns.h"
 
 namespace zr {
@@ -24,6 +25,7 @@ namespace {
 constexpr int kTag5Skip = 1, kTagCloseQ = 13, kTagGlom = 19, kTagGone = 21, kTagOpenQ = 28;
 constexpr char kGlomMark[] = "\x81\x61";  // "∥" in Shift-JIS
 constexpr int kRegisterCount = 5;
+constexpr int kClauseClass = 4;  // the tag class of clauses (S, S0, CS, RC1 ...)
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -101,6 +103,16 @@ bool Present(const ParseGraphNode* node) {
     if (Present(c)) return true;
   }
   return false;
+}
+
+// The nearest clause that holds a node (the root when none does).
+const ParseGraphNode* ClauseOf(const ParseGraphNode* node) {
+  const ParseGraphNode* n = node;
+  for (const ParseGraphNode* p = ParentOf(n); p; p = ParentOf(n)) {
+    n = p;
+    if (IsTagInClass(kClauseClass, n->tag, false, false)) return n;
+  }
+  return n;
 }
 
 // The rows of one call still to visit, in row order: a row joins when the code it is listed under
@@ -196,6 +208,7 @@ class RuleMatch {
     for (ParseGraphNode* p = root_; p; p = NextInPreOrder(p, root_)) {
       for (auto& b : bound_) b = nullptr;
       transparent5Skip_ = true;
+      previous_ = nullptr;
       if (!TestEntry(Entry(0), p) || !Search(1, p, Entry(0).Adjacency())) continue;
       bound_[0] = p;
       if (++applications > budget_.applicationsPerRow) throw HitLimitException("transfer rule applications");
@@ -229,6 +242,7 @@ class RuleMatch {
     const int following = repetition == 2 ? k : k + 1;
     if (here) {
       transparent5Skip_ = true;
+      previous_ = s;
       if (TestEntry(entry, s) && Search(following, s, entry.Adjacency())) {
         if (repetition != 2) bound_[k] = s;
         return true;
@@ -239,6 +253,7 @@ class RuleMatch {
     while (c) {
       Step();
       transparent5Skip_ = true;
+      previous_ = s;
       if (TestEntry(entry, c) && Search(following, c, entry.Adjacency())) {
         if (repetition != 2) bound_[k] = c;
         return true;
@@ -295,6 +310,7 @@ class RuleMatch {
       case 25: return OpenLabel(t, node);
       case 26: return CloseLabel(node);
       case 27: return !node->text.empty() && JapaneseWildcardMatch(std::string(t).c_str(), node->text.c_str());
+      case 28: return !previous_ || ClauseOf(node) == ClauseOf(previous_);
       default:  // 20, 21, 53
         return true;
     }
@@ -505,6 +521,10 @@ class RuleMatch {
   const SemanticTables* semantics_;  // for the semantic-class tests; none: they fail
   ParseGraphNode* bound_[kMaxPatternEntries] = {};
   bool transparent5Skip_ = true;
+  // The node the entry before the one under test matched (none for the first entry): a clause
+  // test (kind 28) holds when the node under test lies in the same clause, so a search for a
+  // tense, negation or style node neither leaves its clause nor takes one of a clause inside it.
+  const ParseGraphNode* previous_ = nullptr;
   // The label of the row's last kind-25 test and the nodes it kept.
   std::string_view label_;
   std::vector<const ParseGraphNode*> labelled_;

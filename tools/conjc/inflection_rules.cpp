@@ -54,13 +54,35 @@ void WriteRule(std::ostringstream& out, const ConjugationTableData& table, int r
   out << "rule " << name << "-" << styleName << " when politeness=" << politeness << "\n";
   out << "  match [cat=" << table.rowNames[row] << " ja=*" << stem0 << "-]";
   // Each suffix node must come next (the search passes transparent nodes and enters phrase
-  // nodes, but stops at another word), so that an attributive word never takes the clause's tense.
-  for (const std::string& tag : line.suffixTags) out << " ; [tag=" << tag << "]";
+  // nodes, but stops at another word), so that an attributive word never takes the clause's tense,
+  // and lie in the word's own clause, so that a word at a clause's end never takes the tense of
+  // the clause after it.
+  for (const std::string& tag : line.suffixTags) out << " ; [tag=" << tag << " inclause]";
   // The word loses its "-": it is finished, so the class finaliser passes it over, and its
   // pending romaji runs into the first suffix node's text.
   out << "\n  do 1: end:\"" << stem0 << "-\"->\"" << cell.stem << "\" 2: text:=\"" << cell.ending << style.tail << "\"";
   for (size_t k = 1; k < line.suffixTags.size(); ++k) out << " " << k + 2 << ": tag:=GONE";
   out << "\n";
+}
+
+// The lines with the inner-clause tense nodes: a line that ends in a Present or Past node gets a
+// twin ending in JPresent or Tense_Past2, the tense of a clause inside another clause, which takes
+// the plain style in every politeness (彼が働かなければならないので, not 働かなければなりませんので),
+// unless the source gives that line itself.
+std::vector<InflectionLine> WithInnerClauseLines(const std::vector<InflectionLine>& lines) {
+  std::vector<InflectionLine> out;
+  for (const InflectionLine& line : lines) {
+    out.push_back(line);
+    const std::string& last = line.suffixTags.back();
+    if (last != "Present" && last != "Past") continue;
+    InflectionLine inner = line;
+    inner.suffixTags.back() = last == "Present" ? "JPresent" : "Tense_Past2";
+    inner.polite = inner.plain;
+    const bool given = std::any_of(lines.begin(), lines.end(),
+                                   [&](const InflectionLine& other) { return other.suffixTags == inner.suffixTags; });
+    if (!given) out.push_back(std::move(inner));
+  }
+  return out;
 }
 
 }  // namespace
@@ -93,7 +115,7 @@ std::vector<InflectionLine> ReadInflectionSource(std::istream& in, const std::st
 std::string GenerateInflectionRules(const std::vector<InflectionLine>& lines) {
   // A rule with a longer suffix comes first, so "NEG Past" is not taken for a plain "Past"
   // with a gap before it.
-  std::vector<InflectionLine> ordered = lines;
+  std::vector<InflectionLine> ordered = WithInnerClauseLines(lines);
   std::stable_sort(ordered.begin(), ordered.end(), [](const InflectionLine& a, const InflectionLine& b) {
     return a.suffixTags.size() > b.suffixTags.size();
   });

@@ -31,7 +31,9 @@ class InflectionSourceError : public std::runtime_error {
 std::vector<InflectionLine> ReadInflectionSource(std::istream& in, const std::string& name);
 
 // The transfer-rule source for every class of both conjugation tables that has a symbol code:
-// the rules of each line (longest suffix first, then in source order), then the finalisers.
+// the rules of each line (longest suffix first, then in source order), then the finalisers. A line
+// ending in Present or Past also stands for the same line ending in JPresent or Tense_Past2 with
+// its plain style in every politeness, where the source does not give that line.
 std::string GenerateInflectionRules(const std::vector<InflectionLine>& lines);
 
 // The conjugation tables as the engine holds them, in the form of their text source.

@@ -331,8 +331,8 @@ class Compiler {
   bool ParseTest(const std::vector<Tok>& t, size_t& i, const std::string& file, EntrySpec& entry) {
     const Where at{file, t[i].line, t[i].column};
     const std::string word = t[i].text;
-    if (!t[i].quoted && (word == "skip5" || word == "endlabel")) {
-      entry.items.push_back({word == "skip5" ? 23 : 26, 0, 0, {""}, {}});
+    if (!t[i].quoted && (word == "skip5" || word == "endlabel" || word == "inclause")) {
+      entry.items.push_back({word == "skip5" ? 23 : word == "endlabel" ? 26 : 28, 0, 0, {""}, {}});
       ++i;
       return true;
     }

@@ -45,31 +45,32 @@ TEST(InflectionRules, GeneratedFromTheTables) {
       "Past | Past \"\" | Past-P \"\"\n");
   const char* const expected[] = {
       "rule infl-VCk-Past-da when politeness=da|dearu\n"
-      "  match [cat=VCk ja=*k-] ; [tag=Past]\n"
+      "  match [cat=VCk ja=*k-] ; [tag=Past inclause]\n"
       "  do 1: end:\"k-\"->\"i\" 2: text:=\"ta\"\n",
       "rule infl-VCk-Past-desu when politeness=desu\n"
-      "  match [cat=VCk ja=*k-] ; [tag=Past]\n"
+      "  match [cat=VCk ja=*k-] ; [tag=Past inclause]\n"
       "  do 1: end:\"k-\"->\"k\" 2: text:=\"imasita\"\n",
       "rule infl-VV-Past-da when politeness=da|dearu\n"
-      "  match [cat=VV ja=*-] ; [tag=Past]\n"
+      "  match [cat=VV ja=*-] ; [tag=Past inclause]\n"
       "  do 1: end:\"-\"->\"\" 2: text:=\"ta\"\n",
       "rule infl-VCk-NEG-Present-da when politeness=da|dearu\n"
-      "  match [cat=VCk ja=*k-] ; [tag=NEG] ; [tag=Present]\n"
+      "  match [cat=VCk ja=*k-] ; [tag=NEG inclause] ; [tag=Present inclause]\n"
       "  do 1: end:\"k-\"->\"k\" 2: text:=\"anai\" 3: tag:=GONE\n",
       "rule infl-ADJ-Past-da when politeness=da|dearu\n"
-      "  match [cat=ADJ ja=*-] ; [tag=Past]\n"
+      "  match [cat=ADJ ja=*-] ; [tag=Past inclause]\n"
       "  do 1: end:\"-\"->\"\" 2: text:=\"kaQta\"\n",
       "rule infl-ADJ-Past-desu when politeness=desu\n"
-      "  match [cat=ADJ ja=*-] ; [tag=Past]\n"
+      "  match [cat=ADJ ja=*-] ; [tag=Past inclause]\n"
       "  do 1: end:\"-\"->\"\" 2: text:=\"kaQtadesu\"\n",
       "rule final-VCk\n  match [cat=VCk ja=*k-]\n  do 1: end:\"k-\"->\"ku\"\n",
       "rule final-VV\n  match [cat=VV ja=*-]\n  do 1: end:\"-\"->\"ru\"\n",
   };
   for (const char* rule : expected) EXPECT_NE(rules.find(rule), std::string::npos) << rule;
   EXPECT_EQ(rules.find("ADJ-NEG-Present"), std::string::npos) << "table 1 has no Polite form";
-  EXPECT_EQ(rules.find("infl-VCk-Past-desu when politeness=desu\n  match [cat=VCk ja=*k-] ; [tag=Past]\n  do 1: "
-                       "end:\"k-\"->\"k\" 2: text:=\"kaQtadesu\""),
-            std::string::npos)
+  EXPECT_EQ(
+      rules.find("infl-VCk-Past-desu when politeness=desu\n  match [cat=VCk ja=*k-] ; [tag=Past inclause]\n  do 1: "
+                 "end:\"k-\"->\"k\" 2: text:=\"kaQtadesu\""),
+      std::string::npos)
       << "table 0 has no Past-P form";
   EXPECT_EQ(rules.find("VADJcb"), std::string::npos) << "a class without a code is never found";
 }
@@ -83,6 +84,26 @@ TEST(InflectionRules, LongerSuffixesComeFirstAndFinalisersLast) {
   ASSERT_NE(negPast, std::string::npos);
   EXPECT_LT(negPast, past);
   EXPECT_LT(rules.rfind("rule infl-"), finaliser);
+}
+
+// A line ending in a tense node stands also for the tense of an inner clause, plain in every
+// style; a line the source gives for that tense is kept, not doubled.
+TEST(InflectionRules, InnerClauseTensesTakeThePlainStyle) {
+  const std::string rules = GenerateFrom(
+      "HAVETO Present | Neg \"kerebanaranai\" | Neg \"kerebanarimaseN\"\n"
+      "Past | Past \"\" | Polite \"sita\"\nTense_Past2 | Past \"x\" | Past \"x\"\n");
+  EXPECT_NE(rules.find("rule infl-VCk-HAVETO-JPresent-desu when politeness=desu\n"
+                       "  match [cat=VCk ja=*k-] ; [tag=HAVETO inclause] ; [tag=JPresent inclause]\n"
+                       "  do 1: end:\"k-\"->\"k\" 2: text:=\"anakerebanaranai\" 3: tag:=GONE\n"),
+            std::string::npos)
+      << rules;
+  EXPECT_NE(rules.find("rule infl-VCk-Tense_Past2-desu when politeness=desu\n"
+                       "  match [cat=VCk ja=*k-] ; [tag=Tense_Past2 inclause]\n"
+                       "  do 1: end:\"k-\"->\"i\" 2: text:=\"tax\"\n"),
+            std::string::npos)
+      << rules;
+  EXPECT_EQ(rules.find("rule infl-VCk-Tense_Past2-desu"), rules.rfind("rule infl-VCk-Tense_Past2-desu"));
+  EXPECT_EQ(rules.find("JPresent-JPresent"), std::string::npos);
 }
 
 TEST(InflectionRules, TheProjectSourceCompiles) {
