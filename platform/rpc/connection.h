@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,11 +24,15 @@ namespace zr::rpc {
 class CallPool;
 class FrameAllowance;
 class RemoteObjectChannel;
+class SocketReader;
 
 // A connected stream socket whose peer has been checked. Either side calls the other: a thread that
 // calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into its
 // apartment); calls that arrive run on the call pool, or on the thread of the single-threaded
-// apartment of the object they call, and reading the socket holds none of their threads. Interface
+// apartment of the object they call, and reading the socket holds none of their threads. One
+// thread at a time reads the socket: the connection's own reading thread, or a caller outside any
+// single-threaded apartment that waits for its reply and reads it itself, with whatever else
+// comes first (replies for other callers, calls, releases), saving a thread hand-off per call. Interface
 // pointers sent to the peer are entered in this connection's export table with a count of the
 // references the peer holds; refs received become proxies (zr::ProxyManager over a
 // RemoteObjectChannel) that give their references back when they go, one proxy manager per object
@@ -107,6 +112,15 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
 
   Connection(int fd, CallPool& pool);
   void ReadLoop();
+  // Reads one frame and acts on it (a reply signals its caller, a request or release is handed
+  // on); false when the connection is to close. Only the holder of the reading role calls it.
+  bool ReadFrame(const std::shared_ptr<Connection>& self);
+  // The reading thread's wait, holding the reading role, until bytes arrive (true) or a caller
+  // asks for the role (false).
+  bool WaitForBytesOrCaller();
+  // A caller outside any single-threaded apartment waits for call's reply, reading frames itself
+  // whenever no other thread reads; Call has counted it among the leaders.
+  void LeadUntilAnswered(PendingCall& call);
   bool SendFrame(const std::vector<uint8_t>& frame);
   void Teardown();
   // An owned pointer to the exported object id, or null when the id is unknown: an object of a
@@ -154,6 +168,8 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::atomic<uint64_t> heldFrameBytes_{0};  // request bodies of the peer held here (frame budget)
   int64_t keptWaitingMs_ = 0;                // when the last keep-alive went (the silence watch's own)
   std::mutex sendMutex_;                     // one frame at a time on the socket
+  std::unique_ptr<SocketReader> socket_;     // the socket's read-ahead: only the reading role's holder uses it
+  const int wakeFd_;                         // an eventfd by which a caller asks the reading thread for the role
 
   std::mutex mutex_;  // guards every member below
   uint64_t nextCallId_ = 1;
@@ -173,6 +189,16 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
     uint32_t count = 0;
   };
   std::unordered_map<uint64_t, ServerLock> serverLocks_;  // LockServer(TRUE)s of the peer by class object id
+  // The reading role.
+  bool roleHeld_ = false;               // a thread reads (or waits for bytes to read)
+  bool readerWaiting_ = false;          // the reading thread holds the role and waits for bytes
+  bool woken_ = false;                  // a caller has asked the waiting reading thread for the role
+  bool readFailed_ = false;             // the socket ended or a frame was malformed: the reading thread tears down
+  int leaders_ = 0;                     // callers waiting to read their replies themselves
+  bool leadersCame_ = false;            // such a caller has called here
+  int64_t leaderLeftMs_ = 0;            // when the last of them had its reply (steady clock)
+  std::condition_variable roleFree_;    // callers: the role is free, or a reply has come
+  std::condition_variable readerTurn_;  // the reading thread: the role may be its own again
 
   friend class RemoteObjectChannel;
 };
