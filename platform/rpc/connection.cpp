@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ std::atomic<int64_t> g_fakePeerUid{-1};
 
 // The connection whose frames the calling thread is reading, if any.
 thread_local const Connection* t_reading = nullptr;
+// The connection whose peer's call the calling thread is serving, if any.
+thread_local const Connection* t_serving = nullptr;
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -349,6 +352,7 @@ class SilenceWatch {
       for (const auto& connection : live) {
         connection->CloseIfSilent();
         connection->KeepPeerWaiting();
+        connection->SendHeldReleases();
       }
     }
   }
@@ -450,16 +454,49 @@ Connection::~Connection() {
 
 bool Connection::SendFrame(const std::vector<uint8_t>& frame) {
   std::lock_guard lock(sendMutex_);
-  const uint8_t* p = frame.data();
-  size_t left = frame.size();
-  while (left > 0) {
-    ssize_t n = ::send(fd_, p, left, MSG_NOSIGNAL);
+  return SendWithHeldReleases(frame.data(), frame.size());
+}
+
+bool Connection::SendWithHeldReleases(const uint8_t* data, size_t size) {
+  // The releases held back go first, in the same system call.
+  iovec parts[2] = {{heldReleases_.data(), heldReleases_.size()}, {const_cast<uint8_t*>(data), size}};
+  iovec* part = heldReleases_.empty() ? &parts[1] : &parts[0];
+  iovec* const end = size == 0 ? &parts[1] : &parts[2];
+  bool sent = true;
+  while (part != end) {
+    msghdr message{};
+    message.msg_iov = part;
+    message.msg_iovlen = static_cast<size_t>(end - part);
+    ssize_t n = ::sendmsg(fd_, &message, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<size_t>(n);
+    if (n <= 0) {
+      sent = false;
+      break;
+    }
+    for (auto left = static_cast<size_t>(n); left > 0 && part != end;) {
+      const size_t take = std::min(left, part->iov_len);
+      part->iov_base = static_cast<uint8_t*>(part->iov_base) + take;
+      part->iov_len -= take;
+      left -= take;
+      if (part->iov_len == 0) ++part;
+    }
   }
-  return true;
+  heldReleases_.clear();
+  return sent;
+}
+
+void Connection::SendHeldReleases() {
+  // The silence watch's thread: it never waits for the socket, nor behind a frame being sent.
+  std::unique_lock lock(sendMutex_, std::try_to_lock);
+  if (!lock.owns_lock() || heldReleases_.empty()) return;
+  ssize_t n = ::send(fd_, heldReleases_.data(), heldReleases_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n <= 0) return;  // no room: the next frame or look takes them
+  heldReleases_.erase(heldReleases_.begin(), heldReleases_.begin() + n);
+  // Part of a frame went: the rest must follow, or the peer would read the next frame askew.
+  if (!heldReleases_.empty() && !SendWithHeldReleases(nullptr, 0)) {
+    lock.unlock();
+    Close();
+  }
 }
 
 void Connection::Close() { ::shutdown(fd_, SHUT_RDWR); }
@@ -573,6 +610,14 @@ void Connection::SendRelease(uint64_t id, uint32_t count) {
   frame.U64(id);
   frame.U32(count);
   frame.Finish(FrameKind::kRelease, Op::kInvoke, 0);
+  if (t_serving == this) {
+    // Made while serving the peer's call (a callback dropping what it was handed before): it goes
+    // with the reply, or with any frame sent before it, so that it still comes before whatever
+    // this process sends next; a call that runs long has it sent by the silence watch's next look.
+    std::lock_guard lock(sendMutex_);
+    heldReleases_.insert(heldReleases_.end(), frame.Bytes().begin(), frame.Bytes().end());
+    return;
+  }
   if (!SendFrame(frame.Bytes())) Close();
 }
 
@@ -769,7 +814,13 @@ bool Connection::ReadFrame(const std::shared_ptr<Connection>& self) {
     uint64_t id = 0;
     uint32_t count = 0;
     if (!in.U64(&id) || !in.U32(&count) || !in.AtEnd() || count == 0) return false;
-    pool_.Submit([self, id, count] { self->Release(id, count); });
+    // The tables change before the next frame is read, so that a call the peer sent after its
+    // release finds the object as the peer left it; the object itself is let go on the pool,
+    // where whatever its release runs holds up no reading.
+    Export dropped;
+    if (!TakeBack(id, count, &dropped)) return false;  // the peer gives back what it never held
+    if (dropped.callable || dropped.external || dropped.apartmentObject)
+      pool_.Submit([dropped]() mutable { Drop(dropped); });
   }
   return true;
 }
@@ -813,27 +864,21 @@ void Connection::Drop(Export& entry) {
   if (entry.apartmentObject) ReleaseInApartment(entry.owner, entry.apartmentObject);
 }
 
-void Connection::Release(uint64_t id, uint32_t count) {
-  Export dropped;
-  {
-    std::lock_guard lock(mutex_);
-    auto found = exports_.find(id);
-    if (found == exports_.end() || found->second.refs < count) {
-      Close();  // the peer gives back what it never held
-      return;
-    }
-    found->second.refs -= count;
-    if (found->second.refs > 0) return;
-    dropped = found->second;
-    exports_.erase(found);
-    for (auto it = exportIds_.begin(); it != exportIds_.end(); ++it) {
-      if (it->second == id) {
-        exportIds_.erase(it);
-        break;
-      }
+bool Connection::TakeBack(uint64_t id, uint32_t count, Export* dropped) {
+  std::lock_guard lock(mutex_);
+  auto found = exports_.find(id);
+  if (found == exports_.end() || found->second.refs < count) return false;
+  found->second.refs -= count;
+  if (found->second.refs > 0) return true;
+  *dropped = found->second;
+  exports_.erase(found);
+  for (auto it = exportIds_.begin(); it != exportIds_.end(); ++it) {
+    if (it->second == id) {
+      exportIds_.erase(it);
+      break;
     }
   }
-  Drop(dropped);
+  return true;
 }
 
 IUnknown* Connection::Resolve(uint64_t id) {
@@ -1295,8 +1340,13 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESUL
   ++serving_;
   struct Served {
     std::atomic<int>& count;
-    ~Served() { --count; }
+    const Connection* outer = t_serving;
+    ~Served() {
+      --count;
+      t_serving = outer;
+    }
   } served{serving_};
+  t_serving = this;
   WireReader in(body.data(), body.size());
   WireWriter out;
   bool wellFormed = true;

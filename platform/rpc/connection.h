@@ -65,7 +65,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // process's call time limit, SetCallTimeLimit), it is taken for hung: the connection is closed
   // and the call fails with RPC_E_TIMEOUT.
   HRESULT Call(Op op, WireWriter& request, const ReplyDecoder& decode, DWORD limitMs = 0);
-  // Gives back `count` references to the peer's object id (no reply).
+  // Gives back `count` references to the peer's object id (no reply). Made while serving the
+  // peer's call, it is held back and sent with the next frame (the reply), at most a look of the
+  // silence watch later; before anything else this process sends on the connection either way.
   void SendRelease(uint64_t id, uint32_t count);
   // Closes the socket; the reader then fails waiting calls and drops the peer's references.
   void Close();
@@ -78,6 +80,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // so that its waiting calls do not take this process for hung. Never waits on the socket: a
   // peer that reads nothing (stopped) gets none, and its own time limit decides.
   void KeepPeerWaiting();
+  // Sends the releases held back while this process served the peer's calls, without waiting for
+  // the socket (the silence watch's look).
+  void SendHeldReleases();
   // Objects the peer currently holds references to.
   size_t ExportCount();
 
@@ -122,6 +127,8 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // whenever no other thread reads; Call has counted it among the leaders.
   void LeadUntilAnswered(PendingCall& call);
   bool SendFrame(const std::vector<uint8_t>& frame);
+  // Sends the releases held back and then size bytes at data, with sendMutex_ held.
+  bool SendWithHeldReleases(const uint8_t* data, size_t size);
   void Teardown();
   // An owned pointer to the exported object id, or null when the id is unknown: an object of a
   // single-threaded apartment itself on its own thread, a proxy reaching it elsewhere.
@@ -133,7 +140,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // Runs a request and sends its reply; with a failing `refusal` the request is decoded (its
   // arguments given back) and answered with it, unrun.
   void Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESULT refusal = S_OK);
-  void Release(uint64_t id, uint32_t count);
+  // Takes back count references the peer held to id: the table entry moves to *dropped when they
+  // were its last (its objects to be let go with Drop); false when the peer held fewer.
+  bool TakeBack(uint64_t id, uint32_t count, Export* dropped);
   // Gives the body's memory back once the arguments are decoded, before the call runs.
   bool ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body, HRESULT refusal);
   // Answers a request that is not served with `why` (status 0).
@@ -168,6 +177,7 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::atomic<uint64_t> heldFrameBytes_{0};  // request bodies of the peer held here (frame budget)
   int64_t keptWaitingMs_ = 0;                // when the last keep-alive went (the silence watch's own)
   std::mutex sendMutex_;                     // one frame at a time on the socket
+  std::vector<uint8_t> heldReleases_;        // guarded by sendMutex_: release frames to go with the next frame
   std::unique_ptr<SocketReader> socket_;     // the socket's read-ahead: only the reading role's holder uses it
   const int wakeFd_;                         // an eventfd by which a caller asks the reading thread for the role
 

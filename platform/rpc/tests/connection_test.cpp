@@ -1087,6 +1087,71 @@ ComPtr<IUnknown> Send(Connection& from, Connection& to, IUnknown* object) {
 // An object that offers a value arrives as the stand-in its receiver registered, made once per
 // send from one question to the object; sent back, it arrives as the object itself. A receiver
 // that knows no such stand-in, or a value that would carry an interface, gets a plain proxy.
+// A call served here that lets go of a proxy of the caller's object: the release goes with the
+// reply, and it comes before the reply and before any call the serving thread makes back, so the
+// caller's tables no longer list the object by then; a call that runs on has it sent while it
+// runs (the silence watch's look), not only with the reply.
+TEST(ConnectionReleases, AReleaseMadeWhileServingComesBeforeWhatFollowsAndNeverWaitsForTheReply) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  struct Case {
+    const char* how;
+    bool callsBack;  // the serving thread calls the caller's process after the release
+    int runsOnMs;    // the served call then runs on this long
+  } cases[] = {{"the release, then the reply", false, 0},
+               {"the release, then a call back", true, 0},
+               {"the release while the call runs on", false, 1500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> caller = Connection::Start(fds[0], *pool, true);
+    std::shared_ptr<Connection> server = Connection::Start(fds[1], *pool);
+    // Lent by the caller: `lent` (let go while serving) and `probe` (called back).
+    auto lent = MakeObject<testing::InvokeStub>();
+    size_t exportsAtCallBack = 0;
+    auto probe = MakeObject<testing::InvokeStub>([&](VARIANT*) { exportsAtCallBack = caller->ExportCount(); });
+    ComPtr<IUnknown> lentProxy = Send(*caller, *server, lent.Get());
+    ComPtr<IUnknown> probeProxy = Send(*caller, *server, probe.Get());
+    ASSERT_TRUE(lentProxy && probeProxy);
+    ASSERT_EQ(caller->ExportCount(), 2u);
+    bool goneWhileRunning = false;
+    auto served = MakeObject<testing::InvokeStub>([&](VARIANT*) {
+      lentProxy.Reset();
+      if (c.callsBack) {
+        DISPPARAMS none{};
+        EXPECT_EQ(QueryAs<IDispatch>(probeProxy.Get())
+                      ->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+                  S_OK);
+      }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.runsOnMs);
+      while (std::chrono::steady_clock::now() < until && !goneWhileRunning) {
+        goneWhileRunning = caller->ExportCount() == 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    ComPtr<IUnknown> servedProxy = Send(*server, *caller, served.Get());
+    ASSERT_TRUE(servedProxy);
+    DISPPARAMS none{};
+    ASSERT_EQ(QueryAs<IDispatch>(servedProxy.Get())
+                  ->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(caller->ExportCount(), 1u) << "the release came before the reply";
+    if (c.callsBack) {
+      EXPECT_EQ(exportsAtCallBack, 1u) << "the release came before the call back";
+    }
+    if (c.runsOnMs > 0) {
+      EXPECT_TRUE(goneWhileRunning) << "the release did not wait for the reply";
+    }
+    servedProxy.Reset();
+    probeProxy.Reset();
+    caller->Close();
+    server->Close();
+    WaitForTheLastRelease(lent.Get());
+  }
+  CoUninitialize();
+}
+
 TEST(ConnectionByValue, AnObjectOfferingAValueArrivesAsItsStandInAndGoesBackAsItself) {
   ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
   RegisterStandInMaker(kTextStandIn, &MakeTextStandIn);
