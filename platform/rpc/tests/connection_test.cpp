@@ -316,9 +316,33 @@ struct RawPeer {
     body->assign(header->bodyLength, 0);
     return ReadAll(fd, body->data(), body->size());
   }
+  // The next frame's header (its body read and dropped); none when the socket ended.
+  std::optional<FrameHeader> Next() {
+    FrameHeader header;
+    std::vector<uint8_t> body;
+    if (!Read(&header, &body)) return std::nullopt;
+    return header;
+  }
   void Send(const std::vector<uint8_t>& bytes) {
     EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
   }
+};
+
+// A connection over one end of a socket pair, and a raw peer on the other.
+struct RawPair {
+  RawPair() {
+    static CallPool* pool = new CallPool;  // its threads live as long as the process
+    int fds[2] = {-1, -1};
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    connection = Connection::Start(fds[0], *pool);
+    peer.fd = fds[1];
+  }
+  ~RawPair() {
+    connection->Close();
+    ::close(peer.fd);
+  }
+  std::shared_ptr<Connection> connection;
+  RawPeer peer{-1};
 };
 
 std::vector<uint8_t> ReplyFrame(uint64_t callId, HRESULT hr) {
@@ -335,16 +359,12 @@ std::vector<uint8_t> ReplyFrame(uint64_t callId, HRESULT hr) {
 // gets its own answer, read by a caller's thread and not the connection's own, and the peer's
 // call is answered.
 TEST(ConnectionReadingRole, ACallerReadsItsReplyAndHandsOnWhatElseCame) {
-  static CallPool* pool = new CallPool;  // its threads live as long as the process
-  int fds[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-  std::shared_ptr<Connection> connection = Connection::Start(fds[0], *pool);
-  RawPeer peer{fds[1]};
+  RawPair pair;
+  std::shared_ptr<Connection>& connection = pair.connection;
+  RawPeer& peer = pair.peer;
   // A first call, answered, after which the connection's own thread leaves the socket to callers.
   std::thread first([&] {
-    FrameHeader header;
-    std::vector<uint8_t> body;
-    if (peer.Read(&header, &body)) peer.Send(ReplyFrame(header.callId, S_OK));
+    if (std::optional<FrameHeader> header = peer.Next()) peer.Send(ReplyFrame(header->callId, S_OK));
   });
   WireWriter warm;
   warm.U64(3);
@@ -405,14 +425,11 @@ TEST(ConnectionReadingRole, ACallerReadsItsReplyAndHandsOnWhatElseCame) {
     EXPECT_TRUE(caller.decodedOn == callers[0].thread) << "read by the caller outside the apartment";
   }
   EXPECT_TRUE(connection->Alive());
-  connection->Close();
-  ::close(fds[1]);
 }
 
 // The socket ends while a caller reads it: the caller's call fails, the connection is torn down
 // by its own thread (later calls fail at once), and nothing waits for ever.
 TEST(ConnectionReadingRole, AConnectionThatEndsWhileACallerReadsFailsTheCall) {
-  static CallPool* pool = new CallPool;  // its threads live as long as the process
   struct Case {
     const char* how;
     void (*end)(Connection& connection, int peer);
@@ -433,16 +450,13 @@ TEST(ConnectionReadingRole, AConnectionThatEndsWhileACallerReadsFailsTheCall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    int fds[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    std::shared_ptr<Connection> connection = Connection::Start(fds[0], *pool);
-    RawPeer peer{fds[1]};
+    RawPair pair;
+    std::shared_ptr<Connection>& connection = pair.connection;
+    RawPeer& peer = pair.peer;
     std::thread ender([&] {
-      FrameHeader header;
-      std::vector<uint8_t> body;
-      EXPECT_TRUE(peer.Read(&header, &body));
+      EXPECT_TRUE(peer.Next());
       std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the caller reads by now
-      c.end(*connection, fds[1]);
+      c.end(*connection, peer.fd);
     });
     WireWriter request;
     request.U64(1);
@@ -456,7 +470,6 @@ TEST(ConnectionReadingRole, AConnectionThatEndsWhileACallerReadsFailsTheCall) {
     EXPECT_EQ(connection->Call(Op::kQueryInterface, again, [](HRESULT hr, WireReader&) { return hr; }),
               RPC_E_DISCONNECTED);
     EXPECT_FALSE(connection->Alive());
-    ::close(fds[1]);
   }
 }
 
@@ -464,11 +477,9 @@ TEST(ConnectionReadingRole, AConnectionThatEndsWhileACallerReadsFailsTheCall) {
 // peer also calls in between, and the connection's own thread takes the socket back once the
 // caller is done (a later call of the peer is still answered).
 TEST(ConnectionReadingRole, CallsInARowAndThePeersCallsAfterwardsAreEachAnswered) {
-  static CallPool* pool = new CallPool;  // its threads live as long as the process
-  int fds[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-  std::shared_ptr<Connection> connection = Connection::Start(fds[0], *pool);
-  RawPeer peer{fds[1]};
+  RawPair pair;
+  std::shared_ptr<Connection>& connection = pair.connection;
+  RawPeer& peer = pair.peer;
   auto ask = [](uint64_t callId) {
     WireWriter frame;
     frame.Guid(MakeGuid("5B0E7C2F-3A4D-4F60-9B12-7D8E9FA0B1C4"));
@@ -518,8 +529,6 @@ TEST(ConnectionReadingRole, CallsInARowAndThePeersCallsAfterwardsAreEachAnswered
     ASSERT_TRUE(peer.Read(&header, &body));
   } while (header.callId != 5000);
   EXPECT_EQ(header.kind, FrameKind::kReply);
-  connection->Close();
-  ::close(fds[1]);
 }
 
 class Plain final : public ComObject<IUnknown> {};
