@@ -3,7 +3,9 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,8 @@ std::atomic<int64_t> g_fakePeerUid{-1};
 
 // The connection whose frames the calling thread is reading, if any.
 thread_local const Connection* t_reading = nullptr;
+// The connection whose peer's call the calling thread is serving, if any.
+thread_local const Connection* t_serving = nullptr;
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -71,6 +75,8 @@ bool ReadAll(int fd, void* buffer, size_t size, int64_t stallLimitMs = 0) {
   return true;
 }
 
+}  // namespace
+
 // A socket read through a buffer of its own: a read takes whatever has arrived, up to the
 // buffer's size, so that the frames that came together (a release and a reply, a few requests)
 // are taken with one system call. Reads of at least the buffer's size go straight to the caller's
@@ -78,6 +84,9 @@ bool ReadAll(int fd, void* buffer, size_t size, int64_t stallLimitMs = 0) {
 class SocketReader {
  public:
   SocketReader(int fd, size_t capacity) : fd_(fd), buffer_(capacity) {}
+
+  // Bytes read ahead and not yet taken.
+  bool Buffered() const { return begin_ != end_; }
 
   // Reads size bytes, waiting as ReadAll does.
   bool Read(void* out, size_t size, int64_t stallLimitMs = 0) {
@@ -109,6 +118,8 @@ class SocketReader {
   std::vector<uint8_t> buffer_;
   size_t begin_ = 0, end_ = 0;  // the bytes read ahead and not yet taken
 };
+
+namespace {
 
 // The bytes a connection's reading thread reads ahead.
 constexpr size_t kReadAheadBytes = 64u << 10;
@@ -341,6 +352,7 @@ class SilenceWatch {
       for (const auto& connection : live) {
         connection->CloseIfSilent();
         connection->KeepPeerWaiting();
+        connection->SendHeldReleases();
       }
     }
   }
@@ -429,22 +441,62 @@ std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accep
 }
 
 Connection::Connection(int fd, CallPool& pool)
-    : fd_(fd), pool_(pool), gone_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    : fd_(fd),
+      pool_(pool),
+      gone_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      socket_(std::make_unique<SocketReader>(fd, kReadAheadBytes)),
+      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-Connection::~Connection() { ::close(fd_); }
+Connection::~Connection() {
+  ::close(fd_);
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
 
 bool Connection::SendFrame(const std::vector<uint8_t>& frame) {
   std::lock_guard lock(sendMutex_);
-  const uint8_t* p = frame.data();
-  size_t left = frame.size();
-  while (left > 0) {
-    ssize_t n = ::send(fd_, p, left, MSG_NOSIGNAL);
+  return SendWithHeldReleases(frame.data(), frame.size());
+}
+
+bool Connection::SendWithHeldReleases(const uint8_t* data, size_t size) {
+  // The releases held back go first, in the same system call.
+  iovec parts[2] = {{heldReleases_.data(), heldReleases_.size()}, {const_cast<uint8_t*>(data), size}};
+  iovec* part = heldReleases_.empty() ? &parts[1] : &parts[0];
+  iovec* const end = size == 0 ? &parts[1] : &parts[2];
+  bool sent = true;
+  while (part != end) {
+    msghdr message{};
+    message.msg_iov = part;
+    message.msg_iovlen = static_cast<size_t>(end - part);
+    ssize_t n = ::sendmsg(fd_, &message, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<size_t>(n);
+    if (n <= 0) {
+      sent = false;
+      break;
+    }
+    for (auto left = static_cast<size_t>(n); left > 0 && part != end;) {
+      const size_t take = std::min(left, part->iov_len);
+      part->iov_base = static_cast<uint8_t*>(part->iov_base) + take;
+      part->iov_len -= take;
+      left -= take;
+      if (part->iov_len == 0) ++part;
+    }
   }
-  return true;
+  heldReleases_.clear();
+  return sent;
+}
+
+void Connection::SendHeldReleases() {
+  // The silence watch's thread: it never waits for the socket, nor behind a frame being sent.
+  std::unique_lock lock(sendMutex_, std::try_to_lock);
+  if (!lock.owns_lock() || heldReleases_.empty()) return;
+  ssize_t n = ::send(fd_, heldReleases_.data(), heldReleases_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n <= 0) return;  // no room: the next frame or look takes them
+  heldReleases_.erase(heldReleases_.begin(), heldReleases_.begin() + n);
+  // Part of a frame went: the rest must follow, or the peer would read the next frame askew.
+  if (!heldReleases_.empty() && !SendWithHeldReleases(nullptr, 0)) {
+    lock.unlock();
+    Close();
+  }
 }
 
 void Connection::Close() { ::shutdown(fd_, SHUT_RDWR); }
@@ -513,9 +565,14 @@ HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode,
       early = FAILED(refusal_.load()) ? refusal_.load() : RPC_E_DISCONNECTED;
     } else {
       id = nextCallId_++;
-      if (request.Finish(FrameKind::kRequest, op, id))
+      if (request.Finish(FrameKind::kRequest, op, id)) {
         pending_[id] = &call;
-      else
+        // Counted from now on, so that the reading thread leaves the reply to this caller.
+        if (!event) {
+          ++leaders_;
+          leadersCame_ = true;
+        }
+      } else
         early = RPC_E_CLIENT_CANTMARSHAL_DATA;
     }
   }
@@ -533,7 +590,7 @@ HRESULT Connection::Call(Op op, WireWriter& request, const ReplyDecoder& decode,
     }
     WaitServingApartment(event.Get());
   } else {
-    while (!call.done.load(std::memory_order_acquire)) call.done.wait(0);
+    LeadUntilAnswered(call);
   }
   { std::lock_guard lock(mutex_); }  // the signalling thread has let go of `call`
   if (!call.refusal.empty()) {
@@ -553,111 +610,219 @@ void Connection::SendRelease(uint64_t id, uint32_t count) {
   frame.U64(id);
   frame.U32(count);
   frame.Finish(FrameKind::kRelease, Op::kInvoke, 0);
+  if (t_serving == this) {
+    // Made while serving the peer's call (a callback dropping what it was handed before): it goes
+    // with the reply, or with any frame sent before it, so that it still comes before whatever
+    // this process sends next; a call that runs long has it sent by the silence watch's next look.
+    std::lock_guard lock(sendMutex_);
+    heldReleases_.insert(heldReleases_.end(), frame.Bytes().begin(), frame.Bytes().end());
+    return;
+  }
   if (!SendFrame(frame.Bytes())) Close();
 }
 
-// The connection's own thread reads it: it decodes replies (so that the tables are read in the
-// order the frames came) and hands requests and release frames to the pool.
+// One thread at a time holds the reading role. The connection's own thread holds it whenever no
+// caller waits to read its reply itself; a caller that does asks for it through wakeFd_ while the
+// reading thread waits for bytes. After a caller has had its reply the reading thread waits a
+// moment before it reads again: a thread that calls again at once (a stream of callbacks) then
+// finds the role free, and neither thread is woken.
+namespace {
+constexpr int64_t kReaderPauseMs = 2;
+}  // namespace
+
 void Connection::ReadLoop() {
   std::shared_ptr<Connection> self = shared_from_this();
   t_reading = this;
-  SocketReader socket(fd_, kReadAheadBytes);
+  std::unique_lock lock(mutex_);
   for (;;) {
-    uint8_t raw[kFrameHeaderSize];
-    FrameHeader header;
-    // Between frames the peer may stay silent; once a frame has begun, it must keep coming.
-    const int64_t stallLimit = FrameStallLimitMs();
-    if (!socket.Read(raw, 1) || !socket.Read(raw + 1, sizeof raw - 1, stallLimit) || !DecodeHeader(raw, &header)) break;
-    lastHeardMs_.store(NowMs());
-    heardAny_.store(true);
-    // A request is charged against the connection's and the process's frame budgets before its
-    // body is kept; past either, its body is read and dropped and the call refused.
-    std::shared_ptr<FrameAllowance> allowance;
-    if (header.kind == FrameKind::kRequest) {
-      allowance = FrameAllowance::Take(heldFrameBytes_, header.bodyLength);
-      if (!allowance) {
-        if (!SkipBody(socket, header.bodyLength, stallLimit)) break;
-        lastHeardMs_.store(NowMs());
-        pool_.Submit([self, op = header.op, callId = header.callId, why = FrameRefusalText(header.bodyLength)] {
-          self->RefuseRequest(op, callId, E_OUTOFMEMORY, why);
-        });
+    // Bytes read ahead, or callers of single-threaded apartments (which never read), want a
+    // reader at once.
+    auto mayRead = [&] {
+      return readFailed_ || (!roleHeld_ && leaders_ == 0 &&
+                             (socket_->Buffered() || !pending_.empty() || NowMs() - leaderLeftMs_ >= kReaderPauseMs));
+    };
+    while (!mayRead()) readerTurn_.wait_for(lock, std::chrono::milliseconds(kReaderPauseMs));
+    if (readFailed_) break;
+    roleHeld_ = true;
+    // Until a caller has read here, the thread simply waits in its read (one system call less
+    // per frame); a first such caller then waits for the next frame to be read for it.
+    if (!socket_->Buffered() && leadersCame_) {
+      readerWaiting_ = true;
+      lock.unlock();
+      const bool bytes = WaitForBytesOrCaller();
+      lock.lock();
+      readerWaiting_ = false;
+      if (!bytes) {
+        roleHeld_ = false;
+        roleFree_.notify_all();
         continue;
       }
     }
-    std::vector<uint8_t> body;
-    if (!ReadBody(socket, header.bodyLength, &body, stallLimit)) break;
-    lastHeardMs_.store(NowMs());
-    if (header.kind == FrameKind::kRefusal) {
-      WireReader in(body.data(), body.size());
-      int32_t why = 0;
-      if (in.I32(&why) && in.AtEnd() && why < 0) refusal_.store(why);
+    lock.unlock();
+    const bool read = ReadFrame(self);
+    lock.lock();
+    roleHeld_ = false;
+    if (!read) {
+      readFailed_ = true;
       break;
     }
-    if (header.kind == FrameKind::kReply) {
-      PendingCall* call = nullptr;
-      {
-        std::lock_guard lock(mutex_);
-        auto found = pending_.find(header.callId);
-        if (found != pending_.end()) {
-          call = found->second;
-          pending_.erase(found);
-        }
-      }
-      if (!call) {
-        std::lock_guard lock(mutex_);
-        if (givenUp_.erase(header.callId)) continue;  // the late answer to a call given up
-        break;                                        // a reply nobody asked for
-      }
-      WireReader in(body.data(), body.size());
-      int32_t hr = 0;
-      uint8_t status = 0;
-      HRESULT result = RPC_E_INVALID_DATA;
-      if (in.I32(&hr) && in.U8(&status) && status <= 2) {
-        if (status == 0) {
-          result = in.AtEnd() ? hr : RPC_E_INVALID_DATA;
-        } else if (status == 2) {
-          // Refused unread, with the peer's reason, which the caller's thread is given.
-          const uint8_t* text = nullptr;
-          uint32_t bytes = 0;
-          bool isNull = false;
-          if (FAILED(hr) && in.String(&text, &bytes, &isNull) && !isNull && bytes % 2 == 0 && in.AtEnd()) {
-            call->refusal.resize(bytes / 2);
-            std::memcpy(call->refusal.data(), text, bytes);
-            result = hr;
-          }
-        } else {
-          result = (*call->decode)(hr, in);
-        }
-      }
-      {
-        std::lock_guard lock(mutex_);
-        call->result = result;
-        Signal(call->done, call->event);
-      }
-      if (result == RPC_E_INVALID_DATA) break;
-    } else if (header.kind == FrameKind::kKeepAlive) {
-      if (!body.empty()) break;  // heard: that is all it says
-    } else if (header.kind == FrameKind::kRequest) {
-      if (ServeInApartment(header.op, header.callId, body, allowance)) continue;
-      pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body), allowance]() mutable {
-        const uint64_t size = body.size();
-        {
-          ServingCallScope serving(self->gone_.Get());
-          self->Serve(op, callId, std::move(body));
-        }
-        allowance.reset();
-        ReleaseMemoryAfterLargeFrame(size);
-      });
-    } else {
-      WireReader in(body.data(), body.size());
-      uint64_t id = 0;
-      uint32_t count = 0;
-      if (!in.U64(&id) || !in.U32(&count) || !in.AtEnd() || count == 0) break;
-      pool_.Submit([self, id, count] { self->Release(id, count); });
-    }
+    if (leaders_ > 0) roleFree_.notify_all();
   }
+  lock.unlock();
   t_reading = nullptr;
   Teardown();
+}
+
+bool Connection::WaitForBytesOrCaller() {
+  for (;;) {
+    pollfd waits[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const int ready = ::poll(waits, wakeFd_ >= 0 ? 2 : 1, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return true;  // the read that follows reports the failure
+    if (waits[1].revents & POLLIN) {
+      uint64_t count = 0;
+      [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
+      std::lock_guard lock(mutex_);
+      woken_ = false;
+      return false;
+    }
+    if (waits[0].revents) return true;
+  }
+}
+
+void Connection::LeadUntilAnswered(PendingCall& call) {
+  std::shared_ptr<Connection> self = shared_from_this();
+  std::unique_lock lock(mutex_);
+  while (!call.done.load(std::memory_order_acquire)) {
+    if (roleHeld_ || readFailed_) {
+      if (readerWaiting_ && !woken_ && wakeFd_ >= 0) {
+        woken_ = true;
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+      }
+      roleFree_.wait(lock);
+      continue;
+    }
+    roleHeld_ = true;
+    lock.unlock();
+    const Connection* reading = t_reading;
+    t_reading = this;  // decoders and the calls handed on see a reading thread, as on the reader's own
+    const bool read = ReadFrame(self);
+    t_reading = reading;
+    lock.lock();
+    roleHeld_ = false;
+    if (!read) {
+      readFailed_ = true;  // the reading thread tears down and fails the waiting calls, this one too
+      readerTurn_.notify_all();
+    }
+    if (leaders_ > 1) roleFree_.notify_all();
+  }
+  --leaders_;
+  leaderLeftMs_ = NowMs();
+  if (leaders_ == 0 && (socket_->Buffered() || !pending_.empty())) readerTurn_.notify_all();
+}
+
+bool Connection::ReadFrame(const std::shared_ptr<Connection>& self) {
+  uint8_t raw[kFrameHeaderSize];
+  FrameHeader header;
+  // Between frames the peer may stay silent; once a frame has begun, it must keep coming.
+  const int64_t stallLimit = FrameStallLimitMs();
+  if (!socket_->Read(raw, 1) || !socket_->Read(raw + 1, sizeof raw - 1, stallLimit) || !DecodeHeader(raw, &header))
+    return false;
+  lastHeardMs_.store(NowMs());
+  heardAny_.store(true);
+  // A request is charged against the connection's and the process's frame budgets before its
+  // body is kept; past either, its body is read and dropped and the call refused.
+  std::shared_ptr<FrameAllowance> allowance;
+  if (header.kind == FrameKind::kRequest) {
+    allowance = FrameAllowance::Take(heldFrameBytes_, header.bodyLength);
+    if (!allowance) {
+      if (!SkipBody(*socket_, header.bodyLength, stallLimit)) return false;
+      lastHeardMs_.store(NowMs());
+      pool_.Submit([self, op = header.op, callId = header.callId, why = FrameRefusalText(header.bodyLength)] {
+        self->RefuseRequest(op, callId, E_OUTOFMEMORY, why);
+      });
+      return true;
+    }
+  }
+  std::vector<uint8_t> body;
+  if (!ReadBody(*socket_, header.bodyLength, &body, stallLimit)) return false;
+  lastHeardMs_.store(NowMs());
+  if (header.kind == FrameKind::kRefusal) {
+    WireReader in(body.data(), body.size());
+    int32_t why = 0;
+    if (in.I32(&why) && in.AtEnd() && why < 0) refusal_.store(why);
+    return false;
+  }
+  if (header.kind == FrameKind::kReply) {
+    PendingCall* call = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      auto found = pending_.find(header.callId);
+      if (found != pending_.end()) {
+        call = found->second;
+        pending_.erase(found);
+      }
+    }
+    if (!call) {
+      std::lock_guard lock(mutex_);
+      return givenUp_.erase(header.callId) > 0;  // a late answer to a call given up, or one nobody asked for
+    }
+    WireReader in(body.data(), body.size());
+    int32_t hr = 0;
+    uint8_t status = 0;
+    HRESULT result = RPC_E_INVALID_DATA;
+    if (in.I32(&hr) && in.U8(&status) && status <= 2) {
+      if (status == 0) {
+        result = in.AtEnd() ? hr : RPC_E_INVALID_DATA;
+      } else if (status == 2) {
+        // Refused unread, with the peer's reason, which the caller's thread is given.
+        const uint8_t* text = nullptr;
+        uint32_t bytes = 0;
+        bool isNull = false;
+        if (FAILED(hr) && in.String(&text, &bytes, &isNull) && !isNull && bytes % 2 == 0 && in.AtEnd()) {
+          call->refusal.resize(bytes / 2);
+          std::memcpy(call->refusal.data(), text, bytes);
+          result = hr;
+        }
+      } else {
+        result = (*call->decode)(hr, in);
+      }
+    }
+    {
+      std::lock_guard lock(mutex_);
+      call->result = result;
+      Signal(call->done, call->event);
+      roleFree_.notify_all();
+    }
+    if (result == RPC_E_INVALID_DATA) return false;
+  } else if (header.kind == FrameKind::kKeepAlive) {
+    if (!body.empty()) return false;  // heard: that is all it says
+  } else if (header.kind == FrameKind::kRequest) {
+    if (ServeInApartment(header.op, header.callId, body, allowance)) return true;
+    pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body), allowance]() mutable {
+      const uint64_t size = body.size();
+      {
+        ServingCallScope serving(self->gone_.Get());
+        self->Serve(op, callId, std::move(body));
+      }
+      allowance.reset();
+      ReleaseMemoryAfterLargeFrame(size);
+    });
+  } else {
+    WireReader in(body.data(), body.size());
+    uint64_t id = 0;
+    uint32_t count = 0;
+    if (!in.U64(&id) || !in.U32(&count) || !in.AtEnd() || count == 0) return false;
+    // The tables change before the next frame is read, so that a call the peer sent after its
+    // release finds the object as the peer left it; the object itself is let go on the pool,
+    // where whatever its release runs holds up no reading.
+    Export dropped;
+    if (!TakeBack(id, count, &dropped)) return false;  // the peer gives back what it never held
+    if (dropped.callable || dropped.external || dropped.apartmentObject)
+      pool_.Submit([dropped]() mutable { Drop(dropped); });
+  }
+  return true;
 }
 
 void Connection::Teardown() {
@@ -672,6 +837,7 @@ void Connection::Teardown() {
       Signal(call->done, call->event);
     }
     pending_.clear();
+    roleFree_.notify_all();
     dropped.swap(exports_);
     exportIds_.clear();
   }
@@ -698,27 +864,21 @@ void Connection::Drop(Export& entry) {
   if (entry.apartmentObject) ReleaseInApartment(entry.owner, entry.apartmentObject);
 }
 
-void Connection::Release(uint64_t id, uint32_t count) {
-  Export dropped;
-  {
-    std::lock_guard lock(mutex_);
-    auto found = exports_.find(id);
-    if (found == exports_.end() || found->second.refs < count) {
-      Close();  // the peer gives back what it never held
-      return;
-    }
-    found->second.refs -= count;
-    if (found->second.refs > 0) return;
-    dropped = found->second;
-    exports_.erase(found);
-    for (auto it = exportIds_.begin(); it != exportIds_.end(); ++it) {
-      if (it->second == id) {
-        exportIds_.erase(it);
-        break;
-      }
+bool Connection::TakeBack(uint64_t id, uint32_t count, Export* dropped) {
+  std::lock_guard lock(mutex_);
+  auto found = exports_.find(id);
+  if (found == exports_.end() || found->second.refs < count) return false;
+  found->second.refs -= count;
+  if (found->second.refs > 0) return true;
+  *dropped = found->second;
+  exports_.erase(found);
+  for (auto it = exportIds_.begin(); it != exportIds_.end(); ++it) {
+    if (it->second == id) {
+      exportIds_.erase(it);
+      break;
     }
   }
-  Drop(dropped);
+  return true;
 }
 
 IUnknown* Connection::Resolve(uint64_t id) {
@@ -1180,8 +1340,13 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESUL
   ++serving_;
   struct Served {
     std::atomic<int>& count;
-    ~Served() { --count; }
+    const Connection* outer = t_serving;
+    ~Served() {
+      --count;
+      t_serving = outer;
+    }
   } served{serving_};
+  t_serving = this;
   WireReader in(body.data(), body.size());
   WireWriter out;
   bool wellFormed = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,11 +24,15 @@ namespace zr::rpc {
 class CallPool;
 class FrameAllowance;
 class RemoteObjectChannel;
+class SocketReader;
 
 // A connected stream socket whose peer has been checked. Either side calls the other: a thread that
 // calls waits for the reply (a single-threaded caller meanwhile runs the calls posted into its
 // apartment); calls that arrive run on the call pool, or on the thread of the single-threaded
-// apartment of the object they call, and reading the socket holds none of their threads. Interface
+// apartment of the object they call, and reading the socket holds none of their threads. One
+// thread at a time reads the socket: the connection's own reading thread, or a caller outside any
+// single-threaded apartment that waits for its reply and reads it itself, with whatever else
+// comes first (replies for other callers, calls, releases), saving a thread hand-off per call. Interface
 // pointers sent to the peer are entered in this connection's export table with a count of the
 // references the peer holds; refs received become proxies (zr::ProxyManager over a
 // RemoteObjectChannel) that give their references back when they go, one proxy manager per object
@@ -60,7 +65,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // process's call time limit, SetCallTimeLimit), it is taken for hung: the connection is closed
   // and the call fails with RPC_E_TIMEOUT.
   HRESULT Call(Op op, WireWriter& request, const ReplyDecoder& decode, DWORD limitMs = 0);
-  // Gives back `count` references to the peer's object id (no reply).
+  // Gives back `count` references to the peer's object id (no reply). Made while serving the
+  // peer's call, it is held back and sent with the next frame (the reply), at most a look of the
+  // silence watch later; before anything else this process sends on the connection either way.
   void SendRelease(uint64_t id, uint32_t count);
   // Closes the socket; the reader then fails waiting calls and drops the peer's references.
   void Close();
@@ -73,6 +80,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // so that its waiting calls do not take this process for hung. Never waits on the socket: a
   // peer that reads nothing (stopped) gets none, and its own time limit decides.
   void KeepPeerWaiting();
+  // Sends the releases held back while this process served the peer's calls, without waiting for
+  // the socket (the silence watch's look).
+  void SendHeldReleases();
   // Objects the peer currently holds references to.
   size_t ExportCount();
 
@@ -107,7 +117,18 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
 
   Connection(int fd, CallPool& pool);
   void ReadLoop();
+  // Reads one frame and acts on it (a reply signals its caller, a request or release is handed
+  // on); false when the connection is to close. Only the holder of the reading role calls it.
+  bool ReadFrame(const std::shared_ptr<Connection>& self);
+  // The reading thread's wait, holding the reading role, until bytes arrive (true) or a caller
+  // asks for the role (false).
+  bool WaitForBytesOrCaller();
+  // A caller outside any single-threaded apartment waits for call's reply, reading frames itself
+  // whenever no other thread reads; Call has counted it among the leaders.
+  void LeadUntilAnswered(PendingCall& call);
   bool SendFrame(const std::vector<uint8_t>& frame);
+  // Sends the releases held back and then size bytes at data, with sendMutex_ held.
+  bool SendWithHeldReleases(const uint8_t* data, size_t size);
   void Teardown();
   // An owned pointer to the exported object id, or null when the id is unknown: an object of a
   // single-threaded apartment itself on its own thread, a proxy reaching it elsewhere.
@@ -119,7 +140,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // Runs a request and sends its reply; with a failing `refusal` the request is decoded (its
   // arguments given back) and answered with it, unrun.
   void Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESULT refusal = S_OK);
-  void Release(uint64_t id, uint32_t count);
+  // Takes back count references the peer held to id: the table entry moves to *dropped when they
+  // were its last (its objects to be let go with Drop); false when the peer held fewer.
+  bool TakeBack(uint64_t id, uint32_t count, Export* dropped);
   // Gives the body's memory back once the arguments are decoded, before the call runs.
   bool ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_t>& body, HRESULT refusal);
   // Answers a request that is not served with `why` (status 0).
@@ -154,6 +177,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::atomic<uint64_t> heldFrameBytes_{0};  // request bodies of the peer held here (frame budget)
   int64_t keptWaitingMs_ = 0;                // when the last keep-alive went (the silence watch's own)
   std::mutex sendMutex_;                     // one frame at a time on the socket
+  std::vector<uint8_t> heldReleases_;        // guarded by sendMutex_: release frames to go with the next frame
+  std::unique_ptr<SocketReader> socket_;     // the socket's read-ahead: only the reading role's holder uses it
+  const int wakeFd_;                         // an eventfd by which a caller asks the reading thread for the role
 
   std::mutex mutex_;  // guards every member below
   uint64_t nextCallId_ = 1;
@@ -173,6 +199,16 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
     uint32_t count = 0;
   };
   std::unordered_map<uint64_t, ServerLock> serverLocks_;  // LockServer(TRUE)s of the peer by class object id
+  // The reading role.
+  bool roleHeld_ = false;               // a thread reads (or waits for bytes to read)
+  bool readerWaiting_ = false;          // the reading thread holds the role and waits for bytes
+  bool woken_ = false;                  // a caller has asked the waiting reading thread for the role
+  bool readFailed_ = false;             // the socket ended or a frame was malformed: the reading thread tears down
+  int leaders_ = 0;                     // callers waiting to read their replies themselves
+  bool leadersCame_ = false;            // such a caller has called here
+  int64_t leaderLeftMs_ = 0;            // when the last of them had its reply (steady clock)
+  std::condition_variable roleFree_;    // callers: the role is free, or a reply has come
+  std::condition_variable readerTurn_;  // the reading thread: the role may be its own again
 
   friend class RemoteObjectChannel;
 };

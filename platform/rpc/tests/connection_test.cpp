@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -304,6 +305,230 @@ TEST(ConnectionFrames, ARefusedConnectionsCallsFailWithTheRefusal) {
         << "call " << call;
   }
   EXPECT_FALSE(client->Alive());
+}
+
+// A raw peer's side of the socket: reads whole frames and writes bytes.
+struct RawPeer {
+  int fd;
+  bool Read(FrameHeader* header, std::vector<uint8_t>* body) {
+    uint8_t raw[kFrameHeaderSize];
+    if (!ReadAll(fd, raw, sizeof raw) || !DecodeHeader(raw, header)) return false;
+    body->assign(header->bodyLength, 0);
+    return ReadAll(fd, body->data(), body->size());
+  }
+  // The next frame's header (its body read and dropped); none when the socket ended.
+  std::optional<FrameHeader> Next() {
+    FrameHeader header;
+    std::vector<uint8_t> body;
+    if (!Read(&header, &body)) return std::nullopt;
+    return header;
+  }
+  void Send(const std::vector<uint8_t>& bytes) {
+    EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
+};
+
+// A connection over one end of a socket pair, and a raw peer on the other.
+struct RawPair {
+  RawPair() {
+    static CallPool* pool = new CallPool;  // its threads live as long as the process
+    int fds[2] = {-1, -1};
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    connection = Connection::Start(fds[0], *pool);
+    peer.fd = fds[1];
+  }
+  ~RawPair() {
+    connection->Close();
+    ::close(peer.fd);
+  }
+  std::shared_ptr<Connection> connection;
+  RawPeer peer{-1};
+};
+
+std::vector<uint8_t> ReplyFrame(uint64_t callId, HRESULT hr) {
+  WireWriter reply;
+  reply.I32(hr);
+  reply.U8(1);  // fields follow (none): the caller's decoder runs
+  EXPECT_TRUE(reply.Finish(FrameKind::kReply, Op::kQueryInterface, callId));
+  return reply.Bytes();
+}
+
+// A caller outside an apartment reads its own reply from the socket. Here two callers wait at
+// once, one of them in a single-threaded apartment (which never reads), and the peer sends a call
+// of its own, the second caller's reply and the first caller's reply in one write: each caller
+// gets its own answer, read by a caller's thread and not the connection's own, and the peer's
+// call is answered.
+TEST(ConnectionReadingRole, ACallerReadsItsReplyAndHandsOnWhatElseCame) {
+  RawPair pair;
+  std::shared_ptr<Connection>& connection = pair.connection;
+  RawPeer& peer = pair.peer;
+  // A first call, answered, after which the connection's own thread leaves the socket to callers.
+  std::thread first([&] {
+    if (std::optional<FrameHeader> header = peer.Next()) peer.Send(ReplyFrame(header->callId, S_OK));
+  });
+  WireWriter warm;
+  warm.U64(3);
+  warm.Guid(IID_IUnknown);
+  ASSERT_EQ(connection->Call(Op::kQueryInterface, warm, [](HRESULT hr, WireReader&) { return hr; }), S_OK);
+  first.join();
+  struct Caller {
+    bool apartment;
+    HRESULT answer;  // what the peer answers this caller
+    HRESULT got = E_UNEXPECTED;
+    std::thread::id thread, decodedOn;
+  } callers[] = {{false, 0x00000011, E_UNEXPECTED, {}, {}}, {true, 0x00000022, E_UNEXPECTED, {}, {}}};
+  std::vector<std::thread> threads;
+  for (Caller& caller : callers) {
+    threads.emplace_back([&connection, &caller] {
+      CoInitializeEx(nullptr, caller.apartment ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED);
+      caller.thread = std::this_thread::get_id();
+      WireWriter request;
+      request.U64(caller.apartment ? 2 : 1);
+      request.Guid(IID_IUnknown);
+      caller.got = connection->Call(Op::kQueryInterface, request, [&caller](HRESULT hr, WireReader&) {
+        caller.decodedOn = std::this_thread::get_id();
+        return hr;
+      });
+      CoUninitialize();
+    });
+  }
+  // Both requests, by the object id each caller named.
+  std::map<uint64_t, uint64_t> callIds;
+  for (int k = 0; k < 2; ++k) {
+    FrameHeader header;
+    std::vector<uint8_t> body;
+    ASSERT_TRUE(peer.Read(&header, &body));
+    WireReader in(body.data(), body.size());
+    uint64_t object = 0;
+    ASSERT_TRUE(in.U64(&object));
+    callIds[object] = header.callId;
+  }
+  // Time for the callers to settle into their waits (the first one reading the socket).
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  WireWriter ask;
+  ask.Guid(MakeGuid("5B0E7C2F-3A4D-4F60-9B12-7D8E9FA0B1C3"));  // a class nobody registered
+  ASSERT_TRUE(ask.Finish(FrameKind::kRequest, Op::kGetClassObject, 77));
+  std::vector<uint8_t> together = ask.Bytes();
+  for (const std::vector<uint8_t>& frame :
+       {ReplyFrame(callIds[2], callers[1].answer), ReplyFrame(callIds[1], callers[0].answer)})
+    together.insert(together.end(), frame.begin(), frame.end());
+  peer.Send(together);
+  FrameHeader header;
+  std::vector<uint8_t> body;
+  ASSERT_TRUE(peer.Read(&header, &body));
+  EXPECT_EQ(header.kind, FrameKind::kReply);
+  EXPECT_EQ(header.callId, 77u);
+  for (std::thread& thread : threads) thread.join();
+  for (const Caller& caller : callers) {
+    SCOPED_TRACE(caller.apartment ? "caller in an apartment" : "caller outside");
+    EXPECT_EQ(caller.got, caller.answer);
+    EXPECT_TRUE(caller.decodedOn == callers[0].thread) << "read by the caller outside the apartment";
+  }
+  EXPECT_TRUE(connection->Alive());
+}
+
+// The socket ends while a caller reads it: the caller's call fails, the connection is torn down
+// by its own thread (later calls fail at once), and nothing waits for ever.
+TEST(ConnectionReadingRole, AConnectionThatEndsWhileACallerReadsFailsTheCall) {
+  struct Case {
+    const char* how;
+    void (*end)(Connection& connection, int peer);
+  } cases[] = {
+      {"the peer closes", [](Connection&, int peer) { ::shutdown(peer, SHUT_RDWR); }},
+      {"the peer stops in the middle of a reply",
+       [](Connection&, int peer) {
+         const std::vector<uint8_t> reply = ReplyFrame(1, S_OK);
+         EXPECT_EQ(::send(peer, reply.data(), 5, MSG_NOSIGNAL), 5);
+         ::shutdown(peer, SHUT_RDWR);
+       }},
+      {"this side closes", [](Connection& connection, int) { connection.Close(); }},
+      {"the peer sends a reply nobody asked for",
+       [](Connection&, int peer) {
+         const std::vector<uint8_t> reply = ReplyFrame(999, S_OK);
+         EXPECT_EQ(::send(peer, reply.data(), reply.size(), MSG_NOSIGNAL), static_cast<ssize_t>(reply.size()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    RawPair pair;
+    std::shared_ptr<Connection>& connection = pair.connection;
+    RawPeer& peer = pair.peer;
+    std::thread ender([&] {
+      EXPECT_TRUE(peer.Next());
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the caller reads by now
+      c.end(*connection, peer.fd);
+    });
+    WireWriter request;
+    request.U64(1);
+    request.Guid(IID_IUnknown);
+    EXPECT_EQ(connection->Call(Op::kQueryInterface, request, [](HRESULT hr, WireReader&) { return hr; }),
+              RPC_E_SERVER_DIED);
+    ender.join();
+    WireWriter again;
+    again.U64(1);
+    again.Guid(IID_IUnknown);
+    EXPECT_EQ(connection->Call(Op::kQueryInterface, again, [](HRESULT hr, WireReader&) { return hr; }),
+              RPC_E_DISCONNECTED);
+    EXPECT_FALSE(connection->Alive());
+  }
+}
+
+// Calls made one after another, as a stream of callbacks is: each gets its own answer while the
+// peer also calls in between, and the connection's own thread takes the socket back once the
+// caller is done (a later call of the peer is still answered).
+TEST(ConnectionReadingRole, CallsInARowAndThePeersCallsAfterwardsAreEachAnswered) {
+  RawPair pair;
+  std::shared_ptr<Connection>& connection = pair.connection;
+  RawPeer& peer = pair.peer;
+  auto ask = [](uint64_t callId) {
+    WireWriter frame;
+    frame.Guid(MakeGuid("5B0E7C2F-3A4D-4F60-9B12-7D8E9FA0B1C4"));
+    EXPECT_TRUE(frame.Finish(FrameKind::kRequest, Op::kGetClassObject, callId));
+    return frame.Bytes();
+  };
+  constexpr int kCalls = 200;
+  std::thread answering([&] {
+    std::set<uint64_t> answered;
+    int replies = 0;
+    while (replies < kCalls) {
+      FrameHeader header;
+      std::vector<uint8_t> body;
+      if (!peer.Read(&header, &body)) return;
+      if (header.kind == FrameKind::kReply) {
+        EXPECT_TRUE(answered.insert(header.callId).second);
+        continue;
+      }
+      std::vector<uint8_t> bytes = ReplyFrame(header.callId, static_cast<HRESULT>(header.callId));
+      if (header.callId % 3 == 0) {  // a call of the peer's own before the answer
+        const std::vector<uint8_t> call = ask(1000 + header.callId);
+        bytes.insert(bytes.begin(), call.begin(), call.end());
+      }
+      peer.Send(bytes);
+      ++replies;
+    }
+  });
+  for (int k = 0; k < kCalls; ++k) {
+    WireWriter request;
+    request.U64(1);
+    request.Guid(IID_IUnknown);
+    uint64_t decodedFor = 0;
+    const HRESULT hr = connection->Call(Op::kQueryInterface, request, [&](HRESULT answer, WireReader&) {
+      decodedFor = static_cast<uint64_t>(answer);
+      return answer;
+    });
+    ASSERT_EQ(static_cast<uint64_t>(hr), decodedFor);
+    ASSERT_EQ(hr, static_cast<HRESULT>(k + 1)) << "call " << k;
+  }
+  answering.join();
+  // The peer calls while nobody here calls: the connection's own thread answers.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  peer.Send(ask(5000));
+  FrameHeader header;
+  std::vector<uint8_t> body;
+  do {
+    ASSERT_TRUE(peer.Read(&header, &body));
+  } while (header.callId != 5000);
+  EXPECT_EQ(header.kind, FrameKind::kReply);
 }
 
 class Plain final : public ComObject<IUnknown> {};
@@ -871,6 +1096,71 @@ ComPtr<IUnknown> Send(Connection& from, Connection& to, IUnknown* object) {
 // An object that offers a value arrives as the stand-in its receiver registered, made once per
 // send from one question to the object; sent back, it arrives as the object itself. A receiver
 // that knows no such stand-in, or a value that would carry an interface, gets a plain proxy.
+// A call served here that lets go of a proxy of the caller's object: the release goes with the
+// reply, and it comes before the reply and before any call the serving thread makes back, so the
+// caller's tables no longer list the object by then; a call that runs on has it sent while it
+// runs (the silence watch's look), not only with the reply.
+TEST(ConnectionReleases, AReleaseMadeWhileServingComesBeforeWhatFollowsAndNeverWaitsForTheReply) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  struct Case {
+    const char* how;
+    bool callsBack;  // the serving thread calls the caller's process after the release
+    int runsOnMs;    // the served call then runs on this long
+  } cases[] = {{"the release, then the reply", false, 0},
+               {"the release, then a call back", true, 0},
+               {"the release while the call runs on", false, 1500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> caller = Connection::Start(fds[0], *pool, true);
+    std::shared_ptr<Connection> server = Connection::Start(fds[1], *pool);
+    // Lent by the caller: `lent` (let go while serving) and `probe` (called back).
+    auto lent = MakeObject<testing::InvokeStub>();
+    size_t exportsAtCallBack = 0;
+    auto probe = MakeObject<testing::InvokeStub>([&](VARIANT*) { exportsAtCallBack = caller->ExportCount(); });
+    ComPtr<IUnknown> lentProxy = Send(*caller, *server, lent.Get());
+    ComPtr<IUnknown> probeProxy = Send(*caller, *server, probe.Get());
+    ASSERT_TRUE(lentProxy && probeProxy);
+    ASSERT_EQ(caller->ExportCount(), 2u);
+    bool goneWhileRunning = false;
+    auto served = MakeObject<testing::InvokeStub>([&](VARIANT*) {
+      lentProxy.Reset();
+      if (c.callsBack) {
+        DISPPARAMS none{};
+        EXPECT_EQ(QueryAs<IDispatch>(probeProxy.Get())
+                      ->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+                  S_OK);
+      }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.runsOnMs);
+      while (std::chrono::steady_clock::now() < until && !goneWhileRunning) {
+        goneWhileRunning = caller->ExportCount() == 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    ComPtr<IUnknown> servedProxy = Send(*server, *caller, served.Get());
+    ASSERT_TRUE(servedProxy);
+    DISPPARAMS none{};
+    ASSERT_EQ(QueryAs<IDispatch>(servedProxy.Get())
+                  ->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(caller->ExportCount(), 1u) << "the release came before the reply";
+    if (c.callsBack) {
+      EXPECT_EQ(exportsAtCallBack, 1u) << "the release came before the call back";
+    }
+    if (c.runsOnMs > 0) {
+      EXPECT_TRUE(goneWhileRunning) << "the release did not wait for the reply";
+    }
+    servedProxy.Reset();
+    probeProxy.Reset();
+    caller->Close();
+    server->Close();
+    WaitForTheLastRelease(lent.Get());
+  }
+  CoUninitialize();
+}
+
 TEST(ConnectionByValue, AnObjectOfferingAValueArrivesAsItsStandInAndGoesBackAsItself) {
   ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
   RegisterStandInMaker(kTextStandIn, &MakeTextStandIn);
