@@ -2553,7 +2553,7 @@ proposal   | N     | noun | 提案/n
 protection | N     | noun | 保護/n
 purchase   | N     | noun | 購入/n
 quantity   | N     | noun | 量/n
-quarter    | N     | noun | 四分の一/n; 十五分/n
+quarter    | N     | noun | 四分の一/n; １５分/n
 queue      | N     | noun | 列/n
 rank       | N     | noun | 地位/n; 階級/n
 reaction   | N     | noun | 反応/n
@@ -4356,13 +4356,13 @@ i'll be right back | INTERJ |  | すぐ戻る/exp
 i'm on my way | INTERJ |  | 今向かっている/exp
 come on    | INTERJ |  | さあ/exp
 
-# Clock times: a fraction of the hour before it ("half past seven": 七時半, "a quarter to six":
-# 六時十五分前).
+# Clock times: a fraction of the hour before it ("half past seven": ７時半, "a quarter to six":
+# ６時１５分前).
 half past  | TIMEHRAttr |  | 半/n
-a quarter past | TIMEHRAttr |  | 十五分/n
-quarter past | TIMEHRAttr |  | 十五分/n
-a quarter to | TIMEHRAttr |  | 十五分前/n
-quarter to | TIMEHRAttr |  | 十五分前/n
+a quarter past | TIMEHRAttr |  | １５分/n
+quarter past | TIMEHRAttr |  | １５分/n
+a quarter to | TIMEHRAttr |  | １５分前/n
+quarter to | TIMEHRAttr |  | １５分前/n
 # "what" before the noun phrase of an exclamation ("What a kind man he is!") or before "time".
 what       | WHAT  |  | 何/pn
 # "sorry" before the clause that says what for ("Sorry I'm late."): すみません after it.
@@ -4454,7 +4454,7 @@ possible   | N     | noun.mass | 可能/n
 
 # Counters and measures: a measure word with its "of" ("a cup of tea", "two glasses of water", "a
 # piece of cake") is the counter of the number before it (一杯の, 二杯の, 一切れの); a piece of
-# anything else is 一つ. The words alone keep their noun readings. Age: "ten years old" is 十歳.
+# anything else is 一つ. The words alone keep their noun readings. Age: "ten years old" is １０歳.
 # "all" before a stretch of time is the whole of it.
 cup of     | MEASUREUNIT |  | 杯の/n
 cups of    | MEASUREUNIT |  | 杯の/n
@@ -4483,7 +4483,7 @@ dozens of  | DET   | P | 何十もの/adj-pn
 millions of | DET  | P | 何百万もの/adj-pn
 a dozen    | DET   | P | 一ダースの/adj-pn
 a couple of | DET  | P | 二、三の/adj-pn
-# Number words the list above lacks, so that they count as the others do (八十歳, 十五人).
+# Number words the list above lacks, so that they count as the others do (８０歳, １５人).
 thirteen   | NUMBER | P | 十三/num
 fourteen   | NUMBER | P | 十四/num
 fifteen    | NUMBER | P | 十五/num
@@ -4495,12 +4495,12 @@ sixty      | NUMBER | P | 六十/num
 seventy    | NUMBER | P | 七十/num
 eighty     | NUMBER | P | 八十/num
 ninety     | NUMBER | P | 九十/num
-# "at the age of" before a number is the age at which (十歳で).
+# "at the age of" before a number is the age at which (１０歳で).
 at the age of | AGED |  | 歳で/prt
-# Seconds counted are a unit of time (十秒), not the ordinal.
+# Seconds counted are a unit of time (１０秒), not the ordinal.
 seconds    | N_night |  | 秒/n
-# Halves of a unit of time are lengths of time by themselves ("waited half an hour": 三十分待った).
-half an hour | Nnow |  | 三十分/n
+# Halves of a unit of time are lengths of time by themselves ("waited half an hour": ３０分待った).
+half an hour | Nnow |  | ３０分/n
 an hour and a half | Nnow |  | 一時間半/n
 half a day | Nnow  |  | 半日/n
 half a year | Nnow |  | 半年/n
@@ -4538,7 +4538,7 @@ zxjCR      | CRPERIOD |  | zxjCR/exp
 at least   | ADV   | adv | 少なくとも/adv
 at most    | ADV   | adv | せいぜい/adv
 # The same and other bounds before a number, inside the noun phrase it counts ("has at least
-# three cars": 少なくとも三台の車を持っている, "almost ten years" ほぼ十年), as "about" is.
+# three cars": 少なくとも３台の車を持っている, "almost ten years" ほぼ１０年), as "about" is.
 at least   | ABOUT |  | 少なくとも/pref
 at most    | ABOUT |  | せいぜい/pref
 almost     | ABOUT |  | ほぼ/pref
