@@ -803,6 +803,8 @@ mean       | VT01  | verb | 意味する/vs-i
 wish       | VT01  | verb | 願う/v5u; 望む/v5m
 join       | VT01  | verb | 参加する/vs-i; 加わる/v5r
 lie        | VI01  | verb | 横たわる/v5r; 嘘をつく/v5k
+# "lied" is only the past of telling a lie; lying down is "lay" and "lain".
+lied       | VI01  | verb.pastppl | 嘘をつく/v5k
 care       | VI01  | verb | 気にする/vs-i
 dress      | VI01  | verb | 服を着る/v1
 beat       | VT01  | verb | 打つ/v5t; 負かす/v5s
@@ -3227,8 +3229,23 @@ last week  | Nnow  |  | 先週/n
 last month | Nnow  |  | 先月/n
 last year  | Nnow  |  | 去年/n
 last night | Nnow  |  | 昨夜/n
+# A season with "this", "last" or "next" is that season of this year, the last or the next one, a
+# time of its own as "last week" is (今年の秋に会う, 去年の春).
+last spring | Nnow |  | 去年の春/n
 last summer | Nnow |  | 去年の夏/n
+last fall  | Nnow  |  | 去年の秋/n
+last autumn | Nnow |  | 去年の秋/n
 last winter | Nnow |  | 去年の冬/n
+this spring | Nnow |  | 今年の春/n
+this summer | Nnow |  | 今年の夏/n
+this fall  | Nnow  |  | 今年の秋/n
+this autumn | Nnow |  | 今年の秋/n
+this winter | Nnow |  | 今年の冬/n
+next spring | Nnow |  | 来年の春/n
+next summer | Nnow |  | 来年の夏/n
+next fall  | Nnow  |  | 来年の秋/n
+next autumn | Nnow |  | 来年の秋/n
+next winter | Nnow |  | 来年の冬/n
 next week  | Nnow  |  | 来週/n
 next month | Nnow  |  | 来月/n
 next year  | Nnow  |  | 来年/n
@@ -3404,6 +3421,10 @@ chopsticks | N     | noun.plural | 箸/n
 # prepositional phrase ("came with his dog" is 犬と来た, not ついてくる; "gathered in the park" is
 # 公園で集まった, not 取り入れた).
 @no-reading verb come_with gather_in
+# Adjective + preposition collocations whose reading of two words would take the noun after them
+# as their own ("tired of waiting": 嫌気の待ち): "tired" and "of" each with its reading give the
+# set phrase its rule (待つことに飽きている).
+@no-reading adj tired_of
 
 # Verb frames (clauses and complements): common verbs with a to-infinitive complement (VT28:
 # "decide to go"), an object and a to-infinitive (VT21: "ask him to come") or two objects (VT14:
@@ -4701,6 +4722,13 @@ make up his mind | VI01 | verb | 決心する/vs-i
 make up her mind | VI01 | verb | 決心する/vs-i
 make up our minds | VI01 | verb | 決心する/vs-i
 make up their minds | VI01 | verb | 決心する/vs-i
+# Making up one's mind to do something is deciding on it: the deed with ことに (行くことに決めた).
+make up my mind | VT28 | verb | 決める/v1
+make up your mind | VT28 | verb | 決める/v1
+make up his mind | VT28 | verb | 決める/v1
+make up her mind | VT28 | verb | 決める/v1
+make up our minds | VT28 | verb | 決める/v1
+make up their minds | VT28 | verb | 決める/v1
 change my mind | VI01 | verb | 気が変わる/v5r
 change your mind | VI01 | verb | 気が変わる/v5r
 change his mind | VI01 | verb | 気が変わる/v5r
