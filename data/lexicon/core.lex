@@ -803,6 +803,8 @@ mean       | VT01  | verb | 意味する/vs-i
 wish       | VT01  | verb | 願う/v5u; 望む/v5m
 join       | VT01  | verb | 参加する/vs-i; 加わる/v5r
 lie        | VI01  | verb | 横たわる/v5r; 嘘をつく/v5k
+# "lied" is only the past of telling a lie; lying down is "lay" and "lain".
+lied       | VI01  | verb.pastppl | 嘘をつく/v5k
 care       | VI01  | verb | 気にする/vs-i
 dress      | VI01  | verb | 服を着る/v1
 beat       | VT01  | verb | 打つ/v5t; 負かす/v5s
@@ -2553,7 +2555,7 @@ proposal   | N     | noun | 提案/n
 protection | N     | noun | 保護/n
 purchase   | N     | noun | 購入/n
 quantity   | N     | noun | 量/n
-quarter    | N     | noun | 四分の一/n; 十五分/n
+quarter    | N     | noun | 四分の一/n; １５分/n
 queue      | N     | noun | 列/n
 rank       | N     | noun | 地位/n; 階級/n
 reaction   | N     | noun | 反応/n
@@ -3227,8 +3229,23 @@ last week  | Nnow  |  | 先週/n
 last month | Nnow  |  | 先月/n
 last year  | Nnow  |  | 去年/n
 last night | Nnow  |  | 昨夜/n
+# A season with "this", "last" or "next" is that season of this year, the last or the next one, a
+# time of its own as "last week" is (今年の秋に会う, 去年の春).
+last spring | Nnow |  | 去年の春/n
 last summer | Nnow |  | 去年の夏/n
+last fall  | Nnow  |  | 去年の秋/n
+last autumn | Nnow |  | 去年の秋/n
 last winter | Nnow |  | 去年の冬/n
+this spring | Nnow |  | 今年の春/n
+this summer | Nnow |  | 今年の夏/n
+this fall  | Nnow  |  | 今年の秋/n
+this autumn | Nnow |  | 今年の秋/n
+this winter | Nnow |  | 今年の冬/n
+next spring | Nnow |  | 来年の春/n
+next summer | Nnow |  | 来年の夏/n
+next fall  | Nnow  |  | 来年の秋/n
+next autumn | Nnow |  | 来年の秋/n
+next winter | Nnow |  | 来年の冬/n
 next week  | Nnow  |  | 来週/n
 next month | Nnow  |  | 来月/n
 next year  | Nnow  |  | 来年/n
@@ -3404,6 +3421,10 @@ chopsticks | N     | noun.plural | 箸/n
 # prepositional phrase ("came with his dog" is 犬と来た, not ついてくる; "gathered in the park" is
 # 公園で集まった, not 取り入れた).
 @no-reading verb come_with gather_in
+# Adjective + preposition collocations whose reading of two words would take the noun after them
+# as their own ("tired of waiting": 嫌気の待ち): "tired" and "of" each with its reading give the
+# set phrase its rule (待つことに飽きている).
+@no-reading adj tired_of
 
 # Verb frames (clauses and complements): common verbs with a to-infinitive complement (VT28:
 # "decide to go"), an object and a to-infinitive (VT21: "ask him to come") or two objects (VT14:
@@ -4356,13 +4377,13 @@ i'll be right back | INTERJ |  | すぐ戻る/exp
 i'm on my way | INTERJ |  | 今向かっている/exp
 come on    | INTERJ |  | さあ/exp
 
-# Clock times: a fraction of the hour before it ("half past seven": 七時半, "a quarter to six":
-# 六時十五分前).
+# Clock times: a fraction of the hour before it ("half past seven": ７時半, "a quarter to six":
+# ６時１５分前).
 half past  | TIMEHRAttr |  | 半/n
-a quarter past | TIMEHRAttr |  | 十五分/n
-quarter past | TIMEHRAttr |  | 十五分/n
-a quarter to | TIMEHRAttr |  | 十五分前/n
-quarter to | TIMEHRAttr |  | 十五分前/n
+a quarter past | TIMEHRAttr |  | １５分/n
+quarter past | TIMEHRAttr |  | １５分/n
+a quarter to | TIMEHRAttr |  | １５分前/n
+quarter to | TIMEHRAttr |  | １５分前/n
 # "what" before the noun phrase of an exclamation ("What a kind man he is!") or before "time".
 what       | WHAT  |  | 何/pn
 # "sorry" before the clause that says what for ("Sorry I'm late."): すみません after it.
@@ -4454,7 +4475,7 @@ possible   | N     | noun.mass | 可能/n
 
 # Counters and measures: a measure word with its "of" ("a cup of tea", "two glasses of water", "a
 # piece of cake") is the counter of the number before it (一杯の, 二杯の, 一切れの); a piece of
-# anything else is 一つ. The words alone keep their noun readings. Age: "ten years old" is 十歳.
+# anything else is 一つ. The words alone keep their noun readings. Age: "ten years old" is １０歳.
 # "all" before a stretch of time is the whole of it.
 cup of     | MEASUREUNIT |  | 杯の/n
 cups of    | MEASUREUNIT |  | 杯の/n
@@ -4483,7 +4504,7 @@ dozens of  | DET   | P | 何十もの/adj-pn
 millions of | DET  | P | 何百万もの/adj-pn
 a dozen    | DET   | P | 一ダースの/adj-pn
 a couple of | DET  | P | 二、三の/adj-pn
-# Number words the list above lacks, so that they count as the others do (八十歳, 十五人).
+# Number words the list above lacks, so that they count as the others do (８０歳, １５人).
 thirteen   | NUMBER | P | 十三/num
 fourteen   | NUMBER | P | 十四/num
 fifteen    | NUMBER | P | 十五/num
@@ -4495,12 +4516,12 @@ sixty      | NUMBER | P | 六十/num
 seventy    | NUMBER | P | 七十/num
 eighty     | NUMBER | P | 八十/num
 ninety     | NUMBER | P | 九十/num
-# "at the age of" before a number is the age at which (十歳で).
+# "at the age of" before a number is the age at which (１０歳で).
 at the age of | AGED |  | 歳で/prt
-# Seconds counted are a unit of time (十秒), not the ordinal.
+# Seconds counted are a unit of time (１０秒), not the ordinal.
 seconds    | N_night |  | 秒/n
-# Halves of a unit of time are lengths of time by themselves ("waited half an hour": 三十分待った).
-half an hour | Nnow |  | 三十分/n
+# Halves of a unit of time are lengths of time by themselves ("waited half an hour": ３０分待った).
+half an hour | Nnow |  | ３０分/n
 an hour and a half | Nnow |  | 一時間半/n
 half a day | Nnow  |  | 半日/n
 half a year | Nnow |  | 半年/n
@@ -4538,7 +4559,7 @@ zxjCR      | CRPERIOD |  | zxjCR/exp
 at least   | ADV   | adv | 少なくとも/adv
 at most    | ADV   | adv | せいぜい/adv
 # The same and other bounds before a number, inside the noun phrase it counts ("has at least
-# three cars": 少なくとも三台の車を持っている, "almost ten years" ほぼ十年), as "about" is.
+# three cars": 少なくとも３台の車を持っている, "almost ten years" ほぼ１０年), as "about" is.
 at least   | ABOUT |  | 少なくとも/pref
 at most    | ABOUT |  | せいぜい/pref
 almost     | ABOUT |  | ほぼ/pref
@@ -4701,6 +4722,13 @@ make up his mind | VI01 | verb | 決心する/vs-i
 make up her mind | VI01 | verb | 決心する/vs-i
 make up our minds | VI01 | verb | 決心する/vs-i
 make up their minds | VI01 | verb | 決心する/vs-i
+# Making up one's mind to do something is deciding on it: the deed with ことに (行くことに決めた).
+make up my mind | VT28 | verb | 決める/v1
+make up your mind | VT28 | verb | 決める/v1
+make up his mind | VT28 | verb | 決める/v1
+make up her mind | VT28 | verb | 決める/v1
+make up our minds | VT28 | verb | 決める/v1
+make up their minds | VT28 | verb | 決める/v1
 change my mind | VI01 | verb | 気が変わる/v5r
 change your mind | VI01 | verb | 気が変わる/v5r
 change his mind | VI01 | verb | 気が変わる/v5r

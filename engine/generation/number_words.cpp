@@ -1,7 +1,10 @@
-// Merging English numbers and multiplier words into Japanese numbers with units.
+// Merging English numbers and multiplier words into Japanese numbers with units, and writing
+// counting numbers in digits.
 #include "engine/generation/number_words.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "engine/common/sjis_text.h"
@@ -10,14 +13,18 @@
 namespace zr {
 namespace {
 
-constexpr char kCho[] = "\x92\x9B";    // 兆
-constexpr char kOku[] = "\x89\xAD";    // 億
-constexpr char kMan[] = "\x96\x9C";    // 万
-constexpr char kSen[] = "\x90\xE7";    // 千
-constexpr char kHyaku[] = "\x95\x53";  // 百
-constexpr char kJu[] = "\x8F\x5C";     // 十
-constexpr char kZero[] = "\x82\x4F";   // ０
-constexpr char kComma[] = "\x81\x41";  // 、
+constexpr char kCho[] = "\x92\x9B";            // 兆
+constexpr char kOku[] = "\x89\xAD";            // 億
+constexpr char kMan[] = "\x96\x9C";            // 万
+constexpr char kSen[] = "\x90\xE7";            // 千
+constexpr char kHyaku[] = "\x95\x53";          // 百
+constexpr char kJu[] = "\x8F\x5C";             // 十
+constexpr char kZero[] = "\x82\x4F";           // ０
+constexpr char kComma[] = "\x81\x41";          // 、
+constexpr char kDai[] = "\x91\xE6";            // 第
+constexpr char kBanme[] = "\x94\xD4\x96\xDA";  // 番目
+constexpr char kKanjiDigits[][3] = {"\x88\xEA", "\x93\xF1", "\x8E\x4F", "\x8E\x6C", "\x8C\xDC",
+                                    "\x98\x5A", "\x8E\xB5", "\x94\xAA", "\x8B\xE3"};  // 一 to 九
 
 std::vector<std::string> Characters(const std::string& text) {
   std::vector<std::string> chars;
@@ -57,30 +64,58 @@ int SmallNumberValue(const std::string& word) {
 
 // One group of four places (1-9999) in kanji: a 1 before 十, 百 or 千 is not written.
 std::string KanjiGroup(int value) {
-  static const char* const kDigits[] = {"",         "\x88\xEA", "\x93\xF1", "\x8E\x4F", "\x8E\x6C",
-                                        "\x8C\xDC", "\x98\x5A", "\x8E\xB5", "\x94\xAA", "\x8B\xE3"};
   static const char* const kPlaces[] = {kSen, kHyaku, kJu, ""};
   std::string out;
   int place = 1000;
   for (const char* unit : kPlaces) {
     const int digit = value / place % 10;
-    if (digit != 0) out += std::string(digit != 1 || place == 1 ? kDigits[digit] : "") + unit;
+    if (digit != 0) out += std::string(digit != 1 || place == 1 ? kKanjiDigits[digit - 1] : "") + unit;
     place /= 10;
   }
   return out;
 }
 
-// The leaves of a number phrase in document order, up to the first leaf that is neither a number
-// word nor "and"; "and" leaves are listed too.
+// A value in groups of four places closed by 兆, 億 and 万, each group written by `writeGroup`;
+// groups of only zeros are left out.
+template <typename WriteGroup>
+std::string GroupedNumber(long long value, WriteGroup writeGroup) {
+  static const char* const kGroups[] = {kCho, kOku, kMan, ""};
+  std::string out;
+  long long place = 10000LL * 10000 * 10000;
+  for (const char* unit : kGroups) {
+    const int group = static_cast<int>(value / place % 10000);
+    if (group != 0) out += writeGroup(group) + unit;
+    place /= 10000;
+  }
+  return out;
+}
+
+// The digit 1-9 of a kanji numeral character, the place 10/100/1000 of 十, 百 and 千, the group
+// unit 10^4/10^8/10^12 of 万, 億 and 兆; 0 for another character.
+long long KanjiNumeralValue(const std::string& c) {
+  for (int d = 0; d < 9; ++d) {
+    if (c == kKanjiDigits[d]) return d + 1;
+  }
+  const std::pair<const char*, long long> kUnits[] = {
+      {kJu, 10}, {kHyaku, 100}, {kSen, 1000}, {kMan, 10000}, {kOku, 10000LL * 10000}, {kCho, 10000LL * 10000 * 10000}};
+  for (const auto& [unit, value] : kUnits) {
+    if (c == unit) return value;
+  }
+  return 0;
+}
+
+// The leaves of a number phrase in document order from its first number word ("about" or "over"
+// before it is passed over) up to the first leaf that is neither a number word nor "and"; "and"
+// leaves are listed too.
 void CollectNumberLeaves(ParseGraphNode* node, std::vector<ParseGraphNode*>& leaves, bool& stopped) {
   constexpr int kTagNumber = 87, kTagAnd = 594;
   for (ParseGraphNode* c = node->firstChild; c && !stopped; c = c->nextSibling) {
     if (c->firstChild) {
       CollectNumberLeaves(c, leaves, stopped);
-    } else if ((c->tag == kTagNumber && c->entryPair) || c->tag == kTagAnd) {
+    } else if ((c->tag == kTagNumber && c->entryPair) || (c->tag == kTagAnd && !leaves.empty())) {
       leaves.push_back(c);
     } else {
-      stopped = true;
+      stopped = !leaves.empty();
     }
   }
 }
@@ -106,6 +141,46 @@ void MergeNumberWordRun(ParseGraphNode* phrase) {
       leaf->text.clear();
     }
   }
+}
+
+ParseGraphNode* PreviousSibling(const ParseGraphNode* node) {
+  const ParseGraphNode* parent = ParentOf(node);
+  ParseGraphNode* previous = nullptr;
+  for (ParseGraphNode* c = parent ? parent->firstChild : nullptr; c && c != node; c = c->nextSibling) previous = c;
+  return previous;
+}
+
+// The number word "one" after "of" and its group names one member of it (友達の一人, 三つのうちの一つ):
+// a word of its own in Japanese, not a count.
+bool IsOneOfGroup(const ParseGraphNode* node, long long value) {
+  constexpr int kTagOf = 870;
+  const ParseGraphNode* previous = PreviousSibling(node);
+  return value == 1 && previous && previous->tag == kTagOf;
+}
+
+// Writes the kanji numeral of a "NUMBER" or "ORDINAL" leaf in digits where it counts or
+// measures (see WriteNumbersInDigits); false when the text stays as it was.
+bool WriteCountInDigits(ParseGraphNode* node) {
+  constexpr int kTagNumber = 87, kTagOrdinal = 98;
+  if (node->tag != kTagNumber && node->tag != kTagOrdinal) return false;
+  const std::vector<std::string> chars = Characters(node->text);
+  size_t begin = 0;
+  while (begin < chars.size() && KanjiNumeralValue(chars[begin]) == 0) ++begin;
+  size_t end = begin;
+  while (end < chars.size() && KanjiNumeralValue(chars[end]) != 0) ++end;
+  if (begin == end) return false;
+  if (node->tag == kTagNumber) {
+    // The number word's own text, bare or braced: a text the transfer rules chose keeps its words.
+    if (begin > 1 || (begin == 1 && chars[0] != "{")) return false;
+    if (end + 1 < chars.size() || (end < chars.size() && chars[end] != "}")) return false;
+  } else {
+    const bool dai = begin > 0 && chars[begin - 1] == kDai;
+    if (!dai && Join(chars.begin() + end, chars.begin() + std::min(end + 2, chars.size())) != kBanme) return false;
+  }
+  const long long value = KanjiNumberValue(Join(chars.begin() + begin, chars.begin() + end));
+  if (value <= 0 || (node->tag == kTagNumber && IsOneOfGroup(node, value))) return false;
+  node->text = Join(chars.begin(), chars.begin() + begin) + DigitNumber(value) + Join(chars.begin() + end, chars.end());
+  return true;
 }
 
 }  // namespace
@@ -142,16 +217,36 @@ long long NumberWordsValue(const std::vector<std::string>& words) {
   return total + current;
 }
 
-std::string KanjiNumber(long long value) {
-  static const char* const kGroups[] = {kCho, kOku, kMan, ""};
-  std::string out;
-  long long place = 10000LL * 10000 * 10000;
-  for (const char* unit : kGroups) {
-    const int group = static_cast<int>(value / place % 10000);
-    if (group != 0) out += KanjiGroup(group) + unit;
-    place /= 10000;
+std::string KanjiNumber(long long value) { return GroupedNumber(value, KanjiGroup); }
+
+std::string DigitNumber(long long value) {
+  return GroupedNumber(value, [](int group) { return DigitsToFullWidth(std::to_string(group).c_str()); });
+}
+
+long long KanjiNumberValue(const std::string& text) {
+  const std::vector<std::string> chars = Characters(text);
+  if (chars.empty()) return -1;
+  long long total = 0, group = 0, lastGroupUnit = 0, lastPlace = 0, digit = 0;
+  for (const std::string& c : chars) {
+    const long long value = KanjiNumeralValue(c);
+    if (value == 0) return -1;
+    if (value < 10) {
+      if (digit != 0) return -1;  // two digits side by side ("二三") are no number
+      digit = value;
+    } else if (value < 10000) {
+      if (lastPlace != 0 && value >= lastPlace) return -1;
+      group += (digit == 0 ? 1 : digit) * value;
+      lastPlace = value;
+      digit = 0;
+    } else {
+      group += digit;
+      if (group == 0 || (lastGroupUnit != 0 && value >= lastGroupUnit)) return -1;
+      total += group * value;
+      lastGroupUnit = value;
+      group = lastPlace = digit = 0;
+    }
   }
-  return out;
+  return total + group + digit;
 }
 
 std::string ShiftDecimalDigits(const std::string& english, int places) {
@@ -219,6 +314,18 @@ bool MergeNumberTexts(std::string& numberText, const std::string& english, const
     InsertJapaneseUnit(numberText, 0, kOku);
   }
   return true;
+}
+
+void WriteNumbersInDigits(ParseGraphNode* root) {
+  // Numbers side by side that are no one number ("five six seven") are a list: a comma keeps
+  // their digits apart (５、６、７).
+  bool afterDigits = false;
+  ForEachNode(root, [&afterDigits](ParseGraphNode* node) {
+    if (node->firstChild || node->text.empty() || IsTransparentNode(node)) return;
+    const bool digits = WriteCountInDigits(node);
+    if (digits && afterDigits) node->text = kComma + node->text;
+    afterDigits = digits;
+  });
 }
 
 void MergeNumberWords(ParseGraphNode* root) {

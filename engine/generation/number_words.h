@@ -35,11 +35,27 @@ long long NumberWordsValue(const std::vector<std::string>& words);
 // 三千五百, 20000 -> 二万, 1000000 -> 百万), Shift-JIS.
 std::string KanjiNumber(long long value);
 
-// Visits every node in pre-order: a "NUMBER" phrase of several number words (not inside another)
-// becomes one number: its first word takes the whole number in kanji, the other words and an
-// "and" between them lose their texts. Then a "DECINUMBER" node whose headword holds no "-" or "/" merges
-// with the first multiplier word after it (transparent nodes passed over), whose text is then
-// emptied.
+// A positive value in full-width digits, in groups of four places closed by 万, 億 and 兆, a group
+// of only zeros left out (3500 -> ３５００, 100000 -> １０万, 120000000 -> １億２０００万), Shift-JIS.
+std::string DigitNumber(long long value);
+
+// The value of a Shift-JIS text made only of kanji numerals (三, 二十五, 三千五百, 十万, 一千); -1 for
+// an empty text, another character, or numerals out of order ("二三", "十百", "万億").
+long long KanjiNumberValue(const std::string& text);
+
+// A number that counts or measures is written in full-width digits, as digits of the source are:
+// a "NUMBER" leaf whose text is its own kanji numeral, bare or braced (３冊, １０年前, ２０人,
+// １００ドル, １０万円), and the numeral of an "ORDINAL" leaf after 第 or before 番目 (第１,
+// ２番目の). The member "one" after "of" keeps 一 (友達の一人), and a text a transfer rule wrote
+// in place of the numeral stays as written; words in which a number is part of the word (一緒,
+// 一度, 一番, 唯一) come from their own entries and never reach this step as numbers.
+void WriteNumbersInDigits(ParseGraphNode* root);
+
+// Visits every node in pre-order: a "NUMBER" phrase of several number words (not inside another;
+// a word such as "about" before them passed over) becomes one number: its first word takes the
+// whole number in kanji, the other words and an "and" between them lose their texts. Then a
+// "DECINUMBER" node whose headword holds no "-" or "/" merges with the first multiplier word after
+// it (transparent nodes passed over), whose text is then emptied.
 void MergeNumberWords(ParseGraphNode* root);
 
 }  // namespace zr

@@ -23,6 +23,7 @@ bool TransferGraph(ParseGraphNode* root, const TransferOptions& options, const T
   if (observer) observer("restructured", *root);
   ApplyTransferRules(root, options, false, table, budget, &semantics);
   MergeNumberWords(root);
+  WriteNumbersInDigits(root);
   if (observer) observer("transferred", *root);
   return true;
 }

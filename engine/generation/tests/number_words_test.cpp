@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/common/sjis_strings.h"
 #include "engine/common/sjis_text.h"
 #include "engine/generation/tests/tree_fixture.h"
 
@@ -178,6 +179,124 @@ TEST(MergeNumberWords, WritesANumberPhraseOfSeveralWordsAsOneNumber) {
   MergeNumberWords(root);
   EXPECT_EQ(five->text, "\x8C\xDC");
   EXPECT_EQ(six->text, "\x98\x5A");
+}
+
+TEST(KanjiNumberValue, ReadsWhatKanjiNumberWritesAndRefusesOtherTexts) {
+  for (long long value : {1LL, 7LL, 10LL, 11LL, 250LL, 1000LL, 3500LL, 10000LL, 100010LL, 1000000LL, 300000000LL,
+                          120030004005LL, 9999999999999999LL}) {
+    EXPECT_EQ(KanjiNumberValue(KanjiNumber(value)), value) << value;
+  }
+  const std::pair<const char16_t*, long long> cases[] = {
+      {u"一千", 1000}, {u"二十五", 25}, {u"十万", 100000}, {u"", -1},     {u"二三", -1}, {u"十百", -1},
+      {u"万億", -1},   {u"万", -1},     {u"一つ", -1},     {u"三冊", -1}, {u"一緒", -1}, {u"百百", -1},
+      {u"億万", -1},   {u"三億万", -1}, {u"第一", -1},     {u"ある", -1}, {u"３", -1},
+  };
+  for (const auto& [text, value] : cases) {
+    EXPECT_EQ(KanjiNumberValue(WCharsToSJISString(text)), value) << ::testing::PrintToString(std::u16string(text));
+  }
+}
+
+TEST(DigitNumber, WritesGroupsOfFourPlacesInDigits) {
+  const std::pair<long long, const char16_t*> cases[] = {
+      {3, u"３"},
+      {10, u"１０"},
+      {3500, u"３５００"},
+      {10000, u"１万"},
+      {100000, u"１０万"},
+      {100010, u"１０万１０"},
+      {1500000, u"１５０万"},
+      {120000000, u"１億２０００万"},
+      {2000000000000, u"２兆"},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(DigitNumber(value), WCharsToSJISString(expected)) << value;
+}
+
+// A leaf of `tag` whose text is `text` in Shift-JIS.
+ParseGraphNode* TextLeaf(int tag, const char16_t* text) {
+  ParseGraphNode* node = testing::MakeTree(tag);
+  node->text = WCharsToSJISString(text);
+  return node;
+}
+
+TEST(WriteNumbersInDigits, WritesCountsInDigitsAndLeavesWordsAlone) {
+  constexpr int kNumber = 87, kOrdinal = 98, kOf = 870, kPostP = 1724, kNoun = 22, kNP = 26, kSentence = 42;
+  struct Case {
+    const char* what;
+    int tag;
+    const char16_t* text;
+    bool afterOf;  // an "of" node stands right before it
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {"a number word's braced text", kNumber, u"{三}", false, u"{３}"},
+      {"a merged number, bare", kNumber, u"二百五十", false, u"２５０"},
+      {"ten thousands", kNumber, u"{十万}", false, u"{１０万}"},
+      {"one counted", kNumber, u"{一}", false, u"{１}"},
+      {"one of a group", kNumber, u"{一}", true, u"{一}"},
+      {"two of a group is a count", kNumber, u"{二}", true, u"{２}"},
+      {"a text a rule wrote", kNumber, u"{ある}", false, u"{ある}"},
+      {"a numeral inside a word", kNumber, u"{一つ}", false, u"{一つ}"},
+      {"an ordinal with dai", kOrdinal, u"{第一}", false, u"{第１}"},
+      {"an ordinal with banme", kOrdinal, u"{十二番目の}", false, u"{１２番目の}"},
+      {"an ordinal without a numeral", kOrdinal, u"{最初の}", false, u"{最初の}"},
+      {"an ordinal numeral without dai or banme", kOrdinal, u"{一番の}", false, u"{一番の}"},
+      {"a noun whose word holds a numeral", kNoun, u"{一緒}", false, u"{一緒}"},
+  };
+  for (const Case& c : cases) {
+    ParseGraphNode* leaf = TextLeaf(c.tag, c.text);
+    ParseGraphNode* particle = TextLeaf(kPostP, u"人");
+    std::vector<ParseGraphNode*> kids;
+    if (c.afterOf) kids.push_back(testing::MakeTree(kOf));
+    kids.push_back(leaf);
+    kids.push_back(particle);
+    ParseGraphNode* root = testing::MakeTree(kSentence, {testing::MakeTree(kNP, kids)});
+    WriteNumbersInDigits(root);
+    EXPECT_EQ(leaf->text, WCharsToSJISString(c.expected)) << c.what;
+    EXPECT_EQ(particle->text, WCharsToSJISString(u"人")) << c.what;
+  }
+}
+
+TEST(WriteNumbersInDigits, KeepsNumbersSideBySideApart) {
+  constexpr int kNumber = 87, kPostP = 1724, kGone = 21, kSentence = 42;
+  // "five six seven": three numbers, no one number.
+  ParseGraphNode* five = TextLeaf(kNumber, u"{五}");
+  ParseGraphNode* six = TextLeaf(kNumber, u"{六}");
+  ParseGraphNode* seven = TextLeaf(kNumber, u"{七}");
+  WriteNumbersInDigits(testing::MakeTree(kSentence, {five, six, seven}));
+  EXPECT_EQ(five->text, WCharsToSJISString(u"{５}"));
+  EXPECT_EQ(six->text, WCharsToSJISString(u"、{６}"));
+  EXPECT_EQ(seven->text, WCharsToSJISString(u"、{７}"));
+
+  // A merged number (its other words emptied) and numbers with words between them keep no comma;
+  // a dropped node says nothing between two numbers.
+  ParseGraphNode* merged = TextLeaf(kNumber, u"二百");
+  ParseGraphNode* emptied = TextLeaf(kNumber, u"");
+  ParseGraphNode* from = TextLeaf(kNumber, u"{五}");
+  ParseGraphNode* to = TextLeaf(kNumber, u"{六}");
+  ParseGraphNode* next = TextLeaf(kNumber, u"{七}");
+  WriteNumbersInDigits(testing::MakeTree(kSentence, {merged, emptied, TextLeaf(kPostP, u"人"), from,
+                                                     TextLeaf(kPostP, u"時"), to, TextLeaf(kGone, u"x"), next}));
+  EXPECT_EQ(merged->text, WCharsToSJISString(u"２００"));
+  EXPECT_EQ(emptied->text, "");
+  EXPECT_EQ(from->text, WCharsToSJISString(u"{５}"));
+  EXPECT_EQ(to->text, WCharsToSJISString(u"{６}"));
+  EXPECT_EQ(next->text, WCharsToSJISString(u"、{７}"));
+}
+
+TEST(MergeNumberWords, PassesOverAWordBeforeTheNumberWords) {
+  constexpr int kNumber = 87, kAbout = 159, kNP = 26, kSentence = 42;
+  Dictionary_EX dictionary;
+  dictionary.CreateTemporary();
+  // "about three thousand": the modifier and the number words in one number phrase.
+  ParseGraphNode* about = testing::MakeTree(kAbout);
+  about->text = WCharsToSJISString(u"{約}");
+  ParseGraphNode* three = WordNode(dictionary, kNumber, "three", "\x8E\x4F");
+  ParseGraphNode* thousand = WordNode(dictionary, kNumber, "thousand", "\x90\xE7");
+  ParseGraphNode* phrase = testing::MakeTree(kNumber, {about, testing::MakeTree(kNumber, {three, thousand})});
+  MergeNumberWords(testing::MakeTree(kSentence, {testing::MakeTree(kNP, {phrase})}));
+  EXPECT_EQ(about->text, WCharsToSJISString(u"{約}"));
+  EXPECT_EQ(three->text, WCharsToSJISString(u"三千"));
+  EXPECT_EQ(thousand->text, "");
 }
 
 }  // namespace
