@@ -20,7 +20,6 @@
 namespace zr::addinregistrar {
 namespace {
 
-constexpr int kWord2002 = 4;
 constexpr const char* kWordAddinKey = "Software\\Microsoft\\Office\\Word\\Addins\\ZrxTest.WordAddin";
 
 class PlugwardenDesktopTest : public ui::desktop_test::DesktopTest {

@@ -16,7 +16,6 @@ namespace {
 
 using testing::kFixtures;
 
-constexpr int kWord2002 = 4;
 constexpr int kOutlook2002 = 6;
 constexpr const char* kWordAddinKey = "Software\\Microsoft\\Office\\Word\\Addins\\ZrxTest.WordAddin";
 

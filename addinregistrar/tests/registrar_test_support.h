@@ -72,3 +72,11 @@ class RegistrarTest : public ::testing::Test {
 };
 
 }  // namespace zr::addinregistrar::testing
+
+namespace zr::addinregistrar {
+
+// Indexes of two Word versions in `kAddinVersions`, whose add-in records the tests set up.
+inline constexpr int kWord2002 = 4;
+inline constexpr int kWord2000 = 8;
+
+}  // namespace zr::addinregistrar

@@ -18,9 +18,6 @@ extern char** environ;
 namespace zr::addinregistrar {
 namespace {
 
-constexpr int kWord2002 = 4;
-constexpr int kWord2000 = 8;
-
 // A `sleep` running under the program name and argv[0] given, ended with the object.
 class SleepingProcess {
  public:

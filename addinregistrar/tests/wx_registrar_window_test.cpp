@@ -24,8 +24,6 @@ namespace {
 
 using testing::kFixtures;
 
-constexpr int kWord2002 = 4;
-
 class TestApp : public wxApp {
  public:
   bool OnInit() override { return true; }

@@ -60,7 +60,7 @@ class FakeList : public MFCBigListBox {
   int width_, height_;
 };
 
-class RecordingOwner : public MFCBigListBoxOwner {
+class ChoiceRecordingOwner : public MFCBigListBoxOwner {
  public:
   void ItemChosen(MFCBigListBox&, int index) override { chosen.push_back(index); }
   std::vector<int> chosen;
@@ -170,7 +170,7 @@ TEST(BigListBoxTest, SettingTheSameCountDoesNothing) {
 }
 
 TEST(BigListBoxTest, AnEmptyListPaintsNothingAndEnterPassesNoItem) {
-  RecordingOwner owner;
+  ChoiceRecordingOwner owner;
   FakeList list(200, 170, &owner);
   list.SetTexts({});
   EXPECT_TRUE(list.RowsToPaint().empty());
@@ -185,7 +185,7 @@ TEST(BigListBoxTest, AnEmptyListPaintsNothingAndEnterPassesNoItem) {
 }
 
 TEST(BigListBoxTest, ClicksAndKeysChooseItems) {
-  RecordingOwner owner;
+  ChoiceRecordingOwner owner;
   FakeList list(200, 170, &owner);
   list.SetTexts(Numbered(5));
   list.ClickAt(10, 40, 0, false);  // the third row

@@ -40,7 +40,7 @@ EngineSpecificationRef Resolve(const std::string& pair) {
 }
 
 // Records what the page asks; its editor changes the preferences when `confirm` says so.
-class RecordingOwner : public ConfigureEnginesPageOwner {
+class EnginesPageRecordingOwner : public ConfigureEnginesPageOwner {
  public:
   zr::ComPtr<IDispatch> GetEnginePreferences(const EngineSpecificationRef&) override { return nullptr; }
   void PutEnginePreferences(const EngineSpecificationRef&, IDispatch*) override {}
@@ -83,7 +83,7 @@ class RecordingOwner : public ConfigureEnginesPageOwner {
 };
 
 TEST(PendingEnginePreferencesTest, ConfirmedOptionsWaitPerStoreAndTheSecondOfAPairReplacesTheFirst) {
-  RecordingOwner owner;
+  EnginesPageRecordingOwner owner;
   PendingEnginePreferences pending(&owner, Resolve);
   EXPECT_TRUE(pending.EditOptions("English to Japanese", false, nullptr));
   EXPECT_TRUE(pending.EditOptions("English to Japanese", false, nullptr));  // edits the kept object again
@@ -116,7 +116,7 @@ TEST(PendingEnginePreferencesTest, ConfirmedOptionsWaitPerStoreAndTheSecondOfAPa
 }
 
 TEST(PendingEnginePreferencesTest, TheOverrideIsRestoredWhenTheEditorFails) {
-  RecordingOwner owner;
+  EnginesPageRecordingOwner owner;
   owner.override_ = 1;
   owner.failEditor = true;
   PendingEnginePreferences pending(&owner, Resolve);
@@ -126,7 +126,7 @@ TEST(PendingEnginePreferencesTest, TheOverrideIsRestoredWhenTheEditorFails) {
 }
 
 TEST(PendingEnginePreferencesTest, SavingWithNothingChangedWritesNothingAndWithoutOwnerNothingHappens) {
-  RecordingOwner owner;
+  EnginesPageRecordingOwner owner;
   {
     PendingEnginePreferences pending(&owner, Resolve);
     pending.EditOptions("English to Japanese", false, nullptr);

@@ -201,7 +201,7 @@ TEST_F(PadTranslationTest, AStoppedTranslationDeliversNothing) {
 }
 
 // Records over CR LF texts built by hand: two sentences, the first ending in a line end.
-SentenceRecords TwoSentences() {
+SentenceRecords TwoSentencesWithLineEnds() {
   SentenceRecords records;
   SentenceRecord first{u"Ab cd.\r\n", u"X\r\nY", {}};
   SharedWordEntry ab, cd;
@@ -221,7 +221,7 @@ SentenceRecords TwoSentences() {
 }
 
 TEST(SentenceRecordsTest, LookUpsOverCRLFTextsLetTheLaterSentenceWinAtABoundary) {
-  SentenceRecords records = TwoSentences();
+  SentenceRecords records = TwoSentencesWithLineEnds();
   const std::u16string sourcePane = u"Ab cd.\nEf.";
   LineEndOffsetMap map(sourcePane);
   struct Case {
@@ -256,7 +256,7 @@ TEST(SentenceRecordsTest, OffsetMapsMeetAtLineEnds) {
 }
 
 TEST(SentenceRecordsTest, HighlightMarksTheSentenceAndTheWordInBothPanes) {
-  SentenceRecords records = TwoSentences();
+  SentenceRecords records = TwoSentencesWithLineEnds();
   LineEndOffsetMap source(u"Ab cd.\nEf."), target(u"X\nYZ");
   struct Case {
     uint32_t start, end;

@@ -66,21 +66,21 @@ SharedWordEntry Pair(WordExtent source, WordExtent target) {
 }
 
 // "I saw a man." → 私は男を見た。 (saw ↔ 見た), then a second sentence after it.
-SentenceRecords TwoSentences() {
+SentenceRecords TwoTranslatedSentences() {
   SentenceRecords records;
   records.Append({u"I saw a man. ", u"私は男を見た。", {Pair({0, 1}, {0, 1}), Pair({2, 3}, {4, 2})}});
   records.Append({u"He ran.", u"彼は走った。", {Pair({3, 3}, {2, 3})}});
   return records;
 }
 
-struct Fixture {
+struct WordsFixture {
   zr::ComPtr<FakeInfo> info = zr::MakeObject<FakeInfo>();
   zr::ComPtr<FakeEngine> engine = zr::MakeObject<FakeEngine>(info);
   AlternateWordInterfaces Interfaces() { return AlternateWordInterfaces::Query(static_cast<IDispatch*>(engine.Get())); }
 };
 
 TEST(PadWords, TheWordOfALookUpCarriesItsPairsData) {
-  const SentenceRecords records = TwoSentences();
+  const SentenceRecords records = TwoTranslatedSentences();
   const WordInformation info = DescribeWord(records, records.Find(PaneSide::kSource, 3));
   EXPECT_EQ(info.word.sourceText, u"saw");
   EXPECT_EQ(info.word.translationText, u"見た");
@@ -113,10 +113,10 @@ TEST(PadWords, AlternativesComeInOrderWithoutRepeatsOrFailures) {
       {"a failing count leaves the lists", {u"会った"}, true, {u"見た"}, {}},
   };
   for (const auto& c : cases) {
-    Fixture fixture;
+    WordsFixture fixture;
     fixture.info->texts = c.offered;
     fixture.info->countFails = c.countFails;
-    SentenceRecords records = TwoSentences();
+    SentenceRecords records = TwoTranslatedSentences();
     WordInformation info = DescribeWord(records, records.Find(PaneSide::kSource, 3));
     std::vector<std::u16string> texts = {u"見た"};  // the hover's list starts with the word's translation
     std::vector<LONG> indexes;
@@ -129,7 +129,7 @@ TEST(PadWords, AlternativesComeInOrderWithoutRepeatsOrFailures) {
 }
 
 TEST(PadWords, AnEngineWithoutAlternativesLeavesTheListsAlone) {
-  SentenceRecords records = TwoSentences();
+  SentenceRecords records = TwoTranslatedSentences();
   WordInformation info = DescribeWord(records, records.Find(PaneSide::kSource, 3));
   std::vector<std::u16string> texts = {u"見た"};
   std::vector<LONG> indexes;
@@ -139,9 +139,9 @@ TEST(PadWords, AnEngineWithoutAlternativesLeavesTheListsAlone) {
 }
 
 TEST(PadWords, AChosenAlternativeRewritesItsSentenceAndMovesTheLaterOnes) {
-  Fixture fixture;
+  WordsFixture fixture;
   fixture.info->texts = {u"見た", u"のこぎりで切った"};
-  SentenceRecords records = TwoSentences();
+  SentenceRecords records = TwoTranslatedSentences();
   WordInformation info = DescribeWord(records, records.Find(PaneSide::kSource, 3));
   std::vector<std::u16string> texts;
   std::vector<LONG> indexes;
@@ -161,9 +161,9 @@ TEST(PadWords, AChosenAlternativeRewritesItsSentenceAndMovesTheLaterOnes) {
 }
 
 TEST(PadWords, AChoiceAfterANewTranslationIsRefused) {
-  Fixture fixture;
+  WordsFixture fixture;
   fixture.info->texts = {u"会った"};
-  SentenceRecords records = TwoSentences();
+  SentenceRecords records = TwoTranslatedSentences();
   WordInformation info = DescribeWord(records, records.Find(PaneSide::kSource, 3));
   std::vector<std::u16string> texts;
   std::vector<LONG> indexes;

@@ -26,6 +26,7 @@
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/tests/fake_workbench.h"
 #include "translationpad/tests/pad_window_test_support.h"
+#include "translationpad/tests/shots_folder.h"
 #include "translationpad/wx_pad_menu.h"
 #include "translationpad/wx_main_window.h"
 #include "translationpad/wx_status_bar.h"
@@ -46,11 +47,6 @@ void RunEventLoopFor(int milliseconds) {
   stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
   stop.StartOnce(milliseconds);
   loop.Run();
-}
-
-std::string ShotsFolder() {
-  std::filesystem::create_directories(ZR_SHOTS_DIR);
-  return ZR_SHOTS_DIR;
 }
 
 // Pixels of a pane as drawn on the screen that are clearly red.

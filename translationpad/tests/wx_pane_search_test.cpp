@@ -20,17 +20,13 @@
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/pane_search.h"
 #include "translationpad/tests/pad_window_test_support.h"
+#include "translationpad/tests/shots_folder.h"
 #include "translationpad/wx_pane_search.h"
 
 namespace {
 
 using pad_testing::Settle;
 using pad_testing::SettleUntil;
-
-std::string ShotsFolder() {
-  std::filesystem::create_directories(ZR_SHOTS_DIR);
-  return ZR_SHOTS_DIR;
-}
 
 wxDialog* ModalDialog() {
   for (wxWindow* window : wxTopLevelWindows)

@@ -26,6 +26,7 @@
 #include "translationpad/pad_resident.h"
 #include "translationpad/tests/in_process_grabwatch.h"
 #include "translationpad/tests/pad_window_test_support.h"
+#include "translationpad/tests/shots_folder.h"
 #include "translationpad/wx_config_dialog.h"
 #include "translationpad/wx_glanceword_application.h"
 #include "translationpad/wx_main_window.h"
@@ -43,11 +44,6 @@ class PadInfo : public ApplicationInfo {
  public:
   std::string GetApplicationName() override { return kGlancewordName; }
 };
-
-std::string ShotsFolder() {
-  std::filesystem::create_directories(ZR_SHOTS_DIR);
-  return ZR_SHOTS_DIR;
-}
 
 class PadProgramTest : public ::testing::Test {
  protected:

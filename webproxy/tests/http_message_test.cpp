@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "webproxy/proxy_errors.h"
+#include "webproxy/tests/page_io_fixtures.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ class BlockSource : public HeadSource {
 class FailingSource : public HeadSource {
  public:
   ssize_t ReadBlock(char*, size_t) override { return -1; }
-};
-
-// Collects what a writer sends.
-class StringWriter : public AbstractBufferedWriteSocketWrapper {
- public:
-  std::string sent;
-
- protected:
-  void SendBlock(const char* bytes, size_t length) override { sent.append(bytes, length); }
 };
 
 HTTPMessage Read(const std::string& head, std::string* body = nullptr) {

@@ -28,7 +28,7 @@ class ScriptedQuestion : public DeleteQuestion {
   }
 };
 
-struct Fixture {
+struct DeletionFixture {
   zr::TemporaryRegistry registry;
   LexiscopePrefFile prefs;
   RecordingHost host;
@@ -36,7 +36,7 @@ struct Fixture {
   zr::ComPtr<FakeBrowsing> browsing = zr::MakeObject<FakeBrowsing>();
   ScriptedQuestion question;
 
-  Fixture() {
+  DeletionFixture() {
     host.browsing = zr::ComPtr<IDispatch>(static_cast<IDictionaryBrowsing_UDEditing*>(browsing.Get()));
     model.SetEntries(MakeRecords({u"a", u"b", u"c", u"d"}), SourceCell);
     model.SelectAll(true);
@@ -65,7 +65,7 @@ TEST(DetailsDeletionTest, TheQuestionsAnswerSwitchesItOffOnlyOnDeleteWithTheBoxU
       {"delete keeps a stored yes when checked", 1, true, false, 1, 0},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    DeletionFixture f;
     if (c.before >= 0) f.prefs.SetDWORDValue("CheckBeforeDeletingEntry", c.before);
     f.question.answer = c.answer;
     f.question.uncheck = c.uncheck;
@@ -81,7 +81,7 @@ TEST(DetailsDeletionTest, TheQuestionsAnswerSwitchesItOffOnlyOnDeleteWithTheBoxU
 }
 
 TEST(DetailsDeletionTest, SwitchedOffTheQuestionIsNotAsked) {
-  Fixture f;
+  DeletionFixture f;
   f.prefs.SetDWORDValue("CheckBeforeDeletingEntry", 0);
   DeleteSelectedEntries(f.model, f.host, f.prefs, f.question);
   EXPECT_EQ(f.question.asked, 0);
@@ -89,7 +89,7 @@ TEST(DetailsDeletionTest, SwitchedOffTheQuestionIsNotAsked) {
 }
 
 TEST(DetailsDeletionTest, DeletesBottomUpThenTellsTheEditorAndTheMainWindow) {
-  Fixture f;
+  DeletionFixture f;
   f.model.ClickRow(1, 0, 0, false);
   f.model.ClickRow(3, 1, kDetailsControl, false);  // b and d
   const CachedEntryRef b = f.model.Row(1).entry, d = f.model.Row(3).entry;
@@ -107,7 +107,7 @@ TEST(DetailsDeletionTest, DeletesBottomUpThenTellsTheEditorAndTheMainWindow) {
 }
 
 TEST(DetailsDeletionTest, AFailurePartWayRemovesExactlyTheEntriesAlreadyDeleted) {
-  Fixture f;
+  DeletionFixture f;
   f.model.ClickRow(3, 0, kDetailsControl, false);  // a, b, c stay selected
   f.browsing->failOn = 2;                          // c goes, b fails, a is not tried
   const CachedEntryRef c = f.model.Row(2).entry;
@@ -125,14 +125,14 @@ TEST(DetailsDeletionTest, AFailurePartWayRemovesExactlyTheEntriesAlreadyDeleted)
 }
 
 TEST(DetailsDeletionTest, NothingIsAskedOrDeletedUnlessTheSelectionMayChange) {
-  Fixture f;
+  DeletionFixture f;
   f.model.Row(0).entry->dictionaryModifiable = false;
   DeleteSelectedEntries(f.model, f.host, f.prefs, f.question);
   EXPECT_EQ(f.question.asked, 0);
   EXPECT_EQ(f.browsing->updates, 0);
   EXPECT_EQ(f.model.RowCount(), 4u);
 
-  Fixture noEngine;
+  DeletionFixture noEngine;
   noEngine.host.browsing = nullptr;
   try {
     DeleteSelectedEntries(noEngine.model, noEngine.host, noEngine.prefs, noEngine.question);

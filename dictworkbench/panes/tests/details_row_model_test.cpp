@@ -12,10 +12,10 @@ using details_testing::MakeRecords;
 using details_testing::RecordingHost;
 using details_testing::SourceCell;
 
-struct Fixture {
+struct RowModelFixture {
   RecordingHost host;
   DetailsRowModel model{host};
-  explicit Fixture(int rows = 6) {
+  explicit RowModelFixture(int rows = 6) {
     std::vector<std::u16string> sources;
     for (int i = 0; i < rows; ++i) sources.push_back(std::u16string(1, static_cast<char16_t>(u'a' + i)));
     model.SetEntries(MakeRecords(sources), SourceCell);
@@ -54,7 +54,7 @@ TEST(DetailsRowModelTest, ClicksSelectAsTheModifiersSay) {
       {"shift without a selection or caret selects the row", "000000", -1, 4, kDetailsShift, "000010"},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    RowModelFixture f;
     f.Select(c.before);
     f.model.ClickRow(c.row, c.caret, c.flags, false);
     EXPECT_EQ(f.Selection(), c.after) << c.name;
@@ -76,7 +76,7 @@ TEST(DetailsRowModelTest, APressOnASelectedRowWaitsForTheReleaseToDecide) {
       {"a slow release keeps the selection", false, false, "011100"},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    RowModelFixture f;
     f.Select("011100");
     f.model.ClickRow(2, f.model.Caret(), 0, true);
     EXPECT_EQ(f.Selection(), "011100") << c.name;
@@ -86,7 +86,7 @@ TEST(DetailsRowModelTest, APressOnASelectedRowWaitsForTheReleaseToDecide) {
     EXPECT_FALSE(f.model.PressPending()) << c.name;
   }
   // A plain click on an unselected row with the button down selects at once.
-  Fixture f;
+  RowModelFixture f;
   f.Select("011100");
   f.model.ClickRow(5, 3, 0, true);
   EXPECT_EQ(f.Selection(), "000001");
@@ -94,7 +94,7 @@ TEST(DetailsRowModelTest, APressOnASelectedRowWaitsForTheReleaseToDecide) {
 }
 
 TEST(DetailsRowModelTest, TheEditorHearsOfOneRowTheFirstTwoOrNone) {
-  Fixture f;
+  RowModelFixture f;
   ASSERT_EQ(f.host.shown.size(), 1u);  // SetEntries clicked row 0
   EXPECT_EQ(f.host.shown.back(), std::vector<CachedEntryRef>{f.model.Row(0).entry});
 
@@ -150,7 +150,7 @@ TEST(DetailsRowModelTest, NavigationCommandsFollowTheCaret) {
       {"caret on the last row", 4, 3, true, false, true, false, false, true},
   };
   for (const Case& c : cases) {
-    Fixture f(c.rows);
+    RowModelFixture f(c.rows);
     f.model.ClickRow(c.caret, -1, 0, false);
     EXPECT_EQ(f.model.CanGoToFirst(), c.first) << c.name;
     EXPECT_EQ(f.model.IsAtFirst(), c.atFirst) << c.name;
@@ -159,7 +159,7 @@ TEST(DetailsRowModelTest, NavigationCommandsFollowTheCaret) {
     EXPECT_EQ(f.model.CanGoToLast(), c.last) << c.name;
     EXPECT_EQ(f.model.IsAtLast(), c.atLast) << c.name;
   }
-  Fixture f(4);
+  RowModelFixture f(4);
   f.model.GoToLast();
   EXPECT_EQ(f.Selection(), "0001");
   f.model.GoToPrevious();
@@ -171,7 +171,7 @@ TEST(DetailsRowModelTest, NavigationCommandsFollowTheCaret) {
 }
 
 TEST(DetailsRowModelTest, KeysMoveAndExtendTheSelection) {
-  Fixture f(4);
+  RowModelFixture f(4);
   EXPECT_TRUE(f.model.KeyDown(0x28, kDetailsShift));  // Shift+Down from row 0
   EXPECT_EQ(f.Selection(), "1100");
   EXPECT_TRUE(f.model.KeyDown(0x28, 0));
@@ -184,7 +184,7 @@ TEST(DetailsRowModelTest, KeysMoveAndExtendTheSelection) {
   EXPECT_EQ(f.Selection(), "0010");
   EXPECT_FALSE(f.model.KeyDown(0x41, 0));
 
-  Fixture empty(0);
+  RowModelFixture empty(0);
   EXPECT_TRUE(empty.model.KeyDown(0x28, 0));
   EXPECT_EQ(empty.model.Caret(), -1);
 }
@@ -225,7 +225,7 @@ TEST(DetailsRowModelTest, SelectionIsModifiableOnlyWhenEveryLookedAtRecordIsInAC
 }
 
 TEST(DetailsRowModelTest, RemovingRecordsDropsTheirRowsAndKeepsTheCountsExact) {
-  Fixture f(5);
+  RowModelFixture f(5);
   f.Select("11010");
   const std::vector<CachedEntryRef> gone{f.model.Row(1).entry, f.model.Row(4).entry};
   f.model.RemoveRecords(gone);

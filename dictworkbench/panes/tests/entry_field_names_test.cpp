@@ -10,19 +10,19 @@ namespace {
 
 using Name = std::u16string (*)(const std::u16string&, int);
 
-struct Case {
+struct FieldNameCase {
   Name name;
   std::u16string id, english, japanese, spanish;
 };
 
-void ExpectInEachLanguage(const Case& c) {
+void ExpectInEachLanguage(const FieldNameCase& c) {
   EXPECT_EQ(c.name(c.id, 0), c.english) << "[" << zr::Utf16ToUtf8(c.id) << "]";
   EXPECT_EQ(c.name(c.id, 1), c.japanese) << "[" << zr::Utf16ToUtf8(c.id) << "]";
   EXPECT_EQ(c.name(c.id, 2), c.spanish) << "[" << zr::Utf16ToUtf8(c.id) << "]";
 }
 
 TEST(EntryFieldNamesTest, KnownIdentifiersInEachLanguage) {
-  const Case cases[] = {
+  const FieldNameCase cases[] = {
       // Step 1 of the inflections: "Base Form" itself and the empty name.
       {InflectionDisplayName, u"Base Form", u"Base Form", u"基本形", u"Forma base"},
       {InflectionDisplayName, u"", u"Base Form", u"基本形", u"Forma base"},
@@ -59,11 +59,11 @@ TEST(EntryFieldNamesTest, KnownIdentifiersInEachLanguage) {
       {SubPOSDisplayName, u"Preposition", u"Preposition", u"前置詞付き", u"Preposición"},
       {SubPOSDisplayName, u"Unknown", u"", u"", u""},
   };
-  for (const Case& c : cases) ExpectInEachLanguage(c);
+  for (const FieldNameCase& c : cases) ExpectInEachLanguage(c);
 }
 
 TEST(EntryFieldNamesTest, OtherIdentifiersComeBackAsTheyAreOrEmpty) {
-  const Case cases[] = {
+  const FieldNameCase cases[] = {
       // Lower-case "base form" is neither step 1 nor a row.
       {InflectionDisplayName, u"base form", u"base form", u"base form", u"base form"},
       {InflectionDisplayName, u"Gerund", u"Gerund", u"Gerund", u"Gerund"},
@@ -79,7 +79,7 @@ TEST(EntryFieldNamesTest, OtherIdentifiersComeBackAsTheyAreOrEmpty) {
       {InflectionPatternDisplayName, u"  ", u"", u"", u""},
       {SubPOSDisplayName, u"transitive", u"transitive", u"transitive", u"transitive"},
   };
-  for (const Case& c : cases) ExpectInEachLanguage(c);
+  for (const FieldNameCase& c : cases) ExpectInEachLanguage(c);
 }
 
 TEST(EntryFieldNamesTest, PartOfSpeechWithSubPart) {

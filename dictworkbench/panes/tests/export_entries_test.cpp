@@ -12,11 +12,11 @@ namespace {
 using details_testing::FakeBrowsing;
 using details_testing::FakeResultEntry;
 
-struct Fixture {
+struct ExportFixture {
   zr::ComPtr<FakeResultEntry> first = zr::MakeObject<FakeResultEntry>();
   zr::ComPtr<FakeResultEntry> second = zr::MakeObject<FakeResultEntry>();
   zr::ComPtr<FakeBrowsing> browsing = zr::MakeObject<FakeBrowsing>();
-  Fixture() { second->dictionary = u"other.dic"; }
+  ExportFixture() { second->dictionary = u"other.dic"; }
   std::vector<IDispatch*> Entries() { return {first.Get(), second.Get()}; }
   zr::ComPtr<IDictionaryBrowsing_ExportImport> Exporter() {
     return zr::QueryAs<IDictionaryBrowsing_ExportImport>(static_cast<IDictionaryBrowsing_UDEditing*>(browsing.Get()));
@@ -30,7 +30,7 @@ struct Fixture {
 };
 
 TEST(ExportEntriesTest, TheArrayHoldsEveryEntryWithAReferenceOfItsOwn) {
-  Fixture f;
+  ExportFixture f;
   std::vector<IDispatch*> entries = f.Entries();
   VARIANT array;
   MakeDispatchArrayVariant(entries.data(), entries.size(), &array);
@@ -46,7 +46,7 @@ TEST(ExportEntriesTest, TheArrayHoldsEveryEntryWithAReferenceOfItsOwn) {
 }
 
 TEST(ExportEntriesTest, ReturnsTheEnginesTextInEntryOrder) {
-  Fixture f;
+  ExportFixture f;
   EXPECT_EQ(ExportEntriesToText(f.Exporter(), f.Entries(), nullptr), u"user.dic\nother.dic\n");
   EXPECT_EQ(f.ExtraReferences(), 0u);
   EXPECT_EQ(ExportEntriesToText(f.Exporter(), {}, nullptr), u"");
@@ -59,7 +59,7 @@ TEST(ExportEntriesTest, FailuresAreThrownAndLeaveNoReferenceBehind) {
     HRESULT expected;
   };
   for (const Case& c : {Case{"a failing export", true, E_OUTOFMEMORY}, Case{"no exporter", false, E_NOINTERFACE}}) {
-    Fixture f;
+    ExportFixture f;
     f.browsing->failOn = -1;
     try {
       ExportEntriesToText(c.withExporter ? f.Exporter() : nullptr, f.Entries(), nullptr);

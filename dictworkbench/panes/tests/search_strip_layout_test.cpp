@@ -23,7 +23,7 @@ std::string Describe(const Places& places) {
   return out;
 }
 
-struct Case {
+struct LayoutCase {
   const char* what;
   int width;
   BoxNeeds target, mode, partOfSpeech;
@@ -32,7 +32,7 @@ struct Case {
 };
 
 TEST(SearchStripLayoutTest, BoxesTakeTheirSharesAndGrowOnlyToShowTheirTexts) {
-  const Case cases[] = {
+  const LayoutCase cases[] = {
       // 600 / 5 = 120 a box; the mode takes what the target leaves, the part of speech what the
       // dictionaries leave; the text fills the rest.
       {"texts within their shares",
@@ -83,7 +83,7 @@ TEST(SearchStripLayoutTest, BoxesTakeTheirSharesAndGrowOnlyToShowTheirTexts) {
        BoxNeeds{400, 100},
        {{4, 250}, {256, 250}, {508, 984}, {1494, 250}, {1746, 250}}},
   };
-  for (const Case& c : cases) {
+  for (const LayoutCase& c : cases) {
     const Places places = LayOut(c.width, c.target, c.mode, c.partOfSpeech, c.dictionary ? &*c.dictionary : nullptr);
     EXPECT_TRUE(places.target == c.expected.target && places.mode == c.expected.mode &&
                 places.text == c.expected.text && places.partOfSpeech == c.expected.partOfSpeech &&

@@ -13,17 +13,11 @@
 
 #include "appframework/tests/wx_test_support.h"
 #include "dictworkbench/panes/tests/pane_window_support.h"
+#include "platform/ui/tests/wx_timed_steps.h"
 
 namespace {
 
 using pane_testing::RunSteps;
-
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
 
 // The columns of a 220 x 20 picture with a slider from x = 10 to 210 that hold a pixel of
 // `colour`.

@@ -21,6 +21,7 @@
 #include "dictworkbench/panes/wx_search_dictionaries_dialog.h"
 #include "dictworkbench/panes/wx_simple_scroller.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/ui/tests/wx_timed_steps.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ using pane_testing::Lookup;
 const std::vector<std::u16string> kTargets{u"SourceText", u"TranslationText"};
 const std::vector<std::u16string> kModes{u"ExactMatch", u"RoughMatch", u"AllEntries"};
 const std::vector<std::u16string> kPoses{u"AnyPOS", u"Noun", u"Verb"};
-
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
 
 std::vector<std::u16string> Items(ComboBox_Led* box) {
   std::vector<std::u16string> items;

@@ -45,8 +45,6 @@ ParseGraphNode* Node(int tag, uint16_t row = ParseGraphNode::kSourceWordsRule, s
   return testing::MakeTree(tag, kids, row);
 }
 
-std::string Show(const ParseGraphNode* node) { return testing::ShowTree(node); }
-
 struct Tree {
   ParseGraphNode* root;
 };
@@ -97,7 +95,7 @@ TEST(ExpandByGrammar, RebuildsChildrenFromTheGroups) {
     for (int i = 0; i < c.daughters; ++i) kids.push_back(Node(tags[i]));
     Tree tree{Node(kS0, 3, kids)};
     EXPECT_EQ(ExpandByGrammar(tree.root, tables), c.leftOver) << c.what;
-    EXPECT_EQ(Show(tree.root), c.expected) << c.what;
+    EXPECT_EQ(testing::ShowTree(tree.root), c.expected) << c.what;
   }
 }
 
@@ -105,14 +103,14 @@ TEST(ExpandByGrammar, ExpandsBottomUpAndLeavesRowlessNodes) {
   const GrammarTables tables = GrammarWithGroups({{{kDaughter, Last(1)}, {{kNEG, 21, 0}}}});
   Tree tree{Node(kS0, 3, {Node(kNP, 3, {Node(kN)}), Node(kPRN, 0, {Node(kN)})})};
   EXPECT_EQ(ExpandByGrammar(tree.root, tables), 1);
-  EXPECT_EQ(Show(tree.root), "S0(NP(N NEG+) NEG+ PRN(N))");
+  EXPECT_EQ(testing::ShowTree(tree.root), "S0(NP(N NEG+) NEG+ PRN(N))");
 }
 
 TEST(ExpandByGrammar, DissolvesAuxiliaryNodesIntoTheirChildren) {
   const GrammarTables tables = GrammarWithGroups({{{{0, 21, 1, 0}, kDaughter, Last(0)}, {{kTempAux, 21, 2}}}});
   Tree tree{Node(kS0, 3, {Node(kART), Node(kN)})};
   ExpandByGrammar(tree.root, tables);
-  EXPECT_EQ(Show(tree.root), "S0(ART N)");
+  EXPECT_EQ(testing::ShowTree(tree.root), "S0(ART N)");
 }
 
 TEST(ExpandByGrammar, GeneratedNounsTakeTheFeaturesOfTheirNounChild) {
@@ -157,7 +155,7 @@ TEST(FillSlots, MovesConstituentsIntoTheirSlots) {
   for (const Case& c : cases) {
     Tree tree{c.root};
     FillSlots(tree.root);
-    EXPECT_EQ(Show(tree.root), c.expected) << c.what;
+    EXPECT_EQ(testing::ShowTree(tree.root), c.expected) << c.what;
   }
 }
 

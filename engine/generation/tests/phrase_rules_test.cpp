@@ -80,8 +80,6 @@ ParseGraphNode* Node(const char* tag, std::vector<ParseGraphNode*> kids = {}) {
   return testing::MakeTree(Tag(tag), kids);
 }
 
-std::string Show(const ParseGraphNode* node) { return testing::ShowTree(node); }
-
 TEST(ApplyDictionaryPhraseRules, MatchesBackwardsAndActs) {
   struct Case {
     const char* what;
@@ -118,7 +116,7 @@ TEST(ApplyDictionaryPhraseRules, MatchesBackwardsAndActs) {
     kids.push_back(carrier);
     ParseGraphNode* root = Node("S0", kids);
     ApplyDictionaryPhraseRules(root);
-    EXPECT_EQ(Show(root), c.expected) << c.what;
+    EXPECT_EQ(testing::ShowTree(root), c.expected) << c.what;
   }
 }
 
@@ -127,7 +125,7 @@ TEST(ApplyDictionaryPhraseRules, ClimbsOutOfAFirstChild) {
   carrier->text2 = "(ART :#GONE)";
   ParseGraphNode* root = Node("S0", {Node("ART"), Node("VP", {carrier, Node("NP")})});
   ApplyDictionaryPhraseRules(root);
-  EXPECT_EQ(Show(root), "S0(GONE VP(VT01 NP))");
+  EXPECT_EQ(testing::ShowTree(root), "S0(GONE VP(VT01 NP))");
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/markup/tests/markup_chain_support.h"
+#include "engine/markup/tests/narrow_text.h"
 
 namespace {
-
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
 class HTMLStartOfBodyFilterTest : public ::testing::Test, public MarkupChainFixture {
  protected:

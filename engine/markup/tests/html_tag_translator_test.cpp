@@ -5,6 +5,7 @@
 
 #include "engine/markup/markup_token_kinds.h"
 #include "engine/markup/tests/markup_chain_support.h"
+#include "engine/markup/tests/narrow_text.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ class HTMLTagTranslatorTest : public ::testing::Test, public MarkupChainFixture 
 
   std::vector<std::unique_ptr<MarkingTagTranslator>> translators;
 };
-
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
 TEST_F(HTMLTagTranslatorTest, TranslatesTheValuesOfTranslateAttributes) {
   struct Case {

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/markup/tests/markup_chain_support.h"
+#include "engine/markup/tests/narrow_text.h"
 
 namespace {
-
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
 TEST(SGMLDocTypeTest, TakesTheIdentifierOfTheFirstDeclaration) {
   struct Case {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "engine/markup/tests/narrow_text.h"
 
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+namespace {
 
 TEST(URLHelpersTest, SplitsIntoSchemeHostPortAndPath) {
   struct Case {

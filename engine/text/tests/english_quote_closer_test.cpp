@@ -15,13 +15,13 @@ std::string Close(const std::u16string& text) {
   return RunText(text, closer);
 }
 
-struct Case {
+struct QuoteCase {
   const char16_t* text;
   const char* tokens;  // without the final EOF
 };
 
-void ExpectCloses(const std::vector<Case>& cases) {
-  for (const Case& c : cases)
+void ExpectCloses(const std::vector<QuoteCase>& cases) {
+  for (const QuoteCase& c : cases)
     EXPECT_EQ(Close(c.text), std::string(c.tokens) + " EOF") << "input: " << zr::Utf16ToUtf8(c.text);
 }
 

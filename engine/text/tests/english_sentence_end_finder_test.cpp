@@ -53,7 +53,7 @@ struct FinderChain : TextChain {
   EnglishSentenceEndFinder finder;
 };
 
-struct Case {
+struct SplitCase {
   const char16_t* text;
   Sentences sentences;
 };
@@ -66,16 +66,16 @@ Dictionary_EX EmptyDictionary() {
   return empty;
 }
 
-void ExpectSplits(const std::vector<Case>& cases,
+void ExpectSplits(const std::vector<SplitCase>& cases,
                   const std::vector<Dictionary_EX>& dictionaries = {EmptyDictionary()}) {
-  for (const Case& c : cases) {
+  for (const SplitCase& c : cases) {
     FinderChain chain;
     chain.finder.SetDictionaries(dictionaries);
     EXPECT_EQ(chain.Split(c.text), c.sentences) << zr::Utf16ToUtf8(c.text);
   }
 }
 
-std::vector<Case> AbbreviationCases() {
+std::vector<SplitCase> AbbreviationCases() {
   return {
       {u"He works for the U.S. Army. It is big.", {"He works for the U.S. Army.", "It is big."}},
       {u"He lives in the U.S. The weather is fine.", {"He lives in the U.S.", "The weather is fine."}},
@@ -97,7 +97,7 @@ std::vector<Case> AbbreviationCases() {
   };
 }
 
-std::vector<Case> NumberCases() {
+std::vector<SplitCase> NumberCases() {
   return {
       {u"Pi is 3.14 or so. It never ends.", {"Pi is 3.14 or so.", "It never ends."}},
       {u"It fell .5 points. Good.", {"It fell .5 points.", "Good."}},
@@ -109,7 +109,7 @@ std::vector<Case> NumberCases() {
   };
 }
 
-std::vector<Case> QuoteCases() {
+std::vector<SplitCase> QuoteCases() {
   return {
       {u"Is it? Yes. Why? because.", {"Is it?", "Yes.", "Why? because."}},
       {u"\"Really?\" he asked. \"Yes!\" She nodded.", {"\"Really?\" he asked.", "\"Yes!\"", "She nodded."}},
@@ -122,7 +122,7 @@ std::vector<Case> QuoteCases() {
   };
 }
 
-std::vector<Case> LineCases() {
+std::vector<SplitCase> LineCases() {
   return {
       {u"Chapter 5. Introduction\n", {"Chapter 5. Introduction"}},
       {u"Steps:\n1. Open the box.\n2. Take it out.\n", {"Steps:", "1. Open the box.", "2. Take it out."}},
@@ -255,7 +255,7 @@ TEST(EnglishSentenceEndFinderTest, DictionaryWordListsAddToTheFindersOwn) {
   AddWord(dictionary, "Note.").SetFinePOSFlag7(true);  // no sentence by itself
   rep->idioms.list = {{"Yahoo! Inc", 0}, {"AT&T Corp.", 0}};
 
-  std::vector<Case> withLists = {
+  std::vector<SplitCase> withLists = {
       {u"We drove to Sta. Maria today.", {"We drove to Sta. Maria today."}},
       {u"He paid the fee. Bill came later.", {"He paid the fee. Bill came later."}},
       {u"Note. This is it.", {"Note. This is it."}},

@@ -14,19 +14,12 @@
 #include <vector>
 
 #include "engine/dictionary/tests/hex_fixture.h"
+#include "engine/userdict/tests/entry_fixtures.h"
 #include "platform/com/com_error.h"
 #include "platform/kernel/tests/temp_folder.h"
 #include "platform/com/hresult.h"
 
 namespace {
-
-UDEntryInOSS_EX Noun(std::u16string word, std::u16string translation = u"猫") {
-  UDEntryInOSS_EX entry;
-  entry.SetPartOfSpeech(3);
-  entry.SetSourceInflection(0, word);
-  entry.SetTranslation(translation);
-  return entry;
-}
 
 UDEntryInOSS_EX Verb(int subtype, std::initializer_list<std::u16string> forms) {
   UDEntryInOSS_EX entry;

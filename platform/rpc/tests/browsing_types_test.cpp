@@ -32,7 +32,7 @@ class TableObjects final : public ObjectMarshaller {
   std::vector<ComPtr<IUnknown>> objects_;
 };
 
-class Plain : public ComObject<IDispatch> {
+class PlainDispatch : public ComObject<IDispatch> {
  public:
   HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -76,8 +76,8 @@ TEST(BrowsingTypes, ScalarsKeepTheirTypeAndValue) {
 
 TEST(BrowsingTypes, ArraysOfObjectsAndVariantsArriveElementByElement) {
   TableObjects objects;
-  auto first = MakeObject<Plain>();
-  auto second = MakeObject<Plain>();
+  auto first = MakeObject<PlainDispatch>();
+  auto second = MakeObject<PlainDispatch>();
   for (VARTYPE element : {VARTYPE(VT_DISPATCH), VARTYPE(VT_UNKNOWN)}) {
     VARIANT list;
     VariantInit(&list);

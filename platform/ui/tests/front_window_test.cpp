@@ -12,7 +12,7 @@ namespace {
 
 using namespace zr::ui;
 
-TopLevelWindow Window(WindowId id, const char* title) {
+TopLevelWindow MappedWindow(WindowId id, const char* title) {
   TopLevelWindow window;
   window.id = id;
   window.title = title;
@@ -42,20 +42,21 @@ TEST(FrontWindowTest, PassesOverWindowsThatCannotBeInFront) {
     WindowId active;
     WindowId front;  // 0: none
   } cases[] = {
-      {"the active window", {Window(1, "Other"), Window(2, "Editor")}, 2, 2},
-      {"an input method's title on top", {Window(1, "Mode"), Window(2, "Editor")}, 1, 2},
+      {"the active window", {MappedWindow(1, "Other"), MappedWindow(2, "Editor")}, 2, 2},
+      {"an input method's title on top", {MappedWindow(1, "Mode"), MappedWindow(2, "Editor")}, 1, 2},
       {"every input method title",
-       {Window(1, "Conv"), Window(2, "msime98mode"), Window(3, "msime98toolbar"), Window(4, "Editor")},
+       {MappedWindow(1, "Conv"), MappedWindow(2, "msime98mode"), MappedWindow(3, "msime98toolbar"),
+        MappedWindow(4, "Editor")},
        0,
        4},
-      {"a title that only contains one", {Window(1, "Mode of work")}, 0, 1},
-      {"a window kept above", {Above(Window(1, "Clock")), Window(2, "Editor")}, 1, 2},
-      {"a hidden window", {Hidden(Window(1, "Minimized")), Window(2, "Editor")}, 0, 2},
-      {"an unmapped window", {Unmapped(Window(1, "Gone")), Window(2, "Editor")}, 0, 2},
-      {"an untitled window", {Window(1, ""), Window(2, "Editor")}, 1, 2},
-      {"the active one below the top", {Window(1, "Top"), Window(2, "Editor")}, 2, 2},
-      {"an active window not listed", {Window(1, "Top")}, 9, 1},
-      {"nothing can be in front", {Window(1, "Mode"), Above(Window(2, "Clock"))}, 2, 0},
+      {"a title that only contains one", {MappedWindow(1, "Mode of work")}, 0, 1},
+      {"a window kept above", {Above(MappedWindow(1, "Clock")), MappedWindow(2, "Editor")}, 1, 2},
+      {"a hidden window", {Hidden(MappedWindow(1, "Minimized")), MappedWindow(2, "Editor")}, 0, 2},
+      {"an unmapped window", {Unmapped(MappedWindow(1, "Gone")), MappedWindow(2, "Editor")}, 0, 2},
+      {"an untitled window", {MappedWindow(1, ""), MappedWindow(2, "Editor")}, 1, 2},
+      {"the active one below the top", {MappedWindow(1, "Top"), MappedWindow(2, "Editor")}, 2, 2},
+      {"an active window not listed", {MappedWindow(1, "Top")}, 9, 1},
+      {"nothing can be in front", {MappedWindow(1, "Mode"), Above(MappedWindow(2, "Clock"))}, 2, 0},
       {"no windows", {}, 0, 0},
   };
   for (const auto& c : cases) {
@@ -69,7 +70,7 @@ TEST(FrontWindowTest, PassesOverWindowsThatCannotBeInFront) {
 
 TEST(FrontWindowTest, AWaylandSessionWithoutAnActiveXWindowHasNoFrontWindow) {
   FakeWindowStack stack;
-  stack.windows = {Window(1, "Editor"), Window(2, "Terminal")};
+  stack.windows = {MappedWindow(1, "Editor"), MappedWindow(2, "Terminal")};
   stack.active = 0;  // a native client is active
   EXPECT_FALSE(FindFrontmostWindow(stack, true));
   stack.active = 7;  // a window the X list does not hold

@@ -1,6 +1,7 @@
 // The header strip on a display (run under Xvfb): items with their column numbers and smallest
 // width, the strip's place while scrolled, and a divider dragged by the mouse.
 #include "platform/ui/wx_header_ctrl.h"
+#include "platform/ui/tests/wx_timed_steps.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -20,13 +21,6 @@ class HeaderCtrlTest : public ::testing::Test {
     if (!display || !*display) GTEST_SKIP() << "needs a display (scripts/test runs these under Xvfb)";
   }
 };
-
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
 
 TEST_F(HeaderCtrlTest, ItemsKeepTheirColumnsAndNeverGetNarrowerThanEight) {
   wxFrame frame(nullptr, wxID_ANY, "header");

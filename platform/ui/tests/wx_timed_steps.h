@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <functional>
 #include <memory>
@@ -22,4 +23,12 @@ inline void RunSteps(std::vector<std::function<void()>> steps) {
     }
   });
   timer->Start(100);
+}
+
+// Lets the toolkit handle what is pending for about `milliseconds`.
+inline void Settle(int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
 }

@@ -20,13 +20,6 @@
 
 namespace {
 
-void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
-
 TEST(TrackMouseTest, ReportsMovesUntilTheButtonGoesUpOrEscape) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs a display (scripts/test runs these under Xvfb)";

@@ -17,7 +17,7 @@ namespace {
 
 using zr::ComPtr;
 
-std::u16string Take(BSTR text) { return zr::Bstr::Adopt(text).Text(); }
+std::u16string TakeText(BSTR text) { return zr::Bstr::Adopt(text).Text(); }
 
 // A child as both reads must show it: its name, its text and its serialisation.
 std::u16string Describe(IXMLDOMNode* node) {
@@ -25,7 +25,7 @@ std::u16string Describe(IXMLDOMNode* node) {
   EXPECT_EQ(node->get_nodeName(&name), S_OK);
   EXPECT_EQ(node->get_text(&text), S_OK);
   EXPECT_EQ(node->get_xml(&xml), S_OK);
-  return Take(name) + u" | " + Take(text) + u" | " + Take(xml);
+  return TakeText(name) + u" | " + TakeText(text) + u" | " + TakeText(xml);
 }
 
 struct Reading {
@@ -52,12 +52,12 @@ Reading Whole(const std::u16string& text, const zr::XMLStreamOptions& options) {
   reading.accepted = document->loadXML(input.Get(), &success) == S_OK;
   BSTR reason = nullptr;
   document->get_parseErrorReason(&reason);
-  reading.reason = Take(reason);
+  reading.reason = TakeText(reason);
   ComPtr<IXMLDOMElement> root;
   if (document->get_documentElement(root.ReleaseAndGetAddressOf()) != S_OK) return reading;
   BSTR name = nullptr;
   root->get_nodeName(&name);
-  reading.root = Take(name);
+  reading.root = TakeText(name);
   ComPtr<IXMLDOMNode> child;
   for (root->get_firstChild(child.ReleaseAndGetAddressOf()); child;) {
     reading.children.push_back(Describe(child.Get()));
