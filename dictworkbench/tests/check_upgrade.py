@@ -77,7 +77,23 @@ def shoot(window, shots, name):
 
 
 def capture(window):
-    return subprocess.run(["import", "-window", window, "png:-"], capture_output=True, timeout=30).stdout
+    """The window's picture, or None when it could not be read (a window that closes while it is
+    read can leave the reader waiting)."""
+    try:
+        return subprocess.run(["import", "-window", window, "png:-"], capture_output=True, timeout=10).stdout
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def counts(window, before, seconds=3.0):
+    """True once the window's picture differs from `before` within `seconds`."""
+    end = time.time() + seconds
+    while time.time() < end:
+        time.sleep(0.3)
+        now = capture(window)
+        if now and now != before:
+            return True
+    return False
 
 
 def press(window, key):
@@ -126,10 +142,8 @@ def upgrade(lexiscope, env, private, entries, shots, cancel, failures):
         shoot(progress, shots, f"upgrade-progress-{label}.png")
         if cancel:
             press(progress, "Escape")
-        else:
-            time.sleep(2.0)
-            if capture(progress) == before:
-                failures.append("the progress window did not count")
+        elif not before or not counts(progress, before):
+            failures.append("the progress window did not count")
         if not window_gone("Converting Entries", 300):
             failures.append(f"{label}: the progress window stayed")
             return
