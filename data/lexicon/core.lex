@@ -42,6 +42,8 @@
 # The colon before what a statement names, lists or explains ("two hobbies: reading and
 # cooking"): written as it came (：).
 :          | COLON      |  | ：/exp
+# The dollar sign before an amount ("$10"): the grammar puts ドル after the number.
+$          | DOLLAR     |  | ドル/n
 # The hyphen inside a word ("8-bit", "command-line"): the grammar joins the parts.
 -          | HYPHEN     |  | ‐/exp
 
