@@ -4600,6 +4600,9 @@ look into  | VT07  | verb, into | 調べる/v1
 zxjDASH    | DASH  |  | —/exp
 # An ellipsis, as the text layer names a run of periods: a sentence that trails off or pauses (…).
 zxjDOTDOT  | THREEDOTS |  | …/exp
+# The end of a list left open ("apples, pears, and so on"): など after its items.
+and so on  | ETC   |  | など/prt
+and so forth | ETC |  | など/prt
 # Verbs of crying out and of answering take a quotation as "say" does ("He shouted \"Stop!\"": 彼は
 # 「止まって！」と叫んだ; "She replied \"Yes.\"": 彼女は「はい」と答えた).
 shout      | VT16  | verb | 叫ぶ/v5b
