@@ -39,6 +39,11 @@
 (          | OPENPAREN  |  | （/exp
 )          | CLOSEPAREN |  | ）/exp
 ;          | SEMICOLON  |  | 、/exp
+# The colon before what a statement names, lists or explains ("two hobbies: reading and
+# cooking"): written as it came (：).
+:          | COLON      |  | ：/exp
+# The dollar sign before an amount ("$10"): the grammar puts ドル after the number.
+$          | DOLLAR     |  | ドル/n
 # The hyphen inside a word ("8-bit", "command-line"): the grammar joins the parts.
 -          | HYPHEN     |  | ‐/exp
 
@@ -4593,6 +4598,21 @@ run into   | VT07  | verb, into | ぶつかる/v5r; 出会う/v5u
 look into  | VT07  | verb, into | 調べる/v1
 # A dash, as the text layer names it: written as it came, between what it sets apart.
 zxjDASH    | DASH  |  | —/exp
+# An ellipsis, as the text layer names a run of periods: a sentence that trails off or pauses (…).
+zxjDOTDOT  | THREEDOTS |  | …/exp
+# The end of a list left open ("apples, pears, and so on"): など after its items.
+and so on  | ETC   |  | など/prt
+and so forth | ETC |  | など/prt
+# Verbs of crying out and of answering take a quotation as "say" does ("He shouted \"Stop!\"": 彼は
+# 「止まって！」と叫んだ; "She replied \"Yes.\"": 彼女は「はい」と答えた).
+shout      | VT16  | verb | 叫ぶ/v5b
+cry        | VT16  | verb | 叫ぶ/v5b
+scream     | VT16  | verb | 叫ぶ/v5b
+yell       | VT16  | verb | 叫ぶ/v5b
+whisper    | VT16  | verb | ささやく/v5k
+exclaim    | VT16  | verb | 叫ぶ/v5b
+reply      | VT16  | verb | 答える/v1
+answer     | VT16  | verb | 答える/v1
 
 # Frequent words of WordNet's tagged text that no edict gloss translates directly, with their
 # Japanese checked here. Verbs:
