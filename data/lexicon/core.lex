@@ -3393,6 +3393,11 @@ suppose that | if  |  | もし/adv
 supposing that | if |  | もし/adv
 provided that | if |  | もし/adv
 providing that | if |  | もし/adv
+provided   | if    |  | もし/adv
+providing  | if    |  | もし/adv
+# "none the" before a comparative says the state did not grow at all: 少しも and the adjective
+# negated, as after "never" (少しも幸せではない).
+none the   | None_the |  | 少しも/adv
 # "make it a rule to" before a base verb phrase is a habit one keeps: the verb plain with ことにして
 # いる (毎日歩くことにしている); "not to", the plain negative (食べないことにしている).
 make it a rule to | AUX | P1 | ことにしている/exp
