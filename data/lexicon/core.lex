@@ -3365,6 +3365,44 @@ had better | AUX  | C1 | ほうがいい/exp
 would rather | AUX | C1 | ほうがいい/exp
 'd rather  | AUX   | C1 | ほうがいい/exp
 had rather | AUX   | C1 | ほうがいい/exp
+# Fixed frames of the verb group and of degree. "may/might as well" before a base verb phrase
+# advises as "had better" does (帰ったほうがいい); "have only to" says that the deed alone is
+# enough (彼に頼むだけでいい); "cannot but" says one cannot keep from the deed, as "cannot help -ing"
+# (笑わないではいられない).
+may as well | AUX   | C1 | ほうがいい/exp
+might as well | AUX | C1 | ほうがいい/exp
+have only to | AUX  | P1 | だけでいい/exp
+has only to | AUX   | S1 | だけでいい/exp
+had only to | AUX   | C2 | だけでいい/exp
+cannot but | AUXCAN | C1 | できない/adj-i
+can't but  | AUXCAN | C1 | できない/adj-i
+could not but | AUXCAN | C2 | できない/adj-i
+couldn't but | AUXCAN | C2 | できない/adj-i
+# "no sooner" before an inverted perfect and "than" ("No sooner had we sat down than …"): the
+# clause in the plain present with とすぐに (私たちが座るとすぐに); "not so much X as Y" says X is
+# less the word than Y (先生というよりむしろ友達); "nothing but" before a noun says there is no
+# more to it than the noun (ただの子供).
+no sooner  | NOSOONER |  | とすぐに/exp
+not so much | NOTSOMUCH |  | というより/exp
+nothing but | BUTNEG |  | ただの/adj-pn
+# "no matter how" and "however" before an adverb or an adjective and a clause grant the
+# clause at any degree: どんなに and the clause's verb in the -te form with も (どんなに速く走って
+# も, どんなに忙しくても).
+no matter how | NOMATTERhow |  | どんなに/adv
+however    | NOMATTERhow |  | どんなに/adv
+# "suppose", "supposing" and "provided" before a clause state a condition as "if" does (もし雨が
+# 降るなら).
+suppose    | if    |  | もし/adv
+supposing  | if    |  | もし/adv
+suppose that | if  |  | もし/adv
+supposing that | if |  | もし/adv
+provided that | if |  | もし/adv
+providing that | if |  | もし/adv
+provided   | if    |  | もし/adv
+providing  | if    |  | もし/adv
+# "none the" before a comparative says the state did not grow at all: 少しも and the adjective
+# negated, as after "never" (少しも幸せではない).
+none the   | None_the |  | 少しも/adv
 # "make it a rule to" before a base verb phrase is a habit one keeps: the verb plain with ことにして
 # いる (毎日歩くことにしている); "not to", the plain negative (食べないことにしている).
 make it a rule to | AUX | P1 | ことにしている/exp
