@@ -4336,6 +4336,63 @@ go on      | VT33  | verb, on | 続ける/v1
 # 急いだ).
 lose no time | VT33 | verb | 急ぐ/v5g
 
+# Everyday particle verbs whose sense is the pair's, not the verb's with a direction: overcoming
+# (乗り越える), keeping for later (取っておく), breaking out (起こる), filling (いっぱいにする),
+# waiting a moment (待つ), pulling over (車を寄せる, 止める), sorting (整理する), using up
+# (使い果たす), wearing out (すり減る), working on a thing (取り組む, with に), coming along
+# (一緒に来る), laying off (解雇する), mixing up (混同する), passing by (通り過ぎる), throwing up
+# (吐く), speaking up (大きな声で話す), counting on (頼りにする), running after (追いかける),
+# taking up a pastime (始める), turning into (変わる, with に), falling behind (遅れる, with に),
+# backing up (バックアップする), getting along (仲良くやる), getting through (乗り切る), going over
+# (見直す), going through (経験する), making out (理解する), picking on (いじめる), showing around
+# (案内する), dropping out (中退する), signing up (登録する), bringing about (引き起こす), breaking
+# into (押し入る, with に), fitting in (溶け込む), hanging up the phone (電話を切る), giving off
+# (放つ), cutting down on (減らす). An entry here stands for the pair's other readings as well, so
+# a pair used both with and without an object has both.
+get over   | VT07  | verb, over | 乗り越える/v1
+set aside  | VT07  | verb, aside | 取っておく/v5k
+break out  | VI03  | verb, out | 起こる/v5r
+fill up    | VT07  | verb, up | いっぱいにする/vs-i
+fill up    | VI03  | verb, up | いっぱいになる/v5r
+hang on    | VI03  | verb, on | 待つ/v5t
+pull over  | VI03  | verb, over | 車を寄せる/v1
+pull over  | VT07  | verb, over | 止める/v1
+sort out   | VT07  | verb, out | 整理する/vs-i; 解決する/vs-i
+use up     | VT07  | verb, up | 使い果たす/v5s
+wear out   | VI03  | verb, out | すり減る/v5r
+wear out   | VT07  | verb, out | すり減らす/v5s
+work on    | VT07  | verb, on | 取り組む/v5m
+come along | VI03  | verb, along | 一緒に来る/vk
+lay off    | VT07  | verb, off | 解雇する/vs-i
+mix up     | VT07  | verb, up | 混同する/vs-i
+pass by    | VI03  | verb, by | 通り過ぎる/v1
+pass by    | VT07  | verb, by | 通り過ぎる/v1
+throw up   | VI03  | verb, up | 吐く/v5k
+speak up   | VI03  | verb, up | 大きな声で話す/v5s
+count on   | VT07  | verb, on | 頼りにする/vs-i
+run after  | VT07  | verb, after | 追いかける/v1
+take up    | VT07  | verb, up | 始める/v1
+turn into  | VT07  | verb, into | 変わる/v5r
+fall behind | VI03 | verb, behind | 遅れる/v1
+fall behind | VT07 | verb, behind | 遅れる/v1
+back up    | VT07  | verb, up | バックアップする/vs-i
+back up    | VI03  | verb, up | 後退する/vs-i
+get along  | VI03  | verb, along | 仲良くやる/v5r
+get through | VT07 | verb, through | 乗り切る/v5r
+go over    | VT07  | verb, over | 見直す/v5s
+go through | VT07  | verb, through | 経験する/vs-i
+make out   | VT07  | verb, out | 理解する/vs-i
+pick on    | VT07  | verb, on | いじめる/v1
+show around | VT07 | verb, around | 案内する/vs-i
+drop out   | VI03  | verb, out | 中退する/vs-i
+sign up    | VI03  | verb, up | 登録する/vs-i
+bring about | VT07 | verb, about | 引き起こす/v5s
+break into | VT07  | verb, into | 押し入る/v5r
+fit in     | VI03  | verb, in | 溶け込む/v5m
+hang up    | VI03  | verb, up | 電話を切る/v5r
+give off   | VT07  | verb, off | 放つ/v5t
+cut down on | VT13 | verb, on | 減らす/v5s
+
 # Word choice: everyday loanwords that the dictionary ranks below an older word (テニス, not
 # 庭球); the dictionary's compounds of the word (テニスボール) keep their own readings.
 tennis     | N     | noun.mass | テニス/n
