@@ -819,10 +819,41 @@ bool Connection::ReadFrame(const std::shared_ptr<Connection>& self) {
     // where whatever its release runs holds up no reading.
     Export dropped;
     if (!TakeBack(id, count, &dropped)) return false;  // the peer gives back what it never held
-    if (dropped.callable || dropped.external || dropped.apartmentObject)
-      pool_.Submit([dropped]() mutable { Drop(dropped); });
+    if (dropped.callable || dropped.external || dropped.apartmentObject) DropOnPool(dropped);
   }
   return true;
+}
+
+namespace {
+// How long a pool thread gathers the entries given back after the first one.
+constexpr auto kDropGathering = std::chrono::milliseconds(2);
+}  // namespace
+
+void Connection::DropOnPool(const Export& entry) {
+  bool schedule = false;
+  {
+    std::lock_guard lock(dropMutex_);
+    dropped_.push_back(entry);
+    schedule = !std::exchange(dropScheduled_, true);
+  }
+  if (!schedule) return;
+  // Whatever an object's release runs never holds up reading: it runs on the pool.
+  pool_.Submit([self = shared_from_this()] {
+    std::this_thread::sleep_for(kDropGathering);
+    self->DropGathered();
+  });
+}
+
+void Connection::DropGathered() {
+  std::vector<Export> batch;
+  {
+    std::lock_guard lock(dropMutex_);
+    batch.swap(dropped_);
+    // From here on the next entry schedules a task of its own, so that a release that blocks
+    // holds up only its own batch.
+    dropScheduled_ = false;
+  }
+  for (Export& entry : batch) Drop(entry);
 }
 
 void Connection::Teardown() {
@@ -850,6 +881,8 @@ void Connection::Teardown() {
     for (uint32_t i = 0; i < held.count; ++i) held.factory->LockServer(FALSE);
   }
   for (auto& [id, entry] : dropped) Drop(entry);
+  // Those given back before the end and still gathering go now, before onClosed_ says so.
+  DropGathered();
   if (onClosed_) onClosed_();
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -1157,6 +1158,107 @@ TEST(ConnectionReleases, AReleaseMadeWhileServingComesBeforeWhatFollowsAndNeverW
     caller->Close();
     server->Close();
     WaitForTheLastRelease(lent.Get());
+  }
+  CoUninitialize();
+}
+
+// An object lent to the peer that counts its end, and may wait in it until `letEnd` is set.
+class CountedEnd final : public ComObject<IUnknown> {
+ public:
+  CountedEnd(std::atomic<int>& ended, HANDLE letEnd = nullptr, std::atomic<bool>* ending = nullptr)
+      : ended_(ended), letEnd_(letEnd), ending_(ending) {}
+  ~CountedEnd() override {
+    if (ending_) *ending_ = true;
+    if (letEnd_) WaitForSingleObject(letEnd_, 10000);
+    ++ended_;
+  }
+
+ private:
+  std::atomic<int>& ended_;
+  HANDLE letEnd_;
+  std::atomic<bool>* ending_;
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Objects the peer gives back are let go of on the pool in batches: each one, whether they come
+// one by one or in a stream, none lost; one whose end blocks holds up none given back after it;
+// those given back just before the connection ends are let go of before it says it has closed.
+TEST(ConnectionReleases, ObjectsGivenBackAreEachLetGoAndABlockedOneHoldsUpNoOther) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  struct Case {
+    const char* how;
+    int objects;
+    int pauseMs;  // between the peer's releases
+  } cases[] = {{"one by one", 6, 10}, {"in a stream", 400, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> lender = Connection::Start(fds[0], *pool, true);
+    std::shared_ptr<Connection> holder = Connection::Start(fds[1], *pool);
+    std::atomic<int> ended{0};
+    std::vector<ComPtr<IUnknown>> proxies;
+    for (int i = 0; i < c.objects; ++i) {
+      auto object = MakeObject<CountedEnd>(ended);
+      proxies.push_back(Send(*lender, *holder, object.Get()));
+      ASSERT_TRUE(proxies.back());
+    }
+    for (ComPtr<IUnknown>& proxy : proxies) {
+      proxy.Reset();
+      if (c.pauseMs) std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+    }
+    EXPECT_TRUE(WaitFor([&] { return ended.load() == c.objects; })) << ended.load() << " of " << c.objects;
+    EXPECT_EQ(lender->ExportCount(), 0u);
+    lender->Close();
+    holder->Close();
+  }
+
+  {
+    SCOPED_TRACE("a blocked release");
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> lender = Connection::Start(fds[0], *pool, true);
+    std::shared_ptr<Connection> holder = Connection::Start(fds[1], *pool);
+    HANDLE letEnd = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> blockedEnded{0}, othersEnded{0};
+    std::atomic<bool> ending{false};
+    ComPtr<IUnknown> blocked = Send(*lender, *holder, MakeObject<CountedEnd>(blockedEnded, letEnd, &ending).Get());
+    ComPtr<IUnknown> other = Send(*lender, *holder, MakeObject<CountedEnd>(othersEnded).Get());
+    ASSERT_TRUE(blocked && other);
+    blocked.Reset();
+    ASSERT_TRUE(WaitFor([&] { return ending.load(); }));
+    other.Reset();
+    EXPECT_TRUE(WaitFor([&] { return othersEnded.load() == 1; })) << "held up behind the blocked release";
+    EXPECT_EQ(blockedEnded.load(), 0);
+    SetEvent(letEnd);
+    EXPECT_TRUE(WaitFor([&] { return blockedEnded.load() == 1; }));
+    lender->Close();
+    holder->Close();
+    CloseHandle(letEnd);
+  }
+
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("given back just before the end");
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::atomic<int> ended{0}, endedAtClose{-1};
+    std::shared_ptr<Connection> lender = Connection::Start(fds[0], *pool, true, [&] { endedAtClose = ended.load(); });
+    std::shared_ptr<Connection> holder = Connection::Start(fds[1], *pool);
+    ComPtr<IUnknown> proxy = Send(*lender, *holder, MakeObject<CountedEnd>(ended).Get());
+    ASSERT_TRUE(proxy);
+    proxy.Reset();  // the release frame, then the end of the socket
+    holder->Close();
+    ASSERT_TRUE(WaitFor([&] { return endedAtClose.load() >= 0; }));
+    EXPECT_EQ(endedAtClose.load(), 1);
   }
   CoUninitialize();
 }
