@@ -745,7 +745,11 @@ bool Connection::ReadFrame(const std::shared_ptr<Connection>& self) {
       return true;
     }
   }
-  std::vector<uint8_t> body;
+  // A request's body goes to whoever serves it; every other frame is done with here, and its
+  // body is read into the reading role's own buffer, kept from frame to frame.
+  std::vector<uint8_t> requestBody;
+  std::vector<uint8_t>& body = header.kind == FrameKind::kRequest ? requestBody : frameBody_;
+  if (frameBody_.capacity() > kReadAheadBytes) std::vector<uint8_t>().swap(frameBody_);
   if (!ReadBody(*socket_, header.bodyLength, &body, stallLimit)) return false;
   lastHeardMs_.store(NowMs());
   if (header.kind == FrameKind::kRefusal) {

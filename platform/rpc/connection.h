@@ -185,6 +185,7 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::mutex sendMutex_;                     // one frame at a time on the socket
   std::vector<uint8_t> heldReleases_;        // guarded by sendMutex_: release frames to go with the next frame
   std::unique_ptr<SocketReader> socket_;     // the socket's read-ahead: only the reading role's holder uses it
+  std::vector<uint8_t> frameBody_;           // the body of a frame other than a request: the same holder's
   const int wakeFd_;                         // an eventfd by which a caller asks the reading thread for the role
 
   std::mutex dropMutex_;         // guards the two members below
