@@ -848,7 +848,7 @@ void Connection::DropOnPool(const Export& entry) {
   });
 }
 
-void Connection::DropGathered() {
+void Connection::DropGathered(bool waitForOthers) {
   std::vector<Export> batch;
   {
     std::lock_guard lock(dropMutex_);
@@ -856,8 +856,12 @@ void Connection::DropGathered() {
     // From here on the next entry schedules a task of its own, so that a release that blocks
     // holds up only its own batch.
     dropScheduled_ = false;
+    ++droppingBatches_;
   }
   for (Export& entry : batch) Drop(entry);
+  std::unique_lock lock(dropMutex_);
+  if (--droppingBatches_ == 0) dropsDone_.notify_all();
+  if (waitForOthers) dropsDone_.wait(lock, [this] { return droppingBatches_ == 0; });
 }
 
 void Connection::Teardown() {
@@ -885,8 +889,9 @@ void Connection::Teardown() {
     for (uint32_t i = 0; i < held.count; ++i) held.factory->LockServer(FALSE);
   }
   for (auto& [id, entry] : dropped) Drop(entry);
-  // Those given back before the end and still gathering go now, before onClosed_ says so.
-  DropGathered();
+  // Those given back before the end go before onClosed_ says so: the ones still gathering now,
+  // and a batch a pool thread is letting go of is waited for.
+  DropGathered(true);
   if (onClosed_) onClosed_();
 }
 

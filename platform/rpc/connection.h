@@ -118,8 +118,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // spell wakes a pool thread, which gathers those that follow for a moment and lets go of them
   // all, so that a stream of calls each releasing an object wakes a thread once per batch.
   void DropOnPool(const Export& entry);
-  // Lets go of the gathered entries (a pool thread, or teardown).
-  void DropGathered();
+  // Lets go of the gathered entries (a pool thread, or teardown); with `waitForOthers`, also waits
+  // until the batches other threads let go of meanwhile are done.
+  void DropGathered(bool waitForOthers = false);
 
   Connection(int fd, CallPool& pool);
   void ReadLoop();
@@ -188,9 +189,11 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::vector<uint8_t> frameBody_;           // the body of a frame other than a request: the same holder's
   const int wakeFd_;                         // an eventfd by which a caller asks the reading thread for the role
 
-  std::mutex dropMutex_;         // guards the two members below
-  std::vector<Export> dropped_;  // entries the peer gave back, to be let go on the pool
-  bool dropScheduled_ = false;   // a pool task will let go of dropped_
+  std::mutex dropMutex_;               // guards the members below
+  std::vector<Export> dropped_;        // entries the peer gave back, to be let go on the pool
+  bool dropScheduled_ = false;         // a pool task will let go of dropped_
+  int droppingBatches_ = 0;            // batches being let go of
+  std::condition_variable dropsDone_;  // droppingBatches_ came down to 0
 
   std::mutex mutex_;  // guards every member below
   uint64_t nextCallId_ = 1;

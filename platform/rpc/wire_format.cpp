@@ -27,7 +27,7 @@ namespace {
 // Buffers of finished writers, kept for the thread's next ones: at most kKeptBuffers, none over
 // kLargestKept bytes (a large frame's memory goes back to the system).
 constexpr size_t kKeptBuffers = 4;
-constexpr size_t kLargestKept = 64u << 10;
+constexpr size_t kLargestKept = 16u << 10;
 constexpr size_t kFirstCapacity = 512;
 
 // Trivially destructible, so that a writer that ends while the thread's other thread-local

@@ -1188,12 +1188,30 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
   return true;
 }
 
+// Two connected ends: `lender` lends objects, `holder` holds proxies of them; `onClosed` runs as
+// the lender's end has closed.
+struct LendingPair {
+  explicit LendingPair(std::function<void()> onClosed = {}) {
+    static CallPool* pool = new CallPool;  // its threads live as long as the process
+    int fds[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
+    lender = Connection::Start(fds[0], *pool, true, std::move(onClosed));
+    holder = Connection::Start(fds[1], *pool);
+  }
+  ~LendingPair() {
+    if (lender) lender->Close();
+    if (holder) holder->Close();
+  }
+  // A proxy, on the holder's side, of an object lent to it.
+  ComPtr<IUnknown> Lend(IUnknown* object) { return Send(*lender, *holder, object); }
+
+  std::shared_ptr<Connection> lender, holder;
+};
+
 // Objects the peer gives back are let go of on the pool in batches: each one, whether they come
-// one by one or in a stream, none lost; one whose end blocks holds up none given back after it;
-// those given back just before the connection ends are let go of before it says it has closed.
+// one by one or in a stream, none lost; one whose end blocks holds up none given back after it.
 TEST(ConnectionReleases, ObjectsGivenBackAreEachLetGoAndABlockedOneHoldsUpNoOther) {
   ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-  static CallPool* pool = new CallPool;  // its threads live as long as the process
   struct Case {
     const char* how;
     int objects;
@@ -1201,15 +1219,12 @@ TEST(ConnectionReleases, ObjectsGivenBackAreEachLetGoAndABlockedOneHoldsUpNoOthe
   } cases[] = {{"one by one", 6, 10}, {"in a stream", 400, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    std::shared_ptr<Connection> lender = Connection::Start(fds[0], *pool, true);
-    std::shared_ptr<Connection> holder = Connection::Start(fds[1], *pool);
+    LendingPair pair;
+    ASSERT_TRUE(pair.lender);
     std::atomic<int> ended{0};
     std::vector<ComPtr<IUnknown>> proxies;
     for (int i = 0; i < c.objects; ++i) {
-      auto object = MakeObject<CountedEnd>(ended);
-      proxies.push_back(Send(*lender, *holder, object.Get()));
+      proxies.push_back(pair.Lend(MakeObject<CountedEnd>(ended).Get()));
       ASSERT_TRUE(proxies.back());
     }
     for (ComPtr<IUnknown>& proxy : proxies) {
@@ -1217,22 +1232,18 @@ TEST(ConnectionReleases, ObjectsGivenBackAreEachLetGoAndABlockedOneHoldsUpNoOthe
       if (c.pauseMs) std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
     }
     EXPECT_TRUE(WaitFor([&] { return ended.load() == c.objects; })) << ended.load() << " of " << c.objects;
-    EXPECT_EQ(lender->ExportCount(), 0u);
-    lender->Close();
-    holder->Close();
+    EXPECT_EQ(pair.lender->ExportCount(), 0u);
   }
 
   {
     SCOPED_TRACE("a blocked release");
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    std::shared_ptr<Connection> lender = Connection::Start(fds[0], *pool, true);
-    std::shared_ptr<Connection> holder = Connection::Start(fds[1], *pool);
+    LendingPair pair;
+    ASSERT_TRUE(pair.lender);
     HANDLE letEnd = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::atomic<int> blockedEnded{0}, othersEnded{0};
     std::atomic<bool> ending{false};
-    ComPtr<IUnknown> blocked = Send(*lender, *holder, MakeObject<CountedEnd>(blockedEnded, letEnd, &ending).Get());
-    ComPtr<IUnknown> other = Send(*lender, *holder, MakeObject<CountedEnd>(othersEnded).Get());
+    ComPtr<IUnknown> blocked = pair.Lend(MakeObject<CountedEnd>(blockedEnded, letEnd, &ending).Get());
+    ComPtr<IUnknown> other = pair.Lend(MakeObject<CountedEnd>(othersEnded).Get());
     ASSERT_TRUE(blocked && other);
     blocked.Reset();
     ASSERT_TRUE(WaitFor([&] { return ending.load(); }));
@@ -1241,24 +1252,47 @@ TEST(ConnectionReleases, ObjectsGivenBackAreEachLetGoAndABlockedOneHoldsUpNoOthe
     EXPECT_EQ(blockedEnded.load(), 0);
     SetEvent(letEnd);
     EXPECT_TRUE(WaitFor([&] { return blockedEnded.load() == 1; }));
-    lender->Close();
-    holder->Close();
     CloseHandle(letEnd);
   }
+  CoUninitialize();
+}
 
-  for (int round = 0; round < 20; ++round) {
-    SCOPED_TRACE("given back just before the end");
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-    std::atomic<int> ended{0}, endedAtClose{-1};
-    std::shared_ptr<Connection> lender = Connection::Start(fds[0], *pool, true, [&] { endedAtClose = ended.load(); });
-    std::shared_ptr<Connection> holder = Connection::Start(fds[1], *pool);
-    ComPtr<IUnknown> proxy = Send(*lender, *holder, MakeObject<CountedEnd>(ended).Get());
-    ASSERT_TRUE(proxy);
-    proxy.Reset();  // the release frame, then the end of the socket
-    holder->Close();
-    ASSERT_TRUE(WaitFor([&] { return endedAtClose.load() >= 0; }));
-    EXPECT_EQ(endedAtClose.load(), 1);
+// Objects given back just before the connection ends are let go of before it says it has closed:
+// those still gathering, and one a pool thread is letting go of at that moment.
+TEST(ConnectionReleases, ObjectsGivenBackBeforeTheEndAreLetGoBeforeItIsReported) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  struct Case {
+    const char* how;
+    bool endBlocksAWhile;  // the object's end waits 200 ms, begun before the connection ends
+  } cases[] = {{"still gathering", false}, {"being let go of on the pool", true}};
+  for (const Case& c : cases) {
+    for (int round = 0; round < (c.endBlocksAWhile ? 1 : 20); ++round) {
+      SCOPED_TRACE(c.how);
+      std::atomic<int> ended{0}, endedAtClose{-1};
+      std::atomic<bool> ending{false};
+      HANDLE letEnd = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      {
+        LendingPair pair([&] { endedAtClose = ended.load(); });
+        ASSERT_TRUE(pair.lender);
+        ComPtr<IUnknown> proxy =
+            pair.Lend(MakeObject<CountedEnd>(ended, c.endBlocksAWhile ? letEnd : nullptr, &ending).Get());
+        ASSERT_TRUE(proxy);
+        proxy.Reset();  // the release frame, then the end of the socket
+        std::thread opener;
+        if (c.endBlocksAWhile) {
+          ASSERT_TRUE(WaitFor([&] { return ending.load(); }));
+          opener = std::thread([&] {
+            Sleep(200);
+            SetEvent(letEnd);
+          });
+        }
+        pair.holder->Close();
+        EXPECT_TRUE(WaitFor([&] { return endedAtClose.load() >= 0; }));
+        EXPECT_EQ(endedAtClose.load(), 1);
+        if (opener.joinable()) opener.join();
+      }
+      CloseHandle(letEnd);
+    }
   }
   CoUninitialize();
 }
