@@ -58,8 +58,45 @@ std::mutex& KernelMutex() {
   return *mutex;
 }
 
-KernelLock::KernelLock() { KernelMutex().lock(); }
-KernelLock::~KernelLock() { KernelMutex().unlock(); }
+namespace {
+
+// The KernelLock the calling thread holds the lock through, if any.
+thread_local KernelLock* t_heldLock = nullptr;
+
+// The condition variable the calling thread's waits block on: made once per thread, or for the
+// one wait when the thread's own has gone with its other thread-local objects.
+thread_local bool t_ownWakeGone = false;
+struct OwnWakeHolder {
+  std::shared_ptr<std::condition_variable> wake = std::make_shared<std::condition_variable>();
+  ~OwnWakeHolder() { t_ownWakeGone = true; }
+};
+
+std::shared_ptr<std::condition_variable> OwnWake() {
+  if (t_ownWakeGone) return std::make_shared<std::condition_variable>();
+  thread_local OwnWakeHolder holder;
+  return holder.wake;
+}
+
+}  // namespace
+
+KernelLock::KernelLock() {
+  KernelMutex().lock();
+  t_heldLock = this;
+}
+
+KernelLock::~KernelLock() {
+  t_heldLock = nullptr;
+  KernelMutex().unlock();
+  for (size_t i = 0; i < wakeCount_; ++i) wakes_[i]->notify_all();
+}
+
+void WakeAfterUnlock(std::shared_ptr<std::condition_variable> wake) {
+  KernelLock* held = t_heldLock;
+  if (held && held->wakeCount_ < held->wakes_.size())
+    held->wakes_[held->wakeCount_++] = std::move(wake);
+  else
+    wake->notify_all();
+}
 
 void KernelObject::WakeWaiters() { WaitBlock::WakeAll(waiters_); }
 
@@ -96,7 +133,7 @@ void WaitBlock::Unregister() {
 void WaitBlock::WakeAll(std::vector<WaitBlock*>& waiters) {
   // In registration order, so that an auto-reset event goes to the longest waiter first.
   for (WaitBlock* waiter : waiters) {
-    if (waiter->result == kPending && waiter->TrySatisfy()) waiter->wake.notify_one();
+    if (waiter->result == kPending && waiter->TrySatisfy()) WakeAfterUnlock(waiter->wake);
   }
 }
 
@@ -104,13 +141,14 @@ DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<Kerne
                      DWORD milliseconds) {
   WaitBlock block(objects, waitAll);
   if (block.TrySatisfy()) return block.result;
+  block.wake = OwnWake();
   if (milliseconds == 0) return WAIT_TIMEOUT;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   block.Register();
   while (block.result == WaitBlock::kPending) {
     if (milliseconds == INFINITE) {
-      block.wake.wait(lock);
-    } else if (block.wake.wait_until(lock, deadline) == std::cv_status::timeout) {
+      block.wake->wait(lock);
+    } else if (block.wake->wait_until(lock, deadline) == std::cv_status::timeout) {
       break;
     }
   }

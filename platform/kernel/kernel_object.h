@@ -1,6 +1,8 @@
 // Kernel objects behind HANDLEs: the process-wide handle table and the base class that waits use.
 #pragma once
 
+#include <array>
+#include <condition_variable>
 #include <memory>
 #include <vector>
 
@@ -40,13 +42,20 @@ class KernelObject {
   std::vector<WaitBlock*> waiters_;  // blocked waits on this object; guarded by the kernel lock
 };
 
-// The process-wide kernel lock that guards every object's signal state.
+// The process-wide kernel lock that guards every object's signal state. The threads whose waits
+// it satisfied while held are woken once it is let go.
 class KernelLock {
  public:
   KernelLock();
   ~KernelLock();
   KernelLock(const KernelLock&) = delete;
   KernelLock& operator=(const KernelLock&) = delete;
+
+ private:
+  friend void WakeAfterUnlock(std::shared_ptr<std::condition_variable> wake);
+  // A few wakes are kept here (one object rarely wakes more); any beyond them go at once.
+  std::array<std::shared_ptr<std::condition_variable>, 4> wakes_;
+  size_t wakeCount_ = 0;
 };
 
 // Registers an object and returns a new handle to it (never null or INVALID_HANDLE_VALUE).

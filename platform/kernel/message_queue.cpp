@@ -32,7 +32,7 @@ class MessageQueue : public zr::KernelObject {
   void Posted() {
     newPost = true;
     newAllPost = true;
-    arrived.notify_all();
+    zr::WakeAfterUnlock(arrived);
     WakeWaiters();
   }
 
@@ -62,7 +62,8 @@ class MessageQueue : public zr::KernelObject {
   bool newAllPost = false;  // QS_ALLPOSTMESSAGE: cleared by unfiltered Get/Peek
   DWORD waitMask = 0;       // of the owner's current message wait
   bool inputAvailable = false;
-  std::condition_variable arrived;  // GetMessage waits here
+  // GetMessage waits here; shared, so that a wake sent after the lock is let go outlives the queue.
+  std::shared_ptr<std::condition_variable> arrived = std::make_shared<std::condition_variable>();
 };
 
 std::unordered_map<DWORD, std::shared_ptr<MessageQueue>>& Queues() {
@@ -125,7 +126,7 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   }
   std::unique_lock<std::mutex> lock(zr::KernelMutex());
   MessageQueue& queue = OwnQueue();
-  while (!queue.Take(msg, filterMin, filterMax, true)) queue.arrived.wait(lock);
+  while (!queue.Take(msg, filterMin, filterMax, true)) queue.arrived->wait(lock);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 

@@ -25,14 +25,23 @@ struct WaitBlock {
   bool TrySatisfy();
   void Register();
   void Unregister();
-  // Called by KernelObject::WakeWaiters for every registered wait.
+  // Called by KernelObject::WakeWaiters for every registered wait; the waits it satisfies are
+  // woken as WakeAfterUnlock says.
   static void WakeAll(std::vector<WaitBlock*>& waiters);
 
   const std::vector<KernelObject*>& objects;
   const bool waitAll;
   DWORD result = kPending;  // WAIT_OBJECT_0 + index once satisfied
-  std::condition_variable wake;
+  // The waiting thread's own, shared so that a wake sent after the lock is let go never reaches a
+  // wait that has returned; a late wake is a spurious one for the thread's next wait, which looks
+  // at its result again.
+  std::shared_ptr<std::condition_variable> wake;
 };
+
+// Wakes every waiter of `wake` as soon as the calling thread's KernelLock lets go of the lock, so
+// that a woken thread does not at once block on the lock its waker still holds; at once when the
+// lock is held otherwise. Call with the kernel lock held.
+void WakeAfterUnlock(std::shared_ptr<std::condition_variable> wake);
 
 // Waits on the objects (each waitable; the caller holds references to them) like
 // WaitForMultipleObjects. The kernel lock must be held through `lock`; it is released while

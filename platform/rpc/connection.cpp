@@ -745,7 +745,11 @@ bool Connection::ReadFrame(const std::shared_ptr<Connection>& self) {
       return true;
     }
   }
-  std::vector<uint8_t> body;
+  // A request's body goes to whoever serves it; every other frame is done with here, and its
+  // body is read into the reading role's own buffer, kept from frame to frame.
+  std::vector<uint8_t> requestBody;
+  std::vector<uint8_t>& body = header.kind == FrameKind::kRequest ? requestBody : frameBody_;
+  if (frameBody_.capacity() > kReadAheadBytes) std::vector<uint8_t>().swap(frameBody_);
   if (!ReadBody(*socket_, header.bodyLength, &body, stallLimit)) return false;
   lastHeardMs_.store(NowMs());
   if (header.kind == FrameKind::kRefusal) {
@@ -819,10 +823,45 @@ bool Connection::ReadFrame(const std::shared_ptr<Connection>& self) {
     // where whatever its release runs holds up no reading.
     Export dropped;
     if (!TakeBack(id, count, &dropped)) return false;  // the peer gives back what it never held
-    if (dropped.callable || dropped.external || dropped.apartmentObject)
-      pool_.Submit([dropped]() mutable { Drop(dropped); });
+    if (dropped.callable || dropped.external || dropped.apartmentObject) DropOnPool(dropped);
   }
   return true;
+}
+
+namespace {
+// How long a pool thread gathers the entries given back after the first one.
+constexpr auto kDropGathering = std::chrono::milliseconds(2);
+}  // namespace
+
+void Connection::DropOnPool(const Export& entry) {
+  bool schedule = false;
+  {
+    std::lock_guard lock(dropMutex_);
+    dropped_.push_back(entry);
+    schedule = !std::exchange(dropScheduled_, true);
+  }
+  if (!schedule) return;
+  // Whatever an object's release runs never holds up reading: it runs on the pool.
+  pool_.Submit([self = shared_from_this()] {
+    std::this_thread::sleep_for(kDropGathering);
+    self->DropGathered();
+  });
+}
+
+void Connection::DropGathered(bool waitForOthers) {
+  std::vector<Export> batch;
+  {
+    std::lock_guard lock(dropMutex_);
+    batch.swap(dropped_);
+    // From here on the next entry schedules a task of its own, so that a release that blocks
+    // holds up only its own batch.
+    dropScheduled_ = false;
+    ++droppingBatches_;
+  }
+  for (Export& entry : batch) Drop(entry);
+  std::unique_lock lock(dropMutex_);
+  if (--droppingBatches_ == 0) dropsDone_.notify_all();
+  if (waitForOthers) dropsDone_.wait(lock, [this] { return droppingBatches_ == 0; });
 }
 
 void Connection::Teardown() {
@@ -850,6 +889,9 @@ void Connection::Teardown() {
     for (uint32_t i = 0; i < held.count; ++i) held.factory->LockServer(FALSE);
   }
   for (auto& [id, entry] : dropped) Drop(entry);
+  // Those given back before the end go before onClosed_ says so: the ones still gathering now,
+  // and a batch a pool thread is letting go of is waited for.
+  DropGathered(true);
   if (onClosed_) onClosed_();
 }
 

@@ -114,6 +114,13 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   HRESULT WriteReference(WireWriter& out, IUnknown* unk, REFIID hint, bool byValue);
   // Gives back what an export entry that the peer no longer holds owns.
   static void Drop(Export& entry);
+  // Lets go of an entry the peer has given back, on the pool: the first such entry after a quiet
+  // spell wakes a pool thread, which gathers those that follow for a moment and lets go of them
+  // all, so that a stream of calls each releasing an object wakes a thread once per batch.
+  void DropOnPool(const Export& entry);
+  // Lets go of the gathered entries (a pool thread, or teardown); with `waitForOthers`, also waits
+  // until the batches other threads let go of meanwhile are done.
+  void DropGathered(bool waitForOthers = false);
 
   Connection(int fd, CallPool& pool);
   void ReadLoop();
@@ -179,7 +186,14 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::mutex sendMutex_;                     // one frame at a time on the socket
   std::vector<uint8_t> heldReleases_;        // guarded by sendMutex_: release frames to go with the next frame
   std::unique_ptr<SocketReader> socket_;     // the socket's read-ahead: only the reading role's holder uses it
+  std::vector<uint8_t> frameBody_;           // the body of a frame other than a request: the same holder's
   const int wakeFd_;                         // an eventfd by which a caller asks the reading thread for the role
+
+  std::mutex dropMutex_;               // guards the members below
+  std::vector<Export> dropped_;        // entries the peer gave back, to be let go on the pool
+  bool dropScheduled_ = false;         // a pool task will let go of dropped_
+  int droppingBatches_ = 0;            // batches being let go of
+  std::condition_variable dropsDone_;  // droppingBatches_ came down to 0
 
   std::mutex mutex_;  // guards every member below
   uint64_t nextCallId_ = 1;

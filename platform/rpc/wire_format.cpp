@@ -22,6 +22,45 @@ bool DecodeHeader(const uint8_t in[kFrameHeaderSize], FrameHeader* header) {
   return true;
 }
 
+namespace {
+
+// Buffers of finished writers, kept for the thread's next ones: at most kKeptBuffers, none over
+// kLargestKept bytes (a large frame's memory goes back to the system).
+constexpr size_t kKeptBuffers = 4;
+constexpr size_t kLargestKept = 16u << 10;
+constexpr size_t kFirstCapacity = 512;
+
+// Trivially destructible, so that a writer that ends while the thread's other thread-local
+// objects are destroyed never finds the kept buffers gone: it then simply frees its own.
+thread_local bool t_keptGone = false;
+struct KeptBuffers {
+  std::vector<uint8_t> buffers[kKeptBuffers];
+  size_t count = 0;
+  ~KeptBuffers() { t_keptGone = true; }
+};
+
+KeptBuffers* Kept() {
+  if (t_keptGone) return nullptr;
+  thread_local KeptBuffers kept;
+  return &kept;
+}
+
+}  // namespace
+
+WireWriter::WireWriter() {
+  if (KeptBuffers* kept = Kept(); kept && kept->count > 0) bytes_.swap(kept->buffers[--kept->count]);
+  if (bytes_.capacity() < kFirstCapacity) bytes_.reserve(kFirstCapacity);
+  bytes_.assign(kFrameHeaderSize, 0);
+}
+
+WireWriter::~WireWriter() {
+  if (bytes_.capacity() == 0 || bytes_.capacity() > kLargestKept) return;
+  KeptBuffers* kept = Kept();
+  if (!kept || kept->count == kKeptBuffers) return;
+  bytes_.clear();
+  kept->buffers[kept->count++].swap(bytes_);
+}
+
 void WireWriter::Guid(const GUID& g) {
   U32(g.Data1);
   U16(g.Data2);

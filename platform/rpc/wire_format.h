@@ -57,6 +57,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/com/guid.h"
@@ -105,9 +106,19 @@ bool DecodeHeader(const uint8_t in[kFrameHeaderSize], FrameHeader* header);
 
 // Appends little-endian values to a frame under construction; the header's 16 bytes are
 // reserved at the front and filled by Finish.
+//
+// Its buffer comes from those the calling thread's earlier writers left (a few of moderate size
+// are kept per thread), so that a thread building one frame after another, a stream of calls or
+// replies, allocates no memory for them once its buffers have grown.
 class WireWriter {
  public:
-  WireWriter() : bytes_(kFrameHeaderSize) {}
+  WireWriter();
+  ~WireWriter();
+  WireWriter(WireWriter&&) = default;
+  WireWriter& operator=(WireWriter&& other) noexcept {
+    std::swap(bytes_, other.bytes_);
+    return *this;
+  }
   void U8(uint8_t v) { bytes_.push_back(v); }
   void U16(uint16_t v) { Raw(&v, 2); }
   void U32(uint32_t v) { Raw(&v, 4); }

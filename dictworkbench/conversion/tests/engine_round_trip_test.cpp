@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "dictworkbench/conversion/conversion_vocabulary.h"
 #include "dictworkbench/conversion/conversion_writers.h"
@@ -323,11 +324,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, WorkerImportTest,
                                   (info.param.cancelAtFirstProgress ? "Cancelled" : "");
                          });
 
-// What the workbench's error sink hands on.
+// What the workbench's error sink hands on, from whichever thread the sink is called or let go on.
 class RecordingReceiver : public workbench::UDTranslationErrorHelperClass::ErrorCallback {
  public:
-  void NoteError(const workbench::LoggedError& error) override { errors.push_back(error); }
-  void LoggingBoundary(bool listMode) override { boundaries.push_back(listMode); }
+  void NoteError(const workbench::LoggedError& error) override {
+    std::lock_guard lock(mutex);
+    errors.push_back(error);
+  }
+  void LoggingBoundary(bool listMode) override {
+    std::lock_guard lock(mutex);
+    boundaries.push_back(listMode);
+  }
+  size_t BoundaryCount() {
+    std::lock_guard lock(mutex);
+    return boundaries.size();
+  }
+  std::mutex mutex;  // guards the members below
   std::vector<workbench::LoggedError> errors;
   std::vector<bool> boundaries;
 };
@@ -339,6 +351,7 @@ TEST_F(EngineRoundTripTest, RefusedEntriesOfAnImportReachTheErrorReceiver) {
   const std::u16string dictionary = NewDictionary("birds.zruej");
   RecordingReceiver receiver;
   auto importOnce = [&] {
+    const size_t boundariesBefore = receiver.BoundaryCount();
     auto sink = zr::ComPtr<workbench::UDTranslationErrorHelperClass>::Adopt(
         new workbench::UDTranslationErrorHelperClass(true, dictionary, &receiver));
     auto worker = ImportThread::Create(dictionary, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
@@ -350,6 +363,13 @@ TEST_F(EngineRoundTripTest, RefusedEntriesOfAnImportReachTheErrorReceiver) {
     std::weak_ptr<ImportThread> watch = worker;
     worker.reset();
     while (!watch.expired()) zr::ServeApartmentCalls();
+    // The sink closes its list once the engine lets it go, which may come a moment later: the
+    // receiver must outlive it.
+    sink.Reset();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (receiver.BoundaryCount() < boundariesBefore + 2 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(receiver.BoundaryCount(), boundariesBefore + 2) << "the engine let go of the sink";
   };
   importOnce();
   EXPECT_TRUE(receiver.errors.empty());
@@ -361,8 +381,8 @@ TEST_F(EngineRoundTripTest, RefusedEntriesOfAnImportReachTheErrorReceiver) {
     EXPECT_TRUE(error.details) << error.message;
     EXPECT_FALSE(error.message.empty());
   }
-  // Each sink opens its list (and closes it once the engine lets it go), in list mode.
-  EXPECT_GE(receiver.boundaries.size(), 2u);
+  // Each sink opens its list and closes it once the engine lets it go, in list mode.
+  EXPECT_EQ(receiver.boundaries.size(), 4u);
   EXPECT_EQ(std::count(receiver.boundaries.begin(), receiver.boundaries.end(), false), 0);
 }
 

@@ -140,6 +140,38 @@ TEST(MsgWait, WakesOnAPostedMessage) {
   CloseHandle(never);
 }
 
+// A posted message wakes its thread once the poster has let go of the kernel lock: in a long
+// exchange of posts none is lost, whichever way the thread waits for them.
+TEST(MessageQueue, PostsAnsweredAtOnceAreNeverLost) {
+  constexpr int kRounds = 2000;
+  enum class Wait { kGetMessage, kMsgWait };
+  for (Wait how : {Wait::kGetMessage, Wait::kMsgWait}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    EnsureQueue();
+    const DWORD self = GetCurrentThreadId();
+    std::atomic<int> missed{0};
+    QueueThread other([&] {
+      MSG msg;
+      for (int i = 0; i < kRounds && missed.load() == 0; ++i) {
+        const bool got = how == Wait::kMsgWait ? MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_POSTMESSAGE,
+                                                                             MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0 &&
+                                                     PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)
+                                               : GetMessageW(&msg, nullptr, 0, 0) > 0;
+        if (!got) ++missed;
+        PostThreadMessageW(self, WM_USER + 1, 0, 0);
+      }
+    });
+    MSG msg;
+    for (int i = 0; i < kRounds && missed.load() == 0; ++i) {
+      PostThreadMessageW(other.id(), WM_USER, 0, 0);
+      if (MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_POSTMESSAGE, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0 ||
+          !PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        ++missed;
+    }
+    EXPECT_EQ(missed.load(), 0);
+  }
+}
+
 TEST(MsgWait, ReturnsTheSignaledObjectBeforeInput) {
   HANDLE ready = CreateEventW(nullptr, TRUE, TRUE, nullptr);
   EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &ready, 0, QS_ALLINPUT, 0), WAIT_OBJECT_0);

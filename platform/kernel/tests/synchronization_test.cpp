@@ -167,6 +167,59 @@ TEST(Handles, CloseDuringAWaitIsSafe) {
   EXPECT_FALSE(CloseHandle(event));
 }
 
+// Waiters are woken once the waker has let go of the kernel lock: no wake may be lost, whether
+// the woken thread waits again at once (ping-pong), many wait on one event, or the woken thread
+// ends right after its wait.
+TEST(Event, WakesAreNeverLostAfterTheLockIsLetGo) {
+  constexpr int kRounds = 3000;
+  Event ping(false, false), pong(false, false);
+  std::atomic<int> missed{0};
+  std::thread other([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      if (WaitForSingleObject(ping.get(), 5000) != WAIT_OBJECT_0) ++missed;
+      SetEvent(pong.get());
+    }
+  });
+  for (int i = 0; i < kRounds; ++i) {
+    SetEvent(ping.get());
+    if (WaitForSingleObject(pong.get(), 5000) != WAIT_OBJECT_0) ++missed;
+  }
+  other.join();
+  EXPECT_EQ(missed.load(), 0);
+}
+
+TEST(Event, OneSetWakesMoreWaitersThanTheLockKeeps) {
+  for (int waiters : {1, 4, 5, 12}) {
+    SCOPED_TRACE(waiters);
+    Event go(true, false);
+    std::atomic<int> woken{0}, blocked{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < waiters; ++i) {
+      threads.emplace_back([&] {
+        ++blocked;
+        if (WaitForSingleObject(go.get(), 5000) == WAIT_OBJECT_0) ++woken;
+      });
+    }
+    while (blocked.load() < waiters) Sleep(1);
+    Sleep(50);  // let all of them block
+    const DWORD start = GetTickCount();
+    SetEvent(go.get());
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(woken.load(), waiters);
+    EXPECT_LT(GetTickCount() - start, 2000u);
+  }
+}
+
+TEST(Event, AThreadThatEndsRightAfterItsWaitIsSafe) {
+  for (int i = 0; i < 200; ++i) {
+    Event go(false, false);
+    std::thread waiter([&] { EXPECT_EQ(WaitForSingleObject(go.get(), 5000), WAIT_OBJECT_0); });
+    if (i % 2) Sleep(1);
+    SetEvent(go.get());
+    waiter.join();
+  }
+}
+
 TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {
   CRITICAL_SECTION section;
   InitializeCriticalSection(&section);

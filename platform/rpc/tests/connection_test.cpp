@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -1157,6 +1158,141 @@ TEST(ConnectionReleases, AReleaseMadeWhileServingComesBeforeWhatFollowsAndNeverW
     caller->Close();
     server->Close();
     WaitForTheLastRelease(lent.Get());
+  }
+  CoUninitialize();
+}
+
+// An object lent to the peer that counts its end, and may wait in it until `letEnd` is set.
+class CountedEnd final : public ComObject<IUnknown> {
+ public:
+  CountedEnd(std::atomic<int>& ended, HANDLE letEnd = nullptr, std::atomic<bool>* ending = nullptr)
+      : ended_(ended), letEnd_(letEnd), ending_(ending) {}
+  ~CountedEnd() override {
+    if (ending_) *ending_ = true;
+    if (letEnd_) WaitForSingleObject(letEnd_, 10000);
+    ++ended_;
+  }
+
+ private:
+  std::atomic<int>& ended_;
+  HANDLE letEnd_;
+  std::atomic<bool>* ending_;
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Two connected ends: `lender` lends objects, `holder` holds proxies of them; `onClosed` runs as
+// the lender's end has closed.
+struct LendingPair {
+  explicit LendingPair(std::function<void()> onClosed = {}) {
+    static CallPool* pool = new CallPool;  // its threads live as long as the process
+    int fds[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
+    lender = Connection::Start(fds[0], *pool, true, std::move(onClosed));
+    holder = Connection::Start(fds[1], *pool);
+  }
+  ~LendingPair() {
+    if (lender) lender->Close();
+    if (holder) holder->Close();
+  }
+  // A proxy, on the holder's side, of an object lent to it.
+  ComPtr<IUnknown> Lend(IUnknown* object) { return Send(*lender, *holder, object); }
+
+  std::shared_ptr<Connection> lender, holder;
+};
+
+// Objects the peer gives back are let go of on the pool in batches: each one, whether they come
+// one by one or in a stream, none lost; one whose end blocks holds up none given back after it.
+TEST(ConnectionReleases, ObjectsGivenBackAreEachLetGoAndABlockedOneHoldsUpNoOther) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  struct Case {
+    const char* how;
+    int objects;
+    int pauseMs;  // between the peer's releases
+  } cases[] = {{"one by one", 6, 10}, {"in a stream", 400, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    LendingPair pair;
+    ASSERT_TRUE(pair.lender);
+    std::atomic<int> ended{0};
+    std::vector<ComPtr<IUnknown>> proxies;
+    for (int i = 0; i < c.objects; ++i) {
+      proxies.push_back(pair.Lend(MakeObject<CountedEnd>(ended).Get()));
+      ASSERT_TRUE(proxies.back());
+    }
+    for (ComPtr<IUnknown>& proxy : proxies) {
+      proxy.Reset();
+      if (c.pauseMs) std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+    }
+    EXPECT_TRUE(WaitFor([&] { return ended.load() == c.objects; })) << ended.load() << " of " << c.objects;
+    EXPECT_EQ(pair.lender->ExportCount(), 0u);
+  }
+
+  {
+    SCOPED_TRACE("a blocked release");
+    LendingPair pair;
+    ASSERT_TRUE(pair.lender);
+    HANDLE letEnd = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> blockedEnded{0}, othersEnded{0};
+    std::atomic<bool> ending{false};
+    ComPtr<IUnknown> blocked = pair.Lend(MakeObject<CountedEnd>(blockedEnded, letEnd, &ending).Get());
+    ComPtr<IUnknown> other = pair.Lend(MakeObject<CountedEnd>(othersEnded).Get());
+    ASSERT_TRUE(blocked && other);
+    blocked.Reset();
+    ASSERT_TRUE(WaitFor([&] { return ending.load(); }));
+    other.Reset();
+    EXPECT_TRUE(WaitFor([&] { return othersEnded.load() == 1; })) << "held up behind the blocked release";
+    EXPECT_EQ(blockedEnded.load(), 0);
+    SetEvent(letEnd);
+    EXPECT_TRUE(WaitFor([&] { return blockedEnded.load() == 1; }));
+    CloseHandle(letEnd);
+  }
+  CoUninitialize();
+}
+
+// Objects given back just before the connection ends are let go of before it says it has closed:
+// those still gathering, and one a pool thread is letting go of at that moment.
+TEST(ConnectionReleases, ObjectsGivenBackBeforeTheEndAreLetGoBeforeItIsReported) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  struct Case {
+    const char* how;
+    bool endBlocksAWhile;  // the object's end waits 200 ms, begun before the connection ends
+  } cases[] = {{"still gathering", false}, {"being let go of on the pool", true}};
+  for (const Case& c : cases) {
+    for (int round = 0; round < (c.endBlocksAWhile ? 1 : 20); ++round) {
+      SCOPED_TRACE(c.how);
+      std::atomic<int> ended{0}, endedAtClose{-1};
+      std::atomic<bool> ending{false};
+      HANDLE letEnd = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      {
+        LendingPair pair([&] { endedAtClose = ended.load(); });
+        ASSERT_TRUE(pair.lender);
+        ComPtr<IUnknown> proxy =
+            pair.Lend(MakeObject<CountedEnd>(ended, c.endBlocksAWhile ? letEnd : nullptr, &ending).Get());
+        ASSERT_TRUE(proxy);
+        proxy.Reset();  // the release frame, then the end of the socket
+        std::thread opener;
+        if (c.endBlocksAWhile) {
+          ASSERT_TRUE(WaitFor([&] { return ending.load(); }));
+          opener = std::thread([&] {
+            Sleep(200);
+            SetEvent(letEnd);
+          });
+        }
+        pair.holder->Close();
+        EXPECT_TRUE(WaitFor([&] { return endedAtClose.load() >= 0; }));
+        EXPECT_EQ(endedAtClose.load(), 1);
+        if (opener.joinable()) opener.join();
+      }
+      CloseHandle(letEnd);
+    }
   }
   CoUninitialize();
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/com/com_values.h"
 #include "platform/rpc/variant_codec.h"
@@ -50,6 +52,43 @@ TEST(FrameHeader, RoundTripsAndRefusesOversizedOrUnknownFrames) {
   raw[4] = 1;
   raw[6] = 1;
   EXPECT_FALSE(DecodeHeader(raw, &back));  // reserved bytes must be zero
+}
+
+// A writer reuses the buffers of the thread's earlier writers: whatever came before (frames of
+// any size, writers alive at once, moves), each begins with the header alone and holds exactly
+// what was written to it.
+TEST(FrameWriter, EachWriterHoldsOnlyItsOwnBytesWhateverCameBefore) {
+  auto expectOnly = [](const WireWriter& writer, uint32_t value) {
+    ASSERT_EQ(writer.BodySize(), 4u);
+    uint32_t read = 0;
+    std::memcpy(&read, writer.Bytes().data() + kFrameHeaderSize, 4);
+    EXPECT_EQ(read, value);
+  };
+  for (size_t before : {size_t{0}, size_t{3}, size_t{600}, size_t{5000}, size_t{200000}}) {
+    SCOPED_TRACE(before);
+    {
+      WireWriter earlier;
+      std::vector<uint8_t> filler(before, 0xAB);
+      earlier.Raw(filler.data(), filler.size());
+      ASSERT_TRUE(earlier.Finish(FrameKind::kRequest, Op::kInvoke, 1));
+    }
+    WireWriter first, second;  // alive at once: never the same buffer
+    first.U32(1);
+    second.U32(2);
+    expectOnly(first, 1);
+    expectOnly(second, 2);
+    WireWriter moved(std::move(first));
+    expectOnly(moved, 1);
+    second = WireWriter();
+    EXPECT_EQ(second.BodySize(), 0u);
+    second.U32(3);
+    expectOnly(second, 3);
+    ASSERT_TRUE(second.Finish(FrameKind::kReply, Op::kInvoke, 9));
+    FrameHeader header;
+    ASSERT_TRUE(DecodeHeader(second.Bytes().data(), &header));
+    EXPECT_EQ(header.bodyLength, 4u);
+    EXPECT_EQ(header.callId, 9u);
+  }
 }
 
 TEST(VariantCodec, RoundTripsScalarsStringsAndNestedArrays) {
