@@ -62,6 +62,7 @@ these      | PRN   | P | これら/pn
 those      | DET   | P | それらの/adj-pn; あれらの/adj-pn
 those      | PRN   | P | それら/pn; あれら/pn
 some       | DET   | C | いくつかの/adj-pn; 何か/pn
+some       | PRN2  | P | 一部の人たち/pn; いくつか/pn
 any        | DET   | C | どんな/adj-pn; 何か/pn
 each       | DET   | S | それぞれの/adj-pn; 各/pn
 every      | DET   | S | すべての/adj-pn; 毎/pn
