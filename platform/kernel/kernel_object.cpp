@@ -141,8 +141,8 @@ DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<Kerne
                      DWORD milliseconds) {
   WaitBlock block(objects, waitAll);
   if (block.TrySatisfy()) return block.result;
-  block.wake = OwnWake();
   if (milliseconds == 0) return WAIT_TIMEOUT;
+  block.wake = OwnWake();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   block.Register();
   while (block.result == WaitBlock::kPending) {
