@@ -35,7 +35,11 @@ class DictionaryLoading : public ::testing::Test {
     prefs_ = zr::testing::NewPreferences(loader_);
     FillDefaultPreferences(PreferencesAccessor(Prefs()));
     Set(u"UseLearning", u"0");
-    folder_ = std::filesystem::temp_directory_path() / ("zr-dictload-" + std::to_string(getpid()));
+    // A folder for each test: the engine remembers for the whole process which weights files it
+    // has told of, so two tests must never name the same file.
+    static int tests = 0;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("zr-dictload-" + std::to_string(getpid()) + "-" + std::to_string(++tests));
     std::filesystem::create_directories(folder_);
   }
   ~DictionaryLoading() override { std::filesystem::remove_all(folder_); }
@@ -348,6 +352,9 @@ TEST_F(DictionaryLoading, AWeightsFileHeldElsewhereIsToldOnce) {
   const pid_t holder = fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
+    // Only the parent's ends stay open elsewhere, so a parent that stops early ends this wait.
+    close(toChild[1]);
+    close(toParent[0]);
     char go = 0;
     FILE* held = OpenOrCreateFile(weights.c_str(), "rb+", _SH_DENYRW);
     if (!held || write(toParent[1], "h", 1) != 1 || read(toChild[0], &go, 1) != 1) _exit(2);
