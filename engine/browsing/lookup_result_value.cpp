@@ -211,6 +211,13 @@ void LookupResultAnswers::Keep(DISPID getter, const std::u16string& argument, zr
   *kept.Get() = answer.Detach();
 }
 
+void LookupResultAnswers::Keep(DISPID getter, const std::u16string& argument, float count) {
+  zr::Variant answer;
+  V_VT(answer.Get()) = VT_R4;
+  answer.Get()->fltVal = count;
+  Keep(getter, argument, answer);
+}
+
 void LookupResultAnswers::Ask(IDictionaryLookupResultEntry* entry, IDictionaryLookupResultEntry_LearningData* learning,
                               DISPID getter, const std::u16string& argument) {
   zr::Variant answer;

@@ -54,6 +54,8 @@ class LookupResultAnswers {
   // on and its caller reads the error as the entry reports it.
   void Ask(IDictionaryLookupResultEntry* entry, IDictionaryLookupResultEntry_LearningData* learning, DISPID getter,
            const std::u16string& argument = {});
+  // Keeps a learning count the caller read itself.
+  void Keep(DISPID getter, const std::u16string& argument, float count);
   // The recorded answer; null when there is none.
   const VARIANT* Find(DISPID getter, const std::u16string& argument) const;
   size_t Count() const { return answers_.size(); }

@@ -153,6 +153,8 @@ TEST_F(LookupResultValueTest, TheStandInAnswersWhatAFrontEndReadsAsTheResultDoes
       {kGetTranslationInflection, u"MatchAllInflectionNames"},
       {kGetSemanticSlot, u"1"},
       {kGetLearningCount, u"Singular"},
+      {kGetLearningCount, u"Plural"},
+      {kGetDefaultLearningCount, u"Singular"},
       {kGetDefaultLearningCount, u"Plural"},
   };
   for (const Read& read : reads) {
