@@ -255,8 +255,8 @@ void LookupResultAnswers::Ask(IDictionaryLookupResultEntry* entry, IDictionaryLo
   Keep(getter, argument, answer);
 }
 
-const VARIANT* LookupResultAnswers::Find(DISPID getter, const std::u16string& argument) const {
-  auto found = answers_.find({getter, argument});
+const VARIANT* LookupResultAnswers::Find(DISPID getter, std::u16string_view argument) const {
+  auto found = answers_.find(std::pair<DISPID, std::u16string_view>(getter, argument));
   return found == answers_.end() ? nullptr : found->second.Get();
 }
 
@@ -321,7 +321,7 @@ zr::ComPtr<IDictionaryLookupResultEntry_LearningData> LookupResultStandIn::Learn
 
 const VARIANT* LookupResultStandIn::Recorded(DISPID getter, BSTR argument) const {
   if (getter == kGetLearningCount && learningChanged_.load()) return nullptr;
-  return answers_.Find(getter, zr::BstrText(argument));
+  return answers_.Find(getter, std::u16string_view(argument ? argument : u"", SysStringLen(argument)));
 }
 
 HRESULT LookupResultStandIn::Text(DISPID getter, BSTR argument, BSTR* out, TextGetter get) {

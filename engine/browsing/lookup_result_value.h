@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "idl/browsing.idl.h"
@@ -57,7 +58,7 @@ class LookupResultAnswers {
   // Keeps a learning count the caller read itself.
   void Keep(DISPID getter, const std::u16string& argument, float count);
   // The recorded answer; null when there is none.
-  const VARIANT* Find(DISPID getter, const std::u16string& argument) const;
+  const VARIANT* Find(DISPID getter, std::u16string_view argument) const;
   size_t Count() const { return answers_.size(); }
 
   // Answers of another shape than those above are left out (the stand-in asks the entry).
@@ -69,7 +70,16 @@ class LookupResultAnswers {
  private:
   void Keep(DISPID getter, const std::u16string& argument, zr::Variant& answer);
 
-  std::map<std::pair<DISPID, std::u16string>, zr::Variant> answers_;
+  // Keys compared with a getter and a view of an argument too, so that a look-up makes no text.
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::pair<DISPID, std::u16string_view>(a.first, a.second) <
+             std::pair<DISPID, std::u16string_view>(b.first, b.second);
+    }
+  };
+  std::map<std::pair<DISPID, std::u16string>, zr::Variant, KeyLess> answers_;
 };
 
 // Stands in, in the receiving process, for a look-up result sent by value: its getters answer
