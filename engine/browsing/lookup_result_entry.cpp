@@ -114,7 +114,21 @@ FinePOS_EX EntryLearning::SelectFinePOSForLearning(const std::u16string& name) c
 }
 
 float EntryLearning::DefaultCount(const std::u16string& name) const {
+  return DefaultCountOf(SelectFinePOSForLearning(name));
+}
+
+float EntryLearning::Count(const std::u16string& name) const {
   const FinePOS_EX fp = SelectFinePOSForLearning(name);
+  return CountOf(fp, DefaultCountOf(fp));
+}
+
+EntryLearning::Counts EntryLearning::Both(const std::u16string& name) const {
+  const FinePOS_EX fp = SelectFinePOSForLearning(name);
+  const float byDefault = DefaultCountOf(fp);
+  return {byDefault, CountOf(fp, byDefault)};
+}
+
+float EntryLearning::DefaultCountOf(const FinePOS_EX& fp) const {
   const float t = static_cast<int16_t>(translation_.GetParaphraseValue()) / 32768.0f;
   const float p0 = fp.GetPValue(0) / 32768.0f;
   const float p1 = fp.GetPValue(1) / 32768.0f;
@@ -122,9 +136,8 @@ float EntryLearning::DefaultCount(const std::u16string& name) const {
   return CountOfLinear(e);
 }
 
-float EntryLearning::Count(const std::u16string& name) const {
-  const float t = LinearOfCount(DefaultCount(name));
-  const FinePOS_EX fp = SelectFinePOSForLearning(name);
+float EntryLearning::CountOf(const FinePOS_EX& fp, float byDefault) const {
+  const float t = LinearOfCount(byDefault);
   float u = t;
   float w = 0;
   if (auto* learning = LearningOf(fp); learning && learning->GetWeight(fp, translation_, w)) {
@@ -139,8 +152,8 @@ float EntryLearning::Count(const std::u16string& name) const {
 }
 
 bool EntryLearning::SetCount(const std::u16string& name, float count) const {
-  const float d = LinearOfCount(DefaultCount(name));
   const FinePOS_EX fp = SelectFinePOSForLearning(name);
+  const float d = LinearOfCount(DefaultCountOf(fp));
   auto* learning = LearningOf(fp);
   if (!learning) return false;
   const float c = LinearOfCount(count);
@@ -261,8 +274,14 @@ HRESULT DictionaryBrowsingSingleEntry::GetMarshalValue(CLSID* standInClass, VARI
     const std::u16string source = textOf(kGetSourcePartOfSpeech);
     for (const std::u16string& name : SourceInflectionNamesFor(source)) {
       answers.Ask(entry, learning, kGetSourceInflection, name);
-      answers.Ask(entry, learning, kGetLearningCount, name);
-      answers.Ask(entry, learning, kGetDefaultLearningCount, name);
+      // Both counts at once, as their getters answer them.
+      try {
+        const EntryLearning::Counts counts = learning_.Both(name);
+        answers.Keep(kGetDefaultLearningCount, name, counts.byDefault);
+        answers.Keep(kGetLearningCount, name, counts.count);
+      } catch (...) {
+        // Left out: the stand-in asks the entry, which reports the failure.
+      }
     }
     // The all-forms and any-form pseudo-inflections that readers try before and after the names.
     for (const std::u16string name : {u"MatchAllInflectionNames", u"Match Any Inflection"})

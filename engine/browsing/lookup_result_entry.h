@@ -25,6 +25,12 @@ class EntryLearning {
 
   float DefaultCount(const std::u16string& name) const;
   float Count(const std::u16string& name) const;
+  struct Counts {
+    float byDefault;
+    float count;
+  };
+  // DefaultCount and Count together, the record of the name's form found once.
+  Counts Both(const std::u16string& name) const;
   // Store the weight that makes Count answer `count` (within -1 to 1), or drop the stored one;
   // false, with nothing changed, when the dictionary keeps no learning.
   bool SetCount(const std::u16string& name, float count) const;
@@ -32,6 +38,8 @@ class EntryLearning {
 
  private:
   FinePOS_EX SelectFinePOSForLearning(const std::u16string& name) const;
+  float DefaultCountOf(const FinePOS_EX& fp) const;
+  float CountOf(const FinePOS_EX& fp, float byDefault) const;
 
   FinePOS_EX finePOS_;
   Paraphrase_EX translation_;

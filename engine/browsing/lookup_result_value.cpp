@@ -1,6 +1,10 @@
 // Look-up results by value: the recorded answers and the receiving process's stand-in.
 #include "engine/browsing/lookup_result_value.h"
 
+#include <cstring>
+#include <new>
+#include <vector>
+
 #include "platform/com/com_error.h"
 #include "platform/com/error_info.h"
 
@@ -44,14 +48,143 @@ CountGetter CountGetterOf(DISPID getter) {
   }
 }
 
-// The answer a getter of its kind gives (or its failure): a recorded answer of another type is
-// not used.
-bool FitsGetter(DISPID getter, const VARIANT& answer) {
-  if (V_VT(&answer) == VT_ERROR)
-    return FAILED(V_ERROR(&answer)) && (TextGetterOf(getter) || CountGetterOf(getter) || ListGetterOf(getter));
-  if (TextGetterOf(getter)) return V_VT(&answer) == VT_BSTR;
-  if (CountGetterOf(getter)) return V_VT(&answer) == VT_R4;
-  return ListGetterOf(getter) != nullptr;
+// The kinds of answer records in a value.
+enum class AnswerKind : uint8_t { kText = 0, kList = 1, kCount = 2, kFailure = 3 };
+
+// Whether a getter answers with a record of the kind.
+bool FitsGetter(DISPID getter, AnswerKind kind) {
+  switch (kind) {
+    case AnswerKind::kText: return TextGetterOf(getter) != nullptr;
+    case AnswerKind::kList: return ListGetterOf(getter) != nullptr;
+    case AnswerKind::kCount: return CountGetterOf(getter) != nullptr;
+    case AnswerKind::kFailure: return TextGetterOf(getter) || ListGetterOf(getter) || CountGetterOf(getter);
+  }
+  return false;
+}
+
+// Appends the records of a value.
+class ValueWriter {
+ public:
+  template <class T>
+  void Put(T number) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&number);
+    bytes_.insert(bytes_.end(), p, p + sizeof number);
+  }
+  void Text(const char16_t* units, size_t count) {
+    Put(static_cast<uint32_t>(count));
+    const auto* p = reinterpret_cast<const uint8_t*>(units);
+    bytes_.insert(bytes_.end(), p, p + count * sizeof(char16_t));
+  }
+  void Text(BSTR text) { Text(text, SysStringLen(text)); }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// Reads the records of a value, every count checked against the bytes left before it is used.
+class ValueReader {
+ public:
+  ValueReader(const uint8_t* bytes, size_t size) : at_(bytes), left_(size) {}
+  bool AtEnd() const { return left_ == 0; }
+  template <class T>
+  bool Get(T* number) {
+    if (left_ < sizeof *number) return false;
+    std::memcpy(number, at_, sizeof *number);
+    Skip(sizeof *number);
+    return true;
+  }
+  bool Text(std::u16string* text) {
+    uint32_t units = 0;
+    if (!Get(&units) || units > left_ / sizeof(char16_t)) return false;
+    text->resize(units);
+    std::memcpy(text->data(), at_, units * sizeof(char16_t));
+    Skip(units * sizeof(char16_t));
+    return true;
+  }
+  // A text as a new BSTR in *out (null when cut short or out of memory).
+  bool Text(BSTR* out) {
+    uint32_t units = 0;
+    *out = nullptr;
+    if (!Get(&units) || units > left_ / sizeof(char16_t)) return false;
+    *out = SysAllocStringByteLen(reinterpret_cast<const char*>(at_), units * sizeof(char16_t));
+    Skip(units * sizeof(char16_t));
+    return *out != nullptr;
+  }
+  // A count of texts: each takes at least its own length.
+  bool TextCount(uint32_t* count) { return Get(count) && *count <= left_ / sizeof(uint32_t); }
+
+ private:
+  void Skip(size_t n) {
+    at_ += n;
+    left_ -= n;
+  }
+  const uint8_t* at_;
+  size_t left_;
+};
+
+// Writes one answer's record; false for an answer of another shape.
+bool WriteAnswer(ValueWriter& out, DISPID getter, const std::u16string& argument, const VARIANT& answer) {
+  auto head = [&](AnswerKind kind) {
+    out.Put(static_cast<uint8_t>(kind));
+    out.Put(static_cast<int32_t>(getter));
+    out.Text(argument.data(), argument.size());
+  };
+  switch (V_VT(&answer)) {
+    case VT_BSTR:
+      head(AnswerKind::kText);
+      out.Text(V_BSTR(&answer));
+      return true;
+    case VT_R4:
+      head(AnswerKind::kCount);
+      out.Put(answer.fltVal);
+      return true;
+    case VT_ERROR:
+      head(AnswerKind::kFailure);
+      out.Put(static_cast<int32_t>(V_ERROR(&answer)));
+      return true;
+    case VT_ARRAY | VT_BSTR: {
+      SAFEARRAY* array = V_ARRAY(&answer);
+      LONG low = 0, high = -1;
+      if (!array || SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetLBound(array, 1, &low)) ||
+          FAILED(SafeArrayGetUBound(array, 1, &high)) || low != 0)
+        return false;
+      const BSTR* texts = static_cast<const BSTR*>(array->pvData);
+      head(AnswerKind::kList);
+      out.Put(static_cast<uint32_t>(high + 1));
+      for (LONG i = 0; i <= high; ++i) out.Text(texts[i]);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// Reads one record's answer of its kind into *answer.
+bool ReadAnswer(ValueReader& in, AnswerKind kind, VARIANT* answer) {
+  switch (kind) {
+    case AnswerKind::kText: V_VT(answer) = VT_BSTR; return in.Text(&V_BSTR(answer));
+    case AnswerKind::kCount: V_VT(answer) = VT_R4; return in.Get(&answer->fltVal);
+    case AnswerKind::kFailure: {
+      int32_t hr = 0;
+      if (!in.Get(&hr) || !FAILED(hr)) return false;
+      V_VT(answer) = VT_ERROR;
+      V_ERROR(answer) = hr;
+      return true;
+    }
+    case AnswerKind::kList: {
+      uint32_t count = 0;
+      if (!in.TextCount(&count)) return false;
+      SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, count);
+      if (!array) return false;
+      V_VT(answer) = VT_ARRAY | VT_BSTR;
+      V_ARRAY(answer) = array;
+      auto* texts = static_cast<BSTR*>(array->pvData);
+      for (uint32_t i = 0; i < count; ++i)
+        if (!in.Text(&texts[i])) return false;
+      return true;
+    }
+  }
+  return false;
 }
 
 HRESULT StandInMake(const VARIANT& value, IUnknown* original, IUnknown** standIn) {
@@ -76,6 +209,13 @@ void LookupResultAnswers::Keep(DISPID getter, const std::u16string& argument, zr
   zr::Variant& kept = answers_[{getter, argument}];
   VariantClear(kept.Get());
   *kept.Get() = answer.Detach();
+}
+
+void LookupResultAnswers::Keep(DISPID getter, const std::u16string& argument, float count) {
+  zr::Variant answer;
+  V_VT(answer.Get()) = VT_R4;
+  answer.Get()->fltVal = count;
+  Keep(getter, argument, answer);
 }
 
 void LookupResultAnswers::Ask(IDictionaryLookupResultEntry* entry, IDictionaryLookupResultEntry_LearningData* learning,
@@ -115,57 +255,48 @@ void LookupResultAnswers::Ask(IDictionaryLookupResultEntry* entry, IDictionaryLo
   Keep(getter, argument, answer);
 }
 
-const VARIANT* LookupResultAnswers::Find(DISPID getter, const std::u16string& argument) const {
-  auto found = answers_.find({getter, argument});
+const VARIANT* LookupResultAnswers::Find(DISPID getter, std::u16string_view argument) const {
+  auto found = answers_.find(std::pair<DISPID, std::u16string_view>(getter, argument));
   return found == answers_.end() ? nullptr : found->second.Get();
 }
 
 HRESULT LookupResultAnswers::ToVariant(VARIANT* out) const {
   VariantInit(out);
-  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(answers_.size() * 3));
+  ValueWriter records;
+  try {
+    for (const auto& [key, answer] : answers_) WriteAnswer(records, key.first, key.second, *answer.Get());
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  const std::vector<uint8_t>& bytes = records.Bytes();
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
   if (!array) return E_OUTOFMEMORY;
-  VARIANT* cells = nullptr;
-  HRESULT hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&cells));
-  for (auto it = answers_.begin(); SUCCEEDED(hr) && it != answers_.end(); ++it, cells += 3) {
-    V_VT(&cells[0]) = VT_I4;
-    V_I4(&cells[0]) = it->first.first;
-    V_VT(&cells[1]) = VT_BSTR;
-    V_BSTR(&cells[1]) = SysAllocStringLen(it->first.second.data(), static_cast<UINT>(it->first.second.size()));
-    if (!V_BSTR(&cells[1])) hr = E_OUTOFMEMORY;
-    if (SUCCEEDED(hr)) hr = VariantCopy(&cells[2], it->second.Get());
-  }
-  if (cells) SafeArrayUnaccessData(array);
-  if (FAILED(hr)) {
-    SafeArrayDestroy(array);
-    return hr;
-  }
-  V_VT(out) = VT_ARRAY | VT_VARIANT;
+  if (!bytes.empty()) std::memcpy(array->pvData, bytes.data(), bytes.size());
+  V_VT(out) = VT_ARRAY | VT_UI1;
   V_ARRAY(out) = array;
   return S_OK;
 }
 
 bool LookupResultAnswers::FromVariant(const VARIANT& value) {
   answers_.clear();
-  if (V_VT(&value) != (VT_ARRAY | VT_VARIANT) || !V_ARRAY(&value) || SafeArrayGetDim(V_ARRAY(&value)) != 1)
-    return false;
+  if (V_VT(&value) != (VT_ARRAY | VT_UI1) || !V_ARRAY(&value) || SafeArrayGetDim(V_ARRAY(&value)) != 1) return false;
   SAFEARRAY* array = V_ARRAY(&value);
   LONG low = 0, high = -1;
-  if (FAILED(SafeArrayGetLBound(array, 1, &low)) || FAILED(SafeArrayGetUBound(array, 1, &high))) return false;
-  const LONG count = high - low + 1;
-  if (count < 0 || count % 3 != 0) return false;
-  VARIANT* cells = nullptr;
-  if (count > 0 && FAILED(SafeArrayAccessData(array, reinterpret_cast<void**>(&cells)))) return false;
+  if (FAILED(SafeArrayGetLBound(array, 1, &low)) || FAILED(SafeArrayGetUBound(array, 1, &high)) || high < low - 1)
+    return false;
+  ValueReader in(static_cast<const uint8_t*>(array->pvData), static_cast<size_t>(high - low + 1));
   bool sound = true;
-  for (LONG i = 0; sound && i < count; i += 3) {
-    const VARIANT& getter = cells[i];
-    const VARIANT& argument = cells[i + 1];
-    sound = V_VT(&getter) == VT_I4 && V_VT(&argument) == VT_BSTR && FitsGetter(V_I4(&getter), cells[i + 2]);
+  std::u16string argument;
+  while (sound && !in.AtEnd()) {
+    uint8_t kind = 0;
+    int32_t getter = 0;
+    sound = in.Get(&kind) && kind <= static_cast<uint8_t>(AnswerKind::kFailure) && in.Get(&getter) &&
+            FitsGetter(getter, static_cast<AnswerKind>(kind)) && in.Text(&argument);
     if (!sound) break;
     zr::Variant answer;
-    sound = SUCCEEDED(VariantCopy(answer.Get(), &cells[i + 2]));
-    if (sound) Keep(V_I4(&getter), zr::BstrText(V_BSTR(&argument)), answer);
+    sound = ReadAnswer(in, static_cast<AnswerKind>(kind), answer.Get());
+    if (sound) Keep(getter, argument, answer);
   }
-  if (cells) SafeArrayUnaccessData(array);
   if (!sound) answers_.clear();
   return sound;
 }
@@ -190,7 +321,7 @@ zr::ComPtr<IDictionaryLookupResultEntry_LearningData> LookupResultStandIn::Learn
 
 const VARIANT* LookupResultStandIn::Recorded(DISPID getter, BSTR argument) const {
   if (getter == kGetLearningCount && learningChanged_.load()) return nullptr;
-  return answers_.Find(getter, zr::BstrText(argument));
+  return answers_.Find(getter, std::u16string_view(argument ? argument : u"", SysStringLen(argument)));
 }
 
 HRESULT LookupResultStandIn::Text(DISPID getter, BSTR argument, BSTR* out, TextGetter get) {

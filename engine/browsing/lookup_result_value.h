@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "idl/browsing.idl.h"
@@ -38,8 +39,15 @@ enum LookupResultGetter : DISPID {
 };
 
 // What a look-up result answered, by getter and argument (empty for getters without one): texts
-// as VT_BSTR, lists as the getters give them, learning counts as VT_R4, failures as VT_ERROR. On
-// the wire: an array of variants, three for each answer (getter id, argument, answer).
+// as VT_BSTR, lists of texts as VT_ARRAY | VT_BSTR, learning counts as VT_R4, failures as
+// VT_ERROR. On the wire: one array of bytes (VT_ARRAY | VT_UI1), so that a result's value is one
+// block to copy and not a variant and a text for every getter and argument. Each answer is a
+// record, in this machine's byte order (both processes run on it):
+//
+//   u8 kind (0 text, 1 list, 2 count, 3 failure), i32 getter, text argument, then by kind:
+//   text | u32 n, n texts | f32 | i32 failure
+//
+// where a text is a u32 count of UTF-16 units followed by the units.
 class LookupResultAnswers {
  public:
   // Asks the entry's getter (through the entry's own methods) and keeps its answer or its failure;
@@ -47,18 +55,31 @@ class LookupResultAnswers {
   // on and its caller reads the error as the entry reports it.
   void Ask(IDictionaryLookupResultEntry* entry, IDictionaryLookupResultEntry_LearningData* learning, DISPID getter,
            const std::u16string& argument = {});
+  // Keeps a learning count the caller read itself.
+  void Keep(DISPID getter, const std::u16string& argument, float count);
   // The recorded answer; null when there is none.
-  const VARIANT* Find(DISPID getter, const std::u16string& argument) const;
+  const VARIANT* Find(DISPID getter, std::u16string_view argument) const;
   size_t Count() const { return answers_.size(); }
 
+  // Answers of another shape than those above are left out (the stand-in asks the entry).
   HRESULT ToVariant(VARIANT* out) const;
-  // False for a value that is not such an array.
+  // False for a value that is not such an array, or whose records are cut short, of an unknown
+  // kind or getter, or of a kind the getter does not answer.
   bool FromVariant(const VARIANT& value);
 
  private:
   void Keep(DISPID getter, const std::u16string& argument, zr::Variant& answer);
 
-  std::map<std::pair<DISPID, std::u16string>, zr::Variant> answers_;
+  // Keys compared with a getter and a view of an argument too, so that a look-up makes no text.
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::pair<DISPID, std::u16string_view>(a.first, a.second) <
+             std::pair<DISPID, std::u16string_view>(b.first, b.second);
+    }
+  };
+  std::map<std::pair<DISPID, std::u16string>, zr::Variant, KeyLess> answers_;
 };
 
 // Stands in, in the receiving process, for a look-up result sent by value: its getters answer

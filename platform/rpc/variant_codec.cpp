@@ -83,6 +83,11 @@ HRESULT WriteArray(WireWriter& out, VARTYPE elementVt, SAFEARRAY* psa, ObjectMar
     total *= b.cElements;
   }
   const auto* data = static_cast<const uint8_t*>(psa->pvData);
+  // Numbers lie in the array as they go on the wire: in one piece.
+  if (size_t n = ScalarSize(elementVt); n == psa->cbElements) {
+    out.Raw(data, total * n);
+    return S_OK;
+  }
   for (uint64_t i = 0; i < total; ++i) {
     HRESULT hr = WriteElement(out, elementVt, data + i * psa->cbElements, objects, depth);
     if (FAILED(hr)) return hr;
@@ -120,6 +125,14 @@ bool ReadArray(WireReader& in, VARTYPE elementVt, SAFEARRAY** out, ObjectMarshal
   SAFEARRAY* psa = SafeArrayCreate(elementVt, dims, bounds);
   if (!psa) return false;
   auto* data = static_cast<uint8_t*>(psa->pvData);
+  if (size_t n = ScalarSize(elementVt); n == psa->cbElements) {
+    if (total == 0 || in.Raw(data, total * n)) {
+      *out = psa;
+      return true;
+    }
+    SafeArrayDestroy(psa);
+    return false;
+  }
   for (uint64_t i = 0; i < total; ++i) {
     if (!ReadElement(in, elementVt, data + i * psa->cbElements, objects, depth)) {
       SafeArrayDestroy(psa);

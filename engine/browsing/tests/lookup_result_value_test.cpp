@@ -3,6 +3,9 @@
 // whatever the value does not hold, and every write, goes to the result.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/browsing/browsing_manager.h"
 #include "engine/browsing/lookup_result_entry.h"
 #include "engine/browsing/lookup_result_value.h"
@@ -150,6 +153,8 @@ TEST_F(LookupResultValueTest, TheStandInAnswersWhatAFrontEndReadsAsTheResultDoes
       {kGetTranslationInflection, u"MatchAllInflectionNames"},
       {kGetSemanticSlot, u"1"},
       {kGetLearningCount, u"Singular"},
+      {kGetLearningCount, u"Plural"},
+      {kGetDefaultLearningCount, u"Singular"},
       {kGetDefaultLearningCount, u"Plural"},
   };
   for (const Read& read : reads) {
@@ -200,50 +205,91 @@ TEST_F(LookupResultValueTest, WhatTheValueDoesNotHoldAndEveryWriteGoToTheResult)
   EXPECT_EQ(counted_->calls, beforeWrite + 3);
 }
 
-TEST(LookupResultAnswers, MalformedValuesAreRefused) {
-  // An array of variants of the given types (numbers as given, texts "x").
-  auto cells = [](std::initializer_list<std::pair<VARTYPE, int>> kinds, zr::Variant& value) -> const VARIANT& {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(kinds.size()));
-    VARIANT* cell = nullptr;
-    SafeArrayAccessData(array, reinterpret_cast<void**>(&cell));
-    for (const auto& [vt, number] : kinds) {
-      V_VT(cell) = vt;
-      if (vt == VT_I4) V_I4(cell) = number;
-      if (vt == VT_R4) cell->fltVal = 0.5f;
-      if (vt == VT_BSTR) V_BSTR(cell) = SysAllocString(u"x");
-      ++cell;
-    }
-    SafeArrayUnaccessData(array);
-    V_VT(value.ReleaseAndGetAddressOf()) = VT_ARRAY | VT_VARIANT;
+// Records of a value as the other process may send them, right or wrong.
+class Records {
+ public:
+  template <class T>
+  Records& Put(T number) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&number);
+    bytes_.insert(bytes_.end(), p, p + sizeof number);
+    return *this;
+  }
+  // A text of `units` units, of which only `sent` are there.
+  Records& Text(uint32_t units, uint32_t sent) {
+    Put(units);
+    for (uint32_t i = 0; i < sent; ++i) Put(u'x');
+    return *this;
+  }
+  Records& Text() { return Text(1, 1); }
+  // The kind, the getter and an argument.
+  Records& Head(uint8_t kind, int32_t getter) { return Put(kind).Put(getter).Text(); }
+  const VARIANT& Value(zr::Variant& value) const {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes_.size()));
+    if (!bytes_.empty()) std::memcpy(array->pvData, bytes_.data(), bytes_.size());
+    V_VT(value.ReleaseAndGetAddressOf()) = VT_ARRAY | VT_UI1;
     V_ARRAY(value.Get()) = array;
     return *value.Get();
-  };
-  struct Case {
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+TEST(LookupResultAnswers, MalformedValuesAreRefused) {
+  constexpr uint8_t kText = 0, kList = 1, kCount = 2, kFailure = 3;
+  const struct {
     const char* fault;
-    std::initializer_list<std::pair<VARTYPE, int>> kinds;
+    Records records;
+  } cases[] = {
+      {"a record cut short", Records().Put(kText).Put(int32_t{kGetDictionaryName})},
+      {"an unknown kind", Records().Head(4, kGetDictionaryName).Text()},
+      {"a text longer than the bytes", Records().Head(kText, kGetDictionaryName).Text(3, 2)},
+      {"an argument longer than the bytes", Records().Put(kText).Put(int32_t{kGetDictionaryName}).Text(9, 1)},
+      {"a list longer than the bytes", Records().Head(kList, kGetSourceInflection).Put(uint32_t{100000}).Text()},
+      {"a count cut short", Records().Head(kCount, kGetLearningCount).Put(uint16_t{0})},
+      {"a failure that is none", Records().Head(kFailure, kGetDictionaryName).Put(int32_t{S_OK})},
+      {"a text getter answering a count", Records().Head(kCount, kGetDictionaryName).Put(0.5f)},
+      {"a count getter answering a text", Records().Head(kText, kGetLearningCount).Text()},
+      {"a list getter answering a text", Records().Head(kText, kGetSemanticSlot).Text()},
+      {"an unknown getter", Records().Head(kText, 7).Text()},
+      {"a sound record, then a cut one", Records().Head(kText, kGetDictionaryName).Text().Put(kText)},
   };
-  const Case cases[] = {
-      {"a cell short", {{VT_I4, kGetDictionaryName}, {VT_BSTR, 0}}},
-      {"getter not a number", {{VT_BSTR, 0}, {VT_BSTR, 0}, {VT_BSTR, 0}}},
-      {"argument not a text", {{VT_I4, kGetSemanticSlot}, {VT_I4, 1}, {VT_EMPTY, 0}}},
-      {"text getter answering a number", {{VT_I4, kGetDictionaryName}, {VT_BSTR, 0}, {VT_R4, 0}}},
-      {"count getter answering a text", {{VT_I4, kGetLearningCount}, {VT_BSTR, 0}, {VT_BSTR, 0}}},
-      {"unknown getter", {{VT_I4, 7}, {VT_BSTR, 0}, {VT_BSTR, 0}}},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     LookupResultAnswers answers;
     zr::Variant value;
-    EXPECT_FALSE(answers.FromVariant(cells(c.kinds, value))) << c.fault;
+    EXPECT_FALSE(answers.FromVariant(c.records.Value(value))) << c.fault;
     EXPECT_EQ(answers.Count(), 0u) << c.fault;
   }
+  LookupResultAnswers answers;
   zr::Variant text;
   V_VT(text.Get()) = VT_BSTR;
   V_BSTR(text.Get()) = SysAllocString(u"not an array");
-  LookupResultAnswers answers;
   EXPECT_FALSE(answers.FromVariant(*text.Get()));
+  zr::Variant variants;
+  V_VT(variants.Get()) = VT_ARRAY | VT_VARIANT;
+  V_ARRAY(variants.Get()) = SafeArrayCreateVector(VT_VARIANT, 0, 3);
+  EXPECT_FALSE(answers.FromVariant(*variants.Get())) << "an array of another type";
+
   zr::Variant sound;
-  EXPECT_TRUE(answers.FromVariant(cells({{VT_I4, kGetDictionaryName}, {VT_BSTR, 0}, {VT_BSTR, 0}}, sound)));
-  EXPECT_EQ(answers.Count(), 1u);
+  const Records records = Records()
+                              .Head(kText, kGetDictionaryName)
+                              .Text()
+                              .Head(kList, kGetSemanticSlot)
+                              .Put(uint32_t{2})
+                              .Text()
+                              .Text(0, 0)
+                              .Head(kCount, kGetLearningCount)
+                              .Put(0.5f)
+                              .Head(kFailure, kGetSourceInflection)
+                              .Put(int32_t{E_FAIL});
+  ASSERT_TRUE(answers.FromVariant(records.Value(sound)));
+  EXPECT_EQ(answers.Count(), 4u);
+  const VARIANT* list = answers.Find(kGetSemanticSlot, u"x");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(VariantToWStringVector(*list), (std::vector<std::u16string>{u"x", u""}));
+  EXPECT_EQ(V_ERROR(answers.Find(kGetSourceInflection, u"x")), E_FAIL);
+  EXPECT_EQ(answers.Find(kGetLearningCount, u"x")->fltVal, 0.5f);
+  EXPECT_EQ(answers.Find(kGetLearningCount, u""), nullptr);
 }
 
 }  // namespace
