@@ -261,6 +261,10 @@ although   | CONJ  |  | けれども/conj
 though     | CONJ  |  | けれども/conj
 while      | CONJ  |  | 間に/exp; 一方/conj
 unless     | CONJ  |  | でなければ/exp
+# Before a bare participle or adjective ("though tired", "unless asked"): words of their own.
+though     | THOUGH |  | けれども/conj
+although   | THOUGH |  | けれども/conj
+unless     | IFNOT |  | でなければ/exp
 since      | CONJ  |  | ので/conj
 so that    | CONJ  |  | ように/exp
 lest       | CONJ  |  | ないように/exp
