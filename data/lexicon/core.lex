@@ -14,7 +14,9 @@
 #   A capitalised headword with the "name" preset is a person's name: an entry of its own spelling
 #   (proper noun, classed as a person) that leaves the lower-case word alone ("Ken" beside "ken").
 #   "verb, up" is a particle verb with its particle as second string. Pronouns spell out their
-#   noun strings (number, nominative and accusative in places 1-6).
+#   noun strings (number, nominative and accusative in places 1-6); a form only ever a subject
+#   ("he", "we") has I (common gender and the spare bit) in place 4, the mark that the grammar's
+#   object conditions forbid.
 # translations: Japanese/marker items separated by ";" in the order they are offered; the marker
 #   is an edict part-of-speech marker of japanese_classes.map (n, v1, v5k, adj-i, adj-na, adv,
 #   prt, conj ...) that says how the word is stored and inflected. Or "<base": the reading is a
@@ -98,7 +100,7 @@ never      | ADV   | adv | 決して/adv
 # Personal pronouns. "I" is singular but takes the verb forms of the plural ("I see"), so its
 # number is any; the possessive determiners are NPPOS1 readings too, whose particle "no" the
 # transfer rules add.
-i          | PRN   | CSSC1001110U0__ | 私/pn; 僕/pn
+i          | PRN   | CSSI1001110U0__ | 私/pn; 僕/pn
 me         | PRN   | SSSC0101110U0__ | <i
 my         | PRN   | S | 私の/adj-pn
 mine       | PRN   | S | 私のもの/pn
@@ -108,23 +110,23 @@ your       | PRN   | C | あなたの/adj-pn
 yours      | PRN   | C | あなたのもの/pn
 yourself   | PRN   | S | あなた自身/pn; 自分/pn
 yourselves | PRN   | P | あなたたち自身/pn
-he         | PRN   | SSSC1001110U0__ | 彼/pn
+he         | PRN   | SSSI1001110U0__ | 彼/pn
 him        | PRN   | SSSC0101110U0__ | <he
 his        | PRN   | S | 彼の/adj-pn; 彼のもの/pn
 himself    | PRN   | S | 彼自身/pn; 自分/pn
-she        | PRN   | SSSC1001110U0__ | 彼女/pn
+she        | PRN   | SSSI1001110U0__ | 彼女/pn
 her        | PRN   | SSSC0101110U0__ | <she
 hers       | PRN   | S | 彼女のもの/pn
 herself    | PRN   | S | 彼女自身/pn; 自分/pn
 it         | it    | SSSC1101110U0__ | それ/pn
 its        | PRN   | S | その/adj-pn
 itself     | PRN   | S | それ自体/pn
-we         | PRN   | PPPC1000120U0__ | 私たち/pn; 我々/pn
+we         | PRN   | PPPI1000120U0__ | 私たち/pn; 我々/pn
 us         | PRN   | PPPC0100120U0__ | <we
 our        | PRN   | P | 私たちの/adj-pn
 ours       | PRN   | P | 私たちのもの/pn
 ourselves  | PRN   | P | 私たち自身/pn
-they       | PRN   | PPPC1000120U0__ | 彼ら/pn
+they       | PRN   | PPPI1000120U0__ | 彼ら/pn
 them       | PRN   | PPPC0100120U0__ | <they
 their      | PRN   | P | 彼らの/adj-pn
 theirs     | PRN   | P | 彼らのもの/pn
@@ -259,6 +261,10 @@ although   | CONJ  |  | けれども/conj
 though     | CONJ  |  | けれども/conj
 while      | CONJ  |  | 間に/exp; 一方/conj
 unless     | CONJ  |  | でなければ/exp
+# Before a bare participle or adjective ("though tired", "unless asked"): words of their own.
+though     | THOUGH |  | けれども/conj
+although   | THOUGH |  | けれども/conj
+unless     | IFNOT |  | でなければ/exp
 since      | CONJ  |  | ので/conj
 so that    | CONJ  |  | ように/exp
 lest       | CONJ  |  | ないように/exp

@@ -113,4 +113,18 @@ TEST_F(ParseGolden, SentencesOfTheMinimumGrammar) {
   }
 }
 
+// "he", "she", "I", "we" and "they" are never objects: they carry the mark that the object
+// conditions forbid. The object forms, the words whose case is left open ("everyone") and the
+// reflexives still take the object's place.
+TEST_F(ParseGolden, SubjectFormsNeverTakeAnObjectsPlace) {
+  const std::pair<const char*, int> cases[] = {
+      {"I gave he the book.", 62}, {"She saw they.", 62},     {"They waited for we.", 62},
+      {"I gave him the book.", 0}, {"She saw them.", 0},      {"I told everyone the story.", 0},
+      {"He hurt himself.", 0},     {"He and I saw them.", 0}, {"She met him and me.", 0},
+  };
+  for (const auto& [sentence, expected] : cases) {
+    EXPECT_EQ(Parse(sentence).first, expected) << sentence;
+  }
+}
+
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
       {"Abelard", "N", "zxqUSE_SURFACE_FORM", kName},
       // Function words.
       {"my", "PRN", "{私の}", nullptr},
-      {"I", "PRN", "{私}", "CSSC1001110U0__"},  // any number: "I see" as well as "I am"
+      {"I", "PRN", "{私}", "CSSI1001110U0__"},  // any number ("I see", "I am"); I: only a subject
       {"me", "PRN", "{私}", "SSSC0101110U0__"},
       {"them", "PRN", "{彼ら}", "PPPC0100120U0__"},
       {"this", "DET", "{この}", nullptr},
