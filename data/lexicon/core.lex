@@ -5318,3 +5318,11 @@ in favour of | PREP | in favour of | に賛成して/exp
 in place of | PREP | in place of | の代わりに/exp
 for the sake of | PREP | for the sake of | のために/exp
 in search of | PREP | in search of | を探して/exp
+# Everyday senses before edict's first ones: a play on a stage is a drama (劇), half of a thing or
+# a price is 半分 (半分の値段), and the sights of a place are its famous places (名所).
+play       | N     | noun | 劇/n; 遊び/n
+half       | ADJ   | adj | 半分の/adj-pn
+sights     | N     | noun.plural | 名所/n
+# Set phrases of "sight" and "account": at the first look (一目で), because of (のために).
+at first sight | ADV | adv | 一目で/adv
+on account of | PREP | on account of | のために/exp
