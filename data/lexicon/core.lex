@@ -5260,3 +5260,75 @@ lose his way | VI01 | verb | 道に迷う/v5u
 lose her way | VI01 | verb | 道に迷う/v5u
 lose our way | VI01 | verb | 道に迷う/v5u
 lose their way | VI01 | verb | 道に迷う/v5u
+# Nouns of an outing that "go for" or "take for" names (散歩に行く, ドライブに行った): the
+# outing itself, not edict's first sense of the act (歩行, 運転); "cent" is the coin and unit of
+# money (５０セント).
+walk       | N     | noun | 散歩/n; 歩行/n
+drive      | N     | noun | ドライブ/n; 運転/n
+swim       | N     | noun | 泳ぎ/n; 水泳/n
+jog        | N     | noun | ジョギング/n
+hike       | N     | noun | ハイキング/n
+cent       | N     | noun | セント/n
+# Prepositional verbs of "for" whose Japanese takes the thing as its object or goal: getting
+# ready for it (に備える), asking to get it (に申し込む), voting (に投票する), heading for a
+# place (に向かう), hoping or longing for it (を望む), saying sorry for it (を謝る), making
+# good a loss (を補う), explaining it (を説明する). The transfer rules give the goals their に.
+prepare for | VT07 | verb, for | 備える/v1; 準備する/vs-i
+apply for  | VT07  | verb, for | 申し込む/v5m; 応募する/vs-i
+vote for   | VT07  | verb, for | 投票する/vs-i
+head for   | VT07  | verb, for | 向かう/v5u
+hope for   | VT07  | verb, for | 望む/v5m
+long for   | VT07  | verb, for | 切望する/vs-i; 憧れる/v1
+yearn for  | VT07  | verb, for | 切望する/vs-i; 憧れる/v1
+apologize for | VT07 | verb, for | 謝る/v5r
+apologise for | VT07 | verb, for | 謝る/v5r
+make up for | VT13 | verb, for | 補う/v5u
+compensate for | VT07 | verb, for | 補う/v5u
+account for | VT07 | verb, for | 説明する/vs-i
+call for   | VT07  | verb, for | 求める/v1; 必要とする/vs-i
+# "upon" is the bookish "on" of the same verbs (に頼る, 次第だ).
+depend upon | VT07 | verb, upon | 頼る/v5r; 依存する/vs-i
+rely upon  | VT07  | verb, upon | 頼る/v5r
+# States said with "on" and a bare noun: where one is or what one does at the time (勤務中,
+# 休暇中, 発売中), and the manner of a deed (わざと, 時間通りに, 仕事で, 平均して).
+on duty    | ADJ   | adj | 勤務中/adj-no
+on vacation | ADJ  | adj | 休暇中/adj-no
+on holiday | ADJ   | adj | 休暇中/adj-no
+on sale    | ADJ   | adj | 発売中/adj-no
+on fire    | ADJ   | adj | 燃えている/adj-pn
+on purpose | ADV   | adv | わざと/adv
+on time    | ADV   | adv | 時間通りに/adv
+on business | ADV  | adv | 仕事で/adv
+on average | ADV   | adv | 平均して/adv
+on the whole | ADV | adv | 概して/adv
+on the contrary | ADV | adv | それどころか/adv
+on board   | ADV   | adv | 乗って/adv
+for free   | ADV   | adv | 無料で/adv
+for nothing | ADV  | adv | ただで/adv
+# Prepositions of several words that name a part of a place or a time (の後ろに, の終わりに,
+# の一番上に, の真ん中に) or a relation (によって, に賛成して, の代わりに), read whole rather than as a
+# preposition and a noun ("at the back of the house", not at the back, of the house).
+at the back of | PREP | at the back of | の後ろに/exp
+at the end of | PREP | at the end of | の終わりに/exp
+at the top of | PREP | at the top of | の一番上に/exp
+at the bottom of | PREP | at the bottom of | の底に/exp
+at the beginning of | PREP | at the beginning of | の初めに/exp
+at the foot of | PREP | at the foot of | のふもとに/exp
+in the middle of | PREP | in the middle of | の真ん中に/exp
+in the center of | PREP | in the center of | の中心に/exp
+in the centre of | PREP | in the centre of | の中心に/exp
+on top of  | PREP  | on top of | の上に/exp
+by means of | PREP | by means of | によって/exp
+in favor of | PREP | in favor of | に賛成して/exp
+in favour of | PREP | in favour of | に賛成して/exp
+in place of | PREP | in place of | の代わりに/exp
+for the sake of | PREP | for the sake of | のために/exp
+in search of | PREP | in search of | を探して/exp
+# Everyday senses before edict's first ones: a play on a stage is a drama (劇), half of a thing or
+# a price is 半分 (半分の値段), and the sights of a place are its famous places (名所).
+play       | N     | noun | 劇/n; 遊び/n
+half       | ADJ   | adj | 半分の/adj-pn
+sights     | N     | noun.plural | 名所/n
+# Set phrases of "sight" and "account": at the first look (一目で), because of (のために).
+at first sight | ADV | adv | 一目で/adv
+on account of | PREP | on account of | のために/exp
