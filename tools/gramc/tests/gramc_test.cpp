@@ -139,10 +139,11 @@ TEST(GramcTest, ConditionsBecomeSharedConstraintEntries) {
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->rightCondition[0], b->rightCondition[0]);
   const uint16_t* entry = &g.constraints[a->rightCondition[0]];
-  // XNP1 (6), required: acc (bit 11); forbidden: acc's other value and the plural bit 1.
+  // XNP1 (6), required: acc's letter C in position 4; forbidden: the bits of its other letter P
+  // (which the subject-only forms carry too) and the plural bit 1.
   EXPECT_EQ(entry[0], 0x306);
-  EXPECT_EQ(entry[1], 0x0010);
-  EXPECT_EQ(entry[4], 0x4000);
+  EXPECT_EQ(entry[1], 0x0300);
+  EXPECT_EQ(entry[4], 0x40C0);
 }
 
 TEST(GramcTest, ReportsEveryMistakeOfTheGoldenFile) {
@@ -187,7 +188,8 @@ TEST(GramcFeatureTest, CompiledAgreementAndConditionsWorkOnDictionaryVectors) {
   const std::vector<uint16_t> a = Vector(Tag("ART"), "1S000"), the = Vector(Tag("ART"), "0C000");
   const std::vector<uint16_t> apple = Vector(Tag("N"), "SSSC1101110M00_", "000000000000000");
   const std::vector<uint16_t> apples = Vector(Tag("N"), "PPPC1101110M00_", "000000000000000");
-  const std::vector<uint16_t> nominative = Vector(Tag("N"), "SSSC1001110M00_", "000000000000000");
+  // A form that is only ever a subject ("he", "I") carries the letter I in position 4.
+  const std::vector<uint16_t> nominative = Vector(Tag("N"), "SSSI1001110M00_", "000000000000000");
   uint16_t out[kMaxFeatureVectorWords] = {};
   EXPECT_TRUE(BuildDerivedFeatures(ops, rule->opCount, a.data(), apple.data(), out));
   EXPECT_EQ(out[0], apple[0]);  // the noun phrase carries the noun's three groups
