@@ -5332,3 +5332,23 @@ sights     | N     | noun.plural | 名所/n
 # Set phrases of "sight" and "account": at the first look (一目で), because of (のために).
 at first sight | ADV | adv | 一目で/adv
 on account of | PREP | on account of | のために/exp
+# "while" before a bare phrase or adjective ("while in London", "while young"): a word of its own,
+# the span of time (間に).
+while      | CONJfin_time |  | 間に/exp
+# States said with "in" ("in trouble", "in doubt"): how the subject is (困っている).
+in trouble | ADJ   | adj | 困っている/adj-pn
+in doubt   | ADJ   | adj | 迷っている/adj-pn
+# "than" with a subject and a verb of seeming: what it looked like, or what one thought, beforehand.
+than it looks   | CL_than0 |  | 見た目より/exp
+than it looked  | CL_than0 |  | 見た目より/exp
+than they look  | CL_than0 |  | 見た目より/exp
+than they looked | CL_than0 |  | 見た目より/exp
+than he looks   | CL_than0 |  | 見た目より/exp
+than she looks  | CL_than0 |  | 見た目より/exp
+than you look   | CL_than0 |  | 見た目より/exp
+than it seems   | CL_than0 |  | 思ったより/exp
+than it seemed  | CL_than0 |  | 思ったより/exp
+than they seem  | CL_than0 |  | 思ったより/exp
+than they seemed | CL_than0 |  | 思ったより/exp
+than it sounds  | CL_than0 |  | 思ったより/exp
+than it sounded | CL_than0 |  | 思ったより/exp
