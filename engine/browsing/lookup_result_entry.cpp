@@ -117,10 +117,7 @@ float EntryLearning::DefaultCount(const std::u16string& name) const {
   return DefaultCountOf(SelectFinePOSForLearning(name));
 }
 
-float EntryLearning::Count(const std::u16string& name) const {
-  const FinePOS_EX fp = SelectFinePOSForLearning(name);
-  return CountOf(fp, DefaultCountOf(fp));
-}
+float EntryLearning::Count(const std::u16string& name) const { return Both(name).count; }
 
 EntryLearning::Counts EntryLearning::Both(const std::u16string& name) const {
   const FinePOS_EX fp = SelectFinePOSForLearning(name);

@@ -96,7 +96,7 @@ class ValueReader {
   }
   bool Text(std::u16string* text) {
     uint32_t units = 0;
-    if (!Get(&units) || units > left_ / sizeof(char16_t)) return false;
+    if (!TextUnits(&units)) return false;
     text->resize(units);
     std::memcpy(text->data(), at_, units * sizeof(char16_t));
     Skip(units * sizeof(char16_t));
@@ -106,7 +106,7 @@ class ValueReader {
   bool Text(BSTR* out) {
     uint32_t units = 0;
     *out = nullptr;
-    if (!Get(&units) || units > left_ / sizeof(char16_t)) return false;
+    if (!TextUnits(&units)) return false;
     *out = SysAllocStringByteLen(reinterpret_cast<const char*>(at_), units * sizeof(char16_t));
     Skip(units * sizeof(char16_t));
     return *out != nullptr;
@@ -115,6 +115,8 @@ class ValueReader {
   bool TextCount(uint32_t* count) { return Get(count) && *count <= left_ / sizeof(uint32_t); }
 
  private:
+  // A text's count of UTF-16 units, which the bytes left must hold.
+  bool TextUnits(uint32_t* units) { return Get(units) && *units <= left_ / sizeof(char16_t); }
   void Skip(size_t n) {
     at_ += n;
     left_ -= n;
@@ -123,8 +125,9 @@ class ValueReader {
   size_t left_;
 };
 
-// Writes one answer's record; false for an answer of another shape.
-bool WriteAnswer(ValueWriter& out, DISPID getter, const std::u16string& argument, const VARIANT& answer) {
+// Writes one answer's record; an answer of another shape is left out (the stand-in asks the
+// entry for it).
+void WriteAnswer(ValueWriter& out, DISPID getter, const std::u16string& argument, const VARIANT& answer) {
   auto head = [&](AnswerKind kind) {
     out.Put(static_cast<uint8_t>(kind));
     out.Put(static_cast<int32_t>(getter));
@@ -134,28 +137,28 @@ bool WriteAnswer(ValueWriter& out, DISPID getter, const std::u16string& argument
     case VT_BSTR:
       head(AnswerKind::kText);
       out.Text(V_BSTR(&answer));
-      return true;
+      return;
     case VT_R4:
       head(AnswerKind::kCount);
       out.Put(answer.fltVal);
-      return true;
+      return;
     case VT_ERROR:
       head(AnswerKind::kFailure);
       out.Put(static_cast<int32_t>(V_ERROR(&answer)));
-      return true;
+      return;
     case VT_ARRAY | VT_BSTR: {
       SAFEARRAY* array = V_ARRAY(&answer);
       LONG low = 0, high = -1;
       if (!array || SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetLBound(array, 1, &low)) ||
           FAILED(SafeArrayGetUBound(array, 1, &high)) || low != 0)
-        return false;
+        return;
       const BSTR* texts = static_cast<const BSTR*>(array->pvData);
       head(AnswerKind::kList);
       out.Put(static_cast<uint32_t>(high + 1));
       for (LONG i = 0; i <= high; ++i) out.Text(texts[i]);
-      return true;
+      return;
     }
-    default: return false;
+    default: return;
   }
 }
 
