@@ -167,7 +167,7 @@ HRESULT LexiscopeApplication::Select() {
 }
 
 HRESULT LexiscopeApplication::get_WindowVisible(LONG* visible) {
-  return zr::PutFlag(visible, window_->IsCreated() && window_->IsShown());
+  return zr::PutFlag(visible, window_->IsCreated() && window_->ShownAsked());
 }
 
 HRESULT LexiscopeApplication::put_WindowVisible(LONG visible) {

@@ -202,6 +202,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   // the user opened.
   void SetMadeByProgram() { madeByProgram_ = true; }
   bool MadeByProgram() const { return madeByProgram_; }
+  // Whether the last request showed the window (the toolkit may report it mapped late).
+  bool ShownAsked() const { return shownAsked_; }
   // Takes over what a client set on the window this one replaces.
   void TakeSettingsFrom(MainWindow& old);
   // The preferences whose dictionaries the window browses (held until the window exists).
@@ -434,7 +436,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   std::optional<StoredChoices> storedChoices_;
   bool created_ = false;
   RECT createdRect_;
-  bool shownBefore_ = false;  // as last asked
+  bool shownBefore_ = false;  // as last asked, once the program owns the window
+  bool shownAsked_ = false;   // as last asked
 
   NoEraseWnd* paneContainer_ = nullptr;
   SelectionPane* searchPane_ = nullptr;

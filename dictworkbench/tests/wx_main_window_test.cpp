@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -72,6 +73,16 @@ void Settle(int milliseconds = 300) {
     wxTheApp->Yield(true);
     wxMilliSleep(10);
   }
+}
+
+// Lets the window handle its events until `done` holds, for at most `milliseconds`; whether it did.
+bool SettleUntil(const std::function<bool()>& done, int milliseconds = 10000) {
+  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+  while (!done()) {
+    if (wxGetLocalTimeMillis() >= end) return false;
+    Settle(50);
+  }
+  return true;
 }
 
 std::string ShotsFolder() {
@@ -674,10 +685,12 @@ TEST_F(MainWindowTest, StatusLineShowsThePromptOfWhatIsPointedAt) {
       tool = PointAlongToolBar(window.GetToolBar(), status, wxString::FromUTF8(CommandPrompt(kCmdDictionariesPane)));
     }
     ASSERT_NE(tool, wxDefaultPosition) << "no tool showed the Dictionaries pane's prompt in " << language;
+    // Pointer events of a loaded display may arrive late, those of the walk after the move away:
+    // the idle message must come back once they are all handled.
     const wxRect frame = window.GetScreenRect();
     user.MouseMove(tool.x, frame.GetBottom() - 2 - status->GetSize().y);
-    Settle();
-    EXPECT_EQ(status->GetStatusText(0), idle);
+    EXPECT_TRUE(SettleUntil([&] { return status->GetStatusText(0) == idle; }))
+        << status->GetStatusText(0) << " in " << language;
 
     // The entry list's context menu opens over a result; Down points at its first item.
     window.SearchPane()->DoLookup(u"apple");
