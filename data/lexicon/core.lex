@@ -4672,6 +4672,10 @@ at most    | ABOUT |  | せいぜい/pref
 almost     | ABOUT |  | ほぼ/pref
 nearly     | ABOUT |  | ほぼ/pref
 around     | ABOUT |  | 約/pref
+# "over" and "under" as the bounds after a number and its noun ("over 300 people": ３００人以上,
+# "under ten minutes": １０分未満).
+over       | OVER  |  | 以上/n
+under      | UNDER |  | 未満/n
 at once    | ADV   | adv | すぐに/adv
 for the first time | ADV | adv | 初めて/adv
 # "the first time" after "this is" and before a clause: the clause is what is done for the first
