@@ -2876,6 +2876,7 @@ dramatic   | ADJ   | adj | 劇的/adj-na
 eager      | ADJ   | adj | 熱心/adj-na
 educational | ADJ   | adj | 教育の/adj-pn
 efficient  | ADJ   | adj | 効率的/adj-na
+elder      | ADJ   | adj | 年上の/adj-pn
 elderly    | ADJ   | adj | 年配の/adj-pn
 electric   | ADJ   | adj | 電気の/adj-pn
 electronic | ADJ   | adj | 電子の/adj-pn
