@@ -4874,6 +4874,12 @@ pay attention to | VT13 | verb, to | 注意する/vs-i
 make fun of | VT13 | verb, of | からかう/v5u
 keep in touch with | VT13 | verb, with | 連絡を取る/v5r
 get rid of | VT13  | verb, of | 処分する/vs-i
+# Catching or losing sight of something is seeing it at last or no longer (鹿を見つけた, 船を見失
+# った), not a view (光景) caught or lost.
+catch sight of | VT13 | verb, of | 見つける/v1
+lose sight of | VT13 | verb, of | 見失う/v5u
+# Making the most of something is using it to the full (機会を最大限に活用する).
+make the most of | VT13 | verb, of | 最大限に活用する/vs-i
 # "It's up to you": the choice is the hearer's (あなた次第), an adjective of the copula. Other
 # persons are left out: "up to her" is as often the particle and preposition of "look up to her".
 up to you  | ADJ   | adj | あなた次第/adj-na
@@ -4883,6 +4889,8 @@ by mistake | ADV   | adv | 間違って/adv
 right now  | ADV   | adv | 今すぐ/adv
 right away | ADV   | adv | すぐに/adv
 in time    | ADV   | adv | 間に合って/adv
+# Out of sight is no longer seen (船は見えなかった).
+out of sight | ADJ  | adj | 見えない/adj-i
 # Plain verbs whose core lines above are only frames: their everyday sense before WordNet's.
 dislike    | VT01  | verb | 嫌う/v5u
 switch     | VT01  | verb | 切り替える/v1; 交換する/vs-i
