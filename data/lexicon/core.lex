@@ -3476,6 +3476,9 @@ chopsticks | N     | noun.plural | 箸/n
 # as their own ("tired of waiting": 嫌気の待ち): "tired" and "of" each with its reading give the
 # set phrase its rule (待つことに飽きている).
 @no-reading adj tired_of
+# Number words as adjectives ("two" 両次, "four" 四本) would take the place of the number before a
+# noun and an adjective ("two elder brothers"): the number reading counts them.
+@no-reading adj two four
 
 # Verb frames (clauses and complements): common verbs with a to-infinitive complement (VT28:
 # "decide to go"), an object and a to-infinitive (VT21: "ask him to come") or two objects (VT14:
