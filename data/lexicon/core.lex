@@ -582,6 +582,8 @@ change     | VT01  | verb | 変える/v1
 change     | VI01  | verb | 変わる/v5r
 arrive     | VI01  | verb | 着く/v5k; 到着する/vs-i
 return     | VI01  | verb | 帰る/v5r; 戻る/v5r
+# "return" with an object gives the thing back ("returned the key": 鍵を返した).
+return     | VT01  | verb | 返す/v5s
 travel     | VI01  | verb | 旅行する/vs-i
 swim       | VI01  | verb | 泳ぐ/v5g
 fly        | VI01  | verb | 飛ぶ/v5b
@@ -804,6 +806,9 @@ up         | ADV   | adv | 上に/adv; 上へ/adv
 up         | PREP  | up | の上へ/exp
 out        | ADV   | adv | 外に/adv; 外へ/adv
 down       | ADV   | adv | 下に/adv; 下へ/adv
+# "down" before the way gone along ("walked down the street", "rolled down the hill"): the way
+# with を before the verb of motion (通りを歩いた, 坂を転がった).
+down       | PREP  | down | を/prt
 back       | ADV   | adv | 戻って/adv; 後ろに/adv
 back       | N     | noun | 背中/n; 後ろ/n
 away       | ADV   | adv | 離れて/adv; 遠くに/adv
@@ -1970,6 +1975,11 @@ pause      | VI01  | verb | 一時停止する/vs-i; 立ち止まる/v5r
 pray       | VI01  | verb | 祈る/v5r
 proceed    | VI01  | verb | 進む/v5m
 quit       | VI01  | verb | やめる/v1
+# "quit" with an object leaves a job or a habit ("quit the team": チームをやめた).
+quit       | VT01  | verb | やめる/v1
+# "quit" is its own past and participle ("She quit her job last year").
+quit       | VT01  | verb.pastppl | <quit
+quit       | VI01  | verb.pastppl | <quit
 relax      | VI01  | verb | くつろぐ/v5g; リラックスする/vs-i
 rely       | VI01  | verb | 頼る/v5r
 respond    | VI01  | verb | 答える/v1; 反応する/vs-i
@@ -4524,9 +4534,11 @@ for        | FORCOMP |  | が/prt
 # adjective negated (決して完璧ではない). Of place it stays "far" and "from" (ここから遠い).
 far from   | FARFROM1 |  | 決して/adv
 
-# "what we call ..." (いわゆる): "call" with an object and the name given it, VT05, which only the
-# grammar's rule of "what" and such a verb takes.
+# Verbs of naming with an object and the name given it, VT05: "what we call ..." (いわゆる), "call
+# him Tom" and "is called Tom" (彼をトムと呼ぶ, トムと呼ばれる).
 call       | VT05  | verb | 呼ぶ/v5b
+# "name" with an object and the name given it ("They named the dog Max": 犬をマックスと名付けた).
+name       | VT05  | verb | 名付ける/v1
 
 # "better off" (comparison): in a better way of living, 裕福 (以前より裕福だ).
 better off | ADJ   | adj.cmp | 裕福/adj-na
