@@ -267,6 +267,8 @@ although   | THOUGH |  | けれども/conj
 unless     | IFNOT |  | でなければ/exp
 since      | CONJ  |  | ので/conj
 so that    | CONJ  |  | ように/exp
+now that   | CONJ  |  | のだから/exp
+even though | CONJ  |  | のに/exp
 lest       | CONJ  |  | ないように/exp
 however    | HOWEVER |  | しかし/conj
 therefore  | ADV   | adv | だから/conj; したがって/conj
@@ -291,6 +293,32 @@ yesterday  | N     | noun | 昨日/n
 please     | please |  | どうぞ/adv; ください/exp
 oh         | INTERJ |  | ああ/int
 hello      | INTERJ |  | こんにちは/int
+# Interjections that open a clause ("Hey, ...", "Oops, ...", "Yeah, ..."), a comma after them.
+hi         | INTERJ |  | やあ/int
+hey        | INTERJ |  | ねえ/int
+wow        | INTERJ |  | わあ/int
+oops       | INTERJ |  | おっと/int
+hmm        | INTERJ |  | うーん/int
+ah         | INTERJ |  | ああ/int
+alas       | INTERJ |  | ああ/int
+ok         | INTERJ |  | いいよ/int
+okay       | INTERJ |  | いいよ/int
+ouch       | INTERJ |  | 痛い/int
+yeah       | INTERJ |  | うん/int
+yep        | INTERJ |  | うん/int
+nope       | INTERJ |  | いや/int
+sorry      | INTERJ |  | すみません/int
+oh dear    | INTERJ |  | おやおや/int
+shh        | INTERJ |  | しーっ/int
+shhh       | INTERJ |  | しーっ/int
+um         | INTERJ |  | えーと/int
+er         | INTERJ |  | えーと/int
+phew       | INTERJ |  | ふう/int
+gee        | INTERJ |  | へえ/int
+huh        | INTERJ |  | えっ/int
+hooray     | INTERJ |  | 万歳/int
+bye        | INTERJ |  | じゃあね/int
+well done  | INTERJ |  | よくやった/exp
 # be, have, do and the modals
 be         | BE    | verb | である/cop; いる/v1; ある/v5r-i
 am         | BE    | verb.3sg | <be
