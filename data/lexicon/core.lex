@@ -349,6 +349,10 @@ could      | AUXCAN | C2 | できた/exp
 may        | AUXMAY |  | かもしれない/exp
 might      | AUXMAY |  | かもしれない/exp
 must       | AUXMUST |  | ねばならない/exp
+# "have got to" is "have to" of speech, obligation as "must" ("I've got to go": 行かなければならない).
+have got to | AUXMUST |  | ねばならない/exp
+has got to | AUXMUST |  | ねばならない/exp
+'ve got to | AUXMUST |  | ねばならない/exp
 need       | AUX   | C1 | 必要がある/exp
 ought      | AUX   | C | べき/adj-pn
 # Contractions and clitics
@@ -3268,6 +3272,9 @@ yesterday  | Nnow  |  | 昨日/n
 today      | Nnow  |  | 今日/n
 tomorrow   | Nnow  |  | 明日/n
 tonight    | Nnow  |  | 今夜/n
+now        | Nnow  |  | 今/n
+just now   | Nnow  |  | たった今/n
+for now    | Nnow  |  | 今のところ/n
 every day  | Nnow  |  | 毎日/n
 every morning | Nnow |  | 毎朝/n
 every evening | Nnow |  | 毎晩/n
@@ -3411,6 +3418,28 @@ had better | AUX  | C1 | ほうがいい/exp
 would rather | AUX | C1 | ほうがいい/exp
 'd rather  | AUX   | C1 | ほうがいい/exp
 had rather | AUX   | C1 | ほうがいい/exp
+# What is thought or believed of someone, and what is arranged for them, before a base verb
+# phrase: the plain clause and the report ("He is thought to be rich": 金持ちだと考えられている,
+# "You are supposed to wait here": ここで待つことになっている); the transfer rules choose the
+# report by the verb, its tense and the politeness. "said" is an adjective before "to" (前記), whose
+# rules make the same report (と言われている).
+is thought to | AUX   | C1 | と考えられている/exp
+are thought to | AUX   | C1 | と考えられている/exp
+'re thought to | AUX   | C1 | と考えられている/exp
+was thought to | AUX   | C2 | と考えられている/exp
+were thought to | AUX   | C2 | と考えられている/exp
+is believed to | AUX   | C1 | と信じられている/exp
+are believed to | AUX   | C1 | と信じられている/exp
+'re believed to | AUX   | C1 | と信じられている/exp
+was believed to | AUX   | C2 | と信じられている/exp
+were believed to | AUX   | C2 | と信じられている/exp
+is supposed to | AUX   | C1 | ことになっている/exp
+are supposed to | AUX   | C1 | ことになっている/exp
+am supposed to | AUX   | C1 | ことになっている/exp
+'m supposed to | AUX   | C1 | ことになっている/exp
+'re supposed to | AUX   | C1 | ことになっている/exp
+was supposed to | AUX   | C2 | ことになっている/exp
+were supposed to | AUX   | C2 | ことになっている/exp
 # Fixed frames of the verb group and of degree. "may/might as well" before a base verb phrase
 # advises as "had better" does (帰ったほうがいい); "have only to" says that the deed alone is
 # enough (彼に頼むだけでいい); "cannot but" says one cannot keep from the deed, as "cannot help -ing"
