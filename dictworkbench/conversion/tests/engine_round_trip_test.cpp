@@ -265,6 +265,19 @@ struct WorkerImportCase {
   bool cancelAtFirstProgress;
 };
 
+// Serves the apartment until `object` has no reference but the caller's, for at most `limit`;
+// whether it came to that.
+bool HeldOnlyByCaller(IUnknown* object, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    object->AddRef();
+    if (object->Release() == 1) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    zr::ServeApartmentCalls();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 class WorkerImportTest : public EngineRoundTripTest, public ::testing::WithParamInterface<WorkerImportCase> {};
 
 TEST_P(WorkerImportTest, EveryRowIsFoundRightAfterTheImport) {
@@ -315,6 +328,9 @@ TEST_P(WorkerImportTest, EveryRowIsFoundRightAfterTheImport) {
   for (auto& work : posted) work();
 
   EXPECT_EQ(AllEntries(Browsing({dictionary}).Get()).size(), static_cast<size_t>(c.rows));
+  // The engine lets go of the progress object in a message of its own, which a loaded machine may
+  // deliver after the import's end: the test ends holding the only reference.
+  EXPECT_TRUE(HeldOnlyByCaller(progress.Get(), std::chrono::seconds(60)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WorkerImportTest,
