@@ -132,16 +132,6 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
     event.Skip();
     CallAfter([this] { LayoutClientArea(); });
   });
-  // A show and a hide asked in quick succession can meet a window manager that maps the frame
-  // only after the hide: the toolkit then takes the frame as shown. It is hidden again, as asked.
-  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-    event.Skip();
-    if (event.IsShown() && !shownAsked_) {
-      CallAfter([this] {
-        if (!shownAsked_ && IsShown()) wxFrame::Show(false);
-      });
-    }
-  });
   created_ = true;
   fontWatcher_.SetWatchEnabled(true);
   UpdateLanguageNames();
@@ -392,7 +382,7 @@ void MainWindow::UpdateRunningObjectRegistration(bool registerNow) {
 bool MainWindow::Show(bool show) {
   // The toolkit may map a frame later than asked; the reference and the registration follow the
   // request at once.
-  shownAsked_ = show;
+  visibility_.Ask(show);
   const bool changed = wxFrame::Show(show);
   if (!madeByProgram_ || show == shownBefore_) return changed;
   shownBefore_ = show;

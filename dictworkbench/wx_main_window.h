@@ -31,6 +31,7 @@
 #include "dictworkbench/wx_menus.h"
 #include "dictworkbench/workbench_preferences.h"
 #include "dictworkbench/wx_splitter.h"
+#include "platform/ui/wx_asked_visibility.h"
 #include "platform/ui/log_font.h"
 
 class LexiscopeApplication;
@@ -203,7 +204,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   void SetMadeByProgram() { madeByProgram_ = true; }
   bool MadeByProgram() const { return madeByProgram_; }
   // Whether the last request showed the window (the toolkit may report it mapped late).
-  bool ShownAsked() const { return shownAsked_; }
+  bool ShownAsked() const { return visibility_.Asked(); }
   // Takes over what a client set on the window this one replaces.
   void TakeSettingsFrom(MainWindow& old);
   // The preferences whose dictionaries the window browses (held until the window exists).
@@ -437,7 +438,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   bool created_ = false;
   RECT createdRect_;
   bool shownBefore_ = false;  // as last asked, once the program owns the window
-  bool shownAsked_ = false;   // as last asked
+  zr::ui::AskedVisibility visibility_{*this};
 
   NoEraseWnd* paneContainer_ = nullptr;
   SelectionPane* searchPane_ = nullptr;

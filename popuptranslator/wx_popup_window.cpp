@@ -192,7 +192,7 @@ void PopupWindow::ShowWindow(bool show) {
   if (frame_) frame_->Show(show);
 }
 
-bool PopupWindow::IsVisible() const { return frame_ && frame_->IsShown(); }
+bool PopupWindow::IsVisible() const { return frame_ && frame_->ShownAsked(); }
 
 std::string PopupWindow::Title() {
   if (frame_) title_ = frame_->GetTitle().utf8_string();
@@ -514,6 +514,11 @@ void PopupWindow::EditEngineOptions() {
   if (!preferences) return;
   if (chooserOwner_->ShowEngineOptionsEditor(spec, preferences.Get(), nullptr))
     driver_.SaveEnginePreferences(driver_.GetStoreEngineConfigurationLocally(), spec, preferences.Get());
+}
+
+bool PopupFrame::Show(bool show) {
+  visibility_.Ask(show);
+  return wxFrame::Show(show);
 }
 
 PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)

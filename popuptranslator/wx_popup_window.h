@@ -16,6 +16,7 @@
 #include "platform/ui/hot_key_service.h"
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/window_stack.h"
+#include "platform/ui/wx_asked_visibility.h"
 #include "popuptranslator/icon_bar_layout.h"
 #include "popuptranslator/main_window.h"
 
@@ -174,6 +175,9 @@ class PopupWindow : public MainWindow::Surface {
 class PopupFrame : public wxFrame {
  public:
   PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect);
+  bool Show(bool show = true) override;
+  // Whether the last request showed the frame (the toolkit may report it mapped late).
+  bool ShownAsked() const { return visibility_.Asked(); }
   MainWindowEditView* Pane() { return pane_; }
   IconBar* Bar() { return bar_; }
   // Which of the icon bar's buttons show; the bar is laid out again.
@@ -213,6 +217,7 @@ class PopupFrame : public wxFrame {
   void OnGripUp(wxMouseEvent& event);
 
   PopupWindow& owner_;
+  zr::ui::AskedVisibility visibility_{*this};
   wxWindow* view_;
   IconBar* bar_;
   IconBarShown shown_;

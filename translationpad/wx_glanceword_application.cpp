@@ -163,7 +163,7 @@ HRESULT GlancewordApplication::Select() {
 }
 
 HRESULT GlancewordApplication::get_WindowVisible(LONG* visible) {
-  return zr::PutFlag(visible, window_ && window_->IsShown());
+  return zr::PutFlag(visible, window_ && window_->ShownAsked());
 }
 
 HRESULT GlancewordApplication::put_WindowVisible(LONG visible) {

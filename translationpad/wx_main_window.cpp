@@ -655,6 +655,11 @@ void MainWindow::BringToFront(unsigned long eventTime) {
   Raise();
 }
 
+bool MainWindow::Show(bool show) {
+  visibility_.Ask(show);
+  return wxFrame::Show(show);
+}
+
 void MainWindow::OnAppExit() {
   translation_.StopTranslation();
   if (MadeByProgram()) {

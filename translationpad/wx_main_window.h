@@ -17,6 +17,7 @@
 #include "appframework/lexiscope_link.h"
 #include "appframework/wx_hover_window.h"
 #include "appframework/wx_options_editor.h"
+#include "platform/ui/wx_asked_visibility.h"
 #include "translationpad/pad_engine_owner.h"
 #include "translationpad/pad_lookup.h"
 #include "translationpad/pad_menus.h"
@@ -67,6 +68,9 @@ class MainWindow : public wxFrame,
   // Shows the window normally and asks the window manager to activate it; `eventTime` is the X
   // time of the key press or click that asked for it (0 when none).
   void BringToFront(unsigned long eventTime);
+  bool Show(bool show = true) override;
+  // Whether the last request showed the window (the toolkit may report it mapped late).
+  bool ShownAsked() const { return visibility_.Asked(); }
   // Exit: stops translating; the program's window keeps its place (unless minimized), turns
   // the hot key and the clipboard observer off and stops being resident; then the window hides.
   void OnAppExit();
@@ -250,6 +254,7 @@ class MainWindow : public wxFrame,
   bool userInputForbidden_ = false;
   bool optionsSheetOpen_ = false;
   bool holdsShownReference_ = false;
+  zr::ui::AskedVisibility visibility_{*this};
   bool hotKeyRegistered_ = false;
   bool observing_ = false;
   std::string helpFilePath_;
