@@ -12,6 +12,9 @@
 #include "platform/com/com_error.h"
 #include "platform/kernel/code_pages.h"
 
+// After the COM headers, whose names some of its macros would replace.
+#include <sys/stat.h>
+
 EngineBrowsingDictionaries::EngineBrowsingDictionaries(std::shared_ptr<const EngineDictionaryLoader> loader)
     : loader_(std::move(loader)) {}
 
@@ -23,16 +26,26 @@ std::shared_ptr<const EngineBrowsingDictionaries> EngineBrowsingDictionaries::Pr
 
 Dictionary_EX EngineBrowsingDictionaries::Compiled(const std::u16string& fileName,
                                                    const std::string& learningDirectory) const {
+  FileVersion version;
+  struct stat status {};
+  if (::stat(zr::Utf16ToUtf8(fileName).c_str(), &status) == 0) {
+    version = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+               static_cast<int64_t>(status.st_size),
+               static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+  }
   std::lock_guard hold(lock_);
   const auto key = std::make_pair(fileName, learningDirectory);
   auto it = opened_.find(key);
-  if (it != opened_.end()) return it->second;
+  if (it != opened_.end() && it->second.version == version) return it->second.dictionary;
+  // A file another program replaced or wrote over is opened again (a missing one reports its
+  // failure), so browsing never shows what the file no longer holds.
+  if (it != opened_.end()) opened_.erase(it);
   ITranslationErrorHelper errors(nullptr);
   // Browsing opens system and technical dictionaries here; user dictionaries go through their
   // file objects, so the numbering of user dictionaries is not used.
   int userDictionaryCounter = kFirstUserDictionaryID;
   Dictionary_EX dictionary = loader_->OpenDictionaryFile(fileName, learningDirectory, errors, userDictionaryCounter);
-  opened_.emplace(key, dictionary);
+  opened_.emplace(key, Opened{version, dictionary});
   return dictionary;
 }
 

@@ -1,6 +1,6 @@
 // How the browsing service opens the dictionaries a preferences object lists: compiled system
-// and technical dictionaries through the engine's loader (each file opened once per process),
-// user dictionaries through the process's table of open user-dictionary files.
+// and technical dictionaries through the engine's loader (each version of a file opened once per
+// process), user dictionaries through the process's table of open user-dictionary files.
 #pragma once
 
 #include <map>
@@ -29,10 +29,22 @@ class EngineBrowsingDictionaries : public BrowsingDictionarySource {
 
  private:
   // The compiled dictionary of a file with its learning in `learningDirectory` (empty: none),
-  // opened on first use.
+  // opened on first use and again whenever the file has been replaced or rewritten since.
   Dictionary_EX Compiled(const std::u16string& fileName, const std::string& learningDirectory) const;
+
+  // What tells one version of a file from another: its device and inode (a file put in its place),
+  // its size and modification time (a file written over).
+  struct FileVersion {
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modifiedNs = 0;
+    bool operator==(const FileVersion&) const = default;
+  };
+  struct Opened {
+    FileVersion version;
+    Dictionary_EX dictionary;
+  };
 
   std::shared_ptr<const EngineDictionaryLoader> loader_;
   mutable std::mutex lock_;
-  mutable std::map<std::pair<std::u16string, std::string>, Dictionary_EX> opened_;
+  mutable std::map<std::pair<std::u16string, std::string>, Opened> opened_;
 };

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,33 @@
 #include <fcntl.h>
 
 namespace browsing_testing {
+
+// The server holds of this process's look-up threads: a look-up thread lets go of its hold as it
+// ends, so a test waits for them before it removes its files or the program ends under them.
+class LookupThreadHolds {
+ public:
+  static LookupThreadHolds& Instance() {
+    static LookupThreadHolds holds;
+    return holds;
+  }
+  std::shared_ptr<void> Take() {
+    std::lock_guard lock(mutex_);
+    ++live_;
+    return std::shared_ptr<void>(this, [this](void*) {
+      std::lock_guard lock(mutex_);
+      if (--live_ == 0) released_.notify_all();
+    });
+  }
+  bool WaitForNone(std::chrono::seconds limit) {
+    std::unique_lock lock(mutex_);
+    return released_.wait_for(lock, limit, [this] { return live_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  int live_ = 0;
+};
 
 // Opens technical dictionaries directly and user dictionaries through the table of open files.
 class TestSource : public BrowsingDictionarySource {
@@ -69,7 +99,7 @@ class TestSource : public BrowsingDictionarySource {
     return names;
   }
   Dictionary_EX DefaultSystemDictionary() const override { return {}; }
-  std::shared_ptr<void> HoldServer() const override { return std::make_shared<int>(0); }
+  std::shared_ptr<void> HoldServer() const override { return LookupThreadHolds::Instance().Take(); }
 };
 
 // COM and a fresh folder for each test, and browsing objects over this process's dictionaries.
@@ -81,6 +111,8 @@ class InProcessBrowsingTest : public ::testing::Test {
     dir_ = mkdtemp(pattern);
   }
   void TearDown() override {
+    EXPECT_TRUE(LookupThreadHolds::Instance().WaitForNone(std::chrono::seconds(30)))
+        << "a look-up thread is still running";
     std::filesystem::remove_all(dir_);
     CoUninitialize();
   }

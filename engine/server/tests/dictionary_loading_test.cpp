@@ -10,9 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/common/file_helpers.h"
+#include "engine/server/browsing_dictionaries.h"
 #include "engine/server/dictionary_naming.h"
 #include "engine/server/error_table.h"
 #include "engine/server/in_process_preferences.h"
@@ -376,4 +378,47 @@ TEST_F(DictionaryLoading, AWeightsFileHeldElsewhereIsToldOnce) {
   logger_->errors.clear();
   ASSERT_EQ(decodeWithLearning(), S_OK);
   EXPECT_TRUE(logger_->errors.empty());
+}
+
+// Browsing keeps a compiled dictionary open between look-ups; a file another program has put in
+// its place or written over is opened again, and one left alone is not.
+TEST_F(DictionaryLoading, BrowsingOpensAgainADictionaryFileChangedOnDisk) {
+  const std::filesystem::path share(ZR_SHARE_DIR);
+  const std::filesystem::path music = share / "Zorvander E to J Music.tdej";
+  const std::filesystem::path law = share / "Zorvander E to J Law.tdej";
+  if (!std::filesystem::exists(music) || !std::filesystem::exists(law)) GTEST_SKIP() << "no technical dictionaries";
+  const EngineBrowsingDictionaries source(loader_);
+  auto idOf = [&](const std::filesystem::path& file) {
+    SetList({zr::Utf8ToUtf16(file.string())});
+    const std::vector<BrowsedDictionary> opened = source.Open(Prefs());
+    return opened.size() == 1 ? opened[0].id : WORD{0};
+  };
+  const WORD musicId = idOf(music);
+  const WORD lawId = idOf(law);
+  ASSERT_NE(musicId, lawId);
+
+  struct Change {
+    const char* what;
+    std::function<void(const std::filesystem::path& field)> apply;
+  };
+  const Change changes[] = {
+      {"a file put in its place",
+       [&](const std::filesystem::path& field) {
+         std::filesystem::copy_file(law, folder_ / "next.tdej");
+         std::filesystem::rename(folder_ / "next.tdej", field);
+       }},
+      {"the file written over",
+       [&](const std::filesystem::path& field) {
+         std::filesystem::copy_file(law, field, std::filesystem::copy_options::overwrite_existing);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const std::filesystem::path field = folder_ / (std::string("field-") + std::to_string(&change - changes) + ".tdej");
+    std::filesystem::copy_file(music, field);
+    EXPECT_EQ(idOf(field), musicId);
+    EXPECT_EQ(idOf(field), musicId);
+    change.apply(field);
+    EXPECT_EQ(idOf(field), lawId);
+  }
 }
