@@ -17,14 +17,21 @@
 
 namespace {
 
-// The engine the client made, handed to its window; false when the engine cannot be made.
-bool HandOverEngine(IGlancewordApplication2& pad, const char* progId) {
+// The engine the client made, handed to its window: "ok", or the step that failed with its code.
+std::string HandOverEngine(IGlancewordApplication2& pad, const char* progId) {
+  auto failed = [](const char* step, HRESULT hr) {
+    char text[80];
+    std::snprintf(text, sizeof text, "failed (%s 0x%08X)", step, static_cast<unsigned>(hr));
+    return std::string(text);
+  };
   CLSID clsid;
+  HRESULT hr = CLSIDFromProgID(zr::Utf8ToUtf16(progId).c_str(), &clsid);
+  if (FAILED(hr)) return failed("CLSIDFromProgID", hr);
   zr::ComPtr<IDispatch> engine;
-  if (FAILED(CLSIDFromProgID(zr::Utf8ToUtf16(progId).c_str(), &clsid)) ||
-      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, engine.ReleaseAndGetVoidAddress())))
-    return false;
-  return SUCCEEDED(pad.SetEngineEtc(engine.Get(), nullptr, nullptr));
+  hr = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, engine.ReleaseAndGetVoidAddress());
+  if (FAILED(hr)) return failed("CoCreateInstance", hr);
+  hr = pad.SetEngineEtc(engine.Get(), nullptr, nullptr);
+  return FAILED(hr) ? failed("SetEngineEtc", hr) : "ok";
 }
 
 // The window's translation once it holds an end of sentence (or whatever it holds after a minute).
@@ -55,7 +62,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   pad->put_ParentWindow(0);
-  if (argc > 1) std::printf("SetEngineEtc = %s\n", HandOverEngine(*pad.Get(), argv[1]) ? "ok" : "failed");
+  if (argc > 1) std::printf("SetEngineEtc = %s\n", HandOverEngine(*pad.Get(), argv[1]).c_str());
   pad->Select();
   zr::Bstr sentence(u"I saw a man.");
   pad->put_SourceText(sentence.Get());

@@ -88,7 +88,9 @@ def check_client(client, env, failures, engine):
     check("WindowRectWidth = 300" in said, "SetWindowRect(10, 20, 300, 200) gives a width of 300", failures)
     check("WindowVisible = 1" in said, "the client's window is shown", failures)
     if engine:
-        check("SetEngineEtc = ok" in said, "the client hands its window an engine", failures)
+        handed = re.search(r"SetEngineEtc = (.*)", said)
+        check(bool(handed) and handed.group(1) == "ok",
+              "the client hands its window an engine (%s)" % (handed.group(1) if handed else "no answer"), failures)
         translated = re.search(r"TranslatedText = (.*)", said)
         check(bool(translated) and "\u7537" in translated.group(1) and translated.group(1).endswith("\u3002"),
               "the client's sentence comes back in Japanese (%s)" % (translated.group(1) if translated else ""),
