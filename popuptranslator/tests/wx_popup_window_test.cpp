@@ -502,8 +502,8 @@ TEST_F(PopupWindowTest, OptionSheetOpensOnTheAskedPageInEachLanguage) {
     EXPECT_TRUE(WithSheet(window, kHotKeyPageCommand, [&](ConfigDialog& sheet) {
       EXPECT_EQ(sheet.ActivePageIndex(), ConfigDialog::kHotKeyPage);
       EXPECT_EQ(sheet.GetTitle().utf8_string(), captions[language]);
-      // Laid out once shown (on a loaded machine that may take a while).
-      for (int i = 0; i < 50 && sheet.GetClientSize().x < 100; ++i) Settle(100);
+      // Laid out once shown: on a loaded machine that has taken more than 5 s.
+      for (int i = 0; i < 300 && sheet.GetClientSize().x < 100; ++i) Settle(100);
       Settle(300);
       for (int page = 0; page < 3; ++page) {
         ASSERT_TRUE(sheet.SelectPage(page));
