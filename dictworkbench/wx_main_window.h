@@ -31,8 +31,8 @@
 #include "dictworkbench/wx_menus.h"
 #include "dictworkbench/workbench_preferences.h"
 #include "dictworkbench/wx_splitter.h"
-#include "platform/ui/wx_asked_visibility.h"
 #include "platform/ui/log_font.h"
+#include "platform/ui/wx_asked_visibility.h"
 
 class LexiscopeApplication;
 class DictEntryEditor;

@@ -516,11 +516,6 @@ void PopupWindow::EditEngineOptions() {
     driver_.SaveEnginePreferences(driver_.GetStoreEngineConfigurationLocally(), spec, preferences.Get());
 }
 
-bool PopupFrame::Show(bool show) {
-  visibility_.Ask(show);
-  return wxFrame::Show(show);
-}
-
 PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
     : wxFrame(parent, wxID_ANY, wxString(), rect.GetPosition(), rect.GetSize(),
               // No title bar: without wxBORDER_NONE the toolkit asks the window manager for one
@@ -590,6 +585,11 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
     ShowMainPopupMenu(kWindowMenu, at);
   });
   LayOut();
+}
+
+bool PopupFrame::Show(bool show) {
+  visibility_.Ask(show);
+  return wxFrame::Show(show);
 }
 
 void PopupFrame::SetIconBarShown(const IconBarShown& shown) {
