@@ -371,18 +371,27 @@ bool IsTransitiveFrame(int frame) {
 
 namespace {
 
-// The synset lines of data.noun and data.verb: "offset lexfile type count(hex) word lexid ...
-// pointers(count, 4 fields each) [frames(count, '+ frame word')] | gloss". Nouns give the
-// lemmas spelt with a capital (proper names), their lexicographer file and their hypernyms
-// ("@" and "@i" pointers), verbs their lexicographer file (into
-// `verbSynsetFiles`) and the frames of each of their words (word 0: all words of the
+// The words of a synset in small letters, without underscores or an adjective's position mark
+// ("galore(ip)"), and the synsets it is similar to ("&" pointers of adjectives).
+struct SynsetWords {
+  std::vector<std::string> words;
+  std::vector<uint32_t> similar;
+};
+
+// The synset lines of data.noun, data.verb, data.adj and data.adv: "offset lexfile type
+// count(hex) word lexid ... pointers(count, 4 fields each) [frames(count, '+ frame word')] |
+// gloss". Every file gives its synsets' words (into `synsets`, by part of speech as
+// WordNet::synonyms). Nouns give the lemmas spelt with a capital (proper names), their
+// lexicographer file and their hypernyms ("@" and "@i" pointers), verbs their lexicographer file
+// (into `verbSynsetFiles`) and the frames of each of their words (word 0: all words of the
 // synset).
 void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uint32_t, int>& verbSynsetFiles,
-                     Diagnostics& diag) {
-  for (const char* file : {"data.noun", "data.verb"}) {
-    const bool verbs = std::string(file) == "data.verb";
+                     std::unordered_map<uint32_t, SynsetWords> (&synsets)[4], Diagnostics& diag) {
+  const char* files[] = {"data.noun", "data.verb", "data.adj", "data.adv"};
+  for (int f = 0; f < 4; ++f) {
+    const bool verbs = f == 1;
     std::ifstream in;
-    if (!Open(in, dir + "/" + file, diag)) continue;
+    if (!Open(in, dir + "/" + files[f], diag)) continue;
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == ' ') continue;
@@ -394,23 +403,29 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uin
       for (size_t i = 0; i < count; ++i) words.push_back(Unscore(t[4 + 2 * i]));
       size_t at = 4 + 2 * count;
       const size_t pointers = at < t.size() ? std::strtoul(t[at].c_str(), nullptr, 10) : 0;
+      const auto offset = static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10));
+      SynsetWords& synset = synsets[f][offset];
+      for (const std::string& w : words) synset.words.push_back(Lower(w.substr(0, w.find('('))));
+      for (size_t p = 0; p < pointers && at + 4 * p + 3 < t.size(); ++p)
+        if (t[at + 1 + 4 * p] == "&")
+          synset.similar.push_back(static_cast<uint32_t>(std::strtoul(t[at + 2 + 4 * p].c_str(), nullptr, 10)));
+      if (f >= 2) continue;
       if (!verbs) {
-        const auto offset = static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10));
         for (const std::string& w : words) {
           if (!std::isupper(static_cast<unsigned char>(w[0]))) continue;
           wn.names.insert(w);
           wn.nameSynsets.try_emplace(w, offset);
         }
-        WordNet::NounSynset& synset = wn.nounSynsets[offset];
-        synset.lexFile = std::atoi(t[1].c_str());
+        WordNet::NounSynset& noun = wn.nounSynsets[offset];
+        noun.lexFile = std::atoi(t[1].c_str());
         for (size_t p = 0; p < pointers && at + 4 * p + 3 < t.size(); ++p) {
           const std::string& symbol = t[at + 1 + 4 * p];
           if ((symbol == "@" || symbol == "@i") && t[at + 3 + 4 * p] == "n")
-            synset.hypernyms.push_back(static_cast<uint32_t>(std::strtoul(t[at + 2 + 4 * p].c_str(), nullptr, 10)));
+            noun.hypernyms.push_back(static_cast<uint32_t>(std::strtoul(t[at + 2 + 4 * p].c_str(), nullptr, 10)));
         }
         continue;
       }
-      verbSynsetFiles[static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10))] = std::atoi(t[1].c_str());
+      verbSynsetFiles[offset] = std::atoi(t[1].c_str());
       at += 1 + 4 * pointers;
       if (at >= t.size()) continue;
       const size_t frames = std::strtoul(t[at].c_str(), nullptr, 10);
@@ -434,11 +449,35 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uin
   }
 }
 
+// For each lemma the words of its first synset (`firstSense`, by part of speech as
+// WordNet::synonyms) other than itself, then for an adjective those of the synsets its first is
+// similar to, into wn.synonyms.
+void LinkSynonyms(const std::unordered_map<std::string, uint32_t> (&firstSense)[4],
+                  const std::unordered_map<uint32_t, SynsetWords> (&synsets)[4], WordNet& wn) {
+  for (int i = 0; i < 4; ++i) {
+    for (const auto& [lemma, offset] : firstSense[i]) {
+      auto first = synsets[i].find(offset);
+      if (first == synsets[i].end()) continue;
+      std::vector<std::string> words;
+      auto add = [&](const SynsetWords& s) {
+        for (const std::string& w : s.words)
+          if (w != lemma && std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
+      };
+      add(first->second);
+      for (uint32_t similar : first->second.similar) {
+        auto head = synsets[i].find(similar);
+        if (head != synsets[i].end()) add(head->second);
+      }
+      if (!words.empty()) wn.synonyms[i].emplace(lemma, std::move(words));
+    }
+  }
+}
+
 }  // namespace
 
 WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
   WordNet wn;
-  std::unordered_map<std::string, uint32_t> firstVerbSense;  // verb lemma -> its first synset
+  std::unordered_map<std::string, uint32_t> firstSense[4];  // lemma -> its first synset, by part of speech
   const char* files[] = {"noun", "verb", "adj", "adv"};
   const char posOf[] = {'n', 'v', 'a', 'r'};
   for (int i = 0; i < 4; ++i) {
@@ -449,16 +488,13 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
       if (line.empty() || line[0] == ' ') continue;
       const std::string lemma = Unscore(line.substr(0, line.find(' ')));
       wn.lemmas[posOf[i]].insert(lemma);
-      if (posOf[i] != 'n' && posOf[i] != 'v') continue;
       // "lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt synset_offset...":
       // the offsets are the last synset_cnt words, most frequent sense first.
       const std::vector<std::string> w = Words(line);
       const size_t synsets = w.size() > 2 ? std::strtoul(w[2].c_str(), nullptr, 10) : 0;
       if (synsets == 0 || synsets > w.size()) continue;
-      if (posOf[i] == 'v') {
-        firstVerbSense[lemma] = static_cast<uint32_t>(std::strtoul(w[w.size() - synsets].c_str(), nullptr, 10));
-        continue;
-      }
+      firstSense[i][lemma] = static_cast<uint32_t>(std::strtoul(w[w.size() - synsets].c_str(), nullptr, 10));
+      if (posOf[i] != 'n') continue;
       std::vector<uint32_t>& senses = wn.nounSenses[lemma];
       for (size_t k = w.size() - synsets; k < w.size(); ++k)
         senses.push_back(static_cast<uint32_t>(std::strtoul(w[k].c_str(), nullptr, 10)));
@@ -471,8 +507,10 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
     }
   }
   std::unordered_map<uint32_t, int> verbSynsetFiles;
-  ReadWordNetData(dir, wn, verbSynsetFiles, diag);
-  for (const auto& [lemma, offset] : firstVerbSense) {
+  std::unordered_map<uint32_t, SynsetWords> synsets[4];
+  ReadWordNetData(dir, wn, verbSynsetFiles, synsets, diag);
+  LinkSynonyms(firstSense, synsets, wn);
+  for (const auto& [lemma, offset] : firstSense[1]) {
     auto file = verbSynsetFiles.find(offset);
     if (file != verbSynsetFiles.end()) wn.verbFiles.emplace(lemma, file->second);
   }
