@@ -213,6 +213,18 @@ bool IsAbbreviation(const std::string& word) {
   return capitals >= 2;
 }
 
+// The verbs whose -ing form is the word ("shipping" ship, "shaping" shape, "forwarding" forward).
+std::vector<std::string> GerundBases(const std::string& word) {
+  if (word.size() < 6 || !word.ends_with("ing") ||
+      word.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+    return {};
+  const std::string stem = word.substr(0, word.size() - 3);
+  std::vector<std::string> bases;
+  for (const std::string& base : {stem, stem + "e", stem.substr(0, stem.size() - 1)})
+    if (Gerund(base) == word && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+  return bases;
+}
+
 // Words that make a verb phrase a particle or prepositional verb ("give up", "look for").
 bool IsVerbParticle(const std::string& word) {
   static const std::set<std::string> kParticles = {
@@ -445,6 +457,12 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
   // Adverbs made from the translations of their adjective ("financially" 財政的に from
   // "financial" 財政的), offered only to adverbs that no gloss translates itself.
   CandidateMap fromAdjective;
+  // Nouns of doing (edict's vs nouns) glossed with a verb's -ing form ("shipping" 出荷), offered as
+  // that verb's translations (出荷する) when no gloss translates the verb itself; to a word of the
+  // core lexicon only when tagged text shows the verb in common use ("ship", not "school": a
+  // rare verb reading would take "to school" for an infinitive).
+  constexpr uint32_t kCoreGerundVerbCount = 5;
+  CandidateMap fromGerund;
   for (const EdictEntry& e : in_.edict) {
     for (const EdictSense& s : e.senses) {
       const auto has = [&](const std::string& tag) {
@@ -491,6 +509,11 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
               if (english.rfind("be ", 0) == 0) continue;
             } else if (marker != "vs") {
               continue;
+            } else {
+              for (const std::string& verb : GerundBases(english))
+                if (AcceptsEnglish(verb, kind) &&
+                    (!coreByHeadword_.count(verb) || in_.wordnet.Count(verb, 'v') >= kCoreGerundVerbCount))
+                  fromGerund[verb + '\t' + kind].push_back(c);
             }
           } else if (kind == "noun") {
             for (const char* article : {"a ", "an ", "the "})
@@ -524,6 +547,7 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
   }
   for (auto& [key, list] : withoutParticle) out.try_emplace(key, std::move(list));
   for (auto& [key, list] : fromAdjective) out.try_emplace(key, std::move(list));
+  for (auto& [key, list] : fromGerund) out.try_emplace(key, std::move(list));
   // Best first; a text that several entries or senses give for the same word gains for each
   // further one and is kept once; ties in text order for stable output.
   for (auto& [key, list] : out) {
@@ -944,7 +968,13 @@ class DictionaryBuilder::Assembly {
       }
       std::vector<std::pair<std::string, GrammarStrings>> readings;  // code name, strings
       if (kKinds[k] == std::string("noun")) {
-        readings.push_back({"N", b_.pluralLemmas_.count(lower) ? PluralNounStrings() : CountNounStrings(lower)});
+        GrammarStrings strings = b_.pluralLemmas_.count(lower) ? PluralNounStrings() : CountNounStrings(lower);
+        // A noun spelt as the plural of another ("woods", "arms", "goods") agrees with a verb in
+        // either number: "the woods are dark", "physics is hard".
+        if (lower.size() > 3 && lower.ends_with("s") && !lower.ends_with("ss") &&
+            b_.in_.wordnet.Has(lower.substr(0, lower.size() - 1), 'n') && strings[0].starts_with("SSS"))
+          strings[0].replace(0, 3, "CCC");
+        readings.push_back({"N", strings});
       } else if (kKinds[k] == std::string("adj")) {
         readings.push_back({"ADJ", {kAdjective, "", ""}});
       } else if (kKinds[k] == std::string("adv")) {

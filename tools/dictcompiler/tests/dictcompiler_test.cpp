@@ -161,8 +161,9 @@ TEST_F(CompilerFixture, AdverbsWithoutAGlossOfTheirOwnComeFromTheirAdjective) {
 
 // A WordNet word that no gloss translates takes the translations of a synonym of its first
 // sense (for a satellite adjective, of the adjective it is similar to); a verb glossed only with
-// its preposition ("to consist of") takes that gloss instead.
-TEST_F(CompilerFixture, WordsWithoutAGlossTakeTheirSynonymsTranslations) {
+// its preposition ("to consist of") takes that gloss instead, and one glossed only through its
+// -ing form takes the noun of doing ("shipping" 出荷).
+TEST_F(CompilerFixture, WordsWithoutAGlossOfTheirOwnTakeOtherGlosses) {
   BuildInputs in = Inputs();
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
   ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
@@ -175,6 +176,7 @@ TEST_F(CompilerFixture, WordsWithoutAGlossTakeTheirSynonymsTranslations) {
       {"hushed", "ADJ", {"{静か}"}},
       {"devour", "VT01", {"{食べ}-", "{喰}w-"}},
       {"consist", "VI01", {"{成}r-"}},
+      {"ship", "VT01", {"{出荷}su-"}},
       // Words with glosses of their own keep them: "house" shares its sense with "home".
       {"house", "N", {"{家}", "{家屋}"}},
   };
@@ -292,6 +294,8 @@ TEST_F(CompilerFixture, ReadingsCarryTheGrammarStringsOfTheirKind) {
       {"diagnosis", "N", {"SSSC110111060__", "000000000000000", ""}},
       {"house", "N", {"SSSC1101110M0__", "000000000000000", ""}},
       {"child", "N", {"SSSC1101110M0__", "000000000000000", ""}},
+      // Spelt as the plural of "wood": either number.
+      {"woods", "N", {"CCCC110111060__", "000000000000000", ""}},
   };
   for (const auto& c : cases) {
     bool found = false;
