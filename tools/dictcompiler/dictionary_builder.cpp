@@ -213,17 +213,22 @@ bool IsAbbreviation(const std::string& word) {
   return capitals >= 2;
 }
 
-// The verbs whose -ing form is the word ("shipping" ship, "shaping" shape, "forwarding" forward).
-std::vector<std::string> GerundBases(const std::string& word) {
-  if (word.size() < 6 || !word.ends_with("ing") ||
+// The verbs whose -ing form (`ending` "ing", `inflect` Gerund) or past (`ending` "ed", `inflect`
+// RegularPast) is the word: "shipping" ship, "shaping" shape, "cashed" cash, "carried" carry.
+std::vector<std::string> VerbBases(const std::string& word, const std::string& ending,
+                                   std::string (*inflect)(const std::string&)) {
+  if (word.size() < ending.size() + 3 || !word.ends_with(ending) ||
       word.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
     return {};
-  const std::string stem = word.substr(0, word.size() - 3);
+  const std::string stem = word.substr(0, word.size() - ending.size());
   std::vector<std::string> bases;
-  for (const std::string& base : {stem, stem + "e", stem.substr(0, stem.size() - 1)})
-    if (Gerund(base) == word && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+  for (const std::string& base :
+       {stem, stem + "e", stem.substr(0, stem.size() - 1), stem.substr(0, stem.size() - 1) + "y"})
+    if (inflect(base) == word && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
   return bases;
 }
+
+std::vector<std::string> GerundBases(const std::string& word) { return VerbBases(word, "ing", Gerund); }
 
 // Words that make a verb phrase a particle or prepositional verb ("give up", "look for").
 bool IsVerbParticle(const std::string& word) {
@@ -440,6 +445,14 @@ bool DictionaryBuilder::IsNewAbbreviation(const std::string& word) const {
   return true;
 }
 
+bool DictionaryBuilder::IsVerbParticiple(const std::string& word) const {
+  for (const std::string& base : VerbBases(word, "ed", RegularPast))
+    if (in_.wordnet.Has(base, 'v')) return true;
+  for (const std::string& base : GerundBases(word))
+    if (in_.wordnet.Has(base, 'v')) return true;
+  return false;
+}
+
 bool DictionaryBuilder::AcceptsEnglish(const std::string& word, const std::string& kind) const {
   if (word.empty()) return false;
   auto core = coreByHeadword_.find(word);
@@ -588,10 +601,21 @@ void DictionaryBuilder::BorrowFromSynonyms(CandidateMap& out) const {
   };
   for (const auto& [key, list] : out) {
     const std::string word = key.substr(0, key.find('\t'));
-    addWithForms(word, key.ends_with("\tverb"), key.ends_with("\tadj"));
+    // A core word keeps only the readings tagged text shows in use (AddSourceReadings): the forms
+    // of one it drops ("culture" as a verb) are no forms ("cultured").
+    const bool core = coreByHeadword_.count(word) != 0;
+    addWithForms(word, key.ends_with("\tverb") && !(core && in_.wordnet.Count(word, 'v') == 0),
+                 key.ends_with("\tadj") && !(core && in_.wordnet.Count(word, 'a') == 0));
     if (key.ends_with("\tnoun")) translated.insert(ThirdSingular(word));  // "acres"
   }
-  for (const auto& [word, readings] : coreByHeadword_) addWithForms(word, true, true);
+  for (const auto& [word, readings] : coreByHeadword_) {
+    bool verb = false, adjective = false;
+    for (const CoreReading* r : readings) {
+      verb = verb || KindOfCode(r->grammarCode) == "verb";
+      adjective = adjective || KindOfCode(r->grammarCode) == "adj";
+    }
+    addWithForms(word, verb, adjective);  // "cultured" is no form of the noun "culture"
+  }
   for (const std::string& name : in_.wordnet.names) translated.insert(Lower(name));
   for (const auto& [form, base] : nounForms_) translated.insert(Lower(form));
   CandidateMap borrowed;
@@ -599,7 +623,7 @@ void DictionaryBuilder::BorrowFromSynonyms(CandidateMap& out) const {
     for (const auto& [lemma, words] : in_.wordnet.synonyms[k]) {
       const std::string key = lemma + '\t' + kKinds[k];
       if (lemma.find_first_of(" 0123456789") != std::string::npos || translated.count(lemma) ||
-          coreByHeadword_.count(lemma) || noReadings_.count(key))
+          coreByHeadword_.count(lemma) || noReadings_.count(key) || IsVerbParticiple(lemma))
         continue;
       for (const std::string& word : words) {
         auto found = out.find(word + '\t' + kKinds[k]);

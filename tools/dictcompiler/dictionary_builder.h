@@ -76,6 +76,9 @@ class DictionaryBuilder {
   // An abbreviation in capitals ("PTA") that is no WordNet name and whose small letters spell
   // no word WordNet or the core lexicon knows: edict's translation of it is a name of its own.
   bool IsNewAbbreviation(const std::string& word) const;
+  // A regular past or -ing form of a WordNet verb ("cashed", "cultured"): such a word borrows no
+  // adjective, the verb's forms read it.
+  bool IsVerbParticiple(const std::string& word) const;
   // The model of `headwords` with the translations of `cands`. `system` adds the core lexicon's
   // readings, WordNet's parts of speech and the CF readings of irregular forms.
   CompiledDictModel Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands, bool system,

@@ -188,6 +188,9 @@ TEST_F(CompilerFixture, WordsWithoutAGlossOfTheirOwnTakeOtherGlosses) {
       if (!r.isCF && r.grammarCode == in.grammarCodes.at(c.code)) texts = r.texts;
     EXPECT_EQ(texts, expected) << c.english;
   }
+  // A participle of a WordNet verb ("muted", similar to "quiet") borrows nothing: its verb's forms
+  // are to read it.
+  for (const Reading& r : ReadingsOf(image, "muted")) EXPECT_NE(r.grammarCode, in.grammarCodes.at("ADJ"));
   // A borrowed verb has its forms.
   std::vector<Reading> devoured = ReadingsOf(image, "devoured");
   ASSERT_FALSE(devoured.empty());
