@@ -66,9 +66,10 @@ class DictionaryBuilder {
   using CandidateMap = std::unordered_map<std::string, std::vector<Candidate>>;
 
   void CollectCandidates(const std::string& fieldTag, CandidateMap& out) const;
-  // A one-word WordNet lemma that no gloss translates takes the best translations of the first
-  // of its synonyms (WordNet::synonyms) that has some, of the same kind ("reliant": dependent).
-  // Borrowed translations are lent no further.
+
+  // A one-word WordNet lemma of one sense that no gloss translates takes the best translations of
+  // the first of its synonyms (WordNet::synonyms) that has some, of the same kind ("baccy":
+  // tobacco). Borrowed translations are lent no further.
   void BorrowFromSynonyms(CandidateMap& out) const;
   bool StoreJapanese(const std::string& japanese, const std::string& marker, std::string& stored, int& targetPOS,
                      std::string& kind) const;

@@ -372,10 +372,9 @@ bool IsTransitiveFrame(int frame) {
 namespace {
 
 // The words of a synset in small letters, without underscores or an adjective's position mark
-// ("galore(ip)"), and the synsets it is similar to ("&" pointers of adjectives).
+// ("galore(ip)").
 struct SynsetWords {
   std::vector<std::string> words;
-  std::vector<uint32_t> similar;
 };
 
 // The synset lines of data.noun, data.verb, data.adj and data.adv: "offset lexfile type
@@ -406,9 +405,6 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uin
       const auto offset = static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10));
       SynsetWords& synset = synsets[f][offset];
       for (const std::string& w : words) synset.words.push_back(Lower(w.substr(0, w.find('('))));
-      for (size_t p = 0; p < pointers && at + 4 * p + 3 < t.size(); ++p)
-        if (t[at + 1 + 4 * p] == "&")
-          synset.similar.push_back(static_cast<uint32_t>(std::strtoul(t[at + 2 + 4 * p].c_str(), nullptr, 10)));
       if (f >= 2) continue;
       if (!verbs) {
         for (const std::string& w : words) {
@@ -449,25 +445,20 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uin
   }
 }
 
-// For each lemma the words of its first synset (`firstSense`, by part of speech as
-// WordNet::synonyms) other than itself, then for an adjective those of the synsets its first is
-// similar to, into wn.synonyms.
-void LinkSynonyms(const std::unordered_map<std::string, uint32_t> (&firstSense)[4],
+// For each lemma of one sense only (`oneSense`, by part of speech as WordNet::synonyms) the
+// other words of its synset, into wn.synonyms. A lemma of several senses has no synonyms here:
+// the most frequent sense of a rare word is too often not the one a text means, and a wrong
+// translation misleads where the English word left in does not; nor do the synsets an adjective
+// is similar to lend theirs ("reniform" is no "rounded").
+void LinkSynonyms(const std::unordered_map<std::string, uint32_t> (&oneSense)[4],
                   const std::unordered_map<uint32_t, SynsetWords> (&synsets)[4], WordNet& wn) {
   for (int i = 0; i < 4; ++i) {
-    for (const auto& [lemma, offset] : firstSense[i]) {
-      auto first = synsets[i].find(offset);
-      if (first == synsets[i].end()) continue;
+    for (const auto& [lemma, offset] : oneSense[i]) {
+      auto synset = synsets[i].find(offset);
+      if (synset == synsets[i].end()) continue;
       std::vector<std::string> words;
-      auto add = [&](const SynsetWords& s) {
-        for (const std::string& w : s.words)
-          if (w != lemma && std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
-      };
-      add(first->second);
-      for (uint32_t similar : first->second.similar) {
-        auto head = synsets[i].find(similar);
-        if (head != synsets[i].end()) add(head->second);
-      }
+      for (const std::string& w : synset->second.words)
+        if (w != lemma && std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
       if (!words.empty()) wn.synonyms[i].emplace(lemma, std::move(words));
     }
   }
@@ -478,6 +469,7 @@ void LinkSynonyms(const std::unordered_map<std::string, uint32_t> (&firstSense)[
 WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
   WordNet wn;
   std::unordered_map<std::string, uint32_t> firstSense[4];  // lemma -> its first synset, by part of speech
+  std::unordered_map<std::string, uint32_t> oneSense[4];    // the same, of lemmas of one synset only
   const char* files[] = {"noun", "verb", "adj", "adv"};
   const char posOf[] = {'n', 'v', 'a', 'r'};
   for (int i = 0; i < 4; ++i) {
@@ -494,6 +486,7 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
       const size_t synsets = w.size() > 2 ? std::strtoul(w[2].c_str(), nullptr, 10) : 0;
       if (synsets == 0 || synsets > w.size()) continue;
       firstSense[i][lemma] = static_cast<uint32_t>(std::strtoul(w[w.size() - synsets].c_str(), nullptr, 10));
+      if (synsets == 1) oneSense[i][lemma] = firstSense[i][lemma];
       if (posOf[i] != 'n') continue;
       std::vector<uint32_t>& senses = wn.nounSenses[lemma];
       for (size_t k = w.size() - synsets; k < w.size(); ++k)
@@ -509,7 +502,7 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
   std::unordered_map<uint32_t, int> verbSynsetFiles;
   std::unordered_map<uint32_t, SynsetWords> synsets[4];
   ReadWordNetData(dir, wn, verbSynsetFiles, synsets, diag);
-  LinkSynonyms(firstSense, synsets, wn);
+  LinkSynonyms(oneSense, synsets, wn);
   for (const auto& [lemma, offset] : firstSense[1]) {
     auto file = verbSynsetFiles.find(offset);
     if (file != verbSynsetFiles.end()) wn.verbFiles.emplace(lemma, file->second);

@@ -159,10 +159,9 @@ TEST_F(CompilerFixture, AdverbsWithoutAGlossOfTheirOwnComeFromTheirAdjective) {
   }
 }
 
-// A WordNet word that no gloss translates takes the translations of a synonym of its first
-// sense (for a satellite adjective, of the adjective it is similar to); a verb glossed only with
-// its preposition ("to consist of") takes that gloss instead, and one glossed only through its
-// -ing form takes the noun of doing ("shipping" 出荷).
+// A WordNet word of one sense that no gloss translates takes the translations of a synonym of
+// that sense; a verb glossed only with its preposition ("to consist of") takes that gloss
+// instead, and one glossed only through its -ing form takes the noun of doing ("shipping" 出荷).
 TEST_F(CompilerFixture, WordsWithoutAGlossOfTheirOwnTakeOtherGlosses) {
   BuildInputs in = Inputs();
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
@@ -173,8 +172,11 @@ TEST_F(CompilerFixture, WordsWithoutAGlossOfTheirOwnTakeOtherGlosses) {
     const char* code;
     std::vector<std::string> texts;  // UTF-8 here
   } cases[] = {
-      {"hushed", "ADJ", {"{静か}"}},
       {"devour", "VT01", {"{食べ}-", "{喰}w-"}},
+      // A word of two senses, or a satellite adjective ("hushed", similar to "quiet"), borrows
+      // nothing: the sense its synonym translates may not be the one meant.
+      {"scoff", "VT01", {}},
+      {"hushed", "ADJ", {}},
       {"consist", "VI01", {"{成}r-"}},
       {"ship", "VT01", {"{出荷}su-"}},
       // Words with glosses of their own keep them: "house" shares its sense with "home".
