@@ -8,6 +8,7 @@
 #include "engine/dictionary/lexical_strings.h"
 #include "engine/common/common_words.h"
 #include "engine/parser/reading_fields.h"
+#include "engine/text/carried_characters.h"
 
 namespace {
 
@@ -128,15 +129,20 @@ void LexicalLookup::LookUpSpans(const Dictionary_EX& main) {
       helper.longerEntriesMayExist = 0;
       if (!SpanText(i, j, text)) break;
       bool endsInPeriod = j > i && IsPeriodText(context_.tokenRecords[j].text);
-      for (ForwardIterator<Entry_EX> it = main.Lookup(text, &helper); !it.AtEnd(); it.Advance()) {
-        Entry_EX entry = it.Current();
-        MarkHeadwordCase(i, j, entry.GetHeadword(), text);
-        int extent = j - i;
-        if (endsInPeriod) {
-          if (j != n - 1) AddEntryReadings(entry, i, extent);
-          extent = j - i - 1;
+      // Words spelt with accents ("café", "naïve") are found under their plain spelling too.
+      const std::string folded = zr::FoldedLatinSJIS(text);
+      for (const std::string* spelling : {static_cast<const std::string*>(&text), &folded}) {
+        if (spelling == &folded && folded == text) break;
+        for (ForwardIterator<Entry_EX> it = main.Lookup(*spelling, &helper); !it.AtEnd(); it.Advance()) {
+          Entry_EX entry = it.Current();
+          MarkHeadwordCase(i, j, entry.GetHeadword(), *spelling);
+          int extent = j - i;
+          if (endsInPeriod) {
+            if (j != n - 1) AddEntryReadings(entry, i, extent);
+            extent = j - i - 1;
+          }
+          AddEntryReadings(entry, i, extent);
         }
-        AddEntryReadings(entry, i, extent);
       }
       if (!helper.longerEntriesMayExist) break;
     }

@@ -22,15 +22,24 @@ bool IsAsciiAlnum(char c) { return IsAsciiDigit(c) || IsAsciiCapital(c) || (c >=
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 char AsciiLower(char c) { return IsAsciiCapital(c) ? static_cast<char>(c + 32) : c; }
 
+// The feature records a feature text describes ("N time").
+zr::FeatureRecords FeaturesOf(const char* spec) {
+  zr::FeatureRecords records;
+  zr::ParseFeatureSpec(records, spec);
+  zr::FeatureRecords copied;
+  zr::CopyFeatureRecords(copied, records);
+  return copied;
+}
+
 // The features of initial sequences ("U.S.A."): record 0 of "N human product organization all".
 const zr::FeatureRecords& InitialSequenceFeatures() {
-  static const zr::FeatureRecords features = [] {
-    zr::FeatureRecords records;
-    zr::ParseFeatureSpec(records, "N human product organization all");
-    zr::FeatureRecords copied;
-    zr::CopyFeatureRecords(copied, records);
-    return copied;
-  }();
+  static const zr::FeatureRecords features = FeaturesOf("N human product organization all");
+  return features;
+}
+
+// The features of decades ("the 1980s"): a time, so that "in" before one becomes に.
+const zr::FeatureRecords& DecadeFeatures() {
+  static const zr::FeatureRecords features = FeaturesOf("N time");
   return features;
 }
 
@@ -75,6 +84,17 @@ bool IsOrdinal(const std::string& text) {
   if (!suffix) return false;
   return std::all_of(text.begin(), text.end() - 2, [](char c) { return IsAsciiDigit(c) || c == ','; });
 }
+
+// A decade written as its first year and "s" ("1980s"), for the years a year reading takes.
+bool IsDecade(const std::string& text) {
+  if (text.size() != 5 || AsciiLower(text[4]) != 's' || text[3] != '0') return false;
+  if (!std::all_of(text.begin(), text.end() - 1, IsAsciiDigit)) return false;
+  long year = LeadingNumber(text);
+  return year >= 1000 && year <= 2200;
+}
+
+// 年代 in Shift-JIS: "1980s" becomes １９８０年代.
+constexpr char kDecadeSuffixSJIS[] = "\x94\x4E\x91\xE3";
 
 }  // namespace
 
@@ -135,6 +155,15 @@ bool LexicalLookup::RecogniseNumber(int k, const Dictionary_EX& dictionary) {
   if (hour || minute) {
     if (hour) AddTokenReading(k, dictionary, zr::DigitsToFullWidth(text.c_str()), "N_HOURNUM");
     if (minute) AddTokenReading(k, dictionary, zr::DigitsToFullWidth(text.c_str()), "N_MINNUM");
+    return true;
+  }
+  if (IsDecade(text)) {
+    std::string decade = zr::DigitsToFullWidth(text.substr(0, 4).c_str());
+    decade.insert(decade.begin(), '{');
+    decade.append(kDecadeSuffixSJIS).push_back('}');
+    Paraphrase_EX made = MakeSentenceReading(dictionary, text, decade, "N_IDENTIFIER");
+    made.SetFeatures(DecadeFeatures());
+    AddLexicalEntry(made.GetFinePOS(), k, 0, false);
     return true;
   }
   if (IsOrdinal(text)) {

@@ -33,7 +33,51 @@ std::u16string Widen(std::string_view run) {
   return wide.empty() && !run.empty() ? ToUtf16(run, GetACP()) : wide;
 }
 
+// ASCII letters of the accented letters U+00C0 to U+017F, '?' where none stands in (× ÷ Þ þ ĸ
+// ŉ) and '*' for the ligatures that take two (Æ æ Ĳ ĳ Œ œ) and ß.
+constexpr char kLatinBases[] =
+    "AAAAAA*CEEEEIIIIDNOOOOO?OUUUUY?*aaaaaa*ceeeeiiiidnooooo?ouuuuy?y"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi**JjKk?LlLlLlLlLlNnNnNn?NnOoOoOo**RrRrRrSsSsSsSsTtTtTt"
+    "UuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(sizeof kLatinBases - 1 == 0x180 - 0xC0);
+
+// The ASCII spelling of a Latin letter, empty when it has none.
+std::string_view LatinBase(char16_t unit) {
+  if (unit < 0xC0 || unit >= 0x180) return {};
+  switch (unit) {
+    case 0xC6: return "AE";
+    case 0xE6: return "ae";
+    case 0xDF: return "ss";
+    case 0x132: return "IJ";
+    case 0x133: return "ij";
+    case 0x152: return "OE";
+    case 0x153: return "oe";
+    default: break;
+  }
+  const char* base = &kLatinBases[unit - 0xC0];
+  return *base == '?' ? std::string_view() : std::string_view(base, 1);
+}
+
 }  // namespace
+
+std::string FoldedLatinSJIS(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const int high = CarrierAt(text, i), low = CarrierAt(text, i + 2);
+    if (high >= 0 && high < 256 && low >= 256) {
+      const std::string_view base = LatinBase(static_cast<char16_t>(high << 8 | (low - 256)));
+      out += base.empty() ? text.substr(i, 4) : base;
+      i += 4;
+      continue;
+    }
+    const size_t length = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    out += text.substr(i, length);
+    i += length;
+  }
+  return out;
+}
 
 std::string CarryingSJIS(std::u16string_view text) {
   std::string out;

@@ -193,6 +193,43 @@ bool PresetGrammarStrings(const std::string& preset, const std::string& code, co
   return true;
 }
 
+// The text with its ASCII small letters made capitals.
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// A word in capitals of two to six letters ("CD", "PTA", "NASA"), digits allowed after the first.
+bool IsAbbreviation(const std::string& word) {
+  if (word.size() < 2 || word.size() > 6 || !std::isupper(static_cast<unsigned char>(word[0]))) return false;
+  int capitals = 0;
+  for (char c : word) {
+    if (std::isupper(static_cast<unsigned char>(c)))
+      ++capitals;
+    else if (!std::isdigit(static_cast<unsigned char>(c)))
+      return false;
+  }
+  return capitals >= 2;
+}
+
+// The verbs whose -ing form (`ending` "ing", `inflect` Gerund) or past (`ending` "ed", `inflect`
+// RegularPast) is the word: "shipping" ship, "shaping" shape, "cashed" cash, "carried" carry.
+std::vector<std::string> VerbBases(const std::string& word, const std::string& ending,
+                                   std::string (*inflect)(const std::string&)) {
+  if (word.size() < ending.size() + 3 || !word.ends_with(ending) ||
+      word.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+    return {};
+  const std::string stem = word.substr(0, word.size() - ending.size());
+  std::vector<std::string> bases;
+  for (const std::string& base :
+       {stem, stem + "e", stem.substr(0, stem.size() - 1), stem.substr(0, stem.size() - 1) + "y"})
+    if (inflect(base) == word && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+  return bases;
+}
+
+std::vector<std::string> GerundBases(const std::string& word) { return VerbBases(word, "ing", Gerund); }
+
 // Words that make a verb phrase a particle or prepositional verb ("give up", "look for").
 bool IsVerbParticle(const std::string& word) {
   static const std::set<std::string> kParticles = {
@@ -275,6 +312,7 @@ struct DictionaryBuilder::Candidate {
   bool intransitiveOnly = false;  // edict marks the sense vi and not vt
   bool common = false;            // edict's "(P)" mark
   bool transitiveOnly = false;    // vt and not vi
+  bool borrowed = false;          // lent by a synonym (BorrowFromSynonyms)
 };
 
 struct DictionaryBuilder::Reading {
@@ -398,6 +436,23 @@ bool DictionaryBuilder::StoreJapanese(const std::string& japanese, const std::st
   return false;
 }
 
+bool DictionaryBuilder::IsNewAbbreviation(const std::string& word) const {
+  if (!IsAbbreviation(word)) return false;
+  const std::string lower = Lower(word);
+  if (coreByHeadword_.count(lower)) return false;
+  for (char pos : kWordNetPos)
+    if (in_.wordnet.Has(lower, pos)) return false;
+  return true;
+}
+
+bool DictionaryBuilder::IsVerbParticiple(const std::string& word) const {
+  for (const std::string& base : VerbBases(word, "ed", RegularPast))
+    if (in_.wordnet.Has(base, 'v')) return true;
+  for (const std::string& base : GerundBases(word))
+    if (in_.wordnet.Has(base, 'v')) return true;
+  return false;
+}
+
 bool DictionaryBuilder::AcceptsEnglish(const std::string& word, const std::string& kind) const {
   if (word.empty()) return false;
   auto core = coreByHeadword_.find(word);
@@ -415,6 +470,12 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
   // Adverbs made from the translations of their adjective ("financially" 財政的に from
   // "financial" 財政的), offered only to adverbs that no gloss translates itself.
   CandidateMap fromAdjective;
+  // Nouns of doing (edict's vs nouns) glossed with a verb's -ing form ("shipping" 出荷), offered as
+  // that verb's translations (出荷する) when no gloss translates the verb itself; to a word of the
+  // core lexicon only when tagged text shows the verb in common use ("ship", not "school": a
+  // rare verb reading would take "to school" for an infinitive).
+  constexpr uint32_t kCoreGerundVerbCount = 5;
+  CandidateMap fromGerund;
   for (const EdictEntry& e : in_.edict) {
     for (const EdictSense& s : e.senses) {
       const auto has = [&](const std::string& tag) {
@@ -447,7 +508,8 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
             const std::string name = CleanName(s.glosses[j]);
             // An obscure or archaic rendering of a name is worse than the name itself.
             // Nor is an abbreviation (加 for Canada).
-            if (!name.empty() && !lowValue && !has("abbr") && in_.wordnet.names.count(name)) {
+            if (!name.empty() && !lowValue && !has("abbr") &&
+                (in_.wordnet.names.count(name) || IsNewAbbreviation(name))) {
               Candidate n = c;  // names are often written in katakana: no penalty for it
               n.score += KanaPenalty(japanese, kana);
               out[name + "\tname"].push_back(n);
@@ -460,16 +522,23 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
               if (english.rfind("be ", 0) == 0) continue;
             } else if (marker != "vs") {
               continue;
+            } else {
+              for (const std::string& verb : GerundBases(english))
+                if (AcceptsEnglish(verb, kind) &&
+                    (!coreByHeadword_.count(verb) || in_.wordnet.Count(verb, 'v') >= kCoreGerundVerbCount))
+                  fromGerund[verb + '\t' + kind].push_back(c);
             }
           } else if (kind == "noun") {
             for (const char* article : {"a ", "an ", "the "})
               if (english.rfind(article, 0) == 0) english = english.substr(std::strlen(article));
           }
-          // "to belong to" may also translate "belong", when WordNet knows the verb alone.
+          // "to belong to" may also translate "belong", when WordNet knows the verb alone; so
+          // may "to consist of" translate "consist".
           if (kind == "verb") {
             const size_t blank = english.rfind(' ');
             const std::string alone = blank == std::string::npos ? "" : english.substr(0, blank);
-            if (!alone.empty() && alone.find(' ') == std::string::npos && IsVerbParticle(english.substr(blank + 1)) &&
+            const std::string last = blank == std::string::npos ? "" : english.substr(blank + 1);
+            if (!alone.empty() && alone.find(' ') == std::string::npos && (IsVerbParticle(last) || last == "of") &&
                 AcceptsEnglish(alone, kind))
               withoutParticle[alone + '\t' + kind].push_back(c);
           }
@@ -491,6 +560,7 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
   }
   for (auto& [key, list] : withoutParticle) out.try_emplace(key, std::move(list));
   for (auto& [key, list] : fromAdjective) out.try_emplace(key, std::move(list));
+  for (auto& [key, list] : fromGerund) out.try_emplace(key, std::move(list));
   // Best first; a text that several entries or senses give for the same word gains for each
   // further one and is kept once; ties in text order for stable output.
   for (auto& [key, list] : out) {
@@ -512,6 +582,61 @@ void DictionaryBuilder::CollectCandidates(const std::string& fieldTag, Candidate
     });
     list = std::move(unique);
   }
+  if (fieldTag.empty()) BorrowFromSynonyms(out);
+}
+
+void DictionaryBuilder::BorrowFromSynonyms(CandidateMap& out) const {
+  constexpr size_t kBorrowed = 2;
+  // Words that translate themselves in some kind, the forms of translated verbs, adjectives and
+  // nouns, which their bases' readings cover ("cashed", "drawn", "higher", "acres"), irregular
+  // plurals ("oxen") and names spelt small ("fuji"): none borrows. Nor do numbers ("105"),
+  // which the engine reads as such.
+  std::set<std::string> translated;
+  const auto addWithForms = [&](const std::string& word, bool verb, bool adjective) {
+    translated.insert(word);
+    if (verb)
+      for (const WordForm& form : VerbForms(word, verbForms_)) translated.insert(form.text);
+    if (adjective)
+      for (const WordForm& form : AdjectiveForms(word, adjectiveForms_)) translated.insert(form.text);
+  };
+  for (const auto& [key, list] : out) {
+    const std::string word = key.substr(0, key.find('\t'));
+    // A core word keeps only the readings tagged text shows in use (AddSourceReadings): the forms
+    // of one it drops ("culture" as a verb) are no forms ("cultured").
+    const bool core = coreByHeadword_.count(word) != 0;
+    addWithForms(word, key.ends_with("\tverb") && !(core && in_.wordnet.Count(word, 'v') == 0),
+                 key.ends_with("\tadj") && !(core && in_.wordnet.Count(word, 'a') == 0));
+    if (key.ends_with("\tnoun")) translated.insert(ThirdSingular(word));  // "acres"
+  }
+  for (const auto& [word, readings] : coreByHeadword_) {
+    bool verb = false, adjective = false;
+    for (const CoreReading* r : readings) {
+      verb = verb || KindOfCode(r->grammarCode) == "verb";
+      adjective = adjective || KindOfCode(r->grammarCode) == "adj";
+    }
+    addWithForms(word, verb, adjective);  // "cultured" is no form of the noun "culture"
+  }
+  for (const std::string& name : in_.wordnet.names) translated.insert(Lower(name));
+  for (const auto& [form, base] : nounForms_) translated.insert(Lower(form));
+  CandidateMap borrowed;
+  for (int k = 0; k < 4; ++k) {
+    for (const auto& [lemma, words] : in_.wordnet.synonyms[k]) {
+      const std::string key = lemma + '\t' + kKinds[k];
+      if (lemma.find_first_of(" 0123456789") != std::string::npos || translated.count(lemma) ||
+          coreByHeadword_.count(lemma) || noReadings_.count(key) || IsVerbParticiple(lemma))
+        continue;
+      for (const std::string& word : words) {
+        auto found = out.find(word + '\t' + kKinds[k]);
+        if (found == out.end() || found->second.empty()) continue;
+        std::vector<Candidate> lent(found->second.begin(),
+                                    found->second.begin() + std::min(kBorrowed, found->second.size()));
+        for (Candidate& c : lent) c.borrowed = true;
+        borrowed.emplace(key, std::move(lent));
+        break;
+      }
+    }
+  }
+  for (auto& [key, list] : borrowed) out.emplace(key, std::move(list));
 }
 
 GrammarStrings DictionaryBuilder::CoreGrammarStrings(const CoreReading& r) const {
@@ -591,6 +716,7 @@ class DictionaryBuilder::Assembly {
   void LinkForms() {
     LinkCoreForms();
     LinkMadeForms();
+    LinkAbbreviationPlurals();
     LinkPlurals();
     LinkNounForms();
   }
@@ -637,6 +763,7 @@ class DictionaryBuilder::Assembly {
     int index;
     bool transitive;
     bool adjective;
+    bool borrowed;  // translated by a synonym: its forms take no other word's place
   };
 
   // Adds a reading to the headword's entry (made when new) with rank r; its index, or -1 when the
@@ -680,13 +807,13 @@ class DictionaryBuilder::Assembly {
   }
 
   // Notes a reading whose forms the compiler makes, or a noun a plural can belong to.
-  void NoteBase(const std::string& headword, int index, const std::string& codeName) {
+  void NoteBase(const std::string& headword, int index, const std::string& codeName, bool borrowed = false) {
     const GrammarStrings& strings = m_.finePOSes[index].grammarStrings;
     if (IsVerbCode(codeName) && strings[0] == kVerbBase)
-      formBases_.push_back({headword, index, codeName[1] == 'T', false});
+      formBases_.push_back({headword, index, codeName[1] == 'T', false, borrowed});
     else if (codeName == "ADJ" && strings[0] == kAdjective)
-      formBases_.push_back({headword, index, false, true});
-    else if (codeName == "N")
+      formBases_.push_back({headword, index, false, true, borrowed});
+    else if (codeName == "N" && !borrowed)
       nounOf_.try_emplace(headword, index);
   }
 
@@ -778,7 +905,9 @@ class DictionaryBuilder::Assembly {
       f.paraphrases.push_back(p);
     }
     b_.ClassifyNounAs(f, b_.nounClasses_.OfName(headword));
-    AddFinePOS(headword, std::move(f), 0);
+    const bool translated = f.paraphrases.front().text != kSurfaceFormTranslation;
+    const int index = AddFinePOS(headword, std::move(f), 0);
+    if (index >= 0 && translated && IsAbbreviation(headword)) abbreviations_.emplace_back(headword, index);
   }
 
   // The core lexicon's readings of a word and the intransitive use of its transitive verb; the
@@ -863,7 +992,13 @@ class DictionaryBuilder::Assembly {
       }
       std::vector<std::pair<std::string, GrammarStrings>> readings;  // code name, strings
       if (kKinds[k] == std::string("noun")) {
-        readings.push_back({"N", b_.pluralLemmas_.count(lower) ? PluralNounStrings() : CountNounStrings(lower)});
+        GrammarStrings strings = b_.pluralLemmas_.count(lower) ? PluralNounStrings() : CountNounStrings(lower);
+        // A noun spelt as the plural of another ("woods", "arms", "goods") agrees with a verb in
+        // either number: "the woods are dark", "physics is hard".
+        if (lower.size() > 3 && lower.ends_with("s") && !lower.ends_with("ss") &&
+            b_.in_.wordnet.Has(lower.substr(0, lower.size() - 1), 'n') && strings[0].starts_with("SSS"))
+          strings[0].replace(0, 3, "CCC");
+        readings.push_back({"N", strings});
       } else if (kKinds[k] == std::string("adj")) {
         readings.push_back({"ADJ", {kAdjective, "", ""}});
       } else if (kKinds[k] == std::string("adv")) {
@@ -902,7 +1037,7 @@ class DictionaryBuilder::Assembly {
         if (codeName == "N") b_.ClassifyNoun(f, lower);
         const int index = AddFinePOS(lower, f, 1e6 + m_.finePOSes.size());
         if (index < 0) continue;
-        NoteBase(lower, index, codeName);
+        NoteBase(lower, index, codeName, list->front().borrowed);
         AddFrameReadings(lower, f, codeName);
       }
     }
@@ -942,25 +1077,50 @@ class DictionaryBuilder::Assembly {
       const GrammarStrings base = m_.finePOSes[b.index].grammarStrings;  // a copy: addCF grows the list
       const std::vector<WordForm> forms =
           b.adjective ? AdjectiveForms(b.headword, b_.adjectiveForms_) : VerbForms(b.headword, b_.verbForms_);
-      for (const WordForm& form : forms)
+      for (const WordForm& form : forms) {
+        // "after" is no comparative of a borrowed "aft".
+        if (b.borrowed && entryOf_.count(form.text)) continue;
         AddCF(form.text, b.index, {VerbFormString(form.kind, b.transitive), base[1], base[2]},
               2e6 + m_.finePOSes.size());
+      }
+    }
+  }
+
+  // An abbreviation in capitals takes a plural "s" ("CDs", "PTAs"), which the plural rules leave
+  // alone: they lead plurals back to common nouns only, and to no base of two letters. Looked up
+  // without regard to case, a plural that spells a word ("GAs" gas, "HAs" has) would read as that
+  // word: such a plural is left out.
+  void LinkAbbreviationPlurals() {
+    for (const auto& [name, index] : abbreviations_) {
+      const std::string plural = name + "s", lower = Lower(plural);
+      if (entryOf_.count(lower) || b_.coreByHeadword_.count(lower) || KnownToWordNet(lower)) continue;
+      AddCF(plural, index, {"PPPC1100120M0__", kNounString2, ""}, 2e6 + m_.finePOSes.size());
     }
   }
 
   // A noun's regular plural is reached by the plural rules only when the plural is no entry of
-  // its own; where a verb form or another word made it one ("boxes", "walks"), the plural is
-  // listed there too.
+  // its own and the noun has three letters or more; where a verb form or another word made it
+  // one ("boxes", "walks"), or the noun is a short abbreviation ("tv", "pc"), the plural is
+  // listed there too, unless WordNet knows the plural as a word of its own or the abbreviation
+  // in capitals lists it already ("CDs").
   void LinkPlurals() {
     for (const auto& [noun, index] : nounOf_) {
       const std::string plural = ThirdSingular(noun);
       const GrammarStrings strings = m_.finePOSes[index].grammarStrings;
-      if (!entryOf_.count(plural) || strings[0].size() != 15 || strings[0][11] == 'U') continue;
+      const bool shortNoun =
+          noun.size() == 2 && plural == noun + "s" && !KnownToWordNet(plural) && !entryOf_.count(Upper(noun) + "s");
+      if ((!entryOf_.count(plural) && !shortNoun) || strings[0].size() != 15 || strings[0][11] == 'U') continue;
       // The plural of a letter or a short abbreviation read as a noun ("ha", "u", "i") is spelt as
       // a function word of the core lexicon ("has", "us", "is"): that word is not a plural.
       if (noun.size() <= 2 && b_.coreByHeadword_.count(plural)) continue;
       AddCF(plural, index, {"PPPC1100120" + strings[0].substr(11), strings[1], strings[2]}, 2e6 + m_.finePOSes.size());
     }
+  }
+
+  bool KnownToWordNet(const std::string& word) const {
+    for (char pos : kWordNetPos)
+      if (b_.in_.wordnet.Has(word, pos)) return true;
+    return false;
   }
 
   // The noun forms listed as CFs of their nouns.
@@ -987,6 +1147,7 @@ class DictionaryBuilder::Assembly {
   // lexicon, and the verbs, adjectives and nouns whose forms the compiler makes.
   std::map<std::pair<std::string, int>, int> baseByCode_;
   std::vector<FormBase> formBases_;
+  std::vector<std::pair<std::string, int>> abbreviations_;  // translated names in capitals, by reading
   std::unordered_map<std::string, int> nounOf_;
 };
 
@@ -1034,6 +1195,11 @@ SystemDictionary DictionaryBuilder::BuildSystem() {
   for (const std::string& name : in_.wordnet.names) {
     const bool translated = cands.count(name + "\tname") != 0;
     usefulness.try_emplace(name, translated ? 9 : 1);
+  }
+  // Abbreviations that edict translates and WordNet lacks.
+  for (const auto& [key, list] : cands) {
+    const std::string name = key.substr(0, key.find('\t'));
+    if (key.ends_with("\tname") && !in_.wordnet.names.count(name)) usefulness.try_emplace(name, 9);
   }
   std::vector<std::pair<std::string, double>> ranked(usefulness.begin(), usefulness.end());
   std::stable_sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.second > b.second; });

@@ -66,9 +66,20 @@ class DictionaryBuilder {
   using CandidateMap = std::unordered_map<std::string, std::vector<Candidate>>;
 
   void CollectCandidates(const std::string& fieldTag, CandidateMap& out) const;
+
+  // A one-word WordNet lemma of one sense that no gloss translates takes the best translations of
+  // the first of its synonyms (WordNet::synonyms) that has some, of the same kind ("baccy":
+  // tobacco). Borrowed translations are lent no further.
+  void BorrowFromSynonyms(CandidateMap& out) const;
   bool StoreJapanese(const std::string& japanese, const std::string& marker, std::string& stored, int& targetPOS,
                      std::string& kind) const;
   bool AcceptsEnglish(const std::string& word, const std::string& kind) const;
+  // An abbreviation in capitals ("PTA") that is no WordNet name and whose small letters spell
+  // no word WordNet or the core lexicon knows: edict's translation of it is a name of its own.
+  bool IsNewAbbreviation(const std::string& word) const;
+  // A regular past or -ing form of a WordNet verb ("cashed", "cultured"): such a word borrows no
+  // adjective, the verb's forms read it.
+  bool IsVerbParticiple(const std::string& word) const;
   // The model of `headwords` with the translations of `cands`. `system` adds the core lexicon's
   // readings, WordNet's parts of speech and the CF readings of irregular forms.
   CompiledDictModel Assemble(const std::vector<std::string>& headwords, const CandidateMap& cands, bool system,

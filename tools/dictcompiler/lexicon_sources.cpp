@@ -371,18 +371,26 @@ bool IsTransitiveFrame(int frame) {
 
 namespace {
 
-// The synset lines of data.noun and data.verb: "offset lexfile type count(hex) word lexid ...
-// pointers(count, 4 fields each) [frames(count, '+ frame word')] | gloss". Nouns give the
-// lemmas spelt with a capital (proper names), their lexicographer file and their hypernyms
-// ("@" and "@i" pointers), verbs their lexicographer file (into
-// `verbSynsetFiles`) and the frames of each of their words (word 0: all words of the
+// The words of a synset in small letters, without underscores or an adjective's position mark
+// ("galore(ip)").
+struct SynsetWords {
+  std::vector<std::string> words;
+};
+
+// The synset lines of data.noun, data.verb, data.adj and data.adv: "offset lexfile type
+// count(hex) word lexid ... pointers(count, 4 fields each) [frames(count, '+ frame word')] |
+// gloss". Every file gives its synsets' words (into `synsets`, by part of speech as
+// WordNet::synonyms). Nouns give the lemmas spelt with a capital (proper names), their
+// lexicographer file and their hypernyms ("@" and "@i" pointers), verbs their lexicographer file
+// (into `verbSynsetFiles`) and the frames of each of their words (word 0: all words of the
 // synset).
 void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uint32_t, int>& verbSynsetFiles,
-                     Diagnostics& diag) {
-  for (const char* file : {"data.noun", "data.verb"}) {
-    const bool verbs = std::string(file) == "data.verb";
+                     std::unordered_map<uint32_t, SynsetWords> (&synsets)[4], Diagnostics& diag) {
+  const char* files[] = {"data.noun", "data.verb", "data.adj", "data.adv"};
+  for (int f = 0; f < 4; ++f) {
+    const bool verbs = f == 1;
     std::ifstream in;
-    if (!Open(in, dir + "/" + file, diag)) continue;
+    if (!Open(in, dir + "/" + files[f], diag)) continue;
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == ' ') continue;
@@ -394,23 +402,26 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uin
       for (size_t i = 0; i < count; ++i) words.push_back(Unscore(t[4 + 2 * i]));
       size_t at = 4 + 2 * count;
       const size_t pointers = at < t.size() ? std::strtoul(t[at].c_str(), nullptr, 10) : 0;
+      const auto offset = static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10));
+      SynsetWords& synset = synsets[f][offset];
+      for (const std::string& w : words) synset.words.push_back(Lower(w.substr(0, w.find('('))));
+      if (f >= 2) continue;
       if (!verbs) {
-        const auto offset = static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10));
         for (const std::string& w : words) {
           if (!std::isupper(static_cast<unsigned char>(w[0]))) continue;
           wn.names.insert(w);
           wn.nameSynsets.try_emplace(w, offset);
         }
-        WordNet::NounSynset& synset = wn.nounSynsets[offset];
-        synset.lexFile = std::atoi(t[1].c_str());
+        WordNet::NounSynset& noun = wn.nounSynsets[offset];
+        noun.lexFile = std::atoi(t[1].c_str());
         for (size_t p = 0; p < pointers && at + 4 * p + 3 < t.size(); ++p) {
           const std::string& symbol = t[at + 1 + 4 * p];
           if ((symbol == "@" || symbol == "@i") && t[at + 3 + 4 * p] == "n")
-            synset.hypernyms.push_back(static_cast<uint32_t>(std::strtoul(t[at + 2 + 4 * p].c_str(), nullptr, 10)));
+            noun.hypernyms.push_back(static_cast<uint32_t>(std::strtoul(t[at + 2 + 4 * p].c_str(), nullptr, 10)));
         }
         continue;
       }
-      verbSynsetFiles[static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10))] = std::atoi(t[1].c_str());
+      verbSynsetFiles[offset] = std::atoi(t[1].c_str());
       at += 1 + 4 * pointers;
       if (at >= t.size()) continue;
       const size_t frames = std::strtoul(t[at].c_str(), nullptr, 10);
@@ -434,11 +445,31 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uin
   }
 }
 
+// For each lemma of one sense only (`oneSense`, by part of speech as WordNet::synonyms) the
+// other words of its synset, into wn.synonyms. A lemma of several senses has no synonyms here:
+// the most frequent sense of a rare word is too often not the one a text means, and a wrong
+// translation misleads where the English word left in does not; nor do the synsets an adjective
+// is similar to lend theirs ("reniform" is no "rounded").
+void LinkSynonyms(const std::unordered_map<std::string, uint32_t> (&oneSense)[4],
+                  const std::unordered_map<uint32_t, SynsetWords> (&synsets)[4], WordNet& wn) {
+  for (int i = 0; i < 4; ++i) {
+    for (const auto& [lemma, offset] : oneSense[i]) {
+      auto synset = synsets[i].find(offset);
+      if (synset == synsets[i].end()) continue;
+      std::vector<std::string> words;
+      for (const std::string& w : synset->second.words)
+        if (w != lemma && std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
+      if (!words.empty()) wn.synonyms[i].emplace(lemma, std::move(words));
+    }
+  }
+}
+
 }  // namespace
 
 WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
   WordNet wn;
-  std::unordered_map<std::string, uint32_t> firstVerbSense;  // verb lemma -> its first synset
+  std::unordered_map<std::string, uint32_t> firstSense[4];  // lemma -> its first synset, by part of speech
+  std::unordered_map<std::string, uint32_t> oneSense[4];    // the same, of lemmas of one synset only
   const char* files[] = {"noun", "verb", "adj", "adv"};
   const char posOf[] = {'n', 'v', 'a', 'r'};
   for (int i = 0; i < 4; ++i) {
@@ -449,16 +480,14 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
       if (line.empty() || line[0] == ' ') continue;
       const std::string lemma = Unscore(line.substr(0, line.find(' ')));
       wn.lemmas[posOf[i]].insert(lemma);
-      if (posOf[i] != 'n' && posOf[i] != 'v') continue;
       // "lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt synset_offset...":
       // the offsets are the last synset_cnt words, most frequent sense first.
       const std::vector<std::string> w = Words(line);
       const size_t synsets = w.size() > 2 ? std::strtoul(w[2].c_str(), nullptr, 10) : 0;
       if (synsets == 0 || synsets > w.size()) continue;
-      if (posOf[i] == 'v') {
-        firstVerbSense[lemma] = static_cast<uint32_t>(std::strtoul(w[w.size() - synsets].c_str(), nullptr, 10));
-        continue;
-      }
+      firstSense[i][lemma] = static_cast<uint32_t>(std::strtoul(w[w.size() - synsets].c_str(), nullptr, 10));
+      if (synsets == 1) oneSense[i][lemma] = firstSense[i][lemma];
+      if (posOf[i] != 'n') continue;
       std::vector<uint32_t>& senses = wn.nounSenses[lemma];
       for (size_t k = w.size() - synsets; k < w.size(); ++k)
         senses.push_back(static_cast<uint32_t>(std::strtoul(w[k].c_str(), nullptr, 10)));
@@ -471,8 +500,10 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
     }
   }
   std::unordered_map<uint32_t, int> verbSynsetFiles;
-  ReadWordNetData(dir, wn, verbSynsetFiles, diag);
-  for (const auto& [lemma, offset] : firstVerbSense) {
+  std::unordered_map<uint32_t, SynsetWords> synsets[4];
+  ReadWordNetData(dir, wn, verbSynsetFiles, synsets, diag);
+  LinkSynonyms(oneSense, synsets, wn);
+  for (const auto& [lemma, offset] : firstSense[1]) {
     auto file = verbSynsetFiles.find(offset);
     if (file != verbSynsetFiles.end()) wn.verbFiles.emplace(lemma, file->second);
   }

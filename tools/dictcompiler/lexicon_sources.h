@@ -156,6 +156,9 @@ struct WordNet {
   };
   std::unordered_map<uint32_t, NounSynset> nounSynsets;
   std::unordered_map<std::string, std::vector<uint32_t>> nounSenses;
+  // Words of the same meaning, by part of speech (n, v, a, r as `exceptions`): for a lemma of one
+  // sense, the other words of its synset ("baccy": tobacco).
+  std::unordered_map<std::string, std::vector<std::string>> synonyms[4];
   uint32_t Count(const std::string& lemma, char pos) const;
   bool Has(const std::string& lemma, char pos) const;
 };

@@ -104,6 +104,22 @@ TEST_F(SpecialTokenTest, NumbersOrdinalsAndYears) {
   }
 }
 
+TEST_F(SpecialTokenTest, DecadesAreTimeNounsOfTheirYears) {
+  Scan("in 1980s");
+  EXPECT_TRUE(reported.empty());
+  ASSERT_EQ(context->chartCells->Cell(1, 0).entryCount, 1);
+  EXPECT_EQ(GrammarCodeAt(1, 0), RowCode("N_IDENTIFIER"));
+  EXPECT_EQ(Translations(1, 0)[0], "{" + FullWidth("1980") + "\x94\x4E\x91\xE3}");  // 年代
+  FinePOS_EX reading = context->chartCells->ChartFinePOS(context->chartCells->Cell(1, 0).entries[0]);
+  EXPECT_NE(reading.GetParaphrases().Current().GetFeatures()[0].atoms[0], 0);  // a time
+  // Not decades: a year outside the years, a year not ending in 0, other lengths.
+  for (const char* text : {"0990s", "1985s", "980s", "19800s", "1980x"}) {
+    Scan(std::string("in ") + text);
+    for (const std::string& translation : Translations(1, 0))
+      EXPECT_EQ(translation.find("\x94\x4E\x91\xE3"), std::string::npos) << text;
+  }
+}
+
 TEST_F(SpecialTokenTest, NumberSequencesAndClockTimes) {
   auto tokens = Tokens("at 3-5");
   tokens[1].token = WithTokenKind(tokens[1].token, kNumberSequence);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/kernel/code_pages.h"
 
 namespace {
 
 using zr::CarryingSJIS;
+using zr::FoldedLatinSJIS;
 using zr::FromCarryingSJIS;
 
 TEST(CarriedCharacters, EveryScriptAndSymbolComesBack) {
@@ -57,6 +60,23 @@ TEST(CarriedCharacters, ABrokenCarrierBecomesAReplacementCharacter) {
   const std::string narrow = CarryingSJIS(u"aéb");
   EXPECT_EQ(FromCarryingSJIS(narrow.substr(0, 3)), u"a\uFFFD");
   EXPECT_EQ(FromCarryingSJIS(narrow.substr(0, 1) + narrow.substr(3)), u"a\uFFFDb");
+}
+
+// Spelt with and without accents: the text each line folds to follows its arrow.
+TEST(CarriedCharacters, AccentedLatinLettersFoldToTheirAsciiLetters) {
+  const std::pair<std::u16string, std::u16string> folds[] = {
+      {u"caf\u00e9", u"cafe"},
+      {u"na\u00efve r\u00e9sum\u00e9", u"naive resume"},
+      {u"\u00c6sop stra\u00dfe \u0152uvre", u"AEsop strasse OEuvre"},
+      {u"\u0141\u00f3d\u017a Dvo\u0159\u00e1k \u00ff", u"Lodz Dvorak y"},
+      // Letters without an ASCII spelling, symbols, other scripts and Japanese stay.
+      {u"\u00fe \u00d7 \u00f7 \u0410 \u03b1 \u65e5\u672c caf", u"\u00fe \u00d7 \u00f7 \u0410 \u03b1 \u65e5\u672c caf"},
+  };
+  for (const auto& [text, folded] : folds)
+    EXPECT_EQ(FromCarryingSJIS(FoldedLatinSJIS(CarryingSJIS(text))), folded) << zr::FromUtf16(text, 65001);
+  // A carrier pair cut short is copied as it is.
+  const std::string cut = CarryingSJIS(u"\u00e9").substr(0, 2);
+  EXPECT_EQ(FoldedLatinSJIS("x" + cut), "x" + cut);
 }
 
 }  // namespace

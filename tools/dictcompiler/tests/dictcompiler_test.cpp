@@ -159,6 +159,70 @@ TEST_F(CompilerFixture, AdverbsWithoutAGlossOfTheirOwnComeFromTheirAdjective) {
   }
 }
 
+// A WordNet word of one sense that no gloss translates takes the translations of a synonym of
+// that sense; a verb glossed only with its preposition ("to consist of") takes that gloss
+// instead, and one glossed only through its -ing form takes the noun of doing ("shipping" 出荷).
+TEST_F(CompilerFixture, WordsWithoutAGlossOfTheirOwnTakeOtherGlosses) {
+  BuildInputs in = Inputs();
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  const struct {
+    const char* english;
+    const char* code;
+    std::vector<std::string> texts;  // UTF-8 here
+  } cases[] = {
+      {"devour", "VT01", {"{食べ}-", "{喰}w-"}},
+      // A word of two senses, or a satellite adjective ("hushed", similar to "quiet"), borrows
+      // nothing: the sense its synonym translates may not be the one meant.
+      {"scoff", "VT01", {}},
+      {"hushed", "ADJ", {}},
+      {"consist", "VI01", {"{成}r-"}},
+      {"ship", "VT01", {"{出荷}su-"}},
+      // Words with glosses of their own keep them: "house" shares its sense with "home".
+      {"house", "N", {"{家}", "{家屋}"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> expected;
+    for (const std::string& t : c.texts) expected.push_back(Sjis(t));
+    std::vector<std::string> texts;
+    for (const Reading& r : ReadingsOf(image, c.english))
+      if (!r.isCF && r.grammarCode == in.grammarCodes.at(c.code)) texts = r.texts;
+    EXPECT_EQ(texts, expected) << c.english;
+  }
+  // A participle of a WordNet verb ("muted", similar to "quiet") borrows nothing: its verb's forms
+  // are to read it.
+  for (const Reading& r : ReadingsOf(image, "muted")) EXPECT_NE(r.grammarCode, in.grammarCodes.at("ADJ"));
+  // A borrowed verb has its forms.
+  std::vector<Reading> devoured = ReadingsOf(image, "devoured");
+  ASSERT_FALSE(devoured.empty());
+  EXPECT_TRUE(devoured[0].isCF);
+  EXPECT_EQ(devoured[0].texts, (std::vector<std::string>{Sjis("{食べ}-"), Sjis("{喰}w-")}));
+}
+
+// Abbreviations in capitals that edict translates are names even where WordNet lacks them, and
+// take a plural in "s"; so do nouns of two letters, whose plurals the plural rules leave alone.
+TEST_F(CompilerFixture, AbbreviationsAndTwoLetterNounsListTheirPlurals) {
+  BuildInputs in = Inputs();
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  const struct {
+    const char* plural;
+    const char* singular;
+    const char* text;  // UTF-8, the first translation
+  } cases[] = {{"PTAs", "PTA", "{ＰＴＡ}"}, {"tvs", "tv", "{テレビ}"}};
+  for (const auto& c : cases) {
+    std::vector<Reading> singular = ReadingsOf(image, c.singular), plural = ReadingsOf(image, c.plural);
+    ASSERT_FALSE(singular.empty()) << c.singular;
+    ASSERT_FALSE(plural.empty()) << c.plural;
+    EXPECT_EQ(singular[0].texts.front(), Sjis(c.text)) << c.singular;
+    EXPECT_TRUE(plural[0].isCF) << c.plural;
+    EXPECT_EQ(plural[0].grammarString, "PPPC1100120M0__") << c.plural;
+    EXPECT_EQ(plural[0].texts, singular[0].texts) << c.plural;
+  }
+}
+
 TEST_F(CompilerFixture, CommonWordsAndCloseGlossesComeFirst) {
   BuildInputs in = Inputs();
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
@@ -235,6 +299,8 @@ TEST_F(CompilerFixture, ReadingsCarryTheGrammarStringsOfTheirKind) {
       {"diagnosis", "N", {"SSSC110111060__", "000000000000000", ""}},
       {"house", "N", {"SSSC1101110M0__", "000000000000000", ""}},
       {"child", "N", {"SSSC1101110M0__", "000000000000000", ""}},
+      // Spelt as the plural of "wood": either number.
+      {"woods", "N", {"CCCC110111060__", "000000000000000", ""}},
   };
   for (const auto& c : cases) {
     bool found = false;
