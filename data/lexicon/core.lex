@@ -2364,6 +2364,13 @@ constantly | ADV   | adv | 絶えず/adv
 frequently | ADV   | adv | 頻繁に/adv; しばしば/adv
 rarely     | ADV   | adv | めったに/adv
 seldom     | ADV   | adv | めったに/adv
+# Adverbs that say "not" or "almost not" and may stand first with the subject after the
+# auxiliary ("Rarely do we meet", "Little did she know"): めったに or ほとんど before the negated verb.
+rarely     | NEG-ADV |  | めったに/adv
+seldom     | NEG-ADV |  | めったに/adv
+hardly     | NEG-ADV |  | ほとんど/adv
+scarcely   | NEG-ADV |  | ほとんど/adv
+little     | NEG-ADV |  | ほとんど/adv
 occasionally | ADV   | adv | 時々/adv; たまに/adv
 normally   | ADV   | adv | 普通は/adv; 通常/adv
 typically  | ADV   | adv | 典型的に/adv; 普通は/adv
