@@ -3351,6 +3351,16 @@ how many   | HOWADJ |  | いくつの/adj-pn
 how long   | HOWADV |  | どのくらい/adv
 how often  | HOWADV |  | どのくらいの頻度で/adv
 how old    | HOWADV |  | 何歳/n
+# "how" and a measure adjective asks the measure: the noun of that measure (駅はどのくらいの距離か,
+# 塔はどのくらいの高さか).
+how far    | HOWADV |  | どのくらいの距離/n
+how tall   | HOWADV |  | どのくらいの高さ/n
+how high   | HOWADV |  | どのくらいの高さ/n
+how big    | HOWADV |  | どのくらいの大きさ/n
+how large  | HOWADV |  | どのくらいの大きさ/n
+how deep   | HOWADV |  | どのくらいの深さ/n
+how wide   | HOWADV |  | どのくらいの幅/n
+how heavy  | HOWADV |  | どのくらいの重さ/n
 
 # "kind of", "sort of" and "type of" after a determiner name a kind of the noun that follows: the
 # kind joined to it by の, after the determiner (この種の音楽, ある種の果物); plural "kinds of" 種類の
