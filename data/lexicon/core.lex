@@ -2364,6 +2364,13 @@ constantly | ADV   | adv | 絶えず/adv
 frequently | ADV   | adv | 頻繁に/adv; しばしば/adv
 rarely     | ADV   | adv | めったに/adv
 seldom     | ADV   | adv | めったに/adv
+# Adverbs that say "not" or "almost not" and may stand first with the subject after the
+# auxiliary ("Rarely do we meet", "Little did she know"): めったに or ほとんど before the negated verb.
+rarely     | NEG-ADV |  | めったに/adv
+seldom     | NEG-ADV |  | めったに/adv
+hardly     | NEG-ADV |  | ほとんど/adv
+scarcely   | NEG-ADV |  | ほとんど/adv
+little     | NEG-ADV |  | ほとんど/adv
 occasionally | ADV   | adv | 時々/adv; たまに/adv
 normally   | ADV   | adv | 普通は/adv; 通常/adv
 typically  | ADV   | adv | 典型的に/adv; 普通は/adv
@@ -3344,6 +3351,16 @@ how many   | HOWADJ |  | いくつの/adj-pn
 how long   | HOWADV |  | どのくらい/adv
 how often  | HOWADV |  | どのくらいの頻度で/adv
 how old    | HOWADV |  | 何歳/n
+# "how" and a measure adjective asks the measure: the noun of that measure (駅はどのくらいの距離か,
+# 塔はどのくらいの高さか).
+how far    | HOWADV |  | どのくらいの距離/n
+how tall   | HOWADV |  | どのくらいの高さ/n
+how high   | HOWADV |  | どのくらいの高さ/n
+how big    | HOWADV |  | どのくらいの大きさ/n
+how large  | HOWADV |  | どのくらいの大きさ/n
+how deep   | HOWADV |  | どのくらいの深さ/n
+how wide   | HOWADV |  | どのくらいの幅/n
+how heavy  | HOWADV |  | どのくらいの重さ/n
 
 # "kind of", "sort of" and "type of" after a determiner name a kind of the noun that follows: the
 # kind joined to it by の, after the determiner (この種の音楽, ある種の果物); plural "kinds of" 種類の
