@@ -4595,6 +4595,9 @@ herself    | self  |  | 自分で/adv
 ourselves  | self  |  | 自分たちで/adv
 yourselves | self  |  | 自分たちで/adv
 themselves | self  |  | 自分たちで/adv
+# "itself" after a noun phrase as an emphatic reflexive ("the library itself", "GLib itself"):
+# the grammar keeps it after the noun, 自体 (図書館自体).
+itself     | self  |  | 自体/n
 
 # Free relatives with "whatever" ("Do whatever he tells you", "Take whatever you like"): the tag
 # WHATSOEVER, whose clause the grammar makes a noun phrase (彼があなたに言うことを何でも).

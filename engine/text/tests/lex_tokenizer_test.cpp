@@ -82,6 +82,22 @@ TEST(LexTokenizerTest, InternetNames) {
   });
 }
 
+// A name with the empty parentheses of a call or a manual section written against it is one
+// word; parentheses with anything else inside, or apart from the word, stay tokens of their own.
+TEST(LexTokenizerTest, CallsAndManualSectionsAreOneWord) {
+  ExpectScans({
+      {u"open() now", R"x(Word"open()" Space" " Word"now")x"},
+      {u"see ls(1).", R"x(Word"see" Space" " Word"ls(1)" Period".")x"},
+      {u"perl(3pm)", R"x(Word"perl(3pm)")x"},
+      {u"os.path.join()", R"x(Word"os.path.join()")x"},
+      {u"open (), x", R"x(Word"open" Space" " OpenParen"(" CloseParen")" Word"," Space" " Word"x")x"},
+      {u"file(s)", R"x(Word"file" OpenParen"(" Word"s" CloseParen")")x"},
+      {u"f(x)", R"x(Word"f" OpenParen"(" Word"x" CloseParen")")x"},
+      {u"a (1)", R"x(Word"a" Space" " OpenParen"(" Number"1" CloseParen")")x"},
+      {u"open(", R"x(Word"open" OpenParen"(")x"},
+  });
+}
+
 TEST(LexTokenizerTest, BlanksLineEndsAndDashes) {
   ExpectScans({
       {u"a b", R"(Word"a" Space" " Word"b")"},
