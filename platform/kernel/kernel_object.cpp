@@ -1,11 +1,17 @@
 // The handle table, the kernel lock and the wait machinery behind every wait function.
 #include "platform/kernel/kernel_object.h"
 
+#include <errno.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <unordered_map>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/idle_input.h"
 #include "platform/kernel/synchronization.h"
 #include "platform/kernel/wait.h"
 
@@ -77,6 +83,20 @@ std::shared_ptr<std::condition_variable> OwnWake() {
   return holder.wake;
 }
 
+// The eventfd that wakes the calling thread's waits while they poll: made once per thread; -1 when
+// none could be made (the waits then block on their condition variable only).
+struct OwnWakeFdHolder {
+  int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  ~OwnWakeFdHolder() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+int OwnWakeFd() {
+  thread_local OwnWakeFdHolder holder;
+  return holder.fd;
+}
+
 }  // namespace
 
 KernelLock::KernelLock() {
@@ -133,7 +153,13 @@ void WaitBlock::Unregister() {
 void WaitBlock::WakeAll(std::vector<WaitBlock*>& waiters) {
   // In registration order, so that an auto-reset event goes to the longest waiter first.
   for (WaitBlock* waiter : waiters) {
-    if (waiter->result == kPending && waiter->TrySatisfy()) WakeAfterUnlock(waiter->wake);
+    if (waiter->result != kPending || !waiter->TrySatisfy()) continue;
+    if (!waiter->polling) {
+      WakeAfterUnlock(waiter->wake);
+    } else if (waiter->thread != std::this_thread::get_id()) {
+      const uint64_t one = 1;
+      [[maybe_unused]] ssize_t n = ::write(waiter->wakeFd, &one, sizeof one);
+    }
   }
 }
 
@@ -151,6 +177,56 @@ DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<Kerne
     } else if (block.wake->wait_until(lock, deadline) == std::cv_status::timeout) {
       break;
     }
+  }
+  block.Unregister();
+  return block.result == WaitBlock::kPending ? WAIT_TIMEOUT : block.result;
+}
+
+DWORD WaitForObjectsReading(std::unique_lock<std::mutex>& lock, const std::vector<KernelObject*>& objects, bool waitAll,
+                            DWORD milliseconds, IdleInput& input) {
+  const int wakeFd = OwnWakeFd();
+  if (wakeFd < 0) return WaitForObjects(lock, objects, waitAll, milliseconds);
+  WaitBlock block(objects, waitAll);
+  if (block.TrySatisfy()) return block.result;
+  if (milliseconds == 0) return WAIT_TIMEOUT;
+  block.wake = OwnWake();
+  block.wakeFd = wakeFd;
+  block.thread = std::this_thread::get_id();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  auto leftMs = [&]() -> int {
+    if (milliseconds == INFINITE) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<int64_t>(left.count(), 0, INT32_MAX));
+  };
+  block.Register();
+  // The input is offered again after each frame it took, until it declines for this wait.
+  bool offered = true;
+  while (block.result == WaitBlock::kPending && leftMs() != 0) {
+    if (!offered) {
+      if (milliseconds == INFINITE)
+        block.wake->wait(lock);
+      else
+        block.wake->wait_until(lock, deadline);
+      continue;
+    }
+    block.polling = true;
+    lock.unlock();
+    const int fd = input.Begin();
+    if (fd < 0) {
+      offered = false;
+    } else {
+      pollfd waits[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+      const int ready = ::poll(waits, 2, leftMs());
+      if (ready < 0 && errno != EINTR) offered = false;
+      if (ready > 0 && waits[1].revents) {
+        uint64_t count = 0;
+        [[maybe_unused]] ssize_t n = ::read(wakeFd, &count, sizeof count);
+      }
+      if (ready > 0 && waits[0].revents && !input.Take()) offered = false;
+      input.Finish();
+    }
+    lock.lock();
+    block.polling = false;
   }
   block.Unregister();
   return block.result == WaitBlock::kPending ? WAIT_TIMEOUT : block.result;

@@ -1,11 +1,13 @@
 // Per-thread message queues, created on a thread's first message call and dropped when it ends.
 #include "platform/kernel/message_queue.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <unordered_map>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/idle_input.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/wait.h"
 
@@ -91,6 +93,8 @@ MessageQueue& OwnQueue() {
   return *owner.queue;
 }
 
+std::atomic<zr::IdleInput*> g_idleInput{nullptr};
+
 bool ThreadMessagesOnly(HWND hwnd) { return hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1); }
 
 }  // namespace
@@ -150,7 +154,10 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
   queue.waitMask = wakeMask;
   queue.inputAvailable = (flags & MWMO_INPUTAVAILABLE) != 0;
   waited.push_back(&queue);
-  DWORD result = zr::WaitForObjects(lock, waited, (flags & MWMO_WAITALL) != 0, milliseconds);
+  const bool waitAll = (flags & MWMO_WAITALL) != 0;
+  zr::IdleInput* input = g_idleInput.load(std::memory_order_acquire);
+  DWORD result = input ? zr::WaitForObjectsReading(lock, waited, waitAll, milliseconds, *input)
+                       : zr::WaitForObjects(lock, waited, waitAll, milliseconds);
   queue.waitMask = 0;
   queue.inputAvailable = false;
   return result;
@@ -159,3 +166,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask) {
   return MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wakeMask, waitAll ? MWMO_WAITALL : 0);
 }
+
+void zr::SetIdleInput(IdleInput* input) { g_idleInput.store(input, std::memory_order_release); }
+
+zr::IdleInput* zr::CurrentIdleInput() { return g_idleInput.load(std::memory_order_acquire); }

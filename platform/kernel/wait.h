@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/kernel/kernel_object.h"
@@ -36,6 +37,11 @@ struct WaitBlock {
   // wait that has returned; a late wake is a spurious one for the thread's next wait, which looks
   // at its result again.
   std::shared_ptr<std::condition_variable> wake;
+  // While `polling`, the waiting thread blocks in poll() rather than on `wake`: it is woken through
+  // its eventfd `wakeFd` (a thread that satisfies its own wait wakes nobody).
+  int wakeFd = -1;
+  bool polling = false;
+  std::thread::id thread;
 };
 
 // Wakes every waiter of `wake` as soon as the calling thread's KernelLock lets go of the lock, so
@@ -48,6 +54,12 @@ void WakeAfterUnlock(std::shared_ptr<std::condition_variable> wake);
 // blocked.
 DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<KernelObject*>& objects, bool waitAll,
                      DWORD milliseconds);
+
+class IdleInput;
+// As WaitForObjects; while blocked, the thread also waits on the descriptor that `input` offers
+// and lets it take what arrives there.
+DWORD WaitForObjectsReading(std::unique_lock<std::mutex>& lock, const std::vector<KernelObject*>& objects, bool waitAll,
+                            DWORD milliseconds, IdleInput& input);
 
 // Resolves handles to waitable objects for a wait: fills `held` and `objects`, or sets the last
 // error (ERROR_INVALID_PARAMETER for a bad count or null array, ERROR_INVALID_HANDLE) and

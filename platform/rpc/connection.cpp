@@ -23,6 +23,7 @@
 #include "platform/com/marshal.h"
 #include "platform/com/marshal_by_value.h"
 #include "platform/com/message_filter.h"
+#include "platform/kernel/idle_input.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/unique_handle.h"
 #include "platform/rpc/call_pool.h"
@@ -39,6 +40,8 @@ std::atomic<int64_t> g_fakePeerUid{-1};
 thread_local const Connection* t_reading = nullptr;
 // The connection whose peer's call the calling thread is serving, if any.
 thread_local const Connection* t_serving = nullptr;
+// The connection whose call the calling thread, of a single-threaded apartment, ran last.
+thread_local std::weak_ptr<Connection> t_lastCaller;
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -87,6 +90,36 @@ class SocketReader {
 
   // Bytes read ahead and not yet taken.
   bool Buffered() const { return begin_ != end_; }
+
+  // Reads whatever has arrived into the buffer's free room, without waiting; false when the
+  // socket has ended or failed.
+  bool ReadArrived() {
+    if (begin_ != 0) {
+      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (end_ == buffer_.size()) return true;  // a frame larger than the buffer: the reading thread's
+    ssize_t n;
+    do {
+      n = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+    if (n == 0) return false;
+    end_ += static_cast<size_t>(n);
+    return true;
+  }
+
+  // Whether the next frame has wholly arrived, so that reading it never waits (*reply: it is a
+  // reply); a malformed header counts, as reading it fails at once.
+  bool WholeFrameBuffered(bool* reply) const {
+    *reply = false;
+    if (end_ - begin_ < kFrameHeaderSize) return false;
+    FrameHeader header;
+    if (!DecodeHeader(buffer_.data() + begin_, &header)) return true;
+    *reply = header.kind == FrameKind::kReply;
+    return end_ - begin_ - kFrameHeaderSize >= header.bodyLength;
+  }
 
   // Reads size bytes, waiting as ReadAll does.
   bool Read(void* out, size_t size, int64_t stallLimitMs = 0) {
@@ -408,6 +441,36 @@ thread_local bool t_isReader = false;
 
 }  // namespace
 
+namespace {
+
+// The idle input of single-threaded apartments: the connection whose call the thread ran last.
+class ApartmentIdleInput final : public IdleInput {
+ public:
+  int Begin() override {
+    if (leading_ || CurrentApartmentKind() != ApartmentKind::kSingleThreaded) return -1;
+    std::shared_ptr<Connection> connection = t_lastCaller.lock();
+    if (!connection) return -1;
+    if (!connection->Alive()) {
+      t_lastCaller.reset();  // nothing keeps a dead connection for the apartment
+      return -1;
+    }
+    const int fd = connection->LeadWhileIdle();
+    if (fd >= 0) leading_ = std::move(connection);
+    return fd;
+  }
+  bool Take() override { return leading_->ReadWhileIdle(); }
+  void Finish() override {
+    leading_->StopLeadingWhileIdle();
+    leading_.reset();
+  }
+
+ private:
+  static thread_local std::shared_ptr<Connection> leading_;  // while the thread holds its role
+};
+thread_local std::shared_ptr<Connection> ApartmentIdleInput::leading_;
+
+}  // namespace
+
 bool Connection::WaitForReaders(DWORD milliseconds) {
   ReaderCount& readers = Readers();
   std::unique_lock lock(readers.mutex);
@@ -421,6 +484,10 @@ std::shared_ptr<Connection> Connection::Start(int fd, CallPool& pool, bool accep
   connection->lastHeardMs_.store(NowMs());
   if (accepted) connection->speakByMs_ = NowMs() + kFirstFrameLimitMs;
   SilenceWatch::Get().Add(connection);
+  [[maybe_unused]] static const bool idleInputSet = [] {
+    SetIdleInput(new ApartmentIdleInput);  // lives as long as the process
+    return true;
+  }();
   // A thread of its own reads the connection, so that idle connections hold no call threads.
   {
     std::lock_guard lock(Readers().mutex);
@@ -628,6 +695,9 @@ void Connection::SendRelease(uint64_t id, uint32_t count) {
 // finds the role free, and neither thread is woken.
 namespace {
 constexpr int64_t kReaderPauseMs = 2;
+// How often the reading thread looks whether an idle apartment that held the role has let it go
+// and not come back for it (it is busy).
+constexpr int64_t kIdleHolderLookMs = 20;
 }  // namespace
 
 void Connection::ReadLoop() {
@@ -641,7 +711,11 @@ void Connection::ReadLoop() {
       return readFailed_ || (!roleHeld_ && leaders_ == 0 &&
                              (socket_->Buffered() || !pending_.empty() || NowMs() - leaderLeftMs_ >= kReaderPauseMs));
     };
-    while (!mayRead()) readerTurn_.wait_for(lock, std::chrono::milliseconds(kReaderPauseMs));
+    while (!mayRead()) {
+      // An idle apartment's thread may hold the role for long, taking it again and again: it says
+      // when what it leaves needs the reading thread at once, else this thread looks now and then.
+      readerTurn_.wait_for(lock, std::chrono::milliseconds(idleHolds_ ? kIdleHolderLookMs : kReaderPauseMs));
+    }
     if (readFailed_) break;
     roleHeld_ = true;
     // Until a caller has read here, the thread simply waits in its read (one system call less
@@ -688,6 +762,46 @@ bool Connection::WaitForBytesOrCaller() {
     }
     if (waits[0].revents) return true;
   }
+}
+
+int Connection::LeadWhileIdle() {
+  std::lock_guard lock(mutex_);
+  // Known from its first try on, so that the reading thread pauses after it posts the thread a
+  // call and the thread, back in its wait, finds the role free.
+  idleLeader_ = GetCurrentThreadId();
+  // Bytes read ahead are part of a frame the apartment left: the reading thread's to finish. A
+  // reply awaited is the reading thread's (or its caller's) to read as well.
+  if (roleHeld_ || readFailed_ || leaders_ > 0 || socket_->Buffered() || !pending_.empty()) return -1;
+  roleHeld_ = true;
+  idleHolds_ = true;
+  return fd_;
+}
+
+bool Connection::ReadWhileIdle() {
+  std::shared_ptr<Connection> self = shared_from_this();
+  const Connection* reading = t_reading;
+  t_reading = this;  // decoders and the calls handed on see a reading thread, as on the reader's own
+  bool read = socket_->ReadArrived();
+  // A reply is left to the reading thread or its caller: decoded on this thread, an object of the
+  // apartment named in it would reach the caller as itself, not as a proxy.
+  bool reply = false;
+  while (read && socket_->WholeFrameBuffered(&reply) && !reply) read = ReadFrame(self);
+  t_reading = reading;
+  if (read) return !socket_->Buffered();
+  std::lock_guard lock(mutex_);
+  readFailed_ = true;  // the reading thread tears down once the role is back
+  return false;
+}
+
+void Connection::StopLeadingWhileIdle() {
+  std::lock_guard lock(mutex_);
+  roleHeld_ = false;
+  idleHolds_ = false;
+  leaderLeftMs_ = NowMs();  // the apartment comes back for the role once it has run what it read
+  // A frame left unread (a reply, or part of a frame), a failure, or a reply another thread waits
+  // for wants the reading thread at once.
+  if (readFailed_ || socket_->Buffered() || !pending_.empty()) readerTurn_.notify_all();
+  if (leaders_ > 0) roleFree_.notify_all();
 }
 
 void Connection::LeadUntilAnswered(PendingCall& call) {
@@ -987,11 +1101,19 @@ bool Connection::ServeInApartment(Op op, uint64_t callId, std::vector<uint8_t>& 
       return;
     }
     const uint64_t size = body.size();
+    // Idle again, the apartment reads this connection itself (ApartmentIdleInput).
+    t_lastCaller = self;
     self->Serve(op, callId, std::move(body), admitted);
     allowance.reset();
     ReleaseMemoryAfterLargeFrame(size);
   };
   PostCallFromOtherProcess(owner, object.Get(), iid, static_cast<WORD>(method), std::move(serve));
+  if (owner != GetCurrentThreadId()) {
+    // The apartment comes back for the role once it has run the call: the reading thread leaves
+    // the socket to it for its pause.
+    std::lock_guard lock(mutex_);
+    if (owner == idleLeader_) leaderLeftMs_ = NowMs();
+  }
   return true;
 }
 

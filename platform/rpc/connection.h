@@ -86,6 +86,22 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   // Objects the peer currently holds references to.
   size_t ExportCount();
 
+  // The thread of a single-threaded apartment that last ran a call of this connection's peer
+  // reads the socket itself while it is idle in its message wait (zr::IdleInput), so that the
+  // peer's next call reaches it with no thread hand-off. It takes the reading role only when the
+  // role is free and nothing read ahead waits for the reading thread: the socket to wait on, or
+  // -1 when the role was not taken.
+  int LeadWhileIdle();
+  // The socket has input: reads the frames that have wholly arrived and handles each as the
+  // reading thread would (a call into the apartment is queued for its loop), never waiting.
+  // False when the role is to go back: a reply came (its caller or the reading thread decodes
+  // it), part of a frame came (its rest is the reading thread's), or the socket ended or a frame
+  // was malformed (the reading thread then tears down).
+  bool ReadWhileIdle();
+  // Gives the role back. The reading thread takes it after its pause, or at once when what was
+  // left needs it; waiting callers are told.
+  void StopLeadingWhileIdle();
+
   // Proxies and class-factory proxies call the peer's object id through these.
   HRESULT RemoteInvoke(uint64_t id, REFIID iid, DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result,
                        EXCEPINFO* excepInfo, UINT* argErr);
@@ -223,6 +239,8 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   int64_t leaderLeftMs_ = 0;            // when the last of them had its reply (steady clock)
   std::condition_variable roleFree_;    // callers: the role is free, or a reply has come
   std::condition_variable readerTurn_;  // the reading thread: the role may be its own again
+  bool idleHolds_ = false;              // an apartment's thread holds the role, idle in its message wait
+  DWORD idleLeader_ = 0;  // the thread that last asked for the role so; a call posted to it pauses the reader
 
   friend class RemoteObjectChannel;
 };

@@ -2,11 +2,15 @@
 #include "platform/kernel/message_queue.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/idle_input.h"
 #include "platform/kernel/threads.h"
 
 namespace {
@@ -34,6 +38,46 @@ class QueueThread {
  private:
   std::atomic<DWORD> id_{0};
   std::thread thread_;
+};
+
+// An idle input over a pipe: each byte written to it tells Take what the input was ('p': a call
+// for the thread, which posts itself a message; 'n': something for another thread; 'd': part of
+// a frame, which the thread leaves to another). Counts the calls of each function.
+class PipeInput final : public zr::IdleInput {
+ public:
+  PipeInput() { EXPECT_EQ(::pipe(fds_), 0); }
+  ~PipeInput() {
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  int Begin() override {
+    ++begins;
+    return offered ? fds_[0] : -1;
+  }
+  bool Take() override {
+    ++takes;
+    char what = 0;
+    EXPECT_EQ(::read(fds_[0], &what, 1), 1);
+    if (what == 'p') PostThreadMessageW(GetCurrentThreadId(), WM_USER + 9, 0, 0);
+    return what != 'd';
+  }
+  void Finish() override { ++finishes; }
+  void Send(char what) { EXPECT_EQ(::write(fds_[1], &what, 1), 1); }
+
+  bool offered = true;
+  std::atomic<int> begins{0}, takes{0}, finishes{0};
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+// Installs an idle input for the test's duration.
+class InstalledInput {
+ public:
+  explicit InstalledInput(zr::IdleInput* input) { zr::SetIdleInput(input); }
+  ~InstalledInput() { zr::SetIdleInput(nullptr); }
+  InstalledInput(const InstalledInput&) = delete;
+  InstalledInput& operator=(const InstalledInput&) = delete;
 };
 
 TEST(MessageQueue, GetMessageReturnsPostedMessagesThenZeroForQuit) {
@@ -141,22 +185,26 @@ TEST(MsgWait, WakesOnAPostedMessage) {
 }
 
 // A posted message wakes its thread once the poster has let go of the kernel lock: in a long
-// exchange of posts none is lost, whichever way the thread waits for them.
+// exchange of posts none is lost, whichever way the thread waits for them (also while the message
+// waits hold an idle input).
 TEST(MessageQueue, PostsAnsweredAtOnceAreNeverLost) {
   constexpr int kRounds = 2000;
-  enum class Wait { kGetMessage, kMsgWait };
-  for (Wait how : {Wait::kGetMessage, Wait::kMsgWait}) {
+  enum class Wait { kGetMessage, kMsgWait, kMsgWaitHoldingInput };
+  for (Wait how : {Wait::kGetMessage, Wait::kMsgWait, Wait::kMsgWaitHoldingInput}) {
     SCOPED_TRACE(static_cast<int>(how));
+    PipeInput input;
+    std::optional<InstalledInput> installed;
+    if (how == Wait::kMsgWaitHoldingInput) installed.emplace(&input);
     EnsureQueue();
     const DWORD self = GetCurrentThreadId();
     std::atomic<int> missed{0};
     QueueThread other([&] {
       MSG msg;
       for (int i = 0; i < kRounds && missed.load() == 0; ++i) {
-        const bool got = how == Wait::kMsgWait ? MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_POSTMESSAGE,
-                                                                             MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0 &&
-                                                     PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)
-                                               : GetMessageW(&msg, nullptr, 0, 0) > 0;
+        const bool got = how != Wait::kGetMessage ? MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_POSTMESSAGE,
+                                                                                MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0 &&
+                                                        PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)
+                                                  : GetMessageW(&msg, nullptr, 0, 0) > 0;
         if (!got) ++missed;
         PostThreadMessageW(self, WM_USER + 1, 0, 0);
       }
@@ -169,6 +217,10 @@ TEST(MessageQueue, PostsAnsweredAtOnceAreNeverLost) {
         ++missed;
     }
     EXPECT_EQ(missed.load(), 0);
+    if (installed) {
+      EXPECT_GT(input.begins.load(), 0) << "the waits held the input";
+      EXPECT_EQ(input.finishes.load(), input.begins.load());
+    }
   }
 }
 
@@ -210,3 +262,59 @@ TEST(MsgWait, WakesOnPostQuitMessageFromItsOwnQueue) {
 }
 
 }  // namespace
+
+// A thread that waits while it holds its idle input is woken by whatever ends its wait: another
+// thread's post or signal, or its own post made as it takes the input; input that is not for it
+// keeps it waiting (and reading), and input it declines leaves it waiting on its queue only.
+TEST(MsgWait, IdleInputIsReadWhileWaitingAndNoOtherWakeIsLost) {
+  struct Case {
+    const char* name;
+    bool offered;
+    const char* input;  // what comes on the input, in order, before any other thread acts
+    bool otherPosts;    // then another thread posts a message
+    bool otherSignals;  // or sets the waited handle
+    DWORD milliseconds;
+    DWORD expected;
+    int takes;
+    bool readAgain;  // the input was offered again after a take
+  } cases[] = {
+      {"another thread posts", true, "", true, false, 5000, WAIT_OBJECT_0 + 1, 0, false},
+      {"another thread sets the handle", true, "", false, true, 5000, WAIT_OBJECT_0, 0, false},
+      {"the input brings a call for the thread", true, "p", false, false, 5000, WAIT_OBJECT_0 + 1, 1, false},
+      {"the input brings others' frames, then a post", true, "nn", true, false, 5000, WAIT_OBJECT_0 + 1, 2, true},
+      {"the input is declined, then a post", true, "dn", true, false, 5000, WAIT_OBJECT_0 + 1, 1, false},
+      {"no input is offered", false, "", true, false, 5000, WAIT_OBJECT_0 + 1, 0, false},
+      {"nothing comes in time", true, "", false, false, 60, static_cast<DWORD>(WAIT_TIMEOUT), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PipeInput input;
+    input.offered = c.offered;
+    InstalledInput installed(&input);
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<DWORD> result{0};
+    std::atomic<bool> done{false};
+    QueueThread waiter([&] {
+      result = MsgWaitForMultipleObjectsEx(1, &event, c.milliseconds, QS_ALLINPUT, 0);
+      done = true;
+    });
+    for (const char* what = c.input; *what; ++what) {
+      Sleep(20);  // the waiter polls the input by now
+      input.Send(*what);
+    }
+    Sleep(20);
+    if (c.otherPosts) PostThreadMessageW(waiter.id(), WM_USER + 4, 0, 0);
+    if (c.otherSignals) SetEvent(event);
+    while (!done.load()) Sleep(1);
+    EXPECT_EQ(result.load(), c.expected);
+    EXPECT_EQ(input.takes.load(), c.takes);
+    EXPECT_EQ(input.finishes.load(), c.offered ? input.begins.load() : 0) << "every hold is let go";
+    if (c.readAgain) {
+      EXPECT_GT(input.begins.load(), c.takes);
+    }
+    if (std::string(c.input).find('d') != std::string::npos) {
+      EXPECT_EQ(input.begins.load(), 1) << "declined once";
+    }
+    CloseHandle(event);
+  }
+}

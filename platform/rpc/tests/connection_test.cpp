@@ -1355,3 +1355,345 @@ TEST(ConnectionByValue, AnObjectOfferingAValueArrivesAsItsStandInAndGoesBackAsIt
 
 }  // namespace
 }  // namespace zr::rpc
+
+namespace zr::rpc {
+namespace {
+
+// An object of a single-threaded apartment that records the methods called, in order, and the
+// threads they ran on; a method given in `slowMethods` runs for 5 ms (longer than the reading
+// thread's pause, so that it takes the socket back meanwhile).
+class RecordingCallee final : public ComObject<IDispatch> {
+ public:
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+    {
+      std::lock_guard lock(mutex);
+      methods.push_back(dispid);
+    }
+    if (dispid % 7 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (result) {
+      result->vt = VT_I4;
+      result->lVal = dispid;
+    }
+    return S_OK;
+  }
+  std::vector<DISPID> Methods() {
+    std::lock_guard lock(mutex);
+    return methods;
+  }
+
+ private:
+  std::mutex mutex;
+  std::vector<DISPID> methods;
+};
+
+// A thread of a single-threaded apartment that lends an object on each of `connections` and then
+// serves their calls as the workbench's window thread does: it waits in its message wait and
+// dispatches what came. A WM_APP message is answered by setting the event in its lParam, so that
+// a test can see the thread is not held up.
+class IdleApartment {
+ public:
+  IdleApartment(std::vector<Connection*> connections, IUnknown* object) {
+    thread_ = std::thread([this, connections, object] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      for (Connection* connection : connections) {
+        WireWriter ref;
+        EXPECT_EQ(connection->WriteObject(ref, object, IID_IDispatch), S_OK);
+        WireReader in(ref.Bytes().data() + kFrameHeaderSize, ref.BodySize());
+        uint8_t tag = 0;
+        uint64_t id = 0;
+        EXPECT_TRUE(in.U8(&tag) && in.U64(&id));
+        ids.push_back(id);
+      }
+      owner_ = GetCurrentThreadId();
+      for (bool quit = false; !quit;) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+          if (msg.message == WM_QUIT) quit = true;
+          if (msg.message == WM_APP) SetEvent(reinterpret_cast<HANDLE>(msg.lParam));
+          DispatchApartmentMessage(msg);
+        }
+      }
+      CoUninitialize();
+    });
+    WaitUntil([&] { return owner_ != 0; });
+  }
+  ~IdleApartment() { End(); }
+
+  // Whether the thread answers a message of its own within 5 s.
+  bool Answers() {
+    UniqueHandle answered(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    PostThreadMessageW(owner_, WM_APP, 0, reinterpret_cast<LPARAM>(answered.Get()));
+    return WaitForSingleObject(answered.Get(), 5000) == WAIT_OBJECT_0;
+  }
+  void End() {
+    if (!thread_.joinable()) return;
+    PostThreadMessageW(owner_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  DWORD owner() const { return owner_; }
+
+  std::vector<uint64_t> ids;  // the lent object's id on each connection
+
+ private:
+  std::atomic<DWORD> owner_{0};
+  std::thread thread_;
+};
+
+std::vector<uint8_t> InvokeFrame(uint64_t object, DISPID method, uint64_t callId) {
+  WireWriter request;
+  request.U64(object);
+  request.Guid(IID_IDispatch);
+  request.I32(method);
+  request.U16(DISPATCH_METHOD);
+  request.U32(0);  // arguments
+  request.U32(0);  // named
+  request.U8(1);   // a result is wanted
+  EXPECT_TRUE(request.Finish(FrameKind::kRequest, Op::kInvoke, callId));
+  return request.Bytes();
+}
+
+// The peer's next frame other than a keep-alive (which the silence watch sends while a call of
+// the peer waits or runs), its body in *body when given; none when the socket ended.
+std::optional<FrameHeader> NextAnswer(RawPeer& peer, std::vector<uint8_t>* body = nullptr) {
+  FrameHeader header;
+  std::vector<uint8_t> bytes;
+  do {
+    if (!peer.Read(&header, &bytes)) return std::nullopt;
+  } while (header.kind == FrameKind::kKeepAlive);
+  if (body) *body = std::move(bytes);
+  return header;
+}
+
+// Calls `count` methods of the object, from `first` on, each once the one before was answered.
+void CallInTurn(RawPeer& peer, uint64_t object, DISPID first, int count) {
+  for (DISPID method = first; method < first + count; ++method) {
+    peer.Send(InvokeFrame(object, method, static_cast<uint64_t>(method)));
+    std::optional<FrameHeader> answer = NextAnswer(peer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->callId, static_cast<uint64_t>(method));
+  }
+}
+
+// The HRESULT of an Invoke reply.
+HRESULT ReplyResult(const std::vector<uint8_t>& body) {
+  WireReader in(body.data(), body.size());
+  int32_t hr = E_UNEXPECTED;
+  EXPECT_TRUE(in.I32(&hr));
+  return hr;
+}
+
+// Calls into an apartment that reads its connection itself while idle: a stream answered one by
+// one, calls that come several in one write, frames that come in two parts, calls that run past
+// the reading thread's pause (which then reads the next ones), and two connections into the one
+// apartment. Each call runs once, in the order sent, and is answered.
+TEST(ConnectionIdleApartment, CallsAreRunInOrderAndAnsweredWhoeverReadsThem) {
+  RawPair first, second;
+  auto callee = MakeObject<RecordingCallee>();
+  IdleApartment apartment({first.connection.get(), second.connection.get()}, callee->Identity());
+  RawPeer* peers[2] = {&first.peer, &second.peer};
+  constexpr int kCalls = 240;
+  std::vector<DISPID> sent;
+  DISPID next = 1;
+  auto answered = [](RawPeer& peer, std::vector<uint64_t> callIds) {
+    for (uint64_t callId : callIds) {
+      FrameHeader header;
+      std::vector<uint8_t> body;
+      std::optional<FrameHeader> answer = NextAnswer(peer, &body);
+      ASSERT_TRUE(answer);
+      header = *answer;
+      EXPECT_EQ(header.kind, FrameKind::kReply);
+      EXPECT_EQ(header.callId, callId);
+      EXPECT_EQ(ReplyResult(body), S_OK);
+    }
+  };
+  while (next <= kCalls) {
+    const int pattern = next % 4;
+    RawPeer& peer = *peers[(next / 16) % 2];
+    const uint64_t id = apartment.ids[(next / 16) % 2];
+    if (pattern == 0) {  // three calls in one write
+      std::vector<uint8_t> bytes;
+      std::vector<uint64_t> callIds;
+      for (int k = 0; k < 3; ++k, ++next) {
+        const std::vector<uint8_t> frame = InvokeFrame(id, next, next);
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+        callIds.push_back(next);
+        sent.push_back(next);
+      }
+      peer.Send(bytes);
+      answered(peer, callIds);
+    } else if (pattern == 1) {  // one call in two parts
+      const std::vector<uint8_t> frame = InvokeFrame(id, next, next);
+      peer.Send({frame.begin(), frame.begin() + 20});
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      peer.Send({frame.begin() + 20, frame.end()});
+      answered(peer, {static_cast<uint64_t>(next)});
+      sent.push_back(next++);
+    } else {  // one call at a time
+      peer.Send(InvokeFrame(id, next, next));
+      answered(peer, {static_cast<uint64_t>(next)});
+      sent.push_back(next++);
+    }
+  }
+  EXPECT_EQ(callee->Methods(), sent);
+  EXPECT_TRUE(first.connection->Alive() && second.connection->Alive());
+}
+
+// The apartment waits idle while the peer sends part of a call and pauses: the thread reads
+// only frames that have wholly come, so it goes on serving its own messages meanwhile, and the
+// call is answered once its rest comes.
+TEST(ConnectionIdleApartment, APartlyArrivedCallNeverHoldsTheApartmentUp) {
+  RawPair pair;
+  auto callee = MakeObject<RecordingCallee>();
+  IdleApartment apartment({pair.connection.get()}, callee->Identity());
+  const uint64_t id = apartment.ids[0];
+  // Calls make this connection the one the apartment reads while idle.
+  CallInTurn(pair.peer, id, 1, 2);
+  for (size_t split : {size_t{5}, kFrameHeaderSize, kFrameHeaderSize + 9}) {
+    SCOPED_TRACE(split);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // idle, holding the socket
+    const std::vector<uint8_t> frame = InvokeFrame(id, 3, 3);
+    pair.peer.Send({frame.begin(), frame.begin() + static_cast<ptrdiff_t>(split)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(apartment.Answers()) << "the thread waits for the rest of the frame";
+    pair.peer.Send({frame.begin() + static_cast<ptrdiff_t>(split), frame.end()});
+    std::optional<FrameHeader> reply = NextAnswer(pair.peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->callId, 3u);
+  }
+  EXPECT_EQ(callee->Methods(), (std::vector<DISPID>{1, 2, 3, 3, 3}));
+}
+
+// A reply that comes while the idle apartment holds the socket is left to its caller (in an
+// apartment of its own, or outside any, which reads it itself) or the reading thread: decoded on
+// the apartment's thread, an object of that apartment named in it would reach the caller as
+// itself instead of as a proxy that calls it on its own thread.
+TEST(ConnectionIdleApartment, AReplyForAnotherThreadIsLeftToItsCallerOrTheReadingThread) {
+  for (const bool callerInApartment : {true, false}) {
+    SCOPED_TRACE(callerInApartment ? "caller in an apartment" : "caller outside");
+    RawPair pair;
+    auto callee = MakeObject<RecordingCallee>();
+    IdleApartment apartment({pair.connection.get()}, callee->Identity());
+    const uint64_t id = apartment.ids[0];
+    for (DISPID method = 1; method < 10; method += 2) {
+      CallInTurn(pair.peer, id, method, 2);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // idle, holding the socket
+      DWORD decodedOn = 0;
+      bool proxy = false;
+      HRESULT got = E_UNEXPECTED;
+      std::thread caller([&] {
+        CoInitializeEx(nullptr, callerInApartment ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED);
+        WireWriter request;
+        request.U64(5);
+        request.Guid(IID_IUnknown);
+        got = pair.connection->Call(Op::kQueryInterface, request, [&](HRESULT hr, WireReader& in) {
+          decodedOn = GetCurrentThreadId();
+          ComPtr<IUnknown> object;
+          if (!pair.connection->ReadObject(in, IID_IUnknown, object.ReleaseAndGetAddressOf()) || !object)
+            return RPC_E_INVALID_DATA;
+          proxy = IsProxy(object.Get());
+          return hr;
+        });
+        CoUninitialize();
+      });
+      std::optional<FrameHeader> request = NextAnswer(pair.peer);
+      ASSERT_TRUE(request);
+      WireWriter reply;
+      reply.I32(S_FALSE);
+      reply.U8(1);
+      reply.U8(static_cast<uint8_t>(RefTag::kReceiverObject));
+      reply.U64(id);
+      ASSERT_TRUE(reply.Finish(FrameKind::kReply, Op::kQueryInterface, request->callId));
+      pair.peer.Send(reply.Bytes());
+      caller.join();
+      EXPECT_EQ(got, S_FALSE);
+      EXPECT_NE(decodedOn, apartment.owner());
+      EXPECT_TRUE(proxy) << "the apartment's object reached another thread as itself";
+    }
+    EXPECT_TRUE(apartment.Answers());
+  }
+}
+
+// The connection ends while the idle apartment holds its socket: the apartment lets it go, the
+// connection is torn down (a call waiting on it fails, later ones fail at once), and the
+// apartment goes on serving its own messages.
+TEST(ConnectionIdleApartment, AConnectionEndingWhileTheApartmentHoldsItIsTornDown) {
+  struct Case {
+    const char* how;
+    void (*end)(Connection& connection, int peer);
+  } cases[] = {
+      {"the peer closes", [](Connection&, int peer) { ::shutdown(peer, SHUT_RDWR); }},
+      {"the peer sends a malformed frame",
+       [](Connection&, int peer) {
+         std::vector<uint8_t> bad(kFrameHeaderSize, 0xEE);
+         EXPECT_EQ(::send(peer, bad.data(), bad.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bad.size()));
+       }},
+      {"the peer stops in the middle of a frame and closes",
+       [](Connection&, int peer) {
+         const std::vector<uint8_t> frame = InvokeFrame(1, 2, 2);
+         EXPECT_EQ(::send(peer, frame.data(), 10, MSG_NOSIGNAL), 10);
+         ::shutdown(peer, SHUT_RDWR);
+       }},
+      {"this side closes", [](Connection& connection, int) { connection.Close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    RawPair pair;
+    auto callee = MakeObject<RecordingCallee>();
+    IdleApartment apartment({pair.connection.get()}, callee->Identity());
+    CallInTurn(pair.peer, apartment.ids[0], 1, 2);
+    HRESULT got = E_UNEXPECTED;
+    std::thread caller([&] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      WireWriter request;
+      request.U64(5);
+      request.Guid(IID_IUnknown);
+      got = pair.connection->Call(Op::kQueryInterface, request, [](HRESULT hr, WireReader&) { return hr; });
+      CoUninitialize();
+    });
+    ASSERT_TRUE(NextAnswer(pair.peer));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the apartment holds the socket
+    c.end(*pair.connection, pair.peer.fd);
+    caller.join();
+    EXPECT_EQ(got, RPC_E_SERVER_DIED);
+    EXPECT_EQ(WaitForSingleObject(pair.connection->GoneEvent(), 5000), WAIT_OBJECT_0);
+    EXPECT_FALSE(pair.connection->Alive());
+    EXPECT_TRUE(apartment.Answers());
+    apartment.End();
+    WaitForTheLastRelease(callee->Identity());
+  }
+}
+
+// An apartment that ends after it read its connection while idle leaves the socket to the
+// reading thread: a later call into it is answered RPC_E_DISCONNECTED and the peer's other calls
+// are still served.
+TEST(ConnectionIdleApartment, AnApartmentThatEndsLeavesTheSocketToTheReadingThread) {
+  RawPair pair;
+  auto callee = MakeObject<RecordingCallee>();
+  std::optional<IdleApartment> apartment(std::in_place, std::vector<Connection*>{pair.connection.get()},
+                                         callee->Identity());
+  const uint64_t id = apartment->ids[0];
+  CallInTurn(pair.peer, id, 1, 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  apartment.reset();
+  pair.peer.Send(InvokeFrame(id, 4, 4));
+  std::vector<uint8_t> body;
+  std::optional<FrameHeader> answer = NextAnswer(pair.peer, &body);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->callId, 4u);
+  EXPECT_EQ(ReplyResult(body), RPC_E_DISCONNECTED);
+  WireWriter ask;
+  ask.Guid(MakeGuid("5B0E7C2F-3A4D-4F60-9B12-7D8E9FA0B1C5"));  // a class nobody registered
+  ASSERT_TRUE(ask.Finish(FrameKind::kRequest, Op::kGetClassObject, 5));
+  pair.peer.Send(ask.Bytes());
+  answer = NextAnswer(pair.peer, &body);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->callId, 5u);
+  EXPECT_EQ(callee->Methods(), (std::vector<DISPID>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace zr::rpc
