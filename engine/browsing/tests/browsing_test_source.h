@@ -30,8 +30,9 @@
 
 namespace browsing_testing {
 
-// The server holds of this process's look-up threads: a look-up thread lets go of its hold as it
-// ends, so a test waits for them before it removes its files or the program ends under them.
+// The server holds of this process's browsing objects and look-up threads: a look-up thread lets
+// go of its hold as it ends, so a test, once its browsing objects are gone, waits for the count to
+// come to nothing before it removes its files or the program ends under them.
 class LookupThreadHolds {
  public:
   static LookupThreadHolds& Instance() {

@@ -129,6 +129,15 @@ class LookupResultValueTest : public InProcessBrowsingTest {
     ASSERT_NE(make, nullptr);
     ASSERT_EQ(make(*value.Get(), counted_->Identity(), standIn_.GetAddressOf()), S_OK);
   }
+  // The browsing object holds the server as the look-up threads do: it goes before the wait for
+  // them.
+  void TearDown() override {
+    standIn_.Reset();
+    counted_.Reset();
+    result_.Reset();
+    manager_.Reset();
+    InProcessBrowsingTest::TearDown();
+  }
 
   ComPtr<DictionaryBrowsingManager> manager_;
   ComPtr<IDispatch> result_;
