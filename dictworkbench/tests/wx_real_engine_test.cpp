@@ -57,6 +57,7 @@
 #include "idl/browsing.idl.h"
 #include "platform/com/com_object.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/ui/window_dump.h"
 #include "platform/ui/wx_apartment_loop.h"
 
 namespace {
@@ -590,6 +591,30 @@ TEST_F(WorkbenchEngineTest, TwoUserEntriesDeletedThroughTheQuestionAreGone) {
   EXPECT_EQ(window.EntryList()->Model().GetRecordCount(), 0u);
   EXPECT_TRUE(LookUp({user_}, u"cat").empty());
 }
+
+// "cat" looked up in the system dictionary through the window in an interface language: every
+// entry the engine gives is listed, the lines hold the Japanese translations, and a screenshot of
+// the window goes to the shots folder for a person to look at.
+class WorkbenchEngineLanguageTest : public WorkbenchEngineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WorkbenchEngineLanguageTest, ASystemDictionaryLookUpListsEveryEntry) {
+  const size_t entries = LookUp({kSystemDictionary}, u"cat").size();
+  ASSERT_GT(entries, 0u);
+  UILanguageState::Instance().Change(GetParam());
+  MainWindow& window = Open({kSystemDictionary});
+  ASSERT_TRUE(LookUpInWindow(window, u"cat", entries));
+  Settle(600);
+  const EntryListModel& list = window.EntryList()->Model();
+  bool japanese = false;
+  for (size_t row = 0; row < list.RowCount(); ++row)
+    japanese = japanese || list.RowLabel(row).find(u'\u732b') != std::u16string::npos;  // 猫
+  EXPECT_TRUE(japanese);
+  std::filesystem::create_directories(ZR_SHOTS_DIR);
+  EXPECT_TRUE(zr::ui::SaveWindowScreenshot(
+      &window, std::string(ZR_SHOTS_DIR) + "/engine-lookup-cat-lang" + std::to_string(GetParam()) + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WorkbenchEngineLanguageTest, ::testing::Values(0, 1, 2));
 
 TEST_F(WorkbenchEngineTest, ResetWeightsGivesTheEnginesDefaultsBack) {
   // Another client of the engine moves the weights of the system dictionary's first "cat".
