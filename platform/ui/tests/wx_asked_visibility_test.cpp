@@ -43,7 +43,8 @@ class AskedVisibilityTest : public ::testing::Test {
     frame_ = new AskingFrame;
   }
   void TearDown() override {
-    if (frame_) frame_->Destroy();
+    if (!frame_) return;  // skipped: no display, no application
+    frame_->Destroy();
     HandlePendingEvents();
   }
   AskingFrame* frame_ = nullptr;
