@@ -129,13 +129,10 @@ void LexicalLookup::LookUpSpans(const Dictionary_EX& main) {
       helper.longerEntriesMayExist = 0;
       if (!SpanText(i, j, text)) break;
       bool endsInPeriod = j > i && IsPeriodText(context_.tokenRecords[j].text);
-      // Words spelt with accents ("café", "naïve") are found under their plain spelling too.
-      const std::string folded = zr::FoldedLatinSJIS(text);
-      for (const std::string* spelling : {static_cast<const std::string*>(&text), &folded}) {
-        if (spelling == &folded && folded == text) break;
-        for (ForwardIterator<Entry_EX> it = main.Lookup(*spelling, &helper); !it.AtEnd(); it.Advance()) {
+      auto addEntriesOf = [&](const std::string& spelling) {
+        for (ForwardIterator<Entry_EX> it = main.Lookup(spelling, &helper); !it.AtEnd(); it.Advance()) {
           Entry_EX entry = it.Current();
-          MarkHeadwordCase(i, j, entry.GetHeadword(), *spelling);
+          MarkHeadwordCase(i, j, entry.GetHeadword(), spelling);
           int extent = j - i;
           if (endsInPeriod) {
             if (j != n - 1) AddEntryReadings(entry, i, extent);
@@ -143,7 +140,10 @@ void LexicalLookup::LookUpSpans(const Dictionary_EX& main) {
           }
           AddEntryReadings(entry, i, extent);
         }
-      }
+      };
+      addEntriesOf(text);
+      // Words spelt with accents ("café", "naïve") are found under their plain spelling too.
+      if (const std::string folded = zr::FoldedLatinSJIS(text); folded != text) addEntriesOf(folded);
       if (!helper.longerEntriesMayExist) break;
     }
   }
