@@ -1622,6 +1622,7 @@ litre      | N     | noun | リットル/n
 liter      | N     | noun | リットル/n
 inch       | N     | noun | インチ/n
 percent    | N     | noun | パーセント/n
+%          | N     | noun | ％/n
 thousand   | N     | noun | 千/n
 million    | N     | noun | 百万/n
 billion    | N     | noun | 十億/n
@@ -3262,8 +3263,11 @@ her        | PRN   | S | 彼女の/adj-pn
 @cannot-end mr. mrs. ms. dr. e.g. i.e. cf.
 
 # Grammar function words (noun-phrase grammar): the possessive "'s" after a noun phrase ("the
-# boy's dog"), which the grammar joins to the noun after it with the particle "no".
+# boy's dog"), which the grammar joins to the noun after it with the particle "no"; a plural's
+# possessive is the apostrophe alone ("the students' books", "my parents' car"), which the scanner
+# keeps as a word of its own after a plural.
 's         | APOSTRO |  | の/exp
+'          | APOSTRO |  | の/exp
 
 # Fronted phrases and sentence words: the comma is a word token of its own, and without an entry
 # the look-up guessed it as an unknown noun or verb; its tag is the one the grammar joins a fronted
@@ -3274,7 +3278,7 @@ well       | INTERJ |  | まあ/int
 # Time phrases used as adverbials ("I saw him yesterday", "We play tennis every day"): Nnow is a
 # word or fixed phrase that is a time adverbial by itself; N_night a unit of time that makes one
 # with a determiner or adjective before it ("that night", "the next morning"); HOUR the "o'clock"
-# after a number.
+# after a number; AMPM the half of the day after a time ("9 p.m.").
 yesterday  | Nnow  |  | 昨日/n
 today      | Nnow  |  | 今日/n
 tomorrow   | Nnow  |  | 明日/n
@@ -3311,6 +3315,14 @@ next summer | Nnow |  | 来年の夏/n
 next fall  | Nnow  |  | 来年の秋/n
 next autumn | Nnow |  | 来年の秋/n
 next winter | Nnow |  | 来年の冬/n
+# Christmas is the feast as Japanese names it (クリスマス, not edict's ノエル), and with "last", "this"
+# or "next" a time of its own as the seasons are (去年のクリスマスに会った).
+last christmas | Nnow |  | 去年のクリスマス/n
+this christmas | Nnow |  | 今年のクリスマス/n
+next christmas | Nnow |  | 来年のクリスマス/n
+christmas  | N     | noun | クリスマス/n
+christmas eve | N  | noun | クリスマスイブ/n
+christmas day | N  | noun | クリスマス/n
 next week  | Nnow  |  | 来週/n
 next month | Nnow  |  | 来月/n
 next year  | Nnow  |  | 来年/n
@@ -3344,6 +3356,10 @@ winter     | N_night |  | 冬/n
 spring     | N_night |  | 春/n
 time       | N_night |  | 時/n
 o'clock    | HOUR  |  | 時/n
+a.m.       | AMPM  |  | 午前/n
+p.m.       | AMPM  |  | 午後/n
+am         | AMPM  |  | 午前/n
+pm         | AMPM  |  | 午後/n
 
 # Question phrases of "how" (wh-questions): amounts, length of time, age and frequency.
 how much   | WHQ   |  | いくら/n
@@ -3608,6 +3624,12 @@ manage     | VT28  | verb | できる/v1
 continue   | VT28  | verb | 続ける/v1
 fail       | VT28  | verb | 失敗する/vs-i
 hate       | VT28  | verb | 嫌う/v5u
+# Pretending to do or be something is making a show of it: the plain verb before ふりをする
+# (知らないふりをした), not edict's 称する (to call oneself).
+pretend    | VT28  | verb | ふりをする/vs-i
+# Affording to do something is having the means for it: the plain verb before 余裕がある (新しい車を
+# 買う余裕がない for "can't afford to buy a new car").
+afford     | VT28  | verb | 余裕がある/v5r-i
 wish       | VT28  | verb | 望む/v5m
 choose     | VT28  | verb | 選ぶ/v5b
 prefer     | VT28  | verb | 好む/v5m
@@ -4261,6 +4283,9 @@ spend      | VT31  | verb | 過ごす/v5s
 # and having someone else do it (VT34: "had my hair cut", 髪を切ってもらった).
 want       | VT32  | verb | 欲しい/adj-i
 need       | VT32  | verb | 欲しい/adj-i
+# "need" as a noun is a necessity (必要: "There is no need to hurry": 急ぐ必要がない), not edict's
+# 困窮 (want, poverty).
+need       | N     | noun | 必要/n
 have       | VT34  | verb | もらう/v5u
 get        | VT34  | verb | もらう/v5u
 # "have" with an object and a bare infinitive ("had him repair the car"): VT12, the same もらう
@@ -5339,14 +5364,32 @@ by sea     | ADV   | adv | 船で/adv
 # names of the region and the state (欧州, 米国).
 europe     | N     | noun | ヨーロッパ/n
 america    | N     | noun | アメリカ/n
+# The countries most often named by their English names of two words: the United States (アメリカ,
+# as "America"), the United Kingdom (イギリス), the United Nations (国連).
+united states | N  | noun | アメリカ/n
+united kingdom | N | noun | イギリス/n
+united nations | N | noun | 国連/n
 # "straight away": at once (すぐに), not straight and away apart; "for a moment": a short while
-# (ちょっと: "Wait for a moment").
+# (ちょっと: "Wait for a moment"); "on the way" is on the road (途中で, not edict's ゆくゆく, in
+# time to come); "on the way home" is the road back, a time phrase by itself as "yesterday" is
+# (帰り道に), so that "on the way" and "home" are not read apart.
 straight away | ADV | adv | すぐに/adv
+on the way | ADV  | adv | 途中で/adv
+on the way home | Nnow |  | 帰り道に/n
+on my way home | Nnow |  | 帰り道に/n
+on your way home | Nnow |  | 帰り道に/n
+on his way home | Nnow |  | 帰り道に/n
+on her way home | Nnow |  | 帰り道に/n
+on our way home | Nnow |  | 帰り道に/n
+on their way home | Nnow |  | 帰り道に/n
 for a moment | ADV | adv | ちょっと/adv
 # Set phrases of everyday talk said as wholes: coming home (お帰りなさい), good wishes (おめでとう),
 # asking to hear again (すみません), asking to wait (ちょっと待って), giving in to what is
-# (仕方がない), asking what is wrong (どうしたの).
+# (仕方がない), asking what is wrong (どうしたの), the wishes of the season (メリークリスマス,
+# 明けましておめでとう).
 welcome back | INTERJ |  | お帰りなさい/exp
+merry christmas | INTERJ |  | メリークリスマス/exp
+happy new year | INTERJ |  | 明けましておめでとう/exp
 congratulations | INTERJ |  | おめでとう/exp
 i beg your pardon | INTERJ |  | すみません/exp
 just a moment | INTERJ |  | ちょっと待って/exp
