@@ -4811,6 +4811,7 @@ in the least | ADV  | adv | 少しも/adv
 after all  | ADV   | adv | 結局/adv
 at last    | ADV   | adv | ついに/adv
 all the time | ADV | adv | いつも/adv
+at all times | ADV | adv | 常に/adv
 in a way   | ADV   | adv | ある意味で/adv
 for good   | ADV   | adv | 永久に/adv
 at any rate | ADV  | adv | とにかく/adv
