@@ -3315,6 +3315,11 @@ next summer | Nnow |  | 来年の夏/n
 next fall  | Nnow  |  | 来年の秋/n
 next autumn | Nnow |  | 来年の秋/n
 next winter | Nnow |  | 来年の冬/n
+# The weekend with "this", "next", "last" or "every" is a time of its own (今週末に会う).
+this weekend | Nnow |  | 今週末/n
+next weekend | Nnow |  | 来週末/n
+last weekend | Nnow |  | 先週末/n
+every weekend | Nnow |  | 毎週末/n
 # Christmas is the feast as Japanese names it (クリスマス, not edict's ノエル), and with "last", "this"
 # or "next" a time of its own as the seasons are (去年のクリスマスに会った).
 last christmas | Nnow |  | 去年のクリスマス/n

@@ -122,10 +122,11 @@ struct TrieBuilder {
     }
     return n;
   }
-  uint16_t Code(const std::string& bytes, bool whole) {
+  // The string's code, a new one while the bank has room (codes below `room`); 0 once it is full.
+  uint16_t Code(const std::string& bytes, bool whole, uint32_t room) {
     Node* n = Path(bytes);
     uint16_t& code = whole ? n->whole : n->prefix;
-    if (!code) code = nextCode++;
+    if (!code && nextCode < room) code = nextCode++;
     return code;
   }
 };
@@ -144,13 +145,7 @@ class Compiler {
     for (const RuleSpec& rule : general) Emit(rule);
     result_.data.generalRows = static_cast<uint32_t>(result_.data.rows.size());
     for (const RuleSpec& rule : number) Emit(rule);
-    for (int t = 0; t < 2 * kTriggerDictionaryCount; ++t) {
-      const uint32_t bank = (t % 2 == 0) ? kForwardBank[t / 2] : kReverseBank[t / 2];
-      if (bank && tries_[t].nextCode > TriggerBankRoom(bank)) {
-        result_.errors.push_back("xferc: error: too many trigger strings for trie " + std::to_string(t));
-      }
-      Flatten(t);
-    }
+    for (int t = 0; t < 2 * kTriggerDictionaryCount; ++t) Flatten(t);
     return std::move(result_);
   }
 
@@ -465,7 +460,9 @@ class Compiler {
     return offset;
   }
 
-  // The trigger code of a test value, 0 when it gives none; rank orders rare strings first.
+  // The trigger code of a test value, 0 when it gives none; rank orders rare strings first. A
+  // trigger only lets the driver skip rows whose words are absent: a value that finds its bank full
+  // (the lemma bank holds 991 strings) gives none, and its row is still tested item by item.
   uint16_t TriggerFor(int kind, const std::string& value, int& rank) {
     int dictionary;
     switch (kind) {
@@ -482,17 +479,17 @@ class Compiler {
     uint16_t local = 0;
     if (star == std::string::npos) {
       if (value.empty()) return 0;
-      local = trie->Code(value, true);
+      local = trie->Code(value, true, TriggerBankRoom(bank));
     } else if (star > 0 && star == value.size() - 1) {
-      local = trie->Code(value.substr(0, star), false);
+      local = trie->Code(value.substr(0, star), false, TriggerBankRoom(bank));
     } else if (star == 0 && value.size() > 1 && value.find('*', 1) == std::string::npos && kReverseBank[dictionary]) {
       trie = &tries_[2 * dictionary + 1];
       bank = kReverseBank[dictionary];
-      local = trie->Code(std::string(value.rbegin(), value.rend() - 1), false);
+      local = trie->Code(std::string(value.rbegin(), value.rend() - 1), false, TriggerBankRoom(bank));
     } else {
       return 0;
     }
-    return static_cast<uint16_t>(bank * 32 + local);
+    return local ? static_cast<uint16_t>(bank * 32 + local) : 0;
   }
 
   void EmitRow(const RuleSpec& rule, const std::vector<size_t>& pick) {

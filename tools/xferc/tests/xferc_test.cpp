@@ -234,30 +234,23 @@ TEST(Xferc, ShippedTableLoadsAndLists) {
 }
 
 // Rules keyed on many different headwords: each word takes a code of the headword trie, which
-// holds 8,191 of them; the rule of the last word still fires on its word alone.
+// holds 8,191 of them; the words after that give their rows no trigger. Every rule still fires on
+// its word alone, the last one too, and on no other word.
 TEST(Xferc, HeadwordTriggerRoom) {
-  const struct {
-    int words;
-    bool compiles;
-  } cases[] = {{300, true}, {8191, true}, {8192, false}};
-  for (const auto& c : cases) {
+  for (const int words : {300, 8191, 8200}) {
     std::string source;
-    for (int w = 0; w < c.words; ++w)
+    for (int w = 0; w < words; ++w)
       source += "rule r" + std::to_string(w) + " match [tag=N hw=w" + std::to_string(w) + "] do 1: text:=\"x\"\n";
     const xferc::CompileResult result = xferc::CompileTransferRules({{"t.xfr", source}});
-    if (!c.compiles) {
-      EXPECT_EQ(result.errors, std::vector<std::string>{"xferc: error: too many trigger strings for trie 4"});
-      continue;
-    }
-    ASSERT_TRUE(result.errors.empty()) << c.words << ": " << result.errors.front();
+    ASSERT_TRUE(result.errors.empty()) << words << ": " << result.errors.front();
     const TransferRuleTable table = TransferRuleTable::Load(WriteTransferRuleTable(result.data));
-    const std::string last = "w" + std::to_string(c.words - 1);
-    for (const std::string& word : {std::string("w0"), last, std::string("w") + std::to_string(c.words)}) {
+    const std::string last = "w" + std::to_string(words - 1);
+    for (const std::string& word : {std::string("w0"), last, std::string("w") + std::to_string(words)}) {
       fixture::TreeReader reader("S(N@" + word + ")");
       fixture::Tree root = reader.Read();
       ApplyTransferRules(root.get(), TransferOptions{}, false, table);
-      EXPECT_EQ(fixture::Render(root.get()), word == "w" + std::to_string(c.words) ? "S(N)" : "S(N=x)")
-          << c.words << " " << word;
+      EXPECT_EQ(fixture::Render(root.get()), word == "w" + std::to_string(words) ? "S(N)" : "S(N=x)")
+          << words << " " << word;
     }
   }
 }
