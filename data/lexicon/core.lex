@@ -4814,6 +4814,8 @@ in the future | ADV | adv | 将来/adv
 in the course of time | ADV | adv | やがて/adv
 in the least | ADV  | adv | 少しも/adv
 after all  | ADV   | adv | 結局/adv
+as far as i know | ADV | adv | 私の知る限り/adv
+it goes without saying that | ADV | adv | 言うまでもなく/adv
 at last    | ADV   | adv | ついに/adv
 all the time | ADV | adv | いつも/adv
 at all times | ADV | adv | 常に/adv
