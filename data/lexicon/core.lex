@@ -2769,6 +2769,12 @@ display    | VT01  | verb | 展示する/vs-i; 表示する/vs-i
 distribute | VT01  | verb | 配る/v5r
 disturb    | VT01  | verb | 邪魔する/vs-i
 download   | VT01  | verb | ダウンロードする/vs-i
+# The deed of a computer as a noun too ("start the download", "The update is installed"): the
+# dictionary lists these words as verbs only.
+download   | N     | noun | ダウンロード/n
+upload     | N     | noun | アップロード/n
+update     | N     | noun | 更新/n; アップデート/n
+reboot     | N     | noun | 再起動/n
 educate    | VT01  | verb | 教育する/vs-i
 eliminate  | VT01  | verb | 除く/v5k
 embrace    | VT01  | verb | 抱きしめる/v1
@@ -4819,6 +4825,7 @@ it goes without saying that | ADV | adv | 言うまでもなく/adv
 at last    | ADV   | adv | ついに/adv
 all the time | ADV | adv | いつも/adv
 at all times | ADV | adv | 常に/adv
+at any time | ADV | adv | いつでも/adv
 in a way   | ADV   | adv | ある意味で/adv
 for good   | ADV   | adv | 永久に/adv
 at any rate | ADV  | adv | とにかく/adv
