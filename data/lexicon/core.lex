@@ -2313,6 +2313,8 @@ aside      | ADV   | adv | わきに/adv
 upstairs   | ADV   | adv | 上の階に/adv
 downstairs | ADV   | adv | 下の階に/adv
 nearby     | ADV   | adv | 近くに/adv
+outside    | ADV   | adv | 外で/adv; 外に/adv
+inside     | ADV   | adv | 中で/adv; 中に/adv
 forward    | ADV   | adv | 前へ/adv
 backward   | ADV   | adv | 後ろへ/adv
 far        | ADV   | adv | 遠くに/adv
@@ -3353,6 +3355,15 @@ someday    | Nnow  |  | いつか/adv
 all day    | Nnow  |  | 一日中/n
 all night  | Nnow  |  | 一晩中/n
 all morning | Nnow |  | 午前中ずっと/n
+all afternoon | Nnow |  | 午後中ずっと/n
+all week   | Nnow  |  | 一週間ずっと/n
+all year   | Nnow  |  | 一年中/n
+the whole day | Nnow |  | 一日中/n
+the whole morning | Nnow |  | 午前中ずっと/n
+the whole afternoon | Nnow |  | 午後中ずっと/n
+the whole night | Nnow |  | 一晩中/n
+the whole week | Nnow |  | 一週間ずっと/n
+the whole year | Nnow |  | 一年中/n
 these days | Nnow  |  | 最近/n
 day        | N_night |  | 日/n
 morning    | N_night |  | 朝/n
