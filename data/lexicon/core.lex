@@ -5411,8 +5411,8 @@ on their way home | Nnow |  | 帰り道に/n
 for a moment | ADV | adv | ちょっと/adv
 # Set phrases of everyday talk said as wholes: coming home (お帰りなさい), good wishes (おめでとう),
 # asking to hear again (すみません), asking to wait (ちょっと待って), giving in to what is
-# (仕方がない), asking what is wrong (どうしたの), the wishes of the season (メリークリスマス,
-# 明けましておめでとう).
+# (仕方がない), asking what is wrong (どうしたの) or how one has been (元気だった), returning a wish
+# (あなたもね), the wishes of the season (メリークリスマス, 明けましておめでとう).
 welcome back | INTERJ |  | お帰りなさい/exp
 merry christmas | INTERJ |  | メリークリスマス/exp
 happy new year | INTERJ |  | 明けましておめでとう/exp
@@ -5422,6 +5422,9 @@ just a moment | INTERJ |  | ちょっと待って/exp
 it can't be helped | INTERJ |  | 仕方がない/exp
 what's the matter | INTERJ |  | どうしたの/exp
 what's the matter with you | INTERJ |  | どうしたの/exp
+what's wrong with you | INTERJ |  | どうしたの/exp
+how have you been | INTERJ |  | 元気だった/exp
+same to you | INTERJ |  | あなたもね/exp
 # "fog" is mist (霧), not edict's first 曇り (cloudy weather).
 fog        | N     | noun.mass | 霧/n
 # Light-verb phrases said by one Japanese verb: a hard time is trouble taken (苦労する), shaking
