@@ -3167,6 +3167,8 @@ besides    | ADV   | adv | そのうえ/adv
 despite    | PREP  | despite | にもかかわらず/exp
 except     | PREP  | except | を除いて/exp
 via        | PREP  | via | を経由して/exp
+# "unlike" before a noun phrase sets it apart from what the clause says (古い道具と違って、…).
+unlike     | PREP  | unlike | と違って/exp
 throughout | PREP  | throughout | の至る所で/exp; の間ずっと/exp
 thus       | ADV   | adv | このように/adv; したがって/adv
 moreover   | ADV   | adv | さらに/adv
