@@ -1313,6 +1313,8 @@ bank       | N     | noun | 銀行/n
 hospital   | N     | noun | 病院/n
 restaurant | N     | noun | レストラン/n
 library    | N     | noun | 図書館/n
+# A compiler is a program that translates code; the compiler of an anthology is rare.
+compiler   | N     | noun | コンパイラ/n
 museum     | N     | noun | 博物館/n; 美術館/n
 park       | N     | noun | 公園/n
 airport    | N     | noun | 空港/n
@@ -3174,6 +3176,8 @@ besides    | ADV   | adv | そのうえ/adv
 despite    | PREP  | despite | にもかかわらず/exp
 except     | PREP  | except | を除いて/exp
 via        | PREP  | via | を経由して/exp
+# "unlike" before a noun phrase sets it apart from what the clause says (古い道具と違って、…).
+unlike     | PREP  | unlike | と違って/exp
 throughout | PREP  | throughout | の至る所で/exp; の間ずっと/exp
 thus       | ADV   | adv | このように/adv; したがって/adv
 moreover   | ADV   | adv | さらに/adv
@@ -4853,6 +4857,12 @@ zxjDOTDOT  | THREEDOTS |  | …/exp
 # The end of a list left open ("apples, pears, and so on"): など after its items.
 and so on  | ETC   |  | など/prt
 and so forth | ETC |  | など/prt
+# A bound after a version or a number ("version 2 or later", "98 or higher"): 以降 or 以上 after
+# it, as など ends a list (バージョン２以降, ９８以上).
+or later   | ETC   |  | 以降/n
+or newer   | ETC   |  | 以降/n
+or higher  | ETC   |  | 以上/n
+or above   | ETC   |  | 以上/n
 # Verbs of crying out and of answering take a quotation as "say" does ("He shouted \"Stop!\"": 彼は
 # 「止まって！」と叫んだ; "She replied \"Yes.\"": 彼女は「はい」と答えた).
 shout      | VT16  | verb | 叫ぶ/v5b
