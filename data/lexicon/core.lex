@@ -344,6 +344,7 @@ will       | AUX   | C1 | だろう/exp
 would      | AUX   | C1 | だろう/exp
 shall      | AUX   | C1 | しよう/exp
 should     | AUX   | C | べき/adj-pn
+should     | AUXSHOULD | C | 万一/adv
 can        | AUXCAN | C1 | できる/v1
 could      | AUXCAN | C2 | できた/exp
 may        | AUXMAY |  | かもしれない/exp
