@@ -275,6 +275,7 @@ therefore  | ADV   | adv | だから/conj; したがって/conj
 also       | ADV   | adv | また/adv; も/prt
 else       | ADV   | adv | 他に/adv; ほか/n
 only       | ADV   | adv | だけ/prt; ただ/adv
+only       | ONLY  |  | 初めて/adv
 even       | ADV   | adv | さえ/prt; でも/prt
 just       | ADV   | adv | ちょうど/adv; ただ/adv
 still      | ADV   | adv | まだ/adv
