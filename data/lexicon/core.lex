@@ -3156,6 +3156,7 @@ barely     | ADV   | adv | かろうじて/adv; やっと/adv
 # Function words of the common-word list
 whatever   | PRN   | S | 何でも/pn
 whoever    | PRN   | S | 誰でも/pn
+whoever    | WHOEVERNom |  | 誰でも/pn
 whichever  | PRN   | S | どちらでも/pn
 wherever   | CONJ  |  | どこでも/pn
 whenever   | CONJ  |  | いつでも/adv
