@@ -275,6 +275,7 @@ therefore  | ADV   | adv | だから/conj; したがって/conj
 also       | ADV   | adv | また/adv; も/prt
 else       | ADV   | adv | 他に/adv; ほか/n
 only       | ADV   | adv | だけ/prt; ただ/adv
+only       | ONLY  |  | 初めて/adv
 even       | ADV   | adv | さえ/prt; でも/prt
 just       | ADV   | adv | ちょうど/adv; ただ/adv
 still      | ADV   | adv | まだ/adv
@@ -344,6 +345,7 @@ will       | AUX   | C1 | だろう/exp
 would      | AUX   | C1 | だろう/exp
 shall      | AUX   | C1 | しよう/exp
 should     | AUX   | C | べき/adj-pn
+should     | AUXSHOULD | C | 万一/adv
 can        | AUXCAN | C1 | できる/v1
 could      | AUXCAN | C2 | できた/exp
 may        | AUXMAY |  | かもしれない/exp
@@ -3165,6 +3167,7 @@ barely     | ADV   | adv | かろうじて/adv; やっと/adv
 # Function words of the common-word list
 whatever   | PRN   | S | 何でも/pn
 whoever    | PRN   | S | 誰でも/pn
+whoever    | WHOEVERNom |  | 誰でも/pn
 whichever  | PRN   | S | どちらでも/pn
 wherever   | CONJ  |  | どこでも/pn
 whenever   | CONJ  |  | いつでも/adv
