@@ -649,6 +649,15 @@ GrammarStrings DictionaryBuilder::CoreGrammarStrings(const CoreReading& r) const
 }
 
 bool DictionaryBuilder::LeavesNameToCore(const std::string& lower) const {
+  auto isCoreVerb = [this](const std::string& base) {
+    auto core = coreByHeadword_.find(base);
+    return core != coreByHeadword_.end() &&
+           std::any_of(core->second.begin(), core->second.end(),
+                       [](const CoreReading* r) { return IsVerbCode(r->grammarCode); });
+  };
+  std::vector<std::string> bases = GerundBases(lower);
+  for (const std::string& base : VerbBases(lower, "ed", RegularPast)) bases.push_back(base);
+  if (std::any_of(bases.begin(), bases.end(), isCoreVerb)) return true;
   auto core = coreByHeadword_.find(lower);
   if (core == coreByHeadword_.end()) return false;
   return std::any_of(core->second.begin(), core->second.end(),
