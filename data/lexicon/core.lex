@@ -1767,6 +1767,10 @@ email      | N     | noun.mass | 電子メール/n; メール/n
 television | N     | noun.mass | テレビ/n
 TV         | N     | noun.mass | テレビ/n
 radio      | N     | noun.mass | ラジオ/n
+# Read as the medium ("watch TV") they have no plural of their own; the sets are counted.
+televisions | N    | noun.plural | <television
+TVs        | N     | noun.plural | <TV
+radios     | N     | noun.plural | <radio
 fashion    | N     | noun.mass | 流行/n; ファッション/n
 leisure    | N     | noun.mass | 余暇/n
 sunshine   | N     | noun.mass | 日光/n
