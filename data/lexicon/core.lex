@@ -576,6 +576,11 @@ stop       | VT01  | verb | 止める/v1; やめる/v1
 stop       | VI01  | verb | 止まる/v5r
 ask        | VT01  | verb | 尋ねる/v1; 頼む/v5m
 happen     | VI01  | verb | 起こる/v5r
+# "chance" as a verb is happening by chance ("She chanced to meet him": 偶然会った, the rule of
+# "happen to"); what one chances upon is found by chance.
+chance     | VI01  | verb | 起こる/v5r
+chance upon | VT07 | verb, upon | 偶然見つける/v1; 偶然出会う/v5u
+chance on  | VT07  | verb, on | 偶然見つける/v1; 偶然出会う/v5u
 call       | VT01  | verb | 呼ぶ/v5b; 電話する/vs-i
 work       | VI01  | verb | 働く/v5k
 live       | VI01  | verb | 住む/v5m; 生きる/v1
@@ -2254,6 +2259,7 @@ mental     | ADJ   | adj | 精神的/adj-na
 legal      | ADJ   | adj | 法律の/adj-pn; 合法的/adj-na
 official   | ADJ   | adj | 公式の/adj-pn
 popular    | ADJ   | adj | 人気のある/adj-pn
+cultured   | ADJ   | adj | 教養のある/adj-pn
 favorite   | ADJ   | adj | 大好きな/adj-pn; お気に入りの/adj-pn
 favourite  | ADJ   | adj | 大好きな/adj-pn; お気に入りの/adj-pn
 positive   | ADJ   | adj | 積極的/adj-na; 肯定的/adj-na
