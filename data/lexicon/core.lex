@@ -486,6 +486,7 @@ first      | ORDINAL |  | 最初の/adj-pn; 第一/n
 second     | ORDINAL |  | 二番目の/adj-pn
 third      | ORDINAL |  | 三番目の/adj-pn
 last       | ADJ   | adj | 最後の/adj-pn
+last       | VI01  | verb | 続く/v5k; 持つ/v5t
 # Common irregular verbs (their other forms come from WordNet's exception lists)
 go         | VI01  | verb | 行く/v5k-s
 went       | VI01  | verb.past | <go
@@ -577,6 +578,11 @@ stop       | VT01  | verb | 止める/v1; やめる/v1
 stop       | VI01  | verb | 止まる/v5r
 ask        | VT01  | verb | 尋ねる/v1; 頼む/v5m
 happen     | VI01  | verb | 起こる/v5r
+# "chance" as a verb is happening by chance ("She chanced to meet him": 偶然会った, the rule of
+# "happen to"); what one chances upon is found by chance.
+chance     | VI01  | verb | 起こる/v5r
+chance upon | VT07 | verb, upon | 偶然見つける/v1; 偶然出会う/v5u
+chance on  | VT07  | verb, on | 偶然見つける/v1; 偶然出会う/v5u
 call       | VT01  | verb | 呼ぶ/v5b; 電話する/vs-i
 work       | VI01  | verb | 働く/v5k
 live       | VI01  | verb | 住む/v5m; 生きる/v1
@@ -1771,6 +1777,10 @@ email      | N     | noun.mass | 電子メール/n; メール/n
 television | N     | noun.mass | テレビ/n
 TV         | N     | noun.mass | テレビ/n
 radio      | N     | noun.mass | ラジオ/n
+# Read as the medium ("watch TV") they have no plural of their own; the sets are counted.
+televisions | N    | noun.plural | <television
+TVs        | N     | noun.plural | <TV
+radios     | N     | noun.plural | <radio
 fashion    | N     | noun.mass | 流行/n; ファッション/n
 leisure    | N     | noun.mass | 余暇/n
 sunshine   | N     | noun.mass | 日光/n
@@ -1780,6 +1790,7 @@ heat       | N     | noun.mass | 熱/n; 暑さ/n
 pollution  | N     | noun.mass | 汚染/n
 shopping   | N     | noun.mass | 買い物/n
 cooking    | N     | noun.mass | 料理/n
+reading    | N     | noun.mass | 読書/n; 読み/n
 housing    | N     | noun.mass | 住宅/n
 transport  | N     | noun.mass | 輸送/n; 交通機関/n
 transportation | N     | noun.mass | 輸送/n; 交通機関/n
@@ -2253,6 +2264,7 @@ mental     | ADJ   | adj | 精神的/adj-na
 legal      | ADJ   | adj | 法律の/adj-pn; 合法的/adj-na
 official   | ADJ   | adj | 公式の/adj-pn
 popular    | ADJ   | adj | 人気のある/adj-pn
+cultured   | ADJ   | adj | 教養のある/adj-pn
 favorite   | ADJ   | adj | 大好きな/adj-pn; お気に入りの/adj-pn
 favourite  | ADJ   | adj | 大好きな/adj-pn; お気に入りの/adj-pn
 positive   | ADJ   | adj | 積極的/adj-na; 肯定的/adj-na
@@ -3859,8 +3871,8 @@ settlement | N     | noun | 解決/n; 定住/n
 # People's names: common English given names and family names with their katakana, as proper
 # nouns (the "name" preset). A capitalised headword with that preset is the name's own entry and
 # leaves the lower-case word alone ("Ken" ケン, "ken" 視界; "Smith" スミス, "smith" 鍛冶屋). Names
-# that are also everyday words at the start of a sentence (Will, Mark, May, Rose, Grace, Young,
-# Green) are left out.
+# that are mostly everyday words at the start of a sentence (Will, May, Hope, Young, Green) are
+# left out.
 # Given names
 Aaron      | N     | name | アーロン/n
 Abigail    | N     | name | アビゲイル/n
@@ -4113,6 +4125,27 @@ Walter     | N     | name | ウォルター/n
 Wendy      | N     | name | ウェンディ/n
 William    | N     | name | ウィリアム/n
 Zoe        | N     | name | ゾーイ/n
+# Given names spelt as everyday words. The capital headword decides nothing by itself: inside a
+# sentence the capitals prefer it ("I met Rose", ローズ), at its start the parse and the classes of
+# the words around choose ("Rose is my sister" ローズ, "Mark the answers" 印をつける); a plural or
+# an article keeps the common noun ("Roses are red").
+Bill       | N     | name | ビル/n
+Daisy      | N     | name | デイジー/n
+Dawn       | N     | name | ドーン/n
+Frank      | N     | name | フランク/n
+Grace      | N     | name | グレース/n
+Holly      | N     | name | ホリー/n
+Iris       | N     | name | アイリス/n
+Lily       | N     | name | リリー/n
+Mark       | N     | name | マーク/n
+Pat        | N     | name | パット/n
+Penny      | N     | name | ペニー/n
+Ray        | N     | name | レイ/n
+Rob        | N     | name | ロブ/n
+Rose       | N     | name | ローズ/n
+Ruby       | N     | name | ルビー/n
+Sandy      | N     | name | サンディ/n
+Violet     | N     | name | バイオレット/n
 # Family names
 Adams      | N     | name | アダムズ/n
 Anderson   | N     | name | アンダーソン/n
@@ -4284,6 +4317,11 @@ go bankrupt | VI01 | verb | 破産する/vs-i
 go blind   | VI01  | verb | 失明する/vs-i
 go missing | VI01  | verb | 行方不明になる/v5r
 go abroad  | VI01  | verb | 海外に行く/v5k-s
+# Keeping still or silent is staying so (黙っている, じっとしている), not holding a thing (保つ).
+keep quiet | VI01  | verb | 黙っている/v1
+keep silent | VI01 | verb | 黙っている/v1
+keep still | VI01  | verb | じっとしている/v1
+keep calm  | VI01  | verb | 落ち着いている/v1
 get angry  | VI01  | verb | 怒る/v5r
 get tired  | VI01  | verb | 疲れる/v1
 get well   | VI01  | verb | 良くなる/v5r

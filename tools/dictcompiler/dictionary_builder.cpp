@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "engine/common/sjis_text.h"
@@ -18,9 +19,27 @@ namespace {
 constexpr char kKinds[][5] = {"noun", "verb", "adj", "adv"};
 constexpr char kWordNetPos[] = {'n', 'v', 'a', 'r'};
 
+// A word of two to six capitals and digits with two capitals or a capital and a digit ("CD",
+// "PTA", "NASA", "MP3", "G7", "3D").
+bool IsAbbreviation(const std::string& word) {
+  if (word.size() < 2 || word.size() > 6) return false;
+  int capitals = 0, digits = 0;
+  for (char c : word) {
+    if (std::isupper(static_cast<unsigned char>(c)))
+      ++capitals;
+    else if (std::isdigit(static_cast<unsigned char>(c)))
+      ++digits;
+    else
+      return false;
+  }
+  return capitals >= 2 || (capitals == 1 && digits > 0);
+}
+
 // The gloss reduced to a plain English word or phrase: remarks in parentheses removed, blanks
 // collapsed, trailing punctuation dropped. Empty when anything but letters, blanks, hyphens,
-// apostrophes and full stops remains. `hadRemark` tells whether a remark was removed.
+// apostrophes and full stops remains, but for words of capitals and digits ("MP3", "3D"): other
+// words with digits ("1900s", "carbon-14") and numbers, which the engine reads as such, go.
+// `hadRemark` tells whether a remark was removed.
 std::string CleanGloss(const std::string& gloss, bool& hadRemark) {
   std::string out;
   int depth = 0;
@@ -43,13 +62,20 @@ std::string CleanGloss(const std::string& gloss, bool& hadRemark) {
   while (!collapsed.empty() &&
          (collapsed.back() == ' ' || collapsed.back() == '.' || collapsed.back() == '!' || collapsed.back() == '?'))
     collapsed.pop_back();
-  for (char c : collapsed)
-    if (!std::isalpha(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '\'' && c != '.') return {};
+  std::istringstream words(collapsed);
+  for (std::string word; words >> word;) {
+    if (std::any_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+      if (!IsAbbreviation(word)) return {};
+      continue;
+    }
+    for (char c : word)
+      if (!std::isalpha(static_cast<unsigned char>(c)) && c != '-' && c != '\'' && c != '.') return {};
+  }
   return Lower(collapsed);
 }
 
-// A gloss that is a proper name as WordNet spells it ("Japan", "New York"): remarks removed,
-// capital first; empty otherwise.
+// A gloss that is a proper name as WordNet spells it ("Japan", "New York") or an abbreviation
+// ("MP3", "3D"): remarks removed, capital first unless an abbreviation; empty otherwise.
 std::string CleanName(const std::string& gloss) {
   bool remark = false;
   std::string lower = CleanGloss(gloss, remark);
@@ -65,7 +91,8 @@ std::string CleanName(const std::string& gloss) {
       out += c;
   }
   while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
-  if (out.empty() || !std::isupper(static_cast<unsigned char>(out[0])) || Lower(out) != lower) return {};
+  if (out.empty() || !(std::isupper(static_cast<unsigned char>(out[0])) || IsAbbreviation(out)) || Lower(out) != lower)
+    return {};
   return out;
 }
 
@@ -198,19 +225,6 @@ std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
-}
-
-// A word in capitals of two to six letters ("CD", "PTA", "NASA"), digits allowed after the first.
-bool IsAbbreviation(const std::string& word) {
-  if (word.size() < 2 || word.size() > 6 || !std::isupper(static_cast<unsigned char>(word[0]))) return false;
-  int capitals = 0;
-  for (char c : word) {
-    if (std::isupper(static_cast<unsigned char>(c)))
-      ++capitals;
-    else if (!std::isdigit(static_cast<unsigned char>(c)))
-      return false;
-  }
-  return capitals >= 2;
 }
 
 // The verbs whose -ing form (`ending` "ing", `inflect` Gerund) or past (`ending` "ed", `inflect`
@@ -649,6 +663,15 @@ GrammarStrings DictionaryBuilder::CoreGrammarStrings(const CoreReading& r) const
 }
 
 bool DictionaryBuilder::LeavesNameToCore(const std::string& lower) const {
+  auto isCoreVerb = [this](const std::string& base) {
+    auto core = coreByHeadword_.find(base);
+    return core != coreByHeadword_.end() &&
+           std::any_of(core->second.begin(), core->second.end(),
+                       [](const CoreReading* r) { return IsVerbCode(r->grammarCode); });
+  };
+  std::vector<std::string> bases = GerundBases(lower);
+  for (const std::string& base : VerbBases(lower, "ed", RegularPast)) bases.push_back(base);
+  if (std::any_of(bases.begin(), bases.end(), isCoreVerb)) return true;
   auto core = coreByHeadword_.find(lower);
   if (core == coreByHeadword_.end()) return false;
   return std::any_of(core->second.begin(), core->second.end(),

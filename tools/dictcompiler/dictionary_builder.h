@@ -105,7 +105,9 @@ class DictionaryBuilder {
   // "name" preset. It becomes the name's own entry and leaves the lower-case word alone ("tom").
   static bool IsCoreName(const CoreReading& r);
   // Whether the core lexicon's readings of a lower-case headword take the place of the proper
-  // name spelt with a capital: all but those that only name a month or a day of the week.
+  // name spelt with a capital: all but those that only name a month or a day of the week. So do
+  // the -ing and -ed forms of a core verb, which open sentences far more often than the town
+  // ("Reading is fun").
   bool LeavesNameToCore(const std::string& lower) const;
   // The core translations of `r` stored into `f`; a translation that does not fit its marker is
   // reported.

@@ -202,6 +202,7 @@ TEST_F(CompilerFixture, WordsWithoutAGlossOfTheirOwnTakeOtherGlosses) {
 
 // Abbreviations in capitals that edict translates are names even where WordNet lacks them, and
 // take a plural in "s"; so do nouns of two letters, whose plurals the plural rules leave alone.
+// Digits in an abbreviation keep its gloss ("MP3", "3D").
 TEST_F(CompilerFixture, AbbreviationsAndTwoLetterNounsListTheirPlurals) {
   BuildInputs in = Inputs();
   SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
@@ -211,7 +212,8 @@ TEST_F(CompilerFixture, AbbreviationsAndTwoLetterNounsListTheirPlurals) {
     const char* plural;
     const char* singular;
     const char* text;  // UTF-8, the first translation
-  } cases[] = {{"PTAs", "PTA", "{ＰＴＡ}"}, {"tvs", "tv", "{テレビ}"}};
+  } cases[] = {
+      {"PTAs", "PTA", "{ＰＴＡ}"}, {"MP3s", "MP3", "{ＭＰ３}"}, {"3Ds", "3D", "{３Ｄ}"}, {"tvs", "tv", "{テレビ}"}};
   for (const auto& c : cases) {
     std::vector<Reading> singular = ReadingsOf(image, c.singular), plural = ReadingsOf(image, c.plural);
     ASSERT_FALSE(singular.empty()) << c.singular;

@@ -238,12 +238,15 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
 // Reporting verbs have a that-clause reading beside their plain one, core verbs included.
 // A month or a day that the core lexicon lists for the time phrases ("last August") keeps its
 // capitalised name entry, the noun a sentence's "in April" is read with; other core words leave
-// their names to the core lexicon ("May" the modal has no name entry of its own).
+// their names to the core lexicon ("May" the modal has no name entry of its own), and so do the
+// -ing forms of core verbs ("Reading" the town). A person's name of the core lexicon keeps its
+// entry beside the common word ("Rose").
 TEST_F(SystemDictionary, MonthsKeepTheirNameBesideTheirCoreReading) {
   const struct {
     const char* word;
     const char* text;  // the name entry's translation; null: no name entry
-  } cases[] = {{"April", "{４月}"}, {"August", "{８月}"}, {"December", "{１２月}"}, {"May", nullptr}};
+  } cases[] = {{"April", "{４月}"}, {"August", "{８月}"}, {"December", "{１２月}"},
+               {"May", nullptr},    {"Reading", nullptr}, {"Rose", "{ローズ}"}};
   for (const auto& c : cases) {
     std::optional<std::string> name;
     for (auto e = system_.Lookup(c.word); !e.AtEnd(); e.Advance())
