@@ -2534,6 +2534,8 @@ festival   | N     | noun | 祭り/n
 fiction    | N     | noun | 小説/n; 作り話/n
 finding    | N     | noun | 発見/n
 flight     | N     | noun | 飛行/n; 便/n
+# A reservation is a booking (予約), before edict's 保留 (holding back).
+reservation | N    | noun | 予約/n; 保留/n
 focus      | N     | noun | 焦点/n
 football   | N     | noun | サッカー/n
 format     | N     | noun | 形式/n
@@ -4318,6 +4320,10 @@ go blind   | VI01  | verb | 失明する/vs-i
 go missing | VI01  | verb | 行方不明になる/v5r
 go abroad  | VI01  | verb | 海外に行く/v5k-s
 # Keeping still or silent is staying so (黙っている, じっとしている), not holding a thing (保つ).
+# Going to bed is going to sleep for the night (寝る), not edict's falling asleep (寝付く); staying in
+# bed is lying there (寝ている).
+go to bed  | VI01  | verb | 寝る/v1
+stay in bed | VI01 | verb | 寝ている/v1
 keep quiet | VI01  | verb | 黙っている/v1
 keep silent | VI01 | verb | 黙っている/v1
 keep still | VI01  | verb | じっとしている/v1
@@ -5462,8 +5468,9 @@ on their way home | Nnow |  | 帰り道に/n
 for a moment | ADV | adv | ちょっと/adv
 # Set phrases of everyday talk said as wholes: coming home (お帰りなさい), good wishes (おめでとう),
 # asking to hear again (すみません), asking to wait (ちょっと待って), giving in to what is
-# (仕方がない), asking what is wrong (どうしたの) or how one has been (元気だった), returning a wish
-# (あなたもね), the wishes of the season (メリークリスマス, 明けましておめでとう).
+# (仕方がない), asking what is wrong (どうしたの), what is meant (どういう意味) or how one has been
+# (元気だった), returning a wish (あなたもね), the wishes of the season (メリークリスマス,
+# 明けましておめでとう).
 welcome back | INTERJ |  | お帰りなさい/exp
 merry christmas | INTERJ |  | メリークリスマス/exp
 happy new year | INTERJ |  | 明けましておめでとう/exp
@@ -5474,6 +5481,8 @@ it can't be helped | INTERJ |  | 仕方がない/exp
 what's the matter | INTERJ |  | どうしたの/exp
 what's the matter with you | INTERJ |  | どうしたの/exp
 what's wrong with you | INTERJ |  | どうしたの/exp
+what do you mean | INTERJ |  | どういう意味/exp
+what do you mean by that | INTERJ |  | それはどういう意味/exp
 how have you been | INTERJ |  | 元気だった/exp
 same to you | INTERJ |  | あなたもね/exp
 # "fog" is mist (霧), not edict's first 曇り (cloudy weather).
