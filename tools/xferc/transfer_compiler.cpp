@@ -108,6 +108,7 @@ struct TrieBuilder {
   };
   Node root;
   uint16_t nextCode = 1;
+  uint32_t room = 0;    // codes below this fit the trie's bank
   bool anyTag = false;  // the forward tag trie: first-level prefix codes are the any-tag code
 
   Node* Path(const std::string& bytes) {
@@ -122,8 +123,8 @@ struct TrieBuilder {
     }
     return n;
   }
-  // The string's code, a new one while the bank has room (codes below `room`); 0 once it is full.
-  uint16_t Code(const std::string& bytes, bool whole, uint32_t room) {
+  // The string's code, a new one while the bank has room; 0 once it is full.
+  uint16_t Code(const std::string& bytes, bool whole) {
     Node* n = Path(bytes);
     uint16_t& code = whole ? n->whole : n->prefix;
     if (!code && nextCode < room) code = nextCode++;
@@ -134,6 +135,10 @@ struct TrieBuilder {
 class Compiler {
  public:
   CompileResult Run(const std::vector<SourceFile>& files) {
+    for (int t = 0; t < 2 * kTriggerDictionaryCount; ++t) {
+      const uint32_t bank = (t % 2 == 0) ? kForwardBank[t / 2] : kReverseBank[t / 2];
+      if (bank) tries_[t].room = TriggerBankRoom(bank);
+    }
     tries_[0].anyTag = true;
     tries_[0].nextCode = kAnyTagCode + 1;
     for (int i = 1; i < kGrammarCodeCount; ++i) {
@@ -479,13 +484,13 @@ class Compiler {
     uint16_t local = 0;
     if (star == std::string::npos) {
       if (value.empty()) return 0;
-      local = trie->Code(value, true, TriggerBankRoom(bank));
+      local = trie->Code(value, true);
     } else if (star > 0 && star == value.size() - 1) {
-      local = trie->Code(value.substr(0, star), false, TriggerBankRoom(bank));
+      local = trie->Code(value.substr(0, star), false);
     } else if (star == 0 && value.size() > 1 && value.find('*', 1) == std::string::npos && kReverseBank[dictionary]) {
       trie = &tries_[2 * dictionary + 1];
       bank = kReverseBank[dictionary];
-      local = trie->Code(std::string(value.rbegin(), value.rend() - 1), false, TriggerBankRoom(bank));
+      local = trie->Code(std::string(value.rbegin(), value.rend() - 1), false);
     } else {
       return 0;
     }
