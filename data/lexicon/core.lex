@@ -2191,6 +2191,7 @@ rude       | ADJ   | adj | 失礼/adj-na
 gentle     | ADJ   | adj | 優しい/adj-i
 friendly   | ADJ   | adj | 親しい/adj-i; 友好的/adj-na
 careful    | ADJ   | adj | 注意深い/adj-i
+careless   | ADJ   | adj | 不注意/adj-na; 軽率/adj-na
 brave      | ADJ   | adj | 勇敢/adj-na
 calm       | ADJ   | adj | 穏やか/adj-na; 落ち着いた/adj-pn
 loud       | ADJ   | adj | 大きい/adj-i; うるさい/adj-i
