@@ -187,6 +187,7 @@ on         | PREP  | on | の上に/exp; に/prt
 because of | PREP  | because of | のために/exp
 instead of | PREP  | instead of | の代わりに/exp
 in front of | PREP | in front of | の前に/exp
+all over | PREP  | all over | 中に/exp
 thanks to  | PREP  | thanks to | のおかげで/exp
 according to | PREP | according to | によると/exp
 in spite of | PREP | in spite of | にもかかわらず/exp
