@@ -4893,6 +4893,15 @@ at any time | ADV | adv | いつでも/adv
 in a way   | ADV   | adv | ある意味で/adv
 for good   | ADV   | adv | 永久に/adv
 at any rate | ADV  | adv | とにかく/adv
+to tell the truth | ADV | adv | 実を言うと/adv
+to be honest | ADV | adv | 正直に言うと/adv
+to be frank | ADV | adv | 率直に言えば/adv
+to speak frankly | ADV | adv | 率直に言えば/adv
+strange to say | ADV | adv | 不思議なことに/adv
+so to speak | ADV | adv | いわば/adv
+to begin with | ADV | adv | まず第一に/adv
+to make matters worse | ADV | adv | さらに悪いことに/adv
+in the long run | ADV | adv | 長い目で見れば/adv
 
 # Particle verbs whose particle changes the sense: one comes across a friend by chance (出会う,
 # taking に), runs into a wall (ぶつかる, taking に), looks into a matter (調べる).
