@@ -77,6 +77,8 @@ all        | ALL   | P | すべて/n; 全部/n
 both       | BOTH  | P | 両方/n
 another    | another | S | もう一つの/adj-pn; 別の/adj-pn
 others     | PRN   | P | 他の人たち/pn; 他の物/pn
+each other | PRN  | P | お互い/pn
+one another | PRN | P | お互い/pn
 off        | PREP  | off | から/prt
 off        | ADV   | adv | 離れて/adv
 other      | ADJ   | adj | 他の/adj-pn; 別の/adj-pn
