@@ -672,6 +672,8 @@ wait for   | VT07  | verb, for | 待つ/v5t
 listen to  | VT07  | verb, to | 聞く/v5k
 belong to  | VT07  | verb, to | 属する/vs-s5
 give up    | VT07  | verb, up | 諦める/v1; やめる/v1
+call it a day | VI01 | verb | 切り上げる/v1
+keep in touch | VI01 | verb | 連絡を取り合う/v5u
 find out   | VT07  | verb, out | 見つけ出す/v5s; 知る/v5r
 pick up    | VT07  | verb, up | 拾う/v5u
 put on     | VT07  | verb, on | 着る/v1
