@@ -673,6 +673,7 @@ listen to  | VT07  | verb, to | 聞く/v5k
 belong to  | VT07  | verb, to | 属する/vs-s5
 give up    | VT07  | verb, up | 諦める/v1; やめる/v1
 call it a day | VI01 | verb | 切り上げる/v1
+major in   | VT07  | verb, in | 専攻する/vs-i
 keep in touch | VI01 | verb | 連絡を取り合う/v5u
 find out   | VT07  | verb, out | 見つけ出す/v5s; 知る/v5r
 pick up    | VT07  | verb, up | 拾う/v5u
