@@ -1051,6 +1051,7 @@ table      | N     | noun | テーブル/n; 表/n
 top        | N     | noun | 頂上/n; 上/n
 nature     | N     | noun | 自然/n; 性質/n
 color      | N     | noun | 色/n
+colour     | N     | noun | 色/n
 future     | N     | noun | 未来/n; 将来/n
 shape      | N     | noun | 形/n
 degree     | N     | noun | 程度/n; 度/n
@@ -1239,6 +1240,12 @@ artist     | N     | noun | 芸術家/n
 singer     | N     | noun | 歌手/n
 actor      | N     | noun | 俳優/n
 player     | N     | noun | 選手/n
+# Players of recordings named by what they play are machines, written as one word with it.
+DVD player | N     | noun | ＤＶＤプレーヤー/n
+CD player  | N     | noun | ＣＤプレーヤー/n
+record player | N  | noun | レコードプレーヤー/n
+# A trip made for one's work is 出張 ("She is away on a business trip").
+business trip | N  | noun | 出張/n
 author     | N     | noun | 著者/n; 作者/n
 scientist  | N     | noun | 科学者/n
 engineer   | N     | noun | 技術者/n
@@ -5035,6 +5042,7 @@ have fun   | VI01  | verb | 楽しむ/v5m
 make friends | VI01 | verb | 友達になる/v5r
 make money | VI01  | verb | お金を稼ぐ/v5g
 make a phone call | VI01 | verb | 電話をかける/v1
+catch a cold | VI01 | verb | 風邪を引く/v5k
 make a living | VI01 | verb | 生計を立てる/v1
 make a noise | VI01 | verb | 音を立てる/v1
 take a look | VI01 | verb | 見てみる/v1
