@@ -3827,6 +3827,9 @@ relieve    | VT01  | verb | 和らげる/v1; 安心させる/v1
 resolve    | VT01  | verb | 解決する/vs-i; 決心する/vs-i
 rest       | VI01  | verb | 休む/v5m
 rest       | VT01  | verb | 休める/v1
+# Water or gas that leaks escapes (漏れる); a secret that someone leaks is let out (漏らす).
+leak       | VI01  | verb | 漏れる/v1
+leak       | VT01  | verb | 漏らす/v5s
 train      | VT01  | verb | 訓練する/vs-i; 鍛える/v1
 train      | VI01  | verb | 練習する/vs-i; 訓練する/vs-i
 withdraw   | VT01  | verb | 引き出す/v5s; 取り消す/v5s
