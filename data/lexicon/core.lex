@@ -3830,6 +3830,11 @@ rest       | VT01  | verb | 休める/v1
 # Water or gas that leaks escapes (漏れる); a secret that someone leaks is let out (漏らす).
 leak       | VI01  | verb | 漏れる/v1
 leak       | VT01  | verb | 漏らす/v5s
+# Cleaning with a vacuum cleaner: 掃除機をかける ("She vacuumed the room").
+vacuum     | VT01  | verb | 掃除機をかける/v1
+vacuum     | VI01  | verb | 掃除機をかける/v1
+# Full marks on a test are a perfect score (満点).
+full marks | N     | noun.plural | 満点/n
 train      | VT01  | verb | 訓練する/vs-i; 鍛える/v1
 train      | VI01  | verb | 練習する/vs-i; 訓練する/vs-i
 withdraw   | VT01  | verb | 引き出す/v5s; 取り消す/v5s
@@ -5046,6 +5051,8 @@ make friends | VI01 | verb | 友達になる/v5r
 make money | VI01  | verb | お金を稼ぐ/v5g
 make a phone call | VI01 | verb | 電話をかける/v1
 catch a cold | VI01 | verb | 風邪を引く/v5k
+have a cough | VI01 | verb | 咳が出る/v1
+have a runny nose | VI01 | verb | 鼻水が出る/v1
 make a living | VI01 | verb | 生計を立てる/v1
 make a noise | VI01 | verb | 音を立てる/v1
 take a look | VI01 | verb | 見てみる/v1
