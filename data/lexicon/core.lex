@@ -5086,7 +5086,7 @@ do our best | VI01 | verb | 最善を尽くす/v5s
 do their best | VI01 | verb | 最善を尽くす/v5s
 # The same with a preposition before their object (VT13): the object takes the particle of the
 # Japanese verb ("take care of the baby": 赤ちゃんの世話をする is said 赤ちゃんを世話する).
-take care of | VT13 | verb, of | 世話する/vs-i
+take care of | VT13 | verb, of | 世話をする/vs-i
 take part in | VT13 | verb, in | 参加する/vs-i
 pay attention to | VT13 | verb, to | 注意する/vs-i
 make fun of | VT13 | verb, of | からかう/v5u
