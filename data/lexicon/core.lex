@@ -5544,11 +5544,18 @@ call for   | VT07  | verb, for | 求める/v1; 必要とする/vs-i
 # "upon" is the bookish "on" of the same verbs (に頼る, 次第だ).
 depend upon | VT07 | verb, upon | 頼る/v5r; 依存する/vs-i
 rely upon  | VT07  | verb, upon | 頼る/v5r
-# States said with "on" and a bare noun: where one is or what one does at the time (勤務中,
-# 休暇中, 発売中), and the manner of a deed (わざと, 時間通りに, 仕事で, 平均して).
+# States said with "on" and a noun: where one is or what one does at the time (勤務中,
+# 休暇中, 出張中, 電話中, 発売中), and the manner of a deed (わざと, 時間通りに, 仕事で, 平均して).
 on duty    | ADJ   | adj | 勤務中/adj-no
 on vacation | ADJ  | adj | 休暇中/adj-no
 on holiday | ADJ   | adj | 休暇中/adj-no
+on leave   | ADJ   | adj | 休暇中/adj-no
+on a business trip | ADJ | adj | 出張中/adj-no
+on a trip  | ADJ   | adj | 旅行中/adj-no
+on a diet  | ADJ   | adj | ダイエット中/adj-no
+on a break | ADJ   | adj | 休憩中/adj-no
+on the phone | ADJ | adj | 電話中/adj-no
+on strike  | ADJ   | adj | ストライキ中/adj-no
 on sale    | ADJ   | adj | 発売中/adj-no
 on fire    | ADJ   | adj | 燃えている/adj-pn
 on purpose | ADV   | adv | わざと/adv
