@@ -1057,6 +1057,7 @@ table      | N     | noun | テーブル/n; 表/n
 top        | N     | noun | 頂上/n; 上/n
 nature     | N     | noun | 自然/n; 性質/n
 color      | N     | noun | 色/n
+colour     | N     | noun | 色/n
 future     | N     | noun | 未来/n; 将来/n
 shape      | N     | noun | 形/n
 degree     | N     | noun | 程度/n; 度/n
@@ -1245,6 +1246,12 @@ artist     | N     | noun | 芸術家/n
 singer     | N     | noun | 歌手/n
 actor      | N     | noun | 俳優/n
 player     | N     | noun | 選手/n
+# Players of recordings named by what they play are machines, written as one word with it.
+DVD player | N     | noun | ＤＶＤプレーヤー/n
+CD player  | N     | noun | ＣＤプレーヤー/n
+record player | N  | noun | レコードプレーヤー/n
+# A trip made for one's work is 出張 ("She is away on a business trip").
+business trip | N  | noun | 出張/n
 author     | N     | noun | 著者/n; 作者/n
 scientist  | N     | noun | 科学者/n
 engineer   | N     | noun | 技術者/n
@@ -3827,6 +3834,14 @@ relieve    | VT01  | verb | 和らげる/v1; 安心させる/v1
 resolve    | VT01  | verb | 解決する/vs-i; 決心する/vs-i
 rest       | VI01  | verb | 休む/v5m
 rest       | VT01  | verb | 休める/v1
+# Water or gas that leaks escapes (漏れる); a secret that someone leaks is let out (漏らす).
+leak       | VI01  | verb | 漏れる/v1
+leak       | VT01  | verb | 漏らす/v5s
+# Cleaning with a vacuum cleaner: 掃除機をかける ("She vacuumed the room").
+vacuum     | VT01  | verb | 掃除機をかける/v1
+vacuum     | VI01  | verb | 掃除機をかける/v1
+# Full marks on a test are a perfect score (満点).
+full marks | N     | noun.plural | 満点/n
 train      | VT01  | verb | 訓練する/vs-i; 鍛える/v1
 train      | VI01  | verb | 練習する/vs-i; 訓練する/vs-i
 withdraw   | VT01  | verb | 引き出す/v5s; 取り消す/v5s
@@ -5051,6 +5066,9 @@ have fun   | VI01  | verb | 楽しむ/v5m
 make friends | VI01 | verb | 友達になる/v5r
 make money | VI01  | verb | お金を稼ぐ/v5g
 make a phone call | VI01 | verb | 電話をかける/v1
+catch a cold | VI01 | verb | 風邪を引く/v5k
+have a cough | VI01 | verb | 咳が出る/v1
+have a runny nose | VI01 | verb | 鼻水が出る/v1
 make a living | VI01 | verb | 生計を立てる/v1
 make a noise | VI01 | verb | 音を立てる/v1
 take a look | VI01 | verb | 見てみる/v1
@@ -5084,7 +5102,7 @@ do our best | VI01 | verb | 最善を尽くす/v5s
 do their best | VI01 | verb | 最善を尽くす/v5s
 # The same with a preposition before their object (VT13): the object takes the particle of the
 # Japanese verb ("take care of the baby": 赤ちゃんの世話をする is said 赤ちゃんを世話する).
-take care of | VT13 | verb, of | 世話する/vs-i
+take care of | VT13 | verb, of | 世話をする/vs-i
 take part in | VT13 | verb, in | 参加する/vs-i
 pay attention to | VT13 | verb, to | 注意する/vs-i
 make fun of | VT13 | verb, of | からかう/v5u
@@ -5542,11 +5560,18 @@ call for   | VT07  | verb, for | 求める/v1; 必要とする/vs-i
 # "upon" is the bookish "on" of the same verbs (に頼る, 次第だ).
 depend upon | VT07 | verb, upon | 頼る/v5r; 依存する/vs-i
 rely upon  | VT07  | verb, upon | 頼る/v5r
-# States said with "on" and a bare noun: where one is or what one does at the time (勤務中,
-# 休暇中, 発売中), and the manner of a deed (わざと, 時間通りに, 仕事で, 平均して).
+# States said with "on" and a noun: where one is or what one does at the time (勤務中,
+# 休暇中, 出張中, 電話中, 発売中), and the manner of a deed (わざと, 時間通りに, 仕事で, 平均して).
 on duty    | ADJ   | adj | 勤務中/adj-no
 on vacation | ADJ  | adj | 休暇中/adj-no
 on holiday | ADJ   | adj | 休暇中/adj-no
+on leave   | ADJ   | adj | 休暇中/adj-no
+on a business trip | ADJ | adj | 出張中/adj-no
+on a trip  | ADJ   | adj | 旅行中/adj-no
+on a diet  | ADJ   | adj | ダイエット中/adj-no
+on a break | ADJ   | adj | 休憩中/adj-no
+on the phone | ADJ | adj | 電話中/adj-no
+on strike  | ADJ   | adj | ストライキ中/adj-no
 on sale    | ADJ   | adj | 発売中/adj-no
 on fire    | ADJ   | adj | 燃えている/adj-pn
 on purpose | ADV   | adv | わざと/adv

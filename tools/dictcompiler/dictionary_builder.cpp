@@ -271,6 +271,19 @@ int KanaPenalty(const std::string& sjis, bool usuallyKana) {
   return 150;
 }
 
+// Whether a stored noun translation ("{ハンター}") is a katakana word: the spelling of a loanword
+// from its sound, and so of a name spelled as that word.
+bool IsKatakanaNoun(const std::string& stored) {
+  if (stored.size() < 4 || stored.front() != '{' || stored.back() != '}') return false;
+  bool katakana = false;
+  for (size_t i = 1; i + 2 < stored.size(); i += 2) {
+    const unsigned char lead = static_cast<unsigned char>(stored[i]);
+    if (lead != 0x83 && lead != 0x81) return false;  // 0x81: the long-vowel mark and the middle dot
+    katakana = katakana || lead == 0x83;
+  }
+  return katakana && stored.size() % 2 == 0;
+}
+
 // The characters of a Shift-JIS text, each as its one or two bytes.
 std::vector<std::string> Characters(const std::string& sjis) {
   std::vector<std::string> chars;
@@ -921,6 +934,17 @@ class DictionaryBuilder::Assembly {
     // the noun's office or institution: it takes the noun's translations (首相), where its spelling
     // would leave the English. A single word ("Bush") is too often a family name for this.
     if (f.paraphrases.empty() && lower.find(' ') != std::string::npos) AddParaphrases(f, Candidates(lower + "\tnoun"));
+    // A one-word name that edict does not spell but whose common noun has a katakana loanword
+    // ("Hunter": hunter ハンター) sounds as that word does: the katakana spells the name.
+    if (f.paraphrases.empty())
+      if (const std::vector<Candidate>* nouns = Candidates(lower + "\tnoun")) {
+        auto loan =
+            std::find_if(nouns->begin(), nouns->end(), [](const Candidate& c) { return IsKatakanaNoun(c.stored); });
+        if (loan != nouns->end()) {
+          const std::vector<Candidate> spelling{*loan};
+          AddParaphrases(f, &spelling);
+        }
+      }
     if (f.paraphrases.empty()) {
       CompiledParaphrase p;
       p.text = kSurfaceFormTranslation;

@@ -110,8 +110,8 @@ std::vector<WordForm> VerbForms(const std::string& verb, const IrregularForms& i
       if (f.ends_with("ing")) {
         forms.push_back({f, FormKind::kGerund});
         gerund = true;
-      } else if (f.ends_with("s") && !f.ends_with("ss") && f.size() >= verb.size() &&
-                 f.compare(0, 2, verb, 0, 2) == 0) {
+      } else if (f.ends_with("s") && !f.ends_with("ss") && f.size() + 1 >= verb.size() &&
+                 f.compare(0, 2, verb, 0, 2) == 0) {  // "has" is a letter shorter than "have"
         forms.push_back({f, FormKind::kThirdSingular});
         third = true;
       } else {

@@ -544,7 +544,9 @@ TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
                               {"came", "come"},
                               {"became", "become"},
                               {"ran", "run"},
-                              {"molten", "melt"}});
+                              {"molten", "melt"},
+                              {"has", "have"},
+                              {"had", "have"}});
   const IrregularForms adjectives({{"better", "good"}, {"best", "good"}});
   auto spell = [](const std::vector<WordForm>& forms) {
     std::string out;
@@ -570,6 +572,8 @@ TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
       {"run", "ran:1 run:3 runs:0 running:4 "},
       {"come back", "came back:1 come back:3 comes back:0 coming back:4 "},
       {"give up", "gave up:1 given up:3 gives up:0 giving up:4 "},
+      {"have", "has:0 had:2 having:4 "},  // "has" is listed, shorter than its base
+      {"have a cough", "has a cough:0 had a cough:2 having a cough:4 "},
   };
   for (auto [verb, forms] : verbCases) EXPECT_EQ(spell(VerbForms(verb, verbs)), forms) << verb;
   const std::pair<const char*, const char*> adjectiveCases[] = {{"big", "bigger:5 biggest:6 "},

@@ -152,8 +152,9 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
       {"information", "N", "{情報}", "SSSC1101110U0__"},
       {"money", "N", "{お金}", "SSSC1101110U0__"},
       {"people", "N", "{人々}", "PPPC1100120U0__"},
-      // Proper names: the core lexicon's katakana of people's names, edict's translation, or the
-      // word itself; the lower-case word stays a word of its own.
+      // Proper names: the core lexicon's katakana of people's names, edict's translation, the
+      // katakana loanword of the same common noun, or the word itself; the lower-case word stays a
+      // word of its own.
       {"Japan", "N", "{日本}", kName},
       {"Tokyo", "N", "{東京}", kName},
       {"China", "N", "{中国}", kName},
@@ -164,6 +165,8 @@ TEST_F(SystemDictionary, WordsOfEveryKindReachTheirTranslationAndGrammarStrings)
       {"Smith", "N", "{スミス}", kName},
       {"smith", "N", "{鍛冶屋}", "SSSC1101110M0__"},
       {"Abelard", "N", "zxqUSE_SURFACE_FORM", kName},
+      {"Hunter", "N", "{ハンター}", kName},          // spelled as its noun's katakana loanword (hunter)
+      {"Mason", "N", "zxqUSE_SURFACE_FORM", kName},  // its noun has only kanji (石工)
       // Function words.
       {"my", "PRN", "{私の}", nullptr},
       {"I", "PRN", "{私}", "CSSI1001110U0__"},  // any number ("I see", "I am"); I: only a subject
