@@ -4722,6 +4722,9 @@ better off | ADJ   | adj.cmp | 裕福/adj-na
 # "as long as" (限り, after the clause).
 as soon as | CONJ  |  | とすぐに/exp
 as long as | CONJ  |  | 限り/exp
+# "by the time" before a clause: what the main clause tells holds at that time, 時には after the
+# clause in its own tense (私たちが着いた時には).
+by the time | CONJ |  | 時には/exp
 
 # "by oneself" (emphatic reflexives): alone, 一人で, as the tag of an emphatic reflexive ("She
 # lives by herself": 彼女は一人で住む).
@@ -5396,6 +5399,10 @@ grade      | N     | noun | 成績/n; 学年/n; 等級/n
 # "hardly ever": almost never (めったに, with the verb negated by the transfer rules).
 hardly ever | ADV  | adv | めったに/adv
 scarcely ever | ADV | adv | めったに/adv
+# The same between the copula and an adjective ("She is hardly ever late"): めったに and the
+# adjective negated, as after "seldom".
+hardly ever | NEG-ADV |  | めったに/adv
+scarcely ever | NEG-ADV | | めったに/adv
 
 # Words whose first WordNet/edict reading is a rare or technical sense of what everyday text means
 # by them: an examination is a test (試験, not the prosecution 検察), "now" as a noun the present
