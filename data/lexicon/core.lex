@@ -4324,6 +4324,11 @@ go abroad  | VI01  | verb | 海外に行く/v5k-s
 # bed is lying there (寝ている).
 go to bed  | VI01  | verb | 寝る/v1
 stay in bed | VI01 | verb | 寝ている/v1
+# Staying home is being at home (家にいる), not a stay as a guest (滞在する); seeing a doctor is
+# being examined by one (医者に診てもらう), not looking at one.
+stay home  | VI01  | verb | 家にいる/v1
+stay at home | VI01 | verb | 家にいる/v1
+see a doctor | VI01 | verb | 医者に診てもらう/v5u
 keep quiet | VI01  | verb | 黙っている/v1
 keep silent | VI01 | verb | 黙っている/v1
 keep still | VI01  | verb | じっとしている/v1
