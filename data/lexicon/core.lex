@@ -4346,6 +4346,11 @@ go abroad  | VI01  | verb | 海外に行く/v5k-s
 # bed is lying there (寝ている).
 go to bed  | VI01  | verb | 寝る/v1
 stay in bed | VI01 | verb | 寝ている/v1
+# Staying home is being at home (家にいる), not a stay as a guest (滞在する); seeing a doctor is
+# being examined by one (医者に診てもらう), not looking at one.
+stay home  | VI01  | verb | 家にいる/v1
+stay at home | VI01 | verb | 家にいる/v1
+see a doctor | VI01 | verb | 医者に診てもらう/v5u
 keep quiet | VI01  | verb | 黙っている/v1
 keep silent | VI01 | verb | 黙っている/v1
 keep still | VI01  | verb | じっとしている/v1
@@ -4744,6 +4749,9 @@ better off | ADJ   | adj.cmp | 裕福/adj-na
 # "as long as" (限り, after the clause).
 as soon as | CONJ  |  | とすぐに/exp
 as long as | CONJ  |  | 限り/exp
+# "by the time" before a clause: what the main clause tells holds at that time, 時には after the
+# clause in its own tense (私たちが着いた時には).
+by the time | CONJ |  | 時には/exp
 
 # "by oneself" (emphatic reflexives): alone, 一人で, as the tag of an emphatic reflexive ("She
 # lives by herself": 彼女は一人で住む).
@@ -5430,6 +5438,10 @@ grade      | N     | noun | 成績/n; 学年/n; 等級/n
 # "hardly ever": almost never (めったに, with the verb negated by the transfer rules).
 hardly ever | ADV  | adv | めったに/adv
 scarcely ever | ADV | adv | めったに/adv
+# The same between the copula and an adjective ("She is hardly ever late"): めったに and the
+# adjective negated, as after "seldom".
+hardly ever | NEG-ADV |  | めったに/adv
+scarcely ever | NEG-ADV | | めったに/adv
 
 # Words whose first WordNet/edict reading is a rare or technical sense of what everyday text means
 # by them: an examination is a test (試験, not the prosecution 検察), "now" as a noun the present
