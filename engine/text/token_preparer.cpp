@@ -20,6 +20,8 @@ bool IsFinalMark(BYTE kind) { return kind == kQuestionMark || kind == kExclamati
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
+bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
 bool IsPseudoWord(const std::string& text) { return text.compare(0, 3, "zxj") == 0; }
 
 bool IsWhiteSpaceOnly(std::u16string_view text) {
@@ -89,6 +91,19 @@ bool IsBlankRecord(const TokenRecord& record) {
 
 bool IsHyphenRecord(const TokenRecord& record) {
   return record.Kind() == kNonClosingHyphen || (record.Kind() == kWord && record.text == "-");
+}
+
+bool IsOptionDash(const TokenRecord& record) {
+  return record.Kind() == kDash || record.Kind() == kMinus || IsHyphenRecord(record);
+}
+
+bool IsOpeningMark(BYTE kind) { return kind == kOpenParen || kind == kOpenQuote || kind == kOpenBracket; }
+
+// What may be written against an option's name and belongs to it: words, numbers, hyphens and
+// "=" ("--with-zlib=yes", "-O2").
+bool ContinuesOption(const TokenRecord& record) {
+  if (record.Kind() == kNumber || IsHyphenRecord(record)) return true;
+  return record.Kind() == kWord && !record.text.empty() && (IsAsciiAlnum(record.text[0]) || record.text == "=");
 }
 
 bool IsConnector(const TokenRecord& record) {
@@ -218,6 +233,7 @@ void TokenPreparer::NormalizePunctuationTokens(std::vector<TokenRecord>& records
     period.token = WithTokenKind(period.token, kBad);
   }
   std::erase_if(prepared, [](const TokenRecord& record) { return record.Kind() == kBad; });
+  JoinCommandLineOptions(prepared);
 
   DoubleQuotedFinalPunctuation(prepared);
   MarkMixedCase(prepared);
@@ -405,6 +421,38 @@ void TokenPreparer::FindCapitalisedSequences(const std::vector<TokenRecord>& rec
     }
   }
   endRun();
+}
+
+// An option of a command line ("--help", "-s", "--with-zlib=yes") becomes one word: a dash or a
+// hyphen written against the letters after it, and not against the word before it (which makes
+// a dash between words or a compound), takes them and what is written against them, so that the
+// grammar sees one unknown word, a name, and the translation keeps it as written.
+void TokenPreparer::JoinCommandLineOptions(std::vector<TokenRecord>& records) const {
+  for (size_t i = 0; i + 1 < records.size(); ++i) {
+    const TokenRecord& dash = records[i];
+    if (!IsOptionDash(dash) || dash.FollowedBySpace()) continue;
+    if (i > 0 && !records[i - 1].FollowedBySpace() && !IsOpeningMark(records[i - 1].Kind())) continue;
+    const TokenRecord& name = records[i + 1];
+    if (name.Kind() != kWord || name.text.empty() || !IsAsciiLetter(name.text[0])) continue;
+    std::string text = TextOf(dash.token);
+    size_t last = i + 1;
+    text += records[last].text;
+    while (!records[last].FollowedBySpace() && last + 2 < records.size() && ContinuesOption(records[last + 1]) &&
+           (!IsHyphenRecord(records[last + 1]) ||
+            (!records[last + 1].FollowedBySpace() && ContinuesOption(records[last + 2])))) {
+      ++last;
+      text += records[last].text;
+    }
+    TokenRecord& joined = records[i + 1];
+    joined.text = std::move(text);
+    joined.start = dash.start;
+    joined.end = records[last].end;
+    joined.whiteSpace = records[last].whiteSpace;
+    for (size_t k = i + 2; k <= last; ++k) records[k].token = WithTokenKind(records[k].token, kBad);
+    records[i].token = WithTokenKind(records[i].token, kBad);
+    i = last;
+  }
+  std::erase_if(records, [](const TokenRecord& record) { return record.Kind() == kBad; });
 }
 
 // Counts the hyphenated compounds ("well-known", "state-of-the-art") that start and end at each

@@ -39,6 +39,7 @@ class TokenPreparer {
   void MarkMixedCase(std::vector<TokenRecord>& records) const;
   void FindCapitalisedSequences(const std::vector<TokenRecord>& records, std::vector<TokenRange>& ranges) const;
   void MarkHyphenatedCompounds(std::vector<TokenRecord>& records) const;
+  void JoinCommandLineOptions(std::vector<TokenRecord>& records) const;
 
   TokenIdAllocator* context_;
   const TokenTextTable* texts_;

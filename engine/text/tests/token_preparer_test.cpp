@@ -257,3 +257,71 @@ TEST_F(TokenPreparation, TheSystemWordListsKeepOrdinaryCapitalsOutOfSequences) {
 }
 
 }  // namespace
+
+TEST_F(TokenPreparation, CommandLineOptionsAreOneWord) {
+  const std::pair<std::u16string, std::string> texts[] = {
+      {u"Run it with --help now.", "Run|it|with|--help|now|."},
+      {u"Set it (--quiet) here.", "Set|it|(|--quiet|)|here|."},
+      {u"Try --verbose.", "Try|--verbose|."},
+      {u"It was late -- we left.", "It|was|late|zxjDASH|we|left|."},
+      {u"It was late--we left.", "It|was|late|zxjDASH|we|left|."},
+  };
+  for (const auto& [text, expected] : texts) {
+    Prepare(text);
+    EXPECT_EQ(Texts(), expected) << std::string(text.begin(), text.end());
+  }
+  // Hyphens inside words reach preparation as words of their own.
+  using Tokens = std::vector<std::pair<BYTE, std::u16string>>;
+  const std::pair<Tokens, std::string> tokenCases[] = {
+      {{{kWord, u"Add"},
+        {kSpace, u" "},
+        {kDash, u"--"},
+        {kWord, u"no"},
+        {kWord, u"-"},
+        {kWord, u"gpu"},
+        {kWord, u"-"},
+        {kNumber, u"2"},
+        {kSpace, u" "},
+        {kWord, u"now"},
+        {kPeriod, u"."}},
+       "Add|--no-gpu-2|now|."},
+      {{{kWord, u"Use"},
+        {kSpace, u" "},
+        {kWord, u"-"},
+        {kWord, u"s"},
+        {kSpace, u" "},
+        {kWord, u"or"},
+        {kSpace, u" "},
+        {kDash, u"--"},
+        {kWord, u"with"},
+        {kWord, u"-"},
+        {kWord, u"z"},
+        {kWord, u"="},
+        {kWord, u"yes"},
+        {kPeriod, u"."}},
+       "Use|-s|or|--with-z=yes|."},
+      {{{kWord, u"Type"},
+        {kSpace, u" "},
+        {kOpenQuote, u"\""},
+        {kWord, u"sort"},
+        {kSpace, u" "},
+        {kDash, u"--"},
+        {kWord, u"debug"},
+        {kCloseQuote, u"\""},
+        {kPeriod, u"."}},
+       "Type|zxjOPENQ|sort|--debug|zxjCLOSEQ|."},
+      {{{kOpenQuote, u"\""}, {kDash, u"--"}, {kWord, u"all"}, {kCloseQuote, u"\""}, {kPeriod, u"."}},
+       "zxjOPENQ|--all|zxjCLOSEQ|."},
+      // A compound, a hyphen before a number and a hyphen at a word's end stay as they were.
+      {{{kWord, u"well"}, {kWord, u"-"}, {kWord, u"known"}, {kPeriod, u"."}}, "well|-|known|."},
+      {{{kWord, u"to"}, {kSpace, u" "}, {kWord, u"-"}, {kNumber, u"5"}, {kPeriod, u"."}}, "to|-|5|."},
+      {{{kDash, u"--"}, {kWord, u"x"}, {kWord, u"-"}, {kSpace, u" "}, {kWord, u"y"}, {kPeriod, u"."}}, "--x|-|y|."},
+  };
+  for (const auto& [sentence, expected] : tokenCases) {
+    PrepareTokens(sentence);
+    EXPECT_EQ(Texts(), expected);
+  }
+  PrepareTokens({{kWord, u"Use"}, {kSpace, u" "}, {kDash, u"--"}, {kWord, u"all"}, {kPeriod, u"."}});
+  EXPECT_EQ(Record("--all").start, 4);
+  EXPECT_EQ(Record("--all").end, 9);
+}
