@@ -170,6 +170,10 @@ if         | if    |  | もし/adv
 if any     | INTERJ4 |  | たとえあっても/exp
 if ever    | INTERJ4 |  | たとえあっても/exp
 if anything | INTERJ4 |  | むしろ/exp
+# "If so" and "if not" before a clause stand for the condition just said or its opposite
+# ("If so, call us": そうなら、…; "If not, try again": そうでなければ、…).
+if so      | ADV   | adv | そうなら/adv
+if not     | ADV   | adv | そうでなければ/adv
 # Prepositions (Japanese particles and postpositions)
 of         | OF    | of | の/prt
 of         | PREP  | of | の/prt
@@ -198,6 +202,8 @@ in addition to | PREP | in addition to | に加えて/exp
 next to    | PREP  | next to | の隣に/exp
 in case of | PREP  | in case of | の場合は/exp
 regardless of | PREP | regardless of | にかかわらず/exp
+# "Given" before a noun phrase is what is taken into account ("Given the time, …": 時間を考えると).
+given      | PREP  | given | を考えると/exp
 along with | PREP  | along with | と一緒に/exp
 on behalf of | PREP | on behalf of | を代表して/exp
 except for | PREP  | except for | を除いて/exp
@@ -285,6 +291,9 @@ next door  | ADV   | adv | 隣に/adv
 again      | ADV   | adv | また/adv; 再び/adv
 here       | HERE  |  | ここ/pn
 there      | THERE |  | そこ/pn
+# "Below" before "is" points at what follows in a text, as "here" does at a place ("Below is a
+# list": 以下にリストがある).
+below      | HERE  |  | 以下/n
 there      | ADV   | adv | そこに/adv
 now        | ADV   | adv | 今/n
 then       | ADV   | adv | その時/n; それから/conj
