@@ -241,6 +241,7 @@ void TokenPreparer::NormalizePunctuationTokens(std::vector<TokenRecord>& records
     if (record.text.size() > 1 && IsAllUppercaseAscii(record.text.data(), record.text.size())) record.flags |= 0x08;
   }
   FindCapitalisedSequences(prepared, ranges);
+  FindQuotedStretches(prepared, ranges);
   MarkHyphenatedCompounds(prepared);
 
   for (size_t i = 1; i < prepared.size(); ++i) {
@@ -453,6 +454,27 @@ void TokenPreparer::JoinCommandLineOptions(std::vector<TokenRecord>& records) co
     i = last;
   }
   std::erase_if(records, [](const TokenRecord& record) { return record.Kind() == kBad; });
+}
+
+// The words between a pair of quotation marks, two to eight of them, become a type-4 range: a
+// command, a file name or a title mentioned in prose ("git format-patch", "cpp -P", "June
+// bride") may stand as a name where its words make no phrase. A stretch that ends a quoted
+// sentence is speech, not a name.
+void TokenPreparer::FindQuotedStretches(const std::vector<TokenRecord>& records, std::vector<TokenRange>& ranges) {
+  constexpr size_t kLongest = 8;
+  for (size_t open = 0; open < records.size(); ++open) {
+    if (records[open].Kind() != kOpenQuote) continue;
+    size_t close = open + 1;
+    while (close < records.size() && close - open <= kLongest + 1 && records[close].Kind() != kCloseQuote &&
+           records[close].Kind() != kOpenQuote)
+      ++close;
+    if (close >= records.size() || records[close].Kind() != kCloseQuote || close - open < 3 ||
+        close - open > kLongest + 1)
+      continue;
+    if (IsFinalMark(records[close - 1].Kind()) || records[close - 1].flags2 == 0x22) continue;
+    ranges.push_back({4, "", static_cast<uint16_t>(open + 1), static_cast<uint16_t>(close - 1)});
+    open = close;
+  }
 }
 
 // Counts the hyphenated compounds ("well-known", "state-of-the-art") that start and end at each

@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/dictionary/compiled_dictionary.h"
@@ -324,4 +327,43 @@ TEST_F(TokenPreparation, CommandLineOptionsAreOneWord) {
   PrepareTokens({{kWord, u"Use"}, {kSpace, u" "}, {kDash, u"--"}, {kWord, u"all"}, {kPeriod, u"."}});
   EXPECT_EQ(Record("--all").start, 4);
   EXPECT_EQ(Record("--all").end, 9);
+}
+
+TEST_F(TokenPreparation, QuotedStretchesBecomeRanges) {
+  // Words between quotation marks (the tokenizer's quote closer has told opening from closing
+  // ones), and the first and last word of the sentence's type-4 range ("" where it has none).
+  auto sentence = [](std::vector<std::u16string> quoted, std::vector<std::pair<BYTE, std::u16string>> end) {
+    std::vector<std::pair<BYTE, std::u16string>> tokens = {{kWord, u"Run"}, {kSpace, u" "}, {kOpenQuote, u"\""}};
+    for (size_t i = 0; i < quoted.size(); ++i) {
+      if (i > 0) tokens.push_back({kSpace, u" "});
+      tokens.push_back({quoted[i] == u"." ? kPeriod : kWord, quoted[i]});
+    }
+    tokens.insert(tokens.end(), end.begin(), end.end());
+    return tokens;
+  };
+  const std::pair<BYTE, std::u16string> closed[] = {{kCloseQuote, u"\""}, {kSpace, u" "}, {kWord, u"now"}};
+  const std::vector<std::pair<BYTE, std::u16string>> after(std::begin(closed), std::end(closed));
+  const std::tuple<std::vector<std::pair<BYTE, std::u16string>>, std::string, std::string> cases[] = {
+      {sentence({u"git", u"format", u"-", u"patch"}, after), "git", "patch"},
+      {sentence({u"cpp", u"--all", u"-P"}, after), "cpp", "-P"},
+      {sentence({u"ls", u"docs/html"}, after), "ls", "docs/html"},
+      {sentence({u"June", u"bride"}, after), "June", "bride"},
+      {sentence({u"OK"}, after), "", ""},
+      {sentence({u"x.y", u"won", u"."}, {{kCloseQuote, u"\""}}), "", ""},
+      {sentence({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"-i"}, after), "", ""},
+      {sentence({u"a", u"-b"}, {{kSpace, u" "}, {kWord, u"now"}}), "", ""},
+  };
+  for (const auto& [tokens, first, last] : cases) {
+    PrepareTokens(tokens);
+    std::vector<TokenRange> quoted;
+    std::copy_if(ranges.begin(), ranges.end(), std::back_inserter(quoted),
+                 [](const TokenRange& range) { return range.type == 4; });
+    if (first.empty()) {
+      EXPECT_TRUE(quoted.empty()) << Texts();
+      continue;
+    }
+    ASSERT_EQ(quoted.size(), 1u) << Texts();
+    EXPECT_EQ(records[quoted[0].first].text, first) << Texts();
+    EXPECT_EQ(records[quoted[0].last].text, last) << Texts();
+  }
 }
