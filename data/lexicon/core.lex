@@ -2002,6 +2002,8 @@ crawl      | VI01  | verb | 這う/v5u
 depend     | VI01  | verb | 頼る/v5r; 依存する/vs-i
 depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
 make sure  | VT16  | verb | 確かめる/v1
+# "make sure to" and a deed: seeing to it that it is done (…ようにする).
+make sure  | VT28  | verb | 確かめる/v1
 mean       | VT16  | verb | 意味する/vs-i
 consist of | VT07  | verb, of | 成る/v5r
 disappear  | VI01  | verb | 消える/v1; 見えなくなる/v5r
