@@ -234,6 +234,7 @@ void TokenPreparer::NormalizePunctuationTokens(std::vector<TokenRecord>& records
   }
   std::erase_if(prepared, [](const TokenRecord& record) { return record.Kind() == kBad; });
   JoinCommandLineOptions(prepared);
+  JoinPlusSuffixes(prepared);
 
   DoubleQuotedFinalPunctuation(prepared);
   MarkMixedCase(prepared);
@@ -454,6 +455,34 @@ void TokenPreparer::JoinCommandLineOptions(std::vector<TokenRecord>& records) co
     i = last;
   }
   std::erase_if(records, [](const TokenRecord& record) { return record.Kind() == kBad; });
+}
+
+// A name with plus signs written against its end ("C++", "GTK+", "libstdc++", "GPLv2+") is one
+// word: the signs written against a word that starts with a letter, with a blank or a mark other
+// than a word after them, join it, so that the name is not read as a letter and an adverb.
+void TokenPreparer::JoinPlusSuffixes(std::vector<TokenRecord>& records) {
+  // The signs of a record: a lone sign is a pseudo-word by now, two of them a word.
+  auto plusSigns = [](const TokenRecord& record) -> std::string {
+    if (record.Kind() == kPlus) return "+";
+    const std::string& text = record.text;
+    bool signs = !text.empty() && text.size() <= 2 && text.find_first_not_of('+') == std::string::npos;
+    return signs ? text : std::string();
+  };
+  for (size_t i = 0; i + 1 < records.size(); ++i) {
+    TokenRecord& name = records[i];
+    const TokenRecord& signs = records[i + 1];
+    if (name.Kind() != kWord || name.text.empty() || !IsAsciiLetter(name.text[0]) || name.FollowedBySpace() ||
+        plusSigns(signs).empty())
+      continue;
+    const bool wordAfter = i + 2 < records.size() && !records[i + 2].text.empty() &&
+                           IsAsciiAlnum(records[i + 2].text[0]) &&
+                           (records[i + 2].Kind() == kWord || records[i + 2].Kind() == kNumber);
+    if (!signs.FollowedBySpace() && wordAfter) continue;
+    name.text += plusSigns(signs);
+    name.end = signs.end;
+    name.whiteSpace = signs.whiteSpace;
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
 }
 
 // The words between a pair of quotation marks, two to eight of them, become a type-4 range: a

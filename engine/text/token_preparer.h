@@ -41,6 +41,7 @@ class TokenPreparer {
   static void FindQuotedStretches(const std::vector<TokenRecord>& records, std::vector<TokenRange>& ranges);
   void MarkHyphenatedCompounds(std::vector<TokenRecord>& records) const;
   void JoinCommandLineOptions(std::vector<TokenRecord>& records) const;
+  static void JoinPlusSuffixes(std::vector<TokenRecord>& records);
 
   TokenIdAllocator* context_;
   const TokenTextTable* texts_;

@@ -367,3 +367,20 @@ TEST_F(TokenPreparation, QuotedStretchesBecomeRanges) {
     EXPECT_EQ(records[quoted[0].last].text, last) << Texts();
   }
 }
+
+TEST_F(TokenPreparation, PlusSignsAfterANameJoinIt) {
+  const std::pair<std::u16string, std::string> cases[] = {
+      {u"The C++ code.", "The|C++|code|."},
+      {u"Use GTK+, not Qt.", "Use|GTK+|,|not|Qt|."},
+      {u"Link libstdc++ now.", "Link|libstdc++|now|."},
+      {u"It is GPLv2+.", "It|is|GPLv2+|."},
+      // A sum, a number and signs standing apart keep their signs.
+      {u"Take a+b now.", "Take|a|zxjPLUS|b|now|."},
+      {u"Over 100+ files.", "Over|100|zxjPLUS|files|."},
+      {u"It is C ++ here.", "It|is|C|++|here|."},
+  };
+  for (const auto& [text, expected] : cases) {
+    Prepare(text);
+    EXPECT_EQ(Texts(), expected) << std::string(text.begin(), text.end());
+  }
+}
