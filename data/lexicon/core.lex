@@ -1526,6 +1526,9 @@ promise    | N     | noun | 約束/n
 offer      | N     | noun | 申し出/n
 request    | N     | noun | 依頼/n; 要求/n
 reply      | N     | noun | 返事/n
+approach   | N     | noun | 方法/n; アプローチ/n; 接近/n
+kernel     | N     | noun | カーネル/n; 核心/n
+repository | N    | noun | リポジトリ/n; 宝庫/n
 conversation | N     | noun | 会話/n
 discussion | N     | noun | 議論/n; 話し合い/n
 meeting    | N     | noun | 会議/n; 会合/n
@@ -2401,6 +2404,8 @@ seldom     | NEG-ADV |  | めったに/adv
 hardly     | NEG-ADV |  | ほとんど/adv
 scarcely   | NEG-ADV |  | ほとんど/adv
 little     | NEG-ADV |  | ほとんど/adv
+by no means | NEG-ADV |  | 決して/adv
+in no way | NEG-ADV |  | 決して/adv
 occasionally | ADV   | adv | 時々/adv; たまに/adv
 normally   | ADV   | adv | 普通は/adv; 通常/adv
 typically  | ADV   | adv | 典型的に/adv; 普通は/adv
@@ -2564,6 +2569,7 @@ guitar     | N     | noun | ギター/n
 guide      | N     | noun | 案内/n; ガイド/n
 honor      | N     | noun | 名誉/n
 host       | N     | noun | 主人/n; 司会者/n
+host       | VT01  | verb | 主催する/vs-i; ホストする/vs-i
 household  | N     | noun | 家庭/n; 世帯/n
 housewife  | N     | noun | 主婦/n
 impact     | N     | noun | 影響/n; 衝撃/n
