@@ -172,6 +172,10 @@ if         | if    |  | もし/adv
 if any     | INTERJ4 |  | たとえあっても/exp
 if ever    | INTERJ4 |  | たとえあっても/exp
 if anything | INTERJ4 |  | むしろ/exp
+# "If so" and "if not" before a clause stand for the condition just said or its opposite
+# ("If so, call us": そうなら、…; "If not, try again": そうでなければ、…).
+if so      | ADV   | adv | そうなら/adv
+if not     | ADV   | adv | そうでなければ/adv
 # Prepositions (Japanese particles and postpositions)
 of         | OF    | of | の/prt
 of         | PREP  | of | の/prt
@@ -201,6 +205,8 @@ in addition to | PREP | in addition to | に加えて/exp
 next to    | PREP  | next to | の隣に/exp
 in case of | PREP  | in case of | の場合は/exp
 regardless of | PREP | regardless of | にかかわらず/exp
+# "Given" before a noun phrase is what is taken into account ("Given the time, …": 時間を考えると).
+given      | PREP  | given | を考えると/exp
 along with | PREP  | along with | と一緒に/exp
 on behalf of | PREP | on behalf of | を代表して/exp
 except for | PREP  | except for | を除いて/exp
@@ -288,6 +294,9 @@ next door  | ADV   | adv | 隣に/adv
 again      | ADV   | adv | また/adv; 再び/adv
 here       | HERE  |  | ここ/pn
 there      | THERE |  | そこ/pn
+# "Below" before "is" points at what follows in a text, as "here" does at a place ("Below is a
+# list": 以下にリストがある).
+below      | HERE  |  | 以下/n
 there      | ADV   | adv | そこに/adv
 now        | ADV   | adv | 今/n
 then       | ADV   | adv | その時/n; それから/conj
@@ -1530,6 +1539,9 @@ promise    | N     | noun | 約束/n
 offer      | N     | noun | 申し出/n
 request    | N     | noun | 依頼/n; 要求/n
 reply      | N     | noun | 返事/n
+approach   | N     | noun | 方法/n; アプローチ/n; 接近/n
+kernel     | N     | noun | カーネル/n; 核心/n
+repository | N    | noun | リポジトリ/n; 宝庫/n
 conversation | N     | noun | 会話/n
 discussion | N     | noun | 議論/n; 話し合い/n
 meeting    | N     | noun | 会議/n; 会合/n
@@ -2006,6 +2018,8 @@ crawl      | VI01  | verb | 這う/v5u
 depend     | VI01  | verb | 頼る/v5r; 依存する/vs-i
 depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
 make sure  | VT16  | verb | 確かめる/v1
+# "make sure to" and a deed: seeing to it that it is done (…ようにする).
+make sure  | VT28  | verb | 確かめる/v1
 mean       | VT16  | verb | 意味する/vs-i
 consist of | VT07  | verb, of | 成る/v5r
 disappear  | VI01  | verb | 消える/v1; 見えなくなる/v5r
@@ -2404,6 +2418,8 @@ seldom     | NEG-ADV |  | めったに/adv
 hardly     | NEG-ADV |  | ほとんど/adv
 scarcely   | NEG-ADV |  | ほとんど/adv
 little     | NEG-ADV |  | ほとんど/adv
+by no means | NEG-ADV |  | 決して/adv
+in no way | NEG-ADV |  | 決して/adv
 occasionally | ADV   | adv | 時々/adv; たまに/adv
 normally   | ADV   | adv | 普通は/adv; 通常/adv
 typically  | ADV   | adv | 典型的に/adv; 普通は/adv
@@ -2567,6 +2583,7 @@ guitar     | N     | noun | ギター/n
 guide      | N     | noun | 案内/n; ガイド/n
 honor      | N     | noun | 名誉/n
 host       | N     | noun | 主人/n; 司会者/n
+host       | VT01  | verb | 主催する/vs-i; ホストする/vs-i
 household  | N     | noun | 家庭/n; 世帯/n
 housewife  | N     | noun | 主婦/n
 impact     | N     | noun | 影響/n; 衝撃/n

@@ -284,6 +284,9 @@ void LexicalLookup::AddSequenceReadings(const Dictionary_EX& dictionary) {
       } else {
         AddHyphenReading(run, "N_HYPHEN", dictionary);
       }
+    } else if (run.type == 4) {
+      AddHyphenReading({run.type, BracedSourceTextSJIS(run.first, run.last), run.first, run.last}, "N_HYPHEN",
+                       dictionary);
     } else if (run.type == 3) {
       Paraphrase_EX made = MakeSentenceReading(dictionary, "(capseq)", "", "N_CAPSEQ");
       MultiplyDefaultWeight(made.GetFinePOS(), run.last - run.first);

@@ -20,6 +20,8 @@ bool IsFinalMark(BYTE kind) { return kind == kQuestionMark || kind == kExclamati
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
+bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
 bool IsPseudoWord(const std::string& text) { return text.compare(0, 3, "zxj") == 0; }
 
 bool IsWhiteSpaceOnly(std::u16string_view text) {
@@ -89,6 +91,19 @@ bool IsBlankRecord(const TokenRecord& record) {
 
 bool IsHyphenRecord(const TokenRecord& record) {
   return record.Kind() == kNonClosingHyphen || (record.Kind() == kWord && record.text == "-");
+}
+
+bool IsOptionDash(const TokenRecord& record) {
+  return record.Kind() == kDash || record.Kind() == kMinus || IsHyphenRecord(record);
+}
+
+bool IsOpeningMark(BYTE kind) { return kind == kOpenParen || kind == kOpenQuote || kind == kOpenBracket; }
+
+// What may be written against an option's name and belongs to it: words, numbers, hyphens and
+// "=" ("--with-zlib=yes", "-O2").
+bool ContinuesOption(const TokenRecord& record) {
+  if (record.Kind() == kNumber || IsHyphenRecord(record)) return true;
+  return record.Kind() == kWord && !record.text.empty() && (IsAsciiAlnum(record.text[0]) || record.text == "=");
 }
 
 bool IsConnector(const TokenRecord& record) {
@@ -218,6 +233,8 @@ void TokenPreparer::NormalizePunctuationTokens(std::vector<TokenRecord>& records
     period.token = WithTokenKind(period.token, kBad);
   }
   std::erase_if(prepared, [](const TokenRecord& record) { return record.Kind() == kBad; });
+  JoinCommandLineOptions(prepared);
+  JoinPlusSuffixes(prepared);
 
   DoubleQuotedFinalPunctuation(prepared);
   MarkMixedCase(prepared);
@@ -225,6 +242,7 @@ void TokenPreparer::NormalizePunctuationTokens(std::vector<TokenRecord>& records
     if (record.text.size() > 1 && IsAllUppercaseAscii(record.text.data(), record.text.size())) record.flags |= 0x08;
   }
   FindCapitalisedSequences(prepared, ranges);
+  FindQuotedStretches(prepared, ranges);
   MarkHyphenatedCompounds(prepared);
 
   for (size_t i = 1; i < prepared.size(); ++i) {
@@ -405,6 +423,87 @@ void TokenPreparer::FindCapitalisedSequences(const std::vector<TokenRecord>& rec
     }
   }
   endRun();
+}
+
+// An option of a command line ("--help", "-s", "--with-zlib=yes") becomes one word: a dash or a
+// hyphen written against the letters after it, and not against the word before it (which makes
+// a dash between words or a compound), takes them and what is written against them, so that the
+// grammar sees one unknown word, a name, and the translation keeps it as written.
+void TokenPreparer::JoinCommandLineOptions(std::vector<TokenRecord>& records) const {
+  for (size_t i = 0; i + 1 < records.size(); ++i) {
+    const TokenRecord& dash = records[i];
+    if (!IsOptionDash(dash) || dash.FollowedBySpace()) continue;
+    if (i > 0 && !records[i - 1].FollowedBySpace() && !IsOpeningMark(records[i - 1].Kind())) continue;
+    const TokenRecord& name = records[i + 1];
+    if (name.Kind() != kWord || name.text.empty() || !IsAsciiLetter(name.text[0])) continue;
+    std::string text = TextOf(dash.token);
+    size_t last = i + 1;
+    text += records[last].text;
+    while (!records[last].FollowedBySpace() && last + 2 < records.size() && ContinuesOption(records[last + 1]) &&
+           (!IsHyphenRecord(records[last + 1]) ||
+            (!records[last + 1].FollowedBySpace() && ContinuesOption(records[last + 2])))) {
+      ++last;
+      text += records[last].text;
+    }
+    TokenRecord& joined = records[i + 1];
+    joined.text = std::move(text);
+    joined.start = dash.start;
+    joined.end = records[last].end;
+    joined.whiteSpace = records[last].whiteSpace;
+    for (size_t k = i + 2; k <= last; ++k) records[k].token = WithTokenKind(records[k].token, kBad);
+    records[i].token = WithTokenKind(records[i].token, kBad);
+    i = last;
+  }
+  std::erase_if(records, [](const TokenRecord& record) { return record.Kind() == kBad; });
+}
+
+// A name with plus signs written against its end ("C++", "GTK+", "libstdc++", "GPLv2+") is one
+// word: the signs written against a word that starts with a letter, with a blank or a mark other
+// than a word after them, join it, so that the name is not read as a letter and an adverb.
+void TokenPreparer::JoinPlusSuffixes(std::vector<TokenRecord>& records) {
+  // The signs of a record: a lone sign is a pseudo-word by now, two of them a word.
+  auto plusSigns = [](const TokenRecord& record) -> std::string {
+    if (record.Kind() == kPlus) return "+";
+    const std::string& text = record.text;
+    bool signs = !text.empty() && text.size() <= 2 && text.find_first_not_of('+') == std::string::npos;
+    return signs ? text : std::string();
+  };
+  for (size_t i = 0; i + 1 < records.size(); ++i) {
+    TokenRecord& name = records[i];
+    const TokenRecord& signs = records[i + 1];
+    if (name.Kind() != kWord || name.text.empty() || !IsAsciiLetter(name.text[0]) || name.FollowedBySpace() ||
+        plusSigns(signs).empty())
+      continue;
+    const bool wordAfter = i + 2 < records.size() && !records[i + 2].text.empty() &&
+                           IsAsciiAlnum(records[i + 2].text[0]) &&
+                           (records[i + 2].Kind() == kWord || records[i + 2].Kind() == kNumber);
+    if (!signs.FollowedBySpace() && wordAfter) continue;
+    name.text += plusSigns(signs);
+    name.end = signs.end;
+    name.whiteSpace = signs.whiteSpace;
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
+}
+
+// The words between a pair of quotation marks, two to eight of them, become a type-4 range: a
+// command, a file name or a title mentioned in prose ("git format-patch", "cpp -P", "June
+// bride") may stand as a name where its words make no phrase. A stretch that ends a quoted
+// sentence is speech, not a name.
+void TokenPreparer::FindQuotedStretches(const std::vector<TokenRecord>& records, std::vector<TokenRange>& ranges) {
+  constexpr size_t kLongest = 8;
+  for (size_t open = 0; open < records.size(); ++open) {
+    if (records[open].Kind() != kOpenQuote) continue;
+    size_t close = open + 1;
+    while (close < records.size() && close - open <= kLongest + 1 && records[close].Kind() != kCloseQuote &&
+           records[close].Kind() != kOpenQuote)
+      ++close;
+    if (close >= records.size() || records[close].Kind() != kCloseQuote || close - open < 3 ||
+        close - open > kLongest + 1)
+      continue;
+    if (IsFinalMark(records[close - 1].Kind()) || records[close - 1].flags2 == 0x22) continue;
+    ranges.push_back({4, "", static_cast<uint16_t>(open + 1), static_cast<uint16_t>(close - 1)});
+    open = close;
+  }
 }
 
 // Counts the hyphenated compounds ("well-known", "state-of-the-art") that start and end at each

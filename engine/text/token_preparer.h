@@ -25,7 +25,7 @@ class TokenPreparer {
   // (either may be absent).
   void SetWordListSource(const Dictionary_EX& dictionary);
 
-  // Fills records, ranges (type-3 capitalised sequences) and insertions from the sentence's
+  // Fills records, ranges (type-3 capitalised sequences, type-4 quoted stretches) and insertions from the sentence's
   // token values (ending with its EndOfSentence token). The outputs are appended to.
   void NormalizePunctuationTokens(std::vector<TokenRecord>& records, std::vector<TokenRange>& ranges,
                                   std::vector<TokenInsertion>& insertions, const std::vector<TokenValue>& tokens);
@@ -38,7 +38,10 @@ class TokenPreparer {
   bool EndsWithTerminalPunctuation() const;
   void MarkMixedCase(std::vector<TokenRecord>& records) const;
   void FindCapitalisedSequences(const std::vector<TokenRecord>& records, std::vector<TokenRange>& ranges) const;
+  static void FindQuotedStretches(const std::vector<TokenRecord>& records, std::vector<TokenRange>& ranges);
   void MarkHyphenatedCompounds(std::vector<TokenRecord>& records) const;
+  void JoinCommandLineOptions(std::vector<TokenRecord>& records) const;
+  static void JoinPlusSuffixes(std::vector<TokenRecord>& records);
 
   TokenIdAllocator* context_;
   const TokenTextTable* texts_;

@@ -37,7 +37,8 @@ struct TokenRecord {
   bool FollowedBySpace() const { return (whiteSpace & 1) != 0; }
 };
 
-// A stretch of records: type 3 (empty text) is a sequence of capitalised words.
+// A stretch of records: type 3 (empty text) is a sequence of capitalised words, type 4 (empty
+// text) the words between a pair of quotation marks.
 struct TokenRange {
   uint16_t type = 0;
   std::string text;

@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/dictionary/compiled_dictionary.h"
@@ -257,3 +260,127 @@ TEST_F(TokenPreparation, TheSystemWordListsKeepOrdinaryCapitalsOutOfSequences) {
 }
 
 }  // namespace
+
+TEST_F(TokenPreparation, CommandLineOptionsAreOneWord) {
+  const std::pair<std::u16string, std::string> texts[] = {
+      {u"Run it with --help now.", "Run|it|with|--help|now|."},
+      {u"Set it (--quiet) here.", "Set|it|(|--quiet|)|here|."},
+      {u"Try --verbose.", "Try|--verbose|."},
+      {u"It was late -- we left.", "It|was|late|zxjDASH|we|left|."},
+      {u"It was late--we left.", "It|was|late|zxjDASH|we|left|."},
+  };
+  for (const auto& [text, expected] : texts) {
+    Prepare(text);
+    EXPECT_EQ(Texts(), expected) << std::string(text.begin(), text.end());
+  }
+  // Hyphens inside words reach preparation as words of their own.
+  using Tokens = std::vector<std::pair<BYTE, std::u16string>>;
+  const std::pair<Tokens, std::string> tokenCases[] = {
+      {{{kWord, u"Add"},
+        {kSpace, u" "},
+        {kDash, u"--"},
+        {kWord, u"no"},
+        {kWord, u"-"},
+        {kWord, u"gpu"},
+        {kWord, u"-"},
+        {kNumber, u"2"},
+        {kSpace, u" "},
+        {kWord, u"now"},
+        {kPeriod, u"."}},
+       "Add|--no-gpu-2|now|."},
+      {{{kWord, u"Use"},
+        {kSpace, u" "},
+        {kWord, u"-"},
+        {kWord, u"s"},
+        {kSpace, u" "},
+        {kWord, u"or"},
+        {kSpace, u" "},
+        {kDash, u"--"},
+        {kWord, u"with"},
+        {kWord, u"-"},
+        {kWord, u"z"},
+        {kWord, u"="},
+        {kWord, u"yes"},
+        {kPeriod, u"."}},
+       "Use|-s|or|--with-z=yes|."},
+      {{{kWord, u"Type"},
+        {kSpace, u" "},
+        {kOpenQuote, u"\""},
+        {kWord, u"sort"},
+        {kSpace, u" "},
+        {kDash, u"--"},
+        {kWord, u"debug"},
+        {kCloseQuote, u"\""},
+        {kPeriod, u"."}},
+       "Type|zxjOPENQ|sort|--debug|zxjCLOSEQ|."},
+      {{{kOpenQuote, u"\""}, {kDash, u"--"}, {kWord, u"all"}, {kCloseQuote, u"\""}, {kPeriod, u"."}},
+       "zxjOPENQ|--all|zxjCLOSEQ|."},
+      // A compound, a hyphen before a number and a hyphen at a word's end stay as they were.
+      {{{kWord, u"well"}, {kWord, u"-"}, {kWord, u"known"}, {kPeriod, u"."}}, "well|-|known|."},
+      {{{kWord, u"to"}, {kSpace, u" "}, {kWord, u"-"}, {kNumber, u"5"}, {kPeriod, u"."}}, "to|-|5|."},
+      {{{kDash, u"--"}, {kWord, u"x"}, {kWord, u"-"}, {kSpace, u" "}, {kWord, u"y"}, {kPeriod, u"."}}, "--x|-|y|."},
+  };
+  for (const auto& [sentence, expected] : tokenCases) {
+    PrepareTokens(sentence);
+    EXPECT_EQ(Texts(), expected);
+  }
+  PrepareTokens({{kWord, u"Use"}, {kSpace, u" "}, {kDash, u"--"}, {kWord, u"all"}, {kPeriod, u"."}});
+  EXPECT_EQ(Record("--all").start, 4);
+  EXPECT_EQ(Record("--all").end, 9);
+}
+
+TEST_F(TokenPreparation, QuotedStretchesBecomeRanges) {
+  // Words between quotation marks (the tokenizer's quote closer has told opening from closing
+  // ones), and the first and last word of the sentence's type-4 range ("" where it has none).
+  auto sentence = [](std::vector<std::u16string> quoted, std::vector<std::pair<BYTE, std::u16string>> end) {
+    std::vector<std::pair<BYTE, std::u16string>> tokens = {{kWord, u"Run"}, {kSpace, u" "}, {kOpenQuote, u"\""}};
+    for (size_t i = 0; i < quoted.size(); ++i) {
+      if (i > 0) tokens.push_back({kSpace, u" "});
+      tokens.push_back({quoted[i] == u"." ? kPeriod : kWord, quoted[i]});
+    }
+    tokens.insert(tokens.end(), end.begin(), end.end());
+    return tokens;
+  };
+  const std::pair<BYTE, std::u16string> closed[] = {{kCloseQuote, u"\""}, {kSpace, u" "}, {kWord, u"now"}};
+  const std::vector<std::pair<BYTE, std::u16string>> after(std::begin(closed), std::end(closed));
+  const std::tuple<std::vector<std::pair<BYTE, std::u16string>>, std::string, std::string> cases[] = {
+      {sentence({u"git", u"format", u"-", u"patch"}, after), "git", "patch"},
+      {sentence({u"cpp", u"--all", u"-P"}, after), "cpp", "-P"},
+      {sentence({u"ls", u"docs/html"}, after), "ls", "docs/html"},
+      {sentence({u"June", u"bride"}, after), "June", "bride"},
+      {sentence({u"OK"}, after), "", ""},
+      {sentence({u"x.y", u"won", u"."}, {{kCloseQuote, u"\""}}), "", ""},
+      {sentence({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"-i"}, after), "", ""},
+      {sentence({u"a", u"-b"}, {{kSpace, u" "}, {kWord, u"now"}}), "", ""},
+  };
+  for (const auto& [tokens, first, last] : cases) {
+    PrepareTokens(tokens);
+    std::vector<TokenRange> quoted;
+    std::copy_if(ranges.begin(), ranges.end(), std::back_inserter(quoted),
+                 [](const TokenRange& range) { return range.type == 4; });
+    if (first.empty()) {
+      EXPECT_TRUE(quoted.empty()) << Texts();
+      continue;
+    }
+    ASSERT_EQ(quoted.size(), 1u) << Texts();
+    EXPECT_EQ(records[quoted[0].first].text, first) << Texts();
+    EXPECT_EQ(records[quoted[0].last].text, last) << Texts();
+  }
+}
+
+TEST_F(TokenPreparation, PlusSignsAfterANameJoinIt) {
+  const std::pair<std::u16string, std::string> cases[] = {
+      {u"The C++ code.", "The|C++|code|."},
+      {u"Use GTK+, not Qt.", "Use|GTK+|,|not|Qt|."},
+      {u"Link libstdc++ now.", "Link|libstdc++|now|."},
+      {u"It is GPLv2+.", "It|is|GPLv2+|."},
+      // A sum, a number and signs standing apart keep their signs.
+      {u"Take a+b now.", "Take|a|zxjPLUS|b|now|."},
+      {u"Over 100+ files.", "Over|100|zxjPLUS|files|."},
+      {u"It is C ++ here.", "It|is|C|++|here|."},
+  };
+  for (const auto& [text, expected] : cases) {
+    Prepare(text);
+    EXPECT_EQ(Texts(), expected) << std::string(text.begin(), text.end());
+  }
+}
