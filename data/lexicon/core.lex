@@ -3713,6 +3713,12 @@ encourage  | VT21  | verb | 励ます/v5s
 force      | VT21  | verb | 強いる/v1
 remind     | VT21  | verb | 思い出させる/v1
 warn       | VT21  | verb | 警告する/vs-i
+compel     | VT21  | verb | 強いる/v1
+persuade   | VT21  | verb | 説得する/vs-i
+urge       | VT21  | verb | 促す/v5s
+invite     | VT21  | verb | 誘う/v5u
+beg        | VT21  | verb | 頼む/v5m
+permit     | VT21  | verb | 許す/v5s
 
 # Clauses joined by a comma ("When he came, we ate") use the comma's entry of the fronted phrases.
 
