@@ -4792,6 +4792,7 @@ much       | DEGREEADV |  | ずっと/adv
 far        | DEGREEADV |  | はるかに/adv
 a little   | DEGREEADV |  | 少し/adv
 a bit      | DEGREEADV |  | 少し/adv
+a lot      | DEGREEADV |  | ずっと/adv
 even       | DEGREEADV |  | さらに/adv
 still      | DEGREEADV |  | さらに/adv
 
