@@ -1008,6 +1008,8 @@ place      | N     | noun | 場所/n
 form       | N     | noun | 形/n; 用紙/n
 state      | N     | noun | 状態/n; 州/n
 part       | N     | noun | 部分/n; 役割/n
+# The gerund of driving a car as a noun ("Driving at night is tiring", "careless driving"): 運転.
+driving    | N     | noun | 運転/n
 end        | N     | noun | 終わり/n; 端/n
 number     | N     | noun | 数/n; 番号/n
 area       | N     | noun | 地域/n; 面積/n
