@@ -1012,6 +1012,10 @@ part       | N     | noun | 部分/n; 役割/n
 driving    | N     | noun | 運転/n
 end        | N     | noun | 終わり/n; 端/n
 number     | N     | noun | 数/n; 番号/n
+# Numbers that name one thing among others are 番号 ("phone number": 電話番号).
+phone number | N   | noun | 電話番号/n
+telephone number | N | noun | 電話番号/n
+room number | N    | noun | 部屋番号/n
 area       | N     | noun | 地域/n; 面積/n
 point      | N     | noun | 点/n; 要点/n
 force      | N     | noun | 力/n
