@@ -4705,6 +4705,10 @@ thank you very much | INTERJ |  | どうもありがとうございます/exp
 thanks a lot | INTERJ |  | どうもありがとう/exp
 all right  | INTERJ |  | 分かった/exp
 good luck  | INTERJ |  | 頑張って/exp
+# Luck as a thing one has ("He had good luck", "due to bad luck"): 幸運, 不運.
+good luck  | N     | noun.mass | 幸運/n
+bad luck   | N     | noun.mass | 不運/n
+good fortune | N   | noun.mass | 幸運/n
 never mind | INTERJ |  | 気にしないで/exp
 no way     | INTERJ |  | とんでもない/exp
 see you    | INTERJ |  | またね/exp
