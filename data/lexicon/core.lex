@@ -4703,6 +4703,11 @@ not really | INTERJ |  | それほどでもない/exp
 excuse me  | INTERJ |  | すみません/exp
 thank you very much | INTERJ |  | どうもありがとうございます/exp
 thanks a lot | INTERJ |  | どうもありがとう/exp
+thanks so much | INTERJ |  | どうもありがとう/exp
+thanks very much | INTERJ |  | どうもありがとう/exp
+thank you so much | INTERJ |  | どうもありがとうございます/exp
+# Set phrases of manner after a verb ("came home safe and sound": 無事に帰った).
+safe and sound | ADV | adv | 無事に/adv
 all right  | INTERJ |  | 分かった/exp
 good luck  | INTERJ |  | 頑張って/exp
 # Luck as a thing one has ("He had good luck", "due to bad luck"): 幸運, 不運.
