@@ -1543,6 +1543,8 @@ approach   | N     | noun | 方法/n; アプローチ/n; 接近/n
 kernel     | N     | noun | カーネル/n; 核心/n
 repository | N    | noun | リポジトリ/n; 宝庫/n
 conversation | N     | noun | 会話/n
+# A talk is what is said between people (長い話をした, 話がある), not a telling of a tale (語り).
+talk       | N     | noun | 話/n; 会談/n
 discussion | N     | noun | 議論/n; 話し合い/n
 meeting    | N     | noun | 会議/n; 会合/n
 speech     | N     | noun | 演説/n; スピーチ/n
@@ -3036,6 +3038,8 @@ mysterious | ADJ   | adj | 不思議/adj-na
 neat       | ADJ   | adj | きちんとした/adj-pn
 odd        | ADJ   | adj | 奇妙/adj-na
 original   | ADJ   | adj | 元の/adj-pn; 独創的/adj-na
+# Where a thing comes from or begins (生命の起源, 言葉の由来), not a source one takes money from (出所).
+origin     | N     | noun | 起源/n; 由来/n
 peaceful   | ADJ   | adj | 平和/adj-na
 permanent  | ADJ   | adj | 永久の/adj-pn
 plain      | ADJ   | adj | 明白/adj-na; 質素/adj-na
