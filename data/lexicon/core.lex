@@ -718,6 +718,13 @@ homework   | N     | noun.mass | 宿題/n
 furniture  | N     | noun.mass | 家具/n
 english    | N     | noun.mass | 英語/n
 japanese   | N     | noun.mass | 日本語/n
+# A people named by its language's word takes a plural verb ("Japanese eat rice", "The English
+# drink tea"): its people (日本人, イギリス人); the language stays singular (日本語は難しい).
+japanese   | N     | noun.plural | 日本人/n
+english    | N     | noun.plural | イギリス人/n
+french     | N     | noun.plural | フランス人/n
+chinese    | N     | noun.mass | 中国語/n
+chinese    | N     | noun.plural | 中国人/n
 japanese   | ADJ   | adj | 日本の/adj-pn
 people     | N     | noun.plural | 人々/n; 人たち/n
 police     | N     | noun.plural | 警察/n
