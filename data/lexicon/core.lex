@@ -718,6 +718,13 @@ homework   | N     | noun.mass | 宿題/n
 furniture  | N     | noun.mass | 家具/n
 english    | N     | noun.mass | 英語/n
 japanese   | N     | noun.mass | 日本語/n
+# A people named by its language's word takes a plural verb ("Japanese eat rice", "The English
+# drink tea"): its people (日本人, イギリス人); the language stays singular (日本語は難しい).
+japanese   | N     | noun.plural | 日本人/n
+english    | N     | noun.plural | イギリス人/n
+french     | N     | noun.plural | フランス人/n
+chinese    | N     | noun.mass | 中国語/n
+chinese    | N     | noun.plural | 中国人/n
 japanese   | ADJ   | adj | 日本の/adj-pn
 people     | N     | noun.plural | 人々/n; 人たち/n
 police     | N     | noun.plural | 警察/n
@@ -1549,6 +1556,8 @@ approach   | N     | noun | 方法/n; アプローチ/n; 接近/n
 kernel     | N     | noun | カーネル/n; 核心/n
 repository | N    | noun | リポジトリ/n; 宝庫/n
 conversation | N     | noun | 会話/n
+# A talk is what is said between people (長い話をした, 話がある), not a telling of a tale (語り).
+talk       | N     | noun | 話/n; 会談/n
 discussion | N     | noun | 議論/n; 話し合い/n
 meeting    | N     | noun | 会議/n; 会合/n
 speech     | N     | noun | 演説/n; スピーチ/n
@@ -3042,6 +3051,8 @@ mysterious | ADJ   | adj | 不思議/adj-na
 neat       | ADJ   | adj | きちんとした/adj-pn
 odd        | ADJ   | adj | 奇妙/adj-na
 original   | ADJ   | adj | 元の/adj-pn; 独創的/adj-na
+# Where a thing comes from or begins (生命の起源, 言葉の由来), not a source one takes money from (出所).
+origin     | N     | noun | 起源/n; 由来/n
 peaceful   | ADJ   | adj | 平和/adj-na
 permanent  | ADJ   | adj | 永久の/adj-pn
 plain      | ADJ   | adj | 明白/adj-na; 質素/adj-na
