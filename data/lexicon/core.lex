@@ -3452,8 +3452,10 @@ p.m.       | AMPM  |  | 午後/n
 am         | AMPM  |  | 午前/n
 pm         | AMPM  |  | 午後/n
 
-# Question phrases of "how" (wh-questions): amounts, length of time, age and frequency.
+# Question phrases of "how" (wh-questions): amounts, length of time, age and frequency; "how much"
+# before a noun of a mass ("How much money do you have?") asks its amount (どのくらいのお金).
 how much   | WHQ   |  | いくら/n
+how much   | HOWADJ |  | どのくらいの/adj-pn
 how many   | HOWADJ |  | いくつの/adj-pn
 how long   | HOWADV |  | どのくらい/adv
 how often  | HOWADV |  | どのくらいの頻度で/adv
@@ -4745,6 +4747,19 @@ take care of yourself | INTERJ |  | 体に気をつけて/exp
 i'll be right back | INTERJ |  | すぐ戻る/exp
 i'm on my way | INTERJ |  | 今向かっている/exp
 come on    | INTERJ |  | さあ/exp
+is that so | INTERJ |  | そうですか/exp
+what a pity | INTERJ |  | 残念だ/exp
+what a shame | INTERJ |  | 残念だ/exp
+sounds good | INTERJ |  | いいね/exp
+sounds great | INTERJ |  | いいね/exp
+how do you do | INTERJ |  | はじめまして/exp
+with pleasure | INTERJ |  | 喜んで/exp
+my pleasure | INTERJ |  | どういたしまして/exp
+i'm sorry to hear that | INTERJ |  | それはお気の毒に/exp
+that's very kind of you | INTERJ |  | ご親切にありがとう/exp
+that's kind of you | INTERJ |  | ご親切にありがとう/exp
+it's very kind of you | INTERJ |  | ご親切にありがとう/exp
+it's kind of you | INTERJ |  | ご親切にありがとう/exp
 
 # Clock times: a fraction of the hour before it ("half past seven": ７時半, "a quarter to six":
 # ６時１５分前).
@@ -5548,10 +5563,10 @@ america    | N     | noun | アメリカ/n
 united states | N  | noun | アメリカ/n
 united kingdom | N | noun | イギリス/n
 united nations | N | noun | 国連/n
-# "straight away": at once (すぐに), not straight and away apart; "for a moment": a short while
-# (ちょっと: "Wait for a moment"); "on the way" is on the road (途中で, not edict's ゆくゆく, in
-# time to come); "on the way home" is the road back, a time phrase by itself as "yesterday" is
-# (帰り道に), so that "on the way" and "home" are not read apart.
+# "straight away": at once (すぐに), not straight and away apart; "for a moment" or "a moment": a
+# short while (ちょっと: "Wait for a moment", "Could you wait a moment?"); "on the way" is on the
+# road (途中で, not edict's ゆくゆく, in time to come); "on the way home" is the road back, a time
+# phrase by itself as "yesterday" is (帰り道に), so that "on the way" and "home" are not read apart.
 straight away | ADV | adv | すぐに/adv
 on the way | ADV  | adv | 途中で/adv
 on the way home | Nnow |  | 帰り道に/n
@@ -5562,6 +5577,7 @@ on her way home | Nnow |  | 帰り道に/n
 on our way home | Nnow |  | 帰り道に/n
 on their way home | Nnow |  | 帰り道に/n
 for a moment | ADV | adv | ちょっと/adv
+a moment   | ADV | adv | ちょっと/adv
 # Set phrases of everyday talk said as wholes: coming home (お帰りなさい), good wishes (おめでとう),
 # asking to hear again (すみません), asking to wait (ちょっと待って), giving in to what is
 # (仕方がない), asking what is wrong (どうしたの), what is meant (どういう意味) or how one has been
