@@ -672,9 +672,14 @@ TEST_F(MainWindowTest, StatusLineShowsThePromptOfWhatIsPointedAt) {
     wxStatusBar* status = window.GetStatusBar();
     const wxString idle = wxString::FromUTF8(StatusLineText(kCmdIdleMessage, true));
     ASSERT_FALSE(idle.empty());
-    EXPECT_EQ(status->GetStatusText(0), idle);
-
+    // The pointer may rest where the new window's tool bar now is (left there by the last walk or
+    // by another test on the shared display): moved off the window, the idle message shows.
     wxUIActionSimulator user;
+    const wxRect opened = window.GetScreenRect();
+    user.MouseMove(opened.GetRight() + 40, opened.GetBottom() + 40);
+    EXPECT_TRUE(SettleUntil([&] { return status->GetStatusText(0) == idle; }))
+        << status->GetStatusText(0) << " in " << language;
+
     // (A greyed tool takes no pointer, so it shows nothing: this one is always available.) The
     // display is shared with other window tests, which may cover the bar or move the pointer
     // meanwhile: the walk is made again, with the window raised, before it counts as failed.
