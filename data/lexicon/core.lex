@@ -4345,6 +4345,10 @@ hail       | VI01  | verb | 雹が降る/v5r
 rely on    | VT07  | verb, on | 頼る/v5r
 depend on  | VT07  | verb, on | 頼る/v5r; 依存する/vs-i
 
+# Particle verbs of putting one's mind on a thing, whose Japanese verb takes "ni" (仕事に集中する).
+concentrate on | VT07 | verb, on | 集中する/vs-i
+focus on   | VT07  | verb, on | 集中する/vs-i
+
 # Titles before a person's name (grammar code TITLE2), which follow the name in Japanese:
 # さん for the everyday titles, 先生 for a doctor or a professor (ブラウンさん, ハリス先生).
 mr.        | TITLE2 |  | さん/n
