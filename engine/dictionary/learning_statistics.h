@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/dictionary/dictionary_interfaces.h"
@@ -55,6 +56,8 @@ using LearningWeightTable = std::map<LearningKey, float, LearningKeyLess>;
 // The key of (fine POS, paraphrase): see the format above. The headword and grammar strings are
 // converted from the ANSI code page.
 LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase);
+// The translation-key part of that key alone: the paraphrase's key as a signed decimal number.
+std::u16string LearningTranslationKey(const Paraphrase_EX& paraphrase);
 
 // What went wrong with a weights file.
 enum class LearningFileProblem {
@@ -184,6 +187,9 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
   void ClearAll();
   // True and `weight` set when the key is stored; otherwise false and `weight` untouched.
   bool Get(const LearningKey& key, float& weight);
+  // The same for the key of (fine POS, paraphrase), which is built only when a stored key has the
+  // paraphrase's translation key: most paraphrases a translation weighs were never learned.
+  bool Get(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight);
   void Reset(const LearningKey& key);
   void Set(const LearningKey& key, float weight);
   LearningWeightTable Weights();
@@ -210,14 +216,20 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
 
   void ImportWeight(const LearningKey& key, float weight) override;
   void RejectDocument(const std::string& why) override;
+  // Every change of table_ goes through these, which keep learnedKeys_ with it; under lock_ (or
+  // while reading, before the object is shared).
+  void Store(const LearningKey& key, float weight);
+  void Erase(const LearningKey& key);
+  void EraseAll();
 
   const std::string path_;
   const std::string native_;  // path_ as the system names it (also at program end, when saved last)
   FILE* file_ = nullptr;
   std::mutex lock_;
   LearningWeightTable table_;
-  LearningFileErrorSink* readSink_;  // only while reading
-  std::string damage_;               // what was wrong with the file read, if anything
+  std::unordered_map<std::u16string, size_t> learnedKeys_;  // translation keys of table_, with their counts
+  LearningFileErrorSink* readSink_;                         // only while reading
+  std::string damage_;                                      // what was wrong with the file read, if anything
 };
 
 // One holder's share of a StatsFile; the last handle to go writes and closes the file.

@@ -2,7 +2,6 @@
 #include "engine/parser/table_file.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/parser/corrupt_linguistic_data.h"
 
@@ -90,9 +89,16 @@ std::vector<uint8_t> TableFileWriter::Finish() const {
 }
 
 std::vector<uint8_t> ReadTableFile(const std::string& path, const char* kind) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw MissingLinguisticTable(kind, path);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // The transfer rules run to megabytes: one read into a buffer of the file's size, not a copy a
+  // character at a time into a growing one.
+  const std::streamoff size = in.tellg();
+  if (size < 0 || !in.seekg(0)) throw MissingLinguisticTable(kind, path);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 }  // namespace zr
