@@ -377,12 +377,17 @@ ForwardIterator<Entry_EX> CompiledDictionaryRep::LookupByPrefix(const std::strin
 }
 
 DictionaryInterface_* CompiledDictionaryRep::GetInterface(const std::string& name) {
+  const bool learning = name == kDictionaryLearningInterfaceName;
+  if (learning) {
+    if (DictionaryInterface_* made = learningMade_.load(std::memory_order_acquire)) return made;
+  }
   std::lock_guard<std::mutex> hold(interfaceLock_);
-  if (name == kDictionaryLearningInterfaceName) {
+  if (learning) {
     if (!learning_) {
       const CompiledLearningFactory factory = learningFactory.load();
       if (!factory) return nullptr;
       learning_ = factory(Version());
+      learningMade_.store(learning_.get(), std::memory_order_release);
     }
     return learning_.get();
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,6 +91,9 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
 
   std::mutex interfaceLock_;
   std::unique_ptr<DictionaryInterface_> learning_;
+  // learning_ once made (it is never replaced): every paraphrase a translation weighs asks for it,
+  // from translations on several threads, without the lock.
+  std::atomic<DictionaryInterface_*> learningMade_{nullptr};
   std::unique_ptr<DictionaryInterface_> info_;
   std::unique_ptr<DictionaryInterface_> idioms_;
   std::unique_ptr<DictionaryInterface_> forms_;

@@ -371,17 +371,20 @@ void StatsFile::ImportWeight(const LearningKey& key, float weight) { Store(key, 
 void StatsFile::Store(const LearningKey& key, float weight) {
   auto [at, added] = table_.insert_or_assign(key, weight);
   if (added) ++learnedKeys_[key.translationKey];
+  keyCount_ = table_.size();
 }
 
 void StatsFile::Erase(const LearningKey& key) {
   if (table_.erase(key) == 0) return;
   auto learned = learnedKeys_.find(key.translationKey);
   if (--learned->second == 0) learnedKeys_.erase(learned);
+  keyCount_ = table_.size();
 }
 
 void StatsFile::EraseAll() {
   table_.clear();
   learnedKeys_.clear();
+  keyCount_ = 0;
 }
 
 void StatsFile::RejectDocument(const std::string& why) { ReportDamage("not a weights file: " + why); }
@@ -495,6 +498,7 @@ bool StatsFile::Get(const LearningKey& key, float& weight) {
 }
 
 bool StatsFile::Get(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) {
+  if (keyCount_.load(std::memory_order_relaxed) == 0) return false;
   {
     std::lock_guard lock(lock_);
     if (learnedKeys_.empty() || !learnedKeys_.contains(LearningTranslationKey(paraphrase))) return false;
@@ -530,6 +534,12 @@ void Helper::ClearAllWeights() {
 }
 
 bool Helper::GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) {
+  {
+    // Translations on several threads look weights up at once; only a wait for the file to be
+    // taken again needs the lock alone.
+    std::shared_lock read(lock_);
+    if (waitingPath_.empty()) return file_ && (*file_)->Get(finePOS, paraphrase, weight);
+  }
   std::lock_guard lock(lock_);
   RetakeIfDue();
   return file_ && (*file_)->Get(finePOS, paraphrase, weight);
@@ -548,6 +558,10 @@ void Helper::SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphras
 }
 
 bool Helper::IsLearningActive() {
+  {
+    std::shared_lock read(lock_);
+    if (waitingPath_.empty()) return file_ != nullptr;
+  }
   std::lock_guard lock(lock_);
   RetakeIfDue();
   return file_ != nullptr;

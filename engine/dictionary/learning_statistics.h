@@ -18,12 +18,14 @@
 // Entries come in key order; texts are escaped by XMLCreatorHelper.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -106,7 +108,8 @@ class LearningDataImporter : public XMLReaderHelper {
 // The learning capability of compiled dictionaries: weights per (fine POS, paraphrase) kept in
 // the statistics file attached through SetStatisticsFile. Without a file, learning is inactive:
 // GetWeight answers false and the other weight operations do nothing. Every operation takes the
-// capability's lock, then the file's.
+// capability's lock, then the file's; looking weights up shares the capability's lock with other
+// look-ups, and with no weight stored takes neither.
 class Dictionary_EX_70Compiled_LearningInterface_Helper
     : public DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX> {
  public:
@@ -147,7 +150,7 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper
   // Attaches the waited-for file when a try is due; under lock_.
   void RetakeIfDue();
 
-  std::mutex lock_;
+  std::shared_mutex lock_;  // shared by the reads of translations on several threads
   LearningFileErrorSink* sink_ = nullptr;
   std::unique_ptr<StatsFileHandle> file_;
   std::string waitingPath_;  // the file to try again; empty when none is awaited
@@ -228,6 +231,7 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
   std::mutex lock_;
   LearningWeightTable table_;
   std::unordered_map<std::u16string, size_t> learnedKeys_;  // translation keys of table_, with their counts
+  std::atomic<size_t> keyCount_{0};                         // table_.size(), read without the lock
   LearningFileErrorSink* readSink_;                         // only while reading
   std::string damage_;                                      // what was wrong with the file read, if anything
 };
