@@ -1,9 +1,8 @@
 // Checked reading and writing of the compiled-table container.
 #include "engine/parser/table_file.h"
 
-#include <fstream>
-
 #include "engine/parser/corrupt_linguistic_data.h"
+#include "platform/kernel/errors.h"
 
 namespace zr {
 
@@ -88,17 +87,10 @@ std::vector<uint8_t> TableFileWriter::Finish() const {
   return out;
 }
 
-std::vector<uint8_t> ReadTableFile(const std::string& path, const char* kind) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw MissingLinguisticTable(kind, path);
-  // The transfer rules run to megabytes: one read into a buffer of the file's size, not a copy a
-  // character at a time into a growing one.
-  const std::streamoff size = in.tellg();
-  if (size < 0 || !in.seekg(0)) throw MissingLinguisticTable(kind, path);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
+MappedFile MapTableFile(const std::string& path, const char* kind) {
+  MappedFile file;
+  if (file.Open(std::string_view(path)) != ERROR_SUCCESS) throw MissingLinguisticTable(kind, path);
+  return file;
 }
 
 }  // namespace zr
