@@ -108,17 +108,11 @@ void EtoJAltTranslator::TranslateNextSentence() {
     std::vector<TokenValue> outTokens;
     std::vector<SentenceWordRecord> wordRecords;
     std::u16string text;
-    bool rendered = false;
     rendered_ = {};
-    try {
-      rendered = RenderAlternative(outTokens, wordRecords, place, text);
-    } catch (const LockAttemptFailed&) {
-      throw;
-    } catch (...) {
-      NoteSwallowedFailure("rendering an alternative", "a rendering was passed over");
-      rendered = false;
-    }
-    // A reading that renders like an earlier one is passed over.
+    // A rendering that fails leaves NextToken: the chain's caller reports it, after the
+    // renderings handed on before it.
+    const bool rendered = RenderAlternative(outTokens, wordRecords, place, text);
+    // A reading that renders like an earlier one, or gives no Japanese, is passed over.
     if (!rendered || !producedTexts_.insert(text).second) continue;
     rendered_.text = text;
     renderings_.push_back(std::move(rendered_));
