@@ -50,6 +50,8 @@ std::u16string BangHost(std::u16string text) {
 
 }  // namespace
 
+namespace webproxy {
+
 std::u16string EscapeURLForProxy(const std::u16string& address) {
   static const std::u16string_view kSchemes[] = {u"ftp:",    u"gopher:", u"http:",   u"mailto:", u"news:",
                                                  u"telnet:", u"rlogin:", u"tn3270:", u"wais:",   u"file:"};
@@ -237,3 +239,5 @@ TokenValue HTMLStartOfBodyFilter::NextToken(TokenValue& token) {
   output_.pop_front();
   return token;
 }
+
+}  // namespace webproxy

@@ -111,7 +111,7 @@ TEST(EscapeURLForProxyTest, KeepsTheSchemeAndEscapesWhatCouldEndTheAddress) {
       {u"http://h/\u2603", u"http://h/%2603"},
       {u"http://h/%41\\b", u"http://h/%41/b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EscapeURLForProxy(c.in), c.out);
+  for (const Case& c : cases) EXPECT_EQ(webproxy::EscapeURLForProxy(c.in), c.out);
 }
 
 // The whole untranslated page: head, BASE, command script, META charset, links and frames.
