@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "client/text_utils.h"
 
@@ -63,9 +65,42 @@ TEST(CommandWindowScriptTest, OpensTheCommandAddressExceptForFrames) {
   EXPECT_TRUE(BuildCommandWindowScript("F!origin/").empty());
 }
 
-// The width of a GIF as its screen descriptor gives it.
+// The width and height of a GIF as its screen descriptor gives them.
 int GifWidth(const std::string& gif) {
   return static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7]) << 8;
+}
+int GifHeight(const std::string& gif) {
+  return static_cast<unsigned char>(gif[8]) | static_cast<unsigned char>(gif[9]) << 8;
+}
+
+// The number after "name=" in the command window's features.
+int Feature(const std::string& script, const std::string& name) {
+  size_t at = script.find("," + name + "=");
+  if (at == std::string::npos) return -1;
+  return std::stoi(script.substr(at + name.size() + 2));
+}
+
+// The pop-up holds its whole row of images (the four mode buttons, the options button and the
+// logo, with the page's margins) in every interface language.
+TEST(CommandWindowScriptTest, ThePopUpIsSizedToItsButtons) {
+  const std::string script = MultiByteFromWide(BuildCommandWindowScript("TranslatePage|origin/"), 1252);
+  const int innerWidth = Feature(script, "innerWidth"), innerHeight = Feature(script, "innerHeight");
+  EXPECT_EQ(Feature(script, "width"), innerWidth);
+  EXPECT_EQ(Feature(script, "height"), innerHeight);
+  for (int language : {0, 1, 2}) {
+    int row = 0, tallest = 0;
+    for (const char* name :
+         {"kShowOriginal", "kTranslatePage", "kTranslateEandJPage", "kTranslateHNA", "kOptions", "kZorvander"}) {
+      std::string gif;
+      ASSERT_TRUE(FindCommandBarImage(name, language, gif)) << name;
+      row += GifWidth(gif);
+      tallest = std::max(tallest, GifHeight(gif));
+    }
+    // Besides the images: a gap between each two of them and a margin on either side.
+    EXPECT_GE(innerWidth, row + 5 * 4 + 2 * 8) << "language " << language;
+    EXPECT_LE(innerWidth, row + 5 * 8 + 2 * 8 + 200) << "no more than the row wants, in the widest language";
+    EXPECT_GE(innerHeight, tallest + 2 * 8) << "language " << language;
+  }
 }
 
 TEST(CommandBarImageTest, ButtonsCarryTheirLabelsAndEachDisabledImageIsItsOwn) {
