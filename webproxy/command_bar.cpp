@@ -73,9 +73,18 @@ std::string OpenInOpener(const std::string& url) {
 
 std::string BangAddress(const std::string& address) {
   std::string out = address;
-  size_t end = out.find('/');
-  for (size_t i = 0; i < std::min(end, out.size()); ++i)
-    if (out[i] == '|') out[i] = '!';
+  const size_t end = std::min(out.find('/'), out.size());
+  size_t lastBar = std::string::npos;
+  for (size_t i = 0; i < end; ++i) {
+    if (out[i] != '|' && out[i] != '!') continue;
+    out[i] = '!';
+    lastBar = i;
+  }
+  if (lastBar == std::string::npos) return out;
+  // The real host runs from the last separator to the port or the path.
+  const size_t hostEnd = std::min(out.find(':', lastBar), end);
+  if (EndsInNumber(std::string_view(out).substr(lastBar + 1, hostEnd - lastBar - 1)))
+    out.insert(hostEnd, kNumericHostLabel);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/text_utils.h"
+#include "webproxy/proxy_strings.h"
 
 namespace {
 
@@ -43,6 +44,37 @@ TEST(CommandPageTest, AddressesUseTheBangAndCannotBreakOutOfTheirStrings) {
             std::string::npos)
       << "a bar in a frame of the page loads the page itself";
   EXPECT_NE(BuildCommandPage(true, "o/", "zrcmd|", 0).find("window.open(newURL)"), std::string::npos);
+}
+
+TEST(CommandBarAddressTest, BangAddressesAreOnesBrowsersAccept) {
+  struct Case {
+    const char* address;
+    const char* written;
+  } cases[] = {
+      {"TranslatePage|origin/a|b", "TranslatePage!origin/a|b"},
+      {"zrcmd|TranslatePage|origin:81/", "zrcmd!TranslatePage!origin:81/"},
+      {"origin/a", "origin/a"},
+      // A host that ends in a number behind a prefix is no valid host for browsers: it gets the
+      // label the proxy takes off again.
+      {"TranslatePage|127.0.0.1:8080/a", "TranslatePage!127.0.0.1.ipv4:8080/a"},
+      {"zrcmd|TranslatePage|10.0.0.1/x.1", "zrcmd!TranslatePage!10.0.0.1.ipv4/x.1"},
+      {"TranslatePage|192.168.1.5/", "TranslatePage!192.168.1.5.ipv4/"},
+      {"f!TranslatePage!192.168.1.5/", "f!TranslatePage!192.168.1.5.ipv4/"},
+      {"127.0.0.1:8080/a", "127.0.0.1:8080/a"},
+      {"TranslatePage|host/1.2.3.4", "TranslatePage!host/1.2.3.4"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BangAddress(c.address), c.written) << c.address;
+    // Read back, the address names the host it was made from.
+    ProxyURLParts parts = SplitProxyURL(std::string("http://") + c.written);
+    std::string host = c.address;
+    host.resize(host.find_first_of(":/"));
+    std::replace(host.begin(), host.end(), '!', '|');
+    EXPECT_EQ(parts.host, host) << c.address;
+  }
+  EXPECT_NE(MultiByteFromWide(BuildCommandWindowScript("TranslatePage|127.0.0.1:8080/a"), 1252)
+                .find("\"http://zrcmd!TranslatePage!127.0.0.1.ipv4:8080/a\""),
+            std::string::npos);
 }
 
 TEST(CommandPageTest, SpanishLabelsAreUTF8) {
