@@ -57,7 +57,8 @@ void EtoJAltTranslator::PrepareAlternatives() {
     helper.FindExtent(static_cast<uint16_t>(selections_.front().start), static_cast<uint16_t>(selections_.front().end),
                       0, best);
     for (const TokenExtent& extent : helper.Extents()) {
-      if (scores_->PinExtent(extent.first, extent.last)) {
+      int readings = 0;
+      if (scores_->ComputeTopScores(extent.first, extent.last, readings)) {
         requestedSpan_ = helper.SourceOf(extent);
         break;
       }
