@@ -36,17 +36,13 @@ bool ModeWrites(const char* mode) { return std::strpbrk(mode, "+wa") != nullptr;
 
 }  // namespace
 
-FileSpec::FileSpec(const std::string& path) {
-  size_t length = std::min(path.size(), kMaxPath);
-  std::memcpy(path_, path.data(), length);
-  path_[length] = '\0';
-}
+FileSpec::FileSpec(const std::string& path) : path_(path.c_str()) {}
 
 FILE* OpenFileResolvingShortcut(const std::string& path, const char* mode) {
   std::string name = path;
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   if (!name.empty() && name[0] != '/') name = std::filesystem::absolute(name).string();
-  if (name.size() > FileException::kMaxNameLength) {
+  if (name.size() > FileSpec::kMaxPath) {
     errno = ENAMETOOLONG;
     ThrowFileErrorFromErrno(name.c_str());
   }
@@ -81,7 +77,6 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   std::string joined = folder;
   if (!joined.empty() && joined.back() != '/') joined += '/';
   joined += name;
-  if (joined.size() > FileSpec::kMaxPath) joined.resize(FileSpec::kMaxPath);
   return joined;
 }
 
@@ -94,7 +89,8 @@ void CreateUniqueFile(FileSpec& spec, FILE*& stream, const std::string& folder, 
     if (stem.size() + digits.size() + suffix.size() > maxNameLength)
       stem.resize(maxNameLength > digits.size() + suffix.size() ? maxNameLength - digits.size() - suffix.size() : 0);
     path = JoinPath(folder, stem + digits + suffix);
-    int fd = open(path.c_str(), O_CREAT | O_EXCL | (ModeWrites(mode) ? O_RDWR : O_RDONLY), 0666);
+    // Outputs hold the user's text: readable by the user alone.
+    int fd = open(path.c_str(), O_CREAT | O_EXCL | O_CLOEXEC | (ModeWrites(mode) ? O_RDWR : O_RDONLY), 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       ThrowFileErrorFromErrno(path.c_str());

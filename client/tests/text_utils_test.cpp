@@ -2,6 +2,7 @@
 #include "client/text_utils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -60,9 +61,9 @@ class FileUtilsTest : public ::testing::Test {
   std::string folder_;
 };
 
-TEST_F(FileUtilsTest, FileSpecsCutLongPathsAt512Bytes) {
+TEST_F(FileUtilsTest, FileSpecsKeepLongPathsWhole) {
   FileSpec spec(std::string(600, 'x'));
-  EXPECT_EQ(std::string(spec.Path()).size(), 512u);
+  EXPECT_EQ(std::string(spec.Path()).size(), 600u) << "a path is never cut to another file's name";
   EXPECT_TRUE(FileSpec().Empty());
   std::string folder, name;
   SplitPath("/a/b/c.txt", folder, name);
@@ -89,6 +90,44 @@ TEST_F(FileUtilsTest, UniqueFilesTakeTheFirstFreeNumber) {
 
   // A folder that cannot hold files stops at once with its error.
   EXPECT_THROW(CreateUniqueFile(spec, stream, folder_ + "/missing", "out", ".txt", 255, "w"), FileException);
+}
+
+// Outputs hold the user's text: the made file is the user's alone, whatever the umask lets through.
+TEST_F(FileUtilsTest, UniqueFilesAreTheOwnersAlone) {
+  const mode_t old = umask(0);
+  FileSpec spec;
+  FILE* stream = nullptr;
+  CreateUniqueFile(spec, stream, folder_, "private", ".txt", 255, "wb");
+  umask(old);
+  ASSERT_TRUE(stream);
+  std::fclose(stream);
+  struct stat info;
+  ASSERT_EQ(stat(spec.Path(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Japanese names take three bytes a character: folders a few levels deep pass 260 bytes at once.
+// What the system takes opens; past its limit the failure says the path is too long (before, any
+// path over 260 bytes failed as a missing file).
+TEST_F(FileUtilsTest, PathsOpenUpToTheSystemsLimitAndFailAsTooLongPastIt) {
+  std::string deep = folder_;
+  for (int level = 0; level < 6; ++level) deep += "/翻訳する文書のフォルダー第" + std::to_string(level) + "階層";
+  std::filesystem::create_directories(deep);
+  const std::string path = deep + "/日本語の名前のファイル.txt";
+  ASSERT_GT(path.size(), 300u);
+  std::ofstream(path) << "content";
+  FILE* file = OpenFileResolvingShortcut(path, "r");
+  ASSERT_TRUE(file);
+  std::fclose(file);
+
+  std::string tooLong = folder_;
+  while (tooLong.size() <= FileSpec::kMaxPath) tooLong += "/ながい名前";
+  try {
+    OpenFileResolvingShortcut(tooLong, "r");
+    ADD_FAILURE() << "a path past the system's limit opened";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.errnoCode, ENAMETOOLONG);
+  }
 }
 
 TEST_F(FileUtilsTest, OpeningFollowsQuotesAndShortcuts) {
