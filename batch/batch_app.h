@@ -52,8 +52,13 @@ class BatchApp {
 
   // A DWORD of the preference file, or the fallback when it is missing or of another type.
   DWORD PrefDWORD(const char* name, DWORD fallback);
-  // Adds a UTF-8 line to the error log.
+  // Adds a UTF-8 line to the error log (the window's lines) and to the run's own log.
   void AddWarning(const std::string& line);
+  // Every line added since the queue was last idle, in order. The error window may take the error
+  // log's lines at any idle turn (also while a job waits for the engine); these stay, so a job's
+  // error block and the answers to automation are made from them.
+  const std::vector<std::string>& RunLog() const { return runLog_; }
+  void ClearRunLog() { runLog_.clear(); }
   // Whether ".wsp" has a file type in the classes root: read once, then kept for the app's life.
   bool IsWorkspaceFileTypeRegistered();
   // "OutputAsWorkspaceFile" (0 text, 1 workspace, 2 both); 0 while ".wsp" has no file type.
@@ -83,6 +88,7 @@ class BatchApp {
   EventPump defaultPump_;
   EventPump* pump_;
   ZREJBPrefFile prefs_;
+  std::vector<std::string> runLog_;
   std::optional<bool> workspaceTypeRegistered_;
   struct HeldLists {
     std::vector<std::string> ignore, copy, html, sgml;

@@ -12,6 +12,25 @@
 
 namespace {
 
+// The engine's reports of one run go through the application's log, so they are part of the
+// job's own lines; once the run is over, late reports (a stopped engine may still send some) go
+// to the error window only.
+class JobErrorLogger : public ErrorLoggingAlerter {
+ public:
+  explicit JobErrorLogger(BatchApp& app) : ErrorLoggingAlerter(app.Prefs(), app.ErrorLog()), app_(app) {}
+  void ShowMessage(const std::string& text) override {
+    if (attached_)
+      app_.AddWarning(text);
+    else
+      ErrorLoggingAlerter::ShowMessage(text);
+  }
+  void Detach() { attached_ = false; }
+
+ private:
+  BatchApp& app_;
+  bool attached_ = true;
+};
+
 // The progress object reports to the running job's reporter.
 void ReportProgress(void* context, LONG) {
   auto* job = static_cast<JobContext*>(context);
@@ -26,7 +45,7 @@ void RunEngine(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output
   try {
     input.CreateSource();
     output.CreateSink(input);
-    auto errors = zr::MakeObject<ErrorLoggingAlerter>(app.Prefs(), app.ErrorLog());
+    auto errors = zr::MakeObject<JobErrorLogger>(app);
     done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!done) throw zr::ComError(E_INVALIDARG);
     auto progress = zr::MakeObject<SimpleProgressHelper>(done);
@@ -60,7 +79,8 @@ void RunEngine(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output
     SetProgressReporter(nullptr, nullptr);
     CloseHandle(done);
     done = nullptr;
-    context.engineErrors = errors->ErrorsLogged();
+    context.engineErrors += errors->ErrorsLogged();
+    errors->Detach();
     if (engineLost) {
       progress->Detach();
       translation = nullptr;
@@ -76,8 +96,15 @@ void RunEngine(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output
     engine = nullptr;
     input.ReleaseSource();
     output.ReleaseSink();
+    const bool incomplete = !stopped && !progress->EndedNormally();
     context.progress = nullptr;
     if (stopped) throw UserCancelException();
+    if (incomplete) {
+      app.AddWarning(UIText("The translation ended before the end of the text: the output is incomplete.",
+                            "テキストの最後まで翻訳されませんでした。出力は不完全です。",
+                            "La traducción terminó antes del final del texto: la salida está incompleta."));
+      throw TranslationIncomplete();
+    }
   } catch (...) {
     SetProgressReporter(nullptr, nullptr);
     if (done) CloseHandle(done);
@@ -93,8 +120,8 @@ void TranslateDocument(BatchApp& app, JobContext& context, AppDoc& input, AppDoc
   try {
     RunEngine(app, context, input, output);
   } catch (...) {
-    if (append) AppendErrorText(app, output);
+    if (append) AppendErrorText(app, context, output);
     throw;
   }
-  if (append) AppendErrorText(app, output);
+  if (append) AppendErrorText(app, context, output);
 }

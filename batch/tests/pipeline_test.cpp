@@ -34,15 +34,23 @@ class CountingReporter : public ProgressReporter {
   std::atomic<int> reports{0};
 };
 
-// Stop is pressed once `stop` is set and a message has woken the wait.
+// Stop is pressed once `stop` is set and a message has woken the wait. With `window` set, each
+// wake also moves the error log's lines into a window, as the program's idle work does while a
+// job waits for the engine.
 class StopPump : public EventPump {
  public:
   bool IsStopRequested() override {
     EventPump::IsStopRequested();
+    if (log && window) {
+      for (const std::string& line : log->GetMessages()) window->push_back(line);
+      log->Close();
+    }
     return stop.load();
   }
   void ClearStopRequest() override { stop = false; }
   std::atomic<bool> stop{false};
+  ErrorLogLines* log = nullptr;
+  std::vector<std::string>* window = nullptr;
 };
 
 class PipelineTest : public zr::testing::LocalServerFixture {
@@ -140,6 +148,33 @@ TEST_F(PipelineTest, ADyingEngineFailsItsJobAtOnceAndTheNextJobStartsANewEngine)
   EXPECT_TRUE(RunAll());
   EXPECT_EQ(ReadFile(work_ / "[J] Translation of lives.txt"), "「After the death.」\r\n")
       << "a new engine translated it";
+}
+
+// The engine stops at its limit while the program's idle work empties the error log into its
+// window: the job fails (the engine's Done said so), its output ends with its own error block and
+// the source stays, although deleting it was asked for. Before, the block was written from the
+// emptied log (so there was none), Done(false) counted as a finished translation and the source
+// went to the trash.
+TEST_F(PipelineTest, AnEngineStoppedAtItsLimitFailsTheJobWithItsErrorBlockAndKeepsTheSource) {
+  setenv("XDG_DATA_HOME", (fs::path(runtime_) / "home/.local/share").c_str(), 1);
+  app_->Prefs().SetBoolValue("DeleteSourceFileAfterDeferredTranslation", true);
+  std::vector<std::string> window;
+  pump_.log = &log_;
+  pump_.window = &window;
+  WriteFile(work_ / "long.txt", "First.\nThe engine stops #limit# here.\nNever reached.\n");
+  queue_->AddFileJob(FileSpec((work_ / "long.txt").string()), "");
+  EXPECT_TRUE(RunAll());
+  pump_.log = nullptr;
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_TRUE(fs::exists(work_ / "long.txt")) << "the source of a failed job stays";
+  EXPECT_EQ(queue_->FailedCount(), 1);
+  const std::string out = ReadFile(work_ / "[J] Translation of long.txt");
+  EXPECT_EQ(out.rfind("「First.」\r\n\r\n****************************************\r\n", 0), 0u) << out;
+  for (const char* line : {"==>Internal Translation Engine error - [the text is too long for one translation].\r\n",
+                           "==>The translation ended before the end of the text: the output is incomplete.\r\n",
+                           "==>Error during translation.  \r\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in " << out;
+  EXPECT_EQ(out.find("Never"), std::string::npos);
 }
 
 TEST_F(PipelineTest, StopEndsAHungEngineDeletesTheOutputAndEmptiesTheQueue) {
