@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -48,6 +50,8 @@ int ProgressPercentage(int64_t position, int64_t start, int64_t end);
 // The user-interface text of a failure thrown out of a pass that the queue reports itself
 // (the four output-file failures); empty for the others, which the program's error table reports.
 std::string QueueFailureText(std::exception_ptr failure);
+// Why a file failure happened, when it says ("path too long", the system's words); else empty.
+std::string QueueFailureReason(std::exception_ptr failure);
 
 class MillrunCore : public EventPump {
  public:
@@ -85,8 +89,8 @@ class MillrunCore : public EventPump {
   // is (no extension).
   void AddDroppedText(const std::string& text);
   // Downloads the address on a thread of its own and queues its content on the user-interface
-  // thread; a failed or refused download is logged with its reason and the fallback text (when
-  // not empty) is queued instead.
+  // thread, where the thread is then joined; a failed or refused download is logged with its
+  // reason and the fallback text (when not empty) is queued instead.
   void AddDroppedAddress(const std::string& address, const std::string& fallbackText);
   // How work comes back to the user-interface thread (the window layer's; tests run it later).
   void SetUiPoster(std::function<void(std::function<void()>)> post) { post_ = std::move(post); }
@@ -95,6 +99,11 @@ class MillrunCore : public EventPump {
   void SetOpener(BrowserOpener* opener) { opener_ = opener; }
   // Waits for the downloads under way (their results still come through the poster).
   void JoinDownloads();
+  // Calls off the downloads under way (each ends within about a second, as failed and without
+  // queueing anything) and waits for them: the program is ending.
+  void CancelDownloads();
+  // The download threads not joined yet.
+  size_t DownloadsUnderWay() const { return downloads_.size(); }
 
   // Runs the queue to its end at idle time. A call made while a pass runs (a request served
   // during a job's wait) returns at once: the running pass takes the jobs queued meanwhile.
@@ -102,6 +111,15 @@ class MillrunCore : public EventPump {
   bool Processing() const { return processing_; }
   // The user closes the program: at once between passes, else once the running job has ended.
   void RequestQuit();
+  // The program's end is decided (its event loop was told to quit): paths a later copy hands
+  // over now would never run, so they are refused and that copy translates them itself.
+  bool QuitDecided() const { return quitDecided_; }
+
+  // A run from the command line tells each job that fails or is refused on this stream (null:
+  // on none), one line per line of its log, each beginning "millrun: " and the input's name.
+  void SetFailureReport(FILE* stream) { failureReport_ = stream; }
+  // The jobs that failed or were refused since the program started.
+  int FailedJobs() const { return failedJobs_; }
 
   bool StayOpen() const { return stayOpen_; }
   void SetStayOpen(bool stayOpen) { stayOpen_ = stayOpen; }
@@ -128,6 +146,10 @@ class MillrunCore : public EventPump {
   class ProgressReporterImpl;
   class DesktopOpener;
 
+  void NoteJobEnded(const JobContext& context, std::exception_ptr thrown);
+  // Tells the window's event loop to end.
+  void Quit();
+
   TranslationEngineSuiteOwner& owner_;
   ErrorLogLines& errorLog_;
   BatchApp app_;
@@ -136,15 +158,22 @@ class MillrunCore : public EventPump {
   bool stayOpen_ = true;
   bool processing_ = false;
   bool quitAfterPass_ = false;
+  bool quitDecided_ = false;
   bool startedByCom_ = false;
   int serverLocks_ = 0;
   bool serverIdleQuit_ = false;
+  FILE* failureReport_ = nullptr;
+  int failedJobs_ = 0;
   // A change of the shared engine options asks the window for an idle turn.
   SharedEngineOptionsRegistryKeyWatcher watcher_{[this] {
     if (window_) window_->KickIdle();
   }};
   std::function<void(std::function<void()>)> post_;
   zr::net::FetchLimits fetchLimits_;
-  std::vector<std::thread> downloads_;
+  // The download threads by number; each is joined on the user-interface thread when its result
+  // comes back.
+  std::map<uint64_t, std::thread> downloads_;
+  uint64_t nextDownload_ = 0;
+  std::atomic<bool> cancelDownloads_{false};
   BrowserOpener* opener_ = nullptr;
 };

@@ -127,7 +127,16 @@ bool MillrunApp::AppInitInstance() {
   core_->StartWatching(!GetStoreEngineConfigurationLocally());
   // Requests are served from here on, by the event loop once it runs.
   module_.RegisterClassObjects();
-  if (!commandLine.StartedByCom()) core_->ParseCommandLine(PathArguments(commandLine));
+  if (!commandLine.StartedByCom()) {
+    const std::vector<std::string> paths = PathArguments(commandLine);
+    // Started with files (from a terminal, a script): what fails is told on standard error and
+    // the exit status says whether everything was translated.
+    if (!paths.empty()) {
+      core_->SetFailureReport(stderr);
+      commandLineRun_ = true;
+    }
+    core_->ParseCommandLine(paths);
+  }
   window_->UpdateControls();
   window_->Show();
   if (!core_->StayOpen()) window_->Iconize(true);
@@ -137,6 +146,9 @@ bool MillrunApp::AppInitInstance() {
 }
 
 int MillrunApp::AppExitInstance() {
+  const bool failed = commandLineRun_ && core_ && core_->FailedJobs() > 0;
+  // A download under way ends now rather than when its time runs out.
+  if (core_) core_->CancelDownloads();
   RemoveAllIdlers();
   module_.Terminate();
   ReleaseCurrentEngineObjects();
@@ -144,7 +156,8 @@ int MillrunApp::AppExitInstance() {
     window_->Destroy();
     window_ = nullptr;
   }
-  return 0;
+  exitStatus_ = failed ? 1 : 0;
+  return exitStatus_;
 }
 
 std::vector<std::string> MillrunApp::ArgumentsToHandOver(std::vector<std::string> arguments) {
@@ -166,6 +179,8 @@ void MillrunApp::ActivateRunningInstance(const std::vector<std::string>& argumen
   core_->AddPaths(paths);
   window_->UpdateControls();
 }
+
+bool MillrunApp::AcceptsHandOvers() { return AppBase::AcceptsHandOvers() && core_ && !core_->QuitDecided(); }
 
 int MillrunApp::DoIdleWork() {
   if (core_->ApplySharedOptionsChange()) return 1;

@@ -210,7 +210,7 @@ void CProgressDlg::PostQuit() {
 void CProgressDlg::ReportFailure(std::exception_ptr failure) {
   const std::string text = QueueFailureText(failure);
   if (!text.empty())
-    ShowAlertDialog(304, text, "");
+    ShowAlertDialog(304, text, QueueFailureReason(failure));
   else
     ReportLoopException(failure);
 }
