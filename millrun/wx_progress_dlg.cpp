@@ -218,7 +218,9 @@ void CProgressDlg::ReportFailure(std::exception_ptr failure) {
 void CProgressDlg::KickIdle() { wxWakeUpIdle(); }
 
 void CProgressDlg::DoIdleWork() {
-  chooser_->RefreshCurrentEngine();
+  // While a pass runs the chooser is disabled and this idle work runs after every event the
+  // engine's calls bring: reading the registry for it then only cost time.
+  if (!core_.Processing()) chooser_->RefreshCurrentEngine();
   core_.ProcessQueue();
   if (!core_.ErrorLog().GetMessages().empty()) commands_.ErrorLogChanged();
 }

@@ -81,7 +81,7 @@ class CProgressDlg : public wxDialog, public MillrunWindow {
   // meanwhile acts as Stop and ends the program after the pass.
   DWORD Wait(DWORD count, const HANDLE* handles) override;
 
-  // Refreshes the engine chooser, then runs the queue.
+  // Refreshes the engine chooser (not while a pass runs), then runs the queue.
   void DoIdleWork();
   // The window's position kept in the preference file (not while minimised).
   void StorePosition();
