@@ -128,6 +128,8 @@ std::string MakeOutputName(BatchApp& app, const std::string& name) {
 
 std::string FileFailureReason(const FileException& failure) {
   if (failure.errnoCode == ENAMETOOLONG) return UIText("path too long", "パスが長すぎます", "ruta demasiado larga");
+  if (failure.errnoCode == ENXIO)
+    return UIText("not a regular file", "通常のファイルではありません", "no es un archivo normal");
   if (failure.errnoCode == 0) return {};
   return std::strerror(failure.errnoCode);
 }

@@ -38,5 +38,6 @@ class UserCancelException {};
 class TranslationIncomplete {};
 
 // Why a file operation failed, for a message: "path too long" in the interface language when a
-// name passed what the system takes, else the system's words for the errno; empty without one.
+// name passed what the system takes, "not a regular file" for an input that is none (ENXIO), else
+// the system's words for the errno; empty without one.
 std::string FileFailureReason(const FileException& failure);

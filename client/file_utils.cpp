@@ -34,6 +34,29 @@ std::string ResolveLinks(std::string path) {
 // The stdio mode's open flags and whether it writes.
 bool ModeWrites(const char* mode) { return std::strpbrk(mode, "+wa") != nullptr; }
 
+// Opens the file with the stdio mode; null with errno set when it cannot. A file opened for
+// reading must be a regular file: it is opened without waiting and anything else (a named pipe
+// that would wait for a writer, a device, a folder) fails with ENXIO.
+FILE* OpenRegularFile(const std::string& path, const char* mode) {
+  if (ModeWrites(mode)) return std::fopen(path.c_str(), mode);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = ENXIO;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, mode);
+  if (!file) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return file;
+}
+
 }  // namespace
 
 FileSpec::FileSpec(const std::string& path) : path_(path.c_str()) {}
@@ -49,7 +72,7 @@ FILE* OpenFileResolvingShortcut(const std::string& path, const char* mode) {
   for (const std::string& candidate : {name, name + ".lnk"}) {
     std::string target = ResolveLinks(candidate);
     if (target.empty()) continue;
-    if (FILE* file = std::fopen(target.c_str(), mode)) {
+    if (FILE* file = OpenRegularFile(target, mode)) {
       // Others may not write while this reads, nor read while this writes (advisory locks).
       struct flock lock = {};
       lock.l_type = ModeWrites(mode) ? F_WRLCK : F_RDLCK;

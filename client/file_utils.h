@@ -29,8 +29,10 @@ class FileSpec {
 // Opens a file with a standard-library mode after dropping one pair of surrounding double quotes
 // and following symbolic links (at most 8 in a row, the way shortcut files are followed). When
 // the name does not open, the name with ".lnk" appended is tried the same way. Failures throw the
-// errno's file exception (ENAMETOOLONG for a path longer than FileSpec::kMaxPath made absolute).
-// The caller closes the stream.
+// errno's file exception (ENAMETOOLONG for a path longer than FileSpec::kMaxPath made absolute,
+// ENXIO for a name that, opened for reading, is no regular file: a named pipe, a device or a
+// folder is refused at once instead of waiting or reading without end). The caller closes the
+// stream.
 FILE* OpenFileResolvingShortcut(const std::string& path, const char* mode);
 
 // The folder (up to and including the last '/', "" without one) and the name.

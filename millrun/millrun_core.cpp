@@ -231,6 +231,9 @@ void MillrunCore::AddFolder(const std::string& folder, const std::string& codePa
       if (!entry.is_symlink(kind)) AddFolder(inputPath, codePage, outputPath);
       continue;
     }
+    // Named pipes, sockets and devices hold no document (reading or copying one may wait for
+    // ever); a link that leads nowhere neither.
+    if (!entry.is_regular_file(kind)) continue;
     queue_.AddFileJobTo(FileSpec(inputPath), FileSpec(outputPath), codePage);
     ClearStopRequest();
   }

@@ -78,7 +78,7 @@ class MillrunCore : public EventPump {
   void AddPaths(const std::vector<std::string>& paths);
   // Queues every file below the folder, depth first. The first call (empty output folder) makes
   // the output folder "[J] Translation of NAME" beside it, numbered when taken. Symbolic links to
-  // folders are not walked.
+  // folders are not walked; entries that are no regular file (pipes, devices) are left out.
   void AddFolder(const std::string& folder, const std::string& codePage, const std::string& outputFolder);
   // Queues one file by its absolute path and clears the stop request.
   void AddFileJob(const std::string& path, const std::string& codePage);

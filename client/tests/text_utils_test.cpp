@@ -2,8 +2,12 @@
 #include "client/text_utils.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <filesystem>
 #include <fstream>
@@ -140,6 +144,23 @@ TEST_F(FileUtilsTest, OpeningFollowsQuotesAndShortcuts) {
     std::fread(buffer, 1, sizeof buffer - 1, file);
     std::fclose(file);
     EXPECT_STREQ(buffer, "content");
+  }
+  // A named pipe or a folder is no file to read: refused at once (a pipe waited for a writer).
+  ASSERT_EQ(mkfifo((folder_ + "/pipe").c_str(), 0600), 0);
+  for (const std::string& name : {folder_ + "/pipe", folder_}) {
+    auto opened = std::async(std::launch::async, [&] {
+      try {
+        std::fclose(OpenFileResolvingShortcut(name, "rb"));
+        return 0;
+      } catch (const FileException& e) {
+        return e.errnoCode;
+      }
+    });
+    if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << name << " is waited for";
+      close(open((folder_ + "/pipe").c_str(), O_WRONLY | O_NONBLOCK));  // a writer lets it go on
+    }
+    EXPECT_EQ(opened.get(), ENXIO) << name;
   }
   // A loop of links ends with an error instead of running on.
   std::filesystem::create_symlink(folder_ + "/loop2", folder_ + "/loop1");

@@ -1,5 +1,6 @@
 // The batch translator's queue without windows, on the fake engine's local server: folders and
 // command lines made into jobs, passes that never nest, and the automation object's answers.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -103,6 +104,8 @@ TEST_F(MillrunCoreTest, ARelativeFolderIsMirroredBesideItselfWithoutWalkingLinks
   WriteFile(work_ / "docs" / "sub" / "b.txt", "Bread.\n");
   fs::create_directories(work_ / "docs" / "empty");
   fs::create_directory_symlink(work_ / "docs", work_ / "docs" / "loop");
+  // A named pipe was queued as a file, and opening it waited for a writer for ever.
+  ASSERT_EQ(mkfifo((work_ / "docs" / "pipe.txt").c_str(), 0600), 0);
 
   core_->AddPath("docs/", "");
   EXPECT_EQ(core_->Queue().Count(), 2);
