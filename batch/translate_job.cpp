@@ -224,12 +224,12 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
                      "入力ファイルが開けません。ファイルが存在しないか、あるいは他のアプリケーションで使用中です。 ",
                      "No pudo abrir el archivo de entrada porque no está disponible o está siendo utilizado por otra "
                      "aplicación."));
-          // The system's reason, which the line above only guesses.
+          // The file and the system's reason, which the line above only guesses.
           try {
             throw;
           } catch (const FileException& failure) {
             if (const std::string reason = FileFailureReason(failure); !reason.empty())
-              app.AddWarning("    (" + reason + ")");
+              app.AddWarning("    (" + std::string(context.inputSpec.Path()) + ": " + reason + ")");
           } catch (...) {
           }
           if (outputOpened) output.Discard();

@@ -209,7 +209,8 @@ TEST_F(MillrunCoreTest, ACommandLineRunTellsEveryJobThatFailedOrWasRefused) {
   const std::string cut = "millrun: " + (work_ / "long.txt").string() + ": ";
   for (const std::string& line :
        {missing + "Could not open input file because it is missing or in use by another application.\n",
-        missing + "(No such file or directory)\n", missing + "Error during translation.  \n",
+        missing + "(" + (work_ / "missing.txt").string() + ": No such file or directory)\n",
+        missing + "Error during translation.  \n",
         photo + "File '" + (work_ / "photo.jpg").string() + "' was ignored\n",
         photo + "(file extension on 'file to ignore' list)\n",
         cut + "Internal Translation Engine error - [the text is too long for one translation].\n",
