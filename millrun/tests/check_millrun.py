@@ -3,18 +3,20 @@
 checks what the user gets: -RegServer writes the class, its ProgIDs and ".mlr"; "millrun a.txt dir/"
 runs minimised and ends with the translations beside the inputs; "millrun" alone stays, answers
 automation (TranslateText gives Japanese, a missing file fails with the log's text, TranslateText
-during a folder is refused), translates a file typed into the real chooser and a file dragged onto its window from another
-program's window with the real pointer, and queues the paths of a later "millrun b.txt"; a window titled
-"Millrun" on the desktop moves the new window 20 pixels.
+during a folder is refused), translates a file typed into the real chooser, a file and a web address
+dragged onto its window from another program's window with the real pointer, and queues the paths
+of a later "millrun b.txt"; a window titled "Millrun" on the desktop moves the new window 20 pixels.
 
 Usage: check_millrun.py MILLRUN VERBATRIX ZREG ZCOM DRAG_SOURCE   (needs xvfb-run and openbox)
 """
+import http.server
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
@@ -51,7 +53,8 @@ def main():
     # A server COM started may still be ending and writing its runtime files as the folder goes.
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
         env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"))
+                   XDG_RUNTIME_DIR=os.path.join(private, "run"), ZR_OPENED_LOG=os.path.join(private, "opened.log"),
+                   no_proxy="127.0.0.1", NO_PROXY="127.0.0.1")
         os.makedirs(env["ZR_REGISTRY_DIR"])
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         work = os.path.join(private, "work")
@@ -150,6 +153,55 @@ def main():
                 if source.poll() is None:
                     source.kill()
                     source.wait()
+
+            # A web address dragged from a wx program (wxURLDataObject) is downloaded and translated:
+            # its one address ends with a NUL, and it was dropped as no address.
+            page = b"<html><body><p>The bird sings.</p></body></html>"
+
+            class Page(http.server.BaseHTTPRequestHandler):
+                def do_GET(self):
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html; charset=utf-8")
+                    self.send_header("Content-Length", str(len(page)))
+                    self.end_headers()
+                    self.wfile.write(page)
+
+                def log_message(self, *args):
+                    pass
+
+            server = http.server.HTTPServer(("127.0.0.1", 0), Page)
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+            url = f"http://127.0.0.1:{server.server_port}/page.html"
+            source = subprocess.Popen([drag_source, "--url", url], env=env)
+            try:
+                from_window = wait_for(lambda: window_ids("Drag source", source.pid), 60)
+                if not from_window:
+                    failures.append("the address drag source's window did not appear")
+                else:
+                    time.sleep(0.5)
+                    subprocess.run(["xdotool", "mousemove", "--window", from_window[0], "100", "75", "mousedown", "1"])
+                    (sx, sy), (tx, ty) = position(from_window[0]), position(window[0])
+                    for step in range(1, 11):
+                        subprocess.run(["xdotool", "mousemove", str(sx + 100 + (tx + 40 - sx - 100) * step // 10),
+                                        str(sy + 75 + (ty + 20 - sy - 75) * step // 10)])
+                        time.sleep(0.1)
+                    time.sleep(0.5)
+                    subprocess.run(["xdotool", "mouseup", "1"])
+
+                    def translated_page():
+                        if not os.path.exists(env["ZR_OPENED_LOG"]):
+                            return False
+                        for line in open(env["ZR_OPENED_LOG"]).read().splitlines():
+                            if line.endswith(".html") and os.path.exists(line) and "鳥" in open(line, encoding="utf-8-sig").read():
+                                return True
+                        return False
+                    if not wait_for(translated_page, 120):
+                        failures.append("the address dragged from a wx program was not downloaded and translated")
+            finally:
+                if source.poll() is None:
+                    source.kill()
+                    source.wait()
+                server.shutdown()
 
             # A later start hands its paths over; TranslateText waits its turn.
             run([millrun, "big", "b.txt"], env, cwd=work)
