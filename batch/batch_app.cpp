@@ -11,8 +11,8 @@
 #include "client/ui_language.h"
 #include "platform/registry/registry.h"
 
-DWORD WaitOnThreadQueue(DWORD count, const HANDLE* handles) {
-  const DWORD result = MsgWaitForMultipleObjectsExCompat(count, handles, INFINITE, QS_ALLINPUT, 0);
+DWORD WaitOnThreadQueue(DWORD count, const HANDLE* handles, DWORD timeoutMs) {
+  const DWORD result = MsgWaitForMultipleObjectsExCompat(count, handles, timeoutMs, QS_ALLINPUT, 0);
   if (result >= WAIT_ABANDONED_0 && result < WAIT_ABANDONED_0 + count)
     return WAIT_OBJECT_0 + (result - WAIT_ABANDONED_0);
   return result;

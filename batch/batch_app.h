@@ -19,19 +19,22 @@ class ZREJBPrefFile : public PrefFile {
   ZREJBPrefFile() { SetKeyNames("Zorvander", "Millrun", "Millrun Preferences"); }
 };
 
-// Waits until one of the handles is set (WAIT_OBJECT_0 + i, an abandoned one counted as set) or
-// a message reaches the thread's queue (WAIT_OBJECT_0 + count); WAIT_FAILED when it cannot wait.
-DWORD WaitOnThreadQueue(DWORD count, const HANDLE* handles);
+// Waits until one of the handles is set (WAIT_OBJECT_0 + i, an abandoned one counted as set), a
+// message reaches the thread's queue (WAIT_OBJECT_0 + count) or the time runs out (WAIT_TIMEOUT);
+// WAIT_FAILED when it cannot wait.
+DWORD WaitOnThreadQueue(DWORD count, const HANDLE* handles, DWORD timeoutMs = INFINITE);
 
 // Serves the user while a translation runs. The default waits on the thread's queue and pumps it
 // (as WaitPumpingMessages does) and never asks to stop.
 class EventPump {
  public:
   virtual ~EventPump() = default;
-  // Waits until one of the handles is set (WAIT_OBJECT_0 + i) or the user may have asked for
-  // something (WAIT_OBJECT_0 + count: IsStopRequested is asked next); WAIT_FAILED when the wait
-  // cannot be made.
-  virtual DWORD Wait(DWORD count, const HANDLE* handles) { return WaitOnThreadQueue(count, handles); }
+  // Waits until one of the handles is set (WAIT_OBJECT_0 + i), the user may have asked for
+  // something (WAIT_OBJECT_0 + count: IsStopRequested is asked next) or the time runs out
+  // (WAIT_TIMEOUT); WAIT_FAILED when the wait cannot be made.
+  virtual DWORD Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) {
+    return WaitOnThreadQueue(count, handles, timeoutMs);
+  }
   // Dispatches every pending message and answers whether the user asked to stop.
   virtual bool IsStopRequested();
   virtual void ClearStopRequest() {}

@@ -196,6 +196,12 @@ void AppDoc::CreateSink(const AppDoc& input) {
 
 void AppDoc::ReleaseSource() { source_ = nullptr; }
 
+void AppDoc::ObserveEngineCalls(const std::function<void()>& observer) {
+  if (source_) source_->ObserveCalls(observer);
+  if (plainSink_) plainSink_->ObserveCalls(observer);
+  if (sentenceSink_) sentenceSink_->ObserveCalls(observer);
+}
+
 void AppDoc::ReleaseSink() {
   plainSink_ = nullptr;
   sentenceSink_ = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class AppDoc {
   virtual void CreateSink(const AppDoc& input);
   void ReleaseSource();
   void ReleaseSink();
+  // Tells `observer` of every call the engine makes on the document's source and sink.
+  void ObserveEngineCalls(const std::function<void()>& observer);
   zr::ComPtr<IDispatch> GetSourceDispatch() const;
   zr::ComPtr<IDispatch> GetSinkDispatch() const;
   virtual std::string GetDisplayName() const { return fileSpec.Path(); }

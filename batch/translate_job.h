@@ -24,8 +24,9 @@ void TranslateDocument(BatchApp& app, JobContext& context, AppDoc& input, AppDoc
 // Runs the engine over the input into the output. UserCancelException when the user stopped it
 // (the engine is told to end and what it made is written); a failing engine call throws its
 // HRESULT; an engine that says it ended before the end of the text (Done with false) has what it
-// made written and throws TranslationIncomplete; an engine process that ends during the run fails
-// it with RPC_E_SERVER_DIED and its objects are released, so the next job starts a new engine.
+// made written and throws TranslationIncomplete; an engine whose process ends during the run, or
+// that makes no call back for the call time limit, fails it with RPC_E_SERVER_DIED or
+// RPC_E_TIMEOUT and is dropped (RecoverFromEngineLoss), so the next job starts a new engine.
 void RunEngine(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output);
 // Names and creates the output file of a job of that processing kind, never replacing a file:
 // "[J] Translation of name" beside a single file, the mirrored name for a file found in a folder,

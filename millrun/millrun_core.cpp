@@ -347,8 +347,8 @@ void MillrunCore::RequestQuit() {
     Quit();
 }
 
-DWORD MillrunCore::Wait(DWORD count, const HANDLE* handles) {
-  return window_ ? window_->Wait(count, handles) : EventPump::Wait(count, handles);
+DWORD MillrunCore::Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) {
+  return window_ ? window_->Wait(count, handles, timeoutMs) : EventPump::Wait(count, handles, timeoutMs);
 }
 
 bool MillrunCore::IsStopRequested() { return window_ && window_->IsStopRequested(); }

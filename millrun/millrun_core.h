@@ -38,9 +38,12 @@ class MillrunWindow {
   virtual void ReportFailure(std::exception_ptr failure) = 0;
   // Asks for an idle turn soon (a job was queued, the shared options changed).
   virtual void KickIdle() = 0;
-  // The engine wait of a job: until a handle is set (WAIT_OBJECT_0 + i) or input came that may
-  // ask to stop (WAIT_OBJECT_0 + count). The default wakes on the thread's queue only.
-  virtual DWORD Wait(DWORD count, const HANDLE* handles) { return WaitOnThreadQueue(count, handles); }
+  // The engine wait of a job: until a handle is set (WAIT_OBJECT_0 + i), input came that may ask
+  // to stop (WAIT_OBJECT_0 + count) or the time ran out (WAIT_TIMEOUT). The default wakes on the
+  // thread's queue only.
+  virtual DWORD Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) {
+    return WaitOnThreadQueue(count, handles, timeoutMs);
+  }
 };
 
 // The percentage of a position in the running job's range, computed in 64 bits and kept within
@@ -138,7 +141,7 @@ class MillrunCore : public EventPump {
   void UnlockServer();
 
   // EventPump: the window's input is served while the engine runs.
-  DWORD Wait(DWORD count, const HANDLE* handles) override;
+  DWORD Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) override;
   bool IsStopRequested() override;
   void ClearStopRequest() override;
 

@@ -17,6 +17,7 @@
 #include "client/engine_refs.h"
 #include "client/error_logging_window.h"
 #include "client/preferences_editor.h"
+#include "client/ui_language.h"
 #include "millrun/millrun_automation.h"
 #include "millrun/wx_millrun_dialogs.h"
 #include "platform/com/class_factory.h"
@@ -90,6 +91,14 @@ void MillrunApp::SetStoreEngineConfigurationLocally(bool local) {
 
 void MillrunApp::NoteCurrentEngineChanged(const EngineSpecificationRef& spec) {
   if (!spec.Empty()) SwitchToEngine(spec);
+}
+
+void MillrunApp::NoteEngineLost(EngineLoss loss) {
+  if (!core_) {
+    TranslationEngineSuiteOwner::NoteEngineLost(loss);
+    return;
+  }
+  core_->App().AddWarning(EngineLossText(loss, CurrentUILanguage()));
 }
 
 bool MillrunApp::AppInitInstance() {

@@ -46,6 +46,9 @@ class MillrunApp : public AppBase,
   std::unique_ptr<PrefFile> CreateAppPrefFile() override;
   void SetStoreEngineConfigurationLocally(bool local) override;
   void NoteCurrentEngineChanged(const EngineSpecificationRef& spec) override;
+  // A lost engine is told in the error log (with the job's lines when a job lost it), not in a
+  // modal alert that would hold a run from the command line.
+  void NoteEngineLost(EngineLoss loss) override;
 
   // MillrunCommands.
   void TranslateFileCommand() override;

@@ -1,7 +1,7 @@
 // Jobs through the fake engine's local server: a tree of inputs in every encoding and kind equals
 // the checked-in tree byte for byte; an engine that dies fails its job at once and the next job
 // starts a new engine; a hung engine is stopped with Terminate, its output deleted and the queue
-// emptied.
+// emptied; an engine that goes silent is given up after the call time limit.
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -16,6 +16,8 @@
 #include "engine/server/tests/local_server_test_support.h"
 #include "platform/kernel/message_queue.h"
 #include "platform/kernel/threads.h"
+#include "platform/rpc/connection.h"
+#include "platform/rpc/local_server.h"
 
 namespace {
 
@@ -175,6 +177,26 @@ TEST_F(PipelineTest, AnEngineStoppedAtItsLimitFailsTheJobWithItsErrorBlockAndKee
                            "==>Error during translation.  \r\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line << " in " << out;
   EXPECT_EQ(out.find("Never"), std::string::npos);
+}
+
+// An engine that goes silent (its process alive, calling back no more) held the job's wait for
+// ever; after the call time limit the job fails, the engine is given up, and the next job starts
+// a new one.
+TEST_F(PipelineTest, ASilentEngineFailsItsJobAfterTheCallLimitAndTheNextJobStartsANewEngine) {
+  owner_.GetCurrentEngine();  // started before the limit is shortened
+  const DWORD limit = zr::rpc::CallTimeLimit();
+  zr::SetCallTimeout(3000);
+  WriteFile(work_ / "silent.txt", "First.\nThe engine #hang# here.\n");
+  WriteFile(work_ / "after.txt", "After the silence.\n");
+  queue_->AddFileJob(FileSpec((work_ / "silent.txt").string()), "");
+  queue_->AddFileJob(FileSpec((work_ / "after.txt").string()), "");
+  EXPECT_TRUE(RunAll());
+  zr::SetCallTimeout(limit);
+  EXPECT_EQ(queue_->FailedCount(), 1);
+  const std::string failed = ReadFile(work_ / "[J] Translation of silent.txt");
+  EXPECT_NE(failed.find("==>Error during translation.  "), std::string::npos) << failed;
+  EXPECT_EQ(ReadFile(work_ / "[J] Translation of after.txt"), "「After the silence.」\r\n")
+      << "a new engine translated it";
 }
 
 TEST_F(PipelineTest, StopEndsAHungEngineDeletesTheOutputAndEmptiesTheQueue) {

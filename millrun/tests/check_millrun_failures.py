@@ -12,15 +12,19 @@ private registry, and checks what the terminal and the files say:
 - a text past the engine's limit, in folders with Japanese names deeper than 260 bytes, is refused
   with status 1, saying so, and kept; a missing file and a binary file are told with their names;
 - a Latin-1 page that declares its charset, and a Western text that declares none, are read as
-  such (before both were read as Shift-JIS).
+  such (before both were read as Shift-JIS);
+- the engine killed by its pid in the middle of a job fails that job with a clear line, and the
+  next job of the same run starts a new engine.
 
 Usage: check_millrun_failures.py MILLRUN VERBATRIX ZREG
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 LIMIT = 8_000_000  # the most characters one job gives the engine
 
@@ -113,7 +117,71 @@ def main(millrun, verbatrix, zreg):
                 failures.append(f"{name} was not read as Western text: {text!r}")
             elif os.stat(path).st_mode & 0o077:
                 failures.append(f"the translation of {name} is readable by others: {oct(os.stat(path).st_mode)}")
+
+        # The engine killed in the middle of a job: the job fails saying so, and the next job of the
+        # same run starts a new engine.
+        words = "the old man walked to a river and looked at water for long time while birds sang in green trees".split()
+        with open(os.path.join(work, "story.txt"), "w") as out:
+            for line in range(4000):  # sentences of their own: the engine keeps none it has seen
+                out.write(" ".join(words[(line * 7 + k * k) % len(words)] for k in range(12)).capitalize() + ".\n")
+        with open(os.path.join(work, "after.txt"), "w") as out:
+            out.write("The cat sleeps.\n")
+        earlier = engines_of(env["XDG_RUNTIME_DIR"])  # engines of earlier runs may still be ending
+        started = subprocess.Popen([millrun, "story.txt", "after.txt"], env=env, cwd=work, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        story = os.path.join(work, "[J] Translation of story.txt")
+        # Killed once the job is under way: its output file has been made and its engine runs.
+        wait_for(lambda: os.path.exists(story), 120)
+        engine = wait_for(lambda: max(engines_of(env["XDG_RUNTIME_DIR"]) - earlier, default=None), 60)
+        if not engine:
+            failures.append("no engine runs the job")
+        else:
+            time.sleep(0.5)
+            try:
+                os.kill(engine, signal.SIGKILL)
+            except ProcessLookupError:
+                failures.append("the engine ended before it could be killed: the story was too short")
+        try:
+            out, err = started.communicate(timeout=600)
+        except subprocess.TimeoutExpired:
+            started.kill()
+            out, err = started.communicate()
+            failures.append("millrun did not end after its engine was killed")
+        if started.returncode != 1 or "The translation engine has stopped." not in err:
+            failures.append(f"the killed engine's job: {started.returncode} {err[-600:]!r}")
+        after = os.path.join(work, "[J] Translation of after.txt")
+        text = open(after, encoding="utf-8").read() if os.path.exists(after) else "<missing>"
+        if "猫" not in text:
+            failures.append(f"the job after the killed engine's was not translated by a new one: {text!r}")
     return failures
+
+
+def wait_for(predicate, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.2)
+    return None
+
+
+def engines_of(runtime):
+    """The pids of the engine processes serving from the runtime folder."""
+    found = set()
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/comm") as comm:
+                if comm.read().strip() != "verbatrix":
+                    continue
+            with open(f"/proc/{name}/environ", "rb") as environ:
+                if ("XDG_RUNTIME_DIR=" + runtime).encode() in environ.read().split(b"\0"):
+                    found.add(int(name))
+        except OSError:
+            continue
+    return found
 
 
 if __name__ == "__main__":

@@ -53,9 +53,9 @@ class FakeWindow : public MillrunWindow {
   void ReportFailure(std::exception_ptr) override { ++failures; }
   void KickIdle() override {}
   // Work to run while the engine runs stands for input that wakes the wait.
-  DWORD Wait(DWORD count, const HANDLE* handles) override {
+  DWORD Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) override {
     if (whilePumping || stop) return WAIT_OBJECT_0 + count;
-    return MillrunWindow::Wait(count, handles);
+    return MillrunWindow::Wait(count, handles, timeoutMs);
   }
 
   std::string status;
