@@ -114,9 +114,10 @@ class MillrunCore : public EventPump {
   bool Processing() const { return processing_; }
   // The user closes the program: at once between passes, else once the running job has ended.
   void RequestQuit();
-  // The program's end is decided (its event loop was told to quit): paths a later copy hands
-  // over now would never run, so they are refused and that copy translates them itself.
-  bool QuitDecided() const { return quitDecided_; }
+  // The program's end is decided (its event loop was told to quit, or will be once the running
+  // job has ended): paths a later copy hands over now would never run, so they are refused and
+  // that copy translates them itself.
+  bool QuitDecided() const { return quitDecided_ || quitAfterPass_; }
 
   // A run from the command line tells each job that fails or is refused on this stream (null:
   // on none), one line per line of its log, each beginning "millrun: " and the input's name.

@@ -152,6 +152,8 @@ TEST_F(MillrunCoreTest, TheCommandLineDecidesWhetherTheProgramEndsAfterItsQueue)
     };
     core->ProcessQueue();
     EXPECT_EQ(window.quits, c.quits) << c.arguments.size();
+    // A copy that is ending refuses what later copies hand over: it would never run it.
+    EXPECT_EQ(core->QuitDecided(), c.quits > 0) << c.arguments.size();
   }
   EXPECT_EQ(ReadFile(work_ / "[J] Translation of b c.txt"), "「Two.」\r\n");
 }
@@ -246,6 +248,7 @@ TEST_F(MillrunCoreTest, RequestsDuringAJobOnlyQueueAndThePassNeverNests) {
   HRESULT textAnswer = E_UNEXPECTED, fileAnswer = E_UNEXPECTED;
   BSTR untouched = reinterpret_cast<BSTR>(0x1);
   int countDuring = -1;
+  bool quitDecidedDuring = false;
   window_.whilePumping = [&] {
     zr::Bstr text(u"Meanwhile.");
     textAnswer = object->TranslateText(text.Get(), 0, &untouched);
@@ -254,6 +257,7 @@ TEST_F(MillrunCoreTest, RequestsDuringAJobOnlyQueueAndThePassNeverNests) {
     core_->ProcessQueue();
     countDuring = core_->Queue().Count();
     core_->RequestQuit();
+    quitDecidedDuring = core_->QuitDecided();
   };
   core_->AddPath("first.txt", "");
   core_->ProcessQueue();
@@ -263,6 +267,7 @@ TEST_F(MillrunCoreTest, RequestsDuringAJobOnlyQueueAndThePassNeverNests) {
   EXPECT_EQ(countDuring, 2) << "the running job and the queued one";
   EXPECT_EQ(ReadFile(work_ / "[J] Translation of later.txt"), "「Later.」\r\n");
   EXPECT_EQ(window_.quits, 1) << "quitting during a job ends the program once the pass is over";
+  EXPECT_TRUE(quitDecidedDuring) << "hand-overs are refused from the quit on";
 }
 
 TEST_F(MillrunCoreTest, AProgramStartedByComEndsWhenItsLastObjectGoes) {
