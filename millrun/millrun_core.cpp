@@ -211,9 +211,7 @@ void MillrunCore::AddFolder(const std::string& folder, const std::string& codePa
     for (int n = 0;;) {
       bool existed = false;
       if (CreateDirectoryPath(parent + candidate, &existed) != 0 || !existed) break;
-      char numbered[1024];
-      std::snprintf(numbered, sizeof numbered, "%s %d", base.c_str(), ++n);
-      candidate = numbered;
+      candidate = base + " " + std::to_string(++n);
     }
     output = parent + candidate;
   }
