@@ -61,6 +61,9 @@ class AppBase : public wxApp, public IdleOwner {
   virtual bool SingleInstance() { return true; }
   // A later copy was started with `arguments`: by default the main window comes to the front.
   virtual void ActivateRunningInstance(const std::vector<std::string>& arguments);
+  // Whether a later copy's arguments are taken now; a copy that is ending refuses them and the
+  // later copy then does its work itself. By default: until the program was asked to quit.
+  virtual bool AcceptsHandOvers() { return !quitRequested_; }
   // The arguments a later copy hands to the first: by default as given. A program whose
   // arguments are paths makes them absolute here, as the first copy runs in another folder.
   virtual std::vector<std::string> ArgumentsToHandOver(std::vector<std::string> arguments) { return arguments; }

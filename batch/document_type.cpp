@@ -84,7 +84,7 @@ void ApplyDocumentType(BatchApp& app, JobContext& context, const EngineOptionsSn
                                   type));
         if (app.PrefDWORD("AppendErrorTextToOutputFile", 1) && context.outputDoc) {
           try {
-            AppendErrorText(app, *context.outputDoc);
+            AppendErrorText(app, context, *context.outputDoc);
           } catch (...) {
           }
         }

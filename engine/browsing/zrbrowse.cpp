@@ -13,9 +13,10 @@
 //       user dictionary, made first when there is no such file; prints "progress N" per
 //       progress report (waiting --delay in each), "refused SOURCE: REPORT" per entry not stored
 //       and "warning SOURCE: REPORT" per other note, then "imported"; exits 1 when an entry was
-//       refused.
-//   zrbrowse create FILE
-//       makes an empty user dictionary; prints "created".
+//       refused. When the import fails, a dictionary it made is removed again.
+//   zrbrowse create [--replace] FILE
+//       makes an empty user dictionary; prints "created". An existing file is replaced only
+//       with --replace; without it zrbrowse says so and exits 1.
 #include <unistd.h>
 
 #include <atomic>
@@ -170,7 +171,7 @@ int Usage() {
                "usage: zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...\n"
                "       zrbrowse watch [--count N] DICTIONARY...\n"
                "       zrbrowse import [--delay MS] FILE DICTIONARY\n"
-               "       zrbrowse create FILE\n");
+               "       zrbrowse create [--replace] FILE\n");
   return 2;
 }
 
@@ -184,8 +185,15 @@ int Run(int argc, char** argv) {
   const std::string command = argv[1];
   std::u16string on = u"SourceText", mode = u"ExactMatch", pos = u"AnyPOS";
   int delay = 0, count = 1, i = 2;
-  for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
+  bool replace = false;
+  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
     const std::string option = argv[i];
+    if (option == "--replace" && command == "create") {
+      replace = true;
+      --i;  // a switch without a value
+      continue;
+    }
+    if (i + 1 >= argc) return Usage();
     if (option == "--on")
       on = zr::Utf8ToUtf16(argv[i + 1]);
     else if (option == "--mode")
@@ -210,6 +218,15 @@ int Run(int argc, char** argv) {
     text = DecodeExchangeDocument(std::string(std::istreambuf_iterator<char>(file), {}));
   } else if (command == "create") {
     if (i + 1 != argc) return Usage();
+    // The engine replaces whatever the name holds: a user's dictionary goes only when asked.
+    std::error_code error;
+    if (!replace && std::filesystem::exists(argv[i], error)) {
+      std::fprintf(stderr,
+                   "zrbrowse: %s exists already; nothing was changed (give --replace to replace it with an empty "
+                   "user dictionary)\n",
+                   argv[i]);
+      return 1;
+    }
   } else if (command != "watch") {
     return Usage();
   }
@@ -225,6 +242,7 @@ int Run(int argc, char** argv) {
     return finder->GetDictionaryBrowsingInterface(preferences.Get(), browsing.GetAddressOf());
   };
   // The engine runs in a directory of its own: a new file is named by its whole path.
+  bool made = false;
   if (command == "create" || (command == "import" && !std::filesystem::exists(zr::Utf16ToUtf8(dictionaries.back())))) {
     zr::ComPtr<IDispatch> maker;
     hr = browsingOver({}, maker);
@@ -234,6 +252,7 @@ int Run(int argc, char** argv) {
     zr::Bstr name{dictionaries.back()};
     hr = editing ? editing->CreateNewUserDictionary(name.Get()) : E_NOINTERFACE;
     if (FAILED(hr)) return Fail("CreateNewUserDictionary", hr);
+    made = true;
     if (command == "create") {
       std::printf("created\n");
       return 0;
@@ -262,7 +281,17 @@ int Run(int argc, char** argv) {
     if (SUCCEEDED(hr))
       hr = facet->Import(name.Get(), body.Get(), static_cast<ISimpleTranslationProgress*>(printer.Get()),
                          static_cast<ITranslationError*>(printer.Get()));
-    if (FAILED(hr)) return Fail("Import", hr);
+    if (FAILED(hr)) {
+      if (made) {
+        // A failed import leaves no empty dictionary of its own making behind: the engine lets
+        // the file go with the browsing object, then the file goes.
+        facet = nullptr;
+        browsing = nullptr;
+        std::error_code error;
+        std::filesystem::remove(zr::Utf16ToUtf8(dictionaries.front()), error);
+      }
+      return Fail("Import", hr);
+    }
     std::printf("imported\n");
     if (printer->Refused() > 0) {
       std::fprintf(stderr, "zrbrowse: %d entries refused\n", printer->Refused());
