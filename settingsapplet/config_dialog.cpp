@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 
 #include "appframework/application_start.h"
+#include "appframework/program_icons.h"
 #include "appframework/wx_about_box.h"
 #include "client/pref_files.h"
 #include "client/ui_language.h"
@@ -37,24 +38,37 @@ class TECPrefFile : public PrefFile {
   TECPrefFile() { SetKeyNames("Zorvander", kProfileName, "Preferences"); }
 };
 
-// The folder of the library (or program) this code is part of, ending in '/'.
-std::string OwnFolder() {
+// The path of the library (or program) this code is part of.
+std::string OwnPath() {
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&OpenAppletHelp), &info) || !info.dli_fname) return {};
-  return GetAppFolder(info.dli_fname);
+  return info.dli_fname;
 }
 
 }  // namespace
 
 void OpenAppletHelp() {
-  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(OwnFolder() + "ZR", CurrentUILanguage())));
+  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(ProgramHelpFolder(OwnPath()) + "ZR", CurrentUILanguage())));
 }
 
-ConfigDialog::ConfigDialog(wxWindow* parent, ConfigureEnginesPageOwner* engineOwner)
-    : PropertySheetBase(parent, AppletTitle(), 1, 0) {
-  // The table is filled and read on the user-interface thread only.
-  static const bool added = (AddAppletDialogResources(zr::ui::ResourceTable::Program()), true);
+namespace {
+
+// The applet's dialog templates and its icon in the program's resource table (filled and read on
+// the user-interface thread only, once); answers the icon's number for the sheet.
+int AddAppletResources() {
+  static const bool added = [] {
+    AddAppletDialogResources(zr::ui::ResourceTable::Program());
+    AddProgramIcon(zr::ui::ResourceTable::Program(), kAppletIcon, kAppletIconColour);
+    return true;
+  }();
   (void)added;
+  return kAppletIcon;
+}
+
+}  // namespace
+
+ConfigDialog::ConfigDialog(wxWindow* parent, ConfigureEnginesPageOwner* engineOwner)
+    : PropertySheetBase(parent, AppletTitle(), 1, AddAppletResources()) {
   languagePage_ = new UILanguageOptionsPage(Book());
   fontsPage_ = new FontOptions(Book());
   enginePage_ = new MyConfigureEnginesPage(Book(), engineOwner);
