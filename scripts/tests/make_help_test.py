@@ -47,6 +47,13 @@ class HtmlTest(unittest.TestCase):
         self.assertIn("<title>翻訳 pad</title>", text)
         self.assertIn('<a href="../Help_J/index.htm">日本語</a>', text)
 
+    def test_highest_heading_is_the_pages_heading(self):
+        # A manual's help part starts below the manual's title; the page still has its h1.
+        text = page("## Using it\n\ntext\n\n### Keys\n\n#### F1")
+        self.assertIn("<h1>Using it</h1>", text)
+        self.assertIn("<h2>Keys</h2>", text)
+        self.assertIn("<h3>F1</h3>", text)
+
     def test_part_is_the_text_between_its_markers(self):
         text = "# Dev\nnotes\n<!-- help -->\n# Using it\nhelp text\n<!-- /help -->\nmore notes"
         self.assertEqual(make_help.select_part(text, "help"), "# Using it\nhelp text")
