@@ -119,8 +119,9 @@ TEST_F(PlugwardenDesktopTest, SecondStartEndsWithoutAWindow) {
   const int second = Start({ZR_PLUGWARDEN, "/startmenu"});
   ASSERT_GT(second, 0);
   EXPECT_EQ(WaitForExit(second), 0);
-  PumpFor(300);
-  EXPECT_EQ(RegistrarWindows().size(), 1u);
+  // Whatever the second one showed went with it: the window manager's list comes back to the
+  // first registrar's window.
+  EXPECT_TRUE(PumpUntil([this] { return RegistrarWindows().size() == 1; }));
 }
 
 TEST_F(PlugwardenDesktopTest, ClearingStartAnsweredOkRemovesEverything) {
