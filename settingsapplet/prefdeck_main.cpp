@@ -1,6 +1,8 @@
 // prefdeck: opens the common settings applet. It is the Control Panel stand-in preset to the
 // applet library prefdeck.cpl beside it, so other programs (and the desktop menu) open the
 // applet by starting it.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/kernel/paths.h"
@@ -19,6 +21,10 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv) {
   if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(kUsage);
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fputs("prefdeck: error: no display to show the settings on (DISPLAY is not set)\n", stderr);
+    return 1;
+  }
   const std::string self = zr::ModulePath();
   return zr::tools::RunControlPanel({"prefdeck.cpl"}, self.substr(0, self.rfind('/') + 1));
 }
