@@ -275,8 +275,14 @@ int RunCommandLineTranslation(const char* program, const CommandLineTranslation&
     status = Run(program, options);
   } catch (const SilentErrorException&) {
   } catch (const TranslationEngineLocatorCreationError& e) {
-    std::fprintf(stderr, "%s: error: the engine locator cannot be created (0x%08x)\n", program,
-                 static_cast<unsigned>(e.hr));
+    if (e.hr == REGDB_E_CLASSNOTREG)
+      std::fprintf(stderr,
+                   "%s: error: the translation engine is not registered for this user: run \"verbatrix "
+                   "-RegServer\" once (verbatrix is installed beside %s)\n",
+                   program, program);
+    else
+      std::fprintf(stderr, "%s: error: the engine locator cannot be created (0x%08x)\n", program,
+                   static_cast<unsigned>(e.hr));
   } catch (const zr::ComError& error) {
     std::fprintf(stderr, "%s: error: 0x%08x\n", program, static_cast<unsigned>(error.Result()));
   } catch (const std::exception& e) {

@@ -93,6 +93,11 @@ class InstallTest(unittest.TestCase):
         os.makedirs(runtime, 0o700)
         env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime,
                    ZR_REGISTRY_DIR=os.path.join(self.folder.name, "registry"))
+        # Before the engine is registered, the translator says how to register it.
+        run = subprocess.run([self.path("bin", "zrtranslate"), "I ate an apple."], env=env, capture_output=True,
+                             text=True, timeout=300)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn('run "verbatrix -RegServer" once', run.stderr)
         subprocess.run([self.path("bin", "verbatrix"), "-RegServer"], env=env, check=True)
         server = subprocess.run(
             [self.path("bin", "zreg"), "query", "HKCR\\CLSID\\{04A87F3E-7C95-4D60-9E56-27EC673175FF}\\LocalServer32",
