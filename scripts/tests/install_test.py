@@ -8,6 +8,8 @@ installed engine registers itself from P and the installed zrtranslate translate
 with a registry, home and runtime folder of the test's own.
 """
 import os
+import re
+import shlex
 import signal
 import subprocess
 import sys
@@ -76,8 +78,11 @@ class InstallTest(unittest.TestCase):
                 with open(self.path("share", "applications", "zorvander-%s.desktop" % program)) as entry:
                     lines = entry.read().splitlines()
                 self.assertEqual(lines[0], "[Desktop Entry]")
-                command = next(line for line in lines if line.startswith("Exec="))[5:].split(" -")[0]
-                self.assertEqual(command, self.path("bin", program))
+                command = next(line for line in lines if line.startswith("Exec="))[5:]
+                # The desktop reads the value as a string, then splits it into arguments at blanks
+                # outside double quotes (the prefix has a blank in its name).
+                command = re.sub(r"\\([\\snt])", lambda m: {"s": " ", "n": "\n", "t": "\t"}.get(m[1], m[1]), command)
+                self.assertEqual(shlex.split(command)[0], self.path("bin", program))
                 self.assertIn("Icon=zorvander-%s" % program, lines)
                 icon = self.path("share", "icons", "hicolor", "32x32", "apps", "zorvander-%s.xpm" % program)
                 with open(icon) as xpm:
