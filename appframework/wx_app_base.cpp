@@ -118,7 +118,7 @@ void AppBase::SetIdleTimer(bool on, int milliseconds) {
 }
 
 void OpenProgramHelp() {
-  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(GetAppFolder(zr::ModulePath()), CurrentUILanguage())));
+  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(ProgramHelpFolder(zr::ModulePath()), CurrentUILanguage())));
 }
 
 void AppBase::ActivateRunningInstance(const std::vector<std::string>&) {

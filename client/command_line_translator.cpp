@@ -27,6 +27,7 @@
 #include "platform/kernel/synchronization.h"
 #include "platform/rpc/connection.h"
 #include "platform/rpc/local_server.h"
+#include "platform/tools/program_usage.h"
 
 bool UnitReader::Next(std::u16string* unit) {
   *unit = std::move(rest_);
@@ -401,8 +402,14 @@ int RunCommandLineTranslation(const char* program, const CommandLineTranslation&
     status = Run(program, options);
   } catch (const SilentErrorException&) {
   } catch (const TranslationEngineLocatorCreationError& e) {
-    std::fprintf(stderr, "%s: error: the engine locator cannot be created (0x%08x)\n", program,
-                 static_cast<unsigned>(e.hr));
+    if (e.hr == REGDB_E_CLASSNOTREG)
+      std::fprintf(stderr,
+                   "%s: error: the translation engine is not registered for this user: run \"verbatrix "
+                   "-RegServer\" once (verbatrix is installed beside %s)\n",
+                   program, program);
+    else
+      std::fprintf(stderr, "%s: error: the engine locator cannot be created (0x%08x)\n", program,
+                   static_cast<unsigned>(e.hr));
   } catch (const zr::ComError& error) {
     std::fprintf(stderr, "%s: error: 0x%08x\n", program, static_cast<unsigned>(error.Result()));
   } catch (const std::exception& e) {
@@ -416,15 +423,42 @@ int RunCommandLineTranslation(const char* program, const CommandLineTranslation&
   return status;
 }
 
+namespace {
+
+// The usage, with the program's name and what its bare arguments are (%s: TEXT or FILE).
+constexpr char kUsage[] =
+    "usage: %1$s [--politeness=Da|Desu|Dearu] [--html] [--set NAME=VALUE]... [--get NAME]... "
+    "[--file FILE]... [%2$s...]\n"
+    "Translates English into Japanese through the Zorvander engine, with the stored shared\n"
+    "preferences, and prints each sentence's Japanese as the engine hands it over (UTF-8).\n"
+    "%3$s"
+    "  --file FILE            translate a file: plain English, or English with Japanese in UTF-8,\n"
+    "                         UTF-16 (with its mark), Shift-JIS, EUC-JP or 7-bit JIS\n"
+    "  --html                 an HTML page (a FILE, else standard input) with its markup kept\n"
+    "  --politeness=STYLE     Da, Desu or Dearu, for this run only\n"
+    "  --set NAME=VALUE       change an engine preference and store the preferences\n"
+    "  --get NAME             print a preference as the engine gets it\n"
+    "Without TEXT or FILE standard input is translated. Exit status: 0, 1 when the engine reported\n"
+    "an error or failed (what was translated is still printed), 2 for a bad command line.\n";
+
+void PrintTranslatorUsage(FILE* to, const char* program, bool argumentsAreFiles) {
+  std::fprintf(to, kUsage, program, argumentsAreFiles ? "FILE" : "TEXT",
+               argumentsAreFiles ? "  FILE...                the files to translate\n"
+                                 : "  TEXT...                the text to translate (the arguments joined)\n");
+}
+
+}  // namespace
+
 int CommandLineTranslatorMain(const char* program, int argc, char** argv, bool argumentsAreFiles) {
+  if (zr::AskedForUsage(argc, argv)) {
+    PrintTranslatorUsage(stdout, program, argumentsAreFiles);
+    return 0;
+  }
   CommandLineTranslation options;
   std::string error;
   if (!ParseCommandLineTranslation(argc, argv, argumentsAreFiles, &options, &error)) {
     std::fprintf(stderr, "%s: error: %s\n", program, error.c_str());
-    std::fprintf(stderr,
-                 "usage: %s [--politeness=Da|Desu|Dearu] [--html] [--set NAME=VALUE]... [--get NAME]... "
-                 "[--file FILE]... [%s...]\n",
-                 program, argumentsAreFiles ? "FILE" : "TEXT");
+    PrintTranslatorUsage(stderr, program, argumentsAreFiles);
     return 2;
   }
   return RunCommandLineTranslation(program, options);

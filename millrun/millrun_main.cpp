@@ -9,7 +9,7 @@ wxIMPLEMENT_APP_NO_MAIN(MillrunApp);
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: millrun [FILE | FOLDER]...\n"
+    "usage: millrun [FILE | FOLDER]...\n"
     "Translates English text, HTML and SGML files into Japanese with the Zorvander engine.\n"
     "\n"
     "  millrun                 shows the Millrun window and stays: files, folders, text and web\n"

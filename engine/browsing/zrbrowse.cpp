@@ -40,6 +40,7 @@
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/rpc/local_server.h"
+#include "platform/tools/program_usage.h"
 
 namespace {
 
@@ -166,12 +167,23 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
   std::atomic<int> refused_ = 0;
 };
 
+constexpr char kUsage[] =
+    "usage: zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...\n"
+    "       zrbrowse watch [--count N] DICTIONARY...\n"
+    "       zrbrowse import [--delay MS] FILE DICTIONARY\n"
+    "       zrbrowse create [--replace] FILE\n"
+    "Looks words up in, watches, and imports entries into dictionaries through the engine's\n"
+    "dictionary browsing service. A DICTIONARY is \"Zorvander E to J Dictionary.sdej\" (the system\n"
+    "dictionary) or the path of a .tdej technical or .zruej user dictionary.\n"
+    "  lookup   one line per result, then \"-- end\"; ON is SourceText (default), TranslationText or\n"
+    "           AnyText; MODE ExactMatch (default), StartsWith, EndsWith, RoughMatch or AllEntries;\n"
+    "           POS AnyPOS or a part of speech\n"
+    "  watch    prints \"changed NAME old new\" for each change, N times\n"
+    "  import   imports an exchange document (XML) into the user dictionary\n"
+    "  create   makes an empty user dictionary; an existing file only with --replace\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...\n"
-               "       zrbrowse watch [--count N] DICTIONARY...\n"
-               "       zrbrowse import [--delay MS] FILE DICTIONARY\n"
-               "       zrbrowse create [--replace] FILE\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -313,6 +325,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(kUsage);
   if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) || FAILED(zr::InitializeLocalServers())) {
     std::fprintf(stderr, "zrbrowse: cannot reach local servers\n");
     return 1;

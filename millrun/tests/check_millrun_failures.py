@@ -46,7 +46,7 @@ def main(millrun, verbatrix, zreg):
         # Usage needs no display: nothing of the window or the engine starts.
         bare = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         helped = run([millrun, "--help"], env=bare)
-        if helped.returncode != 0 or not helped.stdout.startswith("Usage: millrun") or helped.stderr:
+        if helped.returncode != 0 or not helped.stdout.startswith("usage: millrun") or helped.stderr:
             failures.append(f"--help: {helped.returncode} {helped.stdout[:200]!r} {helped.stderr[:300]!r}")
 
         run([verbatrix, "-RegServer"], check=True)
