@@ -74,6 +74,23 @@ def geometry(window):
     return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
 
+def engine_processes(verbatrix, registry):
+    """Ids of the engine processes serving the private registry `registry` (another run's are left alone)."""
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            if os.path.realpath(f"/proc/{pid}/exe") != os.path.realpath(verbatrix):
+                continue
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if b"ZR_REGISTRY_DIR=" + registry.encode() + b"\0" in environ.read():
+                    found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
 class Target:
     """The program in front: its lines "FIELD <text>" are collected as they come."""
 

@@ -11,7 +11,9 @@ the next translation says in words that the engine stopped, once, and a new engi
 Every wait is for what the person would see: a window mapped, a menu's items on the bus, a
 dialog's title, the field's text. Screenshots go to $KEYGLINT_SHOTS when set; figures are printed.
 
-Usage: check_keyglint_walk.py KEYGLINT VERBATRIX ZREG ZRTRANSLATE TARGET   (a Python with gi and Atspi)
+The interface language (English, Japanese or Spanish) may be given last; English without it.
+
+Usage: check_keyglint_walk.py KEYGLINT VERBATRIX ZREG ZRTRANSLATE TARGET [LANGUAGE]   (a Python with gi and Atspi)
 """
 import os
 import re
@@ -24,14 +26,47 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
-from check_keyglint import (PREFS, Target, geometry, private_environment, run, shot,  # noqa: E402
-                            visible_windows, wait_for)
+from check_keyglint import (PREFS, Target, engine_processes, geometry, private_environment, run,  # noqa: E402
+                            shot, visible_windows, wait_for)
 
 SENTENCE = "The cat sat on the mat."
 AFTER_LOSS = "The dog ran to the park."
 WINDOW = "Zorvander Keyglint"
-SHEET = "Settings for Zorvander Keyglint"
-ENGINE_STOPPED = "The translation engine has stopped."
+COMMON = "HKCU\\Software\\Zorvander\\CommonPreferences"
+# What the person reads, in each interface language (access keys left out).
+TEXTS = {
+    "English": {
+        "commit": "Commit", "translate": "Translate", "new": "New Translation", "options": "Keyglint Options...",
+        "about": "About Zorvander Keyglint", "about title": "About Zorvander Keyglint", "hide": "Hide",
+        "translation options": "Translation Options...", "fixed": "Remain at Fixed Location",
+        "sheet": "Settings for Zorvander Keyglint", "shared": "Zorvander Shared Translation Options",
+        "ok": "OK", "cancel": "Cancel", "stopped": "The translation engine has stopped.",
+        "error": "Zorvander Keyglint Error", "options keys": ["o"]},
+    "Japanese": {
+        "commit": "確定", "translate": "翻訳", "new": "新規に翻訳", "options": "Zorvander Keyglintの環境設定...",
+        "about": "Zorvander Keyglintについて", "about title": "Zorvander Keyglint について", "hide": "非表示",
+        "translation options": "翻訳設定...", "fixed": "固定位置に表示", "sheet": "Zorvander Keyglint の環境設定",
+        "shared": "Zorvander 共通翻訳設定", "ok": "OK", "cancel": "キャンセル",
+        "stopped": "翻訳エンジンが停止しました。", "error": "エラー：Zorvander Keyglint",
+        "options keys": ["o"]},
+    "Spanish": {
+        "commit": "Insertar", "translate": "Traducir", "new": "Nueva traducción", "options": "Opciones de Keyglint...",
+        "about": "Acerca de Zorvander Keyglint", "about title": "Acerca de Zorvander Keyglint", "hide": "Ocultar",
+        "translation options": "Opciones de traducción...", "fixed": "Permanecer en lugar fijo",
+        "sheet": "Preferencias para Zorvander Keyglint", "shared": "Opciones compartidas de traducción de Zorvander",
+        "ok": "Aceptar", "cancel": "Cancelar", "stopped": "La máquina de traducción se ha detenido.",
+        "error": "Zorvander Keyglint Error",
+        # "&Opciones" and the shown window's "&Ocultar" share O: the key moves to the first, Return takes it.
+        "options keys": ["o", "Return"]},
+}
+T = TEXTS["English"]
+
+
+def plain(name):
+    """A label as read: without its access key ("(O)" after Japanese texts, the marks before a
+    letter) and the key named after a tab."""
+    name = (name or "").split("\t")[0]
+    return re.sub(r"\([A-Z]\)", "", name).replace("_", "").replace("&", "").strip()
 # The icon bar's buttons from the left: pushpin, engine, menu (each 24 pixels).
 ENGINE_BUTTON = (38, 8)
 MENU_BUTTON = (62, 8)
@@ -50,6 +85,7 @@ class Walk:
     def fail(self, text):
         print("step failed:", text, flush=True)
         self.failures.append(text)
+        shot(f"failed-{len(self.failures)}")
 
     # What the person sees, through the bus and the window manager.
     def app(self):
@@ -68,13 +104,13 @@ class Walk:
         return names
 
     def menu_items(self):
-        return [name.split("\t")[0] for name in self.showing(Atspi.Role.MENU_ITEM)
+        return [plain(name) for name in self.showing(Atspi.Role.MENU_ITEM)
                 + self.showing(Atspi.Role.CHECK_MENU_ITEM) if name]
 
     def find_showing(self, role, name):
         for node in accessible_nodes(self.app()):
             try:
-                if (node.get_role() == role and node.get_name().split("\t")[0] == name
+                if (node.get_role() == role and plain(node.get_name()) == name
                         and node.get_state_set().contains(Atspi.StateType.SHOWING)):
                     return node
             except Exception:
@@ -99,7 +135,7 @@ class Walk:
         return windows[0] if windows else None
 
     def dialog_titles(self):
-        return [name for name in self.showing(Atspi.Role.DIALOG) + self.showing(Atspi.Role.FRAME)
+        return [plain(name) for name in self.showing(Atspi.Role.DIALOG) + self.showing(Atspi.Role.FRAME)
                 + self.showing(Atspi.Role.ALERT) if name and name != WINDOW]
 
     def selected_tabs(self):
@@ -175,32 +211,20 @@ class Walk:
             items = self.menu_items()
             subprocess.run(["xdotool", "key", "Escape"])
             wait_for(lambda: not self.menu_items(), 5)
-            return "Commit" in items
+            return T["commit"] in items
         return wait_for(offered, seconds)
 
     def open_menu_quietly(self):
         self.right_click_pane()
-        return wait_for(lambda: "Commit" in self.menu_items() or "Translate" in self.menu_items(), 10)
+        return wait_for(lambda: T["commit"] in self.menu_items() or T["translate"] in self.menu_items(), 10)
 
 
-def engine_processes(verbatrix, registry):
-    """Ids of the engine processes serving this walk's private registry."""
-    found = []
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            if os.path.realpath(f"/proc/{pid}/exe") != os.path.realpath(verbatrix):
-                continue
-            with open(f"/proc/{pid}/environ", "rb") as environ:
-                if b"ZR_REGISTRY_DIR=" + registry.encode() + b"\0" in environ.read():
-                    found.append(int(pid))
-        except OSError:
-            pass
-    return found
-
-
-def main(keyglint, verbatrix, zreg, zrtranslate, target_path):
+def main(keyglint, verbatrix, zreg, zrtranslate, target_path, language="English"):
+    global T
+    T = TEXTS[language]
+    # Each language's screenshots in a folder of their own.
+    if os.environ.get("KEYGLINT_SHOTS"):
+        os.environ["KEYGLINT_SHOTS"] = os.path.join(os.environ["KEYGLINT_SHOTS"], language)
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
         env = private_environment(private)
         walk = Walk(keyglint, env)
@@ -211,6 +235,8 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path):
         if not re.search(r"[\u3040-\u30ff\u4e00-\u9fff]", expected):
             return [f"the engine gave no Japanese for {SENTENCE!r}: {expected!r}"], []
         run([zreg, "add", PREFS, "/v", "WindowPinned", "/t", "REG_DWORD", "/d", "0", "/f"], env)
+        run([zreg, "add", COMMON, "/v", "UseOSUserDefaultUILanguage", "/t", "REG_DWORD", "/d", "0", "/f"], env)
+        run([zreg, "add", COMMON, "/v", "CurrentUILanguage", "/t", "REG_SZ", "/d", language, "/f"], env)
         target = Target(target_path, env)
         try:
             walk_road(walk, env, zreg, verbatrix, target, expected, expected_after)
@@ -266,14 +292,14 @@ def walk_road(walk, env, zreg, verbatrix, target, expected, expected_after):
     shot("translated")
 
     # The context menu (a real right click): the window stays; About opens by mouse.
-    if walk.open_menu("context menu", walk.right_click_pane, ["Commit", "New Translation", "Keyglint Options..."]):
-        if walk.click_item("About Zorvander Keyglint"):
-            if walk.expect_dialog("About Zorvander Keyglint"):
-                walk.close_dialog("About Zorvander Keyglint", "OK")
+    if walk.open_menu("context menu", walk.right_click_pane, [T["commit"], T["new"], T["options"]]):
+        if walk.click_item(T["about"]):
+            if walk.expect_dialog(T["about title"]):
+                walk.close_dialog(T["about title"], T["ok"])
     # The menu button's menu: Keyglint Options by keyboard (its access key), each page by Ctrl+Tab.
-    if walk.open_menu("menu button", lambda: walk.click_at(MENU_BUTTON), ["Keyglint Options...", "Hide"]):
-        subprocess.run(["xdotool", "key", "o"])
-        if walk.expect_dialog(SHEET):
+    if walk.open_menu("menu button", lambda: walk.click_at(MENU_BUTTON), [T["options"], T["hide"]]):
+        subprocess.run(["xdotool", "key", "--delay", "100"] + T["options keys"])
+        if walk.expect_dialog(T["sheet"]):
             # Each page in turn by Ctrl+Page Down: the selected tab changes and its page shows.
             seen = []
             for _ in range(4):
@@ -285,16 +311,16 @@ def walk_road(walk, env, zreg, verbatrix, target, expected, expected_after):
                 subprocess.run(["xdotool", "key", "ctrl+Next"])
             if len(seen) < 3:
                 walk.fail(f"the options sheet's pages shown in turn: {seen!r}")
-            walk.close_dialog(SHEET, "Cancel")
+            walk.close_dialog(T["sheet"], T["cancel"])
     # The engine button's menu: the engine's Translation Options, by mouse.
-    if walk.open_menu("engine button", lambda: walk.click_at(ENGINE_BUTTON), ["Translation Options..."]):
-        if walk.click_item("Translation Options..."):
-            if walk.expect_dialog("Zorvander Shared Translation Options"):
-                walk.close_dialog("Zorvander Shared Translation Options", "Cancel")
+    if walk.open_menu("engine button", lambda: walk.click_at(ENGINE_BUTTON), [T["translation options"]]):
+        if walk.click_item(T["translation options"]):
+            if walk.expect_dialog(T["shared"]):
+                walk.close_dialog(T["shared"], T["cancel"])
 
     # Pinned from the context menu, the window stays when the field is activated; then unpinned.
-    if walk.open_menu("context menu to pin", walk.right_click_pane, ["Remain at Fixed Location"]):
-        walk.click_item("Remain at Fixed Location")
+    if walk.open_menu("context menu to pin", walk.right_click_pane, [T["fixed"]]):
+        walk.click_item(T["fixed"])
         pinned = lambda: re.search(r"0x0*1\b", run([zreg, "query", PREFS, "/v", "WindowPinned"], env).stdout)
         if not wait_for(pinned, 10):
             walk.fail("Remain at Fixed Location did not pin the window")
@@ -307,14 +333,14 @@ def walk_road(walk, env, zreg, verbatrix, target, expected, expected_after):
         shot("pinned")
         if walk.popup():
             subprocess.run(["xdotool", "windowactivate", "--sync", walk.popup()])
-        if walk.open_menu("context menu to unpin", walk.right_click_pane, ["Remain at Fixed Location"]):
-            walk.click_item("Remain at Fixed Location")
+        if walk.open_menu("context menu to unpin", walk.right_click_pane, [T["fixed"]]):
+            walk.click_item(T["fixed"])
             if not wait_for(lambda: not pinned(), 10):
                 walk.fail("Remain at Fixed Location did not unpin the window")
 
     # The context menu's Commit types the translation into the field.
-    if walk.open_menu("context menu to commit", walk.right_click_pane, ["Commit"]):
-        walk.click_item("Commit")
+    if walk.open_menu("context menu to commit", walk.right_click_pane, [T["commit"]]):
+        walk.click_item(T["commit"])
         if not wait_for(lambda: target.text() == expected, 30):
             walk.fail(f"the field holds {target.text()!r}, the engine's translation is {expected!r}")
         if not wait_for(lambda: not walk.popup(), 5):
@@ -330,28 +356,39 @@ def walk_road(walk, env, zreg, verbatrix, target, expected, expected_after):
     subprocess.run(["xdotool", "key", "ctrl+End", "Return"])
     if not hot_key(walk):
         return
-    # The window, shown, looks for its engine: the person is told, in words, that it stopped.
-    told = wait_for(lambda: [t for t in walk.texts_shown() if ENGINE_STOPPED in t], 60)
-    if not told:
-        walk.fail(f"the engine's end was not told; texts shown: {walk.texts_shown()!r}")
-    else:
+    # The loss is found as the shown window looks for its engine, or at the latest when the
+    # translation starts: either way the person is told once, in words, and goes on.
+    stopped = lambda: [t for t in walk.texts_shown() if T["stopped"] in t]
+
+    def close_alert():
         shot("engine-stopped")
-        walk.close_dialog("Zorvander Keyglint Error", "OK")
-    if not walk.popup():
-        return walk.fail("the window hid with the alert")
-    subprocess.run(["xdotool", "windowactivate", "--sync", walk.popup()])
+        walk.close_dialog(T["error"], T["ok"])
+        if not walk.popup():
+            return walk.fail("the window hid with the alert")
+        subprocess.run(["xdotool", "windowactivate", "--sync", walk.popup()])
+        return True
+    told_at_show = wait_for(stopped, 5)
+    if told_at_show and not close_alert():
+        return
     subprocess.run(["xdotool", "type", "--delay", "20", AFTER_LOSS])
-    # Return translates with a new engine; Return again commits once the translation is there.
     subprocess.run(["xdotool", "key", "Return"])
+    if not told_at_show:
+        if not wait_for(stopped, 60):
+            return walk.fail(f"the engine's end was not told; texts shown: {walk.texts_shown()!r}")
+        if not close_alert():
+            return
+        # The typed text stayed: Return translates it with a new engine.
+        subprocess.run(["xdotool", "key", "Return"])
+    # Return again commits once the translation is there.
     subprocess.run(["xdotool", "key", "Return"])
     if not wait_for(lambda: target.text().endswith(expected_after), 90):
         walk.fail(f"after the engine's end the field holds {target.text()!r}, expected {expected_after!r} at its end")
-    if [t for t in walk.texts_shown() if ENGINE_STOPPED in t]:
+    if [t for t in walk.texts_shown() if T["stopped"] in t]:
         walk.fail("the engine's end was told twice")
 
 
 if __name__ == "__main__":
-    problems, figures = main(*sys.argv[1:6])
+    problems, figures = main(*sys.argv[1:7])
     for figure in figures:
         print("FIGURE:", figure)
     for problem in problems:
