@@ -2,9 +2,10 @@
 """keyglint on a person's road, on a desktop of its own with openbox and the accessibility bus
 (scripts/desktop-display --atspi runs it), with the real engine: the hot key over another program's
 text field opens the unpinned window under the field's caret (read through the bus); the typed
-sentence is translated; a right click, the menu button and the engine button each open their menu
+sentence is translated; a right click, Shift+F10, the menu button and the engine button each open their menu
 without the window hiding, and the commands chosen in them (by mouse and by keyboard) open what
-they name: About, Keyglint Options with each of its pages, the engine's Translation Options;
+they name: About, Keyglint Options with each of its pages (by the keyboard and by their tabs),
+the engine's Translation Options;
 Remain at Fixed Location pins the window (it then stays when the field is activated) and unpins it;
 the context menu's Commit types the Japanese into the field. The engine's process is then killed:
 the next translation says in words that the engine stopped, once, and a new engine translates.
@@ -74,6 +75,12 @@ MENU_BUTTON = (62, 8)
 PANE_OFFSET = (75, 1)
 
 
+def click_middle(node):
+    """A click in the middle of an accessible, where the bus says it is on the screen."""
+    box = node.get_extents(Atspi.CoordType.SCREEN)
+    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1"])
+
+
 class Walk:
     def __init__(self, keyglint, env):
         self.keyglint = keyglint
@@ -125,9 +132,16 @@ class Walk:
         if node is None:
             self.fail(f"no menu item {name!r} shown; shown: {self.menu_items()!r}")
             return False
-        box = node.get_extents(Atspi.CoordType.SCREEN)
-        subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
-                        "click", "1"])
+        click_middle(node)
+        return True
+
+    def click_node(self, role, name):
+        """Clicks the shown accessible of `role` named `name`."""
+        node = self.find_showing(role, name)
+        if node is None:
+            self.fail(f"nothing named {name!r} shown to click")
+            return False
+        click_middle(node)
         return True
 
     def popup(self):
@@ -197,9 +211,7 @@ class Walk:
         node = wait_for(lambda: self.find_showing(Atspi.Role.PUSH_BUTTON, button), 10)
         if node is None:
             return self.fail(f"{title!r} shows no button {button!r}")
-        box = node.get_extents(Atspi.CoordType.SCREEN)
-        subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
-                        "click", "1"])
+        click_middle(node)
         if not wait_for(lambda: title not in self.dialog_titles(), 15):
             self.fail(f"{button} left {title!r} open")
 
@@ -296,6 +308,16 @@ def walk_road(walk, env, zreg, verbatrix, target, expected, expected_after):
         if walk.click_item(T["about"]):
             if walk.expect_dialog(T["about title"]):
                 walk.close_dialog(T["about title"], T["ok"])
+    # The context menu by the keyboard (Shift+F10); Escape closes it and the window stays.
+    def shift_f10():
+        subprocess.run(["xdotool", "windowactivate", "--sync", walk.popup()])
+        subprocess.run(["xdotool", "key", "shift+F10"])
+    if walk.open_menu("context menu by keyboard", shift_f10, [T["commit"], T["new"]]):
+        subprocess.run(["xdotool", "key", "Escape"])
+        if not wait_for(lambda: not walk.menu_items(), 10):
+            walk.fail("Escape left the context menu open")
+        if not walk.popup():
+            walk.fail("the window hid as its menu closed")
     # The menu button's menu: Keyglint Options by keyboard (its access key), each page by Ctrl+Tab.
     if walk.open_menu("menu button", lambda: walk.click_at(MENU_BUTTON), [T["options"], T["hide"]]):
         subprocess.run(["xdotool", "key", "--delay", "100"] + T["options keys"])
@@ -311,6 +333,10 @@ def walk_road(walk, env, zreg, verbatrix, target, expected, expected_after):
                 subprocess.run(["xdotool", "key", "ctrl+Next"])
             if len(seen) < 3:
                 walk.fail(f"the options sheet's pages shown in turn: {seen!r}")
+            # And each page by a click on its tab.
+            for tab in seen:
+                if walk.click_node(Atspi.Role.PAGE_TAB, tab) and not wait_for(lambda: tab in walk.selected_tabs(), 10):
+                    walk.fail(f"a click on the tab {tab!r} did not show its page")
             walk.close_dialog(T["sheet"], T["cancel"])
     # The engine button's menu: the engine's Translation Options, by mouse.
     if walk.open_menu("engine button", lambda: walk.click_at(ENGINE_BUTTON), [T["translation options"]]):
