@@ -326,10 +326,14 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
     return failures, figures
 
 
-if __name__ == "__main__":
-    problems, figures = main(*sys.argv[1:8])
+def finish(problems, figures):
+    """Prints the figures and the failures and ends: 1 when anything failed."""
     for figure in figures:
         print("FIGURE:", figure)
     for problem in problems:
         print("FAIL:", problem)
     sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    finish(*main(*sys.argv[1:8]))

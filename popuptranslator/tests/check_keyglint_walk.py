@@ -27,8 +27,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
-from check_keyglint import (PREFS, Target, engine_processes, geometry, private_environment, run,  # noqa: E402
-                            shot, visible_windows, wait_for)
+from check_keyglint import (PREFS, Target, engine_processes, finish, geometry, private_environment,  # noqa: E402
+                            run, shot, visible_windows, wait_for)
 
 SENTENCE = "The cat sat on the mat."
 AFTER_LOSS = "The dog ran to the park."
@@ -414,9 +414,4 @@ def walk_road(walk, env, zreg, verbatrix, target, expected, expected_after):
 
 
 if __name__ == "__main__":
-    problems, figures = main(*sys.argv[1:7])
-    for figure in figures:
-        print("FIGURE:", figure)
-    for problem in problems:
-        print("FAIL:", problem)
-    sys.exit(1 if problems else 0)
+    finish(*main(*sys.argv[1:7]))
