@@ -19,6 +19,10 @@ class EditText_LedNotifying : public EditText_Led {
   // Text the program sets is no change of the user's: no notification.
   void SetFieldText(const std::u16string& text);
 
+ protected:
+  // Whether the change under way is the program's own SetFieldText.
+  bool SettingText() const { return settingText_; }
+
  private:
   void Notify(int code);
 

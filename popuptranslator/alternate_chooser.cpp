@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-RECT PlaceAlternateChooser(const std::vector<ChooserTextSize>& texts, int x, int y, const RECT& workArea) {
+RECT PlaceAlternateChooser(const std::vector<ChooserTextSize>& texts, int x, int y, const RECT& workArea,
+                           int frameHeight) {
   constexpr int kRowGap = 7;
   constexpr int kMostHeight = 300;
   int width = 0;
@@ -21,6 +22,7 @@ RECT PlaceAlternateChooser(const std::vector<ChooserTextSize>& texts, int x, int
   height += 3;
   x -= 2;
   y -= 5;
-  if (y + height > workArea.bottom) y = std::max(0, static_cast<int>(workArea.bottom) - height);
+  if (y + height + frameHeight > workArea.bottom)
+    y = std::max(0, static_cast<int>(workArea.bottom) - height - frameHeight);
   return {x, y, x + width, y + height};
 }

@@ -16,6 +16,8 @@ struct ChooserTextSize {
 // Pixels a list row adds to its text's measured height.
 inline constexpr int kChooserRowPadding = 8;
 
-// Where the chooser goes for texts opened at (x, y), the top-left corner of the word's first
-// character on the screen.
-RECT PlaceAlternateChooser(const std::vector<ChooserTextSize>& texts, int x, int y, const RECT& workArea);
+// Where the chooser's list goes for texts opened at (x, y), the top-left corner of the word's
+// first character on the screen; `frameHeight` pixels of the line round the list below and above
+// it are kept inside the work area too.
+RECT PlaceAlternateChooser(const std::vector<ChooserTextSize>& texts, int x, int y, const RECT& workArea,
+                           int frameHeight = 0);

@@ -3,6 +3,7 @@
 
 #include "appframework/alerts.h"
 #include "appframework/application_info.h"
+#include "client/alerts.h"
 #include "comdata/line_ends.h"
 #include "idl/engine.idl.h"
 #include "idl/preferences.idl.h"
@@ -21,11 +22,16 @@ class MainWindow::MyComboSourceSinkProgressGuy
   void Detach() { owner_ = nullptr; }
   IDispatch* Dispatch() { return static_cast<zr::DualImpl<ITranslationSource>*>(this); }
 
-  HRESULT ReadCharacters(BSTR* data) override { return source_->ReadCharacters(data); }
+  HRESULT ReadCharacters(BSTR* data) override {
+    if (owner_) owner_->NoteEngineProgress();
+    return source_->ReadCharacters(data);
+  }
 
   HRESULT WriteCharacters(BSTR text) override {
     return zr::CallGuarded([&] {
-      if (owner_) owner_->RecordTranslatedSentence(nullptr, -1, zr::BstrText(text));
+      if (!owner_) return;
+      owner_->NoteEngineProgress();
+      owner_->RecordTranslatedSentence(nullptr, -1, zr::BstrText(text));
     });
   }
 
@@ -36,7 +42,9 @@ class MainWindow::MyComboSourceSinkProgressGuy
       const VARIANT arrays[SentenceWordArrays::kCount] = {dictIDs,   dictWordLens,  sourceStarts, sourceLengths,
                                                           sourcePOS, sourceEntries, targetStarts, targetLengths,
                                                           targetPOS, targetEntries};
-      if (owner_) owner_->RecordTranslatedSentence(arrays, consumed, zr::BstrText(outputText));
+      if (!owner_) return;
+      owner_->NoteEngineProgress();
+      owner_->RecordTranslatedSentence(arrays, consumed, zr::BstrText(outputText));
     });
   }
 
@@ -45,9 +53,14 @@ class MainWindow::MyComboSourceSinkProgressGuy
     *seconds = -1.0f;
     return S_OK;
   }
-  HRESULT NoteBytesProcessed(LONG) override { return S_OK; }
+  HRESULT NoteBytesProcessed(LONG) override {
+    if (owner_) owner_->NoteEngineProgress();
+    return S_OK;
+  }
   HRESULT Done(LONG terminatedNormally) override {
-    if (owner_) owner_->NoteTranslationDone(terminatedNormally != 0);
+    if (!owner_) return S_OK;
+    owner_->NoteEngineProgress();
+    owner_->NoteTranslationDone(terminatedNormally != 0);
     return S_OK;
   }
 
@@ -131,6 +144,17 @@ void MainWindow::NoteCurrentEngineChanged(const EngineSpecificationRef& spec) {
   OnPaneTextChanged();
   engineFailed_ = false;
   NoteIdleState();
+  if (surface_.Exists()) surface_.EngineChanged();
+}
+
+void MainWindow::SetEngineEtc(IDispatch* engine, IDispatch* preferences, IDispatch* spec) {
+  CancelTranslation();
+  showResultPending_ = false;
+  SetEngineObjects(engine, preferences, spec);
+  engineFailed_ = false;
+  NoteIdleState();
+  sourceLanguage_.clear();
+  targetLanguage_.clear();
   if (surface_.Exists()) surface_.EngineChanged();
 }
 
@@ -233,6 +257,11 @@ void MainWindow::SetShowingTranslation(bool showing) {
   surface_.ShowingTranslationChanged(showing);
 }
 
+void MainWindow::NewTranslation() {
+  SetShowingTranslation(false);
+  SetSourceText(u"");
+}
+
 bool MainWindow::HasText() { return showingTranslation_ || !GetSourceText().empty(); }
 
 void MainWindow::OnPaneTextChanged() {
@@ -271,7 +300,13 @@ void MainWindow::OnTranslateCommand() {
     sourceText_.clear();
     GetSourceText();
     showResultPending_ = true;
-    TranslateSource();
+    try {
+      TranslateSource();
+    } catch (...) {
+      // Nothing runs: the next Enter translates again rather than waiting for a result.
+      showResultPending_ = false;
+      throw;
+    }
   }
 }
 
@@ -288,11 +323,20 @@ zr::ComPtr<IDispatch> MainWindow::GetEngine() {
 }
 
 void MainWindow::TranslateSource() {
-  if (engineFailed_) return;
   CancelTranslation();
   if (GetNormalisedSource().empty()) return;
-  const zr::ComPtr<IDispatch> engine = GetEngine();
-  const EngineInterfaces set = QueryEngineInterfaces(engine.Get());
+  try {
+    StartTranslationOn(GetEngine().Get());
+  } catch (const zr::ComError& error) {
+    ReleaseTranslation();
+    NoteIdleState();
+    if (RecoverFromEngineLoss(EngineLossOf(error.Result()))) throw SilentErrorException();
+    throw;
+  }
+}
+
+void MainWindow::StartTranslationOn(IDispatch* engine) {
+  const EngineInterfaces set = QueryEngineInterfaces(engine);
   auto logger = zr::MakeObject<ErrorLoggingAlerter>();
   IDispatch* loggerDispatch = logger.Get();
   if (set.engine3) zr::ThrowIfFailed(set.engine3->put_errorInterface(loggerDispatch));
@@ -301,12 +345,16 @@ void MainWindow::TranslateSource() {
   translationText_.clear();
   records_.Start(engineSource_);
   callback_ = new MyComboSourceSinkProgressGuy(this, engineSource_);
+  // Watched from before the start: the engine may read the text while it starts.
+  watch_ = std::make_unique<TranslationWatch>(engine);
   background_ = StartEngineTranslation(set, callback_->Dispatch(), set.engine3 ? nullptr : loggerDispatch);
   NoteIdleState();
 }
 
 void MainWindow::TerminateBackgroundTranslation() {
-  if (background_) {
+  // An engine that has ended or was given up is not called again.
+  const bool lost = watch_ && watch_->Check() != EngineLoss::kNone;
+  if (background_ && !lost) {
     try {
       if (auto second = zr::QueryAs<IBackgroundTranslation2>(background_.Get()))
         second->Terminate();
@@ -314,13 +362,34 @@ void MainWindow::TerminateBackgroundTranslation() {
         first->Terminate();
     } catch (...) {
     }
-    background_ = nullptr;
   }
+  ReleaseTranslation();
+}
+
+void MainWindow::ReleaseTranslation() {
+  background_ = nullptr;
   if (callback_) {
     callback_->Detach();
     callback_->Release();
     callback_ = nullptr;
   }
+  watch_.reset();
+}
+
+void MainWindow::CheckRunningTranslation() {
+  if (!watch_ || translationDone_) return;
+  const EngineLoss loss = watch_->Check();
+  if (loss == EngineLoss::kNone) return;
+  ReleaseTranslation();
+  translationText_.clear();
+  showResultPending_ = false;
+  NoteIdleState();
+  RecoverFromEngineLoss(loss);
+  NoteIdleState();
+}
+
+void MainWindow::NoteEngineProgress() {
+  if (watch_) watch_->NoteProgress();
 }
 
 void MainWindow::CancelTranslation() {
@@ -333,8 +402,11 @@ void MainWindow::CancelTranslation() {
 void MainWindow::NoteIdleState() {
   const int state = (background_ || callback_) ? 2 : (GetSuite().HeldEngine() ? 1 : 0);
   if (state == windowState_) return;
+  const bool wasTranslating = windowState_ == 2;
   windowState_ = state;
-  if (surface_.Exists()) surface_.KickIdle();
+  if (!surface_.Exists()) return;
+  surface_.KickIdle();
+  if ((state == 2) != wasTranslating) surface_.WatchTranslation(state == 2);
 }
 
 void MainWindow::RecordTranslatedSentence(const VARIANT* arrays, int32_t consumed, const std::u16string& output) {

@@ -4,6 +4,7 @@
 // MainWindow::Surface.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "client/engine_suite_owner.h"
@@ -39,6 +40,9 @@ class MainWindow : public TranslationEngineSuiteOwner {
     virtual void EngineChanged() = 0;
     // Asks for an idle pass soon (the work state changed).
     virtual void KickIdle() = 0;
+    // A translation started (true) or ended (false): while one runs the window asks
+    // CheckRunningTranslation every now and then.
+    virtual void WatchTranslation(bool running) = 0;
     // Puts the text into the program in front; false when nothing could be put there.
     virtual bool InsertIntoFront(const std::u16string& text) = 0;
     virtual void Beep() = 0;
@@ -64,6 +68,8 @@ class MainWindow : public TranslationEngineSuiteOwner {
   // A new text to translate: a running translation stops; the same text changes nothing.
   void SetSourceText(const std::u16string& text);
   void SetShowingTranslation(bool showing);
+  // New Translation: back to an empty text to translate; a running translation stops.
+  void NewTranslation();
   bool IsShowingTranslation() const { return showingTranslation_; }
   bool HasText();
   // The user changed the pane's text.
@@ -75,9 +81,16 @@ class MainWindow : public TranslationEngineSuiteOwner {
   void HideWindow(bool force);
   // Enter: translate the typed text, or commit the translation shown.
   void OnTranslateCommand();
+  // Starts translating the typed text. An engine whose process ended or that stopped answering is
+  // dropped and the person told once (SilentErrorException follows); the next Enter starts a new
+  // one.
   void TranslateSource();
   void CancelTranslation();
   void TerminateBackgroundTranslation();
+  // While a translation runs: when its engine's process has ended or the engine has said nothing
+  // for the call time limit, the translation is let go, the typed text stays to be translated
+  // again, and the person is told once.
+  void CheckRunningTranslation();
   // Puts the translation into the program in front and hides; when that fails the translation
   // stays shown and the window beeps.
   void CommitTranslation();
@@ -86,9 +99,14 @@ class MainWindow : public TranslationEngineSuiteOwner {
   bool OnIdle();
 
   // The current engine, started on first use; a failure marks the engine failed and passes on.
+  // The failure mark keeps the window from starting the engine by itself (as it shows); Enter
+  // always tries again.
   zr::ComPtr<IDispatch> GetEngine();
   bool EngineFailed() const { return engineFailed_; }
   void ClearEngineFailed() { engineFailed_ = false; }
+  // An automation client's engine, preferences and description: a running translation stops
+  // (nothing waits for its result), the engine is taken as it is and its languages learned anew.
+  void SetEngineEtc(IDispatch* engine, IDispatch* preferences, IDispatch* spec);
   // Work state: 2 translating, 1 an engine held, 0 none; a change asks for an idle pass.
   void NoteIdleState();
   int WindowState() const { return windowState_; }
@@ -118,6 +136,8 @@ class MainWindow : public TranslationEngineSuiteOwner {
   // (null for text written without them) and the source characters it consumed (-1: the rest).
   void RecordTranslatedSentence(const VARIANT* arrays, int32_t consumed, const std::u16string& output);
   void NoteTranslationDone(bool normally);
+  // The engine called back (read, wrote, reported progress or said it is done).
+  void NoteEngineProgress();
 
   // Words of a shown translation. Whether the translation has word records to step through.
   bool HasSentenceRecords() const { return showingTranslation_ && !records_.Empty(); }
@@ -132,6 +152,10 @@ class MainWindow : public TranslationEngineSuiteOwner {
   void ApplyAlternate(int row);
 
  private:
+  void StartTranslationOn(IDispatch* engine);
+  // Lets the running translation's objects go without calling the engine.
+  void ReleaseTranslation();
+
   Surface& surface_;
   RegistryKeyWatcherHelper* settingsWatcher_ = nullptr;
   std::u16string translationText_;
@@ -141,6 +165,7 @@ class MainWindow : public TranslationEngineSuiteOwner {
   bool pendingSourceSet_ = false;
   zr::ComPtr<IDispatch> background_;
   MyComboSourceSinkProgressGuy* callback_ = nullptr;  // holds one reference while set
+  std::unique_ptr<TranslationWatch> watch_;           // of the running translation's engine
   int windowState_ = 0;
   bool translationDone_ = false;
   bool doneNormally_ = true;

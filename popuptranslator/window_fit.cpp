@@ -3,19 +3,13 @@
 
 #include <algorithm>
 
-PaneSize DesiredPaneSize(TextMeasurer& text, bool pinned, int currentPaneWidth) {
+PaneSize DesiredPaneSize(TextMeasurer& text) {
   PaneSize size;
-  if (pinned) {
-    size.width = currentPaneWidth;
-    size.height = text.LayOut(currentPaneWidth).height;
-  } else {
-    TextMeasurer::Layout layout = text.LayOut(kPaneMaxWidth);
-    size.width = kPaneMaxWidth;
-    if (layout.rows == 1) size.width = std::clamp(layout.firstRowWidth + kOneRowSlack, kPaneMinWidth, kPaneMaxWidth);
-    if (size.width != kPaneMaxWidth) layout = text.LayOut(size.width);
-    size.height = layout.height;
-  }
-  size.height = std::clamp(size.height, kPaneMinHeight, kPaneMaxHeight);
+  TextMeasurer::Layout layout = text.LayOut(kPaneMaxWidth, kPaneMaxHeight);
+  size.width = kPaneMaxWidth;
+  if (layout.rows == 1) size.width = std::clamp(layout.firstRowWidth + kOneRowSlack, kPaneMinWidth, kPaneMaxWidth);
+  if (size.width != kPaneMaxWidth) layout = text.LayOut(size.width, kPaneMaxHeight);
+  size.height = std::clamp(layout.height, kPaneMinHeight, kPaneMaxHeight);
   return size;
 }
 

@@ -25,7 +25,9 @@ class TextMeasurer {
     int firstRowWidth = 0;  // pixels of the first row's text
     int height = 0;         // pixels of all rows
   };
-  virtual Layout LayOut(int width) = 0;
+  // Rows below `heightLimit` pixels need not be laid out: a text taller than that answers the
+  // rows up to the first one past the limit, and their height.
+  virtual Layout LayOut(int width, int heightLimit) = 0;
 };
 
 struct ScreenPoint {
@@ -40,10 +42,9 @@ struct PaneSize {
   friend bool operator==(const PaneSize&, const PaneSize&) = default;
 };
 
-// The pane size the text wants: a pinned window keeps its pane's width; an unpinned one takes
-// the one row's width plus 50 (40..300), or 300 for more rows. The height is the text's at that
-// width, held to 16..640.
-PaneSize DesiredPaneSize(TextMeasurer& text, bool pinned, int currentPaneWidth);
+// The pane size the text wants, pinned or not: the one row's width plus 50 (40..300), or 300 for
+// more rows. The height is the text's at that width, held to 16..640.
+PaneSize DesiredPaneSize(TextMeasurer& text);
 
 // The window's top-left corner that puts the pane's top-left corner 18 pixels below the caret's
 // top (the caret's own point when no caret is known), x never below 0. `paneOffset` is where the

@@ -20,7 +20,7 @@ wxString FromUtf16(const std::u16string& text) { return wxString::FromUTF8(zr::U
 }  // namespace
 
 ListBox_Led::ListBox_Led(wxWindow* parent, wxWindowID id)
-    : wxVListBox(parent, id, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE | wxVSCROLL | wxALWAYS_SHOW_SB) {
+    : wxVListBox(parent, id, wxDefaultPosition, wxSize(100, 100), wxBORDER_SIMPLE | wxVSCROLL | wxALWAYS_SHOW_SB) {
   SetListFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
 }
@@ -85,11 +85,13 @@ AltWordDialog::AltWordDialog(wxWindow* owner, const std::vector<std::u16string>&
   for (size_t i = 0; i < list_->Count(); ++i) sizes.push_back(list_->Measure(i));
   int display = wxDisplay::GetFromPoint(at);
   const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0 : static_cast<unsigned>(display)).GetClientArea();
-  RECT placed = PlaceAlternateChooser(sizes, at.x, at.y,
-                                      {area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1});
-  // The scroll bar is always there; the texts keep their width beside it.
+  const wxSize border = list_->GetWindowBorderSize();
+  RECT placed = PlaceAlternateChooser(
+      sizes, at.x, at.y, {area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1}, border.y);
+  // The scroll bar is always there; the texts keep their width beside it, and the list's line
+  // goes round both.
   const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-  const wxSize size(placed.Width() + std::max(scrollBar, 0), placed.Height());
+  const wxSize size = wxSize(placed.Width() + std::max(scrollBar, 0), placed.Height()) + border;
   SetClientSize(size);
   Move(placed.left, placed.top);
   Layout();  // the list's place follows the dialog

@@ -1,6 +1,7 @@
-// The alternate chooser on wxWidgets: a borderless list of the engine's other translations of a
-// word, opened at the word; Enter or a double click takes the highlighted one, Left and Right take
-// it and move on to the neighbouring word, Escape or a click elsewhere closes it.
+// The alternate chooser on wxWidgets: a list without caption, with a line round it, of the
+// engine's other translations of a word, opened at the word; Enter or a double click takes the
+// highlighted one, Left and Right take it and move on to the neighbouring word, Escape or a click
+// elsewhere closes it.
 #pragma once
 
 #include <string>

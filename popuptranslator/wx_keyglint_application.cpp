@@ -61,11 +61,7 @@ HRESULT KeyglintApplication::GetEngineEtc(IDispatch** engine, IDispatch** prefs,
 }
 
 HRESULT KeyglintApplication::SetEngineEtc(IDispatch* engine, IDispatch* prefs, IDispatch* tEngineSpec) {
-  return zr::CallGuarded([&] {
-    window_.Driver().CancelTranslation();
-    window_.Driver().SetEngineObjects(engine, prefs, tEngineSpec);
-    window_.Driver().ClearEngineFailed();
-  });
+  return zr::CallGuarded([&] { window_.Driver().SetEngineEtc(engine, prefs, tEngineSpec); });
 }
 
 HRESULT KeyglintApplication::Select() {

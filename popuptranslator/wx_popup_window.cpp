@@ -1,6 +1,8 @@
 // The pop-up window on wxWidgets.
 #include "popuptranslator/wx_popup_window.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -50,7 +52,7 @@ constexpr const char* kIconColour = "#B3541E";
 class PaneMeasurer : public TextMeasurer {
  public:
   explicit PaneMeasurer(MainWindowEditView& pane) : pane_(pane) {}
-  Layout LayOut(int width) override { return pane_.MeasureRows(width); }
+  Layout LayOut(int width, int heightLimit) override { return pane_.MeasureRows(width, heightLimit); }
 
  private:
   MainWindowEditView& pane_;
@@ -67,6 +69,32 @@ RECT WorkArea(wxWindow* window) {
 RECT Fitted(RECT rect, const RECT& area) {
   zr::ui::FitRectInRect(rect, area.left, area.top, area.right, area.bottom);
   return rect;
+}
+
+// Sets a mark for as long as it lives, also when an error passes on.
+class OpenMark {
+ public:
+  explicit OpenMark(bool& mark) : mark_(mark) { mark_ = true; }
+  ~OpenMark() { mark_ = false; }
+
+ private:
+  bool& mark_;
+};
+
+// Whether the program itself holds the keyboard and the pointer: one of its menus is open or one
+// of its dialogs or alerts runs modally (the toolkit keeps a grab for each while it is up).
+bool ProgramHoldsInput() {
+  using CurrentGrab = void* (*)();
+  static const auto current = reinterpret_cast<CurrentGrab>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+  return current && current();
+}
+
+// The X time of the input event being handled (the key or click that chose a menu item), 0 when
+// there is none. The window manager lets a window be activated only with a recent one.
+unsigned long CurrentEventTime() {
+  using EventTime = unsigned int (*)();
+  static const auto time = reinterpret_cast<EventTime>(dlsym(RTLD_DEFAULT, "gtk_get_current_event_time"));
+  return time ? time() : 0;
 }
 
 const UIText kHotKeyTaken{
@@ -103,6 +131,8 @@ class PopupWindow::ChooserOwner : public SuiteEnginePageOwner {
     static constexpr UIText kSharedTitle{"Zorvander Shared Translation Options", "Zorvander 共通翻訳設定",
                                          "Opciones compartidas de traducción de Zorvander"};
     const char* title = (Suite().GetStoreEngineConfigurationLocally() ? kOwnTitle : kSharedTitle).Pick();
+    // The editor's dialog is no modal one: the window stays while it is open.
+    OpenMark open(window_.dialogOpen_);
     WxEditorOwner owner(window_.frame_);
     WxEditorMessagePump pump;
     return ShowEnginePreferencesEditor(parent ? parent : &owner, editor.Get(), preferences, title, false, 0, pump);
@@ -119,6 +149,8 @@ PopupWindow::PopupWindow(bool madeByApp, std::function<void()> addReference, std
       madeByApp_(madeByApp),
       addReference_(std::move(addReference)),
       release_(std::move(release)) {
+  watchTimer_.Bind(wxEVT_TIMER,
+                   [this](wxTimerEvent&) { RunReportingErrors([this] { driver_.CheckRunningTranslation(); }); });
   // Only the program's own window follows the shared engine settings, and only while the engine
   // settings are kept there.
   driver_.SetMadeByApp(madeByApp_);
@@ -154,6 +186,9 @@ void PopupWindow::CreateFrame(wxWindow* parent) {
   // The engine button chooses among the installed engines for the program's own window only.
   frame_->Bar()->Engine()->SetChooserOwner(madeByApp_ ? chooserOwner_.get() : nullptr);
   ApplySettings();
+  // A client's window starts with the place and size the client gave; it fits its text from the
+  // first change on.
+  if (!madeByApp_ && rememberedRect_.right != 0) frame_->SetSize(RectOf(rememberedRect_));
   driver_.TakeOverPendingSource();
 }
 
@@ -333,8 +368,9 @@ void PopupWindow::OnTrayMouse(unsigned message) {
     if (!visible) ShowWindow(true);
   }
   Select();
+  // Asked of the frame, so that nothing runs once the window has gone.
   if (message == zr::ui::kTrayRightButtonDown)
-    wxTheApp->CallAfter([this] {
+    frame_->CallAfter([this] {
       if (frame_ && frame_->IsEnabled() && !dialogOpen_) frame_->ShowMainPopupMenu(kTrayMenu, wxGetMousePosition());
     });
 }
@@ -383,16 +419,27 @@ void PopupWindow::FitToText() {
   if (!frame_) return;
   MainWindowEditView* pane = frame_->Pane();
   PaneMeasurer measurer(*pane);
-  const PaneSize size = DesiredPaneSize(measurer, pinned_, pane->GetClientSize().x);
+  const PaneSize size = DesiredPaneSize(measurer);
   const wxSize allowance = frame_->Allowance();
   const wxSize wanted(allowance.x + size.width, allowance.y + size.height);
   frame_->SetMinClientSize({allowance.x + kPaneMinWidth, allowance.y + kPaneMinHeight});
   frame_->SetMaxClientSize({allowance.x + kPaneMaxWidth, allowance.y + kPaneMaxHeight});
   if (frame_->GetClientSize() != wanted) frame_->SetClientSize(wanted);
   frame_->LayOut();
+  // Grown at a place near the screen's edge, the window moves back onto the work area whole.
+  const wxRect now = frame_->GetRect();
+  const RECT inside = Fitted({now.x, now.y, now.x + now.width, now.y + now.height}, WorkArea(frame_));
+  if (inside.left != now.x || inside.top != now.y) frame_->Move(inside.left, inside.top);
 }
 
 void PopupWindow::KickIdle() { wxWakeUpIdle(); }
+
+void PopupWindow::WatchTranslation(bool running) {
+  if (running)
+    watchTimer_.Start(kWatchIntervalMs);
+  else
+    watchTimer_.Stop();
+}
 
 bool PopupWindow::InsertIntoFront(const std::u16string& text) {
   zr::ui::WindowStack* windows = Desktop().windows;
@@ -429,12 +476,15 @@ void PopupWindow::OnPaneChanged() {
 void PopupWindow::OnShown() {
   driver_.SetShowingTranslation(false);
   FitToText();
-  // The engine starts once the window is on the screen; a failure marks it failed, and Enter
-  // then does nothing.
-  wxTheApp->CallAfter([this] {
-    try {
-      driver_.GetEngine();
-    } catch (...) {
+  // The engine starts once the window is on the screen. A failure marks it failed, and it is not
+  // started so again until the engine changes; Enter tries it and says why it fails. Asked of the
+  // frame, so that nothing runs once the window has gone.
+  frame_->CallAfter([this] {
+    if (!driver_.EngineFailed()) {
+      try {
+        driver_.GetEngine();
+      } catch (...) {
+      }
     }
     RefreshPaneState();
   });
@@ -448,7 +498,10 @@ void PopupWindow::OnHidden() {
 }
 
 void PopupWindow::OnDeactivated() {
-  if (!dialogOpen_) driver_.HideWindow(false);
+  // A menu, a dialog or an alert of the program's own takes the focus without the person leaving
+  // the window.
+  if (dialogOpen_ || ProgramHoldsInput()) return;
+  driver_.HideWindow(false);
 }
 
 void PopupWindow::RefreshPaneState() {
@@ -473,20 +526,6 @@ void PopupWindow::EngineChanged() {
   frame_->Bar()->Engine()->RefreshCurrentEngine();
   frame_->Bar()->Refresh();
 }
-
-namespace {
-
-// Sets a mark for as long as it lives, also when an error passes on.
-class OpenMark {
- public:
-  explicit OpenMark(bool& mark) : mark_(mark) { mark_ = true; }
-  ~OpenMark() { mark_ = false; }
-
- private:
-  bool& mark_;
-};
-
-}  // namespace
 
 void PopupWindow::OpenOptionsSheet(int startPage) {
   if (!frame_) return;
@@ -743,6 +782,8 @@ void PopupFrame::ShowMainPopupMenu(int menuId, wxPoint at) {
   EngineChooser engines;
   std::unique_ptr<wxMenu> menu = BuildMainPopupMenu(menuId, engines);
   menu->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+    // A Commit chosen here activates the program in front under the time of this choice.
+    if (const unsigned long time = CurrentEventTime()) owner_.SetLastInputTime(time);
     const int id = MenuItemCommand(event.GetId());
     if (id >= kFirstPairCommand && id <= kLastPairCommand) {
       RunReportingErrors([&] {
@@ -804,7 +845,7 @@ void PopupFrame::RunMenuCommand(int id) {
       case kClearCommand: pane_->Clear(); break;
       case kSelectAllCommand: pane_->SelectAll(); break;
       case kNewTranslationCommand:
-        owner_.Driver().SetSourceText(u"");
+        owner_.Driver().NewTranslation();
         owner_.FitToText();
         break;
       case kFixedLocationCommand: owner_.SetPinned(!owner_.IsPinned()); break;
@@ -849,8 +890,9 @@ void PopupFrame::OnPaneKey(wxKeyEvent& event) {
     RunReportingErrors([this] { owner_.Driver().OnTranslateCommand(); });
     return;
   }
-  if (key == WXK_ESCAPE && !owner_.Driver().HasText()) {
-    owner_.Driver().HideWindow(true);
+  // Escape starts a new text while there is one, and hides the empty window.
+  if (key == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+    RunMenuCommand(owner_.Driver().HasText() ? kNewTranslationCommand : kHideCommand);
     return;
   }
   if (key == WXK_F1 && event.GetModifiers() == wxMOD_NONE) {

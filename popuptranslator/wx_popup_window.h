@@ -9,6 +9,7 @@
 
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 
 #include "appframework/engine_chooser.h"
 #include "platform/ui/caret_locator.h"
@@ -59,6 +60,8 @@ inline constexpr int kDailyTipCommand = 5011;
 inline constexpr int kDisableCommand = 57665;
 inline constexpr int kPaneId = 666;
 inline constexpr int kTrayIconId = 5500;
+// How often a running translation's engine is looked at (its end is told this soon at most).
+inline constexpr int kWatchIntervalMs = 200;
 
 // Menu item ids: wx takes ids below 0x7FFF and gives its stock ids (4999-5999) stock accelerators
 // and update handlers (the text pane's undo and redo among them), so the menus carry the
@@ -128,6 +131,7 @@ class PopupWindow : public MainWindow::Surface {
   void ShowingTranslationChanged(bool) override { RefreshPaneState(); }
   void EngineChanged() override;
   void KickIdle() override;
+  void WatchTranslation(bool running) override;
   bool InsertIntoFront(const std::u16string& text) override;
   void Beep() override;
 
@@ -167,6 +171,8 @@ class PopupWindow : public MainWindow::Surface {
   bool pinned_ = true;
   bool dialogOpen_ = false;
   unsigned long lastInputTime_ = 0;
+  // Asks the driver, while a translation runs, whether its engine still lives and answers.
+  wxTimer watchTimer_;
   zr::ui::HotKeyChord hotKey_{};
   KeyglintPrefFile prefs_;
 };

@@ -74,6 +74,23 @@ def geometry(window):
     return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
 
+def engine_processes(verbatrix, registry):
+    """Ids of the engine processes serving the private registry `registry` (another run's are left alone)."""
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            if os.path.realpath(f"/proc/{pid}/exe") != os.path.realpath(verbatrix):
+                continue
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if b"ZR_REGISTRY_DIR=" + registry.encode() + b"\0" in environ.read():
+                    found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
 class Target:
     """The program in front: its lines "FIELD <text>" are collected as they come."""
 
@@ -309,10 +326,14 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
     return failures, figures
 
 
-if __name__ == "__main__":
-    problems, figures = main(*sys.argv[1:8])
+def finish(problems, figures):
+    """Prints the figures and the failures and ends: 1 when anything failed."""
     for figure in figures:
         print("FIGURE:", figure)
     for problem in problems:
         print("FAIL:", problem)
     sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    finish(*main(*sys.argv[1:8]))

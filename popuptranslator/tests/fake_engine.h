@@ -14,6 +14,7 @@
 #include "platform/com/com_values.h"
 #include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
+#include "platform/rpc/connection.h"
 
 // What an engine keeps of a started translation, to finish it later as the engine's thread would.
 struct Started {
@@ -151,4 +152,16 @@ class AlternatesEngine : public zr::ComObject<zr::DualImpl<ITranslationEngine3>,
   IDispatch* Dispatch() { return static_cast<zr::DualImpl<ITranslationEngine3>*>(this); }
   std::vector<Started> started;
   zr::ComPtr<TwoAlternates> alternates = zr::MakeObject<TwoAlternates>();
+};
+
+// The call time limit for a while: an engine that says nothing for it is given up.
+class ScopedCallTimeLimit {
+ public:
+  explicit ScopedCallTimeLimit(DWORD milliseconds) : saved_(zr::rpc::CallTimeLimit()) {
+    zr::rpc::SetCallTimeLimit(milliseconds);
+  }
+  ~ScopedCallTimeLimit() { zr::rpc::SetCallTimeLimit(saved_); }
+
+ private:
+  DWORD saved_;
 };

@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "appframework/alerts.h"
-#include "popuptranslator/tests/fake_engine.h"
+#include "client/alerts.h"
+#include "platform/com/com_error.h"
 #include "platform/registry/temporary_registry.h"
+#include "popuptranslator/tests/fake_engine.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ class FakeSurface : public MainWindow::Surface {
   void ShowingTranslationChanged(bool) override {}
   void EngineChanged() override { ++engineChanges; }
   void KickIdle() override { ++kicks; }
+  void WatchTranslation(bool running) override { watching = running; }
   bool InsertIntoFront(const std::u16string& text) override {
     if (!insertWorks) return false;
     inserted.push_back(text);
@@ -43,6 +46,7 @@ class FakeSurface : public MainWindow::Surface {
   bool shown = true;
   bool pinned = false;
   bool insertWorks = true;
+  bool watching = false;
   std::u16string pane;
   std::vector<std::u16string> inserted;
   PaneSpan selection;
@@ -215,15 +219,158 @@ TEST_F(MainWindowTest, EngineErrorsAreShownBySeverity) {
   EXPECT_EQ(alerts_.shown[1].alert, 304);
 }
 
-TEST_F(MainWindowTest, EngineThatCannotStartStopsTranslationsUntilCleared) {
+// The failure mark only keeps the window from starting the engine by itself: every Enter tries
+// and says why it fails, never nothing at all.
+TEST_F(MainWindowTest, EngineThatCannotStartIsReportedAtEveryEnter) {
   TestWindow window(surface_, nullptr);
   Type(window, u"Hello.");
-  EXPECT_THROW(window.OnTranslateCommand(), TranslationEngineCreationError);
-  EXPECT_TRUE(window.EngineFailed());
-  // Enter does nothing now.
+  for (int press = 0; press < 2; ++press) {
+    EXPECT_THROW(window.OnTranslateCommand(), TranslationEngineCreationError) << press;
+    EXPECT_TRUE(window.EngineFailed());
+    EXPECT_FALSE(window.IsTranslating());
+  }
+}
+
+namespace {
+
+// An engine whose starts answer `result` (the translation is kept when it succeeds).
+class StartAnswering : public Engine3 {
+ public:
+  HRESULT StartTranslation(IDispatch* source, IDispatch* sink, IDispatch* progress, IDispatch* errors,
+                           IDispatch** out) override {
+    ++starts;
+    if (FAILED(result)) return result;
+    return Engine3::StartTranslation(source, sink, progress, errors, out);
+  }
+  HRESULT result = S_OK;
+  int starts = 0;
+};
+
+// A window that starts a new engine whenever it holds none, as the engine locator starts a new
+// engine program.
+class StartingWindow : public MainWindow {
+ public:
+  explicit StartingWindow(Surface& surface) : MainWindow(surface) {}
+  zr::ComPtr<IDispatch> GetCurrentEngine() override {
+    if (!GetSuite().HeldEngine()) {
+      engines.push_back(zr::MakeObject<StartAnswering>());
+      engines.back()->result = nextResult;
+      SetEngineObjects(engines.back().Get(), zr::MakeObject<FakePreferences>().Get(), nullptr);
+    }
+    return MainWindow::GetCurrentEngine();
+  }
+  std::vector<zr::ComPtr<StartAnswering>> engines;
+  HRESULT nextResult = S_OK;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, FailedStartLeavesEnterToTranslateAgain) {
+  struct Case {
+    const char* name;
+    HRESULT result;
+    const char* told;  // the words of the alert, or null for the failure's own report
+  };
+  const Case cases[] = {
+      {"the engine's process ended", RPC_E_SERVER_DIED, "The translation engine has stopped."},
+      {"the engine did not answer", RPC_E_TIMEOUT, "did not answer"},
+      {"another failure", E_FAIL, nullptr},
+  };
+  InstallClientAlertHook();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    alerts_.shown.clear();
+    StartingWindow window(surface_);
+    window.nextResult = c.result;
+    Type(window, u"Hello.");
+    if (c.told) {
+      EXPECT_THROW(window.OnTranslateCommand(), SilentErrorException);
+      ASSERT_EQ(alerts_.shown.size(), 1u);
+      EXPECT_EQ(alerts_.shown[0].alert, 304);
+      EXPECT_NE(alerts_.shown[0].text.find(c.told), std::string::npos) << alerts_.shown[0].text;
+    } else {
+      EXPECT_THROW(window.OnTranslateCommand(), zr::ComError);
+      EXPECT_TRUE(alerts_.shown.empty());
+    }
+    EXPECT_FALSE(window.IsTranslating());
+    // The next Enter translates (with a new engine after a lost one), and the result is shown.
+    window.nextResult = S_OK;
+    window.engines.back()->result = S_OK;
+    window.OnTranslateCommand();
+    ASSERT_EQ(window.engines.size(), c.told ? 2u : 1u);
+    ASSERT_EQ(window.engines.back()->started.size(), 1u);
+    Finish(window.engines.back()->started[0], u"こんにちは。");
+    window.OnIdle();
+    EXPECT_TRUE(window.IsShowingTranslation());
+    EXPECT_EQ(surface_.pane, u"こんにちは。");
+    EXPECT_EQ(alerts_.shown.size(), c.told ? 1u : 0u);
+  }
+  SetAlertHook({});
+}
+
+// A client hands over another engine while a translation runs: nothing waits for the old result,
+// and Enter translates with the new engine.
+TEST_F(MainWindowTest, ClientsEngineStopsTheTranslationAndEnterUsesIt) {
+  class ClientsWindow : public MainWindow {
+   public:
+    using MainWindow::MainWindow;
+    zr::ComPtr<IDispatch> GetCurrentEnginePreferences() override { return {}; }
+  };
+  ClientsWindow window(surface_);
+  window.SetEngineEtc(engine_.Get(), zr::MakeObject<FakePreferences>().Get(), nullptr);
+  Type(window, u"The dog ran.");
   window.OnTranslateCommand();
-  window.ClearEngineFailed();
-  EXPECT_THROW(window.OnTranslateCommand(), TranslationEngineCreationError);
+  ASSERT_EQ(engine_->started.size(), 1u);
+  auto other = zr::MakeObject<Engine3>();
+  window.SetEngineEtc(other.Get(), zr::MakeObject<FakePreferences>().Get(), nullptr);
+  EXPECT_FALSE(window.IsTranslating());
+  EXPECT_FALSE(surface_.watching);
+  window.OnTranslateCommand();
+  ASSERT_EQ(other->started.size(), 1u);
+  EXPECT_EQ(other->started[0].source, u"The dog ran.");
+}
+
+TEST_F(MainWindowTest, TranslationWhoseEngineFallsSilentIsLetGoAndTold) {
+  InstallClientAlertHook();
+  StartingWindow window(surface_);
+  Type(window, u"The cat sat.");
+  {
+    // Within the limit the translation runs on.
+    ScopedCallTimeLimit limit(60000);
+    window.OnTranslateCommand();
+    EXPECT_TRUE(surface_.watching);
+    window.CheckRunningTranslation();
+    EXPECT_TRUE(window.IsTranslating());
+  }
+  // Past the limit without a call back, the translation goes.
+  window.NewTranslation();
+  Type(window, u"The cat sat.");
+  ScopedCallTimeLimit limit(30);
+  window.OnTranslateCommand();
+  ASSERT_EQ(window.engines.size(), 1u);
+  ASSERT_EQ(window.engines[0]->started.size(), 2u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  window.CheckRunningTranslation();
+  EXPECT_FALSE(window.IsTranslating());
+  EXPECT_FALSE(surface_.watching);
+  ASSERT_EQ(alerts_.shown.size(), 1u);
+  EXPECT_NE(alerts_.shown[0].text.find("did not answer"), std::string::npos) << alerts_.shown[0].text;
+  // The typed text stays to be translated again; a later call of the old engine reaches nothing.
+  EXPECT_EQ(surface_.pane, u"The cat sat.");
+  EXPECT_FALSE(window.IsShowingTranslation());
+  Finish(window.engines[0]->started[1], u"遅すぎる。");
+  window.OnIdle();
+  EXPECT_EQ(surface_.pane, u"The cat sat.");
+  // Enter starts a new engine; its translation comes and is shown. Checks while it talks keep it.
+  window.OnTranslateCommand();
+  ASSERT_EQ(window.engines.size(), 2u);
+  ASSERT_EQ(window.engines[1]->started.size(), 1u);
+  Finish(window.engines[1]->started[0], u"猫が座った。");
+  window.CheckRunningTranslation();
+  window.OnIdle();
+  EXPECT_EQ(surface_.pane, u"猫が座った。");
+  EXPECT_EQ(alerts_.shown.size(), 1u);
+  SetAlertHook({});
 }
 
 TEST_F(MainWindowTest, ChangedSharedSettingsAreTakenInTheNextIdlePass) {

@@ -12,8 +12,9 @@ class FakeMeasurer : public TextMeasurer {
  public:
   FakeMeasurer(int textWidth, int rowHeight, int forcedRows = 1)
       : textWidth_(textWidth), rowHeight_(rowHeight), forcedRows_(forcedRows) {}
-  Layout LayOut(int width) override {
+  Layout LayOut(int width, int heightLimit) override {
     widths.push_back(width);
+    limits.push_back(heightLimit);
     Layout layout;
     layout.rows = std::max(forcedRows_, (textWidth_ + width - 1) / std::max(width, 1));
     layout.rows = std::max(layout.rows, 1);
@@ -22,6 +23,7 @@ class FakeMeasurer : public TextMeasurer {
     return layout;
   }
   std::vector<int> widths;
+  std::vector<int> limits;
 
  private:
   int textWidth_, rowHeight_, forcedRows_;
@@ -29,7 +31,7 @@ class FakeMeasurer : public TextMeasurer {
 
 }  // namespace
 
-TEST(WindowFitTest, UnpinnedPaneFollowsTheText) {
+TEST(WindowFitTest, PaneFollowsTheText) {
   struct Case {
     int textWidth, rows, rowHeight;
     PaneSize expected;
@@ -45,20 +47,16 @@ TEST(WindowFitTest, UnpinnedPaneFollowsTheText) {
   };
   for (const Case& c : cases) {
     FakeMeasurer text(c.textWidth, c.rowHeight, c.rows);
-    EXPECT_EQ(DesiredPaneSize(text, false, 123), c.expected) << c.textWidth << " px, " << c.rows << " rows";
+    EXPECT_EQ(DesiredPaneSize(text), c.expected) << c.textWidth << " px, " << c.rows << " rows";
   }
 }
 
-TEST(WindowFitTest, NarrowerWidthIsLaidOutAgain) {
+TEST(WindowFitTest, NarrowerWidthIsLaidOutAgainAndNoneBeyondTheTallestPane) {
   FakeMeasurer text(20, 16);
-  DesiredPaneSize(text, false, 0);
+  DesiredPaneSize(text);
   EXPECT_EQ(text.widths, (std::vector<int>{300, 70}));
-}
-
-TEST(WindowFitTest, PinnedPaneKeepsItsWidth) {
-  FakeMeasurer text(500, 20);
-  EXPECT_EQ(DesiredPaneSize(text, true, 200), (PaneSize{200, 60}));
-  EXPECT_EQ(text.widths, (std::vector<int>{200}));
+  // Rows below the tallest pane are never asked for: a long paste is not laid out whole.
+  EXPECT_EQ(text.limits, (std::vector<int>{640, 640}));
 }
 
 TEST(WindowFitTest, PlaceUnderTheCaret) {

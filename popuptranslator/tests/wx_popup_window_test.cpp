@@ -1,7 +1,11 @@
-// The pop-up window on a display over stand-ins of the desktop and the engine: the hot key opens
-// it under the caret, Enter shows the translation and Enter again types it into the program in
-// front, a hot key held by another program is reported once, and automation clients place and
-// fill their windows. Screenshots and dumps of both modes go to the build folder.
+// The pop-up window on a display of its own (Xvfb and openbox) over stand-ins of the desktop and
+// the engine: the hot key opens it under the caret, Enter shows the translation and Enter again
+// types it into the program in front, the window's own menus and dialogs never make it leave,
+// Escape starts again, a pinned window fits its text, a long paste is cut and said so, an engine
+// that falls silent is given up and told, a hot key held by another program is reported once, and
+// automation clients place and fill their windows. Every wait is for what the test then looks at;
+// layout is checked as relations (inside the work area, not overlapping, the text not cut).
+// Screenshots and dumps of both modes go to the build folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,37 +13,47 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <source_location>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "appframework/alerts.h"
 #include "appframework/application_info.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_menu_tidying.h"
 #include "appframework/wx_notifying_text_field.h"
-#include "platform/kernel/code_pages.h"
-#include "popuptranslator/wx_main_window_edit_view.h"
-#include <wx/menu.h>
-#include <wx/frame.h>
-#include <wx/panel.h>
+#include "client/alerts.h"
 #include "client/ui_language.h"
 #include "platform/com/activation.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/registry/temporary_registry.h"
-#include "platform/ui/window_dump.h"
 #include "platform/ui/tests/wx_settle.h"
-#include "popuptranslator/tests/fake_engine.h"
-#include "popuptranslator/keyglint_menus.h"
+#include "platform/ui/window_dump.h"
 #include "platform/ui/wx_hot_key_ctrl.h"
+#include "popuptranslator/keyglint_menus.h"
+#include "popuptranslator/tests/fake_engine.h"
 #include "popuptranslator/wx_alt_word_dialog.h"
 #include "popuptranslator/wx_config_dialog.h"
 #include "popuptranslator/wx_icon_bar.h"
 #include "popuptranslator/wx_keyglint_application.h"
+#include "popuptranslator/wx_main_window_edit_view.h"
 
 namespace {
 
-void Settle(int milliseconds = 300) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
+using namespace std::chrono_literals;
+using zr::ui::DrawnAgain;
+using zr::ui::SettleUntil;
 
 void Record(wxWindow* window, const std::string& name) {
   std::filesystem::create_directories(ZR_SHOTS_DIR);
@@ -72,6 +86,115 @@ std::string StableDump(wxWindow* window) {
   return dump;
 }
 
+// The work area of the display the window is on.
+wxRect WorkAreaOf(wxWindow* window) {
+  const int display = wxDisplay::GetFromWindow(window);
+  return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+// The rows the pane shows its text in, wrapped as it wraps it.
+int ShownRows(MainWindowEditView* pane) {
+  int rows = 0;
+  for (int line = 0; line < pane->GetLineCount(); ++line) rows += pane->WrapCount(line);
+  return rows;
+}
+
+// Whether every row of the pane's text stands inside the pane: none scrolled away or cut below.
+bool ShowsAllItsText(MainWindowEditView* pane) {
+  return pane->GetFirstVisibleLine() == 0 && ShownRows(pane) * pane->TextHeight(0) <= pane->GetClientSize().y;
+}
+
+// Whether the frame's parts keep apart and inside it: the icon bar's buttons one after another in
+// the bar, the pane beside the bar, both inside the window.
+void ExpectLaidOut(PopupFrame* frame) {
+  const wxRect bar = frame->Bar()->GetScreenRect();
+  const wxRect pane = frame->Pane()->GetScreenRect();
+  const wxRect window = frame->GetScreenRect();
+  EXPECT_TRUE(window.Contains(bar) && window.Contains(pane)) << "bar, pane and window";
+  EXPECT_FALSE(bar.Intersects(pane)) << "the bar overlaps the pane";
+  EXPECT_LE(bar.GetRight(), pane.GetLeft());
+  int right = bar.GetLeft();
+  for (wxWindow* button :
+       {static_cast<wxWindow*>(frame->Bar()->Pushpin()), static_cast<wxWindow*>(frame->Bar()->Engine()),
+        static_cast<wxWindow*>(frame->Bar()->Menu())}) {
+    if (!button->IsShown()) continue;
+    const wxRect rect = button->GetScreenRect();
+    EXPECT_TRUE(bar.Contains(rect)) << button->GetId();
+    EXPECT_GT(rect.GetLeft(), right) << "buttons in order, apart";
+    right = rect.GetRight();
+  }
+}
+
+// Whether the top-level windows still hold a pop-up frame (one goes at the loop's next turn).
+bool AnyPopupFrame() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (dynamic_cast<PopupFrame*>(window)) return true;
+  return false;
+}
+
+// The program's pop-up menus as they open and close (a submenu is no menu of its own here).
+class OpenMenus : public wxEventFilter {
+ public:
+  OpenMenus() { wxEvtHandler::AddFilter(this); }
+  ~OpenMenus() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE) {
+      wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+      if (menu && !menu->GetParent()) {
+        open = type == wxEVT_MENU_OPEN ? menu : nullptr;
+        if (open) ++opened;
+      }
+    }
+    return Event_Skip;
+  }
+  wxMenu* open = nullptr;
+  int opened = 0;
+};
+
+// Runs `step` every 20 ms, also inside a menu's or a dialog's own loop, until it answers true.
+// When it has not within `timeout`, the test fails and `giveUp` ends what the step waited in.
+class Ticker {
+ public:
+  Ticker(std::function<bool()> step, std::function<void()> giveUp, std::chrono::milliseconds timeout = 30s,
+         std::source_location caller = std::source_location::current())
+      : step_(std::move(step)), giveUp_(std::move(giveUp)) {
+    timer_.Bind(wxEVT_TIMER, [this, timeout, caller](wxTimerEvent&) {
+      if (step_()) {
+        timer_.Stop();
+      } else if (watch_.Time() > timeout.count()) {
+        timer_.Stop();
+        ADD_FAILURE_AT(caller.file_name(), static_cast<int>(caller.line())) << "waited in vain";
+        if (giveUp_) giveUp_();
+      }
+    });
+    timer_.Start(20);
+  }
+
+ private:
+  std::function<bool()> step_;
+  std::function<void()> giveUp_;
+  wxStopWatch watch_;
+  wxTimer timer_;
+};
+
+// The colour of the pixel at (x, y) of a PNG file.
+std::optional<wxColour> PixelOf(const std::string& png, int x, int y) {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  wxImage image;
+  if (!image.LoadFile(png, wxBITMAP_TYPE_PNG)) return std::nullopt;
+  x = std::clamp(x, 0, image.GetWidth() - 1);
+  y = std::clamp(y, 0, image.GetHeight() - 1);
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// Destroys a top-level window the test made and waits until it has gone (the toolkit deletes it
+// at the loop's next turn).
+void DestroyAndWait(wxWindow* window) {
+  window->Destroy();
+  SettleUntil([&] { return !wxTopLevelWindows.Find(window); }, 10s, "the window to go");
+}
+
 const zr::ui::HotKeyChord kCtrlAltT{zr::ui::MOD_CONTROL | zr::ui::MOD_ALT, 'T'};
 
 class PopupWindowTest : public ::testing::Test {
@@ -83,6 +206,7 @@ class PopupWindowTest : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     SetAlertSink(&alerts_);
+    InstallClientAlertHook();
     AddKeyglintIcons();
     target_.id = 77;
     target_.title = "Editor";
@@ -112,6 +236,7 @@ class PopupWindowTest : public ::testing::Test {
     if (!HaveDisplay()) return;
     Close();
     Desktop() = KeyglintDesktop();
+    SetAlertHook({});
     SetAlertSink(nullptr);
     UILanguageState::Instance().Change(0);
     CoUninitialize();
@@ -124,32 +249,46 @@ class PopupWindowTest : public ::testing::Test {
     application_ = zr::MakeObject<KeyglintApplication>(true);
     application_->SetParentWindow(nullptr);
     EXPECT_EQ(application_->SetEngineEtc(engine_.Get(), preferences_.Get(), nullptr), S_OK);
-    Settle(100);
     return application_->Window();
+  }
+  // The window shown, on the screen and holding the keyboard, as after the hot key.
+  PopupWindow& OpenShown() {
+    PopupWindow& window = Open();
+    window.Select();
+    EXPECT_TRUE(SettleUntil([&] { return window.Frame()->IsShownOnScreen() && window.Frame()->IsActive(); }, 20s,
+                            "the window to be shown and active"));
+    return window;
   }
   // Disable ends the window's hold on its object; the next window of the test finds the hot key
   // switched on again.
   void Close() {
     if (!application_) return;
     application_->Window().Disable();
-    Settle(100);
     application_ = nullptr;
-    Settle(100);
+    SettleUntil([] { return KeyglintApplication::LiveObjects() == 0 && !AnyPopupFrame(); }, 10s,
+                "the window and its object to go");
     KeyglintPrefFile().DeleteValue("UseHotKey");
   }
   // After Disable: the object goes with its window, no hot key, no start entry.
   void ExpectDisabled() {
     application_ = nullptr;
-    Settle(100);
+    ASSERT_TRUE(SettleUntil([] { return KeyglintApplication::LiveObjects() == 0; }, 10s, "the object to go"));
     DWORD useHotKey = 1;
     EXPECT_TRUE(KeyglintPrefFile().GetDWORDValue("UseHotKey", useHotKey));
     EXPECT_EQ(useHotKey, 0u);
     EXPECT_FALSE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
-    EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
   }
   void PressEnter(PopupWindow& window) {
     wxCommandEvent enter(wxEVT_MENU, kTranslateCommand);
     window.Frame()->GetEventHandler()->ProcessEvent(enter);
+  }
+  // Types the text, Enter, and the engine's translation shown: the window in translation mode.
+  void ShowTranslation(PopupWindow& window, const char* text, const std::u16string& translation) {
+    window.Frame()->Pane()->AddText(text);
+    PressEnter(window);
+    ASSERT_FALSE(engine_->started.empty());
+    Finish(engine_->started.back(), translation);
+    ASSERT_TRUE(SettleUntil([&] { return window.Driver().IsShowingTranslation(); }, 10s, "the translation"));
   }
 
   zr::TemporaryRegistry registry_;
@@ -182,21 +321,28 @@ TEST_F(PopupWindowTest, HotKeyOpensTheWindowUnderTheCaretAndEnterTwiceTypesTheTr
     EXPECT_EQ(tray_.tip(), "Zorvander Keyglint");
 
     ASSERT_TRUE(hotKeys_.Press(kCtrlAltT, 4242));
-    Settle();
-    ASSERT_TRUE(window.IsVisible());
-    EXPECT_EQ(presentedAt_, 4242u);
+    PopupFrame* frame = window.Frame();
+    MainWindowEditView* pane = frame->Pane();
     // The pane's corner stands 18 pixels below the caret's top.
-    const wxPoint pane = window.Frame()->Pane()->GetScreenPosition();
-    EXPECT_NEAR(pane.x, 300, 2);
-    EXPECT_NEAR(pane.y, 218, 2);
-    EXPECT_EQ(window.Frame()->GetTitle(), "Zorvander Keyglint");
+    auto underTheCaret = [&] {
+      const wxPoint corner = pane->GetScreenPosition();
+      return std::abs(corner.x - 300) <= 2 && std::abs(corner.y - 218) <= 2;
+    };
+    ASSERT_TRUE(SettleUntil([&] { return frame->IsShownOnScreen() && underTheCaret(); }, 20s,
+                            "the window shown under the caret"));
+    EXPECT_EQ(presentedAt_, 4242u);
+    EXPECT_EQ(frame->GetTitle(), "Zorvander Keyglint");
 
-    window.Frame()->Pane()->AddText("The cat sat on the mat.");
-    Settle(100);
-    const int oneRowWidth = window.Frame()->Pane()->GetClientSize().x;
-    EXPECT_GT(oneRowWidth, 50);
-    EXPECT_LT(oneRowWidth, 300);
-    Record(window.Frame(), "source");
+    // One row of text: the pane fits it on one row, narrower than its widest.
+    pane->AddText("The cat sat on the mat.");
+    ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the typed text drawn"));
+    EXPECT_EQ(ShownRows(pane), 1);
+    EXPECT_TRUE(ShowsAllItsText(pane));
+    EXPECT_LT(pane->GetClientSize().x, kPaneMaxWidth);
+    EXPECT_GE(pane->GetClientSize().x, pane->TextWidth(wxSTC_STYLE_DEFAULT, "The cat sat on the mat."));
+    ExpectLaidOut(frame);
+    EXPECT_TRUE(WorkAreaOf(frame).Contains(frame->GetScreenRect()));
+    Record(frame, "source");
 
     PressEnter(window);
     ASSERT_EQ(engine_->started.size(), 1u);
@@ -204,18 +350,18 @@ TEST_F(PopupWindowTest, HotKeyOpensTheWindowUnderTheCaretAndEnterTwiceTypesTheTr
     EXPECT_EQ(preferences_->values[u"HTML"], u"0");
     EXPECT_EQ(preferences_->values[u"SGML"], u"0");
     Finish(engine_->started[0], u"猫はマットの上に座った。");
-    Settle();
-    EXPECT_EQ(window.Frame()->Pane()->GetFieldText(), u"猫はマットの上に座った。");
-    EXPECT_TRUE(window.Driver().IsShowingTranslation());
-    Record(window.Frame(), "translation");
+    ASSERT_TRUE(SettleUntil([&] { return window.Driver().IsShowingTranslation(); }, 10s, "the translation"));
+    EXPECT_EQ(pane->GetFieldText(), u"猫はマットの上に座った。");
+    ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the translation drawn"));
+    EXPECT_TRUE(ShowsAllItsText(pane));
+    Record(frame, "translation");
 
     window.SetLastInputTime(4343);
     PressEnter(window);
-    Settle();
     EXPECT_EQ(typed_, (std::vector<std::u16string>{u"猫はマットの上に座った。"}));
     EXPECT_EQ(windows_.active, target_.id);
     EXPECT_FALSE(window.IsVisible());
-    EXPECT_EQ(window.Frame()->Pane()->GetFieldText(), u"");
+    EXPECT_EQ(pane->GetFieldText(), u"");
     Close();
     engine_->started.clear();
     typed_.clear();
@@ -243,16 +389,16 @@ TEST_F(PopupWindowTest, ArrowsStepThroughTheTranslatedWordsAndTheChooserSwapsOne
     ASSERT_EQ(application_->SetEngineEtc(engine->Dispatch(), preferences_.Get(), nullptr), S_OK);
     PopupWindow& window = application_->Window();
     window.Select();
-    Settle(100);
     PopupFrame* frame = window.Frame();
+    ASSERT_TRUE(SettleUntil([&] { return frame->IsShownOnScreen(); }, 20s, "the window shown"));
     frame->Pane()->AddText("I saw a man.");
     PressEnter(window);
     ASSERT_EQ(engine->started.size(), 1u);
     WriteSentence(engine->started[0], {Word({0, 1}, {0, 1}), Word({8, 3}, {2, 1}), Word({2, 3}, {4, 2})}, 12,
                   u"私は男を見た。");
     zr::QueryAs<ISimpleTranslationProgress>(engine->started[0].callbacks.Get())->Done(1);
-    Settle();
-    ASSERT_EQ(frame->Pane()->GetFieldText(), u"私は男を見た。");
+    ASSERT_TRUE(
+        SettleUntil([&] { return frame->Pane()->GetFieldText() == u"私は男を見た。"; }, 10s, "the translation shown"));
     // The first word is selected; Right and Left step by words and stop at the ends.
     const std::vector<std::pair<int, std::pair<uint32_t, uint32_t>>> steps = {
         {0, {0, 1}},        {WXK_RIGHT, {2, 3}}, {WXK_RIGHT, {4, 6}}, {WXK_RIGHT, {4, 6}}, {WXK_LEFT, {2, 3}},
@@ -265,43 +411,55 @@ TEST_F(PopupWindowTest, ArrowsStepThroughTheTranslatedWordsAndTheChooserSwapsOne
 
     // Down opens the chooser at 見た with it highlighted; the second row and Enter swap it in.
     bool sawChooser = false;
-    int waits = 0;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      AltWordDialog* chooser = OpenChooser();
-      // Until it is placed on the screen (late on a loaded machine), the chooser stands at 0.
-      if (!chooser || (chooser->GetScreenPosition().x == 0 && ++waits < 25)) {
-        timer.StartOnce(200);
-        return;
-      }
-      sawChooser = true;
-      EXPECT_EQ(chooser->List()->GetSelection(), 0);
-      EXPECT_EQ(chooser->List()->Count(), 2u);
-      // Dialog 101 gives the list its place; the chooser then fits its two rows, well inside the
-      // template's 100 by 100 dialog units.
-      EXPECT_NE(chooser->List()->GetParent(), chooser) << "the list stands in the template's place";
-      EXPECT_LT(chooser->GetClientSize().y, chooser->ConvertDialogToPixels(wxSize(100, 100)).y);
-      EXPECT_EQ(chooser->List()->GetSize().y, chooser->GetClientSize().y);
-      const wxPoint word =
-          frame->Pane()->ClientToScreen(frame->Pane()->PointFromPosition(frame->Pane()->GetSelectionStart()));
-      // Now and then the toolkit never hears where the window manager put the dialog (it stays
-      // at 0 however long one waits); where it does, the chooser stands at the word. Its placing
-      // itself is checked without a window in the chooser's own tests.
-      if (chooser->GetScreenPosition().x != 0) {
-        EXPECT_NEAR(chooser->GetScreenPosition().x, word.x - 2, 3);
-      }
-      Record(chooser, "chooser");
-      chooser->List()->SetSelection(1);
-      PressKey(chooser->List(), WXK_RETURN);
-    });
-    timer.StartOnce(700);
+    std::shared_ptr<std::function<bool()>> drawn;
+    Ticker ticker(
+        [&] {
+          AltWordDialog* chooser = OpenChooser();
+          if (!chooser || !chooser->IsShownOnScreen()) return false;
+          if (!drawn) drawn = std::make_shared<std::function<bool()>>(DrawnAgain(chooser->List()));
+          if (!(*drawn)()) return false;
+          sawChooser = true;
+          EXPECT_EQ(chooser->List()->GetSelection(), 0);
+          EXPECT_EQ(chooser->List()->Count(), 2u);
+          // Dialog 101 gives the list its place; the chooser then fits its two rows, well inside the
+          // template's 100 by 100 dialog units, the list with its line round it filling it.
+          EXPECT_NE(chooser->List()->GetParent(), chooser) << "the list stands in the template's place";
+          EXPECT_LT(chooser->GetClientSize().y, chooser->ConvertDialogToPixels(wxSize(100, 100)).y);
+          EXPECT_EQ(chooser->List()->GetSize(), chooser->GetClientSize());
+          EXPECT_TRUE(WorkAreaOf(chooser).Contains(chooser->GetScreenRect()));
+          const wxPoint word =
+              frame->Pane()->ClientToScreen(frame->Pane()->PointFromPosition(frame->Pane()->GetSelectionStart()));
+          // Now and then the toolkit never hears where the window manager put the dialog (it stays
+          // at 0 however long one waits); where it does, the chooser stands at the word. Its placing
+          // itself is checked without a window in the chooser's own tests.
+          if (chooser->GetScreenPosition().x != 0) {
+            EXPECT_NEAR(chooser->GetScreenPosition().x, word.x - 2, 3);
+          }
+          Record(chooser, "chooser");
+          // A line goes round the list: its edges are not the list's own background.
+          const std::string shot =
+              std::string(ZR_SHOTS_DIR) + "/chooser-lang" + std::to_string(CurrentUILanguage()) + ".png";
+          const wxColour background = chooser->List()->GetBackgroundColour();
+          const wxSize size = chooser->GetClientSize();
+          for (const wxPoint edge : {wxPoint(0, size.y - 2), wxPoint(size.x / 3, size.y - 1)}) {
+            const std::optional<wxColour> pixel = PixelOf(shot, edge.x, edge.y);
+            EXPECT_TRUE(pixel && *pixel != background) << "no line round the list at " << edge.x << ", " << edge.y;
+          }
+          chooser->List()->SetSelection(1);
+          PressKey(chooser->List(), WXK_RETURN);
+          return true;
+        },
+        [] {
+          if (AltWordDialog* chooser = OpenChooser()) PressKey(chooser->List(), WXK_ESCAPE);
+        });
     PressKey(frame->Pane(), WXK_DOWN);
-    Settle(100);
     EXPECT_TRUE(sawChooser);
-    EXPECT_EQ(frame->Pane()->GetFieldText(), u"私は男を会った。");
+    ASSERT_TRUE(
+        SettleUntil([&] { return frame->Pane()->GetFieldText() == u"私は男を会った。"; }, 10s, "the alternate put in"));
     EXPECT_EQ(frame->SelectionStart(), 4u);
     EXPECT_EQ(frame->SelectionEnd(), 7u);
     EXPECT_EQ(engine->alternates->learned, std::vector<LONG>{1});
+    ASSERT_TRUE(SettleUntil(DrawnAgain(frame), 10s, "the window drawn again"));
     Record(frame, "alternate-applied");
     Close();
   }
@@ -316,15 +474,11 @@ TEST_F(PopupWindowTest, IconBarShowsItsButtonsWithTipsAndThePushpinPins) {
     KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
     PopupWindow& window = Open();
     window.Select();
-    Settle(100);
     window.Frame()->Pane()->AddText("The cat sat on the mat.");
-    Settle(100);
+    ASSERT_TRUE(SettleUntil(DrawnAgain(window.Frame()), 20s, "the window drawn"));
     IconBar* bar = window.Frame()->Bar();
-    EXPECT_EQ(bar->GetSize().x, 74);
-    EXPECT_EQ(bar->Pushpin()->GetPosition().x, 5);
-    EXPECT_EQ(bar->Engine()->GetPosition().x, 23);
-    EXPECT_EQ(bar->Menu()->GetPosition().x, 53);
-    EXPECT_EQ(window.Frame()->Pane()->GetPosition().x, 74);
+    ExpectLaidOut(window.Frame());
+    EXPECT_TRUE(bar->Pushpin()->IsShown() && bar->Engine()->IsShown() && bar->Menu()->IsShown());
     EXPECT_EQ(bar->Pushpin()->ToolTipText(), tips[language][0]);
     EXPECT_EQ(bar->Menu()->ToolTipText(), tips[language][1]);
     EXPECT_EQ(bar->Engine()->GetToolTipText().utf8_string(), tips[language][2]);
@@ -342,14 +496,13 @@ TEST_F(PopupWindowTest, IconBarShowsItsButtonsWithTipsAndThePushpinPins) {
       EXPECT_EQ(stored, pinned ? 1u : 0u);
     }
 
-    // Without the pushpin the other two move left and the pane follows.
+    // Without the pushpin the other two move left and the pane follows, nearer the window's edge.
+    const int paneBefore = window.Frame()->Pane()->GetPosition().x;
     KeyglintPrefFile().SetDWORDValue("Show Pushpin", 0);
     window.ApplySettings();
-    Settle(100);
     EXPECT_FALSE(bar->Pushpin()->IsShown());
-    EXPECT_EQ(bar->Engine()->GetPosition().x, 5);
-    EXPECT_EQ(bar->Menu()->GetPosition().x, 35);
-    EXPECT_EQ(window.Frame()->Pane()->GetPosition().x, 56);
+    EXPECT_LT(window.Frame()->Pane()->GetPosition().x, paneBefore);
+    ExpectLaidOut(window.Frame());
     KeyglintPrefFile().DeleteValue("Show Pushpin");
     Close();
   }
@@ -409,7 +562,6 @@ TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
     UILanguageState::Instance().Change(language);
     PopupWindow& window = Open();
     window.Select();
-    Settle(100);
     PopupFrame* frame = window.Frame();
     EngineChooser engines;
     // Empty: Translate, Hide with ESC; nothing to edit; pinned.
@@ -426,10 +578,7 @@ TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
     ExpectDump(empty, "menu-4122-empty-lang" + std::to_string(language));
 
     // A shown translation with a selection: Commit, Hide without ESC, Copy and Select All there.
-    frame->Pane()->AddText("The cat sat.");
-    PressEnter(window);
-    Finish(engine_->started[0], u"猫が座った。");
-    Settle();
+    ShowTranslation(window, "The cat sat.", u"猫が座った。");
     frame->Pane()->SelectAll();
     const std::string shown = MenuJson(frame->BuildMainPopupMenu(kWindowMenu, engines).get());
     EXPECT_NE(shown.find(std::string("{\"id\":5004,\"text\":\"") + commit[language] + "\\tEnter\"}"), std::string::npos)
@@ -450,6 +599,183 @@ TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
   }
 }
 
+// The unpinned window hides when the person turns to another program, but its own menus (opened
+// by a real right click in the pane and a real click on the menu button) take the focus without
+// hiding it, and the menu's Commit, chosen with the keyboard, then puts the translation into the
+// program in front, which is activated under the time of that choice.
+TEST_F(PopupWindowTest, UnpinnedWindowStaysWhileItsOwnMenuIsOpenAndTheMenusCommitWorks) {
+  KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
+  PopupWindow& window = OpenShown();
+  PopupFrame* frame = window.Frame();
+  ShowTranslation(window, "The cat sat.", u"猫が座った。");
+  bool active = true;
+  frame->Bind(wxEVT_ACTIVATE, [&](wxActivateEvent& event) {
+    active = event.GetActive();
+    event.Skip();
+  });
+  wxUIActionSimulator sim;
+  OpenMenus menus;
+  // Opens a menu with `open` and, once the window has given the focus to it, notes whether the
+  // window is still up and presses `keys` in the menu.
+  auto whileMenuIsOpen = [&](const char* name, std::function<void()> open, std::vector<int> keys) {
+    SCOPED_TRACE(name);
+    const int before = menus.opened;
+    bool stayed = false, done = false;
+    Ticker ticker(
+        [&] {
+          if (!menus.open || menus.opened == before || active) return false;
+          stayed = window.IsVisible() && frame->IsShownOnScreen();
+          for (int key : keys) sim.Char(key);
+          done = true;
+          return true;
+        },
+        [&] { sim.Char(WXK_ESCAPE); });
+    open();
+    EXPECT_TRUE(SettleUntil([&] { return done && !menus.open; }, 20s, "the menu to open, lose the focus and close"));
+    EXPECT_TRUE(stayed) << "the window hid while its own menu was open";
+  };
+  whileMenuIsOpen("a right click in the pane",
+                  [&] {
+                    sim.MouseMove(frame->Pane()->GetScreenRect().GetPosition() + wxPoint(10, 8));
+                    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+                  },
+                  {WXK_ESCAPE});
+  ASSERT_TRUE(SettleUntil([&] { return active; }, 10s, "the window active again"));
+  EXPECT_TRUE(window.IsVisible());
+  EXPECT_TRUE(typed_.empty());
+  // The menu button's menu; Commit is chosen in it with the arrow keys and Enter.
+  std::vector<int> toCommit;
+  EngineChooser engines;
+  const std::unique_ptr<wxMenu> menu = frame->BuildMainPopupMenu(kWindowMenu, engines);
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSeparator()) continue;
+    toCommit.push_back(WXK_DOWN);
+    if (MenuItemCommand(item->GetId()) == kTranslateCommand) break;
+  }
+  toCommit.push_back(WXK_RETURN);
+  whileMenuIsOpen(
+      "the menu button",
+      [&] {
+        sim.MouseMove(frame->Bar()->Menu()->GetScreenRect().GetPosition() + wxPoint(6, 6));
+        sim.MouseClick();
+      },
+      toCommit);
+  ASSERT_TRUE(SettleUntil([&] { return !typed_.empty(); }, 10s, "the translation put into the program in front"));
+  EXPECT_EQ(typed_, (std::vector<std::u16string>{u"猫が座った。"}));
+  EXPECT_FALSE(window.IsVisible());
+}
+
+// Escape with text starts a new translation (the window stays, empty, for the next text); on the
+// empty window it hides it.
+TEST_F(PopupWindowTest, EscapeStartsANewTranslationAndThenHides) {
+  KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
+  PopupWindow& window = OpenShown();
+  MainWindowEditView* pane = window.Frame()->Pane();
+  ShowTranslation(window, "The cat sat.", u"猫が座った。");
+  wxUIActionSimulator sim;
+  ASSERT_TRUE(SettleUntil([&] { return HoldsFocusInItsWindow(pane); }, 10s, "the pane holding the keys"));
+  sim.Char(WXK_ESCAPE);
+  ASSERT_TRUE(SettleUntil([&] { return pane->GetFieldText().empty(); }, 10s, "the pane emptied"));
+  EXPECT_FALSE(window.Driver().IsShowingTranslation());
+  EXPECT_FALSE(window.Driver().HasText());
+  EXPECT_TRUE(window.IsVisible());
+  // A new text is translated as a new one.
+  pane->AddText("The dog ran.");
+  PressEnter(window);
+  ASSERT_EQ(engine_->started.size(), 2u);
+  EXPECT_EQ(engine_->started[1].source, u"The dog ran.");
+  window.Driver().NewTranslation();
+  sim.Char(WXK_ESCAPE);
+  ASSERT_TRUE(SettleUntil([&] { return !window.IsVisible(); }, 10s, "the empty window hidden"));
+  EXPECT_TRUE(typed_.empty());
+}
+
+// Pinned at a place near the screen's corner with the stored narrow width: typed text stands on
+// one row, the translation is shown whole, and the window stays on the work area.
+TEST_F(PopupWindowTest, PinnedWindowIsSizedToItsTextOnTheWorkArea) {
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  KeyglintPrefFile prefs;
+  prefs.SetDWORDValue("WindowPinned", 1);
+  prefs.SetDWORDValue("MainWindowLeft", static_cast<DWORD>(area.GetRight() - 120));
+  prefs.SetDWORDValue("MainWindowTop", static_cast<DWORD>(area.GetBottom() - 30));
+  prefs.SetDWORDValue("MainWindowWidth", 100);
+  PopupWindow& window = OpenShown();
+  PopupFrame* frame = window.Frame();
+  MainWindowEditView* pane = frame->Pane();
+  wxUIActionSimulator sim;
+  ASSERT_TRUE(SettleUntil([&] { return HoldsFocusInItsWindow(pane); }, 10s, "the pane holding the keys"));
+  sim.Text("The cat sat on the mat.");
+  ASSERT_TRUE(SettleUntil([&] { return pane->GetFieldText() == u"The cat sat on the mat."; }, 20s, "the typed text"));
+  ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the typed text drawn"));
+  EXPECT_EQ(ShownRows(pane), 1) << "the typed words wrapped";
+  EXPECT_TRUE(ShowsAllItsText(pane));
+  EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << "the window left the work area";
+  ExpectLaidOut(frame);
+  PressEnter(window);
+  ASSERT_EQ(engine_->started.size(), 1u);
+  const std::u16string translation = u"猫はマットの上に座った。猫はござの上に座っていた。猫は眠そうだった。";
+  Finish(engine_->started[0], translation);
+  ASSERT_TRUE(SettleUntil([&] { return window.Driver().IsShowingTranslation(); }, 10s, "the translation"));
+  ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the translation drawn"));
+  EXPECT_EQ(pane->GetFieldText(), translation);
+  EXPECT_TRUE(ShowsAllItsText(pane)) << "the translation was cut";
+  EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << "the window left the work area";
+  ExpectLaidOut(frame);
+  Record(frame, "pinned-translation");
+}
+
+// More text than the pane takes is cut at its limit and the person is told; the window keeps to
+// its limits and answers at once.
+TEST_F(PopupWindowTest, LongPasteIsCutAndSaidSo) {
+  KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
+  PopupWindow& window = OpenShown();
+  MainWindowEditView* pane = window.Frame()->Pane();
+  std::string text;
+  while (text.size() < kMaxPaneText + 50000) text += "The cat sat on the mat. ";
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+  wxTheClipboard->Close();
+  wxUIActionSimulator sim;
+  ASSERT_TRUE(SettleUntil([&] { return HoldsFocusInItsWindow(pane); }, 10s, "the pane holding the keys"));
+  sim.Char('V', wxMOD_CONTROL);
+  ASSERT_TRUE(SettleUntil([&] { return !alerts_.shown.empty(); }, 30s, "the note that the text was cut"));
+  EXPECT_EQ(pane->GetFieldText().size(), kMaxPaneText);
+  EXPECT_EQ(pane->GetFieldText(), zr::Utf8ToUtf16(text.substr(0, kMaxPaneText)));
+  ASSERT_EQ(alerts_.shown.size(), 1u);
+  EXPECT_EQ(alerts_.shown[0].alert, 302);
+  EXPECT_NE(alerts_.shown[0].text.find("200,000"), std::string::npos) << alerts_.shown[0].text;
+  EXPECT_TRUE(window.IsVisible());
+  EXPECT_LE(pane->GetClientSize().x, kPaneMaxWidth);
+  EXPECT_LE(pane->GetClientSize().y, kPaneMaxHeight);
+  EXPECT_TRUE(WorkAreaOf(window.Frame()).Contains(window.Frame()->GetScreenRect()));
+  // Typed at the limit, nothing more goes in, and the note comes again.
+  sim.Char('x');
+  ASSERT_TRUE(SettleUntil([&] { return alerts_.shown.size() == 2; }, 10s, "the note again"));
+  EXPECT_EQ(pane->GetFieldText().size(), kMaxPaneText);
+}
+
+// An engine that starts the translation and then says nothing: after the call time limit the
+// person is told in words, the typed text stays to be translated again, and the window is free.
+TEST_F(PopupWindowTest, SilentEngineIsGivenUpWithTheTimeOutAlert) {
+  ScopedCallTimeLimit limit(400);
+  PopupWindow& window = OpenShown();
+  window.Frame()->Pane()->AddText("The cat sat.");
+  PressEnter(window);
+  ASSERT_EQ(engine_->started.size(), 1u);
+  ASSERT_TRUE(SettleUntil([&] { return !alerts_.shown.empty(); }, 20s, "the alert of the silent engine"));
+  EXPECT_EQ(alerts_.shown[0].alert, 304);
+  EXPECT_NE(alerts_.shown[0].text.find("did not answer"), std::string::npos) << alerts_.shown[0].text;
+  EXPECT_FALSE(window.Driver().IsTranslating());
+  EXPECT_EQ(window.Frame()->Pane()->GetFieldText(), u"The cat sat.");
+  EXPECT_FALSE(window.Driver().IsShowingTranslation());
+  EXPECT_TRUE(window.IsVisible());
+  // Told once: the engine's late words reach nothing and nothing more is said.
+  Finish(engine_->started[0], u"遅すぎる。");
+  zr::ui::PumpFor(500ms);
+  EXPECT_EQ(alerts_.shown.size(), 1u);
+  EXPECT_EQ(window.Frame()->Pane()->GetFieldText(), u"The cat sat.");
+}
+
 // The option sheet the window runs modally, once it is up.
 ConfigDialog* ShownSheet() {
   for (wxWindow* window : wxTopLevelWindows)
@@ -457,21 +783,22 @@ ConfigDialog* ShownSheet() {
   return nullptr;
 }
 
-// Gives menu command `command` to the window; `user` acts on the sheet it opens, which is then
-// cancelled unless `user` closed it. False when no sheet came up.
+// Gives menu command `command` to the window; `user` acts on the sheet it opens, once it is on
+// the screen, which is then cancelled unless `user` closed it. False when no sheet came up.
 bool WithSheet(PopupWindow& window, int command, std::function<void(ConfigDialog&)> user) {
   bool ran = false;
-  std::function<void()> act = [&] {
-    ConfigDialog* sheet = ShownSheet();
-    if (!sheet) {
-      wxTheApp->CallAfter(act);
-      return;
-    }
-    ran = true;
-    user(*sheet);
-    if (sheet->IsModal()) sheet->PressCancel();
-  };
-  wxTheApp->CallAfter(act);
+  Ticker ticker(
+      [&] {
+        ConfigDialog* sheet = ShownSheet();
+        if (!sheet || !sheet->IsShownOnScreen()) return false;
+        ran = true;
+        user(*sheet);
+        if (sheet->IsModal()) sheet->PressCancel();
+        return true;
+      },
+      [] {
+        if (ConfigDialog* sheet = ShownSheet()) sheet->PressCancel();
+      });
   window.Frame()->RunMenuCommand(command);
   return ran;
 }
@@ -492,18 +819,17 @@ TEST_F(PopupWindowTest, OptionSheetOpensOnTheAskedPageInEachLanguage) {
     UILanguageState::Instance().Change(language);
     PopupWindow& window = Open();
     window.Select();
-    Settle(100);
     // The hot-key item opens the hot key's page; the sheet keeps the window up.
     EXPECT_TRUE(WithSheet(window, kHotKeyPageCommand, [&](ConfigDialog& sheet) {
       EXPECT_EQ(sheet.ActivePageIndex(), ConfigDialog::kHotKeyPage);
       EXPECT_EQ(sheet.GetTitle().utf8_string(), captions[language]);
-      // Laid out once shown: on a loaded machine that has taken more than 5 s.
-      for (int i = 0; i < 300 && sheet.GetClientSize().x < 100; ++i) Settle(100);
-      Settle(300);
+      // Laid out and drawn once shown: on a loaded machine that has taken more than 5 s.
+      ASSERT_TRUE(SettleUntil([&] { return sheet.GetClientSize().x >= 100; }, 60s, "the sheet laid out"));
+      ASSERT_TRUE(SettleUntil(DrawnAgain(sheet.Page(ConfigDialog::kHotKeyPage)), 20s, "the first page drawn"));
       for (int page = 0; page < 3; ++page) {
         ASSERT_TRUE(sheet.SelectPage(page));
         EXPECT_EQ(sheet.Page(page)->Title(), titles[language][page]);
-        Settle(300);
+        ASSERT_TRUE(SettleUntil(DrawnAgain(sheet.Page(page)), 20s, "the page drawn"));
         const std::string name = "options-page" + std::to_string(page) + "-lang" + std::to_string(language);
         ExpectDump(StableDump(&sheet), name);
         EXPECT_TRUE(zr::ui::SaveWindowScreenshot(&sheet, std::string(ZR_SHOTS_DIR) + "/" + name + ".png"));
@@ -538,7 +864,6 @@ TEST_F(PopupWindowTest, HotKeyPageAddsAltOrSwitchesTheHotKeyOff) {
     SCOPED_TRACE(c.name);
     PopupWindow& window = Open();
     window.Select();
-    Settle(100);
     alerts_.shown.clear();
     alerts_.answers = {c.answer};
     EXPECT_TRUE(WithSheet(window, kHotKeyPageCommand, [&](ConfigDialog& sheet) {
@@ -590,7 +915,6 @@ TEST_F(PopupWindowTest, HotKeyPageAddsAltOrSwitchesTheHotKeyOff) {
 TEST_F(PopupWindowTest, MiscellaneousPageChoosesTheIconBarsButtonsAndTheTrayIcon) {
   PopupWindow& window = Open();
   window.Select();
-  Settle(100);
   ASSERT_TRUE(window.Frame()->Bar()->Pushpin()->IsShown());
   ASSERT_TRUE(tray_.IsShown());
   EXPECT_TRUE(WithSheet(window, kOptionsCommand, [&](ConfigDialog& sheet) {
@@ -604,7 +928,6 @@ TEST_F(PopupWindowTest, MiscellaneousPageChoosesTheIconBarsButtonsAndTheTrayIcon
     static_cast<wxCheckBox*>(sheet.Page(0)->FindWindow(1103))->SetValue(false);
     sheet.PressOK();
   }));
-  Settle(100);
   EXPECT_FALSE(window.Frame()->Bar()->Pushpin()->IsShown());
   EXPECT_FALSE(tray_.IsShown());
   DWORD value = 7;
@@ -629,8 +952,7 @@ TEST_F(PopupWindowTest, TrayRightClickOpensTheTrayMenuWhoseDisableEndsTheWindow)
   ASSERT_TRUE(tray.IsShown());
   tray.choose = 57665;
   ASSERT_TRUE(tray.Click(zr::ui::kTrayRightButtonDown));
-  Settle();
-  ASSERT_EQ(tray.shown.size(), 1u);
+  ASSERT_TRUE(SettleUntil([&] { return tray.shown.size() == 1; }, 10s, "the tray menu"));
   EXPECT_NE(tray.shown[0].find("&Máquina de Traducción"), std::string::npos) << tray.shown[0];
   ExpectDisabled();
   Desktop().tray = &tray_;
@@ -640,13 +962,16 @@ TEST_F(PopupWindowTest, LongTextWidensThePaneToItsLimit) {
   KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
   PopupWindow& window = Open();
   ASSERT_TRUE(hotKeys_.Press(kCtrlAltT, 1));
-  Settle();
-  window.Frame()->Pane()->AddText("A long sentence that cannot stand in one row of three hundred pixels at all.");
-  Settle(100);
-  EXPECT_EQ(window.Frame()->Pane()->GetClientSize().x, 300);
-  EXPECT_GT(window.Frame()->Pane()->GetClientSize().y, 20);
-  // Escape with text keeps the window; Enter on an emptied pane hides it.
-  window.Frame()->Pane()->SetFieldText(u"");
+  MainWindowEditView* pane = window.Frame()->Pane();
+  ASSERT_TRUE(SettleUntil([&] { return window.Frame()->IsShownOnScreen(); }, 20s, "the window shown"));
+  pane->AddText("A long sentence that cannot stand in one row of three hundred pixels at all.");
+  ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the text drawn"));
+  EXPECT_EQ(pane->GetClientSize().x, kPaneMaxWidth);
+  EXPECT_GT(ShownRows(pane), 1);
+  EXPECT_TRUE(ShowsAllItsText(pane));
+  EXPECT_TRUE(WorkAreaOf(window.Frame()).Contains(window.Frame()->GetScreenRect()));
+  // Enter on an emptied pane hides the window and translates nothing.
+  pane->SetFieldText(u"");
   window.Driver().OnPaneTextChanged();
   PressEnter(window);
   EXPECT_FALSE(window.IsVisible());
@@ -666,7 +991,7 @@ TEST_F(PopupWindowTest, HotKeyHeldElsewhereIsReportedOncePerSetting) {
     EXPECT_TRUE(alerts_.shown.empty()) << "said from the event loop, after the window is made";
     EXPECT_EQ(application_->SetEngineEtc(engine_.Get(), preferences_.Get(), nullptr), S_OK);
     PopupWindow& window = application_->Window();
-    Settle();
+    ASSERT_TRUE(SettleUntil([&] { return !alerts_.shown.empty(); }, 10s, "the alert"));
     ASSERT_EQ(alerts_.shown.size(), 1u);
     EXPECT_EQ(alerts_.shown[0].alert, 304);
     EXPECT_NE(alerts_.shown[0].text.find(expected[language]), std::string::npos) << alerts_.shown[0].text;
@@ -676,7 +1001,9 @@ TEST_F(PopupWindowTest, HotKeyHeldElsewhereIsReportedOncePerSetting) {
         << alerts_.shown[0].text << "\n";
     EXPECT_TRUE(hotKeys_.registered().empty());
     window.ApplySettings();
-    Settle();
+    ASSERT_TRUE(SettleUntil([&] { return alerts_.shown.size() == 2; }, 10s, "the alert again"));
+    // Said once for each time the settings are applied, no more.
+    zr::ui::PumpFor(300ms);
     EXPECT_EQ(alerts_.shown.size(), 2u);
     Close();
   }
@@ -686,7 +1013,6 @@ TEST_F(PopupWindowTest, DisableLeavesNoHotKeyNoStartEntry) {
   Open();
   EXPECT_TRUE(std::filesystem::exists(config_ / "autostart" / "keyglint.desktop"));
   application_->Window().Disable();
-  Settle(100);
   ExpectDisabled();
 }
 
@@ -712,9 +1038,8 @@ TEST_F(PopupWindowTest, ClientPlacesAndFillsItsWindow) {
   EXPECT_EQ(window.Frame()->GetTitle(), "Pad's helper");
   EXPECT_EQ(window.Frame()->Pane()->GetFieldText(), u"Good morning.\nGood night.");
   EXPECT_EQ(itf->put_WindowVisible(2), S_OK);
-  Settle();
-  EXPECT_EQ(itf->get_WindowVisible(&visible), S_OK);
-  EXPECT_EQ(visible, 1);
+  ASSERT_TRUE(SettleUntil([&] { return itf->get_WindowVisible(&visible) == S_OK && visible == 1; }, 10s,
+                          "the client's window visible"));
   zr::Bstr text;
   EXPECT_EQ(itf->get_SourceText(text.ReleaseAndGetAddressOf()), S_OK);
   EXPECT_EQ(text.Text(), u"Good morning.\nGood night.");
@@ -730,19 +1055,15 @@ TEST_F(PopupWindowTest, ClientPlacesAndFillsItsWindow) {
   EXPECT_EQ(engine.Get(), static_cast<IDispatch*>(engine_.Get()));
   // Making the window again under another parent gives the old window's reference back.
   client->SetParentWindow(nullptr);
-  Settle(100);
   window.Disable();
-  Settle(100);
   client = nullptr;
-  Settle(100);
-  EXPECT_EQ(KeyglintApplication::LiveObjects(), 0);
+  EXPECT_TRUE(SettleUntil([] { return KeyglintApplication::LiveObjects() == 0; }, 10s, "the client's object to go"));
 }
 
 TEST_F(PopupWindowTest, PaneMeasuresItsRowsForAnyWidth) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "Rows", wxPoint(50, 50), wxSize(200, 100));
   auto* pane = new MainWindowEditView(frame, 11);
   frame->Show();
-  Settle(100);
   auto width = [&](const char* text) { return pane->TextWidth(wxSTC_STYLE_DEFAULT, wxString::FromUTF8(text)); };
   const int row = pane->TextHeight(0);
   // Widths in the pane's own font, so that each case knows where its rows must break.
@@ -752,6 +1073,7 @@ TEST_F(PopupWindowTest, PaneMeasuresItsRowsForAnyWidth) {
     int width;
     int rows;
     const char* firstRow;  // the first row's text, whose width the layout gives
+    int heightLimit = 640;
   } cases[] = {
       {"", 300, 1, ""},
       {"abc def", 1000, 1, "abc def"},
@@ -760,16 +1082,18 @@ TEST_F(PopupWindowTest, PaneMeasuresItsRowsForAnyWidth) {
       {"abcdef abcdef", sixLetters + width(" ") + 1, 2, "abcdef "},  // broken after the space
       {"abcdefabcdef", sixLetters, 2, "abcdef"},                     // no space: between letters
       {"\u65e5\u672c\u8a9e\u65e5\u672c", width("\u65e5\u672c\u8a9e"), 2, "\u65e5\u672c\u8a9e"},
+      // Past the height limit no more rows are laid out: the first one beyond it ends the count.
+      {"a\nb\nc\nd\ne\nf", 1000, 3, "a", 2 * row},
+      {"abcdef abcdef abcdef abcdef", sixLetters + width(" ") + 1, 2, "abcdef ", row},
   };
   for (const auto& c : cases) {
     pane->SetFieldText(zr::Utf8ToUtf16(c.text));
-    const TextMeasurer::Layout layout = pane->MeasureRows(c.width);
+    const TextMeasurer::Layout layout = pane->MeasureRows(c.width, c.heightLimit);
     EXPECT_EQ(layout.rows, c.rows) << c.text;
     EXPECT_EQ(layout.firstRowWidth, *c.firstRow ? width(c.firstRow) : 0) << c.text;
     EXPECT_EQ(layout.height, c.rows * row) << c.text;
   }
-  frame->Destroy();
-  Settle(100);
+  DestroyAndWait(frame);
 }
 
 TEST_F(PopupWindowTest, FieldsTellTheirParentOfFocusAndChangesInOrder) {
@@ -783,9 +1107,9 @@ TEST_F(PopupWindowTest, FieldsTellTheirParentOfFocusAndChangesInOrder) {
   panel->Bind(EVT_EDIT_NOTIFY, [&](wxCommandEvent& event) { heard.emplace_back(event.GetId(), event.GetInt()); });
   frame->Show();
   frame->Raise();
-  Settle(300);
+  ASSERT_TRUE(SettleUntil([&] { return frame->IsActive(); }, 20s, "the frame active"));
   first->SetFocus();
-  Settle(200);
+  ASSERT_TRUE(SettleUntil([&] { return HoldsFocusInItsWindow(first); }, 10s, "the first field focused"));
   heard.clear();
   // Two typed characters: two changes; text the program sets: none.
   first->AddText("a");
@@ -795,10 +1119,9 @@ TEST_F(PopupWindowTest, FieldsTellTheirParentOfFocusAndChangesInOrder) {
   heard.clear();
   // The field that loses the focus is heard of before the one that gains it.
   second->SetFocus();
-  Settle(200);
+  ASSERT_TRUE(SettleUntil([&] { return heard.size() >= 2; }, 10s, "both fields heard of"));
   EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{11, kEditKillFocus}, {12, kEditSetFocus}}));
-  frame->Destroy();
-  Settle(100);
+  DestroyAndWait(frame);
 }
 
 namespace {
