@@ -23,7 +23,12 @@ wxRect HoverWndOwner::HoverRegion() {
 }
 
 uint32_t HoverWndOwner::HoverIdleWork(uint32_t now, wxPoint cursor) {
-  if (!enabled_ || !MayShowHover()) return 0;
+  const bool may = enabled_ && MayShowHover();
+  // A hover shown goes as soon as it may not show (a menu, a dialog or an alert in front, another
+  // window active) or the pointer has left its word, also where no mouse move told of it (the
+  // pointer left the window).
+  if (hover_ && (!may || !rect_.Contains(cursor))) DestroyHoverWnd(now);
+  if (!may) return 0;
   const uint32_t waited = now - lastChange_;
   if (!HoverRegion().Contains(cursor) || rect_.Contains(cursor)) return 0;
   if (waited < GetHoverDelay()) return GetHoverDelay() - waited;

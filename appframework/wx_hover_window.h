@@ -35,7 +35,8 @@ class HoverWndOwner {
   virtual wxRect HoverRegion();
 
   // One idle step at `now` (milliseconds) with the cursor at `cursor` (screen): shows, moves or
-  // removes the hover. Answers in how many milliseconds the hover wants the next step (0: none).
+  // removes the hover; a hover shown goes when it may not show any more or the cursor has left its
+  // rectangle. Answers in how many milliseconds the hover wants the next step (0: none).
   uint32_t HoverIdleWork(uint32_t now, wxPoint cursor);
   // Notes the time, forgets the rectangle and removes the hover window.
   void DestroyHoverWnd(uint32_t now);

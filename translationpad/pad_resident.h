@@ -14,8 +14,9 @@ class RegistryInterface;
 inline constexpr const char* kGlancewordName = "Glanceword";
 // The autostart file's name ($XDG_CONFIG_HOME/autostart/glanceword.desktop).
 inline constexpr const char* kGlancewordAutostartName = "glanceword";
-// The arguments a log-in start passes.
-inline constexpr const char* kStartupArguments = "/Startup";
+// The argument text a log-in start passes; it begins with a space of its own, so that the Run value
+// reads the program's path, a space and this text (two spaces before the switch).
+inline constexpr const char* kStartupArguments = " /Startup";
 
 // What a start knows: the "Startup" switch, the settings and whether the desktop has a tray.
 struct StartupFacts {

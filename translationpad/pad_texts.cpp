@@ -22,6 +22,18 @@ std::string EngineStatusText(int status, bool failed, int language) {
   return Pick(language, "Idle", "待機中", "Inactivo");
 }
 
+std::string PadSourceCutText(size_t kept, int language) {
+  // The number with its thousands grouped as each language writes them.
+  std::string digits = std::to_string(kept), grouped;
+  const char separator = language == 0 || language == 1 ? ',' : '.';
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += separator;
+    grouped += digits[i];
+  }
+  return Pick(language, "Only the first ", "先頭の ", "Solo se tomaron los primeros ") + grouped +
+         Pick(language, " characters of the text were taken.", " 文字だけを取り込みました。", " caracteres del texto.");
+}
+
 std::string PadUndoCommandName(EditCommand command, int language) {
   switch (command) {
     case EditCommand::kTyping: return Pick(language, "Typing", "入力", "escritura");

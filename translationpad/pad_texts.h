@@ -32,6 +32,9 @@ enum class PadText {
 };
 std::string PadUIText(PadText text, int language);
 
+// What the status bar says when a source text was cut to its first `kept` characters.
+std::string PadSourceCutText(size_t kept, int language);
+
 // The pad's names of the changes its panes' Undo and Redo take back (its Spanish differs from
 // the framework's).
 std::string PadUndoCommandName(EditCommand command, int language);

@@ -19,6 +19,7 @@ std::u16string FromBstr(BSTR text) { return text ? std::u16string(text, SysStrin
 
 HRESULT MyComboSourceSinkProgressGuy::ReadCharacters(BSTR* data) {
   if (!data) return E_POINTER;
+  if (owner_) owner_->OnReadCharacters();
   constexpr size_t kChunk = 64000;
   const size_t count = std::min(kChunk, source_.size() - position_);
   *data = SysAllocStringLen(source_.data() + position_, static_cast<UINT>(count));
@@ -58,6 +59,19 @@ HRESULT MyComboSourceSinkProgressGuy::Done(LONG) {
   return S_OK;
 }
 
+std::u16string_view CapText(std::u16string_view text, size_t room) {
+  if (text.size() <= room) return text;
+  constexpr size_t kWordReach = 256;
+  size_t end = room;
+  for (size_t at = room; at > 0 && room - at < kWordReach; --at)
+    if (text[at - 1] == u' ' || text[at - 1] == u'\n' || text[at - 1] == u'\t' || text[at - 1] == u'\r') {
+      end = at;
+      break;
+    }
+  if (end > 0 && text[end - 1] >= 0xD800 && text[end - 1] < 0xDC00) --end;
+  return text.substr(0, end);
+}
+
 PadTranslation::PadTranslation(TranslationEngineSuiteOwner& owner, PadPanes& panes, Clock clock)
     : owner_(owner), panes_(panes), clock_(std::move(clock)) {}
 
@@ -69,8 +83,10 @@ PadTranslation::~PadTranslation() {
 }
 
 void PadTranslation::SetSourceText(const std::u16string& text) {
-  if (text == GetSourceText()) return;
-  cache_ = NativeToNewline(text);
+  const std::u16string_view taken = CapText(text, kMaxSourceText);
+  if (taken.size() < text.size()) panes_.NoteSourceCut();
+  if (taken == GetSourceText()) return;
+  cache_ = NativeToNewline(taken);
   engineForm_ = NewlineToNative(cache_);
   panes_.PutSourcePaneText(cache_);
   panes_.ClearTranslationPane();
@@ -116,6 +132,18 @@ void PadTranslation::StartTranslation() {
   panes_.ClearTranslationPane();
   const std::u16string source = GetEngineSourceText();
   if (source.empty()) return;
+  try {
+    StartOnEngine(source);
+  } catch (const zr::ComError& error) {
+    // An engine that ended just before the start is not seen as gone yet: it is dropped now (the
+    // person is told) and the translation starts on a new one.
+    if (!owner_.RecoverFromEngineLoss(EngineLossOf(error.Result()))) throw;
+    SetFailed(false);
+    StartOnEngine(source);
+  }
+}
+
+void PadTranslation::StartOnEngine(const std::u16string& source) {
   zr::ComPtr<IDispatch> engine;
   try {
     engine = owner_.GetCurrentEngine();
@@ -130,9 +158,18 @@ void PadTranslation::StartTranslation() {
   SetPlainTextPreferences(preferences.Get());
   callback_ = zr::MakeObject<MyComboSourceSinkProgressGuy>(this, source);
   translation_ = nullptr;
-  translation_ = StartBackgroundTranslation(engine.Get(), callback_->Dispatch(), callback_->Dispatch(),
-                                            callback_->Dispatch(), static_cast<IDispatch*>(errors.Get()));
+  watch_.emplace(engine.Get(), 0, clock_);
+  try {
+    translation_ = StartBackgroundTranslation(engine.Get(), callback_->Dispatch(), callback_->Dispatch(),
+                                              callback_->Dispatch(), static_cast<IDispatch*>(errors.Get()));
+  } catch (...) {
+    watch_.reset();
+    callback_->Detach();
+    callback_ = nullptr;
+    throw;
+  }
   RefreshEngineStatus();
+  panes_.WakeIdleIn(kWatchMilliseconds);
 }
 
 void PadTranslation::StopTranslation() {
@@ -147,13 +184,31 @@ void PadTranslation::StopTranslation() {
     callback_->Detach();
     callback_ = nullptr;
   }
+  watch_.reset();
   if (status_ == kEngineTranslating) RefreshEngineStatus();
+}
+
+void PadTranslation::LoseTranslation(EngineLoss loss) {
+  translation_ = nullptr;
+  if (callback_) {
+    callback_->Detach();
+    callback_ = nullptr;
+  }
+  watch_.reset();
+  owner_.RecoverFromEngineLoss(loss);
+  RefreshEngineStatus();
 }
 
 bool PadTranslation::DoIdleWork(bool autoTranslate) {
   if (finished_) {
     finished_ = false;
     StopTranslation();
+  }
+  if (translation_ && watch_) {
+    if (const EngineLoss loss = watch_->Check(); loss != EngineLoss::kNone)
+      LoseTranslation(loss);
+    else
+      panes_.WakeIdleIn(kWatchMilliseconds);
   }
   if (!autoTranslate || !pending_) return false;
   const uint32_t waited = clock_() - lastChange_;  // unsigned: right across the 32-bit wrap
@@ -181,11 +236,13 @@ void PadTranslation::RefreshEngineStatus() {
 }
 
 void PadTranslation::OnWriteCharacters(const std::u16string& text) {
+  NoteProgress();
   records_.StopKeeping();
   panes_.AppendTranslation(NativeToNewline(text));
 }
 
 void PadTranslation::OnWriteSentence(const VARIANT* arrays, LONG consumed, const std::u16string& text) {
+  NoteProgress();
   try {
     records_.WriteSentence(arrays, consumed, text);
     panes_.AppendTranslation(NativeToNewline(text));

@@ -6,14 +6,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "client/engine_recovery.h"
 #include "client/engine_suite_owner.h"
 #include "client/error_loggers.h"
 #include "translationpad/pad_texts.h"
 #include "translationpad/sentence_records.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
+
+// The most text the pad takes as its source (UTF-16 units): a longer text from the clipboard, a
+// capture, a drop, a paste or an automation client is cut there, and the window says so.
+inline constexpr size_t kMaxSourceText = size_t{1} << 20;
+
+// At most the first `room` units of `text`: a longer text is cut after the last blank among its
+// last 256 units before the limit (so that no word is cut in two, when there is one), never inside
+// a surrogate pair.
+std::u16string_view CapText(std::u16string_view text, size_t room);
 
 // What the translating needs of the pad's window.
 class PadPanes {
@@ -31,6 +42,8 @@ class PadPanes {
   virtual void RemoveHoverWindow() = 0;
   // Shows alert 304 with the text.
   virtual void ShowTranslationAlert(const std::string& text) = 0;
+  // A source text was cut to kMaxSourceText units.
+  virtual void NoteSourceCut() = 0;
 };
 
 class PadTranslation;
@@ -67,6 +80,8 @@ class MyComboSourceSinkProgressGuy
 class PadTranslation {
  public:
   static constexpr uint32_t kDelayMilliseconds = 750;
+  // How often idle processing comes while a translation runs, to see whether its engine is lost.
+  static constexpr uint32_t kWatchMilliseconds = 250;
   using Clock = std::function<uint32_t()>;
 
   // Neither is owned. `clock` answers milliseconds since system start (wrapping at 32 bits).
@@ -74,8 +89,8 @@ class PadTranslation {
   ~PadTranslation();
 
   // A new source text: nothing when it equals the pane's; else the pane gets it (lone CR and
-  // CR LF made LF), the translation pane is emptied and the translation starts at the next idle
-  // step.
+  // CR LF made LF, cut to kMaxSourceText units with the window told), the translation pane is
+  // emptied and the translation starts at the next idle step.
   void SetSourceText(const std::u16string& text);
   // The source pane's text (LF line ends), read again when the cache is empty.
   const std::u16string& GetSourceText();
@@ -86,7 +101,10 @@ class PadTranslation {
   void StartTranslation();
   void StopTranslation();
   // The translating part of the idle step: true when idle processing should come again at once.
-  // A waiting translation asks for a wake-up when its time comes instead.
+  // A waiting translation asks for a wake-up when its time comes instead. A running translation
+  // whose engine's process ended, or whose engine said nothing for the call time limit, ends
+  // there: the owner drops the engine and tells the person (RecoverFromEngineLoss), and the next
+  // translation starts a new engine.
   bool DoIdleWork(bool autoTranslate);
 
   std::u16string TakeSourceCharacters(uint32_t count) { return records_.TakeSourceCharacters(count); }
@@ -104,11 +122,24 @@ class PadTranslation {
   ErrorLogLines& ErrorLog() { return errorLog_; }
 
   // The callback object's calls.
+  void OnReadCharacters() { NoteProgress(); }
   void OnWriteCharacters(const std::u16string& text);
   void OnWriteSentence(const VARIANT* arrays, LONG consumed, const std::u16string& text);
-  void OnDone() { finished_ = true; }
+  void OnDone() {
+    NoteProgress();
+    finished_ = true;
+  }
 
  private:
+  // Starts the background translation of `source` on the current engine (a new engine when the
+  // one held has gone).
+  void StartOnEngine(const std::u16string& source);
+  void NoteProgress() {
+    if (watch_) watch_->NoteProgress();
+  }
+  // The running translation's engine was lost: the translation is let go without a call to it.
+  void LoseTranslation(EngineLoss loss);
+
   TranslationEngineSuiteOwner& owner_;
   PadPanes& panes_;
   Clock clock_;
@@ -123,5 +154,6 @@ class PadTranslation {
   int status_ = kNoEngine;
   zr::ComPtr<IDispatch> translation_;
   zr::ComPtr<MyComboSourceSinkProgressGuy> callback_;
+  std::optional<TranslationWatch> watch_;  // while translation_ is held
   ErrorLogLines errorLog_;
 };

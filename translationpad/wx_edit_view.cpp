@@ -10,6 +10,7 @@
 #include "client/ui_language.h"
 #include "comdata/line_ends.h"
 #include "translationpad/pad_texts.h"
+#include "translationpad/pad_translation.h"
 #include "translationpad/smart_cut_paste.h"
 #include "platform/kernel/code_pages.h"
 #include "translationpad/wx_pane_search.h"
@@ -52,12 +53,16 @@ MainWindowEditView::MainWindowEditView(wxWindow* parent, wxWindowID id, PadViewO
   Bind(wxEVT_RIGHT_DOWN, &MainWindowEditView::OnRightDown, this);
   Bind(wxEVT_MOTION, &MainWindowEditView::OnMouseMove, this);
   Bind(wxEVT_ENTER_WINDOW, &MainWindowEditView::OnMouseMove, this);
+  Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+    owner_.NotePaneLeft(ClientToScreen(event.GetPosition()));
+    event.Skip();
+  });
   Bind(wxEVT_MENU, &MainWindowEditView::OnCopyCommand, this, wxID_COPY);
   Bind(wxEVT_MENU, &MainWindowEditView::OnCopyCommand, this, wxID_CUT);
   Bind(
       wxEVT_MENU,
       [this](wxCommandEvent& event) {
-        if (!SmartPaste()) event.Skip();
+        if (!PasteClipboard()) event.Skip();
       },
       wxID_PASTE);
   Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
@@ -212,7 +217,7 @@ void MainWindowEditView::OnKeyDown(wxKeyEvent& event) {
   const bool paste = (modifiers == wxMOD_CONTROL && key == 'V') || (modifiers == wxMOD_SHIFT && key == WXK_INSERT);
   if (copy && GetSelectionStart() != GetSelectionEnd()) owner_.NoteOwnClipboardCopy();
   if (cut) SmartCutSelection();
-  if (paste && SmartPaste()) return;
+  if (paste && PasteClipboard()) return;
   event.Skip();
 }
 
@@ -228,23 +233,35 @@ void MainWindowEditView::SmartCutSelection() {
   SelectUnits(range.start, range.end);
 }
 
-bool MainWindowEditView::SmartPaste() {
-  if (!smartCutAndPaste_ || !IsEditable()) return false;
+bool MainWindowEditView::PasteClipboard() {
+  if (!IsEditable()) return false;
   wxString pasted;
   if (wxTheClipboard->Open()) {
     wxTextDataObject data;
     if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) pasted = data.GetText();
     wxTheClipboard->Close();
   }
-  const std::u16string text = zr::Utf8ToUtf16(pasted.utf8_string());
+  std::u16string text = zr::Utf8ToUtf16(pasted.utf8_string());
+  pasted.clear();
   // Refused characters are the field's to report.
   if (text.empty() || RefusedCharacter(text, false, true)) return false;
   const std::u16string& all = PaneText();
   const uint32_t start = SelectionStartUnits(), end = SelectionEndUnits();
+  // The source text stays within what the pad takes.
+  if (sourcePane_) {
+    const size_t kept = all.size() - (end - start);
+    const size_t room = kept < kMaxSourceText ? kMaxSourceText - kept : 0;
+    if (text.size() > room) {
+      text = std::u16string(CapText(text, room));
+      owner_.NoteSourceCut();
+      if (text.empty()) return true;
+    }
+  }
   const char16_t before = start > 0 ? all[start - 1] : 0;
   const char16_t after = end < all.size() ? all[end] : 0;
-  const wxString put = wxString::FromUTF8(zr::Utf16ToUtf8(NativeToNewline(SmartPasteText(before, text, after))));
-  RunNamedCommand(EditCommand::kPaste, [&] { ReplaceSelection(put); });
+  const std::u16string put = smartCutAndPaste_ ? SmartPasteText(before, text, after) : text;
+  const wxString lines = wxString::FromUTF8(zr::Utf16ToUtf8(NativeToNewline(put)));
+  RunNamedCommand(EditCommand::kPaste, [&] { ReplaceSelection(lines); });
   return true;
 }
 
@@ -268,6 +285,8 @@ void MainWindowEditView::OnRightDown(wxMouseEvent& event) {
   const int start = GetSelectionStart(), end = GetSelectionEnd();
   if (position < start || position > end || start == end) SetEmptySelection(position);
   SetFocus();
+  // The press goes on, so that the toolkit makes the context-menu event of it (the pad's menu).
+  event.Skip();
 }
 
 void MainWindowEditView::OnMouseMove(wxMouseEvent& event) {
@@ -280,6 +299,15 @@ void MainWindowEditView::UpdateHighlight(bool force) {
   MainWindowEditView* source = owner_.GetSourceView();
   MainWindowEditView* translation = owner_.GetTranslationView();
   if (!source || !translation) return;
+  // Without records (while the text is edited) nothing can be marked: the marks only go, and the
+  // text's positions are not worked out on every keystroke.
+  if (owner_.GetSentenceRecords().Records().empty()) {
+    const SentenceLookup none;
+    for (MainWindowEditView* pane : {source, translation})
+      if (pane->Marks() != PaneHighlight{} || pane->first_ != none || pane->last_ != none)
+        pane->SetHighlightRecords(none, none);
+    return;
+  }
   SelectionLookups found =
       LookUpSelection(owner_.GetSentenceRecords(), Side(), SelectionStartUnits(), SelectionEndUnits(), OffsetMap());
   if (!found.found) force = true;

@@ -25,7 +25,11 @@ class PadViewOwner {
   // A pane put text on the clipboard.
   virtual void NoteOwnClipboardCopy() = 0;
   virtual void ShowPaneContextMenu(MainWindowEditView* pane, wxPoint screenPoint) = 0;
+  // A paste into the source pane was cut to what the pad takes.
+  virtual void NoteSourceCut() = 0;
   virtual void NotePaneMouseMove(wxPoint screenPoint) = 0;
+  // The pointer left a pane (for another window, a menu or the desktop).
+  virtual void NotePaneLeft(wxPoint screenPoint) = 0;
 };
 
 class MainWindowEditView : public EditText_Led {
@@ -91,8 +95,10 @@ class MainWindowEditView : public EditText_Led {
   void OnCopyCommand(wxCommandEvent& event);
   // Widens a whole-word selection by one of the spaces around it, before it is cut.
   void SmartCutSelection();
-  // Pastes the clipboard's text with spaces kept right; false when the field's own paste applies.
-  bool SmartPaste();
+  // Pastes the clipboard's text (with spaces kept right when smart cut and paste is on; in the source
+  // pane no more than the pad takes, kMaxSourceText, with the owner told when it is cut); false
+  // when the field's own paste applies (nothing to paste, a character the field refuses).
+  bool PasteClipboard();
   void PutMarks(const PaneHighlight& marks);
   void PaintBackground();
   bool AcceptsDrop() const { return sourcePane_ && !GetReadOnly(); }

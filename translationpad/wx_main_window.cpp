@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/splitter.h>
 
+#include "appframework/alerts.h"
 #include "appframework/application_info.h"
 #include "appframework/wx_user_dictionary_upgrade.h"
 #include "appframework/wx_language_fonts.h"
@@ -88,6 +89,7 @@ class MainWindow::ChooserOwner : public SuiteEnginePageOwner {
 SuiteEnginePageOwner* MainWindow::EnginePageOwner() { return chooserOwner_.get(); }
 
 void MainWindow::ShowTranslationOptions(const std::u16string& page) {
+  RemoveHoverWindow();
   EngineSpecificationRef spec = CreateConfiguredEngine(EnginePageOwner()->GetCurrentLanguagePair());
   zr::ComPtr<IDispatch> preferences = EnginePageOwner()->GetEnginePreferences(spec);
   chooserOwner_->startPage = page;
@@ -122,10 +124,12 @@ MainWindow::MainWindow(bool madeByProgram)
   engineOptionsWatch_.SetWatchEnabled(madeByProgram && !GetStoreEngineConfigurationLocally());
   fontWatch_.SetWatchEnabled(true);
   wakeUp_.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); });
+  outputTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FlushTranslationOutput(); });
 }
 
 MainWindow::~MainWindow() {
   wakeUp_.Stop();
+  outputTimer_.Stop();
   engineOptionsWatch_.SetWatchEnabled(false);
   fontWatch_.SetWatchEnabled(false);
   if (idleOwner_) idleOwner_->RemoveIdler(this);
@@ -135,6 +139,7 @@ MainWindow::~MainWindow() {
   } catch (...) {
   }
   DestroyHoverWnd(PadTickCount());
+  grabwatch_ = nullptr;
   try {
     Workbench().ReleaseWorkbench(false);
   } catch (...) {
@@ -223,6 +228,15 @@ bool MainWindow::CreateFrame(wxWindow* owner) {
   CreateClient();
   Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
     NotePaneMouseMove(ClientToScreen(event.GetPosition()));
+    event.Skip();
+  });
+  // The hover never stands over the window's menus, nor stays when the window is left for another.
+  Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+    NoteMenuOpening();
+    event.Skip();
+  });
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    if (!event.GetActive()) RemoveHoverWindow();
     event.Skip();
   });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
@@ -335,6 +349,7 @@ void MainWindow::ApplyWindowOptions() {
 }
 
 void MainWindow::ApplyTranslationPaneOnly(bool on) {
+  FlushTranslationOutput();
   if (on && !singleView_) {
     std::u16string text = translationView_->PaneText();
     splitter_->Hide();
@@ -369,6 +384,7 @@ void MainWindow::SetSourceText(const std::u16string& text) {
 }
 
 std::u16string MainWindow::GetTranslatedText() {
+  FlushTranslationOutput();
   MainWindowEditView* view = GetTranslationView();
   return view ? view->PaneText() : std::u16string();
 }
@@ -412,11 +428,19 @@ int MainWindow::DoIdleWork() {
       ApplyLanguageFonts(true);
       return 1;
     }
+    // An engine that ended while the shown window waited is reported now, not at the next text.
+    if (zr::ComPtr<IDispatch> held = GetSuite().HeldEngine();
+        held && IsShown() && translation_.Status() != kEngineTranslating && EngineProcessGone(held.Get())) {
+      RecoverFromEngineLoss(EngineLoss::kStopped);
+      translation_.RefreshEngineStatus();
+    }
     const uint32_t now = PadTickCount();
     const uint32_t hoverWait = HoverIdleWork(now, wxGetMousePosition());
     if (hoverWait) WakeIdleIn(hoverWait);
     const bool autoTranslate = !MadeByProgram() || GlancewordPrefFile().ReadBool("AutoTranslate", true);
     more = translation_.DoIdleWork(autoTranslate);
+    // What came last shows at once when the translating is over.
+    if (translation_.Status() != kEngineTranslating) FlushTranslationOutput();
   } catch (...) {
     translation_.SetFailed(true);
     ReportLoopException(std::current_exception());
@@ -425,9 +449,16 @@ int MainWindow::DoIdleWork() {
 }
 
 bool MainWindow::MayShowHover() {
-  if (!hoverEnabled_ || !IsShownOnScreen()) return false;
+  if (!hoverEnabled_ || hoverHeldBack_ || !IsShownOnScreen() || !IsEnabled()) return false;
+  // Not while a dialog, an alert or another program's window has the focus.
   wxWindow* focus = wxWindow::FindFocus();
   return focus && wxGetTopLevelParent(focus) == this;
+}
+
+void MainWindow::NoteMenuOpening() {
+  // A menu holds the pointer while it is open: the next mouse move over the window comes after it.
+  hoverHeldBack_ = true;
+  RemoveHoverWindow();
 }
 
 bool MainWindow::PaneHoverInfo(MainWindowEditView* pane, wxPoint point, wxRect& rect, SentenceLookup& found) {
@@ -468,15 +499,19 @@ bool MainWindow::GetHoverInfo(wxPoint& point, wxRect& rect, wxFont& font, std::v
 }
 
 void MainWindow::NotePaneMouseMove(wxPoint screenPoint) {
+  hoverHeldBack_ = false;
   NoteCursorMoved(PadTickCount(), screenPoint);
   WakeIdleIn(kHoverDelay);
 }
+
+void MainWindow::NotePaneLeft(wxPoint screenPoint) { NoteCursorMoved(PadTickCount(), screenPoint); }
 
 void MainWindow::NoteOwnClipboardCopy() {
   if (GetOption(PadOption::kSrcFromClipboard)) ignoreNextClipboardChange_ = true;
 }
 
 std::vector<PadMenuItem> MainWindow::BuildPaneContextMenu() {
+  FlushTranslationOutput();
   const int language = CurrentUILanguage();
   std::vector<PadMenuItem> items = PaneContextMenu(language);
   std::vector<std::string> alternatives;
@@ -532,6 +567,7 @@ std::vector<std::u16string> MainWindow::GetWordAlternatives(WordInformation& inf
 }
 
 void MainWindow::ChooseAlternative(int row) {
+  FlushTranslationOutput();
   if (row < 0 || static_cast<size_t>(row) >= menuWord_.alternateIndexes.size()) return;
   SentenceRecords& records = translation_.Records();
   const int sentence = menuWord_.found.sentence;
@@ -554,7 +590,7 @@ void MainWindow::ChooseAlternative(int row) {
 void MainWindow::ShowPaneContextMenu(MainWindowEditView* pane, wxPoint screenPoint) {
   if (!contextMenuAllowed_) return;
   std::unique_ptr<wxMenu> menu(BuildPadMenu(BuildPaneContextMenu()));
-  RemoveHoverWindow();
+  NoteMenuOpening();
   pane->PopupMenu(menu.get(), pane->ScreenToClient(screenPoint));
 }
 
@@ -562,10 +598,19 @@ void MainWindow::NoteCurrentEngineChanged(const EngineSpecificationRef& spec) {
   if (!spec.Empty()) SwitchToEngine(spec);
   translation_.NoteSourceTextChanged();
   translation_.SetFailed(false);
-  if (statusBar_ && statusBar_->ChooserButton()) statusBar_->ChooserButton()->RefreshCurrentEngine();
+  if (statusBar_ && statusBar_->ChooserButton()) {
+    statusBar_->ChooserButton()->RefreshCurrentEngine();
+    statusBar_->ShowChooserButton(true, false);  // placed anew for the new pair's picture
+  }
   ApplyLanguageFonts(false);
   translation_.RefreshEngineStatus();
   UpdateWorkbenchEngine();
+}
+
+void MainWindow::NoteEngineLost(EngineLoss loss) {
+  RemoveHoverWindow();
+  const std::string text = EngineLossText(loss, CurrentUILanguage());
+  CallAfter([text] { ShowAlertDialog(kAlertPadError, text, ""); });
 }
 
 void MainWindow::SetStoreEngineConfigurationLocally(bool local) {
@@ -621,11 +666,31 @@ void MainWindow::PutSourcePaneText(const std::u16string& text) {
 }
 
 void MainWindow::ClearTranslationPane() {
+  pendingOutput_.clear();
+  outputTimer_.Stop();
   if (MainWindowEditView* view = GetTranslationView()) view->SetPaneText(u"");
 }
 
 void MainWindow::AppendTranslation(const std::u16string& text) {
-  if (MainWindowEditView* view = GetTranslationView()) view->AppendPaneText(text);
+  // The engine writes a sentence at a time: the pane takes what came at most every so often, so
+  // that a long translation is laid out in a few large steps instead of one per sentence, and the
+  // window stays free for the person meanwhile.
+  pendingOutput_ += text;
+  MainWindowEditView* view = GetTranslationView();
+  const uint32_t interval = kOutputFlushMs + (view ? static_cast<uint32_t>(view->GetLength()) / kOutputCharsPerMs : 0);
+  const uint32_t since = PadTickCount() - lastOutputFlush_;
+  if (since >= interval)
+    FlushTranslationOutput();
+  else if (!outputTimer_.IsRunning())
+    outputTimer_.StartOnce(static_cast<int>(interval - since));
+}
+
+void MainWindow::FlushTranslationOutput() {
+  outputTimer_.Stop();
+  lastOutputFlush_ = PadTickCount();
+  if (pendingOutput_.empty()) return;
+  if (MainWindowEditView* view = GetTranslationView()) view->AppendPaneText(pendingOutput_);
+  pendingOutput_.clear();
 }
 
 void MainWindow::WakeIdleIn(uint32_t milliseconds) {
@@ -648,7 +713,10 @@ void MainWindow::RefreshStatusPane() {
 void MainWindow::BringToFront(unsigned long eventTime) {
   if (IsIconized()) Iconize(false);
   Show();
-  if (auto connection = zr::ui::X11Connection::Open()) {
+  // The program's window stack, else one on a connection of its own.
+  if (zr::ui::WindowStack* windows = PadDesktopServices().windows) {
+    windows->ActivateWindow(OwnWindowId(), eventTime);
+  } else if (auto connection = zr::ui::X11Connection::Open()) {
     zr::ui::X11WindowStack stack(connection);
     stack.ActivateWindow(zr::ui::X11WindowOf(this), eventTime);
   }
@@ -680,4 +748,11 @@ void MainWindow::OnAppExit() {
 
 void MainWindow::RemoveHoverWindow() { DestroyHoverWnd(PadTickCount()); }
 
-void MainWindow::ShowTranslationAlert(const std::string& text) { ShowAlert(kAlertPadError, text, ""); }
+void MainWindow::NoteSourceCut() {
+  if (statusBar_) statusBar_->SetStatusText(Utf8(PadSourceCutText(kMaxSourceText, CurrentUILanguage())), kMessagePane);
+}
+
+void MainWindow::ShowTranslationAlert(const std::string& text) {
+  RemoveHoverWindow();
+  ShowAlert(kAlertPadError, text, "");
+}

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <wx/frame.h>
@@ -17,6 +18,7 @@
 #include "appframework/lexiscope_link.h"
 #include "appframework/wx_hover_window.h"
 #include "appframework/wx_options_editor.h"
+#include "idl/grabwatch.idl.h"
 #include "platform/ui/wx_asked_visibility.h"
 #include "translationpad/pad_engine_owner.h"
 #include "translationpad/pad_lookup.h"
@@ -52,6 +54,10 @@ class MainWindow : public wxFrame,
   enum { kMessagePane, kEngineStatusPane, kChooserPane, kPaneCount };
   // The hover's delay.
   static constexpr uint32_t kHoverDelay = 750;
+  // The translation pane takes the engine's output at most every kOutputFlushMs, and a millisecond
+  // later for each kOutputCharsPerMs characters it holds already.
+  static constexpr uint32_t kOutputFlushMs = 100;
+  static constexpr uint32_t kOutputCharsPerMs = 8000;
 
   // Creates no window yet. A window made by the program reads and writes its options in the
   // settings file and finds its engine itself; one made for an automation client keeps them in
@@ -91,10 +97,18 @@ class MainWindow : public wxFrame,
   // capture server an alert follows the window.
   void OnHotKey(unsigned long time);
   // Asks "ZRGrabwatch.Application" for the selection in front; false when it cannot be reached.
+  // The server is held from then on while the hot key is in use.
   bool CaptureFrontmostSelection();
   // Moves the window's top-left corner beside the caret of the window behind it (else below the
-  // pointer), unless the window is pinned or `move` is false.
+  // pointer), unless the window is pinned or `move` is false; the window stays wholly on the work
+  // area.
   void MoveNearCaret(bool move);
+  // Where MoveNearCaret would put the window's top-left corner, asked of the window behind the pad
+  // as things stand now; none while the window is pinned.
+  std::optional<wxPoint> PlaceNearCaret();
+  // Moves the window's top-left corner to the point, then back onto the work area of the point's
+  // display as far as needed (the window cut to the area when larger).
+  void MoveOnWorkArea(wxPoint topLeft);
   // Registers the hot key from the settings (the program's window only); a chord another
   // program holds is reported once and stays off.
   void UpdateHotKeyRegistration();
@@ -177,11 +191,14 @@ class MainWindow : public wxFrame,
   void NoteOwnClipboardCopy() override;
   void ShowPaneContextMenu(MainWindowEditView* pane, wxPoint screenPoint) override;
   void NotePaneMouseMove(wxPoint screenPoint) override;
+  void NotePaneLeft(wxPoint screenPoint) override;
 
   // IdleOwner::Idler
   int DoIdleWork() override;
 
   // HoverWndOwner
+  // While the window is shown, enabled and has the focus, and no menu of it has opened since the
+  // pointer last moved over it.
   bool MayShowHover() override;
   bool GetHoverInfo(wxPoint& point, wxRect& rect, wxFont& font, std::vector<std::u16string>& texts) override;
   uint32_t GetHoverDelay() override { return kHoverDelay; }
@@ -195,22 +212,33 @@ class MainWindow : public wxFrame,
   void SetEngineObjects(IDispatch* engine, IDispatch* preferences, IDispatch* spec) override;
   // The shared engine options are watched exactly while the program's window uses them.
   void SetStoreEngineConfigurationLocally(bool local) override;
+  // The person is told of a lost engine after the step that found it (alert 304), and the status
+  // bar shows that no engine runs until the next translation starts one.
+  void NoteEngineLost(EngineLoss loss) override;
 
   // PadPanes
   std::u16string SourcePaneText() override;
   void PutSourcePaneText(const std::u16string& text) override;
   void ClearTranslationPane() override;
+  // Keeps the text for the translation pane, which takes it at the next flush.
   void AppendTranslation(const std::u16string& text) override;
+  // The output kept so far goes into the translation pane.
+  void FlushTranslationOutput();
   void WakeIdleIn(uint32_t milliseconds) override;
   void EngineStatusChanged() override;
   void RemoveHoverWindow() override;
   void ShowTranslationAlert(const std::string& text) override;
+  // The status bar's message pane says that only the first kMaxSourceText characters were taken.
+  void NoteSourceCut() override;
 
  private:
   class ChooserOwner;
   class WordHost;
 
   void CreateClient();
+  // A menu of the window opens: the hover goes and stays away until the pointer moves over the
+  // window again.
+  void NoteMenuOpening();
   // The window's reference on its object follows its visibility (the program's window only).
   void NoteShown(bool shown);
   void BindCommands();
@@ -251,11 +279,13 @@ class MainWindow : public wxFrame,
   bool highlight_;
   bool ignoreNextClipboardChange_ = false;
   bool hoverEnabled_ = true;
+  bool hoverHeldBack_ = false;
   bool userInputForbidden_ = false;
   bool optionsSheetOpen_ = false;
   bool holdsShownReference_ = false;
   zr::ui::AskedVisibility visibility_{*this};
   bool hotKeyRegistered_ = false;
+  zr::ComPtr<IGrabwatch> grabwatch_;  // the selection-capture server, once reached
   bool observing_ = false;
   std::string helpFilePath_;
   OwnerHooks hooks_;
@@ -273,6 +303,9 @@ class MainWindow : public wxFrame,
   std::unique_ptr<ChooserOwner> chooserOwner_;
   WxEditorMessagePump pump_;
   wxTimer wakeUp_;
+  std::u16string pendingOutput_;  // the engine's output not yet in the translation pane
+  wxTimer outputTimer_;
+  uint32_t lastOutputFlush_ = 0;
   PadRegistryWatch engineOptionsWatch_;
   PadRegistryWatch fontWatch_;
   IdleOwner* idleOwner_ = nullptr;

@@ -1,12 +1,14 @@
 // The pad window's text from outside: the capture hot key with the selection-capture server, the
 // clipboard observer, dropped text, and the tray icon with its menu.
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 
 #include "appframework/alerts.h"
 #include "appframework/engine_chooser.h"
 #include "appframework/program_icons.h"
+#include "client/engine_recovery.h"
 #include "client/ui_language.h"
 #include "idl/grabwatch.idl.h"
 #include "platform/com/activation.h"
@@ -58,24 +60,32 @@ zr::ui::WindowId MainWindow::OwnWindowId() {
 
 void MainWindow::OnHotKey(unsigned long time) {
   const bool captured = CaptureFrontmostSelection();
+  // The caret is the one of the window that had the focus: asked once the pad is in front, the
+  // active window's caret would be the pad's own (or none).
+  const std::optional<wxPoint> place = captured ? PlaceNearCaret() : std::nullopt;
   // Shown first: a window manager places a hidden window anew when it maps it.
   BringToFront(time);
-  if (captured) MoveNearCaret(true);
+  if (place) MoveOnWorkArea(*place);
   if (!captured) ShowAlertDialog(kAlertError, PadUIText(PadText::kGrabwatchMissing, CurrentUILanguage()), "");
 }
 
 bool MainWindow::CaptureFrontmostSelection() {
   std::u16string text;
   try {
-    CLSID clsid{};
-    zr::ThrowIfFailed(CLSIDFromProgID(u"ZRGrabwatch.Application", &clsid));
-    zr::ComPtr<IGrabwatch> grabwatch;
-    zr::ThrowIfFailed(
-        CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IGrabwatch, grabwatch.ReleaseAndGetVoidAddress()));
+    // The server is kept from the first capture on, so that a hot key does not wait for it to start
+    // again; one whose process has ended is started anew.
+    if (grabwatch_ && EngineProcessGone(grabwatch_.Get())) grabwatch_ = nullptr;
+    if (!grabwatch_) {
+      CLSID clsid{};
+      zr::ThrowIfFailed(CLSIDFromProgID(u"ZRGrabwatch.Application", &clsid));
+      zr::ThrowIfFailed(
+          CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IGrabwatch, grabwatch_.ReleaseAndGetVoidAddress()));
+    }
     zr::Bstr selection;
-    zr::ThrowIfFailed(grabwatch->GetFrontmostWindowSelection(selection.ReleaseAndGetAddressOf()));
+    zr::ThrowIfFailed(grabwatch_->GetFrontmostWindowSelection(selection.ReleaseAndGetAddressOf()));
     text = selection.Text();
   } catch (...) {
+    grabwatch_ = nullptr;
     return false;
   }
   if (!text.empty()) {
@@ -87,14 +97,29 @@ bool MainWindow::CaptureFrontmostSelection() {
 }
 
 void MainWindow::MoveNearCaret(bool move) {
-  if (!move || GetOption(PadOption::kWindowPinned)) return;
+  if (!move) return;
+  if (const std::optional<wxPoint> place = PlaceNearCaret()) MoveOnWorkArea(*place);
+}
+
+std::optional<wxPoint> MainWindow::PlaceNearCaret() {
+  if (GetOption(PadOption::kWindowPinned)) return std::nullopt;
   PadDesktop& desktop = PadDesktopServices();
   std::optional<RECT> caret;
   if (desktop.windows && FindWindowBehind(*desktop.windows, OwnWindowId()) && desktop.caret)
     caret = desktop.caret->LocateCaret();
   const wxPoint pointer = wxGetMousePosition();
   const POINT place = CaptureWindowTopLeft(caret, POINT{pointer.x, pointer.y});
-  Move(place.x, place.y);
+  return wxPoint(place.x, place.y);
+}
+
+void MainWindow::MoveOnWorkArea(wxPoint topLeft) {
+  int display = wxDisplay::GetFromPoint(topLeft);
+  if (display == wxNOT_FOUND) display = wxDisplay::GetFromWindow(this);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  const wxSize size = GetSize();
+  RECT rect{topLeft.x, topLeft.y, topLeft.x + size.x, topLeft.y + size.y};
+  zr::ui::FitRectInRect(rect, area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1);
+  SetSize(rect.left, rect.top, rect.Width(), rect.Height());
   Refresh();
 }
 
@@ -106,7 +131,10 @@ void MainWindow::UpdateHotKeyRegistration() {
   hotKeyRegistered_ = false;
   GlancewordPrefFile prefs;
   const zr::ui::HotKeyChord chord = ReadPadHotKeyChord(prefs);
-  if (!chord.virtualKey) return;
+  if (!chord.virtualKey) {
+    grabwatch_ = nullptr;  // no more captures: the server may end
+    return;
+  }
   hotKeyRegistered_ = hotKeys->Register(kHotKeyId, chord.modifiers, chord.virtualKey);
   if (hotKeyRegistered_) return;
   const WORD value = static_cast<WORD>(prefs.ReadDWORD("HotKey", kPadDefaultHotKey) & 0xFFFF);
@@ -178,6 +206,7 @@ void MainWindow::ShowTrayMenu() {
   zr::ui::TrayIcon* tray = PadDesktopServices().tray;
   if (optionsSheetOpen_ || !tray || !IsEnabled()) return;
   std::unique_ptr<wxMenu> menu(BuildPadMenu(BuildTrayMenu()));
+  NoteMenuOpening();
   // The menu's commands go to this window.
   menu->Bind(wxEVT_MENU, [this](wxCommandEvent& event) { ProcessWindowEvent(event); });
   tray->PopupMenu(menu.get());

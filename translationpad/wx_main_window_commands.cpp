@@ -210,6 +210,7 @@ void MainWindow::OnCommand(int command) {
     case kCommandMorninghint: StartMorninghint(u"Glanceword"); break;
     case kCommandSharedOptions: OpenSharedOptionsApplet(); break;
     case kCommandAbout: {
+      RemoveHoverWindow();
       AboutBox box(this, kGlancewordName, kVersion);
       box.ShowModal();
       break;
@@ -254,6 +255,7 @@ void MainWindow::UpdateMenuBar() {
 }
 
 void MainWindow::ShowOptionsSheet(int firstPage) {
+  RemoveHoverWindow();
   optionsSheetOpen_ = true;
   try {
     ConfigDialog sheet(this, PadUIText(PadText::kOptionsCaption, CurrentUILanguage()), EnginePageOwner(), firstPage);

@@ -64,6 +64,8 @@ class TemplateDialog : public wxDialog {
   explicit TemplateDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxString()) {}
   bool Load(int number) {
     AddPadSearchDialogResources(zr::ui::ResourceTable::Program());
+    // Escape closes the dialog as its Cancel (Close) button does.
+    SetEscapeId(kCloseButtonId);
     return zr::ui::LoadDialogTemplate(this, MakeResourceName(number));
   }
   template <class T>

@@ -6,6 +6,8 @@
 namespace {
 
 constexpr int kPaneMargin = 8;
+// Room beside the chooser button in its pane.
+constexpr int kButtonPaneMargin = 4;
 
 }  // namespace
 
@@ -49,13 +51,15 @@ void EngineChooserStatusBar::ShowChooserButton(bool show, bool force) {
   widths_[buttonPane_] = buttonPaneWidth_ < 0 ? 20 : buttonPaneWidth_;
   ApplyWidths();
   button_->Show();
-  PlaceButton();
   if (force || changed) button_->EngineChooser::Update();
+  PlaceButton();
 }
 
 void EngineChooserStatusBar::SetChooserOwner(EngineChooserOwner* owner) {
   owner_ = owner;
-  if (button_) button_->SetChooserOwner(owner);
+  if (!button_) return;
+  button_->SetChooserOwner(owner);
+  PlaceButton();
 }
 
 void EngineChooserStatusBar::SetPaneText(int pane, const wxString& text) {
@@ -73,8 +77,20 @@ void EngineChooserStatusBar::SetPaneText(int pane, const wxString& text) {
 
 void EngineChooserStatusBar::PlaceButton() {
   if (!button_ || !buttonShown_) return;
+  // The button keeps the size its pair's picture needs (the picture and the face around it); its
+  // pane and the bar grow to hold it whole.
+  const wxSize size(std::max(kButtonWidth, button_->GetMinSize().x), std::max(kButtonHeight, button_->GetMinSize().y));
+  if (widths_[buttonPane_] > 0 && widths_[buttonPane_] < size.x + kButtonPaneMargin) {
+    widths_[buttonPane_] = size.x + kButtonPaneMargin;
+    ApplyWidths();
+  }
   wxRect pane;
   if (!GetFieldRect(buttonPane_, pane)) return;
-  button_->SetSize(pane.x, pane.y + std::max(0, (pane.height - kButtonHeight) / 2), kButtonWidth, kButtonHeight);
+  if (pane.height < size.y) {
+    SetMinHeight(size.y + 2);
+    if (GetParent()) GetParent()->SendSizeEvent(wxSEND_EVENT_POST);
+    if (!GetFieldRect(buttonPane_, pane)) return;
+  }
+  button_->SetSize(pane.x, pane.y + std::max(0, (pane.height - size.y) / 2), size.x, size.y);
   button_->Refresh();
 }

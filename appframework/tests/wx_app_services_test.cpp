@@ -2,6 +2,7 @@
 // COM call waits, help and the icon of option sheets, the splash window and the wait for a worker.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -12,6 +13,7 @@
 #include <wx/weakref.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -80,6 +82,35 @@ class PaintedFrame {
   wxFrame* frame_;
   wxPanel* panel_;
 };
+
+// Another program asks for the text this program holds on the clipboard while this program's
+// thread only makes the passes of a COM call's wait (as the pad waiting for the workbench it
+// called, which asks for the clipboard meanwhile): the passes answer it.
+TEST_F(WxServicesTest, APaintPassAnswersAnotherProgramAskingForTheClipboardThisOneHolds) {
+  wxEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  PaintedFrame window;
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject("held by this program"));
+  wxTheClipboard->Close();
+  std::string read;
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    if (FILE* xclip = popen("timeout 10 xclip -o -selection clipboard", "r")) {
+      char buffer[128];
+      while (std::fgets(buffer, sizeof buffer, xclip)) read += buffer;
+      pclose(xclip);
+    }
+    done = true;
+  });
+  // The wait's passes, a few a second as a COM call's wait makes them, until the other program ends.
+  while (!done) {
+    zr::ui::RepaintWaitingWindows();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  other.join();
+  EXPECT_EQ(read, "held by this program");
+}
 
 TEST_F(WxServicesTest, APaintPassRepaintsWhatWaitsAndRunsNoQueuedWorkOfTheProgram) {
   wxEventLoop loop;

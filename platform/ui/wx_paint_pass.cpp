@@ -57,7 +57,10 @@ bool RepaintWaitingWindows() {
     // Events queued by the program (CallAfter and the like) count as drawing events to the loop;
     // holding them back keeps the program's own work out of the pass.
     wxTheApp->SuspendProcessingOfPendingEvents();
-    loop->YieldFor(wxEVT_CATEGORY_UI);
+    // Other programs asking for what this one holds on the clipboard are answered too: one that
+    // is asked while this thread waits for that very program (a COM call to it) would otherwise
+    // wait for this thread, and this thread for it.
+    loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_CLIPBOARD);
     wxTheApp->ResumeProcessingOfPendingEvents();
     painted = filter.painted;
   }

@@ -5,7 +5,8 @@
 namespace zr::ui {
 
 // One pass of the event loop restricted to the window system's drawing events (exposure, size,
-// paint); input, the application's queued events and idle work wait for the loop, and so do a
+// paint) and to other programs' requests for the clipboard this program holds; input, the
+// application's queued events and idle work wait for the loop, and so do a
 // request to close a window (asked again once the loop runs) and the program's timers (a one-shot
 // timer fires just after, a periodic one at its next period). Answers whether any window
 // painted. Does nothing (false) off the main thread, without a running loop,

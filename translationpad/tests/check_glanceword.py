@@ -74,6 +74,21 @@ def frame_origin(window):
     return x - left, y - top, width + left + right, height + top + bottom
 
 
+def servers_of(program, env):
+    """The process ids of the running servers of `program`, by their endpoints in the private runtime
+    folder."""
+    folder = os.path.join(env["XDG_RUNTIME_DIR"], "zorvander")
+    pids = []
+    for name in os.listdir(folder) if os.path.isdir(folder) else []:
+        match = re.fullmatch(r"p(\d+)\.sock", name)
+        try:
+            if match and os.path.realpath(f"/proc/{match.group(1)}/exe") == os.path.realpath(program):
+                pids.append(int(match.group(1)))
+        except OSError:
+            pass
+    return pids
+
+
 def check(condition, what, failures):
     print(("ok   " if condition else "FAIL ") + what, flush=True)
     if not condition:
@@ -103,8 +118,10 @@ def main(glanceword, fake, zreg, zcom, client, verbatrix=None):
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
         # A home of its own: the engine keeps the user's word choices in the documents folder.
         env = dict(os.environ, HOME=private, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_CONFIG_HOME=os.path.join(private, "config"), ASAN_OPTIONS="detect_leaks=0")
+                   XDG_CONFIG_HOME=os.path.join(private, "config"), XDG_RUNTIME_DIR=os.path.join(private, "run"),
+                   ASAN_OPTIONS="detect_leaks=0")
         os.makedirs(env["ZR_REGISTRY_DIR"])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         if verbatrix:
             check(run([verbatrix, "-RegServer"], env).returncode == 0, "verbatrix -RegServer", failures)
         run([glanceword, "-RegServer"], env)
@@ -150,7 +167,10 @@ def main(glanceword, fake, zreg, zcom, client, verbatrix=None):
                 shot("centred")
 
                 # Without the capture server the alert follows the window.
+                # The pad keeps the server it reached: the running one ends too.
                 run([fake, "-UnregServer"], env)
+                for pid in servers_of(fake, env):
+                    os.kill(pid, 9)
                 subprocess.run(["xdotool", "key", "ctrl+alt+q"])
                 alert = wait_for(lambda: len(visible(pad.pid)) >= 2, 10)
                 check(bool(alert), "without Grabwatch an alert is shown", failures)

@@ -23,6 +23,7 @@ class LockedPadPanes : public PadPanes {
   void WakeIdleIn(uint32_t) override {}
   void EngineStatusChanged() override {}
   void RemoveHoverWindow() override {}
+  void NoteSourceCut() override {}
   void ShowTranslationAlert(const std::string& text) override {
     std::lock_guard lock(mutex);
     alerts.push_back(text);

@@ -92,7 +92,8 @@ class PadResidencyTest : public ::testing::Test {
 
 TEST_F(PadResidencyTest, ResidentWritesBothEntriesAndTakesOneReference) {
   residency_.SetResident(true, false);
-  EXPECT_EQ(RunValue(), "/opt/zr/bin/glanceword /Startup");
+  // The path, the separating space and the argument text, which begins with a space itself.
+  EXPECT_EQ(RunValue(), "/opt/zr/bin/glanceword  /Startup");
   EXPECT_TRUE(EntryExists());
   EXPECT_EQ(references_, 2);
   // Again, by settings applied once more: no second reference.

@@ -16,7 +16,10 @@
 #include "translationpad/pad_translation.h"
 #include "translationpad/smart_cut_paste.h"
 #include "translationpad/tests/fake_pad_engine.h"
+#include "comdata/line_ends.h"
 #include "platform/com/com_error.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/rpc/connection.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {
@@ -34,17 +37,27 @@ class FakePanes : public PadPanes {
   void EngineStatusChanged() override { ++statusChanges; }
   void RemoveHoverWindow() override {}
   void ShowTranslationAlert(const std::string& text) override { alerts.push_back(text); }
+  void NoteSourceCut() override { ++cuts; }
 
   std::u16string source, translation;
+  int cuts = 0;
   std::vector<uint32_t> wakeUps;
   std::vector<std::string> alerts;
   int statusChanges = 0;
   bool appendThrows = false;
 };
 
+// The pad's engine owner, noting what the person is told of a lost engine.
+class TellingOwner : public PadEngineOwner {
+ public:
+  TellingOwner() : PadEngineOwner(false) {}
+  void NoteEngineLost(EngineLoss loss) override { told.push_back(loss); }
+  std::vector<EngineLoss> told;
+};
+
 class PadTranslationTest : public ::testing::Test {
  protected:
-  PadTranslationTest() : owner_(false), pad_(owner_, panes_, [this] { return now_; }) {
+  PadTranslationTest() : pad_(owner_, panes_, [this] { return now_; }) {
     engine_ = zr::MakeObject<fake_pad::Engine>();
     engine_->preferences = zr::MakeObject<fake_pad::Preferences>();
     owner_.SetEngineObjects(static_cast<IDispatch*>(engine_.Get()), engine_->preferences.Get(), nullptr);
@@ -58,7 +71,7 @@ class PadTranslationTest : public ::testing::Test {
 
   zr::TemporaryRegistry registry_;
   FakePanes panes_;
-  PadEngineOwner owner_;
+  TellingOwner owner_;
   uint32_t now_ = 5000;
   PadTranslation pad_;
   zr::ComPtr<fake_pad::Engine> engine_;
@@ -114,6 +127,69 @@ TEST_F(PadTranslationTest, SetSourceTextTranslatesAtOnceUnlessTheTextIsTheSame) 
   Idle();
   EXPECT_EQ(engine_->starts, 1);
   EXPECT_FALSE(pad_.Pending());
+}
+
+// An engine that says nothing for the call time limit while it translates is given up: the
+// translation ends instead of showing "Translating..." for ever, the engine is let go without a
+// call to it and the person is told once; what it writes later reaches no pane.
+TEST_F(PadTranslationTest, ATranslationWhoseEngineStaysSilentForTheCallLimitEnds) {
+  pad_.SetSourceText(u"I saw a man.");
+  Idle();
+  ASSERT_EQ(engine_->starts, 1);
+  ASSERT_EQ(pad_.Status(), kEngineTranslating);
+  EXPECT_EQ(panes_.wakeUps.back(), PadTranslation::kWatchMilliseconds) << "watched while it runs";
+  now_ += zr::rpc::CallTimeLimit() - 1;
+  Idle();
+  EXPECT_EQ(pad_.Status(), kEngineTranslating);
+  EXPECT_TRUE(owner_.told.empty());
+  now_ += 1;
+  Idle();
+  EXPECT_EQ(pad_.Status(), kNoEngine);
+  EXPECT_EQ(owner_.told, std::vector<EngineLoss>{EngineLoss::kNotAnswering});
+  EXPECT_FALSE(owner_.GetSuite().HeldEngine());
+  EXPECT_FALSE(pad_.Failed()) << "no \"Error\": the next text may start a new engine";
+  engine_->Deliver();
+  Idle();
+  EXPECT_EQ(panes_.translation, u"");
+  EXPECT_EQ(owner_.told.size(), 1u);
+}
+
+// The pad takes at most kMaxSourceText characters of a text at a time: a longer one is cut at a
+// blank before the limit, the window is told, and the engine gets the text as the pane holds it.
+TEST_F(PadTranslationTest, ATextLongerThanThePadTakesIsCutAndTheWindowSaysSo) {
+  std::u16string text;
+  while (text.size() < kMaxSourceText + 5000) text += u"I saw a man.\n";
+  pad_.SetSourceText(text);
+  EXPECT_EQ(panes_.cuts, 1);
+  ASSERT_LE(panes_.source.size(), kMaxSourceText);
+  EXPECT_GT(panes_.source.size(), kMaxSourceText - 300);
+  EXPECT_TRUE(panes_.source.back() == u' ' || panes_.source.back() == u'\n') << "cut after a blank";
+  Idle();
+  ASSERT_EQ(engine_->starts, 1);
+  EXPECT_EQ(engine_->lastSource, NewlineToNative(panes_.source));
+  pad_.SetSourceText(u"I saw a man.");
+  EXPECT_EQ(panes_.cuts, 1) << "a text that fits is taken whole";
+}
+
+TEST(CapTextTest, ATextIsCutAfterABlankAndNeverInsideASurrogatePair) {
+  const std::u16string words = u"one two three";
+  std::u16string longWord(600, u'x');
+  std::u16string pair = std::u16string(9, u'y') + u"\U0001F600" + u"z";
+  const struct {
+    std::u16string_view text;
+    size_t room;
+    std::u16string_view taken;
+  } cases[] = {
+      {words, 13, words},                                             // fits
+      {words, 100, words},                                            // fits with room to spare
+      {words, 10, u"one two "},                                       // cut after the last blank before the limit
+      {words, 8, u"one two "},                                        // the limit falls just after a blank
+      {longWord, 500, std::u16string_view(longWord).substr(0, 500)},  // no blank within reach
+      {pair, 10, std::u16string_view(pair).substr(0, 9)},             // the limit inside the pair
+      {pair, 11, std::u16string_view(pair).substr(0, 11)},            // the pair whole
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CapText(c.text, c.room), c.taken) << zr::Utf16ToUtf8(std::u16string(c.text)) << " / " << c.room;
 }
 
 TEST_F(PadTranslationTest, AnEmptyTextCallsNoEngine) {

@@ -13,6 +13,7 @@
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/dialog.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
@@ -37,8 +38,7 @@
 
 namespace {
 
-using pad_testing::Settle;
-using pad_testing::SettleUntil;
+using namespace std::chrono_literals;
 
 // Runs the toolkit's event loop itself (as the program does) for a while.
 void RunEventLoopFor(int milliseconds) {
@@ -85,11 +85,7 @@ class PadWindowTest : public ::testing::Test {
     engine_ = pad_testing::ImmediateEngine();
   }
   void TearDown() override {
-    if (window_) {
-      window_->Destroy();
-      window_ = nullptr;
-      Settle(100);
-    }
+    pad_testing::DestroyWindow(window_);
     UILanguageState::Instance().Change(0);
   }
   MainWindow& Open() {
@@ -99,8 +95,9 @@ class PadWindowTest : public ::testing::Test {
   // Translates a text given as an automation client gives it.
   void Translate(const std::u16string& text) {
     window_->SetSourceText(text);
-    ASSERT_TRUE(SettleUntil(3000, [&] { return !window_->GetTranslatedText().empty(); }));
-    Settle(200);
+    ASSERT_TRUE(zr::ui::SettleUntil(
+        [&] { return !window_->GetTranslatedText().empty() && window_->Translation().Status() == kEngineIdle; }, 5s,
+        "the translation, its translating over"));
   }
 
   zr::TemporaryRegistry registry_;
@@ -111,10 +108,10 @@ class PadWindowTest : public ::testing::Test {
 TEST_F(PadWindowTest, TypedTextIsTranslatedOnceTheTypingPauses) {
   MainWindow& window = Open();
   window.GetSourceView()->SetFocus();
-  Settle(200);
+  ASSERT_TRUE(pad_testing::SettleUntilFocused(window.GetSourceView()));
   wxUIActionSimulator sim;
   sim.Text("I saw a man.");
-  ASSERT_TRUE(SettleUntil(2000, [&] { return window.GetSourceText() == u"I saw a man."; }));
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return window.GetSourceText() == u"I saw a man."; }, 5s, "the typed text"));
   // The pause as the program's own event loop spends it: the processor time it takes is
   // reported, not asserted, beside that of the same window idle with nothing to translate (what
   // the toolkit spends anyway).
@@ -126,8 +123,8 @@ TEST_F(PadWindowTest, TypedTextIsTranslatedOnceTheTypingPauses) {
   const double pending = cpuPercentOver(500);
   EXPECT_EQ(window.GetSourceText(), u"I saw a man.");
   EXPECT_EQ(engine_->starts, 0) << "still within the pause";
-  ASSERT_TRUE(SettleUntil(3000, [&] { return engine_->starts > 0; }));
-  Settle(200);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return engine_->starts > 0 && window.Translation().Status() == kEngineIdle; },
+                                  5s, "the translation started and over"));
   RunEventLoopFor(500);
   const double idle = cpuPercentOver(500);
   RecordProperty("cpu_percent_while_pending", std::to_string(pending));
@@ -153,19 +150,48 @@ TEST_F(PadWindowTest, ASelectedWordIsRedInBothPanesAndTheOtherPaneScrolls) {
   source->SetFocus();
   source->SelectUnits(man, man + 3);
   source->ScrollRange(source->ToControl(man), source->ToControl(man));
-  Settle(400);
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return RedPixels(source) > 20 && RedPixels(target) > 20; }, 5s,
+                                  "the word drawn red in both panes"));
   EXPECT_EQ(source->Marks().word, (PaneRange{man, man + 3}));
   const uint32_t targetMan = static_cast<uint32_t>(window.GetTranslatedText().rfind(u"man"));
   EXPECT_EQ(target->Marks().word, (PaneRange{targetMan, targetMan + 3}));
-  EXPECT_GT(RedPixels(source), 20);
-  EXPECT_GT(RedPixels(target), 20);
   EXPECT_GT(target->GetFirstVisibleLine(), 0) << "the translation pane scrolled to the word";
   // Two words: the sentence only.
   source->SelectUnits(man - 2, man + 3);
-  Settle(300);
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return RedPixels(target) == 0; }, 5s, "no red word in the translation"));
   EXPECT_EQ(source->Marks().word, PaneRange{});
   EXPECT_NE(source->Marks().sentence, PaneRange{});
-  EXPECT_EQ(RedPixels(target), 0);
+}
+
+// A right click in either pane opens the pad's context menu there (the caret put on the word
+// clicked), and the menu's commands act on that pane: Select All, chosen by its key in the menu
+// as soon as the menu shows.
+TEST_F(PadWindowTest, ARightClickInEitherPaneOpensItsContextMenu) {
+  MainWindow& window = Open();
+  Translate(u"I saw a man.");
+  wxUIActionSimulator sim;
+  for (MainWindowEditView* pane : {window.GetSourceView(), window.GetTranslationView()}) {
+    SCOPED_TRACE(pane->IsSourcePane() ? "source pane" : "translation pane");
+    pane->SelectUnits(0, 0);
+    int menus = 0;
+    auto chooseSelectAll = [&](wxMenuEvent& event) {
+      ++menus;
+      pane->CallAfter([&sim] { sim.Char('a'); });
+      event.Skip();
+    };
+    pane->Bind(wxEVT_MENU_OPEN, chooseSelectAll);
+    const wxPoint word = pane->ClientToScreen(pane->PointFromPosition(pane->ToControl(3)) + wxPoint(2, 4));
+    sim.MouseMove(word);
+    ASSERT_TRUE(zr::ui::SettleUntil([&] { return wxGetMousePosition() == word; }, 5s, "the pointer on the word"));
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    const uint32_t length = static_cast<uint32_t>(pane->PaneText().size());
+    EXPECT_TRUE(
+        zr::ui::SettleUntil([&] { return pane->SelectionStartUnits() == 0 && pane->SelectionEndUnits() == length; }, 5s,
+                            "the pane's text selected by the menu's Select All"));
+    pane->Unbind(wxEVT_MENU_OPEN, chooseSelectAll);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(window.GetSourceText(), u"I saw a man.") << "nothing was typed into the text";
+  }
 }
 
 TEST_F(PadWindowTest, WithTheHighlightSwitchOffNoMarkChanges) {
@@ -173,13 +199,17 @@ TEST_F(PadWindowTest, WithTheHighlightSwitchOffNoMarkChanges) {
   Translate(u"I saw a man.");
   window.SetHighlightEnabled(false);
   window.GetSourceView()->SelectUnits(8, 11);
-  Settle(300);
+  // The pane tells of its new selection before it draws it.
+  ASSERT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(window.GetSourceView()), 5s, "the selection drawn"));
   EXPECT_EQ(window.GetSourceView()->Marks(), PaneHighlight{});
   EXPECT_EQ(window.GetTranslationView()->Marks(), PaneHighlight{});
   window.SetHighlightEnabled(true);
   window.GetSourceView()->SelectUnits(8, 10);
-  Settle(300);
-  EXPECT_EQ(window.GetSourceView()->Marks().word, (PaneRange{8, 11}));
+  EXPECT_TRUE(zr::ui::SettleUntil(
+      [&] {
+        return window.GetSourceView()->Marks().word == PaneRange{8, 11};
+      },
+      5s, "the word marked"));
 }
 
 TEST_F(PadWindowTest, AWindowForAnAutomationClientKeepsItsOptionsInMemory) {
@@ -236,8 +266,7 @@ TEST_F(PadWindowTest, SmartCutAndPasteKeepTheSpacesBetweenWords) {
   MainWindow& window = Open();
   MainWindowEditView* source = window.GetSourceView();
   source->SetFocus();
-  window.SetSourceText(u"I saw man.");
-  Settle(100);
+  Translate(u"I saw man.");
   ASSERT_TRUE(wxTheClipboard->Open());
   wxTheClipboard->SetData(new wxTextDataObject("a"));
   wxTheClipboard->Close();
@@ -260,14 +289,14 @@ TEST_F(PadWindowTest, TranslationPaneOnlyKeepsTheText) {
   const std::u16string translated = window.GetTranslatedText();
   window.SetOption(PadOption::kTranslationPaneOnly, true);
   window.ApplySettings();
-  Settle();
+  EXPECT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(window.GetTranslationView()), 5s, "the pane alone drawn"));
   EXPECT_FALSE(window.Splitter()->IsShown());
   EXPECT_NE(window.GetTranslationView()->GetParent(), window.Splitter());
   EXPECT_EQ(window.GetTranslatedText(), translated);
   EXPECT_TRUE(window.GetTranslationView()->IsShownOnScreen());
   window.SetOption(PadOption::kTranslationPaneOnly, false);
   window.ApplySettings();
-  Settle();
+  EXPECT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(window.GetTranslationView()), 5s, "both panes drawn"));
   EXPECT_TRUE(window.Splitter()->IsShown());
   EXPECT_EQ(window.GetTranslationView()->GetParent(), window.Splitter());
   EXPECT_EQ(window.GetTranslatedText(), translated);
@@ -280,19 +309,70 @@ TEST_F(PadWindowTest, TheHoverShowsAWordsTranslationAfterTheMouseRests) {
   source->SetFocus();
   const wxPoint word = source->ClientToScreen(source->PointFromPosition(source->ToControl(8)) + wxPoint(4, 4));
   wxUIActionSimulator sim;
-  sim.MouseMove(source->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
-  Settle(200);
+  const wxPoint away = source->GetScreenRect().GetBottomRight() - wxPoint(5, 5);
+  sim.MouseMove(away);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return wxGetMousePosition() == away; }, 5s, "the pointer away"));
   sim.MouseMove(word);
-  Settle(300);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return wxGetMousePosition() == word; }, 5s, "the pointer on the word"));
   EXPECT_EQ(window.HoverWindow(), nullptr) << "not before the delay";
-  ASSERT_TRUE(SettleUntil(2000, [&] { return window.HoverWindow() && window.HoverWindow()->IsShown(); }));
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return window.HoverWindow() && window.HoverWindow()->IsShown(); }, 5s,
+                                  "the hover after the delay"));
   EXPECT_TRUE(window.HoverRect().Contains(word));
-  Settle(200);
+  EXPECT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(window.HoverWindow()), 5s, "the hover drawn"));
   zr::ui::SaveWindowScreenshot(window.HoverWindow(), ShotsFolder() + "/hover.png");
   // Leaving the word removes it.
-  sim.MouseMove(source->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
-  Settle(200);
-  EXPECT_EQ(window.HoverWindow(), nullptr);
+  sim.MouseMove(away);
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return window.HoverWindow() == nullptr; }, 5s, "the hover gone"));
+}
+
+// The hover over a word goes when the pointer leaves the window, when a dialog of the program
+// takes the focus, and when a menu opens, and it does not come back while the menu is open.
+TEST_F(PadWindowTest, TheHoverNeverStaysOverAMenuADialogOrOutsideTheWindow) {
+  MainWindow& window = Open();
+  Translate(u"I saw a man.");
+  MainWindowEditView* source = window.GetSourceView();
+  source->SetFocus();
+  const wxPoint word = source->ClientToScreen(source->PointFromPosition(source->ToControl(8)) + wxPoint(4, 4));
+  const wxPoint inside = source->GetScreenRect().GetBottomRight() - wxPoint(5, 5);
+  wxUIActionSimulator sim;
+  auto hoverShown = [&] { return window.HoverWindow() && window.HoverWindow()->IsShown(); };
+  auto restOnTheWord = [&] {
+    sim.MouseMove(inside);
+    EXPECT_TRUE(zr::ui::SettleUntil([&] { return !hoverShown(); }, 5s, "no hover away from the words"));
+    sim.MouseMove(word);
+    return zr::ui::SettleUntil(hoverShown, 5s, "the hover over the resting pointer");
+  };
+
+  ASSERT_TRUE(restOnTheWord());
+  sim.MouseMove(window.GetScreenRect().GetBottomRight() + wxPoint(40, 40));
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return !window.HoverWindow(); }, 5s, "the hover gone with the pointer"));
+
+  ASSERT_TRUE(restOnTheWord());
+  auto* dialog = new wxDialog(&window, wxID_ANY, "Alert", word - wxPoint(20, 20), wxSize(200, 120));
+  dialog->Show();
+  dialog->SetFocus();
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return !window.HoverWindow(); }, 5s, "the hover gone under the dialog"));
+  dialog->Destroy();
+  window.Raise();
+  source->SetFocus();
+
+  ASSERT_TRUE(restOnTheWord());
+  // The menu stays open twice the hover's delay, then Escape closes it.
+  bool hoverWithTheMenu = true;
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    hoverWithTheMenu = window.HoverWindow() != nullptr;
+    sim.Char(WXK_ESCAPE);
+  });
+  auto onOpen = [&](wxMenuEvent& event) {
+    look.StartOnce(2 * MainWindow::kHoverDelay);
+    event.Skip();
+  };
+  source->Bind(wxEVT_MENU_OPEN, onOpen);
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return !look.IsRunning() && !hoverWithTheMenu; }, 10s,
+                                  "the menu open without the hover, then closed"));
+  source->Unbind(wxEVT_MENU_OPEN, onOpen);
 }
 
 TEST_F(PadWindowTest, StatusBarAndContextMenuInEachLanguage) {
@@ -303,7 +383,11 @@ TEST_F(PadWindowTest, StatusBarAndContextMenuInEachLanguage) {
     MainWindow& window = Open();
     Translate(u"I saw a man. The dog ran.");
     window.GetSourceView()->SelectUnits(8, 11);
-    Settle(300);
+    ASSERT_TRUE(zr::ui::SettleUntil(
+        [&] {
+          return window.GetSourceView()->Marks().word == PaneRange{8, 11};
+        },
+        5s, "the word marked"));
     EngineChooserStatusBar* bar = window.GetEngineStatusBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetStatusText(MainWindow::kEngineStatusPane).utf8_string(), idle[language]);
@@ -321,9 +405,7 @@ TEST_F(PadWindowTest, StatusBarAndContextMenuInEachLanguage) {
     std::ofstream(base + ".json") << zr::ui::DumpWindowJson(&window);
     std::ofstream(base + "-menu4123.json") << MenuJson(menu);
     EXPECT_TRUE(zr::ui::SaveWindowScreenshot(&window, base + ".png"));
-    window_->Destroy();
-    window_ = nullptr;
-    Settle(100);
+    pad_testing::DestroyWindow(window_);
   }
 }
 
@@ -332,14 +414,14 @@ TEST_F(PadWindowTest, ThePanesUndoTenChangesNamedThePadsWay) {
   MainWindow& window = Open();
   MainWindowEditView* source = window.GetSourceView();
   source->SetFocus();
-  Settle(200);
+  ASSERT_TRUE(pad_testing::SettleUntilFocused(source));
   // Twelve changes: each letter typed at the other end of the text from the one before.
   wxUIActionSimulator sim;
   for (int i = 0; i < 12; ++i) {
     sim.Char(i % 2 ? WXK_HOME : WXK_END);
     sim.Char('a' + i);
   }
-  ASSERT_TRUE(SettleUntil(3000, [&] { return source->PaneText().size() == 12; }));
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return source->PaneText().size() == 12; }, 5s, "twelve letters typed"));
   auto item = [&](int id) {
     wxUpdateUIEvent event(id);
     event.SetEventObject(source);
@@ -355,8 +437,16 @@ TEST_F(PadWindowTest, ThePanesUndoTenChangesNamedThePadsWay) {
   for (int i = 0; i < 10; ++i) command(wxID_UNDO);
   EXPECT_EQ(source->PaneText(), u"ba") << "the first two changes stay";
   EXPECT_EQ(item(wxID_UNDO), std::pair(false, std::string("&Deshacer \tCtrl+Z")));
+  // The key is seen first by the window (its hook), then handled all the way before the next one.
+  int undoKeys = 0;
+  auto countUndoKeys = [&](wxKeyEvent& event) {
+    if (event.GetKeyCode() == 'Z' && event.GetModifiers() == wxMOD_CONTROL) ++undoKeys;
+    event.Skip();
+  };
+  window.Bind(wxEVT_CHAR_HOOK, countUndoKeys);
   sim.Char('z', wxMOD_CONTROL);
-  Settle(200);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return undoKeys == 1; }, 5s, "Ctrl+Z handled"));
+  window.Unbind(wxEVT_CHAR_HOOK, countUndoKeys);
   EXPECT_EQ(source->PaneText(), u"ba") << "the control's own key goes no further back";
   EXPECT_EQ(item(wxID_REDO), std::pair(true, std::string("Re&hacer escritura\tCtrl+R")));
   command(wxID_REDO);
@@ -367,12 +457,13 @@ TEST_F(PadWindowTest, ThePanesUndoTenChangesNamedThePadsWay) {
   EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Despejar\tCtrl+Z");
   EXPECT_EQ(item(wxID_REDO).first, false) << "a new change ends what Redo had";
   sim.Char('z', wxMOD_CONTROL);
-  ASSERT_TRUE(SettleUntil(2000, [&] { return source->PaneText() == u"bac"; })) << "Ctrl+Z undoes through the field";
+  ASSERT_TRUE(
+      zr::ui::SettleUntil([&] { return source->PaneText() == u"bac"; }, 5s, "Ctrl+Z to undo through the field"));
 
   // The cut keys are named as the Cut command.
   source->SelectUnits(1, 3);
   sim.Char('x', wxMOD_CONTROL);
-  ASSERT_TRUE(SettleUntil(2000, [&] { return source->PaneText() == u"b"; }));
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return source->PaneText() == u"b"; }, 5s, "Ctrl+X to cut"));
   EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Cortar\tCtrl+Z");
 
   // A drag that began in the pane: dropped there it is a move; the text taken out without a
@@ -388,8 +479,9 @@ TEST_F(PadWindowTest, ThePanesUndoTenChangesNamedThePadsWay) {
   drag(wxEVT_STC_START_DRAG, "uno");
   drag(wxEVT_STC_DO_DROP, "uno");
   source->InsertText(7, " uno");
-  Settle(50);
   EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Arrastrar y Soltar\tCtrl+Z");
+  // The field ends the drop's naming in work it queued for after the drop.
+  wxTheApp->ProcessPendingEvents();
   drag(wxEVT_STC_START_DRAG, "dos");
   source->DeleteRange(4, 3);
   EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Arrastrar\tCtrl+Z");
@@ -398,7 +490,6 @@ TEST_F(PadWindowTest, ThePanesUndoTenChangesNamedThePadsWay) {
   drag(wxEVT_STC_DO_DROP, "tres");
   source->InsertText(0, "tres");
   EXPECT_EQ(item(wxID_UNDO).second, "&Deshacer Soltar\tCtrl+Z") << "text from elsewhere";
-  Settle(100);
 }
 
 // The fake engine naming every word's part of speech.
@@ -427,8 +518,8 @@ TEST_F(PadWindowTest, DictionaryLookupHandsTheWorkbenchTheWordAtTheCaret) {
   MainWindowEditView* source = window.GetSourceView();
   source->SetFocus();
   source->SelectUnits(3, 3);
-  Settle(100);
-  EXPECT_EQ(window.GetSelectedWord(nullptr), u"saw");
+  EXPECT_TRUE(
+      zr::ui::SettleUntil([&] { return window.GetSelectedWord(nullptr) == u"saw"; }, 5s, "the word at the caret"));
 
   std::vector<PadMenuItem> menu = window.BuildPaneContextMenu();
   auto find = [&](int command) -> const PadMenuItem* {
@@ -457,10 +548,9 @@ TEST_F(PadWindowTest, DictionaryLookupHandsTheWorkbenchTheWordAtTheCaret) {
       "#1 Lookup saw|saw|/home/ana/Mío.ud|Noun"};
   EXPECT_EQ(fake_workbench::calls, expected);
 
-  window_->Destroy();
-  window_ = nullptr;
-  Settle(100);
-  EXPECT_EQ(fake_workbench::calls.back(), "#1 Visible 0") << "the window's end hides and lets the workbench go";
+  pad_testing::DestroyWindow(window_);
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return fake_workbench::calls.back() == "#1 Visible 0"; }, 5s,
+                                  "the window's end to hide and let the workbench go"));
   CoRevokeClassObject(cookie);
   CoUninitialize();
 }

@@ -3,6 +3,8 @@
 // the dialogs' controls dumped and their pictures saved in the three interface languages.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -25,8 +27,7 @@
 
 namespace {
 
-using pad_testing::Settle;
-using pad_testing::SettleUntil;
+using namespace std::chrono_literals;
 
 wxDialog* ModalDialog() {
   for (wxWindow* window : wxTopLevelWindows)
@@ -65,13 +66,14 @@ class PaneSearchWindowTest : public ::testing::Test {
     engine_ = pad_testing::ImmediateEngine();
     window_ = pad_testing::OpenWindow(engine_.Get(), wxRect(40, 40, 520, 360));
     window_->SetSourceText(u"The dog ran. A dog sat. Dogs bark.");
-    ASSERT_TRUE(SettleUntil(3000, [&] { return !window_->GetTranslatedText().empty(); }));
+    ASSERT_TRUE(zr::ui::SettleUntil(
+        [&] { return !window_->GetTranslatedText().empty() && window_->Translation().Status() == kEngineIdle; }, 5s,
+        "the translation"));
     source_ = window_->GetSourceView();
     source_->SelectUnits(0, 0);
   }
   void TearDown() override {
-    if (window_) window_->Destroy();
-    Settle(100);
+    pad_testing::DestroyWindow(window_);
     UILanguageState::Instance().Change(0);
   }
   FindSettings Stored() { return FindSettings::Load(prefs_); }
@@ -105,6 +107,32 @@ TEST_F(PaneSearchWindowTest, FindSelectsTheNextOccurrenceAndF3GoesOn) {
   EXPECT_EQ(source_->SelectionStartUnits(), 15u);
 }
 
+// Escape pressed in the Find or the Replace dialog closes it as its Close button does: nothing is
+// searched. (Should the key not close it, the test closes it itself after ten seconds and fails.)
+TEST_F(PaneSearchWindowTest, EscapeClosesTheFindAndReplaceDialogs) {
+  for (int command : {kCommandFind, kCommandReplace}) {
+    SCOPED_TRACE(command);
+    wxTimer rescue;
+    bool rescued = false;
+    WhenDialogOpens([&](wxDialog& dialog) {
+      Type(dialog, 1006, "dog");
+      dialog.FindWindow(1006)->SetFocus();
+      rescue.Bind(wxEVT_TIMER, [&dialog, &rescued](wxTimerEvent&) {
+        rescued = true;
+        Press(dialog, 2);
+      });
+      rescue.StartOnce(10000);
+      wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    ASSERT_TRUE(RunPaneSearchCommand(*source_, command));
+    rescue.Stop();
+    EXPECT_FALSE(rescued) << "Escape left the dialog open";
+    EXPECT_EQ(source_->SelectionStartUnits(), 0u);
+    EXPECT_EQ(source_->SelectionEndUnits(), 0u);
+    EXPECT_EQ(source_->PaneText(), u"The dog ran. A dog sat. Dogs bark.");
+  }
+}
+
 TEST_F(PaneSearchWindowTest, ReplaceAllThenDoneKeepsTheSettings) {
   WhenDialogOpens([&](wxDialog& dialog) {
     Type(dialog, 1006, "dog");
@@ -134,12 +162,13 @@ TEST_F(PaneSearchWindowTest, ClearingTheNoticesBoxTurnsLaterNoticesIntoBeeps) {
   EXPECT_EQ(message, "Cannot find the string 'zebra'");
   EXPECT_FALSE(prefs_.ReadBool("FindWordNotFoundAlertNotification", true));
   // Now only a beep: a dialog that opened all the same is closed and noted.
-  bool opened = false;
+  bool opened = false, looked = false;
   wxTheApp->CallAfter([&] {
     if (wxDialog* dialog = ModalDialog()) opened = true, Press(*dialog, 2);
+    looked = true;
   });
   ASSERT_TRUE(RunPaneSearchCommand(*source_, kCommandFindNext));
-  Settle(100);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return looked; }, 5s, "the look for a dialog"));
   EXPECT_FALSE(opened);
 }
 
@@ -150,7 +179,7 @@ TEST_F(PaneSearchWindowTest, DialogsInEachLanguage) {
     for (int command : {kCommandFind, kCommandReplace}) {
       std::string title;
       WhenDialogOpens([&](wxDialog& dialog) {
-        Settle(200);
+        EXPECT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(&dialog), 5s, "the dialog drawn"));
         title = dialog.GetTitle().utf8_string();
         const std::string base =
             ShotsFolder() + "/search" + std::to_string(command) + "-lang" + std::to_string(language);
@@ -169,7 +198,7 @@ TEST_F(PaneSearchWindowTest, DialogsInEachLanguage) {
     settings.Store(prefs_);
     std::string title;
     WhenDialogOpens([&](wxDialog& dialog) {
-      Settle(200);
+      EXPECT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(&dialog), 5s, "the notice drawn"));
       title = dialog.GetTitle().utf8_string();
       const std::string base = ShotsFolder() + "/search-notice-lang" + std::to_string(language);
       std::ofstream(base + ".json") << zr::ui::DumpWindowJson(&dialog);

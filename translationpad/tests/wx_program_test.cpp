@@ -33,8 +33,7 @@
 
 namespace {
 
-using pad_testing::Settle;
-using pad_testing::SettleUntil;
+using namespace std::chrono_literals;
 
 constexpr zr::ui::WindowId kPadId = 7;
 constexpr zr::ui::WindowId kEditorId = 3;
@@ -64,11 +63,7 @@ class PadProgramTest : public ::testing::Test {
     stack_.active = kEditorId;
   }
   void TearDown() override {
-    if (window_) {
-      window_->Destroy();
-      window_ = nullptr;
-      Settle(100);
-    }
+    pad_testing::DestroyWindow(window_);
     grabwatch_.reset();
     PadDesktopServices() = PadDesktop();
     SetApplicationInfo(nullptr);
@@ -89,7 +84,7 @@ class PadProgramTest : public ::testing::Test {
     EXPECT_TRUE(window_->CreateFrame(nullptr));
     window_->SetSize(60, 60, 400, 300);
     window_->Show();
-    Settle(500);
+    EXPECT_TRUE(pad_testing::SettleUntilViewable(window_));
     return *window_;
   }
 
@@ -130,17 +125,21 @@ TEST_F(PadProgramTest, TheHotKeyBringsTheSelectionInFrontBesideItsCaret) {
     MainWindow& window = OpenProgramWindow();
     const wxPoint before = window.GetPosition();
     window.Hide();
-    Settle(200);
+    ASSERT_TRUE(pad_testing::SettleUntilUnmapped(&window));
     const wxPoint pointer = wxGetMousePosition();
     ASSERT_TRUE(hotKeys_.Press({zr::ui::MOD_CONTROL | zr::ui::MOD_ALT, 'Q'}, 0));
-    Settle(500);
-    EXPECT_TRUE(window.IsShown());
-    EXPECT_EQ(window.GetSourceText(), c.source);
     const wxPoint expected = c.pinned || !c.grabwatch ? before
                              : c.caret                ? wxPoint(300, 238)
                                                       : wxPoint(pointer.x, pointer.y + 20);
-    EXPECT_NEAR(window.GetPosition().x, expected.x, 2);
-    EXPECT_NEAR(window.GetPosition().y, expected.y, 2);
+    EXPECT_TRUE(pad_testing::SettleUntilViewable(&window));
+    EXPECT_TRUE(zr::ui::SettleUntil(
+        [&] {
+          const wxPoint at = window.GetPosition();
+          return std::abs(at.x - expected.x) <= 2 && std::abs(at.y - expected.y) <= 2;
+        },
+        5s, "the window at its place"))
+        << "at " << window.GetPosition().x << ", " << window.GetPosition().y;
+    EXPECT_EQ(window.GetSourceText(), c.source);
     ASSERT_EQ(alerts_.shown.size(), c.alert ? 1u : 0u);
     if (c.alert) {
       EXPECT_EQ(alerts_.shown[0].alert, 304);
@@ -149,9 +148,7 @@ TEST_F(PadProgramTest, TheHotKeyBringsTheSelectionInFrontBesideItsCaret) {
     alerts_.shown.clear();
     caret_.caret.reset();
     grabwatch_.reset();
-    window_->Destroy();
-    window_ = nullptr;
-    Settle(100);
+    pad_testing::DestroyWindow(window_);
   }
 }
 
@@ -177,8 +174,7 @@ TEST_F(PadProgramTest, OnlyTheProgramsWindowTakesTheHotKeyAndATakenChordIsReport
   ASSERT_TRUE(client->CreateFrame(nullptr));
   client->ApplySettings();
   EXPECT_EQ(hotKeys_.registered().count(5006), 0u);
-  client->Destroy();
-  Settle(100);
+  pad_testing::DestroyWindow(client);
 }
 
 TEST_F(PadProgramTest, TheClipboardObserverTakesOtherProgramsCopiesButNotThePadsOwn) {
@@ -227,17 +223,15 @@ TEST_F(PadProgramTest, TheTrayIconShowsTheWindowAndItsMenu) {
   EXPECT_NE(tray_.xpm(), translating);
 
   window.Hide();
-  Settle(200);
+  ASSERT_TRUE(pad_testing::SettleUntilUnmapped(&window));
   ASSERT_TRUE(tray_.Click(zr::ui::kTrayLeftButtonDown));
-  Settle(300);
-  EXPECT_TRUE(window.IsShown());
+  EXPECT_TRUE(pad_testing::SettleUntilViewable(&window));
   EXPECT_TRUE(tray_.menusShown().empty());
   window.Hide();
-  Settle(200);
+  ASSERT_TRUE(pad_testing::SettleUntilUnmapped(&window));
   ASSERT_TRUE(tray_.Click(zr::ui::kTrayRightButtonDown));
-  Settle(300);
-  EXPECT_TRUE(window.IsShown());
-  EXPECT_EQ(tray_.menusShown().size(), 1u);
+  EXPECT_TRUE(pad_testing::SettleUntilViewable(&window));
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return tray_.menusShown().size() == 1; }, 5s, "the tray menu"));
 
   prefs.SetBoolValue("TaskBarIcon", false);
   window.ApplySettings();
@@ -258,16 +252,14 @@ TEST_F(PadProgramTest, TheMenuBarFollowsItsOptionsInEachLanguage) {
     window.ApplySettings();
     ASSERT_EQ(window.GetMenuBar()->GetMenuCount(), 5u);
     EXPECT_EQ(window.GetMenuBar()->GetMenuLabel(2).utf8_string(), translation[language]);
-    Settle(300);
+    EXPECT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(window.GetSourceView()), 5s, "the window drawn"));
     const std::string base = ShotsFolder() + "/program-lang" + std::to_string(language);
     std::ofstream(base + ".json") << zr::ui::DumpWindowJson(&window);
     EXPECT_TRUE(zr::ui::SaveWindowScreenshot(&window, base + ".png"));
     prefs.SetBoolValue("ShowMenuBar", false);
     window.ApplySettings();
     EXPECT_EQ(window.GetMenuBar(), nullptr);
-    window_->Destroy();
-    window_ = nullptr;
-    Settle(100);
+    pad_testing::DestroyWindow(window_);
   }
 }
 
@@ -292,7 +284,7 @@ TEST_F(PadProgramTest, TheOptionsSheetShowsItsPagesInEachLanguage) {
       for (int page = 0; page < 4; ++page) {
         ASSERT_TRUE(sheet.SelectPage(page));
         EXPECT_EQ(sheet.Page(page)->Title(), titles[language][page]);
-        Settle(200);
+        EXPECT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(sheet.Page(page)), 5s, "the page drawn"));
         const std::string base =
             ShotsFolder() + "/options-lang" + std::to_string(language) + "-page" + std::to_string(page);
         std::ofstream(base + ".json") << zr::ui::DumpWindowJson(&sheet);
@@ -383,12 +375,11 @@ TEST_F(PadProgramTest, TheAutomationObjectDrivesAWindowOfItsOwn) {
   EXPECT_EQ(object->get_ParentWindow(&value), S_OK);
   EXPECT_EQ(value, 0);
   EXPECT_EQ(object->Select(), S_OK);
-  Settle(300);
+  EXPECT_TRUE(pad_testing::SettleUntilViewable(object->Window()));
   EXPECT_EQ(object->SetWindowRect(10, 20, 300, 200), S_OK);
-  Settle(300);
   INT width = 0;
-  EXPECT_EQ(object->get_WindowRectWidth(&width), S_OK);
-  EXPECT_EQ(width, 300);
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return object->get_WindowRectWidth(&width) == S_OK && width == 300; }, 5s,
+                                  "the window 300 wide"));
   zr::Bstr text(u"I saw a man.");
   EXPECT_EQ(object->put_SourceText(text.Get()), S_OK);
   zr::Bstr back;
@@ -408,8 +399,9 @@ TEST_F(PadProgramTest, TheAutomationObjectDrivesAWindowOfItsOwn) {
   EXPECT_EQ(object->InterfaceSupportsErrorInfo(IID_IGrabwatch), S_FALSE);
   // A client's window never starts the program at log-in.
   EXPECT_FALSE(PadRunEntryExists());
+  MainWindow* window = object->Window();
   object = nullptr;
-  Settle(200);
+  zr::ui::SettleUntil([&] { return !wxTopLevelWindows.Find(window); }, 5s, "the object's window to go");
 }
 
 }  // namespace

@@ -12,13 +12,28 @@
 #include <optional>
 #include <thread>
 
+#include <signal.h>
+
 #include <wx/clipbrd.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/dataobj.h>
 #include <wx/uiaction.h>
 
 #include "platform/ui/wx_hover_popup.h"
 
+#include "appframework/alerts.h"
+#include "appframework/options_editor.h"
+#include "appframework/pair_pictures.h"
+#include "appframework/tests/wx_framework_test_app.h"
 #include "appframework/tests/wx_test_support.h"
+#include "appframework/wx_engine_chooser_button.h"
+#include "client/alerts.h"
+#include "client/engine_recovery.h"
+#include "platform/ui/resource_table.h"
+#include "platform/ui/tests/wx_settle.h"
+#include "platform/ui/window_dump.h"
+#include "platform/ui/tests/wx_timed_steps.h"
 #include "client/ui_language.h"
 #include "platform/kernel/code_pages.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
@@ -41,8 +56,7 @@
 
 namespace {
 
-using pad_testing::Settle;
-using pad_testing::SettleUntil;
+using namespace std::chrono_literals;
 
 class PadRealEngineWindowTest : public VerbatrixServerTest {
  protected:
@@ -57,8 +71,7 @@ class PadRealEngineWindowTest : public VerbatrixServerTest {
   }
   void TearDown() override {
     if (!HaveDisplay()) return;
-    if (window_) window_->Destroy();
-    Settle(300);
+    pad_testing::DestroyWindow(window_);
     UILanguageState::Instance().Change(0);
     loop_.reset();
     CoUninitialize();
@@ -73,11 +86,9 @@ class PadRealEngineWindowTest : public VerbatrixServerTest {
     if (!window_->CreateFrame(nullptr)) return std::u16string::npos;
     window_->Show();
     window_->Raise();
-    Settle(800);
+    if (!pad_testing::SettleUntilViewable(window_)) return std::u16string::npos;
     window_->SetSourceText(english);
-    if (!SettleUntil(60000, [&] { return window_->GetTranslatedText().find(last) != std::u16string::npos; }))
-      return std::u16string::npos;
-    Settle(300);
+    if (!TranslatedUpTo(last)) return std::u16string::npos;
     const size_t verb = window_->GetTranslatedText().find(u"見");
     if (verb != std::u16string::npos) SelectInTranslation(verb);
     return verb;
@@ -86,7 +97,17 @@ class PadRealEngineWindowTest : public VerbatrixServerTest {
     MainWindowEditView* translation = window_->GetTranslationView();
     translation->SetFocus();
     translation->SelectUnits(static_cast<uint32_t>(at), static_cast<uint32_t>(at));
-    Settle(200);
+    EXPECT_TRUE(pad_testing::SettleUntilFocused(translation));
+    EXPECT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(translation), 5s, "the caret drawn"));
+  }
+  // Waits until the translation holds `last` and the engine is done with it.
+  bool TranslatedUpTo(const std::u16string& last) {
+    return zr::ui::SettleUntil(
+        [&] {
+          return window_->GetTranslatedText().find(last) != std::u16string::npos &&
+                 window_->Translation().Status() == kEngineIdle;
+        },
+        60s, "the translation");
   }
 
   std::optional<zr::ui::WxApartmentLoop> loop_;
@@ -100,27 +121,26 @@ TEST_F(PadRealEngineWindowTest, TypedEnglishComesBackInJapaneseWithTheWordMarked
     ASSERT_TRUE(window_->CreateFrame(nullptr));
     window_->Show();
     window_->Raise();
-    Settle(800);
+    ASSERT_TRUE(pad_testing::SettleUntilViewable(window_));
     EXPECT_EQ(window_->GetTitle(), "Glanceword");
     MainWindowEditView* source = window_->GetSourceView();
     source->SetFocus();
-    Settle(200);
+    ASSERT_TRUE(pad_testing::SettleUntilFocused(source));
     wxUIActionSimulator().Text("I saw a man.");
-    ASSERT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"。") != std::u16string::npos; }));
-    Settle(300);
+    ASSERT_TRUE(TranslatedUpTo(u"。"));
     const std::u16string japanese = window_->GetTranslatedText();
     EXPECT_NE(japanese.find(u"男"), std::u16string::npos);
     source->SelectUnits(8, 11);
-    Settle(500);
+    ASSERT_TRUE(zr::ui::SettleUntil([&] { return window_->GetTranslationView()->Marks().word != PaneRange{}; }, 5s,
+                                    "the word marked in the translation"));
+    ASSERT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(window_->GetTranslationView()), 5s, "the marks drawn"));
     const PaneRange word = window_->GetTranslationView()->Marks().word;
     EXPECT_EQ(japanese.substr(word.start, word.end - word.start), u"男");
     EXPECT_EQ(window_->GetEngineStatusBar()->GetStatusText(MainWindow::kEngineStatusPane).utf8_string(),
               EngineStatusText(kEngineIdle, false, language));
     const std::string shot = std::string(ZR_SHOTS_DIR) + "/program-window-lang" + std::to_string(language) + ".png";
     EXPECT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
-    window_->Destroy();
-    window_ = nullptr;
-    Settle(300);
+    pad_testing::DestroyWindow(window_);
   }
 }
 
@@ -144,7 +164,6 @@ TEST_F(PadRealEngineWindowTest, TheContextMenuListsAWordsAlternativesAndAChoiceR
   ASSERT_GE(other, 0) << "another rendering is offered";
 
   window_->ChooseAlternative(other);
-  Settle(200);
   const std::u16string after = window_->GetTranslatedText();
   const std::u16string chosen = zr::Utf8ToUtf16(alternatives[static_cast<size_t>(other)].text);
   EXPECT_NE(after.find(chosen[0]), std::u16string::npos) << zr::Utf16ToUtf8(after);
@@ -184,9 +203,11 @@ TEST_F(PadRealEngineWindowTest, RestingOnAWordShowsTheEnginesAlternativesAsTheCo
     const wxPoint saw = source->ClientToScreen(source->PointFromPosition(source->ToControl(3)) + wxPoint(2, 4));
     wxUIActionSimulator sim;
     sim.MouseMove(away);
-    Settle(300);
+    ASSERT_TRUE(zr::ui::SettleUntil([&] { return wxGetMousePosition() == away; }, 5s, "the pointer away"));
     sim.MouseMove(saw);
-    ASSERT_TRUE(SettleUntil(5000, [&] { return window_->HoverWindow() && window_->HoverWindow()->IsShown(); }));
+    ASSERT_TRUE(zr::ui::SettleUntil([&] { return window_->HoverWindow() && window_->HoverWindow()->IsShown(); }, 5s,
+                                    "the hover over the verb"));
+    ASSERT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(window_->HoverWindow()), 5s, "the hover drawn"));
     const std::vector<std::u16string> lines = window_->HoverWindow()->Lines();
     ASSERT_GE(lines.size(), 3u) << "the translation, a line, and at least one other";
     EXPECT_EQ(japanese.find(lines[0]), seen) << "first the verb's translation: " << zr::Utf16ToUtf8(lines[0]);
@@ -199,25 +220,31 @@ TEST_F(PadRealEngineWindowTest, RestingOnAWordShowsTheEnginesAlternativesAsTheCo
         std::string(ZR_SHOTS_DIR) + "/hover-alternatives-lang" + std::to_string(language) + ".png";
     EXPECT_EQ(std::system(("import -window root '" + hover + "'").c_str()), 0);
     sim.MouseMove(away);
-    Settle(300);
+    ASSERT_TRUE(zr::ui::SettleUntil([&] { return !window_->HoverWindow(); }, 5s, "the hover gone"));
 
-    // The menu as the user opens it, its last item (the alternatives) open, kept on screen.
+    // The menu as the user opens it, its last item (the alternatives) opened by the keys, kept on
+    // screen: the keys go once the menu shows, the picture is taken once the alternatives show.
     SelectInTranslation(seen);
     const std::string shot =
         std::string(ZR_SHOTS_DIR) + "/context-menu-alternatives-lang" + std::to_string(language) + ".png";
-    std::thread user([shot] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      std::system("xdotool key --delay 300 Up Right");
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      std::system(("import -window root '" + shot + "'").c_str());
-      std::system("xdotool key --delay 300 Escape Escape");
-    });
+    int menusShown = 0;
+    auto user = [&](wxMenuEvent& event) {
+      event.Skip();
+      if (++menusShown == 1) {
+        translation->CallAfter([] { std::system("xdotool key Up Right"); });
+      } else if (menusShown == 2) {
+        translation->CallAfter([shot] {
+          std::system(("import -window root '" + shot + "'").c_str());
+          std::system("xdotool key Escape Escape");
+        });
+      }
+    };
+    translation->Bind(wxEVT_MENU_OPEN, user);
     window_->ShowPaneContextMenu(translation, translation->ClientToScreen(wxPoint(20, 10)));
-    user.join();
+    translation->Unbind(wxEVT_MENU_OPEN, user);
+    EXPECT_EQ(menusShown, 2) << "the menu, then its alternatives";
     EXPECT_TRUE(std::filesystem::exists(shot));
-    window_->Destroy();
-    window_ = nullptr;
-    Settle(300);
+    pad_testing::DestroyWindow(window_);
   }
 }
 
@@ -227,13 +254,12 @@ TEST_F(PadRealEngineWindowTest, AClientsWindowTranslatesWithTheEngineItsClientHa
   window_ = new MainWindow(false);
   ASSERT_TRUE(window_->CreateFrame(nullptr));
   window_->Show();
-  Settle(300);
+  ASSERT_TRUE(pad_testing::SettleUntilViewable(window_));
   zr::ComPtr<ITranslationEngine2> engine = CreateEngine();
   ASSERT_TRUE(engine);
   window_->SetEngineObjects(engine.Get(), nullptr, nullptr);
   window_->SetSourceText(u"I saw a man.");
-  EXPECT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"。") != std::u16string::npos; }))
-      << zr::Utf16ToUtf8(window_->GetTranslatedText());
+  EXPECT_TRUE(TranslatedUpTo(u"。")) << zr::Utf16ToUtf8(window_->GetTranslatedText());
   EXPECT_NE(window_->GetTranslatedText().find(u"男"), std::u16string::npos);
 }
 
@@ -259,7 +285,7 @@ TEST_F(PadRealEngineWindowTest, TheHotKeyBringsTheCapturedSentenceInTranslated) 
   window_ = new MainWindow(true);
   ASSERT_TRUE(window_->CreateFrame(nullptr));
   window_->Show();
-  Settle(500);
+  ASSERT_TRUE(pad_testing::SettleUntilViewable(window_));
 
   std::vector<double> milliseconds;
   for (int press = 0; press < 20; ++press) {
@@ -267,19 +293,20 @@ TEST_F(PadRealEngineWindowTest, TheHotKeyBringsTheCapturedSentenceInTranslated) 
     grabwatch.Offer(sentence.english);
     const auto pressed = std::chrono::steady_clock::now();
     wxUIActionSimulator().Char('q', wxMOD_CONTROL | wxMOD_ALT);
-    const bool translated = SettleUntil(60000, [&] {
-      const std::u16string japanese = window_->GetTranslatedText();
-      return japanese.find(sentence.word) != std::u16string::npos && japanese.find(u"。") != std::u16string::npos;
-    });
+    const bool translated = zr::ui::SettleUntil(
+        [&] {
+          const std::u16string japanese = window_->GetTranslatedText();
+          return japanese.find(sentence.word) != std::u16string::npos && japanese.find(u"。") != std::u16string::npos;
+        },
+        60s, "the captured sentence in Japanese");
     ASSERT_TRUE(translated) << "press " << press << ": " << zr::Utf16ToUtf8(window_->GetTranslatedText());
     milliseconds.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count());
     EXPECT_EQ(window_->GetSourceText(), sentence.english);
-    Settle(100);
+    EXPECT_TRUE(zr::ui::SettleUntil([&] { return window_->Translation().Status() == kEngineIdle; }, 60s,
+                                    "the translating over"));
   }
-  window_->Destroy();
-  window_ = nullptr;
-  Settle(300);
+  pad_testing::DestroyWindow(window_);
   PadDesktopServices() = PadDesktop();
 
   std::sort(milliseconds.begin(), milliseconds.end());
@@ -287,6 +314,144 @@ TEST_F(PadRealEngineWindowTest, TheHotKeyBringsTheCapturedSentenceInTranslated) 
   std::printf("hot key to translation shown: median %.0f ms of 20 (fastest %.0f, slowest %.0f)\n", median,
               milliseconds.front(), milliseconds.back());
   RecordProperty("hot_key_to_translation_median_ms", static_cast<int>(median));
+}
+
+// The engine's process killed while a long text translates: the person is told once, in words,
+// that the translation engine stopped (no "Translating..." for ever, no "Error" after), and the
+// next text starts a new engine and comes back in Japanese. Killed while the shown window waits,
+// the engine's end is told at once; choosing the engine again then translates with a new one.
+TEST_F(PadRealEngineWindowTest, AKilledEngineIsToldOnceAndTheNextTextStartsANewOne) {
+  zr::ui::RecordingAlertSink alerts;
+  SetAlertSink(&alerts);
+  window_ = new MainWindow(true);
+  ASSERT_TRUE(window_->CreateFrame(nullptr));
+  window_->Show();
+  ASSERT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(window_->GetSourceView()), 10s, "the window drawn"));
+  auto status = [&] {
+    return window_->GetEngineStatusBar()->GetStatusText(MainWindow::kEngineStatusPane).utf8_string();
+  };
+  std::u16string longText;
+  for (int i = 0; i < 300; ++i) longText += u"I saw a man in the park with the dog that ran after the cat. ";
+  window_->SetSourceText(longText);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return !window_->GetTranslatedText().empty(); }, 60s,
+                                  "the first sentences of the long text translated"));
+  ASSERT_EQ(status(), EngineStatusText(kEngineTranslating, false, 0));
+  const std::vector<pid_t> first = ServerPids();
+  ASSERT_FALSE(first.empty());
+  for (pid_t pid : first) ASSERT_EQ(kill(pid, SIGKILL), 0);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return !alerts.shown.empty(); }, 30s, "the person told"));
+  EXPECT_EQ(alerts.shown[0].text, EngineLossText(EngineLoss::kStopped, 0));
+  EXPECT_EQ(status(), EngineStatusText(kNoEngine, false, 0));
+
+  window_->SetSourceText(u"The dog ran.");
+  EXPECT_TRUE(TranslatedUpTo(u"走")) << "by a new engine: " << zr::Utf16ToUtf8(window_->GetTranslatedText());
+  EXPECT_EQ(alerts.shown.size(), 1u) << "told once";
+  const std::vector<pid_t> second = ServerPids();
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second, first);
+  // The text may show before the engine says it is done.
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return status() == EngineStatusText(kEngineIdle, false, 0); }, 30s,
+                                  "the new engine idle"))
+      << status();
+
+  for (pid_t pid : second) ASSERT_EQ(kill(pid, SIGKILL), 0);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return alerts.shown.size() == 2; }, 30s, "the idle engine's end told"));
+  wxCommandEvent choose(wxEVT_MENU, ToolkitCommand(kCommandFirstEngine));
+  window_->ProcessWindowEvent(choose);
+  window_->SetSourceText(u"I saw a man.");
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return window_->GetTranslatedText().find(u"男") != std::u16string::npos; }, 60s,
+                                  "the text translated after the engine was chosen again"));
+  EXPECT_EQ(alerts.shown.size(), 2u);
+  SetAlertSink(nullptr);
+}
+
+// Every command that names Translation Options opens the engine's options editor over the window,
+// titled for the store in use: the Options menu's Translation Options (5002), Show List Of
+// Dictionaries (5005), the pair button's own item, and Add Word to UD with no user dictionary
+// (after its alert). Each dialog is closed with Cancel as the user would.
+TEST_F(PadRealEngineWindowTest, EveryCommandThatNamesTranslationOptionsOpensTheEditor) {
+  DWORD cookie = 0;
+  ASSERT_EQ(RegisterOptionsEditorClass(&cookie), S_OK);
+  zr::ui::RecordingAlertSink alerts;
+  SetAlertSink(&alerts);
+  InstallClientAlertHook();
+  window_ = new MainWindow(true);
+  ASSERT_TRUE(window_->CreateFrame(nullptr));
+  window_->Show();
+  window_->SetSourceText(u"I saw a man.");
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return window_->GetTranslatedText().find(u"男") != std::u16string::npos; }, 60s,
+                                  "the translation"));
+  window_->GetSourceView()->SetFocus();
+  window_->GetSourceView()->SelectUnits(9, 9);
+  auto command = [&](int id) {
+    return [this, id] {
+      wxCommandEvent event(wxEVT_MENU, ToolkitCommand(id));
+      window_->ProcessWindowEvent(event);
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    size_t alerts;
+  } cases[] = {
+      {"Translation Options (5002)", command(kCommandTranslationOptions), 0},
+      {"Show List Of Dictionaries (5005)", command(kCommandDictionariesOptions), 0},
+      {"the pair button's Translation Options",
+       [this] {
+         wxCommandEvent event(wxEVT_MENU, kChooserOptionsCommand);
+         window_->GetEngineStatusBar()->ChooserButton()->ProcessWindowEvent(event);
+       },
+       0},
+      {"Add Word to UD without a user dictionary", command(kCommandFirstUserDictionary), 1},
+  };
+  wxEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    alerts.shown.clear();
+    std::string title;
+    wxWindow* parent = nullptr;
+    RunSteps({[&] {
+      for (wxWindow* top : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsShown()) {
+          title = dialog->GetTitle().utf8_string();
+          parent = dialog->GetParent();
+          Click(dialog->FindWindow(wxID_CANCEL));
+        }
+    }});
+    c.run();
+    EXPECT_EQ(title, "Zorvander Shared Translation Options");
+    EXPECT_EQ(parent, window_);
+    EXPECT_EQ(alerts.shown.size(), c.alerts);
+  }
+  SetAlertSink(nullptr);
+  SetAlertHook({});
+  CoRevokeClassObject(cookie);
+}
+
+// The pair chooser in the status bar shows the pair's picture on a button as large as the picture
+// with the face around it, wholly inside its pane and the bar (nothing of its border cut).
+TEST_F(PadRealEngineWindowTest, ThePairButtonShowsWhollyInsideTheStatusBar) {
+  AddPairPictures(zr::ui::ResourceTable::Program());
+  window_ = new MainWindow(true);
+  ASSERT_TRUE(window_->CreateFrame(nullptr));
+  window_->Show();
+  ASSERT_TRUE(pad_testing::SettleUntilViewable(window_));
+  EngineChooserStatusBar* bar = window_->GetEngineStatusBar();
+  EngineChooserButton_SupportEngineOptions* button = bar->ChooserButton();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(bar), 10s, "the status bar drawn"));
+  EXPECT_TRUE(button->GetLabel().empty()) << "the pair's picture, not its name";
+  const wxRect placed = button->GetRect();
+  wxRect pane;
+  ASSERT_TRUE(bar->GetFieldRect(MainWindow::kChooserPane, pane));
+  EXPECT_GE(placed.height, button->GetMinSize().y) << "the picture and its face";
+  EXPECT_GE(placed.width, button->GetMinSize().x);
+  EXPECT_TRUE(pane.Contains(placed)) << "pane " << pane.x << "," << pane.y << " " << pane.width << "x" << pane.height
+                                     << ", button " << placed.x << "," << placed.y << " " << placed.width << "x"
+                                     << placed.height;
+  EXPECT_TRUE(wxRect(bar->GetClientSize()).Contains(placed));
+  zr::ui::SaveWindowScreenshot(bar, std::string(ZR_SHOTS_DIR) + "/status-bar.png");
 }
 
 // The clipboard's text as this process reads it (the toolkit answers a copy of our own itself;
@@ -313,31 +478,28 @@ TEST_F(PadRealEngineWindowTest, CopiesOfOtherProgramsAreTranslatedButNotThePadsO
   ASSERT_TRUE(window_->CreateFrame(nullptr));
   window_->Show();
   window_->Raise();
-  Settle(500);
+  ASSERT_TRUE(pad_testing::SettleUntilViewable(window_));
   EXPECT_TRUE(clipboard.IsWatching());
 
   ASSERT_EQ(std::system("printf 'I saw a man.' | xclip -selection clipboard"), 0);
-  ASSERT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"男") != std::u16string::npos; }))
-      << zr::Utf16ToUtf8(window_->GetSourceText());
-  Settle(300);
+  ASSERT_TRUE(TranslatedUpTo(u"男")) << zr::Utf16ToUtf8(window_->GetSourceText());
   const std::u16string japanese = window_->GetTranslatedText();
 
   MainWindowEditView* translation = window_->GetTranslationView();
   translation->SetFocus();
   translation->SelectAll();
-  Settle(200);
+  ASSERT_TRUE(pad_testing::SettleUntilFocused(translation));
   wxUIActionSimulator().Char('c', wxMOD_CONTROL);
-  ASSERT_TRUE(SettleUntil(10000, [&] { return ClipboardText() == zr::Utf16ToUtf8(japanese); }))
-      << "the pad's copy reached the clipboard";
-  Settle(1500);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return ClipboardText() == zr::Utf16ToUtf8(japanese); }, 10s,
+                                  "the pad's copy on the clipboard"));
+  // The notice of the pad's own copy comes and is passed over.
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return !window_->IgnoreNextClipboardChange(); }, 10s,
+                                  "the notice of the pad's own copy"));
   EXPECT_EQ(window_->GetSourceText(), u"I saw a man.") << "the pad's own copy is not taken as source";
 
   ASSERT_EQ(std::system("printf 'The dog ran.' | xclip -selection clipboard"), 0);
-  EXPECT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"走") != std::u16string::npos; }))
-      << zr::Utf16ToUtf8(window_->GetSourceText());
-  window_->Destroy();
-  window_ = nullptr;
-  Settle(300);
+  EXPECT_TRUE(TranslatedUpTo(u"走")) << zr::Utf16ToUtf8(window_->GetSourceText());
+  pad_testing::DestroyWindow(window_);
   PadDesktopServices() = PadDesktop();
 }
 
@@ -404,7 +566,7 @@ class PadWorkbenchWindowTest : public PadRealEngineWindowTest {
     EXPECT_EQ(zr::QueryAs<IDictionaryBrowsing_Lookup>(browsing)->Lookup(text.Get(), on.Get(), mode.Get(), pos.Get(),
                                                                         counter.Get()),
               S_OK);
-    EXPECT_TRUE(SettleUntil(20000, [&] { return counter->Ended(); }));
+    EXPECT_TRUE(zr::ui::SettleUntil([&] { return counter->Ended(); }, 20s, "the look-up's end"));
     return counter->Dictionaries();
   }
 
@@ -415,6 +577,17 @@ class PadWorkbenchWindowTest : public PadRealEngineWindowTest {
     zr::Variant list;
     if (!workbench || FAILED(workbench->get_SelectedDictionaries(list.ReleaseAndGetAddressOf()))) return {};
     return VariantToWideStringVector(*list.Get());
+  }
+
+  // The active window's id, as xdotool writes it.
+  static std::string ActiveWindowId() {
+    std::string found;
+    if (FILE* active = popen("xdotool getactivewindow 2>/dev/null", "r")) {
+      char line[64];
+      if (std::fgets(line, sizeof line, active)) found = line;
+      pclose(active);
+    }
+    return found.substr(0, found.find('\n'));
   }
 
   // The workbench's top-level windows, as the desktop lists them.
@@ -441,25 +614,24 @@ TEST_F(PadWorkbenchWindowTest, LookupShowsTheWordInTheWorkbenchAndAddWordSearche
   ASSERT_TRUE(window_->CreateFrame(nullptr));
   window_->SetPosition(wxPoint(0, 0));
   window_->Show();
-  Settle(500);
+  ASSERT_TRUE(pad_testing::SettleUntilViewable(window_));
   // The user dictionary joins the pad's dictionaries, after the system dictionary.
   TranslationPreferencesRef preferences(window_->GetCurrentEnginePreferences().Get());
   preferences.SetPreferenceW(u"Dictionary_1", user);
   preferences.SetPreferenceW(u"Dictionary_2", u"");
   window_->SetSourceText(u"I saw a man.");
-  ASSERT_TRUE(SettleUntil(60000, [&] { return window_->GetTranslatedText().find(u"男") != std::u16string::npos; }));
+  ASSERT_TRUE(TranslatedUpTo(u"男"));
   MainWindowEditView* source = window_->GetSourceView();
   source->SetFocus();
   source->SelectUnits(9, 9);
-  Settle(300);
-  ASSERT_EQ(window_->GetSelectedWord(nullptr), u"man");
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return window_->GetSelectedWord(nullptr) == u"man"; }, 5s, "the word"));
 
   // Dictionary Lookup: lexiscope starts, shows its window and the word's entries.
   wxCommandEvent lookup(wxEVT_MENU, ToolkitCommand(kCommandDictionaryLookup));
   window_->ProcessWindowEvent(lookup);
   EXPECT_TRUE(MainWindow::Workbench().IsWorkbenchVisible());
-  ASSERT_TRUE(SettleUntil(30000, [&] { return !WorkbenchWindows().empty(); })) << "the workbench's window shows";
-  Settle(3000);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return !WorkbenchWindows().empty(); }, 30s, "the workbench's window"));
+  EXPECT_TRUE(zr::ui::SettleUntil(pad_testing::ScreenSteady(), 30s, "the screen steady"));
   const std::string shots = ZR_SHOTS_DIR;
   std::filesystem::create_directories(shots);
   EXPECT_EQ(std::system(("import -window root '" + shots + "/pad-lookup-in-lexiscope.png'").c_str()), 0);
@@ -470,10 +642,11 @@ TEST_F(PadWorkbenchWindowTest, LookupShowsTheWordInTheWorkbenchAndAddWordSearche
   EXPECT_EQ(SelectedDictionaries(), std::vector<std::u16string>{u"builtin://Zorvander E to J Dictionary.sdej"});
   wxCommandEvent add(wxEVT_MENU, ToolkitCommand(kCommandFirstUserDictionary));
   window_->ProcessWindowEvent(add);
-  ASSERT_TRUE(SettleUntil(30000, [&] { return SelectedDictionaries().size() == 2; }));
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return SelectedDictionaries().size() == 2; }, 30s,
+                                  "the workbench searching the user dictionary too"));
   EXPECT_EQ(SelectedDictionaries(), (std::vector<std::u16string>{u"builtin://Zorvander E to J Dictionary.sdej", user}));
   EXPECT_TRUE(MainWindow::Workbench().IsWorkbenchVisible());
-  Settle(3000);
+  EXPECT_TRUE(zr::ui::SettleUntil(pad_testing::ScreenSteady(), 30s, "the screen steady"));
   EXPECT_EQ(std::system(("import -window root '" + shots + "/pad-add-word-in-lexiscope.png'").c_str()), 0);
   EXPECT_TRUE(LookUp(Browsing(user).Get(), u"man").empty());
 
@@ -482,25 +655,28 @@ TEST_F(PadWorkbenchWindowTest, LookupShowsTheWordInTheWorkbenchAndAddWordSearche
   const std::string workbench = WorkbenchWindows().substr(0, WorkbenchWindows().find('\n'));
   ASSERT_FALSE(workbench.empty());
   EXPECT_EQ(std::system(("xdotool windowactivate --sync " + workbench + " >/dev/null 2>&1").c_str()), 0);
-  Settle(1000);
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return ActiveWindowId() == workbench; }, 10s, "the workbench active"));
   EXPECT_EQ(std::system("xdotool type men; xdotool key --clearmodifiers ctrl+s"), 0);
   std::vector<std::u16string> found;
-  for (int tries = 0; tries < 30 && found.empty(); ++tries) {
-    Settle(1000);
-    found = LookUp(Browsing(user).Get(), u"man");
-  }
+  zr::ui::PumpUntil(
+      [&] {
+        found = LookUp(Browsing(user).Get(), u"man");
+        return !found.empty();
+      },
+      30s);
   EXPECT_EQ(found, std::vector<std::u16string>{user}) << "the added word is in the user dictionary";
-  Settle(2000);
+  EXPECT_TRUE(zr::ui::SettleUntil(pad_testing::ScreenSteady(), 30s, "the screen steady"));
   EXPECT_EQ(std::system(("import -window root '" + shots + "/pad-add-word-saved-in-lexiscope.png'").c_str()), 0);
 
-  window_->Destroy();
-  window_ = nullptr;
-  ASSERT_TRUE(SettleUntil(10000, [&] { return WorkbenchWindows().empty(); })) << "the pad's end hides the workbench";
+  pad_testing::DestroyWindow(window_);
+  ASSERT_TRUE(
+      zr::ui::SettleUntil([&] { return WorkbenchWindows().empty(); }, 10s, "the pad's end to hide the workbench"));
 }
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
+  // The program's own application base: its options dialog, idle passes and error reports.
+  return RunTestsOnDisplay(argc, argv, [] { return new FrameworkTestApp; });
 }
