@@ -37,6 +37,7 @@
 #include "idl/translation_io.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_values.h"
+#include "platform/com/error_info.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/rpc/local_server.h"
 
@@ -103,6 +104,8 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
   // The import's reports: the first argument names the entry. Only the note that a missing
   // postposition was set (151) keeps its entry; every other report refuses one.
   HRESULT LogError(LONG, LONG code, VARIANT details, VARIANT, VARIANT, VARIANT, BSTR summary) override {
+    // A report of the whole document, not of one entry: the failing call says it (Fail).
+    if (code < 100) return S_OK;
     const bool refused = code != 151;
     std::printf("%s %s: %s\n", refused ? "refused" : "warning", Utf8(EntrySource(details)).c_str(),
                 Utf8(zr::BstrText(summary)).c_str());
@@ -174,8 +177,18 @@ int Usage() {
   return 2;
 }
 
+// Prints the failure with the engine's words for it when the call left them (a dictionary that
+// cannot be read names its file; a document that cannot be read gives its line and column).
 int Fail(const char* what, HRESULT hr) {
-  std::fprintf(stderr, "zrbrowse: %s failed: 0x%08X\n", what, static_cast<unsigned>(hr));
+  zr::ComPtr<IErrorInfo> info;
+  zr::Bstr description;
+  if (GetErrorInfo(0, info.GetAddressOf()) == S_OK && info &&
+      SUCCEEDED(info->GetDescription(description.ReleaseAndGetAddressOf())) && !description.Text().empty()) {
+    std::fprintf(stderr, "zrbrowse: %s failed: %s (0x%08X)\n", what, Utf8(description.Text()).c_str(),
+                 static_cast<unsigned>(hr));
+  } else {
+    std::fprintf(stderr, "zrbrowse: %s failed: 0x%08X\n", what, static_cast<unsigned>(hr));
+  }
   return 1;
 }
 
