@@ -238,9 +238,12 @@ HRESULT ActivateLocalServer(REFCLSID clsid, DWORD, REFIID riid, void** ppv) {
   // every client is served and none waits on another process without end.
   OLECHAR clsidText[39];
   StringFromGUID2(clsid, clsidText, 39);
+  // While it waits, the client keeps looking for a server: the holder's start may be done.
   const std::chrono::milliseconds startLimit(rt.startTimeoutMs.load());
-  FileLock serialized(folder + "/c" + Utf16ToUtf8(clsidText) + ".lock", startLimit);
-  if (askRunning()) return S_OK;
+  bool found = false;
+  FileLock serialized(folder + "/c" + Utf16ToUtf8(clsidText) + ".lock", startLimit,
+                      [&] { return found = askRunning(); });
+  if (found || askRunning()) return S_OK;
   // A new one, started as COM starts servers, given time to register its class.
   std::vector<std::string> argv;
   if (!ParseServerCommandLine(command, &argv)) return CO_E_SERVER_EXEC_FAILURE;

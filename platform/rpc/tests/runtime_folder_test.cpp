@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -145,6 +146,48 @@ TEST_F(RuntimeFolderTest, ALockHolderThatStoppedLosesTheLockOnceItOutstaysTheLim
   waitpid(holder, nullptr, 0);
   FileLock free(path, limit);
   EXPECT_TRUE(free.Held());
+}
+
+// Fault fixed: a holder stopped after it took the lock but before it stamped the file kept every
+// waiter for the waiter's whole limit (30 s for a server start). Unstamped for longer than a
+// moment, the lock is taken for lost.
+TEST_F(RuntimeFolderTest, AHolderThatStoppedBeforeItsStampLosesTheLockAtOnce) {
+  const std::string path = base_ + "/start.lock";
+  pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  const auto start = std::chrono::steady_clock::now();
+  {
+    FileLock waiter(path, std::chrono::milliseconds(30000));
+    EXPECT_FALSE(waiter.Held());
+  }
+  EXPECT_LT(Since(start), 10 * FileLock::kUnstampedLockGrace);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+// Fault fixed: a waiter never looked whether what the lock guards had been done meanwhile (a
+// server another client started). It asks while it waits, and stops waiting when told to.
+TEST_F(RuntimeFolderTest, AWaiterStopsWaitingWhenItsCheckSaysSo) {
+  const std::string path = base_ + "/start.lock";
+  const pid_t holder = StoppedHolder(path, std::chrono::milliseconds(60000));
+  int checks = 0;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    FileLock waiter(path, std::chrono::milliseconds(30000), [&] { return ++checks == 3; });
+    EXPECT_FALSE(waiter.Held());
+  }
+  EXPECT_EQ(checks, 3);
+  EXPECT_LT(Since(start), 20 * FileLock::kLockWaitCheck);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
 }
 
 TEST_F(RuntimeFolderTest, ALockGivenBackIsTakenByItsWaiter) {
