@@ -40,6 +40,7 @@ struct Runtime {
   std::vector<std::pair<pid_t, std::weak_ptr<Connection>>> incoming;  // by the peer's process
   CallPool pool;
   std::atomic<DWORD> startTimeoutMs{30000};
+  long incomingCap = kMaxIncomingConnections;
   std::function<void()> closedHandler;
 };
 
@@ -75,9 +76,11 @@ void AcceptLoop(int listener) {
     }
     std::lock_guard lock(rt.mutex);
     std::erase_if(rt.incoming, [](const auto& c) { return c.second.expired(); });
-    // A process needs one connection; a few more are allowed for connections that cross.
-    if (std::count_if(rt.incoming.begin(), rt.incoming.end(), [&](const auto& c) { return c.first == peer.pid; }) >=
-        kMaxConnectionsPerPeer) {
+    // A process needs one connection; a few more are allowed for connections that cross. The
+    // user's processes together are held to a cap of their own.
+    if (static_cast<long>(rt.incoming.size()) >= rt.incomingCap ||
+        std::count_if(rt.incoming.begin(), rt.incoming.end(), [&](const auto& c) { return c.first == peer.pid; }) >=
+            kMaxConnectionsPerPeer) {
       RefuseConnection(fd, kTooManyConnectionsRefusal);
       continue;
     }
@@ -356,5 +359,11 @@ void zr::SetConnectionClosedHandler(std::function<void()> handler) {
 }
 
 void zr::SetLocalServerStartTimeout(DWORD milliseconds) { State().startTimeoutMs.store(milliseconds); }
+
+void zr::SetIncomingConnectionCap(long connections) {
+  Runtime& rt = State();
+  std::lock_guard lock(rt.mutex);
+  rt.incomingCap = connections;
+}
 
 void zr::SetCallTimeout(DWORD milliseconds) { SetCallTimeLimit(milliseconds); }

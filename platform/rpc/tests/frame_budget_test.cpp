@@ -141,6 +141,49 @@ TEST(FrameBudget, ARefusedCallerIsToldWhyInItsErrorDescription) {
   SetFrameBudgets(kDefaultConnectionFrameBudget, kDefaultProcessFrameBudget);
 }
 
+// Fault fixed: decoding was charged by the bytes on the wire (6 for an empty string, whose block
+// takes 32 or more) and against nothing shared, so a few frames of empty strings took the engine
+// past a gigabyte. What decoding allocates now counts with the frames against the budgets: a
+// request whose values would pass them is refused, and the connection serves on.
+TEST(FrameBudget, WhatDecodingAllocatesCountsAgainstTheBudgets) {
+  static CallPool* pool = new CallPool;
+  SetFrameBudgets(16u << 20, 16u << 20);
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
+  std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
+  // 500,000 empty strings: 2 MB on the wire, some 20 MB once decoded.
+  constexpr LONG kStrings = 500000;
+  SAFEARRAY* strings = SafeArrayCreateVector(VT_BSTR, 0, kStrings);
+  ASSERT_TRUE(strings);
+  auto* slots = static_cast<BSTR*>(strings->pvData);
+  for (LONG i = 0; i < kStrings; ++i) slots[i] = SysAllocString(u"");
+  VARIANT arg;
+  VariantInit(&arg);
+  arg.vt = VT_ARRAY | VT_BSTR;
+  arg.parray = strings;
+  DISPPARAMS params{&arg, nullptr, 1, 0};
+  SetErrorInfo(0, nullptr);
+  EXPECT_EQ(client->RemoteInvoke(1, IID_IDispatch, 1, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+            E_OUTOFMEMORY);
+  ComPtr<IErrorInfo> info;
+  ASSERT_EQ(GetErrorInfo(0, info.GetAddressOf()), S_OK);
+  Bstr description;
+  ASSERT_EQ(info->GetDescription(description.ReleaseAndGetAddressOf()), S_OK);
+  const std::string said = Utf16ToUtf8(description.Text());
+  EXPECT_NE(said.find("would take more memory"), std::string::npos) << said;
+  EXPECT_NE(said.find("16 MiB for one connection, 16 MiB for all"), std::string::npos) << said;
+  EXPECT_TRUE(client->Alive()) << "the connection serves on";
+  VariantClear(&arg);
+  const auto start = std::chrono::steady_clock::now();
+  while (ProcessFrameBytesHeld() != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ProcessFrameBytesHeld(), 0u) << "every charge is given back";
+  client->Close();
+  server->Close();
+  SetFrameBudgets(kDefaultConnectionFrameBudget, kDefaultProcessFrameBudget);
+}
+
 TEST(FrameBudget, ChargesAreGivenBackAndCountAgainstBothLimits) {
   SetFrameBudgets(100, 150);
   std::atomic<uint64_t> first{0};
@@ -154,6 +197,12 @@ TEST(FrameBudget, ChargesAreGivenBackAndCountAgainstBothLimits) {
     EXPECT_FALSE(FrameAllowance::Take(first, 1)) << "the process's 150";
     EXPECT_EQ(first.load(), 60u);
     EXPECT_EQ(ProcessFrameBytesHeld(), 150u);
+    // Decoded memory grows a charge under the same limits, and goes back with it.
+    EXPECT_FALSE(a->Grow(1));
+    b.reset();
+    EXPECT_TRUE(a->Grow(40));
+    EXPECT_FALSE(a->Grow(1)) << "the connection's 100";
+    EXPECT_EQ(ProcessFrameBytesHeld(), 100u);
   }
   EXPECT_EQ(first.load(), 0u);
   EXPECT_EQ(second.load(), 0u);

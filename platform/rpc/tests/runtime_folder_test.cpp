@@ -219,6 +219,61 @@ TEST_F(RuntimeFolderTest, ALockGivenBackIsTakenByItsWaiter) {
 
 // A process accepts a fixed number of connections from one peer process; the next one is told
 // why it is refused, in a refusal frame, and closed. The accepted ones stay open.
+// Fault fixed: connections were capped per peer process only, so many processes of the user took
+// a thread and a descriptor each without end (64 processes of 16 gave 1,038 threads). The user's
+// processes together are capped too.
+TEST_F(RuntimeFolderTest, TheUsersProcessesTogetherAreHeldToACap) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  ASSERT_EQ(zr::InitializeLocalServers(), S_OK);
+  zr::SetIncomingConnectionCap(12);
+  std::string folder;
+  ASSERT_EQ(OpenRuntimeFolder(&folder), S_OK);
+  const std::string endpoint = EndpointPath(folder, getpid());
+  // Three processes of four connections each, under the cap of one process; then a fourth.
+  auto connectFromChild = [&](int connections) {
+    int report[2];
+    EXPECT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      std::vector<int> fds;
+      char refused = 0;
+      for (int i = 0; i < connections; ++i) {
+        HRESULT error = S_OK;
+        const int fd = ConnectEndpoint(endpoint, &error);
+        if (fd < 0) _exit(1);
+        fds.push_back(fd);
+        // A refused connection hears its refusal at once; an accepted one hears nothing.
+        pollfd heard{fd, POLLIN, 0};
+        if (::poll(&heard, 1, 300) > 0) ++refused;
+      }
+      if (write(report[1], &refused, 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    char refused = -1;
+    EXPECT_EQ(read(report[0], &refused, 1), 1);
+    close(report[0]);
+    close(report[1]);
+    return std::make_pair(child, static_cast<int>(refused));
+  };
+  std::vector<pid_t> children;
+  for (int k = 0; k < 3; ++k) {
+    const auto [child, refused] = connectFromChild(4);
+    children.push_back(child);
+    EXPECT_EQ(refused, 0) << "process " << k;
+  }
+  const auto [last, refused] = connectFromChild(2);
+  children.push_back(last);
+  EXPECT_EQ(refused, 2) << "past the cap of the user's processes";
+  for (pid_t child : children) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  zr::SetIncomingConnectionCap(kMaxIncomingConnections);
+  zr::ShutdownLocalServers();
+  CoUninitialize();
+}
+
 TEST_F(RuntimeFolderTest, APeerPastItsConnectionCapIsToldWhyItIsRefused) {
   ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
   ASSERT_EQ(zr::InitializeLocalServers(), S_OK);
