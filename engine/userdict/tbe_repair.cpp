@@ -84,6 +84,9 @@ bool TBE_File::UpgradeInPlace() {
     if (ReadU16(4) > 3) return true;                 // another process has upgraded it
     int fd = mkostemp(temporary.data(), O_CLOEXEC);  // created 0600 and exclusively
     if (fd < 0) ThrowFileErrorFromErrno(temporary.c_str());
+    // The upgraded archive takes the place of the old one with the permissions its owner gave it.
+    struct stat old {};
+    if (fstat(fd_, &old) == 0) fchmod(fd, old.st_mode & 07777);
     close(fd);
     uint32_t token = busyIndicator_->BeginBusy();
     bool complete = true;

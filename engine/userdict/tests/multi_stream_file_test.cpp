@@ -3,6 +3,7 @@
 #include "engine/userdict/multi_stream_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,6 +69,16 @@ TEST_F(MultiStreamFileTest, ANewContainerHoldsStreamOneOnceItIsWritten) {
   EXPECT_FALSE(reopened.IsWriting());
   EXPECT_EQ(reopened.CurrentStream(), 1u);
   EXPECT_EQ(ReadAll(reopened), "hdr");
+}
+
+// Fault fixed: a new container (a user dictionary holds the user's words) followed the umask and
+// could be read by everyone. It is made private to its user, whatever the umask lets through.
+TEST_F(MultiStreamFileTest, ANewContainerIsPrivateToItsUser) {
+  const mode_t kept = umask(022);
+  { MultiStreamFile file(kSignature, path_, true); }
+  umask(kept);
+  EXPECT_EQ(std::filesystem::status(path_).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(MultiStreamFileTest, BlockHeadersRecordChainsAndUsedCounts) {

@@ -716,6 +716,9 @@ TEST_F(ArchiveTest, AnOlderArchiveIsReportedAndUpgradedBesideItself) {
   std::string path = folder_->Path("old.tma");
   std::string old = OldArchive();
   WriteFile(path, old);
+  // The permissions its owner gave it go with it through the upgrade.
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
   RecordingHelper helper;
   TBE_File archive(nullptr, &helper);
   archive.Open(path, true, 1);
@@ -725,6 +728,9 @@ TEST_F(ArchiveTest, AnOlderArchiveIsReportedAndUpgradedBesideItself) {
   EXPECT_EQ(ReadFile(path), old);
 
   ASSERT_TRUE(archive.CheckFormat(0));
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write |
+                                                             std::filesystem::perms::group_read);
   EXPECT_EQ(ReadFile(folder_->Path("old35.tma")), old);
   EXPECT_EQ(archive.HeaderNow().formatVersion, 4);
   EXPECT_EQ(archive.CountRecords(), 2u);
