@@ -2,7 +2,7 @@
 // untranslated page with its command script, each fetched from a fixture origin that is the
 // proxy's outer proxy, and the image again while 64 slow clients drip their request heads or their
 // POST bodies. Every request is a connection of its own, as browsers use the proxy. Also the
-// memory the proxy holds while 64 browsers send it 33 MB request bodies at once.
+// memory the proxy holds while 64 browsers send it 30 MiB request bodies at once.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -139,12 +139,12 @@ double StatusMegabytes(const std::string& field) {
 }
 
 // The memory of this process (the proxy and its browsers) while `state.range(0)` browsers each
-// send a POST with a 33 MB body at once, and a moment after they are done. Bodies go upstream as
+// send a POST with a 30 MiB body at once, and a moment after they are done. Bodies go upstream as
 // they come, so the proxy holds a block of each rather than each body whole. Run alone
 // (--benchmark_filter=LargePostBodies) so that the peak is this benchmark's.
 void BM_LargePostBodiesAtOnce(benchmark::State& state) {
   ProxySetup& setup = Setup();
-  const std::string body(33u << 20, 'x');
+  const std::string body(30u << 20, 'x');
   const std::string head =
       "POST http://origin.test/form HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   state.counters["before_MB"] = StatusMegabytes("VmRSS");

@@ -1,8 +1,10 @@
 // An origin server on loopback for the proxy's tests and benchmarks: it answers every request by
-// its path from a table (404 for others) and keeps each request head it was sent. The proxy
+// its path from a table (404 for others), once it has read the body the head announces, and keeps
+// each request head it was sent. The proxy
 // reaches it as its outer proxy, so the requests carry absolute addresses.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,6 +61,15 @@ class FixtureOrigin {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
         bodyStarts_.push_back(bodyStart);
+      }
+      // The rest of a body the head announces is read (and dropped) before the answer, as a
+      // server reads a form it is sent.
+      if (request.HasHeader("content-length")) {
+        unsigned long long left = std::stoull("0" + request.GetHeader("content-length"));
+        left -= std::min<unsigned long long>(left, bodyStart.size());
+        char block[65536];
+        for (ssize_t n; left > 0 && (n = stream.Receive(block, std::min<unsigned long long>(sizeof block, left))) > 0;)
+          left -= static_cast<unsigned long long>(n);
       }
       auto answer = answers_.find(request.path);
       stream.SendAll(answer != answers_.end()
