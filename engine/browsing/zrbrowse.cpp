@@ -13,7 +13,10 @@
 //       user dictionary, made first when there is no such file; prints "progress N" per
 //       progress report (waiting --delay in each), "refused SOURCE: REPORT" per entry not stored
 //       and "warning SOURCE: REPORT" per other note, then "imported"; exits 1 when an entry was
-//       refused.
+//       refused. An entry with a character the document cannot have meant (a lone surrogate, or
+//       bytes that are not UTF-8) is refused with its line and column.
+//   A call that fails prints the engine's words for it when it gave some (the dictionary that is
+//   damaged, the line and column where a document cannot be read), with its HRESULT.
 //   zrbrowse create FILE
 //       makes an empty user dictionary; prints "created".
 #include <unistd.h>

@@ -329,8 +329,10 @@ std::vector<std::string> UnreadableCharactersOfRootChildren(std::u16string_view 
       for (int i = 0; i < 9; ++i) cursor.Next();
       while (!cursor.Done() && !cursor.StartsWith(u"]]>")) note(cursor.Next());
       cursor.SkipPast(u"]]>");
-    } else if (cursor.StartsWith(u"<?") || cursor.StartsWith(u"<!")) {
-      cursor.SkipPast(u">");
+    } else if (cursor.StartsWith(u"<?")) {
+      cursor.SkipPast(u"?>");
+    } else if (cursor.StartsWith(u"<!")) {
+      cursor.SkipPast(u">");  // a document type declaration (refused by the parser anyway)
     } else if (cursor.StartsWith(u"</")) {
       cursor.SkipPast(u">");
       --depth;
