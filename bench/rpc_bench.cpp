@@ -166,20 +166,33 @@ LONG EnginePid() {
   return 0;
 }
 
+// Registers and starts the engine program for this benchmark's runtime folder: its process, or 0
+// (with the benchmark skipped) when it could not be started or found.
+LONG StartEngine(benchmark::State& state, zr::ComPtr<IDispatch>& engine) {
+  Server();  // the private registry and runtime folder
+  if (std::system("\"" ZR_VERBATRIX "\" -RegServer") != 0) {
+    state.SkipWithError("the engine did not register");
+    return 0;
+  }
+  CLSID clsid{};
+  if (FAILED(CLSIDFromProgID(u"Verbatrix.TranslationEngine", &clsid)) ||
+      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, engine.ReleaseAndGetVoidAddress()))) {
+    state.SkipWithError("the engine did not start");
+    return 0;
+  }
+  const LONG pid = EnginePid();
+  if (pid == 0) state.SkipWithError("the engine's process was not found");
+  return pid;
+}
+
 // The same frames sent to the translation engine itself: `state.range(0)` callers at once, each
 // calling a member the engine does not have with a 36 MB string, so that what is measured is the
 // engine's reading and decoding of the frames (the call fails once they are decoded). A new
 // engine process for each run; counters as above, and the engine's size before the calls.
 void BM_EngineLargeFramesAtOnce(benchmark::State& state) {
-  Server();  // the private registry and runtime folder
-  if (std::system("\"" ZR_VERBATRIX "\" -RegServer") != 0) return state.SkipWithError("the engine did not register");
-  CLSID clsid{};
   zr::ComPtr<IDispatch> engine;
-  if (FAILED(CLSIDFromProgID(u"Verbatrix.TranslationEngine", &clsid)) ||
-      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, engine.ReleaseAndGetVoidAddress())))
-    return state.SkipWithError("the engine did not start");
-  const LONG pid = EnginePid();
-  if (pid == 0) return state.SkipWithError("the engine's process was not found");
+  const LONG pid = StartEngine(state, engine);
+  if (pid == 0) return;
   state.counters["engine_idle_MB"] = StatusMegabytes(pid, "VmRSS");
   zr::Bstr text = zr::Bstr::Adopt(SysAllocStringLen(nullptr, 18 * 1024 * 1024));
   CallAtOnceAndMeasure(
@@ -203,15 +216,9 @@ BENCHMARK(BM_EngineLargeFramesAtOnce)->Arg(1)->Arg(4)->Iterations(1)->UseRealTim
 // allocates is charged with the frames against the engine's budget, so that the engine refuses
 // what would pass it; counters as above and how many calls were refused for memory.
 void BM_EngineEmptyStringFramesAtOnce(benchmark::State& state) {
-  Server();
-  if (std::system("\"" ZR_VERBATRIX "\" -RegServer") != 0) return state.SkipWithError("the engine did not register");
-  CLSID clsid{};
   zr::ComPtr<IDispatch> engine;
-  if (FAILED(CLSIDFromProgID(u"Verbatrix.TranslationEngine", &clsid)) ||
-      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, engine.ReleaseAndGetVoidAddress())))
-    return state.SkipWithError("the engine did not start");
-  const LONG pid = EnginePid();
-  if (pid == 0) return state.SkipWithError("the engine's process was not found");
+  const LONG pid = StartEngine(state, engine);
+  if (pid == 0) return;
   state.counters["engine_idle_MB"] = StatusMegabytes(pid, "VmRSS");
   constexpr LONG kStrings = 9 * 1024 * 1024;
   SAFEARRAY* strings = SafeArrayCreateVector(VT_BSTR, 0, kStrings);

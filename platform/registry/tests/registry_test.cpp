@@ -422,6 +422,25 @@ bool AlterIndexCells(const std::string& file, const char* index, const char* rea
 class DamagedRegistryTest : public ::testing::Test {
  protected:
   std::string HiveFile() const { return registry_.folder() + "/user.db"; }
+  // Writes `count` values under HKCU\Software\Test and closes the registry, so that its log is
+  // folded into the file.
+  void WriteTestValues(int count) {
+    HKEY key;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    ASSERT_EQ(testing::WriteManyValues(key, count), ERROR_SUCCESS);
+    RegCloseKey(key);
+    ResetRegistry();
+  }
+  // Opens HKCU\Software\Test for reading: its result, and what the registry said on standard error.
+  std::pair<LONG, std::string> OpenTestKey() {
+    ::testing::internal::CaptureStderr();
+    HKEY key;
+    const LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, KEY_READ, &key);
+    if (result == ERROR_SUCCESS) RegCloseKey(key);
+    return {result, ::testing::internal::GetCapturedStderr()};
+  }
   TemporaryRegistry registry_;
 };
 
@@ -472,43 +491,22 @@ TEST_F(DamagedRegistryTest, DamagedPagesGiveBadDbNotAnEmptyRegistry) {
 // well-formed page: reads through it came back short without an error. Now found when the hive
 // is opened, and refused there.
 TEST_F(DamagedRegistryTest, APageThatLostCellsIsFoundAtOpenNotServedInPart) {
-  HKEY key;
-  ASSERT_EQ(
-      RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
-  ASSERT_EQ(testing::WriteManyValues(key, 2000), ERROR_SUCCESS);
-  RegCloseKey(key);
-  ResetRegistry();
-
+  WriteTestValues(2000);
   ASSERT_TRUE(registry_.DropIndexCells("user.db", "vals_in_order"));
-
-  ::testing::internal::CaptureStderr();
-  LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, KEY_READ, &key);
-  std::string message = ::testing::internal::GetCapturedStderr();
+  const auto [result, message] = OpenTestKey();
   EXPECT_EQ(result, ERROR_BADDB);
   EXPECT_NE(message.find("user.db: the database is damaged"), std::string::npos) << message;
-  if (result == ERROR_SUCCESS) RegCloseKey(key);
 }
 
 // Fault fixed: the check at open was SQLite's quick one, which does not compare indexes with their
 // tables; with the cells of the index that finds values by name altered, values that are there
 // read as absent and an export came out short with no error. The full check finds it at open.
 TEST_F(DamagedRegistryTest, AnIndexThatDisagreesWithItsTableIsFoundAtOpen) {
-  HKEY key;
-  ASSERT_EQ(
-      RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
-  ASSERT_EQ(testing::WriteManyValues(key, 300), ERROR_SUCCESS);
-  RegCloseKey(key);
-  ResetRegistry();
+  WriteTestValues(300);
   ASSERT_TRUE(AlterIndexCells(HiveFile(), "vals_by_name", "key, name", "key, fold"));
-
-  ::testing::internal::CaptureStderr();
-  LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, KEY_READ, &key);
-  std::string message = ::testing::internal::GetCapturedStderr();
+  const auto [result, message] = OpenTestKey();
   EXPECT_EQ(result, ERROR_BADDB);
   EXPECT_NE(message.find("user.db: the database is damaged"), std::string::npos) << message;
-  if (result == ERROR_SUCCESS) RegCloseKey(key);
 }
 
 TEST_F(DamagedRegistryTest, AFolderThatCannotBeMadeGivesCantOpen) {
