@@ -14,8 +14,15 @@ namespace {
 
 constexpr size_t kPathBytes = 260;
 
-// The path without the switches that follow it on the command line of a local server.
-std::string WithoutSwitches(std::string path) {
+// The program of a server's command line as the registry gives it: a path in double quotes (as
+// the programs of the system register themselves, so that a folder with blanks stays one path)
+// is the text between the quotes, whatever follows; an unquoted one ends before the first blank
+// followed by '/' or '-' (a switch). Empty for an unterminated quote.
+std::string ServerProgram(std::string path) {
+  if (!path.empty() && path[0] == '"') {
+    const size_t close = path.find('"', 1);
+    return close == std::string::npos ? std::string() : path.substr(1, close - 1);
+  }
   for (size_t at = path.find(' '); at != std::string::npos; at = path.find(' ', at + 1)) {
     size_t next = path.find_first_not_of(' ', at);
     if (next != std::string::npos && (path[next] == '/' || path[next] == '-')) {
@@ -63,7 +70,7 @@ bool FindProgIDServerPath(const std::string& progId, std::string* path) {
   if (clsid.empty()) return false;
   std::string server = ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\LocalServer32", "", kPathBytes);
   if (server.empty()) server = ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\InprocServer32", "", kPathBytes);
-  server = WithoutSwitches(server);
+  server = ServerProgram(server);
   struct stat status {};
   if (server.empty() || stat(server.c_str(), &status) != 0) return false;
   if (path) *path = server;

@@ -6,9 +6,10 @@
 
 namespace zr::addinregistrar {
 
-// The server of the ProgID's class: the LocalServer32 path, else the InprocServer32 path, without
-// the switches after it (from the first blank followed by '/' or '-', with the blanks before it).
-// True, with the path, when that file exists.
+// The server of the ProgID's class: the LocalServer32 path, else the InprocServer32 path, read as
+// a command line: a quoted path without its quotes and whatever follows them, an unquoted one
+// without the switches after it (from the first blank followed by '/' or '-', with the blanks
+// before it). True, with the path, when that file exists.
 bool FindProgIDServerPath(const std::string& progId, std::string* path);
 bool IsProgIDRegistered(const std::string& progId);
 

@@ -12,6 +12,7 @@
 #include "addinregistrar/wx_plugwarden_view.h"
 #include "addinregistrar/wx_registrar_dialogs.h"
 #include "appframework/application_start.h"
+#include "appframework/wx_app_base.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/command_line.h"
 #include "platform/ui/wx_alert_sink.h"
@@ -20,6 +21,15 @@
 
 namespace zr::addinregistrar {
 namespace {
+
+constexpr char kUsage[] =
+    "usage: plugwarden -StartMenu [-ScreenShot]\n"
+    "       plugwarden\n"
+    "The Zorvander add-in registrar: registers and removes the system's office add-ins and its\n"
+    "browser context-menu entries (in the system's own registry; its window speaks Japanese).\n"
+    "  -StartMenu     show the window\n"
+    "  (no switch)    ask whether to remove everything the registrar set up, and end\n"
+    "  -ScreenShot    show every program as available, whatever is installed\n";
 
 class PlugwardenApp : public wxApp {
  public:
@@ -84,4 +94,4 @@ class PlugwardenApp : public wxApp {
 }  // namespace
 }  // namespace zr::addinregistrar
 
-wxIMPLEMENT_APP(zr::addinregistrar::PlugwardenApp);
+ZR_IMPLEMENT_APP_WITH_USAGE(zr::addinregistrar::PlugwardenApp, zr::addinregistrar::kUsage)

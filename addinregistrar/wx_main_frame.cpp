@@ -33,7 +33,7 @@ wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
 }  // namespace
 
 void OpenRegistrarHelp() {
-  const std::string page = GetHelpPagePath(GetAppFolder(ModulePath()) + "zrxam");
+  const std::string page = GetHelpPagePath(ProgramHelpFolder(ModulePath()) + "zrxam");
   if (std::filesystem::is_regular_file(page)) ui::OpenWithDesktop(page);
 }
 

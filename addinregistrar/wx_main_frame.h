@@ -28,8 +28,8 @@ class MainFrame : public wxFrame {
   PlugwardenView* view_ = nullptr;
 };
 
-// Opens the program's help page ("zrxam/index.htm" beside the program) with the desktop's
-// program for it; nothing when there is none.
+// Opens the program's help page ("zrxam/index.htm" in the program's help folder,
+// ProgramHelpFolder) with the desktop's program for it; nothing when there is none.
 void OpenRegistrarHelp();
 
 }  // namespace zr::addinregistrar

@@ -79,6 +79,15 @@ std::string GetAppFolder(const std::string& programPath) {
   return slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
 }
 
+std::string ProgramHelpFolder(const std::string& programPath) {
+  const std::string folder = GetAppFolder(programPath);
+  std::string name = programPath.substr(folder.size());
+  if (const size_t dot = name.find('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  // The folder without its last component and its '/': build/bin/ gives build.
+  const std::string above = GetAppFolder(folder.empty() ? folder : folder.substr(0, folder.size() - 1));
+  return above + "share/help/" + name + "/";
+}
+
 std::string GetHelpFilePath(const std::string& folder, int language) {
   switch (language) {
     case kUILanguageEnglish: return folder + "Help_E";

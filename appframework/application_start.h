@@ -30,6 +30,11 @@ void SetUpUILanguage();
 
 // The folder of a program path, ending in '/'.
 std::string GetAppFolder(const std::string& programPath);
+// The folder of a program's help pages, ending in '/': "help/<name>/" in the share folder beside
+// the program's folder, <name> being the program's file name without extension
+// ("/opt/zr/bin/prefdeck.cpl" gives "/opt/zr/share/help/prefdeck/"). Every program shares one
+// bin folder, so each keeps its help in a folder of its own next to the engine's data.
+std::string ProgramHelpFolder(const std::string& programPath);
 // The help file's path without extension: the folder followed by "Help_E", "Help_J" or "Help_S"
 // for interface language 0, 1 or 2 (nothing for another index).
 std::string GetHelpFilePath(const std::string& folder, int language);

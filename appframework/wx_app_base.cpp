@@ -28,7 +28,8 @@ AppBase::AppBase(ApplicationInfo& info) : info_(info) {
   SetApplicationInfo(&info_);
   idleTimer_.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); });
   handOverTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-    for (const auto& arguments : instance_.TakeHandOvers()) ActivateRunningInstance(arguments);
+    instance_.ServeHandOvers(AcceptsHandOvers(),
+                             [this](const std::vector<std::string>& arguments) { ActivateRunningInstance(arguments); });
   });
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { OpenHelp(); }, wxID_HELP);
@@ -52,8 +53,10 @@ bool AppBase::OnInit() {
   endAtOnce_ = true;
   std::vector<std::string> arguments = zr::ui::GetCommandLineArguments();
   if (SingleInstance() && !instance_.Claim(info_.GetApplicationName())) {
-    zr::ui::InstanceChannel::HandOver(info_.GetApplicationName(), ArgumentsToHandOver(std::move(arguments)));
-    return true;
+    if (zr::ui::InstanceChannel::HandOver(info_.GetApplicationName(), ArgumentsToHandOver(arguments))) return true;
+    // The running copy is ending (or did not answer): this copy does the work itself, in the
+    // slot when the other has let it go by now.
+    instance_.Claim(info_.GetApplicationName());
   }
   // Start-up failures end the program quietly.
   try {
@@ -80,6 +83,8 @@ int AppBase::OnRun() { return endAtOnce_ ? 0 : wxApp::OnRun(); }
 
 int AppBase::OnExit() {
   handOverTimer_.Stop();
+  // Later copies that hand over from now on do their work themselves.
+  instance_.StopListening();
   SetIdleTimer(false, 0);
   if (AppExitInstance() != 0) exitCode_ = 1;
   // Ending the COM service gives back what other processes held, by releases posted to this
@@ -113,7 +118,7 @@ void AppBase::SetIdleTimer(bool on, int milliseconds) {
 }
 
 void OpenProgramHelp() {
-  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(GetAppFolder(zr::ModulePath()), CurrentUILanguage())));
+  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(ProgramHelpFolder(zr::ModulePath()), CurrentUILanguage())));
 }
 
 void AppBase::ActivateRunningInstance(const std::vector<std::string>&) {

@@ -15,13 +15,24 @@
 #include "appframework/ole_message_filter.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_options_editor.h"
+#include "platform/tools/program_usage.h"
 #include "platform/ui/instance_channel.h"
 #include "platform/ui/wx_alert_sink.h"
 #include "platform/ui/wx_apartment_loop.h"
 
 // Opens the running program's help in the interface language: the page "index.htm" in the
-// folder Help_E, Help_J or Help_S beside the program, through the desktop (xdg-open).
+// folder Help_E, Help_J or Help_S of the program's help folder (ProgramHelpFolder), through the
+// desktop (xdg-open).
 void OpenProgramHelp();
+
+// The main function of a windowed program whose application class is appClass: "--help" prints
+// `usage` before the window toolkit starts (so it needs no display), anything else runs the program.
+#define ZR_IMPLEMENT_APP_WITH_USAGE(appClass, usage)                 \
+  wxIMPLEMENT_APP_NO_MAIN(appClass);                                 \
+  int main(int argc, char** argv) {                                  \
+    if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(usage); \
+    return wxEntry(argc, argv);                                      \
+  }
 
 class AppBase : public wxApp, public IdleOwner {
  public:
@@ -61,6 +72,9 @@ class AppBase : public wxApp, public IdleOwner {
   virtual bool SingleInstance() { return true; }
   // A later copy was started with `arguments`: by default the main window comes to the front.
   virtual void ActivateRunningInstance(const std::vector<std::string>& arguments);
+  // Whether a later copy's arguments are taken now; a copy that is ending refuses them and the
+  // later copy then does its work itself. By default: until the program was asked to quit.
+  virtual bool AcceptsHandOvers() { return !quitRequested_; }
   // The arguments a later copy hands to the first: by default as given. A program whose
   // arguments are paths makes them absolute here, as the first copy runs in another folder.
   virtual std::vector<std::string> ArgumentsToHandOver(std::vector<std::string> arguments) { return arguments; }

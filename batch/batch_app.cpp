@@ -2,15 +2,17 @@
 #include "batch/batch_app.h"
 
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 
+#include "batch/batch_errors.h"
 #include "batch/jobs.h"
 #include "client/message_wait.h"
 #include "client/ui_language.h"
 #include "platform/registry/registry.h"
 
-DWORD WaitOnThreadQueue(DWORD count, const HANDLE* handles) {
-  const DWORD result = MsgWaitForMultipleObjectsExCompat(count, handles, INFINITE, QS_ALLINPUT, 0);
+DWORD WaitOnThreadQueue(DWORD count, const HANDLE* handles, DWORD timeoutMs) {
+  const DWORD result = MsgWaitForMultipleObjectsExCompat(count, handles, timeoutMs, QS_ALLINPUT, 0);
   if (result >= WAIT_ABANDONED_0 && result < WAIT_ABANDONED_0 + count)
     return WAIT_OBJECT_0 + (result - WAIT_ABANDONED_0);
   return result;
@@ -31,6 +33,7 @@ void BatchApp::AddWarning(const std::string& line) {
   bool showWarnings = true;
   prefs_.GetBoolValue("ShowWarningsToo", showWarnings);
   errorLog_.AddWarning(line, showWarnings);
+  runLog_.push_back(line);
 }
 
 bool BatchApp::IsWorkspaceFileTypeRegistered() {
@@ -121,4 +124,12 @@ std::string MakeOutputName(BatchApp& app, const std::string& name) {
   std::string source, target;
   app.Owner().GetCurrentLanguageNames(source, target);
   return MakeOutputName(target, CurrentUILanguage(), name);
+}
+
+std::string FileFailureReason(const FileException& failure) {
+  if (failure.errnoCode == ENAMETOOLONG) return UIText("path too long", "パスが長すぎます", "ruta demasiado larga");
+  if (failure.errnoCode == ENXIO)
+    return UIText("not a regular file", "通常のファイルではありません", "no es un archivo normal");
+  if (failure.errnoCode == 0) return {};
+  return std::strerror(failure.errnoCode);
 }

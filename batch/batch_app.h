@@ -19,19 +19,22 @@ class ZREJBPrefFile : public PrefFile {
   ZREJBPrefFile() { SetKeyNames("Zorvander", "Millrun", "Millrun Preferences"); }
 };
 
-// Waits until one of the handles is set (WAIT_OBJECT_0 + i, an abandoned one counted as set) or
-// a message reaches the thread's queue (WAIT_OBJECT_0 + count); WAIT_FAILED when it cannot wait.
-DWORD WaitOnThreadQueue(DWORD count, const HANDLE* handles);
+// Waits until one of the handles is set (WAIT_OBJECT_0 + i, an abandoned one counted as set), a
+// message reaches the thread's queue (WAIT_OBJECT_0 + count) or the time runs out (WAIT_TIMEOUT);
+// WAIT_FAILED when it cannot wait.
+DWORD WaitOnThreadQueue(DWORD count, const HANDLE* handles, DWORD timeoutMs = INFINITE);
 
 // Serves the user while a translation runs. The default waits on the thread's queue and pumps it
 // (as WaitPumpingMessages does) and never asks to stop.
 class EventPump {
  public:
   virtual ~EventPump() = default;
-  // Waits until one of the handles is set (WAIT_OBJECT_0 + i) or the user may have asked for
-  // something (WAIT_OBJECT_0 + count: IsStopRequested is asked next); WAIT_FAILED when the wait
-  // cannot be made.
-  virtual DWORD Wait(DWORD count, const HANDLE* handles) { return WaitOnThreadQueue(count, handles); }
+  // Waits until one of the handles is set (WAIT_OBJECT_0 + i), the user may have asked for
+  // something (WAIT_OBJECT_0 + count: IsStopRequested is asked next) or the time runs out
+  // (WAIT_TIMEOUT); WAIT_FAILED when the wait cannot be made.
+  virtual DWORD Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) {
+    return WaitOnThreadQueue(count, handles, timeoutMs);
+  }
   // Dispatches every pending message and answers whether the user asked to stop.
   virtual bool IsStopRequested();
   virtual void ClearStopRequest() {}
@@ -52,8 +55,13 @@ class BatchApp {
 
   // A DWORD of the preference file, or the fallback when it is missing or of another type.
   DWORD PrefDWORD(const char* name, DWORD fallback);
-  // Adds a UTF-8 line to the error log.
+  // Adds a UTF-8 line to the error log (the window's lines) and to the run's own log.
   void AddWarning(const std::string& line);
+  // Every line added since the queue was last idle, in order. The error window may take the error
+  // log's lines at any idle turn (also while a job waits for the engine); these stay, so a job's
+  // error block and the answers to automation are made from them.
+  const std::vector<std::string>& RunLog() const { return runLog_; }
+  void ClearRunLog() { runLog_.clear(); }
   // Whether ".wsp" has a file type in the classes root: read once, then kept for the app's life.
   bool IsWorkspaceFileTypeRegistered();
   // "OutputAsWorkspaceFile" (0 text, 1 workspace, 2 both); 0 while ".wsp" has no file type.
@@ -83,6 +91,7 @@ class BatchApp {
   EventPump defaultPump_;
   EventPump* pump_;
   ZREJBPrefFile prefs_;
+  std::vector<std::string> runLog_;
   std::optional<bool> workspaceTypeRegistered_;
   struct HeldLists {
     std::vector<std::string> ignore, copy, html, sgml;

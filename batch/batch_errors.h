@@ -20,10 +20,24 @@ class FileWriteError : public FileException {
  public:
   FileWriteError(const std::string& name, int32_t errnoCode) : FileException(name.c_str(), errnoCode, 0) {}
 };
-// The output file of a job could not be made; names the input.
+// The output file of a job could not be made; names the input and carries the errno of the
+// failure when there was one.
 class OutputFileCreationError : public FileException {
  public:
-  explicit OutputFileCreationError(const std::string& name) : FileException(name.c_str(), 0, 0) {}
+  explicit OutputFileCreationError(const std::string& name, int32_t errnoCode = 0)
+      : FileException(name.c_str(), errnoCode, 0) {}
+};
+// An input the job does not give the engine (not text, too long); the reason is in the log.
+class InputFileRefused : public FileException {
+ public:
+  explicit InputFileRefused(const std::string& name) : FileException(name.c_str(), 0, 0) {}
 };
 // The user stopped the job.
 class UserCancelException {};
+// The engine ended the translation before the end of the text (its Done said so).
+class TranslationIncomplete {};
+
+// Why a file operation failed, for a message: "path too long" in the interface language when a
+// name passed what the system takes, "not a regular file" for an input that is none (ENXIO), else
+// the system's words for the errno; empty without one.
+std::string FileFailureReason(const FileException& failure);

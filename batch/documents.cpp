@@ -7,20 +7,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "batch/batch_errors.h"
 #include "client/code_types.h"
+#include "client/input_code_page.h"
 #include "client/engine_refs.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
 
 constexpr char kSettingsHeader[] = ";ZREJ MLR 1.0";
-
-bool HasByteOrderMark(const unsigned char* bytes, size_t length) {
-  return (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) ||
-         (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)));
-}
 
 // A short write: FileNoSpaceError for a full device, else FileWriteError with the errno; both end
 // the job with the error rather than a translated output.
@@ -36,12 +33,51 @@ void SeekOrThrow(FILE* file, long offset, int whence, const std::string& name) {
   }
 }
 
-std::string ReadRest(FILE* file, const std::string& name) {
-  std::string bytes;
+// Reads the rest of the file: at most `limit` bytes; false when there were more.
+bool ReadRest(FILE* file, const std::string& name, size_t limit, std::string& bytes) {
+  bytes.clear();
   char buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    if (bytes.size() + n > limit) return false;
+    bytes.append(buffer, n);
+  }
   if (std::ferror(file)) ThrowFileErrorFromErrno(name.c_str());
-  return bytes;
+  return true;
+}
+
+// The length of a text once its line ends are CR LF.
+size_t CrlfLength(const std::u16string& text) {
+  size_t length = text.size();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) ++length;
+    if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) ++length;
+  }
+  return length;
+}
+
+// A character no text is made of: a control character other than the white-space ones, or the
+// replacement character a decoder puts for bytes that make none.
+bool IsNotText(char16_t c) {
+  if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f' && c != u'\v';
+  return (c >= 0x7F && c <= 0x9F) || c == 0xFFFD;
+}
+
+[[noreturn]] void Refuse(BatchApp& app, const std::string& name, const char* english, const char* japanese,
+                         const char* spanish) {
+  std::string line = UIText(english, japanese, spanish);
+  if (const size_t limit = line.find("%d"); limit != std::string::npos)
+    line.replace(limit, 2, std::to_string(kMaxSourceCharacters));
+  line.replace(line.find("%s"), 2, name);
+  app.AddWarning(line);
+  throw InputFileRefused(name);
+}
+
+[[noreturn]] void RefuseAsTooLong(BatchApp& app, const std::string& name) {
+  Refuse(app, name,
+         "'%s' is too long to translate: one file may hold at most %d characters. Split it into smaller files.",
+         "'%s' は長すぎて翻訳できません（1 つのファイルは %d 文字まで）。小さなファイルに分けてください。",
+         "'%s' es demasiado largo para traducirlo: un archivo puede tener como máximo %d caracteres. Divídalo en "
+         "archivos más pequeños.");
 }
 
 bool IsExistingRegularFile(const std::string& path) {
@@ -60,13 +96,21 @@ bool DictionaryUsable(const TranslationPreferencesRef& prefs, const std::string&
 
 }  // namespace
 
-UINT DetectInputCodePage(const unsigned char* bytes, size_t length, const std::string& sourceLanguage) {
-  if (!HasByteOrderMark(bytes, length) && length > 0 && length <= INT_MAX &&
-      std::any_of(bytes, bytes + length, [](unsigned char b) { return b >= 0x80; }) &&
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
-                          nullptr, 0) > 0)
-    return CP_UTF8;
-  return DetectTextCodePage(bytes, length, sourceLanguage);
+void CheckTranslatableText(BatchApp& app, const std::string& name, const unsigned char* bytes, size_t length,
+                           UINT codePage, const std::u16string& text) {
+  if (codePage != 1200 && codePage != 1201 && std::memchr(bytes, 0, length))
+    Refuse(app, name, "'%s' is not a text file: it holds NUL bytes.",
+           "'%s' はテキストファイルではありません（NUL バイトを含みます）。",
+           "'%s' no es un archivo de texto: contiene bytes NUL.");
+  const size_t notText = static_cast<size_t>(std::count_if(text.begin(), text.end(), IsNotText));
+  if (notText * 10 > text.size())
+    Refuse(
+        app, name,
+        "'%s' is not a text file: too many of its characters are control characters or bytes that make no character.",
+        "'%s' はテキストファイルではありません（制御文字や文字にならないバイトが多すぎます）。",
+        "'%s' no es un archivo de texto: demasiados de sus caracteres son de control o bytes que no forman ningún "
+        "carácter.");
+  if (CrlfLength(text) > kMaxSourceCharacters) RefuseAsTooLong(app, name);
 }
 
 std::string ReadTextLine(FILE* file, const std::string& name) {
@@ -152,6 +196,12 @@ void AppDoc::CreateSink(const AppDoc& input) {
 
 void AppDoc::ReleaseSource() { source_ = nullptr; }
 
+void AppDoc::ObserveEngineCalls(const std::function<void()>& observer) {
+  if (source_) source_->ObserveCalls(observer);
+  if (plainSink_) plainSink_->ObserveCalls(observer);
+  if (sentenceSink_) sentenceSink_->ObserveCalls(observer);
+}
+
 void AppDoc::ReleaseSink() {
   plainSink_ = nullptr;
   sentenceSink_ = nullptr;
@@ -179,29 +229,33 @@ void TextDoc::LoadDeferredTranslationPrefs() {
   app_.Prefs().GetBoolValue("LoadAfterDeferredTranslation", openAfterTranslation);
 }
 
-void TextDoc::DetectCodePageFromHere() {
-  const long start = std::ftell(file);
-  std::string source, target;
-  app_.Owner().GetCurrentLanguageNames(source, target);
-  const std::string bytes = ReadRest(file, GetDisplayName());
-  inputCodePage = DetectInputCodePage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), source);
-  SeekOrThrow(file, start, SEEK_SET, GetDisplayName());
+void TextDoc::ReadTextFromHere() {
+  std::string bytes;
+  // No encoding makes fewer than one character of three bytes.
+  if (!ReadRest(file, GetDisplayName(), 3 * kMaxSourceCharacters + 3, bytes)) RefuseAsTooLong(app_, GetDisplayName());
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (inputCodePage == 0) {
+    std::string source, target;
+    app_.Owner().GetCurrentLanguageNames(source, target);
+    inputCodePage = DetectInputCodePage(data, bytes.size(), source, documentKind == kKindHTML);
+  }
+  text_ = DecodeTextToWide(data, bytes.size(), inputCodePage);
+  CheckTranslatableText(app_, GetDisplayName(), data, bytes.size(), inputCodePage, text_);
 }
 
 void TextDoc::PrepareInput() {
+  if (prepared_) return;
   LoadDeferredTranslationPrefs();
   SeekOrThrow(file, 0, SEEK_END, GetDisplayName());
   const long size = std::ftell(file);
   inputSize_ = size > 0 ? static_cast<size_t>(size) : 1;
   SeekOrThrow(file, 0, SEEK_SET, GetDisplayName());
-  if (ReadTextLine(file, GetDisplayName()) == kSettingsHeader) {
-    ReadSettingsBlock();
-    // The body is read like any other input.
-    if (inputCodePage == 0) DetectCodePageFromHere();
-    return;
-  }
-  SeekOrThrow(file, 0, SEEK_SET, GetDisplayName());
-  if (inputCodePage == 0) DetectCodePageFromHere();
+  if (ReadTextLine(file, GetDisplayName()) == kSettingsHeader)
+    ReadSettingsBlock();  // the body is read like any other input
+  else
+    SeekOrThrow(file, 0, SEEK_SET, GetDisplayName());
+  ReadTextFromHere();
+  prepared_ = true;
 }
 
 void TextDoc::ReadSettingsBlock() {
@@ -236,13 +290,11 @@ void TextDoc::ReadSettingsBlock() {
 }
 
 void TextDoc::CreateSource() {
-  const size_t wanted = GetTextLength();
-  std::string bytes(wanted, '\0');
-  const size_t got = std::fread(bytes.data(), 1, wanted, file);
-  if (got < wanted && std::ferror(file)) ThrowFileErrorFromErrno(GetDisplayName().c_str());
-  bytes.resize(got);
-  SetSource(DecodeTextToWide(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                             inputCodePage ? inputCodePage : GetACP()));
+  if (!text_.empty() || sourceText_.empty())
+    SetSource(std::move(text_));
+  else
+    source_ = zr::MakeObject<SrcHelper_String>(sourceText_);  // made once already (SGML analysis)
+  text_.clear();
 }
 
 void TextDoc::WriteBytes(const void* data, size_t size) {
@@ -283,15 +335,19 @@ MemoryBufferDoc::MemoryBufferDoc(BatchApp& app, std::string* text, const std::st
 
 void MemoryBufferDoc::PrepareInput() {
   deleteSourceAfterTranslation = false;
-  if (inputCodePage != 0) return;
-  std::string source, target;
-  app_.Owner().GetCurrentLanguageNames(source, target);
-  inputCodePage = DetectInputCodePage(reinterpret_cast<const unsigned char*>(text_->data()), text_->size(), source);
+  const auto* data = reinterpret_cast<const unsigned char*>(text_->data());
+  if (inputCodePage == 0) {
+    std::string source, target;
+    app_.Owner().GetCurrentLanguageNames(source, target);
+    inputCodePage = DetectInputCodePage(data, text_->size(), source, documentKind == kKindHTML);
+  }
+  decoded_ = DecodeTextToWide(data, text_->size(), inputCodePage);
+  CheckTranslatableText(app_, GetDisplayName(), data, text_->size(), inputCodePage, decoded_);
 }
 
 void MemoryBufferDoc::CreateSource() {
-  SetSource(DecodeTextToWide(reinterpret_cast<const unsigned char*>(text_->data()), text_->size(),
-                             inputCodePage ? inputCodePage : GetACP()));
+  SetSource(std::move(decoded_));
+  decoded_.clear();
 }
 
 void MemoryBufferDoc::CreateSink(const AppDoc&) {

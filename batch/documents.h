@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,17 @@
 #include "client/translation_callbacks.h"
 #include "platform/com/com_ptr.h"
 
-// The code page of an input's bytes: a byte-order mark decides; otherwise valid UTF-8 holding a
-// byte of 0x80 or above is UTF-8 (the user's own text encoding here); otherwise the Japanese code
-// type detection for the source language. CodePageNotInstalledException as that detection.
-UINT DetectInputCodePage(const unsigned char* bytes, size_t length, const std::string& sourceLanguage);
+// The most characters (UTF-16 units, line ends counted as CR LF) one job gives the engine. The
+// engine numbers the tokens of a translation in 24 bits and stops near 10.5 million characters of
+// English prose: a longer input is refused whole rather than translated in part.
+constexpr size_t kMaxSourceCharacters = 8'000'000;
+
+// Refuses what is not text to translate, logging why with the document's name and throwing
+// InputFileRefused: NUL bytes in a text that is not UTF-16, a text whose characters are largely
+// control characters or bytes no character was made of (more than one in ten), or one longer than
+// kMaxSourceCharacters.
+void CheckTranslatableText(BatchApp& app, const std::string& name, const unsigned char* bytes, size_t length,
+                           UINT codePage, const std::u16string& text);
 
 // One line of an open file up to the next line feed (not included), its NUL bytes dropped; a CR
 // stays. A read error throws the errno's file exception; the end of the file ends the line.
@@ -43,6 +51,8 @@ class AppDoc {
   virtual void CreateSink(const AppDoc& input);
   void ReleaseSource();
   void ReleaseSink();
+  // Tells `observer` of every call the engine makes on the document's source and sink.
+  void ObserveEngineCalls(const std::function<void()>& observer);
   zr::ComPtr<IDispatch> GetSourceDispatch() const;
   zr::ComPtr<IDispatch> GetSinkDispatch() const;
   virtual std::string GetDisplayName() const { return fileSpec.Path(); }
@@ -78,10 +88,14 @@ class TextDoc : public AppDoc {
   // codePage: a code page number in decimal, or "" to detect it from the input.
   TextDoc(BatchApp& app, const FileSpec* spec, FILE* stream, const std::string& codePage);
 
+  // Reads the file once: its size, a settings block, the text (refused when it is not text or too
+  // long, its code page detected unless one was given) decoded and held for CreateSource. A
+  // second call (SGML analysis prepares the input before the pipeline does) finds it prepared.
   void PrepareInput() override;
   size_t GetTextLength() override { return inputSize_ - textStart_; }
   void WriteText(const std::u16string& text) override;
   void WriteWorkspace(const std::vector<TranslatedSentence>& sentences) override;
+  // A source over the text PrepareInput held.
   void CreateSource() override;
 
   // Reads the settings block of a batch settings file (the file stands after its header line)
@@ -95,9 +109,13 @@ class TextDoc : public AppDoc {
  private:
   enum class Form { kUndecided, kUtf8, kUtf16 };
   void WriteBytes(const void* data, size_t size);
-  void DetectCodePageFromHere();
+  // Reads the rest of the file, detects its code page when none was given, decodes and checks it.
+  void ReadTextFromHere();
 
   SettingsMap settings_;
+  bool prepared_ = false;
+  // The decoded text between PrepareInput and CreateSource.
+  std::u16string text_;
   size_t textStart_ = 0;
   size_t inputSize_ = 0;
   Form form_ = Form::kUndecided;
@@ -123,6 +141,8 @@ class MemoryBufferDoc : public TextDoc {
  private:
   std::string* text_;
   std::string extension_;
+  // The decoded text between PrepareInput and CreateSource.
+  std::u16string decoded_;
 };
 
 // The "Dictionary<n>" values of a settings block for n from 1 to the count, in order (only the

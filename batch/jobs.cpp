@@ -204,7 +204,15 @@ void MemoryBufferJob::GetOutputLocation(std::string& folder, std::string& name) 
 }
 
 std::unique_ptr<AppDoc> MemoryBufferJob::CreateDocument() {
-  return std::make_unique<MemoryBufferDoc>(app_, &text_, extension_);
+  auto document = std::make_unique<MemoryBufferDoc>(app_, &text_, extension_);
+  document->documentKind = GetDocumentKind();
+  return document;
+}
+
+std::vector<std::string> JobLogLines(BatchApp& app, const JobContext& context) {
+  const std::vector<std::string>& lines = app.RunLog();
+  const size_t start = std::min(context.logStart, lines.size());
+  return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end());
 }
 
 JobContext::~JobContext() {
@@ -216,6 +224,7 @@ JobContext::~JobContext() {
 void JobQueue::AddJob(std::unique_ptr<Job> job) {
   if (!HasWork()) {
     app_.ErrorLog().Close();
+    app_.ClearRunLog();
     failed_ = 0;
   }
   waiting_.push_back(std::move(job));
@@ -262,6 +271,7 @@ bool JobQueue::RunAll(ProgressReporter& reporter, BrowserOpener* opener) {
     context.job = std::move(waiting_.front());
     waiting_.pop_front();
     if (!context.job->GetInputSpec(context.inputSpec)) context.inputSpec = FileSpec();
+    context.logStart = app_.RunLog().size();
     running_ = &context;
     bool goOn = false;
     try {
@@ -269,10 +279,12 @@ bool JobQueue::RunAll(ProgressReporter& reporter, BrowserOpener* opener) {
     } catch (...) {
       running_ = nullptr;
       ++failed_;
+      if (jobEnded_) jobEnded_(context, std::current_exception());
       throw;
     }
     running_ = nullptr;
     if (context.failed) ++failed_;
+    if (jobEnded_) jobEnded_(context, nullptr);
     if (!goOn) {
       Clear();
       return false;

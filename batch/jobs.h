@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,10 +105,14 @@ struct JobContext {
   std::unique_ptr<Job> job;
   FileSpec inputSpec;
   bool inputOpened = false;
-  // Errors the engine logged during the job's run.
+  // Errors the engine logged during the job's runs (both passes).
   int engineErrors = 0;
-  // The translation failed (its error is in the log).
+  // Where the job's own lines begin in the application's run log.
+  size_t logStart = 0;
+  // The translation failed (its error is in the log); kept over both passes of a job.
   bool failed = false;
+  // A single file that was not translated because its kind is ignored.
+  bool refused = false;
   std::unique_ptr<AppDoc> outputDoc;
   std::unique_ptr<AppDoc> inputDoc;
 
@@ -117,10 +122,18 @@ struct JobContext {
   ~JobContext();
 };
 
+// The lines logged since the job began: its error block.
+std::vector<std::string> JobLogLines(BatchApp& app, const JobContext& context);
+
 class JobQueue {
  public:
   // `kick` (may be empty) is called after each added job, so the program runs the queue soon.
   explicit JobQueue(BatchApp& app, std::function<void()> kick = {}) : app_(app), kick_(std::move(kick)) {}
+  // Told of every job that RunAll ends, with the failure thrown out of it (null when none), before
+  // the job's context goes.
+  void SetJobEndedHandler(std::function<void(const JobContext&, std::exception_ptr)> ended) {
+    jobEnded_ = std::move(ended);
+  }
 
   // The first job added to an idle queue empties the error log.
   void AddJob(std::unique_ptr<Job> job);
@@ -145,6 +158,7 @@ class JobQueue {
  private:
   BatchApp& app_;
   std::function<void()> kick_;
+  std::function<void(const JobContext&, std::exception_ptr)> jobEnded_;
   std::deque<std::unique_ptr<Job>> waiting_;
   JobContext* running_ = nullptr;
   int failed_ = 0;

@@ -60,7 +60,7 @@ void MakeOutputFile(BatchApp& app, Job& job, int kind, FileSpec& outputSpec, FIL
   if (size_t dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
   if (base.size() + extension.size() > kMaxOutputName)
     CutUtf8(base, kMaxOutputName > extension.size() ? kMaxOutputName - extension.size() : 0);
-  // A path the file record cannot hold is refused rather than cut (room for a number included).
+  // A path longer than the system takes is refused rather than cut (room for a number included).
   if (folder.size() + 1 + base.size() + 10 + extension.size() > FileSpec::kMaxPath)
     throw FileException((folder + base + extension).c_str(), ENAMETOOLONG, 0);
   if (!folder.empty()) CreateDirectoryPath(folder.substr(0, folder.size() - (folder.back() == '/' ? 1 : 0)), nullptr);
@@ -135,8 +135,8 @@ std::string RuntimeFolderForDrops() {
   return folder + "/";
 }
 
-void AppendErrorText(BatchApp& app, AppDoc& output) {
-  const std::vector<std::string> lines = app.ErrorLog().GetMessages();
+void AppendErrorText(BatchApp& app, const JobContext& context, AppDoc& output) {
+  const std::vector<std::string> lines = JobLogLines(app, context);
   if (lines.empty()) return;
   output.WriteText(u"\r\n" + std::u16string(40, u'*') + u"\r\n");
   for (const std::string& line : lines) output.WriteText(u"==>" + zr::Utf8ToUtf16(line) + u"\r\n");
@@ -151,7 +151,6 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
     FileSpec outputSpec;
     bool outputOpened = false;
     int kind = kKindText;
-    context.engineErrors = 0;
     // Setup.
     try {
       if (job.GetDocumentKind() == kKindIgnore) throw IgnoreFileException(JobInputName(job));
@@ -171,10 +170,16 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
       }
     } catch (const IgnoreFileException&) {
       auto* fileJob = dynamic_cast<FileJob*>(&job);
-      if (fileJob && !fileJob->FromFolder()) AddIgnoredFileLines(app, JobInputName(job));
+      if (fileJob && !fileJob->FromFolder()) {
+        AddIgnoredFileLines(app, JobInputName(job));
+        context.refused = true;
+      }
       return true;
     } catch (const UnsupportedFileVersion&) {
       throw;
+    } catch (const FileException& failure) {
+      throw OutputFileCreationError(context.inputDoc ? context.inputDoc->GetDisplayName() : std::string(),
+                                    failure.errnoCode);
     } catch (...) {
       throw OutputFileCreationError(context.inputDoc ? context.inputDoc->GetDisplayName() : std::string());
     }
@@ -205,6 +210,10 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
           app.AddWarning(UIText("Invalid input file.  ", "入力ファイルが不正です。", "Archivo de salida inválido.  "));
           if (outputOpened) output.Discard();
           throw;
+        } catch (const InputFileRefused&) {
+          // Its reason, with the file's name, is in the log already.
+          if (outputOpened) output.Discard();
+          throw;
         } catch (const CorruptFile&) {
           app.AddWarning(UIText("Invalid input file.  ", "入力ファイルが不正です。", "Archivo de salida inválido.  "));
           if (outputOpened) output.Discard();
@@ -215,6 +224,14 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
                      "入力ファイルが開けません。ファイルが存在しないか、あるいは他のアプリケーションで使用中です。 ",
                      "No pudo abrir el archivo de entrada porque no está disponible o está siendo utilizado por otra "
                      "aplicación."));
+          // The file and the system's reason, which the line above only guesses.
+          try {
+            throw;
+          } catch (const FileException& failure) {
+            if (const std::string reason = FileFailureReason(failure); !reason.empty())
+              app.AddWarning("    (" + std::string(context.inputSpec.Path()) + ": " + reason + ")");
+          } catch (...) {
+          }
           if (outputOpened) output.Discard();
           throw;
         }
@@ -241,7 +258,7 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
         app.AddWarning(
             UIText("Error during translation.  ", "翻訳中にエラーが発生しました。", "Error durante la traducción.  "));
         Quietly([&] {
-          if (app.PrefDWORD("AppendErrorTextToOutputFile", 1)) AppendErrorText(app, output);
+          if (app.PrefDWORD("AppendErrorTextToOutputFile", 1)) AppendErrorText(app, context, output);
           if (outputOpened) output.Close();
           if (context.inputOpened) input.Close();
         });
@@ -257,8 +274,9 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
     // End of the pass.
     WriteBackEngineOptions(app, snapshot, context.optionsMemo);
     const bool another = workspaceFlag && !workspacePassDone;
-    if (outcome == 1 && input.deleteSourceAfterTranslation && !another && context.engineErrors == 0 &&
-        FileSize(outputSpec.Path()) > 0 && !context.inputSpec.Empty()) {
+    // A source goes only after every pass of its job translated it whole.
+    if (outcome == 1 && !context.failed && input.deleteSourceAfterTranslation && !another &&
+        context.engineErrors == 0 && FileSize(outputSpec.Path()) > 0 && !context.inputSpec.Empty()) {
       std::string reason;
       if (!zr::MoveToTrash(context.inputSpec.Path(), &reason))
         app.AddWarning(std::string(UIText("The file '", "ファイル '", "El archivo '")) + context.inputSpec.Path() +

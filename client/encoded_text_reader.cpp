@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/code_types.h"
+#include "client/input_code_page.h"
 
 namespace {
 
@@ -11,20 +12,12 @@ constexpr unsigned char kEscape = 0x1B;
 
 bool IsUtf16(UINT page) { return page == 1200 || page == 1201; }
 
-// Valid UTF-8 holding a byte of 0x80 or above, a sequence cut by the end of the probe allowed.
-bool LooksLikeUtf8(const std::string& probe, bool cut) {
-  size_t length = probe.size();
-  if (cut) {
-    // Drops an incomplete last sequence: at most three bytes after its lead byte.
-    size_t lead = length;
-    while (lead > 0 && length - lead < 4 && (static_cast<unsigned char>(probe[lead - 1]) & 0xC0) == 0x80) --lead;
-    if (lead > 0 && static_cast<unsigned char>(probe[lead - 1]) >= 0xC0) length = lead - 1;
-  }
-  if (length == 0 || length > INT_MAX) return false;
-  if (std::none_of(probe.begin(), probe.begin() + static_cast<std::ptrdiff_t>(length),
-                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    return false;
-  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, probe.data(), static_cast<int>(length), nullptr, 0) > 0;
+// Whether the text starts as markup does (a '<' after blanks and a UTF-8 mark): then the charset
+// a page declares decides.
+bool LooksLikeMarkup(const std::string& probe) {
+  size_t at = probe.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  at = probe.find_first_not_of(" \t\r\n", at);
+  return at != std::string::npos && probe[at] == '<';
 }
 
 }  // namespace
@@ -32,8 +25,7 @@ bool LooksLikeUtf8(const std::string& probe, bool cut) {
 EncodedTextReader::EncodedTextReader(std::istream& in, size_t pieceSize) : in_(in), pieceSize_(pieceSize) {
   ReadMore(kProbe);
   const auto* bytes = reinterpret_cast<const unsigned char*>(pending_.data());
-  page_ = DetectTextCodePage(bytes, pending_.size(), "");
-  if (!IsUtf16(page_) && page_ != 50220 && page_ != CP_UTF8 && LooksLikeUtf8(pending_, !ended_)) page_ = CP_UTF8;
+  page_ = DetectInputCodePage(bytes, pending_.size(), "", LooksLikeMarkup(pending_), !ended_);
 }
 
 bool EncodedTextReader::ReadMore(size_t count) {

@@ -6,9 +6,10 @@
 
 #include "platform/kernel/code_pages.h"
 
-// The encoding is decided from the first kProbe bytes: a byte-order mark (UTF-16 either way,
-// UTF-8); the escapes of 7-bit JIS; valid UTF-8 holding a byte of 0x80 or above; otherwise the
-// Japanese code type detection for a text of no stated language (Shift-JIS, EUC-JP). Pieces end
+// The encoding is decided from the first kProbe bytes as DetectInputCodePage decides it for a
+// text of no stated language (a byte-order mark, the charset a text that starts with markup
+// declares, UTF-8, 7-bit JIS, Shift-JIS or EUC-JP when it reads as Japanese, else windows-1252).
+// Pieces end
 // where no character can be cut: after a byte below 0x21 other than ESC, which no multi-byte
 // character of these encodings contains (after an even count of bytes, and never between the
 // halves of a surrogate pair, in UTF-16); a 7-bit JIS piece starts with the escape in force where

@@ -1,14 +1,14 @@
 // The program's error window.
 #include "client/error_logging_window.h"
 
-#include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/sizer.h>
 
 #include "client/ui_language.h"
 
 namespace {
 
-constexpr int kListId = 666;
+constexpr int kLinesId = 666;
 
 std::string WindowTitle(const std::string& applicationName) {
   switch (CurrentUILanguage()) {
@@ -22,13 +22,19 @@ std::string WindowTitle(const std::string& applicationName) {
 
 ErrorLoggingWindow::ErrorLoggingWindow(wxWindow* owner, const std::string& applicationName,
                                        RegistryInterface& programPrefs)
-    : wxFrame(owner, wxID_ANY, wxString::FromUTF8(WindowTitle(applicationName)), wxPoint(20, 20), wxSize(500, 100),
+    : wxFrame(owner, wxID_ANY, wxString::FromUTF8(WindowTitle(applicationName)), wxPoint(20, 20), wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT),
       prefs_(programPrefs) {
-  list_ = new wxListBox(this, kListId, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_HSCROLL | wxLB_ALWAYS_SB);
+  // Long lines (a message with a deep path) wrap instead of being cut at the window's edge.
+  linesView_ = new wxTextCtrl(this, kLinesId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(list_, 1, wxEXPAND);
+  sizer->Add(linesView_, 1, wxEXPAND);
   SetSizer(sizer);
+  // Room for a few wrapped lines from the start: a frame of 100 pixels left its scroll bars a
+  // negative height, which the toolkit complained of when the window was first shown.
+  SetClientSize(FromDIP(wxSize(560, 150)));
+  SetMinClientSize(FromDIP(wxSize(240, 80)));
   // Closing hides the window and forgets its lines; the window itself stays.
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     if (!event.CanVeto()) {
@@ -36,7 +42,7 @@ ErrorLoggingWindow::ErrorLoggingWindow(wxWindow* owner, const std::string& appli
       return;
     }
     Hide();
-    list_->Clear();
+    linesView_->Clear();
     lines_.Close();
   });
 }
@@ -44,6 +50,6 @@ ErrorLoggingWindow::ErrorLoggingWindow(wxWindow* owner, const std::string& appli
 void ErrorLoggingWindow::AddWarning(const std::string& text) {
   bool showWarnings = true;
   prefs_.GetBoolValue("ShowWarningsToo", showWarnings);
-  list_->Append(wxString::FromUTF8(text));
+  linesView_->AppendText((linesView_->IsEmpty() ? wxString() : wxString("\n")) + wxString::FromUTF8(text));
   Show(lines_.AddWarning(text, showWarnings));
 }

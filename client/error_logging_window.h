@@ -9,12 +9,12 @@
 
 #include "client/error_loggers.h"
 
-class wxListBox;
+class wxTextCtrl;
 
 class ErrorLoggingWindow : public wxFrame {
  public:
-  // At (20, 20), 500 by 100, owned by `owner`, titled "<application> Errors" in the interface
-  // language; not shown until a line comes.
+  // At (20, 20), with room for a few lines of 560 pixels that wrap when longer, owned by `owner`,
+  // titled "<application> Errors" in the interface language; not shown until a line comes.
   ErrorLoggingWindow(wxWindow* owner, const std::string& applicationName, RegistryInterface& programPrefs);
 
   // Adds a line; shows the window when "ShowWarningsToo" (default yes) is set, else hides it.
@@ -26,7 +26,7 @@ class ErrorLoggingWindow : public wxFrame {
  private:
   RegistryInterface& prefs_;
   ErrorLogLines lines_;
-  wxListBox* list_;
+  wxTextCtrl* linesView_;
 };
 
 // An ErrorLoggingAlerter whose lines go to the error window.

@@ -34,26 +34,45 @@ std::string ResolveLinks(std::string path) {
 // The stdio mode's open flags and whether it writes.
 bool ModeWrites(const char* mode) { return std::strpbrk(mode, "+wa") != nullptr; }
 
+// Opens the file with the stdio mode; null with errno set when it cannot. A file opened for
+// reading must be a regular file: it is opened without waiting and anything else (a named pipe
+// that would wait for a writer, a device, a folder) fails with ENXIO.
+FILE* OpenRegularFile(const std::string& path, const char* mode) {
+  if (ModeWrites(mode)) return std::fopen(path.c_str(), mode);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = ENXIO;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, mode);
+  if (!file) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return file;
+}
+
 }  // namespace
 
-FileSpec::FileSpec(const std::string& path) {
-  size_t length = std::min(path.size(), kMaxPath);
-  std::memcpy(path_, path.data(), length);
-  path_[length] = '\0';
-}
+FileSpec::FileSpec(const std::string& path) : path_(path.c_str()) {}
 
 FILE* OpenFileResolvingShortcut(const std::string& path, const char* mode) {
   std::string name = path;
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   if (!name.empty() && name[0] != '/') name = std::filesystem::absolute(name).string();
-  if (name.size() > FileException::kMaxNameLength) {
+  if (name.size() > FileSpec::kMaxPath) {
     errno = ENAMETOOLONG;
     ThrowFileErrorFromErrno(name.c_str());
   }
   for (const std::string& candidate : {name, name + ".lnk"}) {
     std::string target = ResolveLinks(candidate);
     if (target.empty()) continue;
-    if (FILE* file = std::fopen(target.c_str(), mode)) {
+    if (FILE* file = OpenRegularFile(target, mode)) {
       // Others may not write while this reads, nor read while this writes (advisory locks).
       struct flock lock = {};
       lock.l_type = ModeWrites(mode) ? F_WRLCK : F_RDLCK;
@@ -81,7 +100,6 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   std::string joined = folder;
   if (!joined.empty() && joined.back() != '/') joined += '/';
   joined += name;
-  if (joined.size() > FileSpec::kMaxPath) joined.resize(FileSpec::kMaxPath);
   return joined;
 }
 
@@ -94,7 +112,8 @@ void CreateUniqueFile(FileSpec& spec, FILE*& stream, const std::string& folder, 
     if (stem.size() + digits.size() + suffix.size() > maxNameLength)
       stem.resize(maxNameLength > digits.size() + suffix.size() ? maxNameLength - digits.size() - suffix.size() : 0);
     path = JoinPath(folder, stem + digits + suffix);
-    int fd = open(path.c_str(), O_CREAT | O_EXCL | (ModeWrites(mode) ? O_RDWR : O_RDONLY), 0666);
+    // Outputs hold the user's text: readable by the user alone.
+    int fd = open(path.c_str(), O_CREAT | O_EXCL | O_CLOEXEC | (ModeWrites(mode) ? O_RDWR : O_RDONLY), 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       ThrowFileErrorFromErrno(path.c_str());

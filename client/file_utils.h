@@ -2,23 +2,26 @@
 // (symbolic links here), and unique output names.
 #pragma once
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
 #include "platform/kernel/file_errors.h"
 
-// A path of at most 512 bytes and a flag byte. A longer path is cut at 512 bytes.
+// A path and a flag byte. The path is kept whole (the system refuses, as "path too long", one
+// longer than it takes when the file is opened or made); it ends at its first NUL byte.
 class FileSpec {
  public:
-  static constexpr size_t kMaxPath = 512;
+  // The longest path the system takes, in bytes (its terminating NUL not counted).
+  static constexpr size_t kMaxPath = PATH_MAX - 1;
   FileSpec() = default;
   explicit FileSpec(const std::string& path);
-  const char* Path() const { return path_; }
-  bool Empty() const { return path_[0] == '\0'; }
+  const char* Path() const { return path_.c_str(); }
+  bool Empty() const { return path_.empty(); }
   unsigned char flag = 0;
 
  private:
-  char path_[kMaxPath + 1] = {};
+  std::string path_;
 };
 
 // Failures throw the file exceptions of platform/kernel/file_errors.h.
@@ -26,18 +29,21 @@ class FileSpec {
 // Opens a file with a standard-library mode after dropping one pair of surrounding double quotes
 // and following symbolic links (at most 8 in a row, the way shortcut files are followed). When
 // the name does not open, the name with ".lnk" appended is tried the same way. Failures throw the
-// errno's file exception. The caller closes the stream.
+// errno's file exception (ENAMETOOLONG for a path longer than FileSpec::kMaxPath made absolute,
+// ENXIO for a name that, opened for reading, is no regular file: a named pipe, a device or a
+// folder is refused at once instead of waiting or reading without end). The caller closes the
+// stream.
 FILE* OpenFileResolvingShortcut(const std::string& path, const char* mode);
 
 // The folder (up to and including the last '/', "" without one) and the name.
 void SplitPath(const std::string& path, std::string& folder, std::string& name);
-// The folder, a '/' when the folder is not empty and does not end with one, and the name, cut to
-// 512 bytes.
+// The folder, a '/' when the folder is not empty and does not end with one, and the name.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // Creates the first free name of folder/base+suffix, folder/base0+suffix, base1+suffix ...
-// (never replacing a file), shortening the base so the name stays within maxNameLength. Sets
-// spec and stream (opened with mode, which must create: "w", "wb" …). A failure other than "the
+// (never replacing a file), shortening the base so the name stays within maxNameLength. The file
+// is made readable and writable by its owner alone (mode 0600). Sets spec and stream (opened
+// with mode, which must create: "w", "wb" …). A failure other than "the
 // name exists" throws its file exception at once; when every number is taken it throws
 // FileNoSpaceError.
 void CreateUniqueFile(FileSpec& spec, FILE*& stream, const std::string& folder, const std::string& base,

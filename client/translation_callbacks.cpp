@@ -17,6 +17,7 @@ std::atomic<void*> gReporterContext{nullptr};
 }  // namespace
 
 HRESULT SrcHelper_String::ReadCharacters(BSTR* data) {
+  NoteCall();
   if (!data) return STG_E_INVALIDPOINTER;
   *data = nullptr;
   const size_t length = std::min(kChunk, text_.size() - position_);
@@ -27,6 +28,7 @@ HRESULT SrcHelper_String::ReadCharacters(BSTR* data) {
 }
 
 HRESULT SinkHelper_String::WriteCharacters(BSTR data) {
+  NoteCall();
   try {
     if (data) text_.append(data, SysStringLen(data));
     return S_OK;
@@ -56,6 +58,7 @@ HRESULT SinkHelper_SentenceArray::WriteSentence(VARIANT sharedWordEntryArray_Dic
                                                 VARIANT trgWordsArray_Length, VARIANT trgWordsArray_PartOfSpeech,
                                                 VARIANT trgWordsArray_WhichSharedWordEntry, LONG inputTextConsumed,
                                                 BSTR outputText) {
+  NoteCall();
   try {
     const VARIANT arrays[SentenceWordArrays::kCount] = {
         sharedWordEntryArray_DictID, sharedWordEntryArray_DictWordLen,   srcWordsArray_Start, srcWordsArray_Length,
@@ -95,6 +98,7 @@ HRESULT SimpleProgressHelper::get_NotificationFrequency(float* seconds) {
 }
 
 HRESULT SimpleProgressHelper::NoteBytesProcessed(LONG charactersProcessed) {
+  NoteCall();
   last_ = charactersProcessed;
   ProgressReportFunction reporter = gReporter;
   if (reporter && doneEvent_) reporter(gReporterContext, charactersProcessed);
@@ -102,6 +106,7 @@ HRESULT SimpleProgressHelper::NoteBytesProcessed(LONG charactersProcessed) {
 }
 
 HRESULT SimpleProgressHelper::Done(LONG endedNormally) {
+  NoteCall();
   endedNormally_ = endedNormally != 0;
   if (HANDLE event = doneEvent_) SetEvent(event);
   return S_OK;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,24 @@
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
 
+// Tells its observer of every call the engine makes on the object: a translation's watch takes
+// them as signs of the engine's life (client/engine_recovery.h). The calls, and so the observer,
+// run on the object's apartment thread.
+class EngineCallObserved {
+ public:
+  void ObserveCalls(std::function<void()> observer) { observer_ = std::move(observer); }
+
+ protected:
+  void NoteCall() const {
+    if (observer_) observer_();
+  }
+
+ private:
+  std::function<void()> observer_;
+};
+
 // Hands out the text in chunks of at most 64000 characters, then an empty string.
-class SrcHelper_String : public zr::ComObject<zr::DualImpl<ITranslationSource>> {
+class SrcHelper_String : public zr::ComObject<zr::DualImpl<ITranslationSource>>, public EngineCallObserved {
  public:
   static constexpr size_t kChunk = 64000;
   explicit SrcHelper_String(std::u16string text) : text_(std::move(text)) {}
@@ -24,7 +41,7 @@ class SrcHelper_String : public zr::ComObject<zr::DualImpl<ITranslationSource>> 
 };
 
 // Collects every written piece.
-class SinkHelper_String : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
+class SinkHelper_String : public zr::ComObject<zr::DualImpl<ITranslationSink>>, public EngineCallObserved {
  public:
   HRESULT WriteCharacters(BSTR data) override;
   const std::u16string& Text() const { return text_; }
@@ -46,7 +63,7 @@ struct TranslatedSentence {
 // Keeps every translated sentence. It must be made with exactly the text handed to the source:
 // each sentence's source text is cut from it by the count of characters the engine says the
 // sentence consumed.
-class SinkHelper_SentenceArray : public zr::ComObject<zr::DualImpl<IFancyTranslationSink>> {
+class SinkHelper_SentenceArray : public zr::ComObject<zr::DualImpl<IFancyTranslationSink>>, public EngineCallObserved {
  public:
   explicit SinkHelper_SentenceArray(std::u16string source) : source_(std::move(source)) {}
   HRESULT WriteSentence(VARIANT sharedWordEntryArray_DictID, VARIANT sharedWordEntryArray_DictWordLen,
@@ -70,7 +87,7 @@ void SetProgressReporter(ProgressReportFunction reporter, void* context);
 
 // Asks for progress every 0.4 seconds, never asks the engine to cancel, and sets the caller's
 // event (not owned; may be null) when the translation is done.
-class SimpleProgressHelper : public zr::ComObject<zr::DualImpl<ISimpleTranslationProgress>> {
+class SimpleProgressHelper : public zr::ComObject<zr::DualImpl<ISimpleTranslationProgress>>, public EngineCallObserved {
  public:
   explicit SimpleProgressHelper(HANDLE doneEvent) : doneEvent_(doneEvent) {}
   HRESULT get_NotificationFrequency(float* seconds) override;

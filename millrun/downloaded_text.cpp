@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "client/input_code_page.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -10,26 +11,6 @@ namespace {
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-struct Charset {
-  const char* name;
-  UINT codePage;
-};
-constexpr Charset kCharsets[] = {
-    {"utf-8", CP_UTF8},  {"utf8", CP_UTF8},      {"utf-16le", 1200},     {"utf-16", 1200},      {"utf-16be", 1201},
-    {"shift_jis", 932},  {"shift-jis", 932},     {"sjis", 932},          {"windows-31j", 932},  {"x-sjis", 932},
-    {"euc-jp", 51932},   {"x-euc-jp", 51932},    {"iso-2022-jp", 50220}, {"iso-8859-1", 28591}, {"latin1", 28591},
-    {"us-ascii", 20127}, {"windows-1252", 1252},
-};
-
-bool CodePageOfCharset(const std::string& charset, UINT& codePage) {
-  for (const Charset& known : kCharsets)
-    if (charset == known.name) {
-      codePage = known.codePage;
-      return true;
-    }
-  return false;
 }
 
 // The extension of a file address's last path element: 1 to 30 letters and digits, else "".
@@ -64,8 +45,7 @@ DownloadedText PrepareDownloadedText(const std::string& url, const zr::net::Fetc
     prepared.refusal = "not a text document (" + fetched.contentType + ")";
     return prepared;
   }
-  UINT codePage = 0;
-  if (!fetched.charset.empty() && CodePageOfCharset(fetched.charset, codePage)) {
+  if (const UINT codePage = CodePageOfCharsetName(fetched.charset)) {
     std::u16string wide = zr::ToUtf16(fetched.body, codePage);
     if (!wide.empty() && wide.front() == u'\uFEFF') wide.erase(0, 1);
     prepared.text = "\xEF\xBB\xBF" + zr::Utf16ToUtf8(wide);

@@ -47,12 +47,13 @@ bool IsWebOrFileAddress(std::string_view text) {
 
 std::vector<DroppedItem> ReadUriList(std::string_view bytes) {
   std::vector<DroppedItem> items;
+  // The list ends at a NUL: wx programs end their one address with one (wxURLDataObject).
+  bytes = bytes.substr(0, bytes.find('\0'));
   while (!bytes.empty()) {
     const size_t end = bytes.find('\n');
     std::string_view line = Trim(bytes.substr(0, end));
     bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
     if (line.empty() || line.front() == '#' || SchemeLength(line) == 0) continue;
-    if (line.find('\0') != std::string_view::npos) continue;
     if (StartsWithNoCase(line, "file:")) {
       std::string path = zr::net::LocalPathOfFileUrl(line);
       if (!path.empty()) items.push_back({true, std::move(path)});

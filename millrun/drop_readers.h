@@ -13,9 +13,9 @@ struct DroppedItem {
 };
 
 // The URIs of a text/uri-list: lines ended by CR LF (a bare LF too), comment lines ('#') and
-// empty lines skipped, surrounding blanks trimmed. A local file: URI becomes its percent-decoded
-// path; a file: URI of another host, one whose path decodes to a NUL, and a line that is no URI
-// are left out.
+// empty lines skipped, surrounding blanks trimmed, nothing after a NUL byte. A local file: URI becomes its
+// percent-decoded path; a file: URI of another host, one whose path decodes to a NUL, and a line that is no URI are
+// left out.
 std::vector<DroppedItem> ReadUriList(std::string_view bytes);
 
 // The address of a text/x-moz-url: UTF-16 in the byte order of this machine, the address on the

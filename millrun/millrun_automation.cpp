@@ -48,10 +48,11 @@ std::string TextOf(BSTR text) {
   return zr::Utf16ToUtf8(wide);
 }
 
-// E_FAIL with the error log's lines as the error object's description, when the job failed.
+// E_FAIL with the lines logged since the queue was idle as the error object's description, when
+// the job failed. (The error window may have taken the error log's own lines meanwhile.)
 HRESULT ResultOfJob(MillrunCore& core) {
   if (core.Queue().FailedCount() == 0) return S_OK;
-  const std::vector<std::string> lines = core.ErrorLog().GetMessages();
+  const std::vector<std::string> lines = core.App().RunLog();
   zr::ComPtr<ICreateErrorInfo> create;
   if (SUCCEEDED(CreateErrorInfo(create.GetAddressOf()))) {
     const std::u16string text = zr::Utf8ToUtf16(JoinedLogLines(lines));

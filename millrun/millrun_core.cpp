@@ -9,6 +9,7 @@
 #include "batch/batch_errors.h"
 #include "millrun/downloaded_text.h"
 #include "millrun/drop_readers.h"
+#include "platform/com/com_error.h"
 #include "platform/kernel/file_errors.h"
 #include "platform/kernel/message_queue.h"
 #include "platform/kernel/synchronization.h"
@@ -73,6 +74,46 @@ std::string QueueFailureText(std::exception_ptr failure) {
   }
 }
 
+std::string QueueFailureReason(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const FileException& e) {
+    return FileFailureReason(e);
+  } catch (...) {
+    return {};
+  }
+}
+
+namespace {
+
+// What a failure thrown out of a job is, in a line of its own.
+std::string FailureSummary(std::exception_ptr failure) {
+  std::string text = QueueFailureText(failure);
+  if (!text.empty()) {
+    const std::string reason = QueueFailureReason(failure);
+    return reason.empty() ? text : text + " (" + reason + ")";
+  }
+  try {
+    std::rethrow_exception(failure);
+  } catch (const zr::ComError& e) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(e.Result()));
+    return UIText("The job failed with error ", "ジョブはエラーで失敗しました: ", "El trabajo falló con el error ") +
+           std::string(code);
+  } catch (const std::exception& e) {
+    return UIText("The job failed: ", "ジョブは失敗しました: ", "El trabajo falló: ") + std::string(e.what());
+  } catch (...) {
+    return UIText("The job failed.", "ジョブは失敗しました。", "El trabajo falló.");
+  }
+}
+
+std::string Trimmed(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+}  // namespace
+
 // Shows the running job's progress at most every 250 ms; answers false once Stop was asked for.
 class MillrunCore::ProgressReporterImpl : public ProgressReporter {
  public:
@@ -110,10 +151,27 @@ MillrunCore::MillrunCore(TranslationEngineSuiteOwner& owner, ErrorLogLines& erro
         if (window_) window_->KickIdle();
       }) {
   g_instance = this;
+  queue_.SetJobEndedHandler(
+      [this](const JobContext& context, std::exception_ptr thrown) { NoteJobEnded(context, thrown); });
+}
+
+void MillrunCore::NoteJobEnded(const JobContext& context, std::exception_ptr thrown) {
+  if (!thrown && !context.failed && !context.refused) return;
+  ++failedJobs_;
+  if (!failureReport_) return;
+  const std::string name = context.inputSpec.Empty()
+                               ? std::string(UIText("Dropped Text", "ドロップされたテキスト", "Texto soltado"))
+                               : std::string(context.inputSpec.Path());
+  std::vector<std::string> lines = JobLogLines(app_, context);
+  if (thrown) lines.push_back(FailureSummary(thrown));
+  for (const std::string& line : lines)
+    if (const std::string text = Trimmed(line); !text.empty())
+      std::fprintf(failureReport_, "millrun: %s: %s\n", name.c_str(), text.c_str());
+  std::fflush(failureReport_);
 }
 
 MillrunCore::~MillrunCore() {
-  JoinDownloads();
+  CancelDownloads();
   watcher_.SetWatchEnabled(false);
   if (g_instance == this) g_instance = nullptr;
 }
@@ -153,9 +211,7 @@ void MillrunCore::AddFolder(const std::string& folder, const std::string& codePa
     for (int n = 0;;) {
       bool existed = false;
       if (CreateDirectoryPath(parent + candidate, &existed) != 0 || !existed) break;
-      char numbered[1024];
-      std::snprintf(numbered, sizeof numbered, "%s %d", base.c_str(), ++n);
-      candidate = numbered;
+      candidate = base + " " + std::to_string(++n);
     }
     output = parent + candidate;
   }
@@ -173,6 +229,9 @@ void MillrunCore::AddFolder(const std::string& folder, const std::string& codePa
       if (!entry.is_symlink(kind)) AddFolder(inputPath, codePage, outputPath);
       continue;
     }
+    // Named pipes, sockets and devices hold no document (reading or copying one may wait for
+    // ever); a link that leads nowhere neither.
+    if (!entry.is_regular_file(kind)) continue;
     queue_.AddFileJobTo(FileSpec(inputPath), FileSpec(outputPath), codePage);
     ClearStopRequest();
   }
@@ -196,7 +255,13 @@ void MillrunCore::AddDroppedText(const std::string& text) {
 }
 
 void MillrunCore::AddDroppedAddress(const std::string& address, const std::string& fallbackText) {
-  auto finish = [this, address, fallbackText](const zr::net::FetchResult& fetched) {
+  const uint64_t id = nextDownload_++;
+  auto finish = [this, id, address, fallbackText](const zr::net::FetchResult& fetched) {
+    if (auto found = downloads_.find(id); found != downloads_.end()) {
+      // The thread posted this as its last act.
+      found->second.join();
+      downloads_.erase(found);
+    }
     const DownloadedText prepared = PrepareDownloadedText(address, fetched);
     if (fetched.ok && prepared.accepted) {
       AddMemoryBufferJob(prepared.text, prepared.extension);
@@ -212,16 +277,23 @@ void MillrunCore::AddDroppedAddress(const std::string& address, const std::strin
   };
   const zr::net::FetchLimits limits = fetchLimits_;
   auto post = post_;
-  downloads_.emplace_back([address, limits, post, finish] {
-    zr::net::FetchResult fetched = zr::net::UrlFetcher(limits).Fetch(address);
-    if (post) post([finish, fetched] { finish(fetched); });
-  });
+  std::atomic<bool>* cancel = &cancelDownloads_;
+  downloads_.emplace(id, std::thread([address, limits, post, finish, cancel] {
+                       zr::net::FetchResult fetched = zr::net::UrlFetcher(limits).Fetch(address, cancel);
+                       // A program that is ending queues nothing more.
+                       if (post && !cancel->load()) post([finish, fetched] { finish(fetched); });
+                     }));
 }
 
 void MillrunCore::JoinDownloads() {
-  for (std::thread& download : downloads_)
+  for (auto& [id, download] : downloads_)
     if (download.joinable()) download.join();
   downloads_.clear();
+}
+
+void MillrunCore::CancelDownloads() {
+  cancelDownloads_ = true;
+  JoinDownloads();
 }
 
 bool MillrunCore::EnsureEngineReady() {
@@ -236,7 +308,7 @@ void MillrunCore::ProcessQueue() {
   if (processing_ || !window_) return;
   if (!queue_.HasWork()) {
     // Nothing to run: the idle turn only ends a program that has no reason left to stay.
-    if (!stayOpen_ || quitAfterPass_ || serverIdleQuit_) window_->PostQuit();
+    if (!stayOpen_ || quitAfterPass_ || serverIdleQuit_) Quit();
     return;
   }
   processing_ = true;
@@ -258,18 +330,23 @@ void MillrunCore::ProcessQueue() {
   window_->SetProgressPos(0);
   window_->SetStatus("");
   if (window_->StopRequested()) stayOpen_ = true;
-  if (!stayOpen_ || quitAfterPass_ || serverIdleQuit_) window_->PostQuit();
+  if (!stayOpen_ || quitAfterPass_ || serverIdleQuit_) Quit();
+}
+
+void MillrunCore::Quit() {
+  quitDecided_ = true;
+  window_->PostQuit();
 }
 
 void MillrunCore::RequestQuit() {
   if (processing_)
     quitAfterPass_ = true;
   else if (window_)
-    window_->PostQuit();
+    Quit();
 }
 
-DWORD MillrunCore::Wait(DWORD count, const HANDLE* handles) {
-  return window_ ? window_->Wait(count, handles) : EventPump::Wait(count, handles);
+DWORD MillrunCore::Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) {
+  return window_ ? window_->Wait(count, handles, timeoutMs) : EventPump::Wait(count, handles, timeoutMs);
 }
 
 bool MillrunCore::IsStopRequested() { return window_ && window_->IsStopRequested(); }
@@ -284,7 +361,7 @@ void MillrunCore::UnlockServer() {
   if (--serverLocks_ > 0 || !startedByCom_) return;
   // The last client is gone: the program COM started ends once no pass runs.
   serverIdleQuit_ = true;
-  if (!processing_ && window_) window_->PostQuit();
+  if (!processing_ && window_) Quit();
 }
 
 bool MillrunCore::ApplySharedOptionsChange() {

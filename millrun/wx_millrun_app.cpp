@@ -17,6 +17,7 @@
 #include "client/engine_refs.h"
 #include "client/error_logging_window.h"
 #include "client/preferences_editor.h"
+#include "client/ui_language.h"
 #include "millrun/millrun_automation.h"
 #include "millrun/wx_millrun_dialogs.h"
 #include "platform/com/class_factory.h"
@@ -92,6 +93,14 @@ void MillrunApp::NoteCurrentEngineChanged(const EngineSpecificationRef& spec) {
   if (!spec.Empty()) SwitchToEngine(spec);
 }
 
+void MillrunApp::NoteEngineLost(EngineLoss loss) {
+  if (!core_) {
+    TranslationEngineSuiteOwner::NoteEngineLost(loss);
+    return;
+  }
+  core_->App().AddWarning(EngineLossText(loss, CurrentUILanguage()));
+}
+
 bool MillrunApp::AppInitInstance() {
   zr::ui::ResourceTable& resources = zr::ui::ResourceTable::Program();
   resources.Add("REGISTRY", zr::ui::NumberedResourceName(kRegistrationScript), kMillrunRegistrationScript);
@@ -127,7 +136,16 @@ bool MillrunApp::AppInitInstance() {
   core_->StartWatching(!GetStoreEngineConfigurationLocally());
   // Requests are served from here on, by the event loop once it runs.
   module_.RegisterClassObjects();
-  if (!commandLine.StartedByCom()) core_->ParseCommandLine(PathArguments(commandLine));
+  if (!commandLine.StartedByCom()) {
+    const std::vector<std::string> paths = PathArguments(commandLine);
+    // Started with files (from a terminal, a script): what fails is told on standard error and
+    // the exit status says whether everything was translated.
+    if (!paths.empty()) {
+      core_->SetFailureReport(stderr);
+      commandLineRun_ = true;
+    }
+    core_->ParseCommandLine(paths);
+  }
   window_->UpdateControls();
   window_->Show();
   if (!core_->StayOpen()) window_->Iconize(true);
@@ -137,6 +155,9 @@ bool MillrunApp::AppInitInstance() {
 }
 
 int MillrunApp::AppExitInstance() {
+  const bool failed = commandLineRun_ && core_ && core_->FailedJobs() > 0;
+  // A download under way ends now rather than when its time runs out.
+  if (core_) core_->CancelDownloads();
   RemoveAllIdlers();
   module_.Terminate();
   ReleaseCurrentEngineObjects();
@@ -144,7 +165,8 @@ int MillrunApp::AppExitInstance() {
     window_->Destroy();
     window_ = nullptr;
   }
-  return 0;
+  exitStatus_ = failed ? 1 : 0;
+  return exitStatus_;
 }
 
 std::vector<std::string> MillrunApp::ArgumentsToHandOver(std::vector<std::string> arguments) {
@@ -166,6 +188,8 @@ void MillrunApp::ActivateRunningInstance(const std::vector<std::string>& argumen
   core_->AddPaths(paths);
   window_->UpdateControls();
 }
+
+bool MillrunApp::AcceptsHandOvers() { return AppBase::AcceptsHandOvers() && core_ && !core_->QuitDecided(); }
 
 int MillrunApp::DoIdleWork() {
   if (core_->ApplySharedOptionsChange()) return 1;

@@ -37,12 +37,18 @@ class MillrunApp : public AppBase,
   ~MillrunApp() override;
 
   MillrunCore* Core() { return core_.get(); }
+  // The process's exit status once the program has ended: 1 when it was started with files and
+  // one of them was not translated. (The toolkit does not pass on what OnExit answers.)
+  static int ExitStatus() { return exitStatus_; }
   CProgressDlg* MainWindow() { return window_; }
 
   // TranslationEngineSuiteOwner.
   std::unique_ptr<PrefFile> CreateAppPrefFile() override;
   void SetStoreEngineConfigurationLocally(bool local) override;
   void NoteCurrentEngineChanged(const EngineSpecificationRef& spec) override;
+  // A lost engine is told in the error log (with the job's lines when a job lost it), not in a
+  // modal alert that would hold a run from the command line.
+  void NoteEngineLost(EngineLoss loss) override;
 
   // MillrunCommands.
   void TranslateFileCommand() override;
@@ -60,6 +66,7 @@ class MillrunApp : public AppBase,
   int AppExitInstance() override;
   // A later start's paths are queued here (relative ones were made absolute by that start).
   void ActivateRunningInstance(const std::vector<std::string>& arguments) override;
+  bool AcceptsHandOvers() override;
   std::vector<std::string> ArgumentsToHandOver(std::vector<std::string> arguments) override;
 
  private:
@@ -71,5 +78,7 @@ class MillrunApp : public AppBase,
   ErrorLogLines log_;
   std::unique_ptr<MillrunCore> core_;
   CProgressDlg* window_ = nullptr;
-  size_t linesShown_ = 0;
+  // Started with files: the exit status tells whether each was translated.
+  bool commandLineRun_ = false;
+  static inline int exitStatus_ = 0;
 };

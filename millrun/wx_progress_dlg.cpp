@@ -9,6 +9,10 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <climits>
 
 #include "appframework/alerts.h"
 #include "appframework/application_info.h"
@@ -193,8 +197,17 @@ bool CProgressDlg::IsStopRequested() {
   return stopRequested_;
 }
 
-DWORD CProgressDlg::Wait(DWORD count, const HANDLE* handles) {
-  const DWORD result = zr::ui::WaitPumpingEvents(count, handles, [this] { return stopRequested_; });
+DWORD CProgressDlg::Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) {
+  // The time limit is a timer of the loop: its event ends the wait as the caller's stop does.
+  bool timedOut = false;
+  wxTimer deadline;
+  if (timeoutMs != INFINITE) {
+    deadline.Bind(wxEVT_TIMER, [&timedOut](wxTimerEvent&) { timedOut = true; });
+    deadline.StartOnce(static_cast<int>(std::clamp<DWORD>(timeoutMs, 1, INT_MAX)));
+  }
+  const DWORD result =
+      zr::ui::WaitPumpingEvents(count, handles, [this, &timedOut] { return stopRequested_ || timedOut; });
+  if (result == zr::ui::kWaitEndedByCaller && timedOut && !stopRequested_) return WAIT_TIMEOUT;
   if (result == zr::ui::kWaitEndedByQuit) {
     stopRequested_ = true;
     core_.RequestQuit();
@@ -210,7 +223,7 @@ void CProgressDlg::PostQuit() {
 void CProgressDlg::ReportFailure(std::exception_ptr failure) {
   const std::string text = QueueFailureText(failure);
   if (!text.empty())
-    ShowAlertDialog(304, text, "");
+    ShowAlertDialog(304, text, QueueFailureReason(failure));
   else
     ReportLoopException(failure);
 }
@@ -218,7 +231,9 @@ void CProgressDlg::ReportFailure(std::exception_ptr failure) {
 void CProgressDlg::KickIdle() { wxWakeUpIdle(); }
 
 void CProgressDlg::DoIdleWork() {
-  chooser_->RefreshCurrentEngine();
+  // While a pass runs the chooser is disabled and this idle work runs after every event the
+  // engine's calls bring: reading the registry for it then only cost time.
+  if (!core_.Processing()) chooser_->RefreshCurrentEngine();
   core_.ProcessQueue();
   if (!core_.ErrorLog().GetMessages().empty()) commands_.ErrorLogChanged();
 }

@@ -77,11 +77,11 @@ class CProgressDlg : public wxDialog, public MillrunWindow {
   void PostQuit() override;
   void ReportFailure(std::exception_ptr failure) override;
   void KickIdle() override;
-  // Runs the window's event loop until a handle is set or Stop is pressed; a quit of the loop
-  // meanwhile acts as Stop and ends the program after the pass.
-  DWORD Wait(DWORD count, const HANDLE* handles) override;
+  // Runs the window's event loop until a handle is set, Stop is pressed or the time runs out; a
+  // quit of the loop meanwhile acts as Stop and ends the program after the pass.
+  DWORD Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) override;
 
-  // Refreshes the engine chooser, then runs the queue.
+  // Refreshes the engine chooser (not while a pass runs), then runs the queue.
   void DoIdleWork();
   // The window's position kept in the preference file (not while minimised).
   void StorePosition();

@@ -2,6 +2,7 @@
 // how it picks its own at start, and the values its language page reads and writes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/kernel/types.h"
@@ -29,6 +30,13 @@ int ChooseAppletUILanguage(RegistryInterface& commonPrefs, LCID userLocale);
 // ChooseAppletUILanguage on the common preferences and the user's locale, made current. Throws
 // RegistryEntryNotFound when the common preferences cannot be opened.
 void SetUpAppletUILanguage();
+
+// The lines of a note (UTF-8) no wider than `width`, as `measure` gives the width of a line:
+// a line that would overflow breaks at its last blank; Japanese, written without blanks, breaks
+// after its last "、" or "。", else after its last hiragana that a kanji or katakana follows (the
+// end of a particle or an inflection), so that a word stays whole ("適用" never ends one line
+// and starts the next); at the overflowing character only when the line offers no such place.
+std::string WrapNote(const std::string& text, int width, const std::function<int(const std::string&)>& measure);
 
 // What the interface language page shows: whether the language follows the locale, and the
 // language proposed in its list.

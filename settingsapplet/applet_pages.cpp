@@ -45,27 +45,6 @@ const char* ForLanguage(const char* english, const char* japanese) {
   return CurrentUILanguage() == kUILanguageEnglish ? english : japanese;
 }
 
-// The text with line breaks where a line would grow wider than `width` in the window's font: at
-// the last blank when there is one, else between any two characters (Japanese has no blanks).
-wxString WrapToWidth(wxWindow* window, const wxString& text, int width) {
-  wxString wrapped, line;
-  for (wxUniChar c : text) {
-    if (!line.empty() && window->GetTextExtent(line + c).x > width) {
-      const int blank = line.Find(' ', true);
-      if (blank != wxNOT_FOUND && c != ' ') {
-        wrapped += line.Left(blank) + "\n";
-        line = line.Mid(blank + 1);
-      } else {
-        wrapped += line + "\n";
-        line.clear();
-        if (c == ' ') continue;
-      }
-    }
-    line += c;
-  }
-  return wrapped + line;
-}
-
 constexpr int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 }  // namespace
@@ -84,13 +63,13 @@ void UILanguageOptionsPage::CreateControls() {
 
 void UILanguageOptionsPage::LoadPageSettings() {
   auto* note = Control<wxStaticText>(this, 1001);
-  note->SetLabel(WrapToWidth(
-      note,
-      Utf8(ForLanguage("Applies to all Zorvander applets. Running applets will not be affected until they are "
-                       "restarted.",
-                       "この設定はZorvanderのすべてのアプリケーションの起動時に適用されます。起動中のアプリケーション"
-                       "は、いったん終了して再起動しない限り、変更前の設定のままで動作します。")),
-      ConvertDialogToPixels(wxSize(196, 0)).x));
+  note->SetLabel(Utf8(prefdeck::WrapNote(
+      ForLanguage("Applies to all Zorvander applets. Running applets will not be affected until they are "
+                  "restarted.",
+                  "この設定はZorvanderのすべてのアプリケーションの起動時に適用されます。起動中のアプリケーション"
+                  "は、いったん終了して再起動しない限り、変更前の設定のままで動作します。"),
+      ConvertDialogToPixels(wxSize(196, 0)).x,
+      [note](const std::string& line) { return note->GetTextExtent(Utf8(line)).x; })));
   ZRCommonPrefsFile prefs;
   const prefdeck::UILanguageChoice choice =
       prefdeck::LoadUILanguageChoice(prefs, CurrentUILanguage(), zr::ui::GetUserDefaultUILocale());

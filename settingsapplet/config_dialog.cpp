@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 
 #include "appframework/application_start.h"
+#include "appframework/program_icons.h"
 #include "appframework/wx_about_box.h"
 #include "client/pref_files.h"
 #include "client/ui_language.h"
@@ -37,24 +38,37 @@ class TECPrefFile : public PrefFile {
   TECPrefFile() { SetKeyNames("Zorvander", kProfileName, "Preferences"); }
 };
 
-// The folder of the library (or program) this code is part of, ending in '/'.
-std::string OwnFolder() {
+// The path of the library (or program) this code is part of.
+std::string OwnPath() {
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&OpenAppletHelp), &info) || !info.dli_fname) return {};
-  return GetAppFolder(info.dli_fname);
+  return info.dli_fname;
 }
 
 }  // namespace
 
 void OpenAppletHelp() {
-  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(OwnFolder() + "ZR", CurrentUILanguage())));
+  zr::ui::OpenWithDesktop(GetHelpPagePath(GetHelpFilePath(ProgramHelpFolder(OwnPath()) + "ZR", CurrentUILanguage())));
 }
 
-ConfigDialog::ConfigDialog(wxWindow* parent, ConfigureEnginesPageOwner* engineOwner)
-    : PropertySheetBase(parent, AppletTitle(), 1, 0) {
-  // The table is filled and read on the user-interface thread only.
-  static const bool added = (AddAppletDialogResources(zr::ui::ResourceTable::Program()), true);
+namespace {
+
+// The applet's dialog templates and its icon in the program's resource table (filled and read on
+// the user-interface thread only, once); answers the icon's number for the sheet.
+int AddAppletResources() {
+  static const bool added = [] {
+    AddAppletDialogResources(zr::ui::ResourceTable::Program());
+    AddProgramIcon(zr::ui::ResourceTable::Program(), kAppletIcon, kAppletIconColour);
+    return true;
+  }();
   (void)added;
+  return kAppletIcon;
+}
+
+}  // namespace
+
+ConfigDialog::ConfigDialog(wxWindow* parent, ConfigureEnginesPageOwner* engineOwner)
+    : PropertySheetBase(parent, AppletTitle(), 1, AddAppletResources()) {
   languagePage_ = new UILanguageOptionsPage(Book());
   fontsPage_ = new FontOptions(Book());
   enginePage_ = new MyConfigureEnginesPage(Book(), engineOwner);
@@ -73,8 +87,7 @@ ConfigDialog::ConfigDialog(wxWindow* parent, ConfigureEnginesPageOwner* engineOw
 }
 
 bool ConfigDialog::Show(bool show) {
-  // Placed before it is first shown, once its size is known: the toolkit's show event may come
-  // before the window has its size, which put a fresh sheet's corner at the screen's centre.
+  // Placed before it is first shown, once its size is known.
   if (show && !placed_) {
     placed_ = true;
     PlaceSheet();
@@ -89,16 +102,25 @@ void ConfigDialog::PlaceSheet() {
   DWORD top = 0, left = kNoLeft;
   if (!prefs.GetDWORDValue("ProxyPrefs_WindowTop", top)) {
     CentreOnScreen();
-    return;
+  } else {
+    prefs.GetDWORDValue("ProxyPrefs_WindowLeft", left);
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    const wxSize size = GetSize();
+    // The stored corner (left 0x80000000 when only the top was stored) is brought onto the screen.
+    RECT placed{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left) + size.x,
+                static_cast<LONG>(top) + size.y};
+    zr::ui::FitRectInRect(placed, work.x, work.y, work.x + work.width, work.y + work.height);
+    // The toolkit passes a place on to the window manager only when it differs from the one it
+    // holds, which for a window never shown is 0,0: a sheet stored there would be left to the
+    // window manager's own placement.
+    if (GetPosition() == wxPoint(placed.left, placed.top)) Move(placed.left + 1, placed.top);
+    SetSize(placed.left, placed.top, placed.Width(), placed.Height());
   }
-  prefs.GetDWORDValue("ProxyPrefs_WindowLeft", left);
-  const wxRect work = wxDisplay(0u).GetClientArea();
-  const wxSize size = GetSize();
-  // The stored corner (left 0x80000000 when only the top was stored) is brought onto the screen.
-  RECT placed{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left) + size.x,
-              static_cast<LONG>(top) + size.y};
-  zr::ui::FitRectInRect(placed, work.x, work.y, work.x + work.width, work.y + work.height);
-  SetSize(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
+  // The size, given last as the client size, lets the toolkit show the sheet at once where it was
+  // placed. Otherwise it shows a new window only once the window manager has told it the frame's
+  // size, and the place asked for is lost on the way: under openbox the sheet opened in the
+  // screen's corner, or with its corner at the screen's centre.
+  SetClientSize(GetClientSize());
 }
 
 void ConfigDialog::AfterOKHook() {

@@ -15,6 +15,9 @@ class UILanguageOptionsPage;
 // The sheet's About command and the version its About box shows.
 constexpr int kAboutCommand = 16;
 constexpr const char* kAppletVersion = "8.0.2.1076";
+// The sheet's icon (large and small), drawn in the applet's colour.
+constexpr int kAppletIcon = 101;
+constexpr const char* kAppletIconColour = "#455A64";
 
 class ConfigDialog : public PropertySheetBase {
  public:
@@ -42,6 +45,6 @@ class ConfigDialog : public PropertySheetBase {
   bool placed_ = false;
 };
 
-// Opens the applet's help: "index.htm" in the folder named by the applet library's folder, "ZR"
-// and "Help_E" or "Help_J".
+// Opens the applet's help: "index.htm" in the folder named by the applet library's help folder
+// (ProgramHelpFolder), "ZR" and "Help_E" or "Help_J".
 void OpenAppletHelp();

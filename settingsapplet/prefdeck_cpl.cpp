@@ -4,6 +4,7 @@
 // window) and ends on CPL_EXIT. It is also a COM library in form: it registers its type library and serves no class.
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -100,7 +101,11 @@ void AppletRun::OpenSheet() {
     int argc = 1;
     char name[] = "prefdeck";
     char* argv[] = {name, nullptr};
-    if (!wxEntryStart(argc, argv)) return;
+    if (!wxEntryStart(argc, argv)) {
+      // Nothing can be shown: the host's terminal is the one place left to say so.
+      std::fputs("prefdeck: error: the settings cannot be shown: the display cannot be opened\n", stderr);
+      return;
+    }
     ownsToolkit_ = true;
     wxTheApp->CallOnInit();
   }

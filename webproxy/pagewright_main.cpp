@@ -23,6 +23,7 @@
 #include "platform/registry/registrar.h"
 #include "platform/rpc/local_server.h"
 #include "platform/rpc/running_object_table.h"
+#include "platform/tools/program_usage.h"
 #include "platform/ui/resource_table.h"
 #include "webproxy/pagewright_desktop.h"
 #include "webproxy/proxy_app.h"
@@ -154,7 +155,19 @@ class SingletonFactory : public zr::ComObject<IClassFactory> {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: pagewright [-Startup]\n"
+    "       pagewright -RegServer | -UnregServer\n"
+    "The Zorvander translating web proxy, on 127.0.0.1 port 8080 (or the next free one): a browser\n"
+    "that uses it asks for http://TranslatePage!example.com/ and gets the page in Japanese\n"
+    "(TranslatePageInterlinear!, TranslatePageHAndA! and UnTranslated! give the other modes).\n"
+    "  -Startup       switch the proxy on at once\n"
+    "  -RegServer     register its automation object (\"ZRPagewright.Application\") and end\n"
+    "  -UnregServer   remove that registration and end\n"
+    "Without a switch it serves its automation object, the proxy off until a client switches it on.\n";
+
 int main(int argc, char** argv) {
+  if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(kUsage);
   std::string line;
   for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
   Switch requested = SwitchOf(line);

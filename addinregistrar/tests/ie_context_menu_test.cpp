@@ -1,6 +1,9 @@
 // The browser's context-menu entries: when they are offered, and reading, writing and deleting them.
 #include "addinregistrar/ie_context_menu.h"
 
+#include <cstdlib>
+
+#include "addinregistrar/addin_library.h"
 #include "addinregistrar/tests/registrar_test_support.h"
 
 namespace zr::addinregistrar {
@@ -37,6 +40,20 @@ TEST_F(RegistrarBrowserMenuTest, OfferedWithTheProxyClassAndABrowserFrom4To9) {
     EXPECT_EQ(GetBrowserMenuState(c.screenShot), c.expected);
   }
 }
+
+#ifdef ZR_PAGEWRIGHT
+// The proxy registered as it registers itself ("pagewright -RegServer" writes its LocalServer32
+// quoted): the entries are offered.
+TEST_F(RegistrarBrowserMenuTest, OfferedOnceTheProxyRegisteredItself) {
+  WriteString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Internet Explorer", "Version", "6.0.2800.1106");
+  EXPECT_EQ(GetBrowserMenuState(false), 0);
+  ASSERT_EQ(std::system((std::string("\"") + ZR_PAGEWRIGHT + "\" -RegServer").c_str()), 0);
+  std::string server;
+  ASSERT_TRUE(FindProgIDServerPath("ZRPagewright.Application", &server));
+  EXPECT_EQ(server, ZR_PAGEWRIGHT);
+  EXPECT_EQ(GetBrowserMenuState(false), 1);
+}
+#endif
 
 TEST_F(RegistrarBrowserMenuTest, EntriesAreWrittenReadAndDeleted) {
   IEContextMenuSet set = Entries();

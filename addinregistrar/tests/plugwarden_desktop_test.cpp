@@ -68,15 +68,10 @@ class PlugwardenDesktopTest : public ui::desktop_test::DesktopTest {
   }
   // Waits for the program to end: its exit status, or -1 when it still runs after 20 s.
   int WaitForExit(int pid) {
-    for (int i = 0; i < 2000; ++i) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        std::erase(started_, pid);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      PumpFor(10);
-    }
-    return -1;
+    int status = 0;
+    if (!PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000)) return -1;
+    std::erase(started_, pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   // The registrar's registry, fixtures and recorded boxes, set up inside this fixture.
@@ -119,8 +114,9 @@ TEST_F(PlugwardenDesktopTest, SecondStartEndsWithoutAWindow) {
   const int second = Start({ZR_PLUGWARDEN, "/startmenu"});
   ASSERT_GT(second, 0);
   EXPECT_EQ(WaitForExit(second), 0);
-  PumpFor(300);
-  EXPECT_EQ(RegistrarWindows().size(), 1u);
+  // Whatever the second one showed went with it: the window manager's list comes back to the
+  // first registrar's window.
+  EXPECT_TRUE(PumpUntil([this] { return RegistrarWindows().size() == 1; }));
 }
 
 TEST_F(PlugwardenDesktopTest, ClearingStartAnsweredOkRemovesEverything) {

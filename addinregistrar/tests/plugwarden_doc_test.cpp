@@ -79,7 +79,7 @@ TEST_F(RegistrarDocTest, AddinPathJoinsFolderAndFileName) {
   }
 }
 
-TEST_F(RegistrarDocTest, ServerPathDropsSwitchesAndNeedsTheFile) {
+TEST_F(RegistrarDocTest, ServerPathIsReadAsACommandLineAndNeedsTheFile) {
   const std::string dir = registry.folder() + "/a dir";
   std::filesystem::create_directories(dir);
   const std::string server = dir + "/server";
@@ -95,6 +95,12 @@ TEST_F(RegistrarDocTest, ServerPathDropsSwitchesAndNeedsTheFile) {
       {"blank and -Embedding", server + " -Embedding", true, true},
       {"in-process library", server, false, true},
       {"missing file", dir + "/gone /Automation", true, false},
+      // As the system's programs register themselves: the path quoted, a folder with a blank in it.
+      {"quoted", "\"" + server + "\"", true, true},
+      {"quoted with a switch", "\"" + server + "\" -Embedding", true, true},
+      {"quoted in-process library", "\"" + server + "\"", false, true},
+      {"quoted missing file", "\"" + dir + "/gone\" -Embedding", true, false},
+      {"unterminated quote", "\"" + server, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -89,6 +89,19 @@ TEST(HelpPathTest, NamesTheHelpOfTheLanguageBesideTheProgram) {
   EXPECT_EQ(GetHelpPagePath("/opt/zr/bin/Help_E"), "/opt/zr/bin/Help_E/index.htm");
 }
 
+TEST(HelpPathTest, EachProgramKeepsItsHelpInTheShareFolderBesideItsFolder) {
+  const struct {
+    const char* program;
+    const char* folder;
+  } cases[] = {
+      {"/work/build/bin/millrun", "/work/build/share/help/millrun/"},
+      {"/usr/lib/zorvander/bin/glanceword", "/usr/lib/zorvander/share/help/glanceword/"},
+      {"/opt/zr/bin/prefdeck.cpl", "/opt/zr/share/help/prefdeck/"},
+      {"/bin/keyglint", "/share/help/keyglint/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgramHelpFolder(c.program), c.folder) << c.program;
+}
+
 void SetClassesValue(const std::string& path, const std::string& value) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),

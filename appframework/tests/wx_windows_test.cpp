@@ -12,6 +12,7 @@
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 #include <wx/panel.h>
 #include <wx/popupwin.h>
 #include <wx/radiobut.h>
@@ -315,6 +316,26 @@ TEST_F(WxTest, TheErrorWindowListsLinesAndForgetsThemWhenClosed) {
   logger.ShowMessage("third error");
   EXPECT_TRUE(window->IsShown());
   EXPECT_EQ(window->GetMessages(), std::vector<std::string>{"third error"});
+  window->Destroy();
+}
+
+// The window was 500 by 100 pixels with a list that cut long lines at its edge (and left its
+// scroll bars a negative height, which GTK complained of when it was first shown): a line naming
+// a deep path is shown whole, wrapped, in a window with room for a few lines.
+TEST_F(WxTest, TheErrorWindowShowsLongLinesWhole) {
+  zr::TemporaryRegistry registry;
+  PrefFile prefs;
+  prefs.SetKeyNames("Zorvander", "Millrun", "Millrun Preferences");
+  auto* window = new ErrorLoggingWindow(nullptr, "Millrun", prefs);
+  const std::string line = "    (/home/user/" + std::string(300, 'x') + "/report.txt: No such file or directory)";
+  window->AddWarning("Could not open input file because it is missing or in use by another application.");
+  window->AddWarning(line);
+  auto* view = dynamic_cast<wxTextCtrl*>(window->GetChildren().GetFirst()->GetData());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetValue().utf8_string(),
+            "Could not open input file because it is missing or in use by another application.\n" + line);
+  EXPECT_GE(window->GetClientSize().GetHeight(), window->FromDIP(120));
+  EXPECT_GE(window->GetClientSize().GetWidth(), window->FromDIP(500));
   window->Destroy();
 }
 

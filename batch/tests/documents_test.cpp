@@ -2,6 +2,7 @@
 // preferences, the engine options snapshot, the output writer's forms, and workspace streams.
 #include "batch/documents.h"
 
+#include "batch/batch_errors.h"
 #include "batch/engine_options.h"
 #include "batch/jobs.h"
 #include "batch/tests/batch_test_support.h"
@@ -22,37 +23,17 @@ using batch_testing::WriteFile;
 class DocumentsTest : public BatchTest {
  protected:
   // A prepared input document over the bytes, with its source made.
-  std::unique_ptr<TextDoc> Prepared(const std::string& bytes, const std::string& codePage = "") {
+  std::unique_ptr<TextDoc> Prepared(const std::string& bytes, const std::string& codePage = "", int kind = kKindText) {
     WriteFile(folder_ / "in.txt", bytes);
     FileSpec spec(Path("in.txt"));
     auto doc = std::make_unique<TextDoc>(*app_, &spec, nullptr, codePage);
+    doc->documentKind = kind;
     doc->Open("rb");
     doc->PrepareInput();
     doc->CreateSource();
     return doc;
   }
 };
-
-TEST(DetectInputCodePageTest, UTF8IsTheUsersEncodingAndMarksAndJapaneseScansDecideTheRest) {
-  struct Case {
-    const char* what;
-    std::string bytes;
-    UINT page;
-  } cases[] = {
-      {"UTF-8 with a non-ASCII character", "caf\xC3\xA9", CP_UTF8},
-      {"UTF-8 mark", "\xEF\xBB\xBFplain", CP_UTF8},
-      {"UTF-16LE mark", "\xFF\xFEp\0", 1200},
-      {"EUC-JP", "Kanji \xc6\xfc\xcb\xdc here.", 51932},
-      {"Shift-JIS", "\x93\xfa\x96\x7b", 932},
-      {"7-bit JIS", "\x1b$BF|K\\\x1b(B", 50220},
-      {"ASCII", "plain", GetACP()},
-      {"a cut UTF-8 character", "caf\xC3", GetACP()},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(DetectInputCodePage(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), "English"),
-              c.page)
-        << c.what;
-}
 
 TEST_F(DocumentsTest, InputsAreDecodedWithCRLFLineEndsAndAChosenCodePageWins) {
   EXPECT_EQ(Prepared("caf\xC3\xA9\nx\ry")->SourceText(), u"café\r\nx\r\ny");
@@ -62,6 +43,45 @@ TEST_F(DocumentsTest, InputsAreDecodedWithCRLFLineEndsAndAChosenCodePageWins) {
   auto empty = Prepared("");
   EXPECT_EQ(empty->GetTextLength(), 1u) << "an empty file counts one byte";
   EXPECT_EQ(empty->SourceText(), u"");
+}
+
+// Western pages and texts: before, both were read as Shift-JIS ("Café" gave "Caf" and a
+// half-width katakana).
+TEST_F(DocumentsTest, AWesternPageIsReadInTheCharsetItDeclaresAndWesternTextAsWindows1252) {
+  auto page = Prepared(
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
+      "</head><body>Caf\xE9 cr\xE8me</body></html>",
+      "", kKindHTML);
+  EXPECT_EQ(page->inputCodePage, 1252u);
+  EXPECT_NE(page->SourceText().find(u"Café crème"), std::u16string::npos);
+  EXPECT_EQ(Prepared("na\xEFve \x93quotes\x94\n")->SourceText(), u"naïve “quotes”\r\n");
+}
+
+// What is not text never reaches the engine: a file with NUL bytes (3 MB of random bytes became
+// 5 MB of mojibake before) or of control characters is refused with a line that names it, and a
+// text longer than the engine takes is refused whole instead of coming out cut.
+TEST_F(DocumentsTest, InputsThatAreNotTextOrTooLongAreRefusedWithALineNamingThem) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"NUL bytes", std::string("PK\x03\x04\0\0binary", 12), "it holds NUL bytes"},
+      {"control characters", std::string(40, '\x01') + "text", "control characters"},
+      {"too long", std::string(kMaxSourceCharacters + 1, 'a'), "too long to translate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_.Close();
+    app_->ClearRunLog();
+    EXPECT_THROW(Prepared(c.bytes), InputFileRefused);
+    ASSERT_EQ(log_.GetMessages().size(), 1u);
+    const std::string line = log_.GetMessages()[0];
+    EXPECT_NE(line.find("'" + Path("in.txt") + "'"), std::string::npos) << line;
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
+  }
+  EXPECT_EQ(Prepared(std::string(kMaxSourceCharacters, 'a'))->sourceLength, kMaxSourceCharacters);
+  EXPECT_EQ(Prepared("tabs\tand\fform feeds\n")->SourceText(), u"tabs\tand\fform feeds\r\n");
 }
 
 TEST_F(DocumentsTest, ASettingsFileSetsTheEnginePreferencesAndLeavesItsBody) {
@@ -305,19 +325,22 @@ TEST_F(OutputFormTest, EachOutputHasOneFormFixedAtItsFirstWrite) {
       << "one mark only";
   EXPECT_EQ(Written(CP_UTF8, true, {u"<p>", u"日"}), "\xEF\xBB\xBF<p>日") << "HTML starts with the UTF-8 mark";
   EXPECT_EQ(Written(CP_UTF8, true, {}), "");
-  log_.AddWarning("naïve line", true);
+  app_->AddWarning("before the job");
+  JobContext job;
+  job.logStart = app_->RunLog().size();
+  app_->AddWarning("naïve line");
   const std::string path = Path("errors");
   FILE* stream = std::fopen(path.c_str(), "wb");
   FileSpec spec(path);
   TextDoc doc(*app_, &spec, stream, "");
   doc.inputCodePage = 1200;
   doc.WriteText(u"x");
-  AppendErrorText(*app_, doc);
+  AppendErrorText(*app_, job, doc);
   doc.Close();
   const std::u16string expected = u"\uFEFFx\r\n" + std::u16string(40, u'*') + u"\r\n==>naïve line\r\n";
   std::string bytes;
   for (char16_t c : expected) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-  EXPECT_EQ(ReadFile(path), bytes) << "the error block goes through the same writer";
+  EXPECT_EQ(ReadFile(path), bytes) << "the job's own lines go through the same writer";
 }
 
 // A full device ends the job with the error instead of a cut output reported as translated: the

@@ -274,6 +274,23 @@ HRESULT FakeEngine::StartTranslation(IDispatch* source, IDispatch* sink, IDispat
     LONG consumed = 0;
     std::u16string plainText;
     for (const std::u16string& line : Lines(text)) {
+      if (line.find(u"#limit#") != std::u16string::npos) {
+        // The engine's own limit: what it made so far, its error, and a Done that says so.
+        if (plain) {
+          zr::Bstr written(plainText);
+          plain->WriteCharacters(written.Get());
+        }
+        if (errors) {
+          VARIANT empty{}, detail{};
+          zr::Bstr summary(u"the text is too long for one translation");
+          detail.vt = VT_BSTR;
+          detail.bstrVal = summary.Get();
+          errors->LogError(3, 23, detail, empty, empty, empty, summary.Get());
+        }
+        progressOf->NoteBytesProcessed(consumed);
+        progressOf->Done(0);
+        return;
+      }
       if (line.find(u"#hang#") != std::u16string::npos) {
         if (plain) {
           zr::Bstr written(plainText);

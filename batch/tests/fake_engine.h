@@ -2,7 +2,8 @@
 // starts the fake engine's local server, and an engine that puts each line of its source in
 // 「」 with one word item for the line's first word. Markers in the source steer it: "#die#" ends
 // the engine's process, "#hang#" stops it there until it is told to terminate, "#error#" logs an
-// error of severity 3.
+// error of severity 3, "#limit#" ends the translation there as an engine past its limit does
+// (what it made, an error of severity 3, Done with false).
 #pragma once
 
 #include <atomic>

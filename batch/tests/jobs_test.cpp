@@ -203,10 +203,24 @@ TEST_F(JobsTest, OutputsAreNamedBesideTheInputAndNeverReplaceAFile) {
   EXPECT_LE(made.size(), 255u);
   EXPECT_EQ(made.substr(made.size() - 5), "0.txt");
 
-  // A path the file record cannot hold is refused, not cut.
-  std::string deep = Path(std::string(200, 'd') + "/" + std::string(200, 'e') + "/" + std::string(70, 'f'));
+  // Deep folders of Japanese names pass 260 and 512 bytes at once: what the system takes is made
+  // (before, the path was refused); a path longer than it takes is refused, not cut.
+  std::string deep = Path("出力");
+  for (int level = 0; level < 8; ++level) deep += "/" + std::string(20 * 3, 'd') + "翻訳された文書のフォルダー";
   FileJob deepJob(*app_, FileSpec(Path("short.txt")), FileSpec(deep + "/x.txt"), "");
-  EXPECT_THROW(MakeOutputFile(*app_, deepJob, kKindText, spec, stream), FileException);
+  ASSERT_GT(deep.size(), 512u);
+  MakeOutputFile(*app_, deepJob, kKindText, spec, stream);
+  ASSERT_TRUE(stream);
+  std::fclose(stream);
+  EXPECT_EQ(std::string(spec.Path()), deep + "/x.txt");
+  while (deep.size() <= FileSpec::kMaxPath) deep += "/" + std::string(200, 'e');
+  FileJob tooDeep(*app_, FileSpec(Path("short.txt")), FileSpec(deep + "/x.txt"), "");
+  try {
+    MakeOutputFile(*app_, tooDeep, kKindText, spec, stream);
+    ADD_FAILURE() << "a path longer than the system takes was made";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.errnoCode, ENAMETOOLONG);
+  }
 }
 
 TEST_F(JobsTest, DroppedTextGoesToTheUsersRuntimeFolderUnderItsExtension) {

@@ -1,7 +1,7 @@
 // Jobs through the fake engine's local server: a tree of inputs in every encoding and kind equals
 // the checked-in tree byte for byte; an engine that dies fails its job at once and the next job
 // starts a new engine; a hung engine is stopped with Terminate, its output deleted and the queue
-// emptied.
+// emptied; an engine that goes silent is given up after the call time limit.
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -16,6 +16,8 @@
 #include "engine/server/tests/local_server_test_support.h"
 #include "platform/kernel/message_queue.h"
 #include "platform/kernel/threads.h"
+#include "platform/rpc/connection.h"
+#include "platform/rpc/local_server.h"
 
 namespace {
 
@@ -34,15 +36,23 @@ class CountingReporter : public ProgressReporter {
   std::atomic<int> reports{0};
 };
 
-// Stop is pressed once `stop` is set and a message has woken the wait.
+// Stop is pressed once `stop` is set and a message has woken the wait. With `window` set, each
+// wake also moves the error log's lines into a window, as the program's idle work does while a
+// job waits for the engine.
 class StopPump : public EventPump {
  public:
   bool IsStopRequested() override {
     EventPump::IsStopRequested();
+    if (log && window) {
+      for (const std::string& line : log->GetMessages()) window->push_back(line);
+      log->Close();
+    }
     return stop.load();
   }
   void ClearStopRequest() override { stop = false; }
   std::atomic<bool> stop{false};
+  ErrorLogLines* log = nullptr;
+  std::vector<std::string>* window = nullptr;
 };
 
 class PipelineTest : public zr::testing::LocalServerFixture {
@@ -139,6 +149,53 @@ TEST_F(PipelineTest, ADyingEngineFailsItsJobAtOnceAndTheNextJobStartsANewEngine)
   queue_->AddFileJob(FileSpec((work_ / "lives.txt").string()), "");
   EXPECT_TRUE(RunAll());
   EXPECT_EQ(ReadFile(work_ / "[J] Translation of lives.txt"), "「After the death.」\r\n")
+      << "a new engine translated it";
+}
+
+// The engine stops at its limit while the program's idle work empties the error log into its
+// window: the job fails (the engine's Done said so), its output ends with its own error block and
+// the source stays, although deleting it was asked for. Before, the block was written from the
+// emptied log (so there was none), Done(false) counted as a finished translation and the source
+// went to the trash.
+TEST_F(PipelineTest, AnEngineStoppedAtItsLimitFailsTheJobWithItsErrorBlockAndKeepsTheSource) {
+  setenv("XDG_DATA_HOME", (fs::path(runtime_) / "home/.local/share").c_str(), 1);
+  app_->Prefs().SetBoolValue("DeleteSourceFileAfterDeferredTranslation", true);
+  std::vector<std::string> window;
+  pump_.log = &log_;
+  pump_.window = &window;
+  WriteFile(work_ / "long.txt", "First.\nThe engine stops #limit# here.\nNever reached.\n");
+  queue_->AddFileJob(FileSpec((work_ / "long.txt").string()), "");
+  EXPECT_TRUE(RunAll());
+  pump_.log = nullptr;
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_TRUE(fs::exists(work_ / "long.txt")) << "the source of a failed job stays";
+  EXPECT_EQ(queue_->FailedCount(), 1);
+  const std::string out = ReadFile(work_ / "[J] Translation of long.txt");
+  EXPECT_EQ(out.rfind("「First.」\r\n\r\n****************************************\r\n", 0), 0u) << out;
+  for (const char* line : {"==>Internal Translation Engine error - [the text is too long for one translation].\r\n",
+                           "==>The translation ended before the end of the text: the output is incomplete.\r\n",
+                           "==>Error during translation.  \r\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in " << out;
+  EXPECT_EQ(out.find("Never"), std::string::npos);
+}
+
+// An engine that goes silent (its process alive, calling back no more) held the job's wait for
+// ever; after the call time limit the job fails, the engine is given up, and the next job starts
+// a new one.
+TEST_F(PipelineTest, ASilentEngineFailsItsJobAfterTheCallLimitAndTheNextJobStartsANewEngine) {
+  owner_.GetCurrentEngine();  // started before the limit is shortened
+  const DWORD limit = zr::rpc::CallTimeLimit();
+  zr::SetCallTimeout(3000);
+  WriteFile(work_ / "silent.txt", "First.\nThe engine #hang# here.\n");
+  WriteFile(work_ / "after.txt", "After the silence.\n");
+  queue_->AddFileJob(FileSpec((work_ / "silent.txt").string()), "");
+  queue_->AddFileJob(FileSpec((work_ / "after.txt").string()), "");
+  EXPECT_TRUE(RunAll());
+  zr::SetCallTimeout(limit);
+  EXPECT_EQ(queue_->FailedCount(), 1);
+  const std::string failed = ReadFile(work_ / "[J] Translation of silent.txt");
+  EXPECT_NE(failed.find("==>Error during translation.  "), std::string::npos) << failed;
+  EXPECT_EQ(ReadFile(work_ / "[J] Translation of after.txt"), "「After the silence.」\r\n")
       << "a new engine translated it";
 }
 

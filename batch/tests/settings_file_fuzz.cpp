@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes as an input file, read the way a job reads it (a batch
-// settings file applied to the fake engine's preferences, or text in a detected code page).
+// settings file applied to the fake engine's preferences, or text in a detected code page, or
+// refused as no text).
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "batch/batch_errors.h"
 #include "batch/documents.h"
 #include "batch/tests/fake_engine.h"
 #include "batch/tests/test_owner.h"
@@ -47,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.PrepareInput();
     doc.CreateSource();
   } catch (const CodePageNotInstalledException&) {
+  } catch (const InputFileRefused&) {
+    // Not text: refused, as a job refuses it.
   }
   world->log.Close();
+  world->app->ClearRunLog();
   return 0;
 }

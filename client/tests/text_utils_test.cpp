@@ -2,7 +2,12 @@
 #include "client/text_utils.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <filesystem>
 #include <fstream>
@@ -60,9 +65,9 @@ class FileUtilsTest : public ::testing::Test {
   std::string folder_;
 };
 
-TEST_F(FileUtilsTest, FileSpecsCutLongPathsAt512Bytes) {
+TEST_F(FileUtilsTest, FileSpecsKeepLongPathsWhole) {
   FileSpec spec(std::string(600, 'x'));
-  EXPECT_EQ(std::string(spec.Path()).size(), 512u);
+  EXPECT_EQ(std::string(spec.Path()).size(), 600u) << "a path is never cut to another file's name";
   EXPECT_TRUE(FileSpec().Empty());
   std::string folder, name;
   SplitPath("/a/b/c.txt", folder, name);
@@ -91,6 +96,44 @@ TEST_F(FileUtilsTest, UniqueFilesTakeTheFirstFreeNumber) {
   EXPECT_THROW(CreateUniqueFile(spec, stream, folder_ + "/missing", "out", ".txt", 255, "w"), FileException);
 }
 
+// Outputs hold the user's text: the made file is the user's alone, whatever the umask lets through.
+TEST_F(FileUtilsTest, UniqueFilesAreTheOwnersAlone) {
+  const mode_t old = umask(0);
+  FileSpec spec;
+  FILE* stream = nullptr;
+  CreateUniqueFile(spec, stream, folder_, "private", ".txt", 255, "wb");
+  umask(old);
+  ASSERT_TRUE(stream);
+  std::fclose(stream);
+  struct stat info;
+  ASSERT_EQ(stat(spec.Path(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Japanese names take three bytes a character: folders a few levels deep pass 260 bytes at once.
+// What the system takes opens; past its limit the failure says the path is too long (before, any
+// path over 260 bytes failed as a missing file).
+TEST_F(FileUtilsTest, PathsOpenUpToTheSystemsLimitAndFailAsTooLongPastIt) {
+  std::string deep = folder_;
+  for (int level = 0; level < 6; ++level) deep += "/翻訳する文書のフォルダー第" + std::to_string(level) + "階層";
+  std::filesystem::create_directories(deep);
+  const std::string path = deep + "/日本語の名前のファイル.txt";
+  ASSERT_GT(path.size(), 300u);
+  std::ofstream(path) << "content";
+  FILE* file = OpenFileResolvingShortcut(path, "r");
+  ASSERT_TRUE(file);
+  std::fclose(file);
+
+  std::string tooLong = folder_;
+  while (tooLong.size() <= FileSpec::kMaxPath) tooLong += "/ながい名前";
+  try {
+    OpenFileResolvingShortcut(tooLong, "r");
+    ADD_FAILURE() << "a path past the system's limit opened";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.errnoCode, ENAMETOOLONG);
+  }
+}
+
 TEST_F(FileUtilsTest, OpeningFollowsQuotesAndShortcuts) {
   Write("real.txt", "content");
   std::filesystem::create_symlink(folder_ + "/real.txt", folder_ + "/alias.lnk");
@@ -101,6 +144,23 @@ TEST_F(FileUtilsTest, OpeningFollowsQuotesAndShortcuts) {
     std::fread(buffer, 1, sizeof buffer - 1, file);
     std::fclose(file);
     EXPECT_STREQ(buffer, "content");
+  }
+  // A named pipe or a folder is no file to read: refused at once (a pipe waited for a writer).
+  ASSERT_EQ(mkfifo((folder_ + "/pipe").c_str(), 0600), 0);
+  for (const std::string& name : {folder_ + "/pipe", folder_}) {
+    auto opened = std::async(std::launch::async, [&] {
+      try {
+        std::fclose(OpenFileResolvingShortcut(name, "rb"));
+        return 0;
+      } catch (const FileException& e) {
+        return e.errnoCode;
+      }
+    });
+    if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << name << " is waited for";
+      close(open((folder_ + "/pipe").c_str(), O_WRONLY | O_NONBLOCK));  // a writer lets it go on
+    }
+    EXPECT_EQ(opened.get(), ENXIO) << name;
   }
   // A loop of links ends with an error instead of running on.
   std::filesystem::create_symlink(folder_ + "/loop2", folder_ + "/loop1");

@@ -14,11 +14,13 @@
 //       progress report (waiting --delay in each), "refused SOURCE: REPORT" per entry not stored
 //       and "warning SOURCE: REPORT" per other note, then "imported"; exits 1 when an entry was
 //       refused. An entry with a character the document cannot have meant (a lone surrogate, or
-//       bytes that are not UTF-8) is refused with its line and column.
+//       bytes that are not UTF-8) is refused with its line and column. When the import fails, a
+//       dictionary it made is removed again.
+//   zrbrowse create [--replace] FILE
+//       makes an empty user dictionary; prints "created". An existing file is replaced only
+//       with --replace; without it zrbrowse says so and exits 1.
 //   A call that fails prints the engine's words for it when it gave some (the dictionary that is
 //   damaged, the line and column where a document cannot be read), with its HRESULT.
-//   zrbrowse create FILE
-//       makes an empty user dictionary; prints "created".
 #include <unistd.h>
 
 #include <atomic>
@@ -43,6 +45,7 @@
 #include "platform/com/error_info.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/rpc/local_server.h"
+#include "platform/tools/program_usage.h"
 
 namespace {
 
@@ -171,12 +174,23 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
   std::atomic<int> refused_ = 0;
 };
 
+constexpr char kUsage[] =
+    "usage: zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...\n"
+    "       zrbrowse watch [--count N] DICTIONARY...\n"
+    "       zrbrowse import [--delay MS] FILE DICTIONARY\n"
+    "       zrbrowse create [--replace] FILE\n"
+    "Looks words up in, watches, and imports entries into dictionaries through the engine's\n"
+    "dictionary browsing service. A DICTIONARY is \"Zorvander E to J Dictionary.sdej\" (the system\n"
+    "dictionary) or the path of a .tdej technical or .zruej user dictionary.\n"
+    "  lookup   one line per result, then \"-- end\"; ON is SourceText (default), TranslationText or\n"
+    "           AnyText; MODE ExactMatch (default), StartsWith, EndsWith, RoughMatch or AllEntries;\n"
+    "           POS AnyPOS or a part of speech\n"
+    "  watch    prints \"changed NAME old new\" for each change, N times\n"
+    "  import   imports an exchange document (XML) into the user dictionary\n"
+    "  create   makes an empty user dictionary; an existing file only with --replace\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: zrbrowse lookup [--on ON] [--mode MODE] [--pos POS] [--delay MS] TEXT DICTIONARY...\n"
-               "       zrbrowse watch [--count N] DICTIONARY...\n"
-               "       zrbrowse import [--delay MS] FILE DICTIONARY\n"
-               "       zrbrowse create FILE\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -200,8 +214,15 @@ int Run(int argc, char** argv) {
   const std::string command = argv[1];
   std::u16string on = u"SourceText", mode = u"ExactMatch", pos = u"AnyPOS";
   int delay = 0, count = 1, i = 2;
-  for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
+  bool replace = false;
+  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
     const std::string option = argv[i];
+    if (option == "--replace" && command == "create") {
+      replace = true;
+      --i;  // a switch without a value
+      continue;
+    }
+    if (i + 1 >= argc) return Usage();
     if (option == "--on")
       on = zr::Utf8ToUtf16(argv[i + 1]);
     else if (option == "--mode")
@@ -226,6 +247,15 @@ int Run(int argc, char** argv) {
     text = DecodeExchangeDocument(std::string(std::istreambuf_iterator<char>(file), {}));
   } else if (command == "create") {
     if (i + 1 != argc) return Usage();
+    // The engine replaces whatever the name holds: a user's dictionary goes only when asked.
+    std::error_code error;
+    if (!replace && std::filesystem::exists(argv[i], error)) {
+      std::fprintf(stderr,
+                   "zrbrowse: %s exists already; nothing was changed (give --replace to replace it with an empty "
+                   "user dictionary)\n",
+                   argv[i]);
+      return 1;
+    }
   } else if (command != "watch") {
     return Usage();
   }
@@ -241,6 +271,7 @@ int Run(int argc, char** argv) {
     return finder->GetDictionaryBrowsingInterface(preferences.Get(), browsing.GetAddressOf());
   };
   // The engine runs in a directory of its own: a new file is named by its whole path.
+  bool made = false;
   if (command == "create" || (command == "import" && !std::filesystem::exists(zr::Utf16ToUtf8(dictionaries.back())))) {
     zr::ComPtr<IDispatch> maker;
     hr = browsingOver({}, maker);
@@ -250,6 +281,7 @@ int Run(int argc, char** argv) {
     zr::Bstr name{dictionaries.back()};
     hr = editing ? editing->CreateNewUserDictionary(name.Get()) : E_NOINTERFACE;
     if (FAILED(hr)) return Fail("CreateNewUserDictionary", hr);
+    made = true;
     if (command == "create") {
       std::printf("created\n");
       return 0;
@@ -278,7 +310,17 @@ int Run(int argc, char** argv) {
     if (SUCCEEDED(hr))
       hr = facet->Import(name.Get(), body.Get(), static_cast<ISimpleTranslationProgress*>(printer.Get()),
                          static_cast<ITranslationError*>(printer.Get()));
-    if (FAILED(hr)) return Fail("Import", hr);
+    if (FAILED(hr)) {
+      if (made) {
+        // A failed import leaves no empty dictionary of its own making behind: the engine lets
+        // the file go with the browsing object, then the file goes.
+        facet = nullptr;
+        browsing = nullptr;
+        std::error_code error;
+        std::filesystem::remove(zr::Utf16ToUtf8(dictionaries.front()), error);
+      }
+      return Fail("Import", hr);
+    }
     std::printf("imported\n");
     if (printer->Refused() > 0) {
       std::fprintf(stderr, "zrbrowse: %d entries refused\n", printer->Refused());
@@ -300,6 +342,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(kUsage);
   if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) || FAILED(zr::InitializeLocalServers())) {
     std::fprintf(stderr, "zrbrowse: cannot reach local servers\n");
     return 1;

@@ -28,14 +28,15 @@
 #include <vector>
 
 #include "comdata/sentence_word_info.h"
+#include "engine/server/client_program.h"
 #include "idl/engine.idl.h"
 #include "idl/translation_io.idl.h"
-#include "engine/server/client_program.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/tools/program_usage.h"
 
 namespace {
 
@@ -177,7 +178,15 @@ int ShowAlternates(const std::u16string& sentence, Selection selection) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: zralternates [--select=START,END] [TEXT...]\n"
+    "Asks the engine for the other renderings of the first sentence of TEXT (or of standard input),\n"
+    "the best first, and for each word of the best one the other translations of its English word.\n"
+    "  --select=START,END   renderings that differ in that stretch (UTF-16 offsets into the text),\n"
+    "                       each followed by the Japanese of the words it translates from inside it\n";
+
 int main(int argc, char** argv) {
+  if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(kUsage);
   Selection selection;
   int first = 1;
   if (argc > 1 && std::string_view(argv[1]).starts_with("--select=")) {

@@ -3,18 +3,20 @@
 checks what the user gets: -RegServer writes the class, its ProgIDs and ".mlr"; "millrun a.txt dir/"
 runs minimised and ends with the translations beside the inputs; "millrun" alone stays, answers
 automation (TranslateText gives Japanese, a missing file fails with the log's text, TranslateText
-during a folder is refused), translates a file typed into the real chooser and a file dragged onto its window from another
-program's window with the real pointer, and queues the paths of a later "millrun b.txt"; a window titled
-"Millrun" on the desktop moves the new window 20 pixels.
+during a folder is refused), translates a file typed into the real chooser, a file and a web address
+dragged onto its window from another program's window with the real pointer, and queues the paths
+of a later "millrun b.txt"; a window titled "Millrun" on the desktop moves the new window 20 pixels.
 
 Usage: check_millrun.py MILLRUN VERBATRIX ZREG ZCOM DRAG_SOURCE   (needs xvfb-run and openbox)
 """
+import http.server
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
@@ -45,13 +47,42 @@ def position(window):
     return value("Absolute upper-left X"), value("Absolute upper-left Y")
 
 
+def drag_onto(drag_source, arguments, target, env):
+    """Drags what the drag source offers (files, or "--url" and an address) from its window onto the
+    target window with the real pointer; the drag source's process, or an error text."""
+    source = subprocess.Popen([drag_source] + arguments, env=env)
+    from_window = wait_for(lambda: window_ids("Drag source", source.pid), 60)
+    if not from_window:
+        source.kill()
+        source.wait()
+        return "the drag source's window did not appear"
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "mousemove", "--window", from_window[0], "100", "75", "mousedown", "1"])
+    (sx, sy), (tx, ty) = position(from_window[0]), position(target)
+    for step in range(1, 11):
+        subprocess.run(["xdotool", "mousemove", str(sx + 100 + (tx + 40 - sx - 100) * step // 10),
+                        str(sy + 75 + (ty + 20 - sy - 75) * step // 10)])
+        time.sleep(0.1)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "mouseup", "1"])
+    return source
+
+
+def serve(handler):
+    """An HTTP server on the loopback address with the handler, serving on a thread of its own."""
+    server = http.server.HTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 def main():
     millrun, verbatrix, zreg, zcom, drag_source = sys.argv[1:6]
     failures = []
     # A server COM started may still be ending and writing its runtime files as the folder goes.
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
         env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"))
+                   XDG_RUNTIME_DIR=os.path.join(private, "run"), ZR_OPENED_LOG=os.path.join(private, "opened.log"),
+                   no_proxy="127.0.0.1", NO_PROXY="127.0.0.1")
         os.makedirs(env["ZR_REGISTRY_DIR"])
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         work = os.path.join(private, "work")
@@ -126,30 +157,48 @@ def main():
             # A file dragged from another program's window and dropped on the window.
             with open(os.path.join(work, "d.txt"), "w") as out:
                 out.write("The dog sleeps.\n")
-            source = subprocess.Popen([drag_source, os.path.join(work, "d.txt")], env=env)
-            try:
-                from_window = wait_for(lambda: window_ids("Drag source", source.pid), 60)
-                if not from_window:
-                    failures.append("the drag source's window did not appear")
-                else:
-                    time.sleep(0.5)
-                    subprocess.run(["xdotool", "mousemove", "--window", from_window[0], "100", "75", "mousedown", "1"])
-                    (sx, sy), (tx, ty) = position(from_window[0]), position(window[0])
-                    for step in range(1, 11):
-                        subprocess.run(["xdotool", "mousemove", str(sx + 100 + (tx + 40 - sx - 100) * step // 10),
-                                        str(sy + 75 + (ty + 20 - sy - 75) * step // 10)])
-                        time.sleep(0.1)
-                    time.sleep(0.5)
-                    subprocess.run(["xdotool", "mouseup", "1"])
-                    d = os.path.join(work, "[J] Translation of d.txt")
-                    if not wait_for(lambda: os.path.exists(d) and "犬" in open(d, encoding="utf-8").read(), 120):
-                        failures.append("the file dragged onto the window was not translated")
-                    if source.wait(timeout=30) != 0:
-                        failures.append(f"the drag source saw the drop end with {source.returncode}")
-            finally:
-                if source.poll() is None:
-                    source.kill()
-                    source.wait()
+            source = drag_onto(drag_source, [os.path.join(work, "d.txt")], window[0], env)
+            if isinstance(source, str):
+                failures.append(source)
+            else:
+                d = os.path.join(work, "[J] Translation of d.txt")
+                if not wait_for(lambda: os.path.exists(d) and "犬" in open(d, encoding="utf-8").read(), 120):
+                    failures.append("the file dragged onto the window was not translated")
+                if source.wait(timeout=30) != 0:
+                    failures.append(f"the drag source saw the drop end with {source.returncode}")
+
+            # A web address dragged from a wx program (wxURLDataObject) is downloaded and translated:
+            # its one address ends with a NUL, and it was dropped as no address.
+            page = b"<html><body><p>The bird sings.</p></body></html>"
+
+            class Page(http.server.BaseHTTPRequestHandler):
+                def do_GET(self):
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html; charset=utf-8")
+                    self.send_header("Content-Length", str(len(page)))
+                    self.end_headers()
+                    self.wfile.write(page)
+
+                def log_message(self, *args):
+                    pass
+
+            def translated_page():
+                if not os.path.exists(env["ZR_OPENED_LOG"]):
+                    return False
+                for line in open(env["ZR_OPENED_LOG"]).read().splitlines():
+                    if line.endswith(".html") and os.path.exists(line) and "鳥" in open(line, encoding="utf-8-sig").read():
+                        return True
+                return False
+
+            server = serve(Page)
+            source = drag_onto(drag_source, ["--url", f"http://127.0.0.1:{server.server_port}/page.html"], window[0], env)
+            if isinstance(source, str):
+                failures.append(source)
+            else:
+                if not wait_for(translated_page, 120):
+                    failures.append("the address dragged from a wx program was not downloaded and translated")
+                source.wait(timeout=30)
+            server.shutdown()
 
             # A later start hands its paths over; TranslateText waits its turn.
             run([millrun, "big", "b.txt"], env, cwd=work)
@@ -172,9 +221,32 @@ def main():
                 again = wait_for(lambda: window_ids("Millrun", alone.pid))
                 if again:
                     second_x, second_y = position(again[0])
+                    # Closed with Alt+F4 while an address it was given downloads from a server that
+                    # never answers: the download is called off and the program ends (it stayed 118 s).
+                    class Silent(http.server.BaseHTTPRequestHandler):
+                        def do_GET(self):
+                            time.sleep(300)
+
+                        def log_message(self, *args):
+                            pass
+
+                    silent = serve(Silent)
+                    source = drag_onto(drag_source, ["--url", f"http://127.0.0.1:{silent.server_port}/slow.html"],
+                                       again[0], env)
+                    if isinstance(source, str):
+                        failures.append(source)
+                    else:
+                        source.wait(timeout=30)
+                        subprocess.run(["xdotool", "windowactivate", "--sync", again[0]])
+                        subprocess.run(["xdotool", "key", "alt+F4"])
+                        try:
+                            alone.wait(timeout=30)
+                        except subprocess.TimeoutExpired:
+                            failures.append("Alt+F4 with a download under way did not end millrun")
             finally:
-                alone.terminate()
-                alone.wait(timeout=60)
+                if alone.poll() is None:
+                    alone.terminate()
+                    alone.wait(timeout=60)
             if (x - second_x, y - second_y) != (20, 20):
                 failures.append(f"with another Millrun window at {(x, y)}, alone at {(second_x, second_y)}")
         finally:

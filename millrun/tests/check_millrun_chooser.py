@@ -2,8 +2,8 @@
 """The real GTK file chooser of millrun's Translate command, driven as a user would on a desktop of
 its own with the accessibility bus (scripts/desktop-display --atspi): the code page chosen in its
 "Code Page:" list is the one the typed file is translated with. The file is English in UTF-16
-without a byte-order mark: read automatically (the command line's road) it gives no translation of
-its words; read as code page 1200 it does.
+without a byte-order mark: read automatically (the command line's road) it is refused as no text
+(it holds NUL bytes); read as code page 1200 it is translated.
 
 Usage: check_millrun_chooser.py MILLRUN VERBATRIX   (run with a Python that has gi and Atspi)
 """
@@ -81,13 +81,13 @@ def main(millrun, verbatrix):
             with open(os.path.join(private, folder, "e.txt"), "wb") as out:
                 out.write(ENGLISH.encode("utf-16-le"))
 
-        # Read automatically, the file's words are not found.
-        run([millrun, "e.txt"], env, cwd=os.path.join(private, "auto"))
+        # Read automatically, the file is refused as no text, and the terminal is told why.
+        refused = run([millrun, "e.txt"], env, cwd=os.path.join(private, "auto"))
         automatic = translation(os.path.join(private, "auto"), "e.txt")
-        if automatic is None:
-            failures.append("millrun e.txt wrote no translation")
-        elif WORD in automatic:
-            failures.append(f"read automatically the UTF-16 file already gave {automatic!r}: no test of the choice")
+        if automatic is not None:
+            failures.append(f"read automatically the UTF-16 file gave {automatic!r}: no test of the choice")
+        if refused.returncode != 1 or "e.txt' is not a text file: it holds NUL bytes." not in refused.stderr:
+            failures.append(f"millrun e.txt ended with {refused.returncode}: {refused.stderr!r}")
 
         first = subprocess.Popen([millrun], env=env, cwd=private)
         try:
@@ -122,7 +122,7 @@ def main(millrun, verbatrix):
             if chosen is None or WORD not in chosen:
                 failures.append(f"the file chosen with code page 1200 gave {chosen!r}")
             else:
-                print(f"with 1200: {chosen.strip()!r}; automatic: {(automatic or '').strip()!r}")
+                print(f"with 1200: {chosen.strip()!r}; automatic: {refused.stderr.strip()!r}")
         finally:
             if first.poll() is None:
                 first.terminate()

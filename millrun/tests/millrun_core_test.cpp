@@ -1,7 +1,10 @@
 // The batch translator's queue without windows, on the fake engine's local server: folders and
 // command lines made into jobs, passes that never nest, and the automation object's answers.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -38,6 +41,8 @@ class FakeWindow : public MillrunWindow {
       whilePumping = nullptr;
       work();
     }
+    // The program's idle work moves the error log's lines into its window at any turn.
+    if (takesLog) takesLog->Close();
     return stop;
   }
   bool StopRequested() const override { return stop; }
@@ -48,9 +53,9 @@ class FakeWindow : public MillrunWindow {
   void ReportFailure(std::exception_ptr) override { ++failures; }
   void KickIdle() override {}
   // Work to run while the engine runs stands for input that wakes the wait.
-  DWORD Wait(DWORD count, const HANDLE* handles) override {
+  DWORD Wait(DWORD count, const HANDLE* handles, DWORD timeoutMs) override {
     if (whilePumping || stop) return WAIT_OBJECT_0 + count;
-    return MillrunWindow::Wait(count, handles);
+    return MillrunWindow::Wait(count, handles, timeoutMs);
   }
 
   std::string status;
@@ -60,6 +65,8 @@ class FakeWindow : public MillrunWindow {
   int failures = 0;
   // Runs once while a job waits for the engine, as a request served meanwhile would.
   std::function<void()> whilePumping;
+  // The error log the window empties each time it serves input (null: none).
+  ErrorLogLines* takesLog = nullptr;
 };
 
 class MillrunCoreTest : public zr::testing::LocalServerFixture {
@@ -97,6 +104,8 @@ TEST_F(MillrunCoreTest, ARelativeFolderIsMirroredBesideItselfWithoutWalkingLinks
   WriteFile(work_ / "docs" / "sub" / "b.txt", "Bread.\n");
   fs::create_directories(work_ / "docs" / "empty");
   fs::create_directory_symlink(work_ / "docs", work_ / "docs" / "loop");
+  // A named pipe was queued as a file, and opening it waited for a writer for ever.
+  ASSERT_EQ(mkfifo((work_ / "docs" / "pipe.txt").c_str(), 0600), 0);
 
   core_->AddPath("docs/", "");
   EXPECT_EQ(core_->Queue().Count(), 2);
@@ -143,6 +152,8 @@ TEST_F(MillrunCoreTest, TheCommandLineDecidesWhetherTheProgramEndsAfterItsQueue)
     };
     core->ProcessQueue();
     EXPECT_EQ(window.quits, c.quits) << c.arguments.size();
+    // A copy that is ending refuses what later copies hand over: it would never run it.
+    EXPECT_EQ(core->QuitDecided(), c.quits > 0) << c.arguments.size();
   }
   EXPECT_EQ(ReadFile(work_ / "[J] Translation of b c.txt"), "「Two.」\r\n");
 }
@@ -178,6 +189,58 @@ TEST_F(MillrunCoreTest, AutomationTranslatesTextAndReportsAFailedFileWithTheLog)
   EXPECT_EQ(ReadFile(work_ / "[J] Translation of fine.txt"), "「Fine.」\r\n");
 }
 
+// A run from a terminal said nothing and ended with status 0 whatever failed. Each job that fails
+// or is refused is now told on the stream, line by line with the input's name, and counted.
+TEST_F(MillrunCoreTest, ACommandLineRunTellsEveryJobThatFailedOrWasRefused) {
+  WriteFile(work_ / "photo.jpg", "not text");
+  WriteFile(work_ / "long.txt", "First.\nStops #limit# here.\n");
+  WriteFile(work_ / "fine.txt", "Fine.\n");
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* report = open_memstream(&text, &size);
+  core_->SetFailureReport(report);
+  window_.takesLog = &log_;
+  core_->ParseCommandLine({"missing.txt", "photo.jpg", "long.txt", "fine.txt"});
+  core_->ProcessQueue();
+  std::fclose(report);
+  const std::string told(text, size);
+  std::free(text);
+  EXPECT_EQ(core_->FailedJobs(), 3);
+  const std::string missing = "millrun: " + (work_ / "missing.txt").string() + ": ";
+  const std::string photo = "millrun: " + (work_ / "photo.jpg").string() + ": ";
+  const std::string cut = "millrun: " + (work_ / "long.txt").string() + ": ";
+  for (const std::string& line :
+       {missing + "Could not open input file because it is missing or in use by another application.\n",
+        missing + "(" + (work_ / "missing.txt").string() + ": No such file or directory)\n",
+        missing + "Error during translation.  \n",
+        photo + "File '" + (work_ / "photo.jpg").string() + "' was ignored\n",
+        photo + "(file extension on 'file to ignore' list)\n",
+        cut + "Internal Translation Engine error - [the text is too long for one translation].\n",
+        cut + "Error during translation.  \n"})
+    EXPECT_NE(told.find(line), std::string::npos) << line << " in\n" << told;
+  EXPECT_EQ(told.find("fine.txt"), std::string::npos) << told;
+  EXPECT_EQ(ReadFile(work_ / "[J] Translation of fine.txt"), "「Fine.」\r\n");
+}
+
+// The window's idle work takes the error log's lines while a job waits for the engine: the
+// answer to automation was then made from an emptied log and said nothing of the engine's error.
+TEST_F(MillrunCoreTest, AutomationTellsTheEnginesErrorAfterTheWindowTookTheLog) {
+  WriteFile(work_ / "long.txt", "First.\nStops #limit# here.\n");
+  window_.takesLog = &log_;
+  auto object = zr::MakeObject<Millrun>();
+  zr::Bstr name(u"long.txt");
+  SetErrorInfo(0, nullptr);
+  EXPECT_EQ(object->TranslateFile(name.Get()), E_FAIL);
+  zr::ComPtr<IErrorInfo> info;
+  ASSERT_EQ(GetErrorInfo(0, info.GetAddressOf()), S_OK);
+  BSTR description = nullptr;
+  info->GetDescription(&description);
+  const std::string said = zr::Utf16ToUtf8(zr::BstrText(description));
+  SysFreeString(description);
+  EXPECT_NE(said.find("the text is too long for one translation"), std::string::npos) << said;
+  EXPECT_NE(said.find("The translation ended before the end of the text"), std::string::npos) << said;
+}
+
 TEST_F(MillrunCoreTest, RequestsDuringAJobOnlyQueueAndThePassNeverNests) {
   WriteFile(work_ / "first.txt", "First.\n");
   WriteFile(work_ / "later.txt", "Later.\n");
@@ -185,6 +248,7 @@ TEST_F(MillrunCoreTest, RequestsDuringAJobOnlyQueueAndThePassNeverNests) {
   HRESULT textAnswer = E_UNEXPECTED, fileAnswer = E_UNEXPECTED;
   BSTR untouched = reinterpret_cast<BSTR>(0x1);
   int countDuring = -1;
+  bool quitDecidedDuring = false;
   window_.whilePumping = [&] {
     zr::Bstr text(u"Meanwhile.");
     textAnswer = object->TranslateText(text.Get(), 0, &untouched);
@@ -193,6 +257,7 @@ TEST_F(MillrunCoreTest, RequestsDuringAJobOnlyQueueAndThePassNeverNests) {
     core_->ProcessQueue();
     countDuring = core_->Queue().Count();
     core_->RequestQuit();
+    quitDecidedDuring = core_->QuitDecided();
   };
   core_->AddPath("first.txt", "");
   core_->ProcessQueue();
@@ -202,6 +267,7 @@ TEST_F(MillrunCoreTest, RequestsDuringAJobOnlyQueueAndThePassNeverNests) {
   EXPECT_EQ(countDuring, 2) << "the running job and the queued one";
   EXPECT_EQ(ReadFile(work_ / "[J] Translation of later.txt"), "「Later.」\r\n");
   EXPECT_EQ(window_.quits, 1) << "quitting during a job ends the program once the pass is over";
+  EXPECT_TRUE(quitDecidedDuring) << "hand-overs are refused from the quit on";
 }
 
 TEST_F(MillrunCoreTest, AProgramStartedByComEndsWhenItsLastObjectGoes) {
@@ -288,6 +354,37 @@ TEST_F(MillrunDropTest, ProseAndAddressesAreQueuedAsTheyShouldBe) {
   const std::vector<std::string> lines = log_.GetMessages();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("larger than 10485760 bytes"), std::string::npos) << lines.back();
+}
+
+// A download's thread was joined only when the program ended, and at the end a download under
+// way held the program until its time ran out (118 s with a stalled server). Each thread is now
+// joined when its result is back, and the end calls a download off.
+TEST_F(MillrunDropTest, DownloadThreadsEndWithTheirDownloadAndTheEndCallsThemOff) {
+  server_.Set("/page.html", {"HTTP/1.1 200 OK\r\nContent-Type: text/html", "<p>Hello.</p>\n"});
+  core_->AddDroppedAddress(server_.Url("/page.html"), "");
+  ASSERT_TRUE(zr::testing::Within(60, [&] {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return !posted_.empty();
+  }));
+  std::vector<std::function<void()>> posted;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    posted.swap(posted_);
+  }
+  for (auto& work : posted) work();
+  EXPECT_EQ(core_->DownloadsUnderWay(), 0u) << "joined as its result came back";
+  EXPECT_EQ(core_->Queue().Count(), 1);
+  core_->Queue().Clear();
+
+  // Without the call-off the stalled download would hold this test for an hour.
+  server_.Set("/stall", {"HTTP/1.1 200 OK\r\nContent-Type: text/html", "<p>Never.</p>", true});
+  zr::net::FetchLimits patient;
+  patient.totalSeconds = 3600;
+  core_->SetFetchLimits(patient);
+  core_->AddDroppedAddress(server_.Url("/stall"), "The fallback text.");
+  core_->CancelDownloads();
+  EXPECT_EQ(core_->DownloadsUnderWay(), 0u);
+  EXPECT_TRUE(Run().empty()) << "a download called off at the end queues nothing";
 }
 
 class FakeChooser : public FileChooser {

@@ -30,6 +30,14 @@ TEST(DropReaders, UriListsGivePathsAndAddresses) {
   EXPECT_EQ(items[3].value, "https://example.org/x");
 }
 
+// A wx program drags an address as one URI ended by a NUL byte; it was left out as no URI.
+TEST(DropReaders, AnAddressDraggedFromAWxProgramIsRead) {
+  const std::vector<DroppedItem> items = ReadUriList(std::string("http://example.com/page\0", 24));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_FALSE(items[0].isPath);
+  EXPECT_EQ(items[0].value, "http://example.com/page");
+}
+
 TEST(DropReaders, BrowserLinksAndAddressesAsText) {
   EXPECT_EQ(ReadMozUrl(Utf16Bytes(u"http://example.com/a?b=1\nThe title")), "http://example.com/a?b=1");
   EXPECT_EQ(ReadMozUrl(Utf16Bytes(u"javascript:alert(1)\nx")), "");

@@ -25,6 +25,7 @@
 #include "engine/server/tests/local_server_test_support.h"
 #include "millrun/wx_millrun_app.h"
 #include "millrun/wx_millrun_dialogs.h"
+#include "platform/ui/tests/wx_settle.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/window_dump.h"
 
@@ -143,7 +144,7 @@ TEST_F(MillrunWindowTest, TheWindowAndEveryPageInThreeLanguages) {
 
 TEST_F(MillrunWindowTest, StopWithThePointerEndsAHangingJobAndClosingWhileJobsRemainAsks) {
   MakeWindow();
-  for (int i = 0; i < 20; ++i) wxYieldIfNeeded();
+  ASSERT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(window_), std::chrono::seconds(20), "the window drawn"));
   int asked = 0;
   window_->askQuit = [&] {
     ++asked;
@@ -151,8 +152,12 @@ TEST_F(MillrunWindowTest, StopWithThePointerEndsAHangingJobAndClosingWhileJobsRe
   };
   std::string titleWhileRunning, buttonWhileRunning;
   bool stoppedBeforeClick = true;
+  // The pointer clicks Stop once the job runs and the title shows its progress (the engine's
+  // start may take long on a loaded machine: a click at a fixed time could come before it).
   wxTimer click;
   click.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!core_->Queue().IsRunning() || !window_->GetTitle().StartsWith("[")) return;
+    click.Stop();
     titleWhileRunning = window_->GetTitle().utf8_string();
     buttonWhileRunning = window_->FindWindow(kTranslateOrStopId)->GetLabel().utf8_string();
     window_->OnCancel();  // answered No: nothing changes
@@ -164,7 +169,7 @@ TEST_F(MillrunWindowTest, StopWithThePointerEndsAHangingJobAndClosingWhileJobsRe
   });
   core_->AddDroppedText("The engine stops #hang# here.\n");
   core_->AddDroppedText("And this waits behind it.\n");
-  click.StartOnce(1500);
+  click.Start(50);
   wxEventLoop loop;
   wxEventLoopActivator active(&loop);
   core_->ProcessQueue();

@@ -3,9 +3,14 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 
 namespace zr::net {
@@ -104,46 +109,78 @@ std::string LocalPathOfFileUrl(std::string_view url) {
   return decoded;
 }
 
-FetchResult UrlFetcher::Fetch(const std::string& url) const {
+FetchResult UrlFetcher::Fetch(const std::string& url, const std::atomic<bool>* cancel) const {
   const std::string lower = Lower(url.substr(0, 8));
-  if (lower.starts_with("file://")) return FetchLocalFile(url);
-  if (lower.starts_with("http://") || lower.starts_with("https://")) return FetchWeb(url);
+  if (lower.starts_with("file://")) return FetchLocalFile(url, cancel);
+  if (lower.starts_with("http://") || lower.starts_with("https://")) return FetchWeb(url, cancel);
   FetchResult result;
   result.error = "only http, https and file addresses are downloaded";
   return result;
 }
 
-FetchResult UrlFetcher::FetchLocalFile(const std::string& url) const {
+FetchResult UrlFetcher::FetchLocalFile(const std::string& url, const std::atomic<bool>* cancel) const {
   FetchResult result;
   const std::string path = LocalPathOfFileUrl(url);
   if (path.empty()) {
     result.error = "not a file of this computer";
     return result;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Opened without waiting: opening a named pipe would wait for a writer that may never come.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     result.error = "the file cannot be read";
+    return result;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    result.error = "not a regular file";
+    return result;
+  }
+  const auto tooLarge = [&] { result.error = "larger than " + std::to_string(limits_.maxBytes) + " bytes"; };
+  if (static_cast<uintmax_t>(info.st_size) > limits_.maxBytes) {
+    close(fd);
+    tooLarge();
     return result;
   }
   char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    result.body.append(buffer, static_cast<size_t>(in.gcount()));
+  for (;;) {
+    if (cancel && cancel->load()) {
+      result.error = "cancelled";
+      break;
+    }
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.error = "the file cannot be read";
+      break;
+    }
+    if (n == 0) {
+      result.ok = true;
+      break;
+    }
+    result.body.append(buffer, static_cast<size_t>(n));
     if (result.body.size() > limits_.maxBytes) {
-      result.body.clear();
-      result.error = "larger than " + std::to_string(limits_.maxBytes) + " bytes";
-      return result;
+      tooLarge();
+      break;
     }
   }
-  if (in.bad()) {
-    result.error = "the file cannot be read";
-    return result;
-  }
-  result.ok = true;
+  close(fd);
+  if (!result.ok) result.body.clear();
   return result;
 }
 
-FetchResult UrlFetcher::FetchWeb(const std::string& url) const {
+namespace {
+
+// libcurl asks about once a second, and on every piece received: a set flag ends the transfer.
+int Progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* flag = static_cast<const std::atomic<bool>*>(cancel);
+  return flag && flag->load() ? 1 : 0;
+}
+
+}  // namespace
+
+FetchResult UrlFetcher::FetchWeb(const std::string& url, const std::atomic<bool>* cancel) const {
   InitializeCurlOnce();
   FetchResult result;
   CURL* curl = curl_easy_init();
@@ -166,6 +203,11 @@ FetchResult UrlFetcher::FetchWeb(const std::string& url) const {
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  if (cancel) {
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+  }
   const CURLcode code = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -176,6 +218,8 @@ FetchResult UrlFetcher::FetchWeb(const std::string& url) const {
 
   if (receiver.overLimit) {
     result.error = "larger than " + std::to_string(limits_.maxBytes) + " bytes";
+  } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+    result.error = "cancelled";
   } else if (code != CURLE_OK) {
     result.error = errorText[0] ? errorText : curl_easy_strerror(code);
   } else if (status >= 400) {

@@ -2,6 +2,7 @@
 // each under limits of time, size and redirects.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,13 +28,15 @@ class UrlFetcher {
  public:
   explicit UrlFetcher(FetchLimits limits = {}) : limits_(limits) {}
   // http and https (redirects to http and https only, certificates verified, proxies from
-  // http_proxy, https_proxy and no_proxy), and file addresses of this machine; anything else
-  // fails. A body over the size limit, a server error status and a timeout fail.
-  FetchResult Fetch(const std::string& url) const;
+  // http_proxy, https_proxy and no_proxy), and file addresses of this machine naming a regular
+  // file (opened without waiting: a named pipe or a device fails at once); anything else fails.
+  // A body over the size limit, a server error status and a timeout fail. Once `cancel` (may be
+  // null) is set, the download ends within about a second and fails with "cancelled".
+  FetchResult Fetch(const std::string& url, const std::atomic<bool>* cancel = nullptr) const;
 
  private:
-  FetchResult FetchLocalFile(const std::string& url) const;
-  FetchResult FetchWeb(const std::string& url) const;
+  FetchResult FetchLocalFile(const std::string& url, const std::atomic<bool>* cancel) const;
+  FetchResult FetchWeb(const std::string& url, const std::atomic<bool>* cancel) const;
 
   FetchLimits limits_;
 };

@@ -17,11 +17,6 @@ namespace zr {
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: zcom call PROGID METHOD [ARG ...]\n"
-    "       zcom get PROGID PROPERTY\n"
-    "       zcom put PROGID PROPERTY VALUE\n";
-
 std::string Hex(HRESULT hr) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
@@ -249,7 +244,7 @@ int Fail(std::ostream& err, const std::string& what, HRESULT hr, const std::stri
 
 int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() < 3) {
-    err << kUsage;
+    err << kComToolUsage;
     return 2;
   }
   const std::string& command = args[0];
@@ -261,7 +256,7 @@ int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
   else if (command == "put" && args.size() == 4)
     flags = DISPATCH_PROPERTYPUT;
   if (!flags) {
-    err << kUsage;
+    err << kComToolUsage;
     return 2;
   }
   CLSID clsid{};

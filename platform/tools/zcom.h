@@ -29,6 +29,12 @@ namespace zr {
 // "errorInterface" gets it as that argument (Translate1 TEXT): each report it logs (LogError(severity, code, arg1…arg4,
 // summary)) is printed to err as "zcom: error|warning|note CODE: SUMMARY", and a report of severity 3 (an error) makes
 // the exit status 1 even when the call succeeded (a translation that failed or was cut short).
+// The usage printed after a malformed command line, and by "zcom --help".
+inline constexpr char kComToolUsage[] =
+    "usage: zcom call PROGID METHOD [ARG ...]\n"
+    "       zcom get PROGID PROPERTY\n"
+    "       zcom put PROGID PROPERTY VALUE\n";
+
 int RunComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace zr

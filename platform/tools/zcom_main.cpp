@@ -5,9 +5,11 @@
 
 #include "platform/com/activation.h"
 #include "platform/rpc/local_server.h"
+#include "platform/tools/program_usage.h"
 #include "platform/tools/zcom.h"
 
 int main(int argc, char** argv) {
+  if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(zr::kComToolUsage);
   std::vector<std::string> args(argv + 1, argv + argc);
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   HRESULT hr = zr::InitializeLocalServers();

@@ -87,7 +87,7 @@ void ControlPanelApplet::Exit() {
 int RunControlPanel(const std::vector<std::string>& args, const std::string& hostFolder) {
   const bool list = !args.empty() && args[0] == "--list";
   if (args.size() != (list ? 2u : 1u)) {
-    std::fprintf(stderr, "usage: zcontrol [--list] FILE.cpl\n");
+    std::fputs(kControlPanelUsage, stderr);
     return 2;
   }
   const std::string path = ResolveAppletPath(args.back(), hostFolder);

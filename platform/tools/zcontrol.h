@@ -10,6 +10,13 @@
 
 namespace zr::tools {
 
+// The usage printed after a malformed command line, and by "zcontrol --help".
+inline constexpr char kControlPanelUsage[] =
+    "usage: zcontrol [--list] FILE.cpl\n"
+    "Stands in for Control Panel: opens the first item of the applet library FILE.cpl as a double\n"
+    "click does (an absolute path, or a bare name from zcontrol's own folder).\n"
+    "  --list   print the names of the applet's items\n";
+
 // The library's path: an absolute path as given; a bare file name (no '/') from `hostFolder`;
 // anything else (a relative path with folders) is refused with an empty result.
 std::string ResolveAppletPath(const std::string& given, const std::string& hostFolder);

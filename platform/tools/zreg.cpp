@@ -21,14 +21,6 @@ namespace zr {
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: zreg query KEY [VALUE | /v NAME | /ve]\n"
-    "       zreg add KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/s SEPARATOR] [/f]\n"
-    "       zreg delete KEY [/v NAME | /ve | /va] [/f]\n"
-    "       zreg export KEY FILE\n"
-    "       zreg import FILE\n"
-    "KEY starts with HKCR, HKCU, HKLM, HKEY_CLASSES_ROOT, HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE.\n";
-
 struct TypeName {
   DWORD type;
   const char* name;
@@ -462,7 +454,7 @@ int RunRegTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     Usage("unknown command " + args[0]);
   } catch (const Failure& failure) {
     err << (failure.located ? "zreg: " : "zreg: error: ") << failure.message << "\n";
-    if (failure.status == 2) err << kUsage;
+    if (failure.status == 2) err << kRegToolUsage;
     return failure.status;
   }
 }

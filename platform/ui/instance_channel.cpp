@@ -7,6 +7,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string_view>
 
 #include "platform/rpc/runtime_folder.h"
@@ -17,6 +18,12 @@ namespace {
 constexpr size_t kMaxHandOver = 64 * 1024;
 constexpr int kConnectAttempts = 40;
 constexpr useconds_t kConnectPauseMicroseconds = 50'000;
+// How long a later copy waits for the first copy's answer (its user-interface thread serves
+// hand-overs a few times a second, also while it translates or shows a dialog).
+constexpr time_t kAnswerSeconds = 30;
+// The answers of the first copy.
+constexpr char kTaken = 'T';
+constexpr char kRefused = 'R';
 // Every hand-over starts with this; a connection without it (a prober, a stray client) is no
 // hand-over.
 constexpr std::string_view kHandOverHeader("zorvander-handover-1\0", 21);
@@ -73,21 +80,23 @@ bool InstanceChannel::Claim(const std::string& program) {
   return true;
 }
 
-std::vector<std::vector<std::string>> InstanceChannel::TakeHandOvers() {
-  std::vector<std::vector<std::string>> handOvers;
-  if (listenFd_ < 0) return handOvers;
+void InstanceChannel::ServeHandOvers(bool accepting, const std::function<void(const std::vector<std::string>&)>& take) {
+  if (listenFd_ < 0) return;
   for (;;) {
     int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) break;
     // A copy that connects and stalls costs at most a second.
     timeval timeout{1, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     std::string data;
     char buffer[4096];
     ssize_t n;
     while (data.size() < kMaxHandOver && (n = read(fd, buffer, sizeof buffer)) > 0) data.append(buffer, n);
-    close(fd);
-    if (data.compare(0, kHandOverHeader.size(), kHandOverHeader) != 0) continue;
+    if (data.compare(0, kHandOverHeader.size(), kHandOverHeader) != 0) {
+      close(fd);
+      continue;
+    }
     std::vector<std::string> arguments;
     for (size_t start = kHandOverHeader.size(); start < data.size();) {
       size_t end = data.find('\0', start);
@@ -95,9 +104,21 @@ std::vector<std::vector<std::string>> InstanceChannel::TakeHandOvers() {
       arguments.push_back(data.substr(start, end - start));
       start = end + 1;
     }
-    handOvers.push_back(std::move(arguments));
+    // The answer goes first: a copy that gave up waiting does its work itself, so its arguments
+    // are taken only when it heard that they were.
+    const char answer = accepting ? kTaken : kRefused;
+    const bool heard = send(fd, &answer, 1, MSG_NOSIGNAL) == 1;
+    close(fd);
+    if (accepting && heard) take(arguments);
   }
-  return handOvers;
+}
+
+void InstanceChannel::StopListening() {
+  if (listenFd_ < 0) return;
+  ServeHandOvers(false, {});
+  close(listenFd_);
+  listenFd_ = -1;
+  unlink(socketPath_.c_str());
 }
 
 bool InstanceChannel::HandOver(const std::string& program, const std::vector<std::string>& arguments) {
@@ -118,9 +139,15 @@ bool InstanceChannel::HandOver(const std::string& program, const std::vector<std
   if (fd < 0) return false;
   std::string data(kHandOverHeader);
   for (const std::string& a : arguments) data += a + '\0';
-  bool sent = WriteAll(fd, data);
+  char answer = 0;
+  if (WriteAll(fd, data) && shutdown(fd, SHUT_WR) == 0) {
+    timeval timeout{kAnswerSeconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    while (read(fd, &answer, 1) < 0 && errno == EINTR) {
+    }
+  }
   close(fd);
-  return sent;
+  return answer == kTaken;
 }
 
 }  // namespace zr::ui

@@ -13,6 +13,7 @@
 #include "client/pref_files.h"
 #include "client/ui_language.h"
 #include "platform/com/com_error.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/kernel/errors.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/alert_sink.h"
@@ -29,6 +30,45 @@ class LanguageScope {
   explicit LanguageScope(int language) { UILanguageState::Instance().Change(language); }
   ~LanguageScope() { UILanguageState::Instance().Change(kUILanguageEnglish); }
 };
+
+// Every character one unit wide, as a fixed-width font would measure the note.
+int Characters(const std::string& line) { return static_cast<int>(zr::Utf8ToUtf16(line).size()); }
+
+TEST(AppletNoteTest, JapaneseBreaksAfterPunctuationOrParticlesAndKeepsWordsWhole) {
+  const std::string note =
+      "この設定はZorvanderのすべてのアプリケーションの起動時に適用されます。起動中のアプリケーション"
+      "は、いったん終了して再起動しない限り、変更前の設定のままで動作します。";
+  // 29 characters a line used to split 適用 between two lines.
+  for (int width : {20, 24, 29, 33, 40}) {
+    SCOPED_TRACE(width);
+    const std::string wrapped = prefdeck::WrapNote(note, width, Characters);
+    std::string joined;
+    size_t start = 0;
+    for (size_t end = wrapped.find('\n'); start <= wrapped.size(); end = wrapped.find('\n', start)) {
+      const std::string line = wrapped.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      EXPECT_LE(Characters(line), width) << line;
+      EXPECT_FALSE(line.starts_with("用")) << wrapped;
+      joined += line;
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    EXPECT_EQ(joined, note);  // nothing added or lost but the breaks
+  }
+  EXPECT_EQ(prefdeck::WrapNote("起動時に適用されます。", 7, Characters), "起動時に\n適用されます。");
+}
+
+TEST(AppletNoteTest, EnglishBreaksAtBlanks) {
+  const struct {
+    const char* text;
+    int width;
+    const char* expected;
+  } cases[] = {
+      {"Applies to all applets.", 12, "Applies to\nall applets."},
+      {"Applies to all", 10, "Applies to\nall"},  // the overflowing blank ends the line
+      {"Unbreakableword here", 6, "Unbrea\nkablew\nord\nhere"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(prefdeck::WrapNote(c.text, c.width, Characters), c.expected) << c.text;
+}
 
 TEST(AppletLanguageTest, KnowsOnlyEnglishAndJapanese) {
   EXPECT_EQ(prefdeck::UILanguageFromLCID(0x0411), 1);

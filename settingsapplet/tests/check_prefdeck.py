@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Opens the settings applet as a user does, through the Control Panel stand-in (`zcontrol
 prefdeck.cpl`, the bare name found beside zcontrol), on a private registry with the engine program
-registered, and checks what the user gets. A Japanese desktop gets the Japanese sheet, on the fonts
-page; Escape closes it keeping the page but no place. A Spanish desktop gets the English sheet,
-where the user clicks the first language of the list, moves to the second one with Down, moves to
-the faces with Tab, takes the next face with Down and clicks OK: that language's 60-byte font, the
-sheet's place and its page are stored. Prints the time from zcontrol's start to the sheet's window
-on the screen.
+registered, under openbox, and checks what the user gets. A Japanese desktop gets the Japanese
+sheet, centred on the screen, on the fonts page; Escape closes it keeping the page but no place. A
+Spanish desktop gets the English sheet, centred again, where the user clicks the first language of
+the list, moves to the second one with Down, moves to the faces with Tab, takes the next face with
+Down and clicks OK: that language's 60-byte font, the sheet's place and its page are stored. The
+sheet then opens where OK left it, and at a stored place of 0/0 or of a top alone in the screen's
+corner and at the left edge. Prints the time from zcontrol's start to the sheet's window on the
+screen.
 
 Usage: check_prefdeck.py ZCONTROL VERBATRIX ZREG EXPECTED_DIR   (scripts/desktop-display runs it)
 """
@@ -43,6 +45,7 @@ def visible_windows(title, pid):
 
 
 def wait_for(predicate, seconds=60, step=0.02):
+    """Polls `predicate` until it answers something true (answered) or the time is up (None)."""
     end = time.time() + seconds
     while time.time() < end:
         value = predicate()
@@ -57,6 +60,34 @@ def client_area(window):
     info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
     value = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
     return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+
+
+def frame(window):
+    """The window manager's frame around the window on the screen: x, y, width, height."""
+    tree = subprocess.run(["xwininfo", "-tree", "-id", window], capture_output=True, text=True).stdout
+    return client_area(re.search(r"Parent window id: (0x[0-9a-f]+)", tree).group(1))
+
+
+def screen_size():
+    return [int(n) for n in subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                           text=True).stdout.split()]
+
+
+def check_centred(window, failures, what, tolerance=32):
+    """The sheet's frame is centred on the screen (within `tolerance` pixels: the frame's size is
+    only known to the program once it is shown)."""
+    x, y, width, height = frame(window)
+    screen = screen_size()
+    off = (x + width / 2 - screen[0] / 2, y + height / 2 - screen[1] / 2)
+    if abs(off[0]) > tolerance or abs(off[1]) > tolerance:
+        failures.append(f"{what}: the sheet's frame {x, y, width, height} is not centred on the {screen} screen")
+
+
+def check_at(window, place, failures, what, tolerance=2):
+    """The sheet's frame has its top-left corner at `place`."""
+    x, y, width, height = frame(window)
+    if abs(x - place[0]) > tolerance or abs(y - place[1]) > tolerance:
+        failures.append(f"{what}: the sheet's frame {x, y, width, height} is not at {place}")
 
 
 def stored(zreg, env, key, name):
@@ -78,7 +109,14 @@ def controls(expected_dir):
 
 def click(x, y):
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
-    time.sleep(0.3)
+
+
+def store_place(zreg, env, top, left):
+    """Stores the sheet's place as OK does (None leaves a value out)."""
+    run([zreg, "delete", PLACE, "/f"], env)
+    for name, value in (("ProxyPrefs_WindowTop", top), ("ProxyPrefs_WindowLeft", left)):
+        if value is not None:
+            run([zreg, "add", PLACE, "/v", name, "/t", "REG_DWORD", "/d", str(value), "/f"], env, check=True)
 
 
 def ended(process, failures, what):
@@ -106,8 +144,8 @@ def open_sheet(zcontrol, env, title, failures, what):
         process.wait()
         return None, None, 0
     shown = time.monotonic() - started
+    # Waits until the sheet is the active window, so that keys and clicks reach it.
     subprocess.run(["xdotool", "windowactivate", "--sync", window[0]])
-    time.sleep(0.5)
     return process, window[0], shown
 
 
@@ -131,6 +169,7 @@ def main():
             return failures
         print(f"zcontrol started to the sheet on the screen: {shown * 1000:.0f} ms (engine server starting)")
         shot("first-opened")
+        check_centred(window, failures, "nothing stored")
         subprocess.run(["xdotool", "key", "Escape"])
         if not ended(process, failures, "Escape"):
             return failures
@@ -147,17 +186,16 @@ def main():
             return failures
         print(f"zcontrol started to the sheet on the screen: {shown * 1000:.0f} ms (engine server running)")
         shot("second-opened")
+        check_centred(window, failures, "after Cancel")
         area = client_area(window)
-        screen = [int(n) for n in subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
-                                                 text=True).stdout.split()]
+        screen = screen_size()
         if area[0] < 0 or area[1] < 0 or area[0] + area[2] > screen[0] or area[1] + area[3] > screen[1]:
             failures.append(f"the sheet {area} is not whole on the {screen} screen")
         # The list stands at the page's top left; the buttons at the sheet's bottom right.
         click(area[0] + by_id[1101]["x"] + 20, area[1] + by_id[1101]["y"] + 10)
-        for key in ("Down", "Tab", "Down"):
-            subprocess.run(["xdotool", "key", key])
-            time.sleep(0.3)
-            shot("second-after-" + key)
+        # The keys reach the sheet in order, after the click.
+        subprocess.run(["xdotool", "key", "Down", "Tab", "Down"])
+        place = frame(window)[:2]
         ok = buttons["OK"]
         click(area[0] + area[2] - (client["w"] - ok["x"] - ok["w"] // 2),
               area[1] + area[3] - (client["h"] - ok["y"] - ok["h"] // 2))
@@ -175,6 +213,24 @@ def main():
                 failures.append(f"OK did not store {name}")
         if stored(zreg, env, PAGE, TITLE + "_ActivePageIndex") != "0x1":
             failures.append("OK did not keep the fonts page")
+        kept = [stored(zreg, env, PLACE, name) for name in ("ProxyPrefs_WindowLeft", "ProxyPrefs_WindowTop")]
+        if kept != [hex(n) for n in place]:
+            failures.append(f"OK stored the place {kept}, the sheet's frame was at {place}")
+
+        # The sheet opens where OK left it; a stored corner is kept to the screen.
+        for top, left, expected, what in ((None, None, place, "where OK left it"),
+                                          (0, 0, (0, 0), "stored at 0/0"),
+                                          (150, None, (0, 150), "a stored top alone")):
+            if top is not None:
+                store_place(zreg, env, top, left)
+            process, window, _ = open_sheet(zcontrol, spanish, TITLE, failures, what)
+            if not process:
+                return failures
+            shot("opened-" + what.replace(" ", "-").replace("/", "-"))
+            check_at(window, expected, failures, what)
+            subprocess.run(["xdotool", "key", "Escape"])
+            if not ended(process, failures, "Escape"):
+                return failures
     return failures
 
 

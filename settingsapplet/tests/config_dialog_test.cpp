@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include <cctype>
+#include <functional>
 
 #include "appframework/alerts.h"
 #include "appframework/application_info.h"
@@ -28,6 +29,7 @@
 #include "engine/server/tests/verbatrix_server_fixture.h"
 #include "client/pref_files.h"
 #include "client/ui_language.h"
+#include "platform/ui/tests/wx_settle.h"
 #include "platform/ui/window_dump.h"
 #include "platform/ui/wx_alert_sink.h"
 #include "settingsapplet/applet_engine_owner.h"
@@ -224,15 +226,23 @@ TEST_F(ConfigDialogTest, PagesDialogsAndAlertsInEnglishAndJapanese) {
     std::string dumps[5];
     wxTimer user;
     int step = 0;
+    std::function<bool()> drawn;
     user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      // Each window is recorded on the tick after the one that found it, once it has painted.
-      if (step < 2) {
-        if (auto* versions = TopLevel<ChooseEnginesDialog>(); versions && step++ == 1) {
-          FixBuildDay(versions, 1101);
-          dumps[3] = Record(versions, "dialog-215" + suffix);
-          Click(versions->FindWindow(2));
-        }
-      } else if (auto* about = TopLevel<AboutBox>(); about && step++ == 3) {
+      // Each modal window, once shown, is recorded when it has been drawn.
+      auto* versions = TopLevel<ChooseEnginesDialog>();
+      auto* about = TopLevel<AboutBox>();
+      if (step == 0 && versions) {
+        drawn = zr::ui::DrawnAgain(versions);
+        ++step;
+      } else if (step == 2 && about) {
+        drawn = zr::ui::DrawnAgain(about);
+        ++step;
+      } else if (step == 1 && versions && drawn()) {
+        ++step;
+        FixBuildDay(versions, 1101);
+        dumps[3] = Record(versions, "dialog-215" + suffix);
+        Click(versions->FindWindow(2));
+      } else if (step == 3 && about && drawn()) {
         user.Stop();
         dumps[4] = Record(about, "about-100" + suffix);
         about->EndModal(wxID_OK);

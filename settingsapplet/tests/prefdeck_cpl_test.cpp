@@ -32,6 +32,19 @@ TEST(PrefdeckCplTest, ZcontrolListsTheOneItem) {
   EXPECT_EQ(Output(std::string(ZR_ZCONTROL) + " --list " + ZR_PREFDECK_CPL), "Zorvander Prefdeck\n");
 }
 
+// Started from a terminal where no window can be shown, the applet says why instead of ending
+// silently, and prefdeck ends with an error.
+TEST(PrefdeckCplTest, WithoutADisplayTheUserIsToldWhy) {
+  zr::TemporaryRegistry registry;
+  const std::string noDisplay = Output("env -u DISPLAY -u WAYLAND_DISPLAY " ZR_PREFDECK " 2>&1; echo status $?");
+  EXPECT_EQ(noDisplay, "prefdeck: error: no display to show the settings on (DISPLAY is not set)\nstatus 1\n");
+  const std::string unreachable =
+      Output("env -u WAYLAND_DISPLAY DISPLAY=:65000 " ZR_ZCONTROL " " ZR_PREFDECK_CPL " 2>&1");
+  EXPECT_NE(unreachable.find("prefdeck: error: the settings cannot be shown: the display cannot be opened\n"),
+            std::string::npos)
+      << unreachable;
+}
+
 // The library loaded into this process, for its exports.
 class LoadedCpl : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 
 #include "engine/dictionary/compiled_checksums.h"
 #include "engine/dictionary/compiled_format.h"
+#include "platform/tools/program_usage.h"
 #include "tools/dictcompiler/text_encoding.h"
 
 namespace {
@@ -109,10 +110,16 @@ void Dump(const CompiledDictImage& image) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: dictdump [--hex] FILE\n"
+    "Prints a compiled system or technical dictionary (.sdej, .tdej) as text, or with --hex its bytes\n"
+    "as a hex-text dump.\n";
+
 int main(int argc, char** argv) {
+  if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(kUsage);
   bool hex = argc == 3 && std::string(argv[1]) == "--hex";
   if (argc != 2 && !hex) {
-    std::cerr << "usage: dictdump [--hex] FILE\n";
+    std::cerr << kUsage;
     return 2;
   }
   std::ifstream in(argv[argc - 1], std::ios::binary);

@@ -374,6 +374,35 @@ TEST_F(BrowsingServerTest, ZrbrowseMakesImportsAndLooksUpAsANewUserMeetsIt) {
   EXPECT_NE(output.find("\tNoun\tcatalog\t"), std::string::npos) << "the source form is shown: " << output;
 }
 
+// zrbrowse create over a dictionary that holds words replaced it with an empty one and said
+// "created"; an import of a damaged document into a new name left that new, empty dictionary.
+TEST_F(BrowsingServerTest, ZrbrowseReplacesADictionaryOnlyWhenAskedAndAFailedImportLeavesNone) {
+  const std::string words = dir_ + "/words.zruej", document = dir_ + "/words.xml";
+  std::ofstream(document, std::ios::binary) << zr::Utf16ToUtf8(NounDocument(3));
+  std::string output;
+  ASSERT_EQ(RunProgram({ZR_ZRBROWSE, "import", document, words}, &output), 0) << output;
+  const auto size = std::filesystem::file_size(words);
+
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "create", words}, &output), 1) << output;
+  EXPECT_NE(output.find("zrbrowse: " + words + " exists already; nothing was changed (give --replace"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(std::filesystem::file_size(words), size);
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "lookup", "wb", words}, &output), 0) << output;
+  EXPECT_NE(output.find("\tNoun\twb\t"), std::string::npos) << "the words are still there: " << output;
+
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "create", "--replace", words}, &output), 0) << output;
+  EXPECT_EQ(output, "created\n");
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "lookup", "wb", words}, &output), 0) << output;
+  EXPECT_EQ(output.find("\tNoun\twb\t"), std::string::npos) << output;
+
+  const std::string damaged = dir_ + "/damaged.xml", fresh = dir_ + "/fresh.zruej";
+  std::ofstream(damaged, std::ios::binary) << "<?xml version=\"1.0\"?><DictEntryExportData><Entry><Noun>";
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "import", damaged, fresh}, &output), 1) << output;
+  EXPECT_NE(output.find("zrbrowse: Import failed"), std::string::npos) << output;
+  EXPECT_FALSE(std::filesystem::exists(fresh)) << output;
+}
+
 // zrbrowse when a listed dictionary is missing, cut short or has a damaged entry: the look-up
 // ends, and the tool prints the dictionary's error and fails (it used to wait without end, or stop
 // the list without a word).

@@ -5,8 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "platform/net/tests/loopback_http_server.h"
 
@@ -58,6 +66,41 @@ TEST_F(DownloadTest, FailuresSayWhy) {
   }
   EXPECT_FALSE(fetcher.Fetch("ftp://127.0.0.1/x").ok);
   EXPECT_FALSE(fetcher.Fetch("file://elsewhere/etc/hosts").ok);
+}
+
+// A stalled download that is called off ends as cancelled, not when its time limit runs out.
+TEST_F(DownloadTest, ACancelledDownloadEndsAtOnce) {
+  server_.Set("/stall", {"HTTP/1.1 200 OK\r\nContent-Type: text/html", "abcdef", true});
+  std::atomic<bool> cancel{false};
+  std::thread caller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancel = true;
+  });
+  const FetchResult result = UrlFetcher().Fetch(server_.Url("/stall"), &cancel);
+  caller.join();
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "cancelled");
+  EXPECT_TRUE(result.body.empty());
+}
+
+// A file address of a named pipe opened it and waited for a writer for ever; only regular files
+// are read, and a pipe or a folder fails at once.
+TEST(LocalFiles, OnlyRegularFilesAreReadAndNothingWaits) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zr-url-fetcher-pipe";
+  std::filesystem::create_directories(folder);
+  const std::string fifo = (folder / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, folder.string()}) {
+    auto fetched = std::async(std::launch::async, [&] { return UrlFetcher().Fetch("file://" + path); });
+    if (fetched.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << path << " is waited for";
+      close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // a writer lets the opening go on
+    }
+    const FetchResult result = fetched.get();
+    EXPECT_FALSE(result.ok) << path;
+    EXPECT_EQ(result.error, "not a regular file") << path;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(LocalFiles, FileAddressesOfThisComputerOnly) {

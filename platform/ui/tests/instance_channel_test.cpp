@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "platform/rpc/runtime_folder.h"
 #include "platform/ui/tests/scoped_runtime_folder.h"
@@ -15,7 +17,17 @@ using zr::ui::InstanceChannel;
 
 class InstanceChannelTest : public ::testing::Test {
  protected:
+  // Hands the arguments over from a thread of its own, as a later copy would, while the first
+  // copy serves (accepting or not) until the later copy has its answer.
+  bool HandOverServed(InstanceChannel& first, bool accepting, const std::vector<std::string>& arguments) {
+    auto answer = std::async(std::launch::async, [&] { return InstanceChannel::HandOver("Demo", arguments); });
+    while (answer.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+      first.ServeHandOvers(accepting, [&](const std::vector<std::string>& a) { taken.push_back(a); });
+    return answer.get();
+  }
+
   ScopedRuntimeFolder runtime;
+  std::vector<std::vector<std::string>> taken;
 };
 
 TEST_F(InstanceChannelTest, TheFirstCopyClaimsAndLaterCopiesHandOver) {
@@ -26,13 +38,11 @@ TEST_F(InstanceChannelTest, TheFirstCopyClaimsAndLaterCopiesHandOver) {
   InstanceChannel other;
   EXPECT_TRUE(other.Claim("Other Program")) << "programs have slots of their own";
 
-  EXPECT_TRUE(first.TakeHandOvers().empty());
-  ASSERT_TRUE(InstanceChannel::HandOver("Demo", {"/tmp/a file.txt", "", "-x"}));
-  ASSERT_TRUE(InstanceChannel::HandOver("Demo", {}));
-  auto handOvers = first.TakeHandOvers();
-  ASSERT_EQ(handOvers.size(), 2u);
-  EXPECT_EQ(handOvers[0], (std::vector<std::string>{"/tmp/a file.txt", "", "-x"}));
-  EXPECT_TRUE(handOvers[1].empty());
+  ASSERT_TRUE(HandOverServed(first, true, {"/tmp/a file.txt", "", "-x"}));
+  ASSERT_TRUE(HandOverServed(first, true, {}));
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0], (std::vector<std::string>{"/tmp/a file.txt", "", "-x"}));
+  EXPECT_TRUE(taken[1].empty());
 }
 
 TEST_F(InstanceChannelTest, ConnectionsWithoutAHandOverAreIgnored) {
@@ -43,10 +53,24 @@ TEST_F(InstanceChannelTest, ConnectionsWithoutAHandOverAreIgnored) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(write(fd, "x\0", 2), 2);
   close(fd);
-  ASSERT_TRUE(InstanceChannel::HandOver("Demo", {"real"}));
-  auto handOvers = first.TakeHandOvers();
-  ASSERT_EQ(handOvers.size(), 1u);
-  EXPECT_EQ(handOvers[0], std::vector<std::string>{"real"});
+  ASSERT_TRUE(HandOverServed(first, true, {"real"}));
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0], std::vector<std::string>{"real"});
+}
+
+// A copy that is ending refuses what is handed over, and the later copy hears it and does the
+// work itself: before, the hand-over was taken for done and the files were never translated.
+TEST_F(InstanceChannelTest, AnEndingCopyRefusesHandOversAndLaterCopiesAreToldSo) {
+  InstanceChannel first;
+  ASSERT_TRUE(first.Claim("Demo"));
+  EXPECT_FALSE(HandOverServed(first, false, {"a.txt"}));
+  EXPECT_TRUE(taken.empty());
+
+  // Once it stops listening, later copies find nobody to hand over to while the slot is held.
+  first.StopListening();
+  EXPECT_FALSE(InstanceChannel::HandOver("Demo", {"c.txt"}));
+  InstanceChannel later;
+  EXPECT_FALSE(later.Claim("Demo")) << "the ending copy holds the slot until it goes";
 }
 
 TEST_F(InstanceChannelTest, TheSlotIsFreedWithItsHolder) {

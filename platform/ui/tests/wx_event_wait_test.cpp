@@ -1,10 +1,11 @@
 // The user-interface thread's waits on a display (run under Xvfb): events of the toolkit and of
 // other threads are served while the wait runs, a set handle ends it and its signal is never
-// lost, the caller's stop and the loop's quit end it, and without a loop the thread's queue
-// wakes it.
+// lost, the caller's stop and the loop's quit end it, without a loop the thread's queue wakes
+// it, and a quiet idle input lets the loop sleep.
 #include "platform/ui/wx_event_wait.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
@@ -14,9 +15,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/kernel/idle_input.h"
 #include "platform/kernel/message_queue.h"
 #include "platform/kernel/synchronization.h"
 #include "platform/kernel/threads.h"
+#include "platform/ui/wx_apartment_loop.h"
 
 namespace {
 
@@ -131,6 +134,49 @@ TEST_F(EventWaitTest, WithoutALoopTheThreadsQueueWakesTheWait) {
   EXPECT_EQ(zr::ui::WaitPumpingEvents(2, events_), zr::ui::kWaitEndedByQuit);
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+}
+
+// An idle input whose descriptor has nothing to read.
+class QuietIdleInput : public zr::IdleInput {
+ public:
+  QuietIdleInput() {
+    if (pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
+  }
+  ~QuietIdleInput() {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  int Begin() override {
+    ++begun;
+    return fds_[0];
+  }
+  bool Take() override { return true; }
+  void Finish() override {}
+  std::atomic<int> begun{0};
+
+ private:
+  int fds_[2];
+};
+
+// The loop waits on the apartment's idle input while it sleeps. It registered the descriptor
+// anew and dropped it on every pass, and each change woke its poll at once: a wait for the engine
+// spun the processor (52,069 system calls in 5 s). A quiet input now lets the loop sleep until
+// something else happens, here a timer a third of a second away.
+TEST_F(EventWaitTest, AQuietIdleInputLetsTheLoopSleep) {
+  zr::IdleInput* previous = zr::CurrentIdleInput();
+  QuietIdleInput input;
+  zr::SetIdleInput(&input);
+  {
+    zr::ui::WxApartmentLoop apartment;
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.ScheduleExit(); });
+    timer.StartOnce(300);
+    loop.Run();
+  }
+  zr::SetIdleInput(previous);
+  EXPECT_GT(input.begun.load(), 0) << "the input was waited on";
+  EXPECT_LT(input.begun.load(), 20) << "passes of the loop while nothing happened";
 }
 
 TEST_F(EventWaitTest, ABadHandleListFails) {
