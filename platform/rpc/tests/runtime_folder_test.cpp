@@ -217,8 +217,6 @@ TEST_F(RuntimeFolderTest, ALockGivenBackIsTakenByItsWaiter) {
   close(ready[1]);
 }
 
-// A process accepts a fixed number of connections from one peer process; the next one is told
-// why it is refused, in a refusal frame, and closed. The accepted ones stay open.
 // Fault fixed: connections were capped per peer process only, so many processes of the user took
 // a thread and a descriptor each without end (64 processes of 16 gave 1,038 threads). The user's
 // processes together are capped too.
@@ -274,6 +272,8 @@ TEST_F(RuntimeFolderTest, TheUsersProcessesTogetherAreHeldToACap) {
   CoUninitialize();
 }
 
+// A process accepts a fixed number of connections from one peer process; the next one is told
+// why it is refused, in a refusal frame, and closed. The accepted ones stay open.
 TEST_F(RuntimeFolderTest, APeerPastItsConnectionCapIsToldWhyItIsRefused) {
   ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
   ASSERT_EQ(zr::InitializeLocalServers(), S_OK);
