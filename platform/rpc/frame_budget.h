@@ -11,12 +11,14 @@
 
 namespace zr::rpc {
 
-// Defaults: one connection, and the whole process, may hold 160 MiB at once of request bodies and
-// of what decoding them allocates (a frame of the largest size holding one string, decoded). A
-// request whose body passes either is refused with E_OUTOFMEMORY before its body is kept; one
-// whose decoding passes either is refused with E_OUTOFMEMORY once what it made is freed.
-constexpr uint64_t kDefaultConnectionFrameBudget = 160ull << 20;
-constexpr uint64_t kDefaultProcessFrameBudget = 160ull << 20;
+// Defaults: one connection, and the whole process, may hold 136 MiB at once of request bodies and
+// of what decoding them allocates: a frame of the largest size holding one string, decoded (twice
+// kMaxFrameBody), and a little for the rest of its call. Past that a process would grow with its
+// callers, not with its work. A request whose body passes either is refused with E_OUTOFMEMORY
+// before its body is kept; one whose decoding passes either is refused with E_OUTOFMEMORY once
+// what it made is freed.
+constexpr uint64_t kDefaultConnectionFrameBudget = 136ull << 20;
+constexpr uint64_t kDefaultProcessFrameBudget = 136ull << 20;
 
 // Changes both limits (tests and programs with other needs); held requests keep their charge.
 void SetFrameBudgets(uint64_t perConnection, uint64_t perProcess);

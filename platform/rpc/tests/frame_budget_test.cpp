@@ -201,6 +201,23 @@ TEST(FrameBudget, ChargesAreGivenBackAndCountAgainstBothLimits) {
   SetFrameBudgets(kDefaultConnectionFrameBudget, kDefaultProcessFrameBudget);
 }
 
+// The defaults hold the largest request there can be, a body of kMaxFrameBody that is one string,
+// together with what decoding it allocates, and no second one beside it.
+TEST(FrameBudget, TheDefaultsHoldOneLargestRequestDecoded) {
+  std::atomic<uint64_t> connection{0};
+  std::atomic<uint64_t> other{0};
+  {
+    auto largest = FrameAllowance::Take(connection, kMaxFrameBody);
+    ASSERT_TRUE(largest);
+    WireReader decoding(nullptr, 0);
+    decoding.ChargeTo(largest.get());
+    EXPECT_TRUE(decoding.Charge(AllocationCost(kMaxFrameBody)));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(decoding.Charge(AllocationCost(64))) << "the call's other values";
+    EXPECT_FALSE(FrameAllowance::Take(other, kMaxFrameBody)) << "a second largest body at once";
+  }
+  EXPECT_EQ(ProcessFrameBytesHeld(), 0u);
+}
+
 // A body of several megabytes comes whole and in order, in a buffer of its own size.
 TEST(FrameBudget, ALargeBodyIsJoinedInOrderWithoutSpareCapacity) {
   const size_t length = (3u << 20) + 12345;
