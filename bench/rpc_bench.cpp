@@ -1,5 +1,6 @@
 // Calls to a local server in another process: round trip of a short string, transfer of 1 MB, and
-// the server's memory under 36 MB frames, also the translation engine's when it is built.
+// the server's memory under 36 MB frames, also the translation engine's when it is built (under
+// frames of a string and frames of empty strings).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -165,20 +166,33 @@ LONG EnginePid() {
   return 0;
 }
 
+// Registers and starts the engine program for this benchmark's runtime folder: its process, or 0
+// (with the benchmark skipped) when it could not be started or found.
+LONG StartEngine(benchmark::State& state, zr::ComPtr<IDispatch>& engine) {
+  Server();  // the private registry and runtime folder
+  if (std::system("\"" ZR_VERBATRIX "\" -RegServer") != 0) {
+    state.SkipWithError("the engine did not register");
+    return 0;
+  }
+  CLSID clsid{};
+  if (FAILED(CLSIDFromProgID(u"Verbatrix.TranslationEngine", &clsid)) ||
+      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, engine.ReleaseAndGetVoidAddress()))) {
+    state.SkipWithError("the engine did not start");
+    return 0;
+  }
+  const LONG pid = EnginePid();
+  if (pid == 0) state.SkipWithError("the engine's process was not found");
+  return pid;
+}
+
 // The same frames sent to the translation engine itself: `state.range(0)` callers at once, each
 // calling a member the engine does not have with a 36 MB string, so that what is measured is the
 // engine's reading and decoding of the frames (the call fails once they are decoded). A new
 // engine process for each run; counters as above, and the engine's size before the calls.
 void BM_EngineLargeFramesAtOnce(benchmark::State& state) {
-  Server();  // the private registry and runtime folder
-  if (std::system("\"" ZR_VERBATRIX "\" -RegServer") != 0) return state.SkipWithError("the engine did not register");
-  CLSID clsid{};
   zr::ComPtr<IDispatch> engine;
-  if (FAILED(CLSIDFromProgID(u"Verbatrix.TranslationEngine", &clsid)) ||
-      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, engine.ReleaseAndGetVoidAddress())))
-    return state.SkipWithError("the engine did not start");
-  const LONG pid = EnginePid();
-  if (pid == 0) return state.SkipWithError("the engine's process was not found");
+  const LONG pid = StartEngine(state, engine);
+  if (pid == 0) return;
   state.counters["engine_idle_MB"] = StatusMegabytes(pid, "VmRSS");
   zr::Bstr text = zr::Bstr::Adopt(SysAllocStringLen(nullptr, 18 * 1024 * 1024));
   CallAtOnceAndMeasure(
@@ -195,6 +209,39 @@ void BM_EngineLargeFramesAtOnce(benchmark::State& state) {
       "decoded", pid, "engine");
 }
 BENCHMARK(BM_EngineLargeFramesAtOnce)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime();
+
+// Frames whose decoding takes far more memory than their bytes: `state.range(0)` callers at once,
+// each sending 36 MB of empty strings (9 million, 4 bytes each on the wire, a block of 32 bytes
+// or more and a slot of 8 once decoded) to a member the engine does not have. What decoding
+// allocates is charged with the frames against the engine's budget, so that the engine refuses
+// what would pass it; counters as above and how many calls were refused for memory.
+void BM_EngineEmptyStringFramesAtOnce(benchmark::State& state) {
+  zr::ComPtr<IDispatch> engine;
+  const LONG pid = StartEngine(state, engine);
+  if (pid == 0) return;
+  state.counters["engine_idle_MB"] = StatusMegabytes(pid, "VmRSS");
+  constexpr LONG kStrings = 9 * 1024 * 1024;
+  SAFEARRAY* strings = SafeArrayCreateVector(VT_BSTR, 0, kStrings);
+  auto* slots = static_cast<BSTR*>(strings->pvData);
+  for (LONG i = 0; i < kStrings; ++i) slots[i] = SysAllocString(u"");
+  std::atomic<int> refused{0};
+  CallAtOnceAndMeasure(
+      state, static_cast<int>(state.range(0)),
+      [&] {
+        VARIANT arg;
+        VariantInit(&arg);
+        arg.vt = VT_ARRAY | VT_BSTR;
+        arg.parray = strings;
+        DISPPARAMS params{&arg, nullptr, 1, 0};
+        const HRESULT hr = engine->Invoke(0x7FFF0001, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+        if (hr == E_OUTOFMEMORY) ++refused;
+        return hr == DISP_E_MEMBERNOTFOUND;
+      },
+      "decoded", pid, "engine");
+  state.counters["refused"] = refused.load();
+  SafeArrayDestroy(strings);
+}
+BENCHMARK(BM_EngineEmptyStringFramesAtOnce)->Arg(1)->Arg(4)->Arg(10)->Iterations(1)->UseRealTime();
 #endif
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
 
 #include "client/text_utils.h"
 #include "client/ui_language.h"
@@ -107,6 +109,79 @@ long long ExpectedLength(const HTTPMessage& response) {
 
 }  // namespace
 
+// The body of a POST as the fetch sends it upstream: the bytes that came with the head, then the
+// browser's as they come, up to the length the head gives (to the browser's end when it gives
+// none). It holds no more than the bytes that came with the head. It waits for the browser no
+// longer than the rate floor allows: by `grace` after the head and kBodyRateFloor bytes a second
+// for what came since. `whole` is told once the body has come whole. Detach (from the
+// connection's thread, once its socket is shut) ends its use of the socket: a fetch that goes on
+// reading gets SocketFailure.
+class HTTPConnectionThread::BrowserRequestBody final : public RequestBodySource {
+ public:
+  static constexpr unsigned long long kUnknownLength = ~0ull;
+
+  BrowserRequestBody(zr::net::TcpStream& stream, std::string start, unsigned long long length,
+                     std::chrono::milliseconds grace, std::function<void()> whole)
+      : stream_(stream),
+        start_(std::move(start)),
+        length_(length),
+        grace_(grace),
+        whole_(std::move(whole)),
+        begun_(std::chrono::steady_clock::now()) {
+    if (length_ != kUnknownLength && start_.size() > length_) start_.resize(length_);
+  }
+
+  size_t ReadBodyBlock(char* buffer, size_t length) override {
+    std::lock_guard lock(mutex_);
+    if (detached_) throw SocketFailure();
+    if (read_ >= length_) return Whole();
+    length = static_cast<size_t>(std::min<unsigned long long>(length, length_ - read_));
+    size_t count = 0;
+    if (startRead_ < start_.size()) {
+      count = std::min(length, start_.size() - startRead_);
+      std::memcpy(buffer, start_.data() + startRead_, count);
+      startRead_ += count;
+      if (startRead_ == start_.size()) std::string().swap(start_);
+    } else {
+      const auto due = begun_ + grace_ + std::chrono::milliseconds(read_ * 1000 / kBodyRateFloor);
+      DeadlineHeadSource browser(stream_, due);
+      const ssize_t received = browser.ReadBlock(buffer, length);
+      if (received < 0) throw SocketFailure();  // too slow, or the browser failed
+      if (received == 0) {
+        if (length_ != kUnknownLength) throw SocketFailure();  // the browser ended it short
+        return Whole();
+      }
+      count = static_cast<size_t>(received);
+    }
+    read_ += count;
+    if (read_ > kMaxBodyBytes) throw MessageTooLarge("request body larger than 32 MiB");
+    if (read_ == length_) Whole();
+    return count;
+  }
+
+  void Detach() {
+    std::lock_guard lock(mutex_);
+    detached_ = true;
+  }
+
+ private:
+  size_t Whole() {
+    if (whole_) std::exchange(whole_, nullptr)();
+    return 0;
+  }
+
+  std::mutex mutex_;
+  zr::net::TcpStream& stream_;
+  std::string start_;
+  size_t startRead_ = 0;
+  unsigned long long length_;
+  unsigned long long read_ = 0;
+  std::chrono::milliseconds grace_;
+  std::function<void()> whole_;
+  std::chrono::steady_clock::time_point begun_;
+  bool detached_ = false;
+};
+
 void HTTPConnectionThread::HandleConnection() {
   const auto headDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(headDeadlineMs_);
   stream_.SetTimeouts(kIdleTimeoutMs, kIdleTimeoutMs);
@@ -116,10 +191,10 @@ void HTTPConnectionThread::HandleConnection() {
     return;
   }
   HTTPMessage request;
-  std::string body;
+  std::string start;
   try {
     DeadlineHeadSource source(stream_, headDeadline);
-    body = request.ReadRequest(source);
+    start = request.ReadRequest(source);
   } catch (const MessageTooLarge&) {
     if (phase_.exchange(kServing) != kEvicted) AnswerFailure(std::current_exception());
     CloseSocket();
@@ -129,35 +204,38 @@ void HTTPConnectionThread::HandleConnection() {
     CloseSocket();
     return;
   }
-  // A connection evicted while its head came is not served.
-  if (int waiting = kWaitingForHead; !phase_.compare_exchange_strong(waiting, kServing)) {
+  // A connection evicted while its head came is not served. One whose body is still to come stays
+  // as evictable as while its head came.
+  const bool post = AsciiUpper(request.method) == "POST";
+  if (int waiting = kWaitingForHead; !phase_.compare_exchange_strong(waiting, post ? kReceivingBody : kServing)) {
     CloseSocket();
     return;
   }
+  std::shared_ptr<BrowserRequestBody> body;
   try {
     if (request.method.empty() || request.url.empty()) throw BadRequest("no request line");
-    body = ReadBody(request, std::move(body));
+    if (post) body = MakeBody(request, std::move(start));
     DispatchRequest(request, body);
   } catch (...) {
     AnswerFailure(std::current_exception());
   }
   CloseSocket();
+  // A fetch still sending the body reads no more of this connection's socket.
+  if (body) body->Detach();
 }
 
-std::string HTTPConnectionThread::ReadBody(const HTTPMessage& request, std::string body) {
-  if (AsciiUpper(request.method) != "POST") return body;
-  unsigned long long expected =
-      request.HasHeader("content-length") ? LeadingDecimal(request.GetHeader("content-length")) : ~0ull;
-  if (expected != ~0ull && expected > kMaxBodyBytes) throw MessageTooLarge("request body larger than 32 MiB");
-  char block[8192];
-  while (body.size() < expected) {
-    if (body.size() > kMaxBodyBytes) throw MessageTooLarge("request body larger than 32 MiB");
-    ssize_t received = stream_.Receive(block, sizeof block);
-    if (received <= 0) break;
-    body.append(block, static_cast<size_t>(received));
-  }
-  if (body.size() > kMaxBodyBytes) throw MessageTooLarge("request body larger than 32 MiB");
-  return body;
+std::shared_ptr<HTTPConnectionThread::BrowserRequestBody> HTTPConnectionThread::MakeBody(const HTTPMessage& request,
+                                                                                         std::string start) {
+  const unsigned long long length = request.HasHeader("content-length")
+                                        ? LeadingDecimal(request.GetHeader("content-length"))
+                                        : BrowserRequestBody::kUnknownLength;
+  if (length != BrowserRequestBody::kUnknownLength && length > kMaxBodyBytes)
+    throw MessageTooLarge("request body larger than 32 MiB");
+  return std::make_shared<BrowserRequestBody>(stream_, std::move(start), length,
+                                              std::chrono::milliseconds(headDeadlineMs_), [this] {
+                                                int receiving = kReceivingBody;
+                                                phase_.compare_exchange_strong(receiving, kServing);
+                                              });
 }
 
 void HTTPConnectionThread::AnswerFailure(std::exception_ptr failure) {
@@ -172,10 +250,13 @@ void HTTPConnectionThread::AnswerFailure(std::exception_ptr failure) {
 }
 
 bool HTTPConnectionThread::EvictIfWaiting() {
-  int waiting = kWaitingForHead;
-  if (!phase_.compare_exchange_strong(waiting, kEvicted)) return false;
-  RequestStop();
-  return true;
+  for (int waiting : {kWaitingForHead, kReceivingBody}) {
+    if (phase_.compare_exchange_strong(waiting, kEvicted)) {
+      RequestStop();
+      return true;
+    }
+  }
+  return false;
 }
 
 void HTTPConnectionThread::RequestStop() {
@@ -217,7 +298,8 @@ void HTTPConnectionThread::AcceptOriginForm(HTTPMessage& request) const {
     throw RequestRefused("origin-form requests are served only for the proxy's own commands");
 }
 
-SimpleURLFetcher& HTTPConnectionThread::OpenFetcher(const HTTPMessage& request, const std::string& body,
+SimpleURLFetcher& HTTPConnectionThread::OpenFetcher(const HTTPMessage& request,
+                                                    const std::shared_ptr<RequestBodySource>& body,
                                                     bool mayUseRemembered) {
   auto fetcher = std::make_unique<SimpleURLFetcher>(request, body, mayUseRemembered);
   std::lock_guard lock(fetcherMutex_);
@@ -226,7 +308,7 @@ SimpleURLFetcher& HTTPConnectionThread::OpenFetcher(const HTTPMessage& request, 
   return *fetcher_;
 }
 
-void HTTPConnectionThread::DispatchRequest(HTTPMessage& request, const std::string& body) {
+void HTTPConnectionThread::DispatchRequest(HTTPMessage& request, const std::shared_ptr<RequestBodySource>& body) {
   if (AsciiUpper(request.method) == "CONNECT") throw RequestRefused("CONNECT is not served");
   if (request.originForm)
     AcceptOriginForm(request);

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,13 +30,19 @@ class HTTPConnectionThread {
   // Pages larger than this are not translated: they pass through with a note at the top, so that
   // the proxy's memory stays bounded.
   static constexpr long long kMaxTranslatedPageBytes = 4ll << 20;
-  // The largest request body read.
+  // The largest request body sent on.
   static constexpr size_t kMaxBodyBytes = 32u << 20;
+  // How fast a request body must come once the head's deadline has passed again after the head:
+  // by then at least this many bytes a second on average, else the connection closes.
+  static constexpr unsigned kBodyRateFloor = 16u << 10;
   // Time limit of each receive and send on the browser socket.
   static constexpr unsigned kIdleTimeoutMs = 120000;
 
   // proxyPort: the port the proxy listens on (for origin-form requests' Host test); the whole
-  // request head must have come within headDeadlineMs of the start, else the connection closes.
+  // request head must have come within headDeadlineMs of the start, else the connection closes. A
+  // request body goes upstream as it comes, never held whole; it is given headDeadlineMs after
+  // the head, and then must keep to kBodyRateFloor. Until the body is whole the connection, like
+  // one still waiting for its head, gives its slot to a new connection when every slot is taken.
   HTTPConnectionThread(zr::net::TcpStream stream, int proxyPort, unsigned headDeadlineMs)
       : stream_(std::move(stream)), proxyPort_(proxyPort), headDeadlineMs_(headDeadlineMs) {}
 
@@ -43,19 +51,24 @@ class HTTPConnectionThread {
   // From another thread: ends the connection's socket and any upstream fetch, so that the
   // connection's thread ends soon.
   void RequestStop();
-  // From another thread: stops the connection when it still waits for its request head (its
-  // request is then not served, even when the head is just complete); false when it serves one.
+  // From another thread: stops the connection when it still waits for its request head or its
+  // body (its request is then not served, even when the head is just complete); false when it
+  // serves one.
   bool EvictIfWaiting();
 
+  class BrowserRequestBody;
+
  private:
-  void DispatchRequest(HTTPMessage& request, const std::string& body);
+  void DispatchRequest(HTTPMessage& request, const std::shared_ptr<RequestBodySource>& body);
   // An origin-form request becomes an absolute one when it is a command address and its Host
   // names the proxy; RequestRefused otherwise.
   void AcceptOriginForm(HTTPMessage& request) const;
   void AnswerFailure(std::exception_ptr failure);
-  std::string ReadBody(const HTTPMessage& request, std::string body);
+  // The body of a POST request, from the bytes that came with its head; null for other methods.
+  std::shared_ptr<BrowserRequestBody> MakeBody(const HTTPMessage& request, std::string start);
 
-  SimpleURLFetcher& OpenFetcher(const HTTPMessage& request, const std::string& body, bool mayUseRemembered);
+  SimpleURLFetcher& OpenFetcher(const HTTPMessage& request, const std::shared_ptr<RequestBodySource>& body,
+                                bool mayUseRemembered);
   // The translating modes (translated, interlinear, headings and anchors).
   void SendTranslatedPage(int command, SimpleURLFetcher& fetcher, const HTTPMessage& request,
                           const HTTPMessage& response);
@@ -78,7 +91,7 @@ class HTTPConnectionThread {
   void SendPrivateResource(const HTTPMessage& request);
   void CloseSocket();
 
-  enum Phase { kWaitingForHead, kServing, kEvicted };
+  enum Phase { kWaitingForHead, kReceivingBody, kServing, kEvicted };
 
   zr::net::TcpStream stream_;
   int proxyPort_;

@@ -31,7 +31,7 @@ std::string RecentFetchKey(const HTTPMessage& request) { return "http://" + requ
 // recent-fetch table entry while it fills one. Lock order: the table's lock before the agent's.
 class SimpleURLFetcher::Agent : public std::enable_shared_from_this<Agent> {
  public:
-  Agent(const HTTPMessage& request, std::string body)
+  Agent(const HTTPMessage& request, std::shared_ptr<RequestBodySource> body)
       : request_(request), body_(std::move(body)), key_(RecentFetchKey(request)) {
     request_.version = "HTTP/1.0";
   }
@@ -158,8 +158,14 @@ class SimpleURLFetcher::Agent : public std::enable_shared_from_this<Agent> {
     }
     writer.WriteHeader("Connection", "close");
     writer.Write("\r\n");
-    writer.Write(body_);
+    // The body goes on as it arrives, never held whole; its first block goes with the head.
+    char block[32768];
+    size_t count = body_ ? body_->ReadBodyBlock(block, sizeof block) : 0;
+    writer.Write(std::string_view(block, count));
     writer.Flush();
+    while (count > 0 && (count = body_->ReadBodyBlock(block, sizeof block)) > 0)
+      if (!stream_.SendAll(block, count)) throw SocketFailure();
+    body_.reset();
   }
 
   void ReceiveLoop() {
@@ -205,7 +211,7 @@ class SimpleURLFetcher::Agent : public std::enable_shared_from_this<Agent> {
   std::mutex mutex_;  // guards the fields below it, except entry_ (the table's lock)
   std::condition_variable arrived_;
   HTTPMessage request_;
-  std::string body_;
+  std::shared_ptr<RequestBodySource> body_;
   std::string key_;
   zr::net::TcpStream stream_;
   std::string received_;
@@ -216,7 +222,8 @@ class SimpleURLFetcher::Agent : public std::enable_shared_from_this<Agent> {
   int entry_ = -1;  // the table entry this fetch fills, -1 for none; guarded by the table's lock
 };
 
-SimpleURLFetcher::SimpleURLFetcher(const HTTPMessage& request, const std::string& body, bool mayUseRemembered) {
+SimpleURLFetcher::SimpleURLFetcher(const HTTPMessage& request, std::shared_ptr<RequestBodySource> body,
+                                   bool mayUseRemembered) {
   std::u16string address = zr::ToUtf16(request.url, 1252);
   if (address.find(u"ZRPagewright") != std::u16string::npos) {
     // A page another program stored in the page cache: served from there, as UTF-8 HTML.
@@ -239,7 +246,7 @@ SimpleURLFetcher::SimpleURLFetcher(const HTTPMessage& request, const std::string
       }
     }
   }
-  agent_ = std::make_shared<Agent>(request, body);
+  agent_ = std::make_shared<Agent>(request, std::move(body));
   agent_->Start();
 }
 

@@ -30,6 +30,15 @@ class ResponseBodySource {
   virtual size_t Available() = 0;
 };
 
+// The body of a request as the fetch sends it upstream, block by block, while it arrives.
+class RequestBodySource {
+ public:
+  virtual ~RequestBodySource() = default;
+  // Up to `length` bytes of the body, waiting for them; 0 at its end. What it throws ends the
+  // fetch with that failure.
+  virtual size_t ReadBodyBlock(char* buffer, size_t length) = 0;
+};
+
 // The stream of one upstream response for one page handler.
 class SimpleURLFetcher : public HeadSource, public ResponseBodySource {
  public:
@@ -62,9 +71,10 @@ class SimpleURLFetcher : public HeadSource, public ResponseBodySource {
   // A response is cut off (its readers see the end) after this many bytes.
   static constexpr size_t kMaxResponseBytes = 32u << 20;
 
-  // Starts fetching the request (its version sent as HTTP/1.0) with its body; when
-  // mayUseRemembered, a recent response of the same address is used instead.
-  SimpleURLFetcher(const HTTPMessage& request, const std::string& body, bool mayUseRemembered);
+  // Starts fetching the request (its version sent as HTTP/1.0) with its body (null: none), which
+  // goes upstream as it arrives; when mayUseRemembered, a recent response of the same address is
+  // used instead (and the body is not read).
+  SimpleURLFetcher(const HTTPMessage& request, std::shared_ptr<RequestBodySource> body, bool mayUseRemembered);
   ~SimpleURLFetcher() override;
   SimpleURLFetcher(const SimpleURLFetcher&) = delete;
   SimpleURLFetcher& operator=(const SimpleURLFetcher&) = delete;

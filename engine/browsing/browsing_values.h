@@ -14,13 +14,19 @@
 // A new BSTR of the text in *out.
 HRESULT Answer(BSTR* out, std::u16string_view text);
 
+// Call only inside a catch block: the HRESULT of the exception being handled (as
+// zr::CaughtComResult). A COM error that says what went wrong (a dictionary that cannot be read
+// names its file) also leaves its words as the thread's error information, which goes back to a
+// caller in another process with the failing result.
+HRESULT CaughtBrowsingResult();
+
 template <class F>
 requires std::invocable<F> HRESULT Answer(BSTR* out, F compute) {
   if (!out) return E_POINTER;
   try {
     return Answer(out, std::u16string_view(compute()));
   } catch (...) {
-    return zr::CaughtComResult();
+    return CaughtBrowsingResult();
   }
 }
 
@@ -30,7 +36,7 @@ HRESULT Guarded(F f) {
   try {
     return f();
   } catch (...) {
-    return zr::CaughtComResult();
+    return CaughtBrowsingResult();
   }
 }
 
@@ -45,6 +51,6 @@ HRESULT AnswerList(VARIANT* out, F compute) {
     *out = list;
     return S_OK;
   } catch (...) {
-    return zr::CaughtComResult();
+    return CaughtBrowsingResult();
   }
 }

@@ -22,6 +22,7 @@
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
+#include "platform/xml/dom_document.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -103,6 +104,18 @@ int PostpositionCount(LONG gross, LONG verbSubtype, LONG adjectiveSubtype) {
   return gross == 1 && adjectiveSubtype == 2 ? 1 : 0;
 }
 
+// A document the parser refused: the caller hears why, with the line and column, through its
+// error interface (engine code 23 with the words as its argument and summary).
+void ReportUnreadableDocument(IDispatch* errorInterface, const std::u16string& text) {
+  auto errors = zr::QueryAs<ITranslationError>(errorInterface);
+  if (!errors) return;
+  zr::Variant arg, empty2, empty3, empty4;
+  V_VT(arg.Get()) = VT_BSTR;
+  V_BSTR(arg.Get()) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  const zr::Bstr summary{text};
+  errors->LogError(3, 23, *arg.Get(), *empty2.Get(), *empty3.Get(), *empty4.Get(), summary.Get());
+}
+
 }  // namespace
 
 class DictionaryBrowsingManager::MyExporter final : public DictionaryEntriesExporter {
@@ -158,6 +171,11 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
   }
 
   void OnImportProgress(size_t characters) override { progress_.Note(characters); }
+
+  // Refused as an entry with characters the engine cannot take (record error 4, engine code 105).
+  void RefuseEntry(IDispatch* entry, const std::string& why) override {
+    if (errors_) ReportEntryGroupError(errors_.Get(), entry, 0, 4, 0, why.c_str());
+  }
 
   void AcceptEntry(IDispatch* entry) override {
     try {
@@ -284,7 +302,16 @@ HRESULT DictionaryBrowsingManager::Import(BSTR dictionaryName, BSTR importText, 
     if (!d.IsUserDictionary()) return E_INVALIDARG;
     MyImporter importer(static_cast<IDictionaryBrowsing_ExportImport*>(this), d.name, d.userFile, errorInterface,
                         progressInterface);
-    importer.LoadFromText(std::u16string_view(importText ? importText : u"", SysStringLen(importText)));
+    try {
+      importer.LoadFromText(std::u16string_view(importText ? importText : u"", SysStringLen(importText)));
+    } catch (const zr::ComError& failure) {
+      if (failure.Result() != XML_E_NOT_WELL_FORMED) throw;
+      // Said in words to the error interface and, with the failing result, as the call's error
+      // information.
+      const std::string text = std::string("the exchange document cannot be read: ") + failure.what();
+      ReportUnreadableDocument(errorInterface, zr::Utf8ToUtf16(text));
+      throw zr::ComError(XML_E_NOT_WELL_FORMED, text);
+    }
     ProgressReports(progressInterface).Done();
     // Other browsing objects over the dictionary show its entries again.
     NotifyDictionaryChanged(d.name, nullptr, nullptr);

@@ -13,10 +13,14 @@
 //       user dictionary, made first when there is no such file; prints "progress N" per
 //       progress report (waiting --delay in each), "refused SOURCE: REPORT" per entry not stored
 //       and "warning SOURCE: REPORT" per other note, then "imported"; exits 1 when an entry was
-//       refused. When the import fails, a dictionary it made is removed again.
+//       refused. An entry with a character the document cannot have meant (a lone surrogate, or
+//       bytes that are not UTF-8) is refused with its line and column. When the import fails, a
+//       dictionary it made is removed again.
 //   zrbrowse create [--replace] FILE
 //       makes an empty user dictionary; prints "created". An existing file is replaced only
 //       with --replace; without it zrbrowse says so and exits 1.
+//   A call that fails prints the engine's words for it when it gave some (the dictionary that is
+//   damaged, the line and column where a document cannot be read), with its HRESULT.
 #include <unistd.h>
 
 #include <atomic>
@@ -38,6 +42,7 @@
 #include "idl/translation_io.idl.h"
 #include "platform/com/activation.h"
 #include "platform/com/com_values.h"
+#include "platform/com/error_info.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/rpc/local_server.h"
 #include "platform/tools/program_usage.h"
@@ -105,6 +110,8 @@ class Printer : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResul
   // The import's reports: the first argument names the entry. Only the note that a missing
   // postposition was set (151) keeps its entry; every other report refuses one.
   HRESULT LogError(LONG, LONG code, VARIANT details, VARIANT, VARIANT, VARIANT, BSTR summary) override {
+    // A report of the whole document, not of one entry: the failing call says it (Fail).
+    if (code < 100) return S_OK;
     const bool refused = code != 151;
     std::printf("%s %s: %s\n", refused ? "refused" : "warning", Utf8(EntrySource(details)).c_str(),
                 Utf8(zr::BstrText(summary)).c_str());
@@ -187,8 +194,18 @@ int Usage() {
   return 2;
 }
 
+// Prints the failure with the engine's words for it when the call left them (a dictionary that
+// cannot be read names its file; a document that cannot be read gives its line and column).
 int Fail(const char* what, HRESULT hr) {
-  std::fprintf(stderr, "zrbrowse: %s failed: 0x%08X\n", what, static_cast<unsigned>(hr));
+  zr::ComPtr<IErrorInfo> info;
+  zr::Bstr description;
+  if (GetErrorInfo(0, info.GetAddressOf()) == S_OK && info &&
+      SUCCEEDED(info->GetDescription(description.ReleaseAndGetAddressOf())) && !description.Text().empty()) {
+    std::fprintf(stderr, "zrbrowse: %s failed: %s (0x%08X)\n", what, Utf8(description.Text()).c_str(),
+                 static_cast<unsigned>(hr));
+  } else {
+    std::fprintf(stderr, "zrbrowse: %s failed: 0x%08X\n", what, static_cast<unsigned>(hr));
+  }
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/char_types.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/xml/xml_stream.h"
 
 namespace {
@@ -179,8 +180,9 @@ void XMLReaderHelper::StreamFromText(std::u16string_view text) {
   } hooks(*this);
   zr::XMLStreamOptions options;
   options.prohibitDTD = true;  // as LoadFromText
-  if (!zr::StreamXML(text.substr(0, text.find(u'\0')), options, hooks, nullptr))
-    throw zr::ComError(XML_E_NOT_WELL_FORMED);
+  std::u16string reason;
+  if (!zr::StreamXML(text.substr(0, text.find(u'\0')), options, hooks, &reason))
+    throw zr::ComError(XML_E_NOT_WELL_FORMED, zr::Utf16ToUtf8(reason));
 }
 
 void XMLReaderHelper::HandleDocumentElement(IXMLDOMElement*) {}

@@ -63,7 +63,8 @@ class XMLReaderHelper {
   virtual void HandleDocumentElement(IXMLDOMElement* root);
   // Reads `text` as LoadFromText does, for texts whose whole tree would be too large to hold: the
   // whole text is checked first, and a text LoadFromText would refuse throws
-  // XML_E_NOT_WELL_FORMED before any hook is called. Then AcceptsRootName gets the root's name
+  // XML_E_NOT_WELL_FORMED, with the parser's reason (its line and column) as the error's message,
+  // before any hook is called. Then AcceptsRootName gets the root's name
   // and, when it accepts it, HandleRootChild each child of the root in document order, each one's
   // tree built as it is parsed and freed after it. Whatever a hook throws passes unchanged.
   void StreamFromText(std::u16string_view text);

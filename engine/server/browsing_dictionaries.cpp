@@ -11,9 +11,12 @@
 #include "engine/userdict/ud_file_table.h"
 #include "platform/com/com_error.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/kernel/file_errors.h"
 
 // After the COM headers, whose names some of its macros would replace.
 #include <sys/stat.h>
+
+#include <cerrno>
 
 EngineBrowsingDictionaries::EngineBrowsingDictionaries(std::shared_ptr<const EngineDictionaryLoader> loader)
     : loader_(std::move(loader)) {}
@@ -72,7 +75,9 @@ std::vector<BrowsedDictionary> EngineBrowsingDictionaries::Open(IDispatch* prefe
     try {
       switch (DictionaryKindOfName(file)) {
         case DictionaryFileKind::User: {
-          zr::ComPtr<IDispatch> object = OpenUserDictionaryThroughROT(file, 1);
+          // Checked as translation checks it: a damaged file is refused by name, never shown
+          // with the entries that are left.
+          zr::ComPtr<IDispatch> object = OpenCheckedUserDictionary(file);
           zr::ThrowIfFailed(object->QueryInterface(IID_IUDFile, reinterpret_cast<void**>(d.userFile.GetAddressOf())));
           d.id = static_cast<WORD>(kFirstUserDictionaryID + k);
           break;
@@ -96,10 +101,16 @@ std::vector<BrowsedDictionary> EngineBrowsingDictionaries::Open(IDispatch* prefe
 }
 
 Dictionary_EX EngineBrowsingDictionaries::DefaultSystemDictionary() const {
+  const std::u16string file = zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName);
   try {
-    return Compiled(zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName), {});
+    return Compiled(file, {});
+  } catch (const FileException& failure) {
+    // An installation without a system dictionary: its callers work from their rules alone.
+    if (failure.errnoCode == ENOENT) return {};
+    throw DictionaryErrorOfCurrentException(file);
   } catch (...) {
-    return {};
+    // A damaged one is said, by name, rather than taken for an empty one.
+    throw DictionaryErrorOfCurrentException(file);
   }
 }
 

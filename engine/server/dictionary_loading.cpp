@@ -182,6 +182,17 @@ void RefuseDamagedUserDictionary(IDispatch* file, const std::string& path) {
                                        std::to_string(skipped.front().streamId) + ": " + skipped.front().reason + ")");
 }
 
+// An archive found damaged when it was opened has been repaired, dropping what could not be
+// read: the user hears what was kept and dropped, and where the damaged file is kept (warning 16
+// with the report as its argument). A repair that dropped nothing (an interrupted change) is not
+// worth a word.
+void ReportArchiveRepair(ITranslationErrorHelper& errors, const TBE_Archive& archive) {
+  const TBE_File* file = archive.Dictionary()->Archive();
+  if (!file || !file->LastRepair() || file->LastRepair()->damaged.empty()) return;
+  LogWarning16(errors, file->PathText() + ": the translation memory was damaged and has been repaired: " +
+                           file->LastRepair()->Describe());
+}
+
 }  // namespace
 
 Dictionary_EX OpenCompiledDictionary(int fd) {
@@ -213,7 +224,7 @@ EngineDictionaryLoader::EngineDictionaryLoader(std::string dataFolder) : dataFol
   InstallCompiledDictionaryLearning();
 }
 
-Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, int& userDictionaryCounter) {
+zr::ComPtr<IDispatch> OpenCheckedUserDictionary(const std::u16string& name) {
   const std::string path = zr::Utf16ToUtf8(name);
   zr::ComPtr<IDispatch> file;
   try {
@@ -231,6 +242,11 @@ Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, 
     throw;
   }
   RefuseDamagedUserDictionary(file.Get(), path);
+  return file;
+}
+
+Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, int& userDictionaryCounter) {
+  const zr::ComPtr<IDispatch> file = OpenCheckedUserDictionary(name);
   Dictionary_EX dictionary(new DictionaryRep_EX_50UserDict(file.Get(), true));
   dictionary.SetDictionaryID(static_cast<int16_t>(++userDictionaryCounter));
   if (learning) EnableUserDictionaryLearning(dictionary, true);
@@ -316,6 +332,7 @@ void EngineDictionaryLoader::Load(const PreferencesAccessor& prefs, ITranslation
       // An archive's dictionary number is 1000 plus its place in the list.
       const auto number = static_cast<WORD>(kFirstTranslationMemoryNumber + k);
       record.translationMemories.push_back(OpenTranslationMemory(name, number));
+      ReportArchiveRepair(errors, record.translationMemories.back());
       record.loadedLocators.push_back(FileLocatorOf(zr::FromUtf16(name, CP_ACP)));
       record.loadedIDs.push_back(number);
       continue;

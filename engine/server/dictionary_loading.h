@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/server/core_prefs.h"
+#include "platform/com/com_ptr.h"
 
 class ITranslationErrorHelper;
 
@@ -52,10 +53,15 @@ class EngineDictionaryLoader : public DictionaryLoader {
 
 // Owed: OpenDefaultSystemDictionary (the data folder's system dictionary) for the browsing service.
 
-// Opens a user dictionary through the process's table of open user-dictionary files and numbers
-// it one above `userDictionaryCounter` (which it raises); with `learning` its learning is on. A
-// file that is missing or held by another process throws FileException with the name; other
-// failures throw their HRESULT (zr::ComError).
+// The file object of a user dictionary, through the process's table of open user-dictionary
+// files, checked as every reader of the engine checks it: a file that is missing or held by another
+// process throws FileException with the name; one that is no user dictionary, or some of whose
+// entries cannot be read (a file cut short, blocks overwritten), throws CorruptDictionary naming the
+// file and what is damaged; other failures throw their HRESULT (zr::ComError).
+zr::ComPtr<IDispatch> OpenCheckedUserDictionary(const std::u16string& name);
+
+// Opens a user dictionary (OpenCheckedUserDictionary) and numbers it one above
+// `userDictionaryCounter` (which it raises); with `learning` its learning is on.
 Dictionary_EX OpenUserDictionaryFile(const std::u16string& name, bool learning, int& userDictionaryCounter);
 
 // The first dictionary number of the translation-memory archives of a set.

@@ -17,11 +17,14 @@
 
 namespace {
 
-void ReportText(ITranslationErrorHelper& errors, LONG code, std::u16string_view text) {
+// `summary`, when given, stands for the table's words.
+void ReportText(ITranslationErrorHelper& errors, LONG code, std::u16string_view text,
+                const std::u16string& summary = {}) {
   zr::Variant arg;
   V_VT(arg.Get()) = VT_BSTR;
   V_BSTR(arg.Get()) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  errors.LogError(kSeverityError, code, arg.Get());
+  errors.LogError(kSeverityError, code, arg.Get(), nullptr, nullptr, nullptr,
+                  summary.empty() ? nullptr : summary.c_str());
 }
 
 // The name the opener gave the unreadable dictionary; a record damaged in a dictionary already
@@ -44,7 +47,13 @@ void ReportCurrent(ITranslationErrorHelper& errors) {
     V_ERROR(arg.Get()) = error.Result();
     errors.LogError(kSeverityError, 13, arg.Get());
   } catch (const CorruptDictionary& failure) {
-    ReportText(errors, 6, DictionaryNameOf(failure));
+    // The table's words for the code speak of a file of another type; the summary says what the
+    // reader found, which for a dictionary of the right type is its damage.
+    const std::u16string found = zr::ToUtf16(failure.what(), CP_UTF8);
+    ReportText(errors, 6, DictionaryNameOf(failure),
+               failure.DictionaryName().empty() ? u"A dictionary in use cannot be read: " + found + u"."
+                                                : u"The dictionary '" + zr::ToUtf16(failure.DictionaryName(), CP_UTF8) +
+                                                      u"' cannot be read: " + found + u".");
   } catch (const OldUnsupportedFormatDictionary& failure) {
     ReportText(errors, 4, DictionaryNameOf(failure));
   } catch (const zr::MissingLinguisticTable& failure) {

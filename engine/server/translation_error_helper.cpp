@@ -13,7 +13,9 @@ ITranslationErrorHelper::ITranslationErrorHelper(IUnknown* errorInterface) {
 
 HRESULT ITranslationErrorHelper::LogError(LONG severity, LONG code, const VARIANT* arg1, const VARIANT* arg2,
                                           const VARIANT* arg3, const VARIANT* arg4, const OLECHAR* summary) {
-  if (!error_) return S_OK;
+  // Without an error interface an error's words still go with the failing call, as its error
+  // information, to a caller that gave none.
+  if (!error_ && severity < kSeverityError) return S_OK;
   const VARIANT* given[4] = {arg1, arg2, arg3, arg4};
   zr::Variant args[4];
   for (int i = 0; i < 4; ++i) {
@@ -32,9 +34,9 @@ HRESULT ITranslationErrorHelper::LogError(LONG severity, LONG code, const VARIAN
     text = zr::Bstr(
         zr::ToUtf16(ErrorText(code, args[0].Get(), args[1].Get(), args[2].Get(), args[3].Get(), nullptr), CP_ACP));
   }
-  HRESULT hr =
-      error_->LogError(severity, code, *args[0].Get(), *args[1].Get(), *args[2].Get(), *args[3].Get(), text.Get());
-  zr::ThrowIfFailed(hr);
+  if (error_)
+    zr::ThrowIfFailed(
+        error_->LogError(severity, code, *args[0].Get(), *args[1].Get(), *args[2].Get(), *args[3].Get(), text.Get()));
 
   zr::ComPtr<ICreateErrorInfo> create;
   if (SUCCEEDED(CreateErrorInfo(create.GetAddressOf()))) {

@@ -259,15 +259,120 @@ bool DictionaryEntriesImporter::AttributeOf(IXMLDOMNode* node, const std::u16str
   return true;
 }
 
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Walks a text character by character, keeping the line and column of the next one.
+class TextCursor {
+ public:
+  explicit TextCursor(std::u16string_view text) : text_(text) {}
+  bool Done() const { return at_ >= text_.size(); }
+  bool StartsWith(std::u16string_view s) const { return text_.substr(at_).starts_with(s); }
+  char16_t Peek() const { return text_[at_]; }
+  size_t line = 1, column = 1;
+
+  // Passes one character; answers the unreadable one it was, if any, in words.
+  std::string Next() {
+    std::string unreadable;
+    const char16_t c = text_[at_];
+    if (IsHighSurrogate(c) && at_ + 1 < text_.size() && IsLowSurrogate(text_[at_ + 1])) {
+      ++at_;
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      unreadable = Where() + "a lone surrogate (U+" + Hex(c) + "), half of a UTF-16 pair";
+    } else if (c == u'\uFFFD') {
+      unreadable = Where() + "U+FFFD, which stands for text that could not be read (bytes that are not UTF-8)";
+    }
+    ++at_;
+    if (c == u'\r' && !Done() && text_[at_] == u'\n') ++at_;
+    if (c == u'\r' || c == u'\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+    return unreadable;
+  }
+  // Passes characters up to and including `end` (or to the end of the text).
+  void SkipPast(std::u16string_view end) {
+    while (!Done() && !StartsWith(end)) Next();
+    for (size_t i = 0; i < end.size() && !Done(); ++i) Next();
+  }
+
+ private:
+  std::string Where() const { return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": "; }
+  static std::string Hex(char16_t c) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(c));
+    return digits;
+  }
+
+  std::u16string_view text_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> UnreadableCharactersOfRootChildren(std::u16string_view text) {
+  std::vector<std::string> children;
+  TextCursor cursor(text);
+  int depth = 0;
+  // Notes an unreadable character inside the current child of the root.
+  auto note = [&](std::string unreadable) {
+    if (!unreadable.empty() && depth >= 2 && children.back().empty()) children.back() = std::move(unreadable);
+  };
+  while (!cursor.Done()) {
+    if (cursor.StartsWith(u"<!--")) {
+      cursor.SkipPast(u"-->");
+    } else if (cursor.StartsWith(u"<![CDATA[")) {
+      for (int i = 0; i < 9; ++i) cursor.Next();
+      while (!cursor.Done() && !cursor.StartsWith(u"]]>")) note(cursor.Next());
+      cursor.SkipPast(u"]]>");
+    } else if (cursor.StartsWith(u"<?")) {
+      cursor.SkipPast(u"?>");
+    } else if (cursor.StartsWith(u"<!")) {
+      cursor.SkipPast(u">");  // a document type declaration (refused by the parser anyway)
+    } else if (cursor.StartsWith(u"</")) {
+      cursor.SkipPast(u">");
+      --depth;
+    } else if (cursor.StartsWith(u"<")) {
+      if (depth == 1) children.emplace_back();
+      ++depth;
+      // The tag's names and attribute values, to its end outside quotes.
+      char16_t quote = 0, last = 0;
+      while (!cursor.Done()) {
+        const char16_t c = cursor.Peek();
+        if (quote == 0 && c == u'>') break;
+        if (c == u'"' || c == u'\'') quote = quote == 0 ? c : (quote == c ? 0 : quote);
+        last = c;
+        note(cursor.Next());
+      }
+      if (!cursor.Done()) cursor.Next();
+      if (last == u'/') --depth;
+    } else {
+      note(cursor.Next());
+    }
+  }
+  return children;
+}
+
 void DictionaryEntriesImporter::LoadFromText(std::u16string_view text) {
   textLength_ = text.size();
   processed_ = 0;
+  unreadable_ = UnreadableCharactersOfRootChildren(text.substr(0, text.find(u'\0')));
+  elementChildren_ = 0;
   StreamFromText(text);
 }
 
 bool DictionaryEntriesImporter::AcceptsRootName(const std::u16string& name) { return name == kRoot; }
 
 void DictionaryEntriesImporter::HandleRootChild(IXMLDOMNode* child) {
+  DOMNodeType type = NODE_INVALID;
+  ThrowIfFailed(child->get_nodeType(&type));
+  refusal_.clear();
+  if (type == NODE_ELEMENT && elementChildren_ < unreadable_.size()) refusal_ = unreadable_[elementChildren_];
+  if (type == NODE_ELEMENT) ++elementChildren_;
   if (NameOf(child) == u"Entry") ImportEntry(child);
   zr::Bstr xml;
   ThrowIfFailed(child->get_xml(xml.ReleaseAndGetAddressOf()));
@@ -281,7 +386,11 @@ void DictionaryEntriesImporter::ImportEntry(IXMLDOMNode* element) {
   ThrowIfFailed(editing->NewEntry(entry.GetAddressOf()));
   if (!entry) throw zr::ComError(E_NOINTERFACE);
   ForEachChild(element, [&](IXMLDOMNode* child) { ImportEntryChild(entry.Get(), child); });
-  AcceptEntry(entry.Get());
+  if (refusal_.empty()) {
+    AcceptEntry(entry.Get());
+  } else {
+    RefuseEntry(entry.Get(), refusal_);
+  }
 }
 
 void DictionaryEntriesImporter::ImportEntryChild(IDispatch* entry, IXMLDOMNode* child) {

@@ -68,13 +68,16 @@ class DictionaryEntriesImporter : public XMLReaderHelper {
   // `browsing` answers IDictionaryBrowsing and IDictionaryBrowsing_UDEditing; one reference is held.
   explicit DictionaryEntriesImporter(IUnknown* browsing);
 
-  // Records the text's length for progress, then streams it (XMLReaderHelper::StreamFromText).
+  // Records the text's length for progress and the entries that hold unreadable characters
+  // (below), then streams it (XMLReaderHelper::StreamFromText).
   void LoadFromText(std::u16string_view text) override;
   // True for the root "DictEntryExportData".
   bool AcceptsRootName(const std::u16string& name) override;
   // Imports the child when it is an Entry; then OnImportProgress with the characters read so far
   // (the children's serialisations, at most the text's length).
   void HandleRootChild(IXMLDOMNode* child) override;
+  // Fills a new entry from the element and hands it to AcceptEntry, or to RefuseEntry when its
+  // text holds an unreadable character.
   virtual void ImportEntry(IXMLDOMNode* element);
   // "Language", "LearningData" and "Semantics"; other names are passed over.
   virtual void ImportEntryChild(IDispatch* entry, IXMLDOMNode* child);
@@ -85,6 +88,11 @@ class DictionaryEntriesImporter : public XMLReaderHelper {
   virtual void OnImportProgress(size_t charactersProcessed);
   // What becomes of a completed entry.
   virtual void AcceptEntry(IDispatch* entry) = 0;
+  // What becomes of an entry whose text holds a character that no document means: a lone
+  // surrogate (half of a UTF-16 pair), or U+FFFD, which a decoder puts for bytes it could not
+  // read. The parser would take both as U+FFFD and the entry would be stored with its words
+  // changed, so it is never accepted; `why` says which character, at which line and column.
+  virtual void RefuseEntry(IDispatch* entry, const std::string& why) = 0;
 
  protected:
   ~DictionaryEntriesImporter() = default;
@@ -97,4 +105,13 @@ class DictionaryEntriesImporter : public XMLReaderHelper {
   zr::ComPtr<IUnknown> browsing_;
   size_t textLength_ = 0;
   size_t processed_ = 0;
+  std::vector<std::string> unreadable_;  // per element child of the root: why it is refused, or empty
+  size_t elementChildren_ = 0;           // element children of the root met so far
+  std::string refusal_;                  // why the entry being imported is refused, or empty
 };
+
+// For each element child of the root of a well-formed text, in document order: where its first
+// unreadable character stands (a lone surrogate or U+FFFD in its names, attribute values or
+// content; comments and processing instructions do not count), in words, or empty. Lines end at
+// CR LF, CR or LF as XML reads them; lines and columns count characters from 1.
+std::vector<std::string> UnreadableCharactersOfRootChildren(std::u16string_view text);

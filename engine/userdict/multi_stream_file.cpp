@@ -32,7 +32,8 @@ MultiStreamFile::MultiStreamFile(uint32_t signature, const std::string& fileName
     : fileName_(fileName) {
   const char* name = fileName_.c_str();
   if (create) {
-    fd_ = open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A new file holds the user's words: private to the user (the person may open it up later).
+    fd_ = open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) {
       if (errno == EEXIST) throw FileAlreadyExistsException(name);
       ThrowFileErrorFromErrno(name);

@@ -11,6 +11,7 @@
 
 #include "engine/common/byte_order.h"
 #include "engine/common/file_helpers.h"
+#include "engine/dictionary/compiled_checksums.h"
 #include "engine/userdict/tbe_dictionary.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/kernel_object.h"
@@ -379,7 +380,7 @@ bool TBE_File::CheckFile(bool& needsAttention) {
         header_.reserved28 != 0 || outside(header_.roots[0], s, e) || outside(header_.freeNodeHead, s, e) ||
         outside(header_.freeBlockHead, e, static_cast<uint32_t>(length)) ||
         (header_.roots[0] != 0 && outside(header_.roots[1], s, e)) || (header_.roots[0] != 0 && header_.roots[1] == 0);
-    if (!needsAttention) needsAttention = header_.recordCount != CountRecordsLocked();
+    if (!needsAttention) needsAttention = header_.recordCount != CountRecordsLocked() || !RecordAreaIntact();
     return true;
   } catch (const TBEBadFileErrorException&) {
     // A damaged trie is repaired, not refused.
@@ -576,6 +577,7 @@ void TBE_File::RewriteRecord(const TMARecord& record, uint32_t offset, uint32_t 
     std::memcpy(block.data() + at, texts[k]->data(), texts[k]->size());
     at += static_cast<uint32_t>(texts[k]->size()) + 1;
   }
+  zr::WriteU32BE(block.data() + 12, RecordChecksum(block.data(), at));
   UpdateScope update(*this);
   WriteAt(offset, block.data(), block.size());
   update.End();
@@ -584,6 +586,8 @@ void TBE_File::RewriteRecord(const TMARecord& record, uint32_t offset, uint32_t 
 void TBE_File::FreeBlock(uint32_t offset) {
   uint32_t size = BlockSize(offset);
   UpdateScope update(*this);
+  // The checksum goes first: a block whose flag is still live has then merely lost its check.
+  WriteU32(static_cast<uint64_t>(offset) + 12, 0);
   WriteU16(static_cast<uint64_t>(offset) + 2, 0);
   uint32_t previous = 0, current = FindFreeFit(size, previous);
   SetBlockNode(offset, TrieDirection::kForward, current);
@@ -632,9 +636,10 @@ void TBE_File::RemoveFromFreeList(uint32_t previous, uint32_t block) {
 uint32_t TBE_File::AppendBlock(uint32_t size) {
   uint64_t at = Length();
   if (at + size > 0xFFFFFFF0u) throw FileNoSpaceError(nullptr);
+  // The new block is marked free until its record is written over it: a writer stopped in
+  // between leaves free space for the rebuild, not a record that reads as damaged.
   std::vector<uint8_t> block(size, 0);
   zr::WriteU16BE(block.data(), static_cast<uint16_t>(size));
-  zr::WriteU16BE(block.data() + 2, 1);
   UpdateScope update(*this);
   WriteAt(at, block.data(), block.size());
   SetRecordAreaEnd(static_cast<uint32_t>(at + size));
@@ -657,25 +662,49 @@ void TBE_File::ReadRecord(uint32_t offset, TMARecord& record) {
   uint32_t size = BlockSize(offset);
   std::vector<uint8_t> block(size);
   ReadAt(offset, block.data(), size);
-  if (zr::ReadU16BE(block.data() + 2) != 1) Bad();
+  TMARecord read;
+  if (!ParseRecordBlock(block.data(), size, &read)) Bad();
+  record.forwardNode = read.forwardNode;
+  record.backwardNode = read.backwardNode;
+  record.sourceText = std::move(read.sourceText);
+  record.translation23 = std::move(read.translation23);
+  record.translation22 = std::move(read.translation22);
+  record.translation21 = std::move(read.translation21);
+}
+
+uint32_t TBE_File::RecordChecksum(const uint8_t* block, uint32_t textsEnd) {
+  // The flag counts as live, so that a record whose flag alone was damaged is known again.
+  const uint8_t head[4] = {block[0], block[1], 0, 1};
+  return zr::Crc32c(block + 16, textsEnd - 16, zr::Crc32c(head, sizeof head));
+}
+
+bool TBE_File::ParseRecordBlock(const uint8_t* block, uint32_t size, TMARecord* record, bool asLive) {
+  if (size < kMinimumBlockSize) return false;
+  const uint16_t flag = zr::ReadU16BE(block + 2);
+  if (flag != 1 && !(asLive && flag == 0)) return false;
   std::string texts[4];
-  uint32_t at = zr::ReadU16BE(block.data() + 16);
-  if (at != kRecordHeaderSize) Bad();
+  uint32_t at = zr::ReadU16BE(block + 16);
+  if (at != kRecordHeaderSize) return false;
   for (int k = 0; k < 4; ++k) {
-    if (at >= size) Bad();
-    const auto* start = reinterpret_cast<const char*>(block.data() + at);
+    if (at >= size) return false;
+    const auto* start = reinterpret_cast<const char*>(block + at);
     size_t length = strnlen(start, size - at);
-    if (length == size - at) Bad();  // no terminator inside the block
+    if (length == size - at) return false;  // no terminator inside the block
     texts[k].assign(start, length);
     uint32_t next = at + static_cast<uint32_t>(length) + 1;
-    if (k < 3 && zr::ReadU16BE(block.data() + 18 + 2 * k) != next) Bad();
+    if (k < 3 && zr::ReadU16BE(block + 18 + 2 * k) != next) return false;
     at = next;
   }
-  if (texts[0].empty() || (texts[1].empty() && texts[2].empty() && texts[3].empty())) Bad();
-  record.forwardNode = zr::ReadU32BE(block.data() + 4);
-  record.backwardNode = zr::ReadU32BE(block.data() + 8);
-  record.sourceText = std::move(texts[0]);
-  record.translation23 = std::move(texts[1]);
-  record.translation22 = std::move(texts[2]);
-  record.translation21 = std::move(texts[3]);
+  if (texts[0].empty() || (texts[1].empty() && texts[2].empty() && texts[3].empty())) return false;
+  const uint32_t checksum = zr::ReadU32BE(block + 12);
+  if (checksum != 0 ? checksum != RecordChecksum(block, at) : flag == 0) return false;
+  if (record) {
+    record->forwardNode = zr::ReadU32BE(block + 4);
+    record->backwardNode = zr::ReadU32BE(block + 8);
+    record->sourceText = std::move(texts[0]);
+    record->translation23 = std::move(texts[1]);
+    record->translation22 = std::move(texts[2]);
+    record->translation21 = std::move(texts[3]);
+  }
+  return true;
 }

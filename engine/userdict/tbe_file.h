@@ -13,9 +13,14 @@
 // Node (20 bytes, node k at 48 + 20k): record, parent (next free node in a free node), child0,
 //   child1, bitIndex (65535: one of the links is null).
 // Record block: 0 2 blockSize (whole block), 2 2 liveFlag (1 live, 0 free), 4 4 forwardNode (next
-//   free block in a free block), 8 4 backwardNode, 12 4 reserved, 16 2 sourceOffset (24),
+//   free block in a free block), 8 4 backwardNode, 12 4 checksum, 16 2 sourceOffset (24),
 //   18/20/22 2 offsets of translations 23, 22, 21; texts from 24, back to back. Free blocks form
 //   a list in ascending order of size.
+// The checksum is the CRC-32C of the block's first four bytes and of its bytes from 16 to the end
+//   of its last text (the node fields change without the record, the padding is never read).
+//   Archives written before it carry 0 there, which leaves the record unchecked; a freed block
+//   gets 0 too, so a block marked free whose checksum still matches is a record whose flag was
+//   damaged.
 // Older record block (versions 0..3): 0 2 size, 2 2 flag, 4 4 node, 12/14/16/18 2 text offsets,
 //   texts from 20 at (offset - sourceOffset).
 //
@@ -25,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,11 +141,31 @@ class TBE_File : public virtual SimpleFileLock_ {
 
   // Repair and upgrade.
   bool CheckFormat(int mode);
+  // What a rebuild kept and what it dropped as damaged.
+  struct RepairReport {
+    struct Stretch {
+      uint32_t offset = 0;
+      uint32_t length = 0;
+    };
+    uint32_t recordsKept = 0;
+    uint32_t recordsExpected = 0;  // the count the header held before the rebuild
+    std::vector<Stretch> damaged;  // dropped as free space, or cut off at the end of the file
+    std::string backup;            // where the archive as it was before the rebuild is kept
+    // "kept 1,987 of 2,001 records; dropped 3 damaged stretches (4,096 bytes) ..." in English.
+    std::string Describe() const;
+  };
+
   // Recreates both tries and both free lists from the record blocks, scanning to the end of the
-  // file; the archive is first copied beside itself (path + ".bak"). A damaged tail (or a block
-  // cut by a truncation) is cut off after the helper agrees (AskUser 5); a damaged block of
-  // plausible size is freed. A file of the header alone starts anew.
+  // file. A block that cannot be read starts a damaged stretch that ends where the next intact
+  // record begins; the stretch becomes free space and the walk goes on, so every intact record is
+  // kept (a damaged tail with no record after it is cut off). Dropping anything first needs the
+  // helper's consent (AskUser 5). The archive as it was is kept beside itself (path + ".bak"):
+  // always when something was dropped, otherwise only when no earlier backup is there, so that
+  // the bytes of an earlier repair's damage are not overwritten by a clean one. A file of the
+  // header alone starts anew.
   bool Rebuild();
+  // The last rebuild's report (none when this object has not rebuilt the archive).
+  const std::optional<RepairReport>& LastRepair() const { return lastRepair_; }
   // Convert an archive of an older format (versions 0 to 3) whose name ends in ".tma": the new
   // archive is written to a private temporary file beside it, committed and renamed over it,
   // and the archive is reopened. UpgradeWithBackup first copies the archive to the same name
@@ -158,6 +184,13 @@ class TBE_File : public virtual SimpleFileLock_ {
 
   static uint32_t NeededSize(const TMARecord& record);
   static bool PrepareRecord(TMARecord& record);
+  // Reads the record of a block of `size` bytes; false when the block is not an intact live
+  // record: another flag or first offset, texts that do not follow their offsets or end outside
+  // the block, a blank source or no translation, or a checksum that does not match. With
+  // `asLive` the flag is taken as live (a block marked free is tested as the record it was).
+  static bool ParseRecordBlock(const uint8_t* block, uint32_t size, TMARecord* record, bool asLive = false);
+  // The checksum of a record block whose last text ends at `textsEnd`.
+  static uint32_t RecordChecksum(const uint8_t* block, uint32_t textsEnd);
 
  protected:
   void OnSharedLocked() override;
@@ -250,15 +283,25 @@ class TBE_File : public virtual SimpleFileLock_ {
 
   // Repair.
   bool RebuildLocked();
-  bool ReinsertRecords(uint32_t position);
-  // Where the record blocks begin when the header lost the node area's bounds; Bad() when no
-  // position gives an unbroken walk of blocks to the end of the file.
+  bool ReinsertRecords(uint32_t position, RepairReport& report);
+  // Where the record blocks begin when the header lost the node area's bounds: the first intact
+  // record whose forward node names it, or failing that the first intact record; Bad() when the
+  // file holds none.
   uint32_t FindRecordArea();
-  // True when the blocks from `position` follow each other to the end of the file exactly, each
-  // of a possible size and state, a live one holding its texts where a record does.
-  bool BlocksRunToTheEnd(uint32_t position);
+  // The first position in [from, to) where an intact record begins (for `checkedOnly`, one that
+  // carries a checksum), or 0.
+  uint32_t NextIntactRecord(uint64_t from, uint64_t to, bool checkedOnly);
+  // Turns [offset, offset + length) into free blocks of at most 65535 bytes each.
+  void FreeStretch(uint32_t offset, uint32_t length);
+  // Whether the record area walks whole from the node area's end to the end of the file, every
+  // live block an intact record named by its nodes, as many as the header counts. Open checks it
+  // so that damage is repaired before use rather than met by a look-up.
+  bool RecordAreaIntact();
   bool ReindexRecord(uint32_t block);
   void CopyArchiveTo(const std::string& target);
+  // Makes the copy taken before a rebuild the backup when `keep` or when there is none yet, and
+  // otherwise removes it (see Rebuild).
+  void SettleBackup(const std::string& copy, bool keep);
 
   std::string pathText_;
   bool writable_ = false;
@@ -268,7 +311,8 @@ class TBE_File : public virtual SimpleFileLock_ {
   bool rebuilding_ = false;
   bool needsRepair_ = false;
   uint32_t rebuildCursor_ = 0;  // while rebuilding: blocks from here on are not yet re-indexed
-  Header header_;               // valid while the shared lock is held
+  std::optional<RepairReport> lastRepair_;
+  Header header_;  // valid while the shared lock is held
   TBE_BusyIndicator* busyIndicator_;
   TBEFile_Helper* fileHelper_;
 };

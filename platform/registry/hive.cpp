@@ -493,11 +493,13 @@ LONG Hive::CheckSchema() {
 }
 
 // Damage that reads would not notice (a page that lost cells gives short answers without an
-// error, keys that exist read as absent) is found by SQLite's structural check of every page,
-// run once per open: a damaged hive is refused as such rather than served in part.
+// error, keys that exist read as absent) is found by SQLite's check of every page, run once per
+// open: a damaged hive is refused as such rather than served in part. The full check, because
+// only it compares each index with its table: an index whose cells were altered is still a
+// well-formed tree, and through it values that are there read as absent.
 LONG Hive::CheckPages() {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
   std::string finding;
   if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const unsigned char* text = sqlite3_column_text(stmt, 0);

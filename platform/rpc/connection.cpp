@@ -925,7 +925,7 @@ bool Connection::ReadFrame(const std::shared_ptr<Connection>& self) {
       const uint64_t size = body.size();
       {
         ServingCallScope serving(self->gone_.Get());
-        self->Serve(op, callId, std::move(body));
+        self->Serve(op, callId, std::move(body), S_OK, allowance.get());
       }
       allowance.reset();
       ReleaseMemoryAfterLargeFrame(size);
@@ -1099,14 +1099,14 @@ bool Connection::ServeInApartment(Op op, uint64_t callId, std::vector<uint8_t>& 
     if (admitted == RPC_E_DISCONNECTED) {
       self->pool_.Submit([self, op, callId, body = std::move(body), allowance]() mutable {
         ServingCallScope serving(self->gone_.Get());
-        self->Serve(op, callId, std::move(body), RPC_E_DISCONNECTED);
+        self->Serve(op, callId, std::move(body), RPC_E_DISCONNECTED, allowance.get());
       });
       return;
     }
     const uint64_t size = body.size();
     // Idle again, the apartment reads this connection itself (ApartmentIdleInput).
     t_lastCaller = self;
-    self->Serve(op, callId, std::move(body), admitted);
+    self->Serve(op, callId, std::move(body), admitted, allowance.get());
     allowance.reset();
     ReleaseMemoryAfterLargeFrame(size);
   };
@@ -1503,7 +1503,7 @@ void Connection::RefuseRequest(Op op, uint64_t callId, HRESULT why, const std::u
   if (!SendFrame(out.Bytes())) Close();
 }
 
-void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESULT refusal) {
+void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESULT refusal, FrameAllowance* budget) {
   ++serving_;
   struct Served {
     std::atomic<int>& count;
@@ -1515,6 +1515,7 @@ void Connection::Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESUL
   } served{serving_};
   t_serving = this;
   WireReader in(body.data(), body.size());
+  in.ChargeTo(budget);
   WireWriter out;
   bool wellFormed = true;
   switch (op) {
@@ -1600,7 +1601,14 @@ bool Connection::ServeInvoke(WireReader& in, WireWriter& out, std::vector<uint8_
   if (ok) object = ComPtr<IUnknown>::Adopt(Resolve(id));
   if (!ok || !object) {
     clearAll();
-    return false;
+    if (!in.OverBudget()) return false;
+    // Well formed, but its values would take more memory than the process holds for requests:
+    // refused, with what was made of them freed.
+    const std::u16string why = DecodeRefusalText();
+    out.I32(E_OUTOFMEMORY);
+    out.U8(2);
+    out.String(why.data(), static_cast<uint32_t>(why.size() * 2), false);
+    return true;
   }
   // Everything is decoded: the body's memory goes back before the call runs.
   std::vector<uint8_t>().swap(body);

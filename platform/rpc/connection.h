@@ -164,7 +164,9 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
                         const std::shared_ptr<FrameAllowance>& allowance);
   // Runs a request and sends its reply; with a failing `refusal` the request is decoded (its
   // arguments given back) and answered with it, unrun.
-  void Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESULT refusal = S_OK);
+  // `budget` (may be null) is what the request was admitted under; its decoding is charged there.
+  void Serve(Op op, uint64_t callId, std::vector<uint8_t> body, HRESULT refusal = S_OK,
+             FrameAllowance* budget = nullptr);
   // Takes back count references the peer held to id: the table entry moves to *dropped when they
   // were its last (its objects to be let go with Drop); false when the peer held fewer.
   bool TakeBack(uint64_t id, uint32_t count, Export* dropped);
@@ -317,10 +319,13 @@ bool SkipFrameBody(int fd, uint32_t length, int64_t stallLimitMs);
 int64_t FrameStallLimitMs();
 
 // The refusal a process sends a peer process that holds kMaxConnectionsPerPeer connections to it
-// already: "The RPC server is too busy to complete this operation." The peer's calls on that
-// connection fail with it.
+// already, or any peer once the user's processes together hold kMaxIncomingConnections: "The RPC
+// server is too busy to complete this operation." The peer's calls on that connection fail with
+// it. Every peer is the user's own (others are refused first), so the second cap is one per user:
+// many processes of a few connections each cannot take a thread and a descriptor each without end.
 constexpr HRESULT kTooManyConnectionsRefusal = HRESULT_FROM_WIN32(1723);
 constexpr long kMaxConnectionsPerPeer = 16;
+constexpr long kMaxIncomingConnections = 128;
 // Sends the refusal frame on a socket just accepted (without waiting) and closes it.
 void RefuseConnection(int fd, HRESULT why);
 

@@ -36,6 +36,16 @@ std::shared_ptr<FrameAllowance> FrameAllowance::Take(std::atomic<uint64_t>& conn
   return std::make_shared<FrameAllowance>(connectionHeld, bytes);
 }
 
+bool FrameAllowance::Grow(uint64_t bytes) {
+  if (!Charge(held_, bytes, connectionBudget.load())) return false;
+  if (!Charge(processHeld, bytes, processBudget.load())) {
+    held_ -= bytes;
+    return false;
+  }
+  bytes_ += bytes;
+  return true;
+}
+
 FrameAllowance::~FrameAllowance() {
   held_ -= bytes_;
   processHeld -= bytes_;
@@ -43,12 +53,28 @@ FrameAllowance::~FrameAllowance() {
 
 uint64_t ProcessFrameBytesHeld() { return processHeld.load(); }
 
-std::u16string FrameRefusalText(uint64_t bytes) {
+namespace {
+
+// "(N MiB for one connection, M MiB for all)."
+std::string Limits() {
   auto mebibytes = [](uint64_t n) { return std::to_string((n + (1u << 20) - 1) >> 20); };
+  return "(" + mebibytes(connectionBudget.load()) + " MiB for one connection, " + mebibytes(processBudget.load()) +
+         " MiB for all).";
+}
+
+}  // namespace
+
+std::u16string FrameRefusalText(uint64_t bytes) {
   const std::string text = "The call was refused unread: its request of " + std::to_string(bytes) +
-                           " bytes would pass what the called process holds of requests at once (" +
-                           mebibytes(connectionBudget.load()) + " MiB for one connection, " +
-                           mebibytes(processBudget.load()) + " MiB for all).";
+                           " bytes would pass what the called process holds of requests at once " + Limits();
+  return std::u16string(text.begin(), text.end());
+}
+
+std::u16string DecodeRefusalText() {
+  const std::string text =
+      "The call was refused: the values of its request would take more memory than the called process holds of "
+      "requests at once " +
+      Limits();
   return std::u16string(text.begin(), text.end());
 }
 

@@ -40,6 +40,7 @@ struct Runtime {
   std::vector<std::pair<pid_t, std::weak_ptr<Connection>>> incoming;  // by the peer's process
   CallPool pool;
   std::atomic<DWORD> startTimeoutMs{30000};
+  long incomingCap = kMaxIncomingConnections;
   std::function<void()> closedHandler;
 };
 
@@ -75,9 +76,11 @@ void AcceptLoop(int listener) {
     }
     std::lock_guard lock(rt.mutex);
     std::erase_if(rt.incoming, [](const auto& c) { return c.second.expired(); });
-    // A process needs one connection; a few more are allowed for connections that cross.
-    if (std::count_if(rt.incoming.begin(), rt.incoming.end(), [&](const auto& c) { return c.first == peer.pid; }) >=
-        kMaxConnectionsPerPeer) {
+    // A process needs one connection; a few more are allowed for connections that cross. The
+    // user's processes together are held to a cap of their own.
+    if (static_cast<long>(rt.incoming.size()) >= rt.incomingCap ||
+        std::count_if(rt.incoming.begin(), rt.incoming.end(), [&](const auto& c) { return c.first == peer.pid; }) >=
+            kMaxConnectionsPerPeer) {
       RefuseConnection(fd, kTooManyConnectionsRefusal);
       continue;
     }
@@ -238,9 +241,12 @@ HRESULT ActivateLocalServer(REFCLSID clsid, DWORD, REFIID riid, void** ppv) {
   // every client is served and none waits on another process without end.
   OLECHAR clsidText[39];
   StringFromGUID2(clsid, clsidText, 39);
+  // While it waits, the client keeps looking for a server: the holder's start may be done.
   const std::chrono::milliseconds startLimit(rt.startTimeoutMs.load());
-  FileLock serialized(folder + "/c" + Utf16ToUtf8(clsidText) + ".lock", startLimit);
-  if (askRunning()) return S_OK;
+  bool found = false;
+  FileLock serialized(folder + "/c" + Utf16ToUtf8(clsidText) + ".lock", startLimit,
+                      [&] { return found = askRunning(); });
+  if (found || askRunning()) return S_OK;
   // A new one, started as COM starts servers, given time to register its class.
   std::vector<std::string> argv;
   if (!ParseServerCommandLine(command, &argv)) return CO_E_SERVER_EXEC_FAILURE;
@@ -353,5 +359,11 @@ void zr::SetConnectionClosedHandler(std::function<void()> handler) {
 }
 
 void zr::SetLocalServerStartTimeout(DWORD milliseconds) { State().startTimeoutMs.store(milliseconds); }
+
+void zr::SetIncomingConnectionCap(long connections) {
+  Runtime& rt = State();
+  std::lock_guard lock(rt.mutex);
+  rt.incomingCap = connections;
+}
 
 void zr::SetCallTimeout(DWORD milliseconds) { SetCallTimeLimit(milliseconds); }

@@ -28,6 +28,9 @@ void ShutdownLocalServers();
 void SetConnectionClosedHandler(std::function<void()> handler);
 // How long activation waits for a started server to register its class (30 s by default).
 void SetLocalServerStartTimeout(DWORD milliseconds);
+// How many connections the user's processes together may hold to this one (kMaxIncomingConnections
+// by default); past it a new one is refused.
+void SetIncomingConnectionCap(long connections);
 // How long a call to another process waits while that process sends nothing (120 s by default):
 // any frame from it (its answer, a progress or other callback) starts the wait again. When it
 // runs out the peer is taken for hung: its connection is closed, the call fails with

@@ -153,11 +153,16 @@ constexpr auto kLockRetry = std::chrono::milliseconds(10);
 
 }  // namespace
 
-FileLock::FileLock(const std::string& path, std::chrono::milliseconds limit)
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds limit, const std::function<bool()>& stopWaiting)
     : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
   if (fd_ < 0) return;
-  const int64_t limitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count();
-  const int64_t giveUp = SharedClockNs() + limitNs;
+  auto ns = [](std::chrono::milliseconds span) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+  };
+  const int64_t limitNs = ns(limit);
+  const int64_t start = SharedClockNs(), giveUp = start + limitNs;
+  int64_t nextCheck = start + ns(kLockWaitCheck);
+  int64_t unstampedSince = -1;  // when the waiter first saw the lock held without a stamp
   for (;;) {
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
       held_ = true;
@@ -166,13 +171,23 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds limit)
     }
     if (errno != EWOULDBLOCK && errno != EINTR) return;
     // The holder's stamp says until when it may hold the lock; 0 (or none) is a lock just taken
-    // or given back, for which the waiter's own limit applies.
+    // or given back, whose holder stamps or closes it at once.
     int64_t heldUntil = 0;
     const int64_t now = SharedClockNs();
-    if (::pread(fd_, &heldUntil, sizeof heldUntil, 0) == sizeof heldUntil && heldUntil > 0 && now > heldUntil) {
-      return;  // held for longer than the holder needs it: it stopped answering
+    if (::pread(fd_, &heldUntil, sizeof heldUntil, 0) != sizeof heldUntil) heldUntil = 0;
+    if (heldUntil > 0 && now > heldUntil) return;  // held for longer than the holder needs it
+    if (heldUntil > 0) {
+      unstampedSince = -1;
+    } else if (unstampedSince < 0) {
+      unstampedSince = now;
+    } else if (now - unstampedSince > ns(kUnstampedLockGrace)) {
+      return;  // the holder stopped before it stamped the file
     }
     if (now >= giveUp) return;
+    if (stopWaiting && now >= nextCheck) {
+      if (stopWaiting()) return;
+      nextCheck = SharedClockNs() + ns(kLockWaitCheck);
+    }
     std::this_thread::sleep_for(kLockRetry);
   }
 }

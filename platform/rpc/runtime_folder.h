@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,18 @@ int ListenEndpoint(const std::string& path);
 // An exclusive lock (flock) on a file, created when missing, for as long as the object lives,
 // waited for no longer than `limit`. The holder stamps the file with the time it took the lock plus
 // its own limit, so that a waiter can tell a holder that stopped answering (stopped by a signal,
-// hung): one that holds the lock past that time has lost it, and the waiter goes on without it.
-// A waiter that gives up holds nothing (Held() is false); so does one whose file cannot be opened.
+// hung): one that holds the lock past that time has lost it, and the waiter goes on without it. A
+// holder that has not stamped the file within kUnstampedLockGrace of the waiter's first look
+// stopped before it could, and has lost the lock too. While it waits, the waiter calls
+// `stopWaiting` (when given) about every kLockWaitCheck; true ends the wait without the lock (what
+// the lock guards may have been done by its holder meanwhile). A waiter that gives up holds nothing
+// (Held() is false); so does one whose file cannot be opened.
 class FileLock {
  public:
-  FileLock(const std::string& path, std::chrono::milliseconds limit);
+  static constexpr std::chrono::milliseconds kUnstampedLockGrace{500};
+  static constexpr std::chrono::milliseconds kLockWaitCheck{200};
+
+  FileLock(const std::string& path, std::chrono::milliseconds limit, const std::function<bool()>& stopWaiting = {});
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;

@@ -10,6 +10,10 @@ namespace {
 
 bool IsArrayElementType(VARTYPE vt) { return SafeArrayElementSize(vt) != 0; }
 
+// What one object reference may make when it is decoded: a proxy for the sender's object, with
+// its manager and channel.
+constexpr uint64_t kObjectRefCost = 256;
+
 // The fewest bytes one element of type vt takes on the wire.
 size_t MinWireSize(VARTYPE vt) {
   if (size_t n = ScalarSize(vt)) return n;
@@ -31,8 +35,8 @@ bool ReadBstr(WireReader& in, BSTR* b) {
     *b = nullptr;
     return true;
   }
-  // The length prefix and the terminator besides the text.
-  if (!in.Charge(uint64_t{bytes} + sizeof(uint32_t) + sizeof(OLECHAR))) return false;
+  // The length prefix and the terminator besides the text, in a block of the heap's own.
+  if (!in.Charge(AllocationCost(uint64_t{bytes} + sizeof(uint32_t) + sizeof(OLECHAR)))) return false;
   *b = SysAllocStringByteLen(reinterpret_cast<const char*>(data), bytes);
   return *b != nullptr;
 }
@@ -57,8 +61,10 @@ bool ReadElement(WireReader& in, VARTYPE vt, void* p, ObjectMarshaller& objects,
   switch (vt) {
     case VT_BSTR: return ReadBstr(in, static_cast<BSTR*>(p));
     case VT_VARIANT: return ReadVariant(in, static_cast<VARIANT*>(p), objects, depth + 1);
-    case VT_UNKNOWN: return objects.ReadObject(in, IID_IUnknown, static_cast<IUnknown**>(p));
-    case VT_DISPATCH: return objects.ReadObject(in, IID_IDispatch, static_cast<IUnknown**>(p));
+    case VT_UNKNOWN:
+      return in.Charge(kObjectRefCost) && objects.ReadObject(in, IID_IUnknown, static_cast<IUnknown**>(p));
+    case VT_DISPATCH:
+      return in.Charge(kObjectRefCost) && objects.ReadObject(in, IID_IDispatch, static_cast<IUnknown**>(p));
     default: return false;
   }
 }
@@ -120,7 +126,9 @@ bool ReadArray(WireReader& in, VARTYPE elementVt, SAFEARRAY** out, ObjectMarshal
     total *= bounds[d].cElements;
   }
   if (total > in.Remaining() / MinWireSize(elementVt)) return false;
-  if (!in.Charge(total * SafeArrayElementSize(elementVt) + sizeof(SAFEARRAY) + dims * sizeof(SAFEARRAYBOUND)))
+  // The elements' block and the descriptor's.
+  if (!in.Charge(AllocationCost(total * SafeArrayElementSize(elementVt)) +
+                 AllocationCost(sizeof(SAFEARRAY) + dims * sizeof(SAFEARRAYBOUND))))
     return false;
   SAFEARRAY* psa = SafeArrayCreate(elementVt, dims, bounds);
   if (!psa) return false;
@@ -184,8 +192,11 @@ bool ReadVariant(WireReader& in, VARIANT* v, ObjectMarshaller& objects, int dept
     case VT_EMPTY:
     case VT_NULL: ok = true; break;
     case VT_BSTR: ok = ReadBstr(in, &v->bstrVal); break;
-    case VT_UNKNOWN: ok = objects.ReadObject(in, IID_IUnknown, &v->punkVal); break;
-    case VT_DISPATCH: ok = objects.ReadObject(in, IID_IDispatch, reinterpret_cast<IUnknown**>(&v->pdispVal)); break;
+    case VT_UNKNOWN: ok = in.Charge(kObjectRefCost) && objects.ReadObject(in, IID_IUnknown, &v->punkVal); break;
+    case VT_DISPATCH:
+      ok = in.Charge(kObjectRefCost) &&
+           objects.ReadObject(in, IID_IDispatch, reinterpret_cast<IUnknown**>(&v->pdispVal));
+      break;
     default:
       if (size_t n = ScalarSize(vt)) {
         v->llVal = 0;

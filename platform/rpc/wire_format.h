@@ -141,13 +141,35 @@ class WireWriter {
   std::vector<uint8_t> bytes_;
 };
 
+// What a reader's decoded memory is charged to besides its own allowance: the budget a request
+// was admitted under (frame_budget.h), so that what decoding allocates counts with the frames
+// against one limit per process. Grow takes `bytes` more, or answers false when they do not fit.
+class DecodeBudget {
+ public:
+  virtual bool Grow(uint64_t bytes) = 0;
+
+ protected:
+  ~DecodeBudget() = default;
+};
+
+// What an allocation of `bytes` takes from the heap: the allocator's header and its rounding to
+// 16 bytes, 32 at the least (an empty string takes as much as that, not its 6 bytes).
+constexpr uint64_t AllocationCost(uint64_t bytes) {
+  const uint64_t chunk = (bytes + 8 + 15) & ~uint64_t{15};
+  return chunk < 32 ? 32 : chunk;
+}
+
 // Reads a body; every read checks the remaining length first. After the first failure every
 // further read fails too, so a decoder may check ok() once at the end of a group of reads. The
-// memory the decoded values will take is charged against an allowance before it is allocated.
+// memory the decoded values will take is charged against an allowance before it is allocated,
+// and against the budget given to ChargeTo.
 class WireReader {
  public:
   WireReader(const uint8_t* data, size_t size, uint64_t allowance = kMaxDecodedSize)
       : data_(data), size_(size), allowance_(allowance) {}
+  // Charges decoded memory to `budget` too, in pieces of at least kBudgetPiece.
+  void ChargeTo(DecodeBudget* budget) { budget_ = budget; }
+  static constexpr uint64_t kBudgetPiece = 1u << 20;
   bool U8(uint8_t* v) { return Raw(v, 1); }
   bool U16(uint16_t* v) { return Raw(v, 2); }
   bool U32(uint32_t* v) { return Raw(v, 4); }
@@ -166,13 +188,24 @@ class WireReader {
   bool ok() const { return ok_; }
   bool AtEnd() const { return ok_ && pos_ == size_; }
   void Fail() { ok_ = false; }
-  // Takes `bytes` of decoded memory from the allowance; false (and the reader failed) when the
-  // allowance does not hold them.
+  // Takes `bytes` of decoded memory from the allowance and the budget; false (and the reader
+  // failed) when either does not hold them.
   bool Charge(uint64_t bytes) {
     if (!ok_ || bytes > allowance_) return ok_ = false;
     allowance_ -= bytes;
+    if (budget_ && bytes > prepaid_) {
+      const uint64_t piece = bytes - prepaid_ > kBudgetPiece ? bytes - prepaid_ : kBudgetPiece;
+      if (!budget_->Grow(piece)) {
+        overBudget_ = true;
+        return ok_ = false;
+      }
+      prepaid_ += piece;
+    }
+    if (budget_) prepaid_ -= bytes;
     return true;
   }
+  // Whether reading stopped because the budget was spent (the body itself may be well formed).
+  bool OverBudget() const { return overBudget_; }
 
  private:
   const uint8_t* data_;
@@ -180,6 +213,9 @@ class WireReader {
   uint64_t allowance_;
   size_t pos_ = 0;
   bool ok_ = true;
+  DecodeBudget* budget_ = nullptr;
+  uint64_t prepaid_ = 0;  // taken from the budget and not yet used
+  bool overBudget_ = false;
 };
 
 }  // namespace zr::rpc

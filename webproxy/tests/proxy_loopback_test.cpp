@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -244,14 +245,14 @@ TEST_F(ProxyLoopbackTest, PostBodiesGoUpstreamAndOversizedOnesAreRefusedUnread) 
   EXPECT_EQ(origin_.Requests().size(), 1u);
 }
 
-// Connections that send their request heads a byte at a time, from a thread of their own, until
-// the test ends.
+// Connections that send `first` and then one more byte at a time (their request heads, unless
+// `first` is a whole head), from a thread of their own, until the test ends.
 class DrippingClients {
  public:
-  DrippingClients(uint16_t port, size_t count, std::chrono::milliseconds pause) {
+  DrippingClients(uint16_t port, size_t count, std::chrono::milliseconds pause, const std::string& first = "G") {
     for (size_t i = 0; i < count; ++i) {
       streams_.push_back(zr::net::ConnectTcp(zr::net::LoopbackAddress(), port, 5000));
-      streams_.back().SendAll("G");
+      streams_.back().SendAll(first);
     }
     thread_ = std::thread([this, pause] {
       std::unique_lock lock(mutex_);
@@ -273,6 +274,20 @@ class DrippingClients {
     streams_[index].SetTimeouts(timeoutMs, 0);
     char byte;
     return streams_[index].Receive(&byte, 1) == 0;
+  }
+  // What the proxy answered before it closed the connection (waits up to timeoutMs for each part
+  // of it); nullopt when the connection did not end.
+  std::optional<std::string> Answer(size_t index, unsigned timeoutMs) {
+    std::lock_guard lock(mutex_);
+    streams_[index].SetTimeouts(timeoutMs, 0);
+    std::string answer;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = streams_[index].Receive(buffer, sizeof buffer);
+      if (n == 0) return answer;
+      if (n < 0) return std::nullopt;
+      answer.append(buffer, static_cast<size_t>(n));
+    }
   }
 
  private:
@@ -312,6 +327,53 @@ TEST_F(ProxyLoopbackTest, AHeadThatDoesNotComeWholeInTimeClosesTheConnection) {
   // A request that comes whole in time is served.
   std::string served = RawExchange(static_cast<uint16_t>(port_), "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n");
   EXPECT_EQ(served.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << served;
+}
+
+// Fault fixed: a request body was read whole into memory before anything went upstream. It goes
+// upstream as it comes: the origin has the request while the browser is still sending its body.
+TEST_F(ProxyLoopbackTest, APostBodyGoesUpstreamAsItComes) {
+  zr::net::TcpStream browser = zr::net::ConnectTcp(zr::net::LoopbackAddress(), static_cast<uint16_t>(port_), 5000);
+  ASSERT_TRUE(browser.SendAll("POST http://origin.test/form HTTP/1.0\r\nContent-Length: 20\r\n\r\nfirst half"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (origin_.Requests().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(origin_.Requests().size(), 1u) << "the origin has the request before the body is whole";
+  EXPECT_EQ(origin_.Requests()[0].firstLine, "POST http://origin.test/form HTTP/1.0");
+  ASSERT_TRUE(browser.SendAll("and second"));
+  browser.SetTimeouts(30000, 30000);
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t n; (n = browser.Receive(buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+  EXPECT_NE(answer.find("no such page"), std::string::npos) << "the origin's 404 passes through: " << answer;
+}
+
+// Fault fixed: a connection counted as served once its head was in, and a body could take as long
+// as it liked, so POSTs that dripped their bodies held every slot and no other request was
+// answered. A body is held to the head's deadline and then a rate floor, and until it is whole its
+// connection gives its slot to a new one, as a connection still sending its head does.
+TEST_F(ProxyLoopbackTest, DrippingPostBodiesAreCutAndGiveWayToOtherRequests) {
+  listener_.reset();
+  listener_ = std::make_unique<ProxyListener>(0, ConnectionLimits{4, 500});
+  port_ = listener_->WaitForPort(5000);
+  ASSERT_GT(port_, 0);
+  const std::string head = "POST http://origin.test/form HTTP/1.0\r\nContent-Length: 100000\r\n\r\n";
+  {
+    // Every slot is held by a POST whose body comes a byte every 200 ms.
+    DrippingClients drippers(static_cast<uint16_t>(port_), 4, std::chrono::milliseconds(200), head);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 3; ++i) {
+      const std::string served =
+          RawExchange(static_cast<uint16_t>(port_), "GET http://prxy|kOptions.gif/ HTTP/1.0\r\n\r\n");
+      EXPECT_EQ(served.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << "request " << i << ": " << served;
+    }
+  }
+  // Without other requests about, a dripping body is cut once it falls behind the rate floor.
+  DrippingClients dripper(static_cast<uint16_t>(port_), 1, std::chrono::milliseconds(200), head);
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<std::string> answer = dripper.Answer(0, 20000);
+  ASSERT_TRUE(answer.has_value()) << "cut";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(answer->empty() || answer->rfind("HTTP/1.0 5", 0) == 0) << "an error page at most: " << *answer;
 }
 
 TEST_F(ProxyLoopbackTest, ConnectionsBeyondTheLimitAreClosedWhenEverySlotServesARequest) {

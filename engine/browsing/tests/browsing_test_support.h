@@ -19,6 +19,7 @@
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
 #include "platform/com/dispatch.h"
 
 namespace browsing_testing {
@@ -203,20 +204,27 @@ class ChangeWatcher : public zr::ComObject<zr::DualImpl<IDictionaryChangeWatcher
 // Records the severity and code of every report.
 class ReportCollector : public zr::ComObject<zr::DualImpl<ITranslationError>> {
  public:
-  HRESULT LogError(LONG severity, LONG code, VARIANT, VARIANT, VARIANT, VARIANT, BSTR) override {
+  HRESULT LogError(LONG severity, LONG code, VARIANT, VARIANT, VARIANT, VARIANT, BSTR summary) override {
     std::lock_guard hold(lock_);
     reports_.emplace_back(severity, code);
+    summaries_.push_back(zr::Utf16ToUtf8(zr::BstrText(summary)));
     return S_OK;
   }
   std::vector<std::pair<LONG, LONG>> Reports() {
     std::lock_guard hold(lock_);
     return reports_;
   }
+  // The summaries of the reports, in the same order (UTF-8).
+  std::vector<std::string> Summaries() {
+    std::lock_guard hold(lock_);
+    return summaries_;
+  }
   IDispatch* AsDispatch() { return static_cast<ITranslationError*>(this); }
 
  private:
   std::mutex lock_;
   std::vector<std::pair<LONG, LONG>> reports_;
+  std::vector<std::string> summaries_;
 };
 
 // Records progress calls; every NoteBytesProcessed fails, which must stop nothing.

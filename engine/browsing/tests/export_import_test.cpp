@@ -17,9 +17,11 @@
 #include "engine/browsing/editor_menus.h"
 #include "engine/browsing/tests/browsing_test_source.h"
 #include "engine/browsing/tests/browsing_test_support.h"
+#include "engine/userdict/dictionary_entries_xml.h"
 #include "engine/userdict/text_conversions.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/activation.h"
+#include "platform/com/error_info.h"
 #include "platform/xml/dom_document.h"
 #include "platform/xml/tests/loopback_listener.h"
 
@@ -501,7 +503,7 @@ TEST_F(ExportImportTest, ALongDocumentImportsAsAWholeTreeDidAndABrokenEndImports
     EXPECT_EQ(Import(broken, progress.Get(), reports->AsDispatch()), XML_E_NOT_WELL_FORMED);
     EXPECT_TRUE(progress->Notes().empty());
     EXPECT_TRUE(progress->Ends().empty());
-    EXPECT_TRUE(reports->Reports().empty());
+    EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{3, 23}}));  // why, in words
     EXPECT_EQ(Stored(to_), 0u);
   }
 
@@ -653,6 +655,79 @@ TEST(ExchangeDocumentTest, FilesAreReadInUTF16AndUTF8) {
   EXPECT_EQ(DecodeExchangeDocument(""), u"");
 }
 
+// Fault fixed: a lone surrogate (UTF-16) or bytes that are not UTF-8 were imported as U+FFFD,
+// changing the headword, with no report. Each such entry is refused with its line and column, as
+// other refused entries are; the others are stored.
+TEST_F(ExportImportTest, EntriesWithUnreadableCharactersAreRefusedWithTheirLines) {
+  auto noun = [](std::u16string_view source) {
+    return u"<Entry><Language Name=\"English\"><POS>Noun</POS><Inflections><Singular>" + std::u16string(source) +
+           u"</Singular></Inflections></Language><Language Name=\"Japanese\"><POS>Noun</POS><Inflections>"
+           u"<Noun-Base-Form>猫</Noun-Base-Form></Inflections></Language></Entry>\r\n";
+  };
+  // What a file with a byte that is not UTF-8 reads as.
+  const std::u16string decoded = DecodeExchangeDocument(zr::Utf16ToUtf8(noun(u"bad")).replace(71, 1, "\xC3("));
+  ASSERT_NE(decoded.find(u'\uFFFD'), std::u16string::npos);
+  const std::u16string text = u"<?xml version=\"1.0\"?>\r\n<DictEntryExportData version=\"2.0\">\r\n" + noun(u"cat") +
+                              noun(u"lone\xD800high") + decoded + noun(u"pair\U0001F600ok") + noun(u"dog") +
+                              u"</DictEntryExportData>\r\n";
+  auto reports = MakeObject<ReportCollector>();
+  ASSERT_EQ(Import(text, nullptr, reports->AsDispatch()), S_OK);
+  EXPECT_EQ(Stored(to_), 3u);
+  EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{3, 105}, {3, 105}}));
+  EXPECT_EQ(reports->Summaries(),
+            (std::vector<std::string>{
+                "Invalid characters in field. line 4, column 75: a lone surrogate (U+D800), half of a UTF-16 pair",
+                "Invalid characters in field. line 5, column 72: U+FFFD, which stands for text that could not be read "
+                "(bytes that are not UTF-8)"}));
+}
+
+TEST(ExchangeDocumentTest, UnreadableCharactersAreFoundPerChildOfTheRoot) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"none", u"<r><a>x</a><b y='z'/></r>", {"", ""}},
+      {"in content, after CR LF and CR line ends",
+       u"<r>\r\n<a>\r\rx\xDC00</a></r>",
+       {"line 4, column 2: a lone surrogate (U+DC00), half of a UTF-16 pair"}},
+      {"in an attribute value of a self-closed child",
+       u"<r><a/><b n=\"\xD800\"/><c/></r>",
+       {"", "line 1, column 14: a lone surrogate (U+D800), half of a UTF-16 pair", ""}},
+      {"in a CDATA section",
+       u"<r><a><![CDATA[<\uFFFD>]]></a></r>",
+       {"line 1, column 17: U+FFFD, which stands for text that could not be read (bytes that are not UTF-8)"}},
+      {"a pair is a character", u"<r><a>\U0001F600\U0001F600</a></r>", {""}},
+      {"comments and instructions do not count, nor the root; a '>' does not end them",
+       u"<r k='\uFFFD'><!--\uFFFD>\uFFFD--><a><?p >\uFFFD?>x</a></r>",
+       {""}},
+      {"the first of two",
+       u"<r><a>\xD800<b>\uFFFD</b></a></r>",
+       {"line 1, column 7: a lone surrogate (U+D800), half of a UTF-16 pair"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UnreadableCharactersOfRootChildren(c.text), c.found) << c.what;
+}
+
+// Fault fixed: an import that failed said only 0x80040E01. It says why, with the line and column,
+// to the error interface and as the call's error information.
+TEST_F(ExportImportTest, AFailedImportSaysWhyWithItsLineAndColumn) {
+  const std::u16string text =
+      u"<?xml version=\"1.0\"?>\r\n<DictEntryExportData version=\"2.0\">\r\n<Entry><Language></Entry>\r\n"
+      u"</DictEntryExportData>\r\n";
+  auto reports = MakeObject<ReportCollector>();
+  SetErrorInfo(0, nullptr);
+  ASSERT_EQ(Import(text, nullptr, reports->AsDispatch()), XML_E_NOT_WELL_FORMED);
+  ASSERT_EQ(reports->Summaries().size(), 1u);
+  const std::string said = reports->Summaries()[0];
+  EXPECT_TRUE(said.starts_with("the exchange document cannot be read: ")) << said;
+  EXPECT_NE(said.find("(line 3, column "), std::string::npos) << said;
+  ComPtr<IErrorInfo> info;
+  ASSERT_EQ(GetErrorInfo(0, info.GetAddressOf()), S_OK);
+  zr::Bstr description;
+  ASSERT_EQ(info->GetDescription(description.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(zr::Utf16ToUtf8(description.Text()), said);
+}
+
 TEST_F(ExportImportTest, CallsWithWrongArgumentsFail) {
   auto m = Manager({from_, to_});
   zr::Bstr suffix;
@@ -723,7 +798,7 @@ TEST_F(ExportImportTest, HostileDocumentsAreRefusedAndImportNothing) {
     EXPECT_TRUE(FAILED(Import(c.text, progress.Get(), reports->AsDispatch())));
     EXPECT_TRUE(progress->Notes().empty());
     EXPECT_TRUE(progress->Ends().empty());
-    EXPECT_TRUE(reports->Reports().empty());
+    EXPECT_EQ(reports->Reports(), (std::vector<std::pair<LONG, LONG>>{{3, 23}}));  // why, in words
     EXPECT_EQ(Stored(to_), 0u);
   }
   // An inclusion is never followed: the source text stays empty and the entry is refused.

@@ -470,6 +470,48 @@ TEST_F(BrowsingServerTest, DamageFoundAtOpenIsReportedWithTheDictionarysName) {
   }
 }
 
+// Faults fixed, as zrbrowse users met them: a user dictionary with a block overwritten gave the
+// entries that were left with exit 0; a document with a byte that is not UTF-8 was imported with
+// the headword changed; an import that failed said 0x80040E01 and nothing more.
+TEST_F(BrowsingServerTest, ZrbrowseSaysWhatIsDamagedOrUnreadable) {
+  std::string output;
+  ASSERT_EQ(RunProgram({ZR_ZRBROWSE, "create", user_}, &output), 0) << output;
+  const std::string words = dir_ + "/words.xml";
+  std::ofstream(words, std::ios::binary) << zr::Utf16ToUtf8(NounDocument(300));
+  ASSERT_EQ(RunProgram({ZR_ZRBROWSE, "import", words, user_}, &output), 0) << output;
+  const std::string damaged = dir_ + "/damaged.zruej";
+  {
+    std::ifstream in(user_, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(bytes.size(), 3u * 4096);
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2 / 4096 * 4096), 4096, '\0');
+    std::ofstream(damaged, std::ios::binary) << bytes;
+  }
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "lookup", "--mode", "AllEntries", "", damaged}, &output), 1) << output;
+  EXPECT_NE(output.find("zrbrowse: " + damaged + ": damaged user dictionary: "), std::string::npos) << output;
+
+  // "wa" with a byte that is not UTF-8 in it, in the document's first entry.
+  std::string document = zr::Utf16ToUtf8(NounDocument(2));
+  const size_t wa = document.find("<Singular>wa<");
+  ASSERT_NE(wa, std::string::npos);
+  document.insert(wa + 11, "\xFF");
+  const std::string unreadable = dir_ + "/unreadable.xml", fresh = dir_ + "/fresh.zruej";
+  std::ofstream(unreadable, std::ios::binary) << document;
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "import", unreadable, fresh}, &output), 1) << output;
+  EXPECT_NE(output.find("Invalid characters in field. line "), std::string::npos) << output;
+  EXPECT_NE(output.find("U+FFFD, which stands for text that could not be read"), std::string::npos) << output;
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "lookup", "--mode", "AllEntries", "", fresh}, &output), 0) << output;
+  EXPECT_EQ(output.find("\twa"), std::string::npos) << output;
+  EXPECT_NE(output.find("\twb\t"), std::string::npos) << output;
+
+  const std::string broken = dir_ + "/broken.xml";
+  std::ofstream(broken, std::ios::binary) << zr::Utf16ToUtf8(NounDocument(2)).substr(0, 200);
+  EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "import", broken, fresh}, &output), 1) << output;
+  EXPECT_NE(output.find("zrbrowse: Import failed: the exchange document cannot be read: "), std::string::npos)
+      << output;
+  EXPECT_NE(output.find(", column "), std::string::npos) << output;
+}
+
 // An import's entries are there for the very next look-up, round after round: through a new
 // browsing object made as the importer's goes (its dictionary opened while the importer's copy is
 // being let go), through one made before the import and kept, and counted by the dictionary.

@@ -189,8 +189,10 @@ TEST_F(DictionaryLoading, UnreadableCompiledFilesAreReportedWithTheirNames) {
     LONG code;
     std::string message;  // around the name
   } cases[] = {
+      // The words say what the reader found (the table's words for code 6 speak of a file of
+      // another type, which for a damaged dictionary misleads).
       {"a file that is no dictionary", "bad.tdej", "not a dictionary at all, not even close", 6,
-       "' is in an unrecognized format (wrong type?)."},
+       "' cannot be read: corrupt dictionary: file of 39 bytes is shorter than the 126-byte header."},
       {"a dictionary of an older format", "old.tdej", olderFormat, 4, "' is too old a format (not supported)."},
   };
   for (const auto& c : cases) {
@@ -277,6 +279,11 @@ TEST_F(DictionaryLoading, AUserDictionaryThatLostEntriesIsReportedWithItsName) {
     ASSERT_EQ(logger_->errors.size(), 1u);
     EXPECT_EQ(logger_->errors[0].code, 6);
     EXPECT_EQ(logger_->errors[0].arg1, path.string());
+    // The words name the file and say it is damaged (the table's words for the code speak of a
+    // file of another type).
+    EXPECT_TRUE(logger_->errors[0].summary.starts_with("The dictionary '" + path.string() +
+                                                       "' cannot be read: damaged user dictionary: "))
+        << logger_->errors[0].summary;
     // Refused before anything of it changed: what is left of the broken entries stays for
     // whoever repairs the file.
     std::ifstream in(path, std::ios::binary);
@@ -378,6 +385,53 @@ TEST_F(DictionaryLoading, AWeightsFileHeldElsewhereIsToldOnce) {
   logger_->errors.clear();
   ASSERT_EQ(decodeWithLearning(), S_OK);
   EXPECT_TRUE(logger_->errors.empty());
+}
+
+// Fault fixed: browsing opened user dictionaries without the check translation makes, and showed
+// what was left of a damaged one. It refuses it as translation does, naming the file.
+TEST_F(DictionaryLoading, BrowsingRefusesADamagedUserDictionaryAsTranslationDoes) {
+  const std::filesystem::path path = folder_ / "broken.zruej";
+  uint64_t firstEntry = 0;
+  {
+    UDFile_EX_50 file(path.string(), true);
+    firstEntry = file.FileSize() / 64;
+    file.AddEntry(Noun(u"cat"));
+    file.AddEntry(Noun(u"dog"));
+  }
+  {
+    // The first entry's block chain is broken: read as it stands, the file shows the dog alone.
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(firstEntry * 64));
+    file.write("\0\0\0", 3);
+  }
+  SetList({u"file://" + zr::Utf8ToUtf16(path.string())});
+  const EngineBrowsingDictionaries source(loader_);
+  try {
+    source.Open(Prefs());
+    ADD_FAILURE() << "a damaged user dictionary was opened for browsing";
+  } catch (const BrowsedDictionaryError& failure) {
+    EXPECT_EQ(failure.Result(), HRESULT_FROM_WIN32(1392));  // ERROR_FILE_CORRUPT
+    const std::string said = failure.what();
+    EXPECT_NE(said.find(path.string()), std::string::npos) << said;
+    EXPECT_NE(said.find("damaged user dictionary"), std::string::npos) << said;
+  }
+}
+
+// Fault fixed: a damaged system dictionary was taken for none, and inflections were made without
+// it with no word said. It is said, by name; only a missing one is taken for none.
+TEST_F(DictionaryLoading, ADamagedSystemDictionaryIsSaidNotTakenForNone) {
+  const EngineBrowsingDictionaries without(std::make_shared<EngineDictionaryLoader>(folder_.string()));
+  EXPECT_TRUE(without.DefaultSystemDictionary().IsNull());
+  const std::filesystem::path damaged = folder_ / kSystemDictionaryFileName;
+  std::ofstream(damaged, std::ios::binary) << std::string(4096, '\x5A');
+  const EngineBrowsingDictionaries with(std::make_shared<EngineDictionaryLoader>(folder_.string()));
+  try {
+    with.DefaultSystemDictionary();
+    ADD_FAILURE() << "a damaged system dictionary was taken for none";
+  } catch (const BrowsedDictionaryError& failure) {
+    EXPECT_EQ(failure.Result(), HRESULT_FROM_WIN32(1392));
+    EXPECT_NE(std::string(failure.what()).find(damaged.string()), std::string::npos) << failure.what();
+  }
 }
 
 // Browsing keeps a compiled dictionary open between look-ups; a file another program has put in

@@ -204,10 +204,12 @@ TEST_F(Validation, EachFailureIsReportedWithItsCode) {
        "The Learning Directory 'Learn' must be a full path name."},
       {"raised HRESULT", [] { throw zr::ComError(STG_E_ACCESSDENIED); }, 3, 13,
        "Unknown error message (HRESULT = 0x80030005)."},
+      // The words say what the reader found: the table's words for code 6 speak of a file of
+      // another type.
       {"corrupt dictionary", [] { throw Named<CorruptDictionary>("corrupt dictionary: bad header", "/d/bad.tdej"); }, 3,
-       6, "The dictionary '/d/bad.tdej' is in an unrecognized format (wrong type?)."},
+       6, "The dictionary '/d/bad.tdej' cannot be read: corrupt dictionary: bad header."},
       {"corrupt dictionary met without its name", [] { ThrowCorruptDictionary("bad header"); }, 3, 6,
-       "The dictionary 'corrupt dictionary: bad header' is in an unrecognized format (wrong type?)."},
+       "A dictionary in use cannot be read: corrupt dictionary: bad header."},
       {"dictionary of an older format",
        [] { throw Named<OldUnsupportedFormatDictionary>("older than 4.0", "/d/old.tdej"); }, 3, 4,
        "The dictionary '/d/old.tdej' is too old a format (not supported)."},

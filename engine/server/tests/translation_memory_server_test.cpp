@@ -72,4 +72,41 @@ TEST_F(TranslationMemoryServerTest, ADamagedArchiveIsReportedWithItsName) {
   EXPECT_EQ(logger->errors[0].arg1, path_);
 }
 
+// Fault fixed: a damaged archive lost every record after the damage, silently. The engine keeps
+// the intact records, translates with them, and tells the user what was dropped and where the
+// damaged file is kept.
+TEST_F(TranslationMemoryServerTest, ARepairedArchiveIsReportedWithWhatWasDropped) {
+  if (!std::filesystem::exists(std::filesystem::path(ZR_SHARE_DIR) / "Zorvander E to J Dictionary.sdej"))
+    GTEST_SKIP() << "the build has no system dictionary";
+  {
+    TBE_File archive;
+    archive.Open(path_, true, 1);
+    TMARecord record;
+    record.sourceText = "The office opens at nine.";
+    record.translation23 = zr::FromUtf16(u"事務所は九時に開きます。", 932);
+    ASSERT_TRUE(archive.AddRecord(record.sourceText, record));
+  }
+  // The first record block (the meeting) gets an impossible size.
+  {
+    std::fstream file(path_, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(40048);
+    file.write("\0\x05", 2);
+  }
+  ComPtr<ITranslationEngine2> engine = CreateEngineNamingTheSystemDictionaryAnd(u"file://" + zr::Utf8ToUtf16(path_));
+  ASSERT_TRUE(engine);
+  auto logger = MakeObject<RecordingErrorLogger>();
+  EXPECT_EQ(Translate(engine.Get(), logger.Get(), u"The office opens at nine."), u"事務所は九時に開きます。");
+  ASSERT_EQ(logger->errors.size(), 1u);
+  EXPECT_EQ(logger->errors[0].code, 16);
+  EXPECT_EQ(logger->errors[0].arg1, path_ +
+                                        ": the translation memory was damaged and has been repaired: kept 1 of 2 "
+                                        "records; dropped 1 damaged stretch (111 bytes at 40,048); the archive as it "
+                                        "was is kept in " +
+                                        path_ + ".bak");
+  // Once repaired it is not reported again.
+  logger->errors.clear();
+  Translate(engine.Get(), logger.Get(), u"The office opens at nine.");
+  EXPECT_TRUE(logger->errors.empty());
+}
+
 }  // namespace

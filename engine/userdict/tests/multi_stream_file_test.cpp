@@ -3,6 +3,7 @@
 #include "engine/userdict/multi_stream_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -167,13 +168,14 @@ TEST_F(MultiStreamFileTest, MissingEmptyAndForeignFilesAreRefused) {
   EXPECT_THROW(MultiStreamFile(kSignature + 1, path_, false), CorruptFile);
 }
 
-TEST_F(MultiStreamFileTest, ANewFileFollowsTheUmask) {
-  mode_t old = umask(027);
+// Fault fixed: a new container (a user dictionary holds the user's words) followed the umask and
+// could be read by others. It is made private to its user, whatever the umask lets through.
+TEST_F(MultiStreamFileTest, ANewFileIsPrivateToItsUser) {
+  mode_t old = umask(022);
   { MultiStreamFile(kSignature, path_, true).CloseStream(); }
   umask(old);
-  auto permissions = std::filesystem::status(path_).permissions();
-  EXPECT_EQ(permissions, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                             std::filesystem::perms::group_read);
+  EXPECT_EQ(std::filesystem::status(path_).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(MultiStreamFileTest, DeferredSyncsFlushOnceAtTheEndOfTheRun) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -180,6 +182,13 @@ TEST_F(ArchiveTest, RandomChangesAgreeWithAModelInBothTries) {
   EXPECT_EQ(Walk(archive, keys.front(), true), keys);
   std::vector<std::string> reversed(keys.rbegin(), keys.rend());
   EXPECT_EQ(Walk(archive, keys.back(), false), reversed);
+  // The archive opens again as it stands: its record area checks whole.
+  {
+    TBE_File again;
+    again.Open(path, true, 1);
+    EXPECT_FALSE(again.LastRepair().has_value());
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+  }
 
   // Deleting everything leaves both tries empty.
   for (const std::string& key : keys) {
@@ -297,13 +306,14 @@ TEST_F(ArchiveTest, AnInterruptedOrInconsistentArchiveIsRebuiltWhenOpened) {
   for (const Case& c : cases) {
     std::string bytes = good;
     c.damage(bytes);
+    std::filesystem::remove(path + ".bak");  // a clean repair keeps an earlier backup
     WriteFile(path, bytes);
     TBE_File archive;
     archive.Open(path, true, 1);
     EXPECT_EQ(CountFound(archive), 4u) << c.what;
     EXPECT_EQ(archive.HeaderNow().recordCount, 4u) << c.what;
     EXPECT_EQ(archive.HeaderNow().updateFlag, 0) << c.what;
-    EXPECT_EQ(ReadFile(path + ".bak"), bytes) << c.what;
+    EXPECT_TRUE(ReadFile(path + ".bak") == bytes) << c.what;
   }
 }
 
@@ -324,13 +334,14 @@ TEST_F(ArchiveTest, ACutArchiveIsRebuiltFromItsBlocks) {
   for (const Case& c : cases) {
     std::string bytes = good;
     c.damage(bytes);
+    std::filesystem::remove(path + ".bak");  // a clean repair keeps an earlier backup
     WriteFile(path, bytes);
     // The engine's helper agrees to cut a block the file's end cut.
     TBE_File archive(nullptr, &MillrunFileHelper());
     archive.Open(path, true, 1);
     EXPECT_EQ(CountFound(archive), c.found) << c.what;
     EXPECT_EQ(archive.HeaderNow().recordCount, c.found) << c.what;
-    EXPECT_EQ(ReadFile(path + ".bak"), bytes) << c.what;
+    EXPECT_TRUE(ReadFile(path + ".bak") == bytes) << c.what;
     // The rebuilt archive takes new records.
     TMARecord added = MakeRecord("Another one.", "y");
     EXPECT_TRUE(archive.AddRecord(added.sourceText, added)) << c.what;
@@ -356,13 +367,14 @@ TEST_F(ArchiveTest, AnArchiveThatLostItsAreaBoundsIsRebuiltFromItsBlocks) {
   for (const Case& c : cases) {
     std::string bytes = good;
     c.damage(bytes);
+    std::filesystem::remove(path + ".bak");  // a clean repair keeps an earlier backup
     WriteFile(path, bytes);
     TBE_File archive(nullptr, &MillrunFileHelper());
     archive.Open(path, true, 1);
     EXPECT_EQ(CountFound(archive), 4u) << c.what;
     EXPECT_EQ(archive.HeaderNow().recordCount, 4u) << c.what;
     EXPECT_EQ(archive.HeaderNow().nodeAreaStart, 48u) << c.what;
-    EXPECT_EQ(ReadFile(path + ".bak"), bytes) << c.what;
+    EXPECT_TRUE(ReadFile(path + ".bak") == bytes) << c.what;
     TMARecord added = MakeRecord("Another one.", "y");
     EXPECT_TRUE(archive.AddRecord(added.sourceText, added)) << c.what;
     EXPECT_EQ(archive.CountRecords(), 5u) << c.what;
@@ -377,6 +389,7 @@ TEST_F(ArchiveTest, RebuildKeepsTheFirstOfTwoBlocksWithOneKey) {
   std::string copy = bytes.substr(40048, size);
   size_t text = 24 + std::string(copy.data() + 24).size() + 1;
   copy[text] = 'Z';
+  Put32(copy, 12, TBE_File::RecordChecksum(reinterpret_cast<const uint8_t*>(copy.data()), text + 5));
   bytes += copy;
   Put32(bytes, 40, static_cast<uint32_t>(bytes.size()));
   Put16(bytes, 8, 1);
@@ -391,7 +404,7 @@ TEST_F(ArchiveTest, RebuildKeepsTheFirstOfTwoBlocksWithOneKey) {
   EXPECT_EQ(record.translation23, "\x94\x4c");
 }
 
-TEST_F(ArchiveTest, RebuildCutsADamagedTailOnlyWithTheHelpersConsent) {
+TEST_F(ArchiveTest, RebuildDropsADamagedBlockOnlyWithTheHelpersConsent) {
   std::string path = NewArchive();
   std::string bytes = SmallArchive(path);
   // The third block gets size 0.
@@ -407,11 +420,226 @@ TEST_F(ArchiveTest, RebuildCutsADamagedTailOnlyWithTheHelpersConsent) {
   WriteFile(path, bytes);
   TBE_File archive(nullptr, &MillrunFileHelper());
   archive.Open(path, true, 1);
-  EXPECT_EQ(archive.HeaderNow().recordCount, 2u);
-  EXPECT_EQ(std::filesystem::file_size(path), at);
-  EXPECT_EQ(CountFound(archive), 2u);
+  // The walk goes on after the damaged block: the fourth record stays.
+  EXPECT_EQ(archive.HeaderNow().recordCount, 3u);
+  EXPECT_EQ(std::filesystem::file_size(path), bytes.size());
+  EXPECT_EQ(CountFound(archive), 3u);
   TMARecord record = MakeRecord("New one.", "x");
   EXPECT_TRUE(archive.AddRecord(record.sourceText, record));
+}
+
+// The offsets of the record area's blocks, walking from the node area's end.
+std::vector<size_t> BlockOffsets(const std::string& bytes) {
+  std::vector<size_t> offsets;
+  size_t at = zr::ReadU32BE(reinterpret_cast<const uint8_t*>(bytes.data() + 16));
+  while (at < bytes.size()) {
+    offsets.push_back(at);
+    at += zr::ReadU16BE(reinterpret_cast<const uint8_t*>(bytes.data() + at));
+  }
+  return offsets;
+}
+
+std::string SourceOf(int k) { return "Stored sentence number " + std::to_string(k) + " of the archive."; }
+
+// An archive of `count` records, every fifth of the first hundred deleted again so that the
+// record area holds free blocks among the records, as bytes; the sources kept are returned too.
+std::string ArchiveOf(const std::string& path, int count, std::vector<std::string>& kept) {
+  TBE_File archive;
+  archive.Open(path, true, 1);
+  for (int k = 0; k < count; ++k) {
+    TMARecord record = MakeRecord(SourceOf(k), "\x96\xf3" + std::to_string(k));
+    EXPECT_TRUE(archive.AddRecord(record.sourceText, record));
+  }
+  for (int k = 0; k < count; ++k) {
+    std::string key = SourceOf(k);
+    TMARecord record;
+    if (k < 100 && k % 5 == 0 && archive.FindExact(key, record, TrieDirection::kForward)) {
+      EXPECT_TRUE(archive.DeleteRecord(record));
+    } else {
+      kept.push_back(SourceOf(k));
+    }
+  }
+  archive.Close();
+  return ReadFile(path);
+}
+
+// The sources of `wanted` that the archive finds, with the translation they were stored with.
+size_t CountIntact(TBE_File& archive, const std::vector<std::string>& wanted) {
+  size_t found = 0;
+  for (const std::string& source : wanted) {
+    std::string key = source;
+    TMARecord record;
+    const std::string number = source.substr(23, source.find(' ', 23) - 23);
+    if (archive.FindExact(key, record, TrieDirection::kForward) && record.translation23 == "\x96\xf3" + number) ++found;
+  }
+  return found;
+}
+
+// Whether the record of block `offset` of `good` is still whole in `damaged`: its size and its
+// bytes from the checksum to the end of its last text are unchanged (the flag and the node
+// fields are the rebuild's to set).
+bool RecordSurvives(const std::string& good, const std::string& damaged, size_t offset) {
+  if (zr::ReadU16BE(reinterpret_cast<const uint8_t*>(good.data() + offset + 2)) != 1) return false;
+  size_t end = offset + 24;
+  for (int k = 0; k < 4; ++k) end += std::strlen(good.data() + end) + 1;
+  return good.compare(offset, 2, damaged, offset, 2) == 0 &&
+         good.compare(offset + 12, end - offset - 12, damaged, offset + 12, end - offset - 12) == 0;
+}
+
+// The first free block of the record area that live blocks follow.
+size_t FreeBlockBeforeRecords(const std::string& bytes, const std::vector<size_t>& blocks) {
+  auto flag = [&](size_t at) { return zr::ReadU16BE(reinterpret_cast<const uint8_t*>(bytes.data() + at + 2)); };
+  for (size_t k = 0; k + 20 < blocks.size(); ++k)
+    if (flag(blocks[k]) == 0 && flag(blocks[k + 1]) == 1) return blocks[k];
+  ADD_FAILURE() << "no free block";
+  return blocks.front();
+}
+
+// Fault fixed: one damaged block ended the rebuild's walk and the archive was cut there, losing
+// every record after it; damage in the header's node-area bounds lost the records a false start
+// swallowed. The rebuild now skips the damaged stretch to the next intact record, keeps every
+// record the damage did not touch, keeps the damaged file in the backup and reports what it
+// dropped.
+TEST_F(ArchiveTest, RepairKeepsEveryIntactRecord) {
+  std::string path = NewArchive();
+  std::vector<std::string> sources;
+  // More than 1000 records, so that the node area has grown over moved record blocks.
+  const std::string good = ArchiveOf(path, 1100, sources);
+  const std::vector<size_t> blocks = BlockOffsets(good);
+  ASSERT_GT(blocks.size(), 1000u);
+  const size_t middle = blocks[blocks.size() / 2];
+  const size_t freeBlock = FreeBlockBeforeRecords(good, blocks);
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    bool reportsDamage;
+  } cases[] = {
+      {"a block of impossible size", [&](std::string& b) { Put16(b, middle, 7); }, true},
+      {"4 KB zeroed in the record area",
+       [&](std::string& b) { std::fill_n(b.begin() + static_cast<ptrdiff_t>(middle) + 10, 4096, '\0'); }, true},
+      {"a live block's size grown over the next records", [&](std::string& b) { Put16(b, middle, 2000); }, true},
+      {"a free block's size grown over the next records", [&](std::string& b) { Put16(b, freeBlock, 1500); }, true},
+      {"a text byte changed", [&](std::string& b) { b[middle + 30] ^= 0x20; }, true},
+      {"a live flag cleared", [&](std::string& b) { Put16(b, middle + 2, 0); }, false},
+      {"node area bounds zeroed", [&](std::string& b) { Put32(b, 12, 0), Put32(b, 16, 0); }, false},
+      {"node area bounds zeroed and a block zeroed",
+       [&](std::string& b) { Put32(b, 12, 0), Put32(b, 16, 0), std::fill_n(b.begin() + middle, 300, '\0'); }, true},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    c.damage(bytes);
+    size_t intact = 0;
+    std::vector<std::string> wanted;
+    for (size_t offset : blocks) {
+      if (!RecordSurvives(good, bytes, offset)) continue;
+      ++intact;
+      TMARecord record;
+      ASSERT_TRUE(TBE_File::ParseRecordBlock(reinterpret_cast<const uint8_t*>(good.data() + offset),
+                                             zr::ReadU16BE(reinterpret_cast<const uint8_t*>(good.data() + offset)),
+                                             &record));
+      wanted.push_back(record.sourceText);
+    }
+    std::filesystem::remove(path + ".bak");
+    WriteFile(path, bytes);
+    TBE_File archive(nullptr, &MillrunFileHelper());
+    archive.Open(path, true, 1);
+    EXPECT_EQ(CountIntact(archive, wanted), intact) << c.what;
+    EXPECT_EQ(archive.HeaderNow().recordCount, intact) << c.what;
+    EXPECT_TRUE(ReadFile(path + ".bak") == bytes) << c.what;
+    ASSERT_TRUE(archive.LastRepair().has_value()) << c.what;
+    const TBE_File::RepairReport& report = *archive.LastRepair();
+    EXPECT_EQ(report.recordsKept, intact) << c.what;
+    EXPECT_EQ(!report.damaged.empty(), c.reportsDamage) << c.what << ": " << report.Describe();
+    // The repaired archive takes new records and opens again as it is.
+    TMARecord added = MakeRecord("Another one.", "y");
+    EXPECT_TRUE(archive.AddRecord(added.sourceText, added)) << c.what;
+    archive.Close();
+    std::filesystem::remove(path + ".bak");
+    TBE_File again;
+    again.Open(path, true, 1);
+    EXPECT_FALSE(again.LastRepair().has_value()) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak")) << c.what;
+  }
+}
+
+// Fault fixed: damage in the record area was not seen when the archive was opened, and look-ups
+// threw later, in the middle of a translation. Open now walks the record area and repairs it.
+TEST_F(ArchiveTest, DamageIsSeenWhenTheArchiveIsOpened) {
+  std::string path = NewArchive();
+  std::vector<std::string> sources;
+  std::string bytes = ArchiveOf(path, 300, sources);
+  const std::vector<size_t> blocks = BlockOffsets(bytes);
+  std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(blocks[150]), 4096, '\0');
+  WriteFile(path, bytes);
+  TBE_File archive(nullptr, &MillrunFileHelper());
+  archive.Open(path, true, 1);
+  ASSERT_TRUE(archive.LastRepair().has_value());
+  for (const std::string& source : sources) {
+    std::string key = source;
+    TMARecord record;
+    EXPECT_NO_THROW(archive.FindExact(key, record, TrieDirection::kForward)) << source;
+    key = source;
+    EXPECT_NO_THROW(archive.FindExact(key, record, TrieDirection::kBackward)) << source;
+  }
+  EXPECT_EQ(archive.CountRecords(), archive.LastRepair()->recordsKept);
+  EXPECT_LT(archive.LastRepair()->recordsKept, sources.size());
+  EXPECT_GT(archive.LastRepair()->recordsKept, sources.size() - 100);
+}
+
+// Archives written before records carried checksums (0 in the field) open as they are, without a
+// repair, and their records read.
+TEST_F(ArchiveTest, AnArchiveWithoutChecksumsOpensUnrepaired) {
+  std::string path = NewArchive();
+  std::vector<std::string> sources;
+  std::string bytes = ArchiveOf(path, 40, sources);
+  for (size_t offset : BlockOffsets(bytes)) Put32(bytes, offset + 12, 0);
+  WriteFile(path, bytes);
+  TBE_File archive;
+  archive.Open(path, true, 1);
+  EXPECT_FALSE(archive.LastRepair().has_value());
+  EXPECT_EQ(CountIntact(archive, sources), sources.size());
+  EXPECT_EQ(ReadFile(path), bytes);
+}
+
+// A repair that drops nothing leaves the backup of an earlier repair that did, so that the
+// damaged bytes stay where the report said they are.
+TEST_F(ArchiveTest, ACleanRepairKeepsTheBackupOfADamagedOne) {
+  std::string path = NewArchive();
+  std::vector<std::string> sources;
+  std::string bytes = ArchiveOf(path, 40, sources);
+  Put16(bytes, BlockOffsets(bytes)[20], 3);
+  WriteFile(path, bytes);
+  {
+    TBE_File archive(nullptr, &MillrunFileHelper());
+    archive.Open(path, true, 1);
+    ASSERT_TRUE(archive.LastRepair().has_value());
+    EXPECT_EQ(archive.LastRepair()->backup, path + ".bak");
+    EXPECT_NE(archive.LastRepair()->Describe().find("dropped 1 damaged stretch"), std::string::npos)
+        << archive.LastRepair()->Describe();
+  }
+  // An interrupted update: repaired again, nothing dropped.
+  std::string repaired = ReadFile(path);
+  Put16(repaired, 8, 1);
+  WriteFile(path, repaired);
+  TBE_File archive(nullptr, &MillrunFileHelper());
+  archive.Open(path, true, 1);
+  ASSERT_TRUE(archive.LastRepair().has_value());
+  EXPECT_TRUE(archive.LastRepair()->damaged.empty());
+  EXPECT_TRUE(ReadFile(path + ".bak") == bytes);
+  // No copy is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_->path()), {}), 2);
+}
+
+TEST(ArchiveRepairReport, SaysWhatWasKeptAndDropped) {
+  TBE_File::RepairReport report;
+  report.recordsKept = 1987;
+  report.recordsExpected = 2001;
+  EXPECT_EQ(report.Describe(), "kept 1,987 of 2,001 records");
+  report.damaged = {{123456, 4096}, {200000, 100}};
+  report.backup = "/m/a.tma.bak";
+  EXPECT_EQ(report.Describe(),
+            "kept 1,987 of 2,001 records; dropped 2 damaged stretches (4,196 bytes at 123,456, 200,000); the archive "
+            "as it was is kept in /m/a.tma.bak");
 }
 
 // Every single-byte change of a small archive opens, reads and is written to without a crash or
@@ -488,6 +716,9 @@ TEST_F(ArchiveTest, AnOlderArchiveIsReportedAndUpgradedBesideItself) {
   std::string path = folder_->Path("old.tma");
   std::string old = OldArchive();
   WriteFile(path, old);
+  // The permissions its owner gave it go with it through the upgrade.
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
   RecordingHelper helper;
   TBE_File archive(nullptr, &helper);
   archive.Open(path, true, 1);
@@ -497,6 +728,9 @@ TEST_F(ArchiveTest, AnOlderArchiveIsReportedAndUpgradedBesideItself) {
   EXPECT_EQ(ReadFile(path), old);
 
   ASSERT_TRUE(archive.CheckFormat(0));
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write |
+                                                             std::filesystem::perms::group_read);
   EXPECT_EQ(ReadFile(folder_->Path("old35.tma")), old);
   EXPECT_EQ(archive.HeaderNow().formatVersion, 4);
   EXPECT_EQ(archive.CountRecords(), 2u);
@@ -537,24 +771,30 @@ TEST_F(ArchiveTest, ADamagedOlderArchiveIsNotReplaced) {
 
 namespace {
 
+// Damage made while the archive is open (by another program) fails the read that meets it,
+// writes nothing, and the next writer repairs the archive.
 TEST_F(ArchiveTest, ADamagedRecordFailsItsReadWithoutWritingAndTheNextWriterRepairs) {
   std::string path = NewArchive();
   std::string bytes = SmallArchive(path);
+  TBE_File archive(nullptr, &MillrunFileHelper());
+  archive.Open(path, true, 1);
   // The first block's offset of translation 23 no longer follows its source.
   Put16(bytes, 40048 + 18, 30);
-  WriteFile(path, bytes);
-  TBE_File archive;
-  archive.Open(path, true, 1);
+  {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(40048 + 18);
+    file.write(bytes.data() + 40048 + 18, 2);
+  }
   std::string key = "The cat sat.";
   TMARecord record;
   EXPECT_THROW(archive.FindExact(key, record, TrieDirection::kForward), TBE_File::TBEBadFileErrorException);
   EXPECT_TRUE(archive.NeedsRepair());
-  EXPECT_EQ(ReadFile(path), bytes);
+  EXPECT_TRUE(ReadFile(path) == bytes);
   EXPECT_TRUE(archive.IsOpen());
   TMARecord added = MakeRecord("Another one.", "y");
   ASSERT_TRUE(archive.AddRecord(added.sourceText, added));
   EXPECT_FALSE(archive.NeedsRepair());
-  EXPECT_EQ(ReadFile(path + ".bak"), bytes);
+  EXPECT_TRUE(ReadFile(path + ".bak") == bytes);
   EXPECT_EQ(archive.CountRecords(), 4u);  // three intact records and the new one
   key = "The cat sat.";
   EXPECT_FALSE(archive.FindExact(key, record, TrieDirection::kForward));

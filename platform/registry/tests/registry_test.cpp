@@ -406,9 +406,41 @@ TEST_F(RegistryTest, AnsiFormsConvertNamesAndStrings) {
   EXPECT_EQ(RegDeleteValueA(key_, nihon), ERROR_SUCCESS);
 }
 
+// Rebuilds an index of the hive file over other columns while its schema still names the old
+// ones: a well-formed tree whose cells disagree with the table, as altered index cells are.
+bool AlterIndexCells(const std::string& file, const char* index, const char* realColumns, const char* claimedColumns) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return false;
+  const std::string sql = std::string("DROP INDEX ") + index + "; CREATE INDEX " + index + " ON vals(" + realColumns +
+                          "); PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = 'CREATE INDEX " + index +
+                          " ON vals(" + claimedColumns + ")' WHERE name = '" + index + "';";
+  const bool done = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return done;
+}
+
 class DamagedRegistryTest : public ::testing::Test {
  protected:
   std::string HiveFile() const { return registry_.folder() + "/user.db"; }
+  // Writes `count` values under HKCU\Software\Test and closes the registry, so that its log is
+  // folded into the file.
+  void WriteTestValues(int count) {
+    HKEY key;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    ASSERT_EQ(testing::WriteManyValues(key, count), ERROR_SUCCESS);
+    RegCloseKey(key);
+    ResetRegistry();
+  }
+  // Opens HKCU\Software\Test for reading: its result, and what the registry said on standard error.
+  std::pair<LONG, std::string> OpenTestKey() {
+    ::testing::internal::CaptureStderr();
+    HKEY key;
+    const LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, KEY_READ, &key);
+    if (result == ERROR_SUCCESS) RegCloseKey(key);
+    return {result, ::testing::internal::GetCapturedStderr()};
+  }
   TemporaryRegistry registry_;
 };
 
@@ -459,22 +491,22 @@ TEST_F(DamagedRegistryTest, DamagedPagesGiveBadDbNotAnEmptyRegistry) {
 // well-formed page: reads through it came back short without an error. Now found when the hive
 // is opened, and refused there.
 TEST_F(DamagedRegistryTest, APageThatLostCellsIsFoundAtOpenNotServedInPart) {
-  HKEY key;
-  ASSERT_EQ(
-      RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
-  ASSERT_EQ(testing::WriteManyValues(key, 2000), ERROR_SUCCESS);
-  RegCloseKey(key);
-  ResetRegistry();
-
+  WriteTestValues(2000);
   ASSERT_TRUE(registry_.DropIndexCells("user.db", "vals_in_order"));
-
-  ::testing::internal::CaptureStderr();
-  LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, KEY_READ, &key);
-  std::string message = ::testing::internal::GetCapturedStderr();
+  const auto [result, message] = OpenTestKey();
   EXPECT_EQ(result, ERROR_BADDB);
   EXPECT_NE(message.find("user.db: the database is damaged"), std::string::npos) << message;
-  if (result == ERROR_SUCCESS) RegCloseKey(key);
+}
+
+// Fault fixed: the check at open was SQLite's quick one, which does not compare indexes with their
+// tables; with the cells of the index that finds values by name altered, values that are there
+// read as absent and an export came out short with no error. The full check finds it at open.
+TEST_F(DamagedRegistryTest, AnIndexThatDisagreesWithItsTableIsFoundAtOpen) {
+  WriteTestValues(300);
+  ASSERT_TRUE(AlterIndexCells(HiveFile(), "vals_by_name", "key, name", "key, fold"));
+  const auto [result, message] = OpenTestKey();
+  EXPECT_EQ(result, ERROR_BADDB);
+  EXPECT_NE(message.find("user.db: the database is damaged"), std::string::npos) << message;
 }
 
 TEST_F(DamagedRegistryTest, AFolderThatCannotBeMadeGivesCantOpen) {
@@ -501,6 +533,9 @@ TEST_F(DamagedRegistryTest, ADatabaseOfAnotherProgramIsRefused) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a registry database"), std::string::npos);
 }
 
+// Damage made while the hive is open (the check at open cannot see it): the index that orders a
+// key's values by id is rebuilt over the value type instead, while the schema still says it holds
+// ids, so every "next value after id N" finds the first value again.
 TEST_F(DamagedRegistryTest, AnIndexOutOfOrderEndsEnumerationWithBadDbInsteadOfLooping) {
   HKEY key;
   ASSERT_EQ(
@@ -511,22 +546,13 @@ TEST_F(DamagedRegistryTest, AnIndexOutOfOrderEndsEnumerationWithBadDbInsteadOfLo
     ASSERT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
               ERROR_SUCCESS);
   }
-  RegCloseKey(key);
-  ResetRegistry();
-  // The index that orders a key's values by id is rebuilt over the value type instead, while the
-  // schema still says it holds ids: every "next value after id N" finds the first value again.
+  ASSERT_TRUE(AlterIndexCells(HiveFile(), "vals_in_order", "key, type", "key, id"));
+  // The open connection reads the schema again.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(HiveFile().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "DROP INDEX vals_in_order; CREATE INDEX vals_in_order ON vals(key, type);"
-                         "PRAGMA writable_schema = ON;"
-                         "UPDATE sqlite_schema SET sql = 'CREATE INDEX vals_in_order ON vals(key, id)'"
-                         " WHERE name = 'vals_in_order';",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA schema_version = 1000", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
 
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Test", 0, KEY_READ, &key), ERROR_SUCCESS);
   ::testing::internal::CaptureStderr();
   LONG result = ERROR_SUCCESS;
   DWORD index = 0;

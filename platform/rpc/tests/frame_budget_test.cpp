@@ -64,6 +64,33 @@ HRESULT ReplyResult(int fd, uint64_t id, std::u16string* reason = nullptr) {
   return hr;
 }
 
+// Calls an object of a peer in this process, over a pair of connections under the budgets given,
+// with the one argument; expects the call refused with E_OUTOFMEMORY and the connection serving
+// on, and gives the description the caller's thread was left (empty when none).
+std::string RefusedCallDescription(uint64_t perConnection, uint64_t perProcess, VARIANT& arg) {
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  SetFrameBudgets(perConnection, perProcess);
+  int fds[2];
+  EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
+  std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
+  DISPPARAMS params{&arg, nullptr, 1, 0};
+  SetErrorInfo(0, nullptr);
+  EXPECT_EQ(client->RemoteInvoke(1, IID_IDispatch, 1, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+            E_OUTOFMEMORY);
+  std::string said;
+  ComPtr<IErrorInfo> info;
+  Bstr description;
+  if (GetErrorInfo(0, info.GetAddressOf()) == S_OK &&
+      SUCCEEDED(info->GetDescription(description.ReleaseAndGetAddressOf())))
+    said = Utf16ToUtf8(description.Text());
+  EXPECT_TRUE(client->Alive()) << "the connection serves on";
+  client->Close();
+  server->Close();
+  SetFrameBudgets(kDefaultConnectionFrameBudget, kDefaultProcessFrameBudget);
+  return said;
+}
+
 // A request past the connection's or the process's budget is refused with E_OUTOFMEMORY without
 // keeping its body, and the connection goes on serving the next request.
 TEST(FrameBudget, ARequestPastABudgetIsRefusedAndTheConnectionServesTheNext) {
@@ -113,32 +140,39 @@ TEST(FrameBudget, ARequestPastABudgetIsRefusedAndTheConnectionServesTheNext) {
 // A caller whose request is refused unread gets E_OUTOFMEMORY and, on its own thread, an error
 // description that gives the request's size and the limits it passed.
 TEST(FrameBudget, ARefusedCallerIsToldWhyInItsErrorDescription) {
-  static CallPool* pool = new CallPool;
-  SetFrameBudgets(1u << 20, 64u << 20);
-  int fds[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-  std::shared_ptr<Connection> server = Connection::Start(fds[0], *pool, true);
-  std::shared_ptr<Connection> client = Connection::Start(fds[1], *pool);
   Bstr text = Bstr::Adopt(SysAllocStringLen(nullptr, 1u << 20));  // 2 MiB on the wire
   VARIANT arg;
   VariantInit(&arg);
   arg.vt = VT_BSTR;
   arg.bstrVal = text.Get();
-  DISPPARAMS params{&arg, nullptr, 1, 0};
-  SetErrorInfo(0, nullptr);
-  EXPECT_EQ(client->RemoteInvoke(1, IID_IDispatch, 1, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
-            E_OUTOFMEMORY);
-  ComPtr<IErrorInfo> info;
-  ASSERT_EQ(GetErrorInfo(0, info.GetAddressOf()), S_OK);
-  Bstr description;
-  ASSERT_EQ(info->GetDescription(description.ReleaseAndGetAddressOf()), S_OK);
-  const std::string said = Utf16ToUtf8(description.Text());
+  const std::string said = RefusedCallDescription(1u << 20, 64u << 20, arg);
   EXPECT_NE(said.find("refused unread"), std::string::npos) << said;
   EXPECT_NE(said.find("1 MiB for one connection, 64 MiB for all"), std::string::npos) << said;
-  EXPECT_TRUE(client->Alive()) << "the connection serves on";
-  client->Close();
-  server->Close();
-  SetFrameBudgets(kDefaultConnectionFrameBudget, kDefaultProcessFrameBudget);
+}
+
+// Fault fixed: decoding was charged by the bytes on the wire (6 for an empty string, whose block
+// takes 32 or more) and against nothing shared, so a few frames of empty strings took the engine
+// past a gigabyte. What decoding allocates now counts with the frames against the budgets: a
+// request whose values would pass them is refused, and the connection serves on.
+TEST(FrameBudget, WhatDecodingAllocatesCountsAgainstTheBudgets) {
+  // 500,000 empty strings: 2 MB on the wire, some 20 MB once decoded.
+  constexpr LONG kStrings = 500000;
+  SAFEARRAY* strings = SafeArrayCreateVector(VT_BSTR, 0, kStrings);
+  ASSERT_TRUE(strings);
+  auto* slots = static_cast<BSTR*>(strings->pvData);
+  for (LONG i = 0; i < kStrings; ++i) slots[i] = SysAllocString(u"");
+  VARIANT arg;
+  VariantInit(&arg);
+  arg.vt = VT_ARRAY | VT_BSTR;
+  arg.parray = strings;
+  const std::string said = RefusedCallDescription(16u << 20, 16u << 20, arg);
+  EXPECT_NE(said.find("would take more memory"), std::string::npos) << said;
+  EXPECT_NE(said.find("16 MiB for one connection, 16 MiB for all"), std::string::npos) << said;
+  VariantClear(&arg);
+  const auto start = std::chrono::steady_clock::now();
+  while (ProcessFrameBytesHeld() != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ProcessFrameBytesHeld(), 0u) << "every charge is given back";
 }
 
 TEST(FrameBudget, ChargesAreGivenBackAndCountAgainstBothLimits) {
@@ -154,11 +188,34 @@ TEST(FrameBudget, ChargesAreGivenBackAndCountAgainstBothLimits) {
     EXPECT_FALSE(FrameAllowance::Take(first, 1)) << "the process's 150";
     EXPECT_EQ(first.load(), 60u);
     EXPECT_EQ(ProcessFrameBytesHeld(), 150u);
+    // Decoded memory grows a charge under the same limits, and goes back with it.
+    EXPECT_FALSE(a->Grow(1));
+    b.reset();
+    EXPECT_TRUE(a->Grow(40));
+    EXPECT_FALSE(a->Grow(1)) << "the connection's 100";
+    EXPECT_EQ(ProcessFrameBytesHeld(), 100u);
   }
   EXPECT_EQ(first.load(), 0u);
   EXPECT_EQ(second.load(), 0u);
   EXPECT_EQ(ProcessFrameBytesHeld(), 0u);
   SetFrameBudgets(kDefaultConnectionFrameBudget, kDefaultProcessFrameBudget);
+}
+
+// The defaults hold the largest request there can be, a body of kMaxFrameBody that is one string,
+// together with what decoding it allocates, and no second one beside it.
+TEST(FrameBudget, TheDefaultsHoldOneLargestRequestDecoded) {
+  std::atomic<uint64_t> connection{0};
+  std::atomic<uint64_t> other{0};
+  {
+    auto largest = FrameAllowance::Take(connection, kMaxFrameBody);
+    ASSERT_TRUE(largest);
+    WireReader decoding(nullptr, 0);
+    decoding.ChargeTo(largest.get());
+    EXPECT_TRUE(decoding.Charge(AllocationCost(kMaxFrameBody)));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(decoding.Charge(AllocationCost(64))) << "the call's other values";
+    EXPECT_FALSE(FrameAllowance::Take(other, kMaxFrameBody)) << "a second largest body at once";
+  }
+  EXPECT_EQ(ProcessFrameBytesHeld(), 0u);
 }
 
 // A body of several megabytes comes whole and in order, in a buffer of its own size.

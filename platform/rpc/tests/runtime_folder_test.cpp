@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -147,6 +148,48 @@ TEST_F(RuntimeFolderTest, ALockHolderThatStoppedLosesTheLockOnceItOutstaysTheLim
   EXPECT_TRUE(free.Held());
 }
 
+// Fault fixed: a holder stopped after it took the lock but before it stamped the file kept every
+// waiter for the waiter's whole limit (30 s for a server start). Unstamped for longer than a
+// moment, the lock is taken for lost.
+TEST_F(RuntimeFolderTest, AHolderThatStoppedBeforeItsStampLosesTheLockAtOnce) {
+  const std::string path = base_ + "/start.lock";
+  pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  const auto start = std::chrono::steady_clock::now();
+  {
+    FileLock waiter(path, std::chrono::milliseconds(30000));
+    EXPECT_FALSE(waiter.Held());
+  }
+  EXPECT_LT(Since(start), 10 * FileLock::kUnstampedLockGrace);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+// Fault fixed: a waiter never looked whether what the lock guards had been done meanwhile (a
+// server another client started). It asks while it waits, and stops waiting when told to.
+TEST_F(RuntimeFolderTest, AWaiterStopsWaitingWhenItsCheckSaysSo) {
+  const std::string path = base_ + "/start.lock";
+  const pid_t holder = StoppedHolder(path, std::chrono::milliseconds(60000));
+  int checks = 0;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    FileLock waiter(path, std::chrono::milliseconds(30000), [&] { return ++checks == 3; });
+    EXPECT_FALSE(waiter.Held());
+  }
+  EXPECT_EQ(checks, 3);
+  EXPECT_LT(Since(start), 20 * FileLock::kLockWaitCheck);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+}
+
 TEST_F(RuntimeFolderTest, ALockGivenBackIsTakenByItsWaiter) {
   const std::string path = base_ + "/start.lock";
   const std::chrono::milliseconds limit(5000), held(200);
@@ -172,6 +215,61 @@ TEST_F(RuntimeFolderTest, ALockGivenBackIsTakenByItsWaiter) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   close(ready[0]);
   close(ready[1]);
+}
+
+// Fault fixed: connections were capped per peer process only, so many processes of the user took
+// a thread and a descriptor each without end (64 processes of 16 gave 1,038 threads). The user's
+// processes together are capped too.
+TEST_F(RuntimeFolderTest, TheUsersProcessesTogetherAreHeldToACap) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  ASSERT_EQ(zr::InitializeLocalServers(), S_OK);
+  zr::SetIncomingConnectionCap(12);
+  std::string folder;
+  ASSERT_EQ(OpenRuntimeFolder(&folder), S_OK);
+  const std::string endpoint = EndpointPath(folder, getpid());
+  // Three processes of four connections each, under the cap of one process; then a fourth.
+  auto connectFromChild = [&](int connections) {
+    int report[2];
+    EXPECT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      std::vector<int> fds;
+      char refused = 0;
+      for (int i = 0; i < connections; ++i) {
+        HRESULT error = S_OK;
+        const int fd = ConnectEndpoint(endpoint, &error);
+        if (fd < 0) _exit(1);
+        fds.push_back(fd);
+        // A refused connection hears its refusal at once; an accepted one hears nothing.
+        pollfd heard{fd, POLLIN, 0};
+        if (::poll(&heard, 1, 300) > 0) ++refused;
+      }
+      if (write(report[1], &refused, 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    char refused = -1;
+    EXPECT_EQ(read(report[0], &refused, 1), 1);
+    close(report[0]);
+    close(report[1]);
+    return std::make_pair(child, static_cast<int>(refused));
+  };
+  std::vector<pid_t> children;
+  for (int k = 0; k < 3; ++k) {
+    const auto [child, refused] = connectFromChild(4);
+    children.push_back(child);
+    EXPECT_EQ(refused, 0) << "process " << k;
+  }
+  const auto [last, refused] = connectFromChild(2);
+  children.push_back(last);
+  EXPECT_EQ(refused, 2) << "past the cap of the user's processes";
+  for (pid_t child : children) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  zr::SetIncomingConnectionCap(kMaxIncomingConnections);
+  zr::ShutdownLocalServers();
+  CoUninitialize();
 }
 
 // A process accepts a fixed number of connections from one peer process; the next one is told
