@@ -426,6 +426,9 @@ void MainWindow::ClearResults(const std::string& operation) {
   driver_.CancelLookup();
   editedEntries_.clear();
   if (entryList_) entryList_->ClearRows();
+  // Nothing is listed, so nothing is selected: the Details pane shows no entry that could still
+  // be deleted or weighed.
+  if (detailsPane_) detailsPane_->SetEntries({});
   ShowCounts();
 }
 
