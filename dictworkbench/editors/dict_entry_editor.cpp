@@ -2,12 +2,13 @@
 #include "dictworkbench/editors/dict_entry_editor.h"
 
 #include <algorithm>
+#include <array>
 
 #include "client/ui_language.h"
 #include "dictworkbench/editors/editor_callback.h"
 #include "dictworkbench/editors/editor_texts.h"
 #include "dictworkbench/errors/error_sink.h"
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_values.h"
 
@@ -567,7 +568,11 @@ void DictEntryEditor::Layout() {
   const int pages[2] = {clientWidth + 1, clientHeight + 1};
   for (int vertical = 0; vertical < 2; ++vertical) {
     const int position = std::clamp(view_.GetScrollPosition(vertical), 0, std::max(ranges[vertical], 0));
-    view_.SetScrollBar(vertical, ranges[vertical], pages[vertical], position);
+    // The idle step lays out on every pass: a bar already set so is left alone.
+    const std::array<int, 3> bar{ranges[vertical], pages[vertical], position};
+    if (bar == scrollBars_[vertical]) continue;
+    scrollBars_[vertical] = bar;
+    view_.SetScrollBar(vertical, bar[0], bar[1], bar[2]);
   }
 }
 

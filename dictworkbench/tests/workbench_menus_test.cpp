@@ -1,6 +1,6 @@
 // Tests of the workbench's menus: the tables in three languages, the submenus filled as they
 // open, the relabelled edit items, the tidied context menu and the command texts.
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 #include <fstream>
 #include <sstream>

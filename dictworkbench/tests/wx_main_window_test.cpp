@@ -136,15 +136,22 @@ class MainWindowTest : public ::testing::Test {
       application_->Window().SetBrowsingSource(browsing, browsing);
     }
     application_->Select();
-    Settle(600);
-    return application_->Window();
+    MainWindow& window = application_->Window();
+    // Shown, with the panes laid out over the dictionaries (or the notice standing without).
+    EXPECT_TRUE(SettleUntil([&] {
+      wxWindow* shown = browsing ? static_cast<wxWindow*>(window.TopLevelSplitter()) : window.NoDictionaryWindow();
+      return window.IsShownOnScreen() && shown && shown->IsShownOnScreen() && shown->GetSize().y > 0;
+    }));
+    return window;
   }
   void Close() {
     if (!application_) return;
-    application_->Window().Close();
-    Settle();
+    MainWindow& window = application_->Window();
+    window.Close();
+    EXPECT_TRUE(SettleUntil([&] { return !window.IsShown(); }));
     application_ = nullptr;
-    Settle();
+    // The window's last reference goes after the event that hid it.
+    wxTheApp->ProcessPendingEvents();
   }
 
   zr::TemporaryRegistry registry_;
@@ -180,14 +187,20 @@ TEST_F(MainWindowTest, FreshProfileShowsTheNoticeAtTheWorkAreaTopLeft) {
     UILanguageState::Instance().Change(language);
     MainWindow& window = Open();
     const wxRect area = wxDisplay(0u).GetClientArea();
-    EXPECT_EQ(window.GetPosition(), area.GetPosition());
-    // A window manager that fills the screen with every window may enlarge it.
+    // The window asks for the work area's top-left at 600 x 300; where it lands and how large is
+    // the window manager's (one may add its frame, another fill the screen), but it stands inside
+    // the work area.
     EXPECT_EQ(window.CreatedRect(), (RECT{area.x, area.y, area.x + 600, area.y + 300}));
+    EXPECT_TRUE(area.Contains(window.GetScreenPosition()))
+        << window.GetScreenPosition().x << "," << window.GetScreenPosition().y;
     ASSERT_NE(window.NoDictionaryWindow(), nullptr);
     EXPECT_TRUE(window.NoDictionaryWindow()->IsShown());
     EXPECT_FALSE(window.TopLevelSplitter()->IsShownOnScreen());
     auto* text = wxWindow::FindWindowById(1101, window.NoDictionaryWindow());
     ASSERT_NE(text, nullptr);
+    // The notice stands inside the window, its text inside the notice.
+    EXPECT_TRUE(window.GetClientRect().Contains(window.NoDictionaryWindow()->GetRect()));
+    EXPECT_TRUE(window.NoDictionaryWindow()->GetClientRect().Contains(text->GetRect()));
     EXPECT_EQ(text->GetLabel().utf8_string().rfind(expected[language], 0), 0u) << language;
     EXPECT_EQ(window.GetTitle(), "Lexiscope");
     Record(&window, "dialog900");
@@ -1016,6 +1029,58 @@ TEST_F(MainWindowTest, AnImportsErrorsOpenTheErrorsWindow) {
     EXPECT_TRUE(window.GetErrorLoggingWindow().Errors().empty());
     Close();
   }
+}
+
+// The Details pane shows what the entry list selects, and nothing once nothing is listed: after
+// an empty search, after a look-up that finds nothing and after the dictionaries were closed. An
+// entry it no longer shows cannot be deleted; a delete the engine refuses is told, not dropped.
+TEST_F(MainWindowTest, TheDetailsPaneFollowsTheListAndADeleteThatFailsIsTold) {
+  auto browsing = std::make_shared<FakeWorkbenchBrowsing>(
+      std::vector<std::u16string>{u"builtin://Main.sd", u"file:///home/ana/Mío.zru"});
+  RecordedAlerts alerts;
+  MainWindow& window = Open(browsing);
+  DictionaryEntryDetails& details = *window.DetailsPane();
+  auto lookUpApple = [&] {
+    window.SearchPane()->DoLookup(u"apple");
+    return SettleUntil([&] { return details.EntryCount() == 1; });
+  };
+  const struct {
+    const char* what;
+    std::function<void()> clear;
+  } cases[] = {
+      {"an empty search", [&] { window.SearchPane()->DoLookup(u" "); }},
+      {"a look-up that finds nothing",
+       [&] {
+         const auto kept = browsing->Object().results;
+         browsing->Object().results.clear();
+         window.SearchPane()->DoLookup(u"pear");
+         browsing->Object().results = kept;
+       }},
+      {"the dictionaries closed", [&] { window.RunCommand(kCmdCloseAll); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.SetEngineName("Fake Engine");
+    window.SetBrowsingSource(browsing, browsing);
+    ASSERT_TRUE(lookUpApple());
+    c.clear();
+    EXPECT_TRUE(SettleUntil([&] { return details.EntryCount() == 0; }));
+    EXPECT_FALSE(window.RunCommand(kCmdDelete)) << "nothing shown, nothing to delete";
+  }
+  EXPECT_TRUE(alerts.Numbers().empty());
+
+  // The user dictionary's entry selected in the Details pane: the fake engine cannot delete it.
+  window.SetEngineName("Fake Engine");
+  window.SetBrowsingSource(browsing, browsing);
+  window.PrefFile().SetDWORDValue("CheckBeforeDeletingEntry", 0);
+  ASSERT_TRUE(lookUpApple());
+  window.EntryList()->SelectAll(true);
+  ASSERT_TRUE(SettleUntil([&] { return details.EntryCount() == 2; }));
+  details.SelectAll(true);
+  window.SetActivePanel(&details);
+  wxCommandEvent remove(wxEVT_MENU, wxID_DELETE);
+  window.ProcessWindowEvent(remove);
+  EXPECT_EQ(alerts.Numbers(), std::vector<int>{304});
 }
 
 int main(int argc, char** argv) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dictworkbench/editors/dict_entry_editor.h"
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 #include "dictworkbench/errors/tests/error_fakes.h"
-#include "dictworkbench/tests/fake_lookup.h"
+#include "dictworkbench/base/tests/fake_results.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_values.h"
 

@@ -29,7 +29,7 @@
 #include "dictworkbench/panes/entry_field_names.h"
 #include "dictworkbench/panes/lookup_display_names.h"
 #include "dictworkbench/panes/wx_learning_slider.h"
-#include "dictworkbench/tests/fake_lookup.h"
+#include "dictworkbench/base/tests/fake_results.h"
 #include "platform/com/com_values.h"
 
 namespace {

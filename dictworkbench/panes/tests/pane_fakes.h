@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/panes.h"
+#include "dictworkbench/base/main_window_faces.h"
 #include "dictworkbench/panes/entry_list_model.h"
 #include "dictworkbench/panes/search_strip_model.h"
 

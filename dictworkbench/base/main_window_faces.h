@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/open_dictionaries.h"
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/open_dictionaries.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_ptr.h"
 
