@@ -264,6 +264,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   void EditEntryObject(IDispatch* entry, const std::u16string& dictionary) override;
   void RefreshEntry(const CachedEntryRef& record) override;
   void NoteSelectionChanged() override;
+  void OnEditClear() override;
   void SetActivePanel(MainWindowPanel* panel) override;
   std::vector<OpenDictionaryInfo> GetDictionaries() override;
 

@@ -286,6 +286,16 @@ void MainWindow::ReportCommandFailure(std::exception_ptr failure) {
 
 bool MainWindow::RunCommand(int id) { return commands_.Run(id); }
 
+void MainWindow::OnEditClear() {
+  try {
+    RunCommand(kCmdDelete);
+  } catch (const SetCurrentEntryCancelledByUser&) {
+    // The user kept the changed entry: nothing was deleted.
+  } catch (...) {
+    ReportCommandFailure(std::current_exception());
+  }
+}
+
 void MainWindow::ShowOptions(int startPage) {
   // The column pages start from the widths and columns the panes show now.
   if (detailsPane_) detailsPane_->SaveColumnWidths();

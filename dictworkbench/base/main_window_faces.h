@@ -54,6 +54,8 @@ class MainWindowPort {
   // The editor changed the record's entry: its cached fields are read again.
   virtual void RefreshEntry(const CachedEntryRef& record) = 0;
   virtual void NoteSelectionChanged() = 0;
+  // The Delete command, as the Delete key of a pane gives it; a failure is told to the user.
+  virtual void OnEditClear() = 0;
   virtual void SetActivePanel(MainWindowPanel* panel) = 0;
   virtual std::vector<OpenDictionaryInfo> GetDictionaries() = 0;
 };

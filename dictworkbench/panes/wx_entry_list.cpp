@@ -131,8 +131,7 @@ void DictionaryEntryList::AddLookupResult(const CachedEntryRef& record, const Lo
     layoutPending_ = true;
     // The first results show within a frame; later ones, which land mostly below the shown rows,
     // are filed a few times a second, each filing costing a pass over every row.
-    if (!fileTimer_.IsRunning())
-      fileTimer_.StartOnce(model_.AnyRowFiled() ? kBatchMilliseconds : kFrameMilliseconds);
+    if (!fileTimer_.IsRunning()) fileTimer_.StartOnce(model_.AnyRowFiled() ? kBatchMilliseconds : kFrameMilliseconds);
   }
 }
 
@@ -308,8 +307,7 @@ void DictionaryEntryList::OnHoverTimer(wxTimerEvent&) {
 
 void DictionaryEntryList::OnKeyDown(wxKeyEvent& event) {
   if (event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE) {
-    wxCommandEvent remove(wxEVT_MENU, wxID_DELETE);
-    wxPostEvent(wxGetTopLevelParent(this), remove);
+    owner_.OnEditClear();
     return;
   }
   const int key = VirtualKey(event.GetKeyCode());

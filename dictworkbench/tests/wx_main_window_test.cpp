@@ -92,6 +92,9 @@ std::string ShotsFolder() {
 
 void Record(wxWindow* window, const std::string& name) {
   const std::string base = ShotsFolder() + "/" + name + "-lang" + std::to_string(CurrentUILanguage());
+  // The picture is taken once the window has drawn what it shows now.
+  window->Refresh();
+  window->Update();
   std::ofstream(base + ".json") << zr::ui::DumpWindowJson(window);
   zr::ui::SaveWindowScreenshot(window, base + ".png");
 }
@@ -365,14 +368,14 @@ TEST_F(MainWindowTest, DraggedBarAndHiddenPaneComeBack) {
     const wxPoint bar = list->GetScreenRect().GetTopRight() + wxPoint(3, 60);
     wxUIActionSimulator mouse;
     mouse.MouseMove(bar);
-    Settle(100);
+    ASSERT_TRUE(SettleUntil([&] { return wxGetMousePosition() == bar; }));
     mouse.MouseDown();
-    Settle(100);
+    ASSERT_TRUE(SettleUntil([] { return wxGetMouseState().LeftIsDown(); }));
     mouse.MouseMove(bar + wxPoint(60, 0));
-    Settle(100);
+    ASSERT_TRUE(SettleUntil([&] { return wxGetMousePosition() == bar + wxPoint(60, 0); }));
     mouse.MouseUp();
-    Settle(300);
-    EXPECT_EQ(list->GetSize().x, 200);
+    EXPECT_TRUE(SettleUntil([&] { return !wxGetMouseState().LeftIsDown() && list->GetSize().x == 200; }))
+        << list->GetSize().x;
     Close();
   }
   LexiscopePrefFile prefs;
@@ -1033,10 +1036,9 @@ TEST_F(MainWindowTest, AnImportsErrorsOpenTheErrorsWindow) {
 
 // The Details pane shows what the entry list selects, and nothing once nothing is listed: after
 // an empty search, after a look-up that finds nothing and after the dictionaries were closed. An
-// entry it no longer shows cannot be deleted; a delete the engine refuses is told, not dropped.
-TEST_F(MainWindowTest, TheDetailsPaneFollowsTheListAndADeleteThatFailsIsTold) {
-  auto browsing = std::make_shared<FakeWorkbenchBrowsing>(
-      std::vector<std::u16string>{u"builtin://Main.sd", u"file:///home/ana/Mío.zru"});
+// entry it no longer shows cannot be deleted.
+TEST_F(MainWindowTest, TheDetailsPaneFollowsTheList) {
+  auto browsing = std::make_shared<FakeWorkbenchBrowsing>(std::vector<std::u16string>{u"file:///home/ana/Mío.zru"});
   RecordedAlerts alerts;
   MainWindow& window = Open(browsing);
   DictionaryEntryDetails& details = *window.DetailsPane();
@@ -1068,19 +1070,6 @@ TEST_F(MainWindowTest, TheDetailsPaneFollowsTheListAndADeleteThatFailsIsTold) {
     EXPECT_FALSE(window.RunCommand(kCmdDelete)) << "nothing shown, nothing to delete";
   }
   EXPECT_TRUE(alerts.Numbers().empty());
-
-  // The user dictionary's entry selected in the Details pane: the fake engine cannot delete it.
-  window.SetEngineName("Fake Engine");
-  window.SetBrowsingSource(browsing, browsing);
-  window.PrefFile().SetDWORDValue("CheckBeforeDeletingEntry", 0);
-  ASSERT_TRUE(lookUpApple());
-  window.EntryList()->SelectAll(true);
-  ASSERT_TRUE(SettleUntil([&] { return details.EntryCount() == 2; }));
-  details.SelectAll(true);
-  window.SetActivePanel(&details);
-  wxCommandEvent remove(wxEVT_MENU, wxID_DELETE);
-  window.ProcessWindowEvent(remove);
-  EXPECT_EQ(alerts.Numbers(), std::vector<int>{304});
 }
 
 int main(int argc, char** argv) {

@@ -10,10 +10,15 @@
 #include <dlfcn.h>
 #include <signal.h>
 
+#include <wx/clipbrd.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 
 #include "appframework/wx_combo_box.h"
+#include "dictworkbench/wx_menus.h"
 #include "dictworkbench/tests/workbench_engine_fixture.h"
 
 namespace {
@@ -41,6 +46,25 @@ void Shot(const std::string& name) {
 // Keys typed one after another, a little apart so that menus open between them.
 void Keys(const std::string& keys) { Xdotool("key --delay 250 " + keys); }
 
+// A menu walked with the keyboard: each step but the last opens a menu or submenu, which is waited
+// for before the next step is typed.
+bool MenuKeys(wxWindow& window, const std::vector<std::string>& steps) {
+  int opened = 0;
+  auto count = [&](wxMenuEvent& event) {
+    ++opened;
+    event.Skip();
+  };
+  window.Bind(wxEVT_MENU_OPEN, count);
+  bool walked = true;
+  for (size_t i = 0; i < steps.size() && walked; ++i) {
+    const int before = opened;
+    Keys(steps[i]);
+    if (i + 1 < steps.size()) walked = SettleUntil(10000, [&] { return opened > before; });
+  }
+  window.Unbind(wxEVT_MENU_OPEN, count);
+  return walked;
+}
+
 // The name typed in the toolkit's chooser (a save chooser), as its name field shows it; the toolkit
 // is the one the window runs on, found in the process.
 std::string ChooserName(wxFileDialog& chooser) {
@@ -57,24 +81,24 @@ std::string ChooserName(wxFileDialog& chooser) {
 
 // The toolkit's file chooser while it is shown: the name it proposes read from its name field,
 // then accepted as it stands (no path given) or replaced by a typed path. A chooser that is never
-// answered is cancelled, so that the test fails instead of waiting.
-class ChooserAnswer : public wxTimer {
+// answered is cancelled, so that the test fails instead of waiting. The toolkit's own chooser is no
+// window of the toolkit layer's lists: it is seen as it opens, through the modal-dialog hook.
+class ChooserAnswer : public wxTimer, private wxModalDialogHook {
  public:
-  explicit ChooserAnswer(std::string path = {}) : path_(std::move(path)) { Start(200); }
+  explicit ChooserAnswer(std::string path = {}) : path_(std::move(path)) {
+    wxModalDialogHook::Register();
+    Start(200);
+  }
+  ~ChooserAnswer() override { wxModalDialogHook::Unregister(); }
   void Notify() override {
-    wxFileDialog* chooser = nullptr;
-    for (auto node = wxTopLevelWindows.GetFirst(); node && !chooser; node = node->GetNext()) {
-      auto* candidate = dynamic_cast<wxFileDialog*>(node->GetData());
-      if (candidate && candidate->IsShown()) chooser = candidate;
-    }
-    if (!chooser) {
+    if (!chooser_) {
       if (answered) Stop();
       return;
     }
     ++ticks_;
     if (ticks_ == 4) {
-      if (chooser->HasFlag(wxFD_SAVE)) {
-        proposed = ChooserName(*chooser);
+      if (chooser_->HasFlag(wxFD_SAVE)) {
+        proposed = ChooserName(*chooser_);
         Shot("new-user-dictionary-chooser");
       }
       if (path_.empty())
@@ -83,7 +107,7 @@ class ChooserAnswer : public wxTimer {
         Xdotool("key ctrl+l; sleep 0.3; xdotool type --delay 20 '" + path_ + "'; sleep 0.3; xdotool key Return");
       answered = true;
     } else if (ticks_ > 100) {
-      chooser->EndModal(wxID_CANCEL);
+      chooser_->EndModal(wxID_CANCEL);
       Stop();
     }
   }
@@ -91,7 +115,16 @@ class ChooserAnswer : public wxTimer {
   bool answered = false;
 
  private:
+  int Enter(wxDialog* dialog) override {
+    if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog)) chooser_ = chooser;
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override {
+    if (dialog == chooser_) chooser_ = nullptr;
+  }
+
   std::string path_;
+  wxFileDialog* chooser_ = nullptr;
   int ticks_ = 0;
 };
 
@@ -187,7 +220,7 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
 
   // File, Open Defaults for Language Pair, the engine's pair.
   Activate(window);
-  Keys("alt+f Down Down Right Return");
+  ASSERT_TRUE(MenuKeys(window, {"alt+f", "Down Down Right", "Return"}));
   ASSERT_TRUE(SettleUntil(60000, [&] { return !window.GetOpenDictionaryNames(false).empty(); }))
       << "the default dictionaries opened";
   EXPECT_FALSE(window.NoDictionaryWindow()->IsShownOnScreen());
@@ -219,9 +252,15 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
   {
     ChooserAnswer chooser;
     Activate(window);
-    Keys("alt+f n");
-    ASSERT_TRUE(SettleUntil(60000, [&] { return !window.GetUserDictionaryNames(false).empty(); }))
-        << "the new user dictionary is open";
+    // The tool bar's first tool, New User Dictionary, clicked.
+    wxToolBar* tools = window.GetToolBar();
+    ASSERT_EQ(CommandOfToolkitId(tools->GetToolByPos(0)->GetId()), kCmdNew);
+    ClickAt(tools->ClientToScreen(
+        wxPoint(tools->GetMargins().x + tools->GetToolSize().x / 2 + 4, tools->GetClientSize().y / 2)));
+    const bool opened = SettleUntil(60000, [&] { return !window.GetUserDictionaryNames(false).empty(); });
+    if (!opened) Shot("new-user-dictionary-not-opened");
+    ASSERT_TRUE(opened) << "the new user dictionary is open; alerts: " << alerts.sink.shown.size()
+                        << (alerts.sink.shown.empty() ? std::string() : " " + alerts.sink.shown.back().text);
     EXPECT_EQ(chooser.proposed, "UserDictionary.zruej");
   }
   const std::u16string dictionary = window.GetUserDictionaryNames(false).front();
@@ -231,7 +270,7 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
 
   // Edit, New Entry: the word and its translation typed into the generic editor, Ctrl+S.
   Activate(window);
-  Keys("alt+e n Return");
+  ASSERT_TRUE(MenuKeys(window, {"alt+e", "n", "Return"}));
   ASSERT_TRUE(SettleUntil(20000, [&] { return window.EntryEditor()->IsNewEntry(); }));
   std::vector<EditText_Led*> fields;
   ASSERT_TRUE(SettleUntil(10000, [&] {
@@ -242,17 +281,28 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
     const wxRect at = field->GetScreenRect();
     ClickAt(wxPoint(at.x + 5, at.y + at.height / 2));
     if (!SettleUntil(5000, [&] { return wxWindow::FindFocus() == field; })) return false;
-    Xdotool("type --delay 40 '" + text + "'");
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c > 0; })) {
+      Xdotool("type --delay 40 '" + text + "'");
+    } else {
+      // Japanese the way a person without an input method enters it: pasted.
+      if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+        wxTheClipboard->Close();
+      }
+      Keys("ctrl+v");
+    }
     return SettleUntil(10000, [&] { return zr::Utf16ToUtf8(field->GetFieldText()) == text; });
   };
   ASSERT_TRUE(typeInto(fields[0], "zorblat"));
   ASSERT_TRUE(typeInto(fields[2], "ゾルブラット"));
   Keys("ctrl+s");
   ASSERT_TRUE(SettleUntil(20000, [&] { return !window.EntryEditor()->IsNewEntry(); })) << "saved";
-  // The saved entry is listed and selected, and shown in the Details pane.
-  ASSERT_TRUE(SettleUntil(20000, [&] { return SelectedSources(list) == std::vector<std::u16string>{u"zorblat"}; }));
-  EXPECT_TRUE(SettleUntil(5000, [&] { return window.DetailsPane()->EntryCount() == 1; }));
+  // The stored entry looked up by typing its word, and its line clicked.
   ASSERT_EQ(LookUp({dictionary}, u"zorblat").size(), 1u);
+  ASSERT_TRUE(TypeLookUp(window, "zorblat"));
+  ClickAt(RowPoint(list, 1));
+  ASSERT_TRUE(SettleUntil(10000, [&] { return SelectedSources(list) == std::vector<std::u16string>{u"zorblat"}; }));
+  EXPECT_TRUE(SettleUntil(5000, [&] { return window.DetailsPane()->EntryCount() == 1; }));
   Shot("new-entry-listed");
 
   // Its weight dragged in the Details pane's Weight cell, saved with Ctrl+S.
@@ -314,7 +364,7 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
     ChooserAnswer chooser(import.file.string());
     DialogAnswer mapping(wxID_OK);
     Activate(window);
-    Keys("alt+f i Return");
+    ASSERT_TRUE(MenuKeys(window, {"alt+f", "i", "Return"}));
     ASSERT_TRUE(SettleUntil(60000, [&] { return LookUp({dictionary}, import.word).size() == 1; })) << "imported";
     EXPECT_TRUE(SettleUntil(10000, [&] { return window.ImportExport()->ImportWorker() == nullptr; }));
   }
@@ -328,7 +378,7 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
                              "Name=\"English\"><POS>Noun</POS>\n<Inflec";
     ChooserAnswer chooser(broken.string());
     Activate(window);
-    Keys("alt+f i Return");
+    ASSERT_TRUE(MenuKeys(window, {"alt+f", "i", "Return"}));
     ASSERT_TRUE(SettleUntil(60000, [&] { return !alerts.sink.shown.empty(); })) << "the person is told";
     const std::string told = alerts.sink.shown.back().text;
     EXPECT_NE(told.find("broken.xml"), std::string::npos) << told;
@@ -345,7 +395,7 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
                               "</DictEntryExportData>\n";
     ChooserAnswer chooser(refused.string());
     Activate(window);
-    Keys("alt+f i Return");
+    ASSERT_TRUE(MenuKeys(window, {"alt+f", "i", "Return"}));
     ASSERT_TRUE(SettleUntil(60000, [&] { return window.ErrorWindow() && window.ErrorWindow()->IsShownOnScreen(); }))
         << "the Errors window came";
     const wxRect errors = window.ErrorWindow()->GetScreenRect();
@@ -361,7 +411,7 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
   {
     ModalPlacement sheet;
     Activate(window);
-    Keys("alt+o l");
+    ASSERT_TRUE(MenuKeys(window, {"alt+o", "l"}));
     ASSERT_TRUE(SettleUntil(20000, [&] { return !sheet.rect.IsEmpty(); })) << "the option sheet opened";
     const wxRect main = window.GetScreenRect();
     EXPECT_TRUE(main.Contains(wxPoint(sheet.rect.x + sheet.rect.width / 2, sheet.rect.y + sheet.rect.height / 2)))
@@ -378,7 +428,7 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
   {
     ChooserAnswer chooser(exported.string());
     Activate(window);
-    Keys("alt+f e");
+    ASSERT_TRUE(MenuKeys(window, {"alt+f", "e"}));
     ASSERT_TRUE(SettleUntil(30000, [&] { return std::filesystem::exists(exported); })) << "exported";
   }
   EXPECT_TRUE(SettleUntil(10000, [&] {

@@ -28,6 +28,8 @@ class RecordingPort : public MainWindowPort {
   void EditEntryObject(IDispatch*, const std::u16string&) override {}
   void RefreshEntry(const CachedEntryRef&) override {}
   void NoteSelectionChanged() override { ++selectionChanges; }
+  void OnEditClear() override { ++deletes; }
+  int deletes = 0;
   void SetActivePanel(MainWindowPanel* panel) override { active = panel; }
   std::vector<OpenDictionaryInfo> GetDictionaries() override { return {}; }
 };
