@@ -55,6 +55,7 @@
 #include "platform/kernel/code_pages.h"
 #include "platform/ui/window_dump.h"
 #include "platform/ui/wx_apartment_loop.h"
+#include "platform/ui/tests/wx_settle.h"
 
 // In each test program's one source, beside the engine's own fixture.
 namespace {
@@ -101,19 +102,10 @@ inline std::vector<std::string> ArgumentsOf(int pid) {
 
 template <class Condition>
 bool SettleUntil(int milliseconds, Condition condition) {
-  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-  while (wxGetLocalTimeMillis() < end) {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessIdle();
-    if (condition()) return true;
-    wxMilliSleep(10);
-  }
-  return condition();
+  return zr::ui::PumpUntil(condition, std::chrono::milliseconds(milliseconds));
 }
 
-inline void Settle(int milliseconds = 300) {
-  SettleUntil(milliseconds, [] { return false; });
-}
+inline void Settle(int milliseconds = 300) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
 
 // Keeps the entries a look-up of the browsing service answers.
 class EntryCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>> {
