@@ -257,9 +257,13 @@ void DictEntryEditor::SaveEntry(bool selectAfterwards) {
       // (the engine gone, a full disk) is reported here, and the entry stays as it is.
       if (FAILED(result) && !(pane && pane->IsShowingError())) owner_.ReportFailure(result);
       Check(editor->get_Entry(saved.ReleaseAndGetAddressOf()));
+      // An editor may store a new entry in the object it holds (the generic editor does): a new
+      // entry no longer new has been stored, as one the editor replaced by another object.
+      LONG stillNew = 1;
+      const bool stored = wasNew && SUCCEEDED(editor->get_NewEntry(&stillNew)) && !stillNew;
       InvalidateEditorState(true);
       owner_.GetErrorLoggingWindow().RemoveErrorsForEntry(prior.Get());
-      changed = DifferentObjects(saved.Get(), prior.Get());
+      changed = stored || DifferentObjects(saved.Get(), prior.Get());
     }
     owner_.AdjustErrorPaneHeight();
   }

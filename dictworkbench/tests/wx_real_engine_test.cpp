@@ -10,6 +10,7 @@
 // a dictionary name holding a quote and a blank as one argument.
 #include <gtest/gtest.h>
 
+#include "appframework/wx_combo_box.h"
 #include "dictworkbench/tests/workbench_engine_fixture.h"
 
 using zr::ComPtr;
@@ -61,6 +62,37 @@ TEST_F(WorkbenchEngineTest, AWordAddedAsANewEntryIsSavedFoundAndTranslated) {
   zr::Bstr source{u"I saw a zorblat."}, japanese;
   ASSERT_EQ(engine_->Translate1(source.Get(), logger->AsDispatch(), japanese.ReleaseAndGetAddressOf()), S_OK);
   EXPECT_NE(japanese.Text().find(u"ゾルブラット"), std::u16string::npos) << zr::Utf16ToUtf8(japanese.Text());
+}
+
+// Edit, New Entry while the list shows another word's look-up: once saved, the new entry is
+// looked up by its own word, listed and selected, and the search strip shows that word.
+TEST_F(WorkbenchEngineTest, ANewEntryOnceSavedIsListedAndSelected) {
+  MainWindow& window = Open({kSystemDictionary, user_});
+  window.SearchPane()->DoLookup(u"cat");
+  ASSERT_TRUE(SettleUntil(
+      20000, [&] { return !window.Driver().LookupRunning() && window.EntryList()->Model().GetRecordCount() > 0; }));
+  ASSERT_TRUE(SettleUntil(20000, [&] { return window.RunCommand(kCmdNewEntry); })) << "New Entry is enabled";
+  ASSERT_TRUE(SettleUntil(20000, [&] { return window.EntryEditor()->IsNewEntry(); }));
+  std::vector<EditText_Led*> fields;
+  ASSERT_TRUE(SettleUntil(10000, [&] {
+    fields = EditableFields(window.EditorPanel());
+    return fields.size() == 3;
+  })) << "a noun's singular, plural and translation";
+  fields[0]->SetFieldText(u"zorblat");
+  fields[2]->SetFieldText(u"ゾルブラット");
+  EXPECT_TRUE(window.RunCommand(kCmdSaveEntry));
+  ASSERT_TRUE(SettleUntil(20000, [&] { return !window.EntryEditor()->IsNewEntry(); }));
+  ASSERT_EQ(LookUp({user_}, u"zorblat").size(), 1u) << "stored";
+
+  EXPECT_TRUE(SettleUntil(20000, [&] {
+    const std::vector<CachedEntryRef> selected = window.EntryList()->GetSelectedEntries();
+    return selected.size() == 1 && selected[0]->sourceText == u"zorblat" && !window.Driver().LookupRunning();
+  })) << "the saved entry is listed and selected";
+  EXPECT_EQ(window.SearchPane()->Choice(kLookupTextChoice)->TextField()->GetFieldText(), u"zorblat");
+  EXPECT_TRUE(SettleUntil(5000, [&] {
+    const CachedEntryRef shown = window.EntryEditor()->CurrentEntry();
+    return shown && shown->sourceText == u"zorblat";
+  })) << "and shown in the editor";
 }
 
 // A user entry's irregular plural finds it, in the engine and in the window, beside the system
