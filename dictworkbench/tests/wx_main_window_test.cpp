@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -351,11 +352,37 @@ TEST_F(MainWindowTest, PanesTakeTheStoredFontsAndFollowTheirChangeWhileRunning) 
   }
 }
 
+// Where the toolkit sees the pointer, for a point the pointer is moved to: some window managers
+// leave the toolkit's idea of a window's place on the screen a few pixels from where the server
+// delivers the pointer's events (matchbox, by its frame's border and title). The pointer is moved
+// to the middle of `target`, and the motion `target` receives tells the difference.
+std::optional<wxPoint> PointerOffset(wxWindow& target) {
+  const wxPoint middle = target.GetScreenRect().GetPosition() + target.GetSize() / 2;
+  std::optional<wxPoint> seen;
+  auto motion = [&](wxMouseEvent& event) {
+    seen = target.ClientToScreen(event.GetPosition());
+    event.Skip();
+  };
+  target.Bind(wxEVT_MOTION, motion);
+  wxUIActionSimulator mouse;
+  // Moved twice, so that a pointer already in the middle still makes a motion.
+  mouse.MouseMove(middle + wxPoint(1, 1));
+  SettleUntil([&] { return wxGetMousePosition() == middle + wxPoint(1, 1); });
+  seen.reset();
+  mouse.MouseMove(middle);
+  const bool moved = SettleUntil([&] { return seen.has_value() && wxGetMousePosition() == middle; });
+  target.Unbind(wxEVT_MOTION, motion);
+  if (!moved) return std::nullopt;
+  return middle - *seen;
+}
+
 TEST_F(MainWindowTest, DraggedBarAndHiddenPaneComeBack) {
   {
     MainWindow& window = Open(TwoDictionaries());
     wxWindow* list = window.EntryList();
-    const wxPoint bar = list->GetScreenRect().GetTopRight() + wxPoint(3, 60);
+    const std::optional<wxPoint> offset = PointerOffset(*list);
+    ASSERT_TRUE(offset) << "the list saw the pointer";
+    const wxPoint bar = list->GetScreenRect().GetTopRight() + wxPoint(3, 60) + *offset;
     wxUIActionSimulator mouse;
     mouse.MouseMove(bar);
     ASSERT_TRUE(SettleUntil([&] { return wxGetMousePosition() == bar; }));
