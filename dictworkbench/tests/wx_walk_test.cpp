@@ -11,6 +11,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -44,20 +45,42 @@ void Shot(const std::string& name) {
 // Keys typed one after another, a little apart so that menus open between them.
 void Keys(const std::string& keys) { Xdotool("key --delay 250 " + keys); }
 
+// The toolkit's widget that holds its grab: an open menu takes it once it is ready for keys.
+void* ToolkitGrab() {
+  using GetGrab = void* (*)();
+  static const auto get = reinterpret_cast<GetGrab>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+  return get ? get() : nullptr;
+}
+
 // A menu walked with the keyboard: each step but the last opens a menu or submenu, which is waited
-// for before the next step is typed.
-bool MenuKeys(wxWindow& window, const std::vector<std::string>& steps) {
+// for (shown and holding the keyboard) before the next step is typed. A step of one key (the menu
+// bar's key, a mnemonic) is pressed again when no menu opened, as a person does whose key came
+// before the window took the keyboard.
+testing::AssertionResult MenuKeys(wxFrame& window, const std::vector<std::string>& steps) {
   int opened = 0;
   auto count = [&](wxMenuEvent& event) {
     ++opened;
     event.Skip();
   };
   window.Bind(wxEVT_MENU_OPEN, count);
-  bool walked = true;
+  testing::AssertionResult walked = testing::AssertionSuccess();
   for (size_t i = 0; i < steps.size() && walked; ++i) {
     const int before = opened;
-    Keys(steps[i]);
-    if (i + 1 < steps.size()) walked = SettleUntil(10000, [&] { return opened > before; });
+    void* const grab = ToolkitGrab();
+    const int tries = steps[i].find(' ') == std::string::npos ? 3 : 1;
+    bool shown = i + 1 == steps.size();
+    for (int attempt = 0; attempt < tries && !shown; ++attempt) {
+      // The menu bar's key again: the window is brought to the front first.
+      if (attempt > 0 && i == 0) ClickAt(window.GetStatusBar()->GetScreenRect().GetPosition() + wxPoint(20, 5));
+      Keys(steps[i]);
+      shown = SettleUntil(tries > 1 ? 4000 : 10000, [&] { return opened > before; });
+    }
+    if (i + 1 == steps.size()) Keys(steps[i]);
+    // A menu that opened is never asked for again (its key would close it): it is waited for until
+    // it holds the keyboard.
+    const bool open = i + 1 == steps.size() ||
+                      (shown && SettleUntil(10000, [&] { return ToolkitGrab() != nullptr && ToolkitGrab() != grab; }));
+    if (!open) walked = testing::AssertionFailure() << "no menu opened after '" << steps[i] << "'";
   }
   window.Unbind(wxEVT_MENU_OPEN, count);
   return walked;
@@ -170,10 +193,7 @@ class WorkbenchWalk : public WorkbenchEngineTest {
 
 }  // namespace
 
-// Disabled until its keyboard steps through the menus are steady on a loaded machine: it passed
-// through the delete step in one run, and failed at opening the default dictionaries from the
-// File menu in another.
-TEST_F(WorkbenchWalk, DISABLED_ANewUsersRoadThroughTheWorkbench) {
+TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
   RecordedAlerts alerts;
   const std::filesystem::path folder = std::filesystem::path(runtime_) / "walk";
   std::filesystem::create_directories(folder);
@@ -241,10 +261,22 @@ TEST_F(WorkbenchWalk, DISABLED_ANewUsersRoadThroughTheWorkbench) {
     fields = EditableFields(window.EditorPanel());
     return fields.size() == 3;
   })) << "a noun's singular, plural and translation";
-  auto typeInto = [&](EditText_Led* field, const std::string& text) {
-    const wxRect at = field->GetScreenRect();
-    ClickAt(wxPoint(at.x + 5, at.y + at.height / 2));
-    if (!SettleUntil(5000, [&] { return wxWindow::FindFocus() == field; })) return false;
+  auto typeInto = [&](EditText_Led* field, const std::string& text) -> testing::AssertionResult {
+    // The editor lays its rows out at idle time after they appear: the field is clicked once it
+    // stands in the same place on two passes of the loop, and clicked again should the click have
+    // landed while it moved.
+    for (int click = 0; click < 2 && wxWindow::FindFocus() != field; ++click) {
+      wxRect at;
+      SettleUntil(5000, [&] {
+        const wxRect now = field->GetScreenRect();
+        const bool still = field->IsShownOnScreen() && now == at;
+        at = now;
+        return still;
+      });
+      ClickAt(wxPoint(at.x + 5, at.y + at.height / 2));
+      SettleUntil(5000, [&] { return wxWindow::FindFocus() == field; });
+    }
+    if (wxWindow::FindFocus() != field) return testing::AssertionFailure() << "the field took no focus";
     if (std::all_of(text.begin(), text.end(), [](char c) { return c > 0; })) {
       Xdotool("type --delay 40 '" + text + "'");
     } else {
@@ -255,7 +287,9 @@ TEST_F(WorkbenchWalk, DISABLED_ANewUsersRoadThroughTheWorkbench) {
       }
       Keys("ctrl+v");
     }
-    return SettleUntil(10000, [&] { return zr::Utf16ToUtf8(field->GetFieldText()) == text; });
+    if (SettleUntil(10000, [&] { return zr::Utf16ToUtf8(field->GetFieldText()) == text; }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the field holds '" << zr::Utf16ToUtf8(field->GetFieldText()) << "'";
   };
   ASSERT_TRUE(typeInto(fields[0], "zorblat"));
   ASSERT_TRUE(typeInto(fields[2], "ゾルブラット"));
