@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -107,6 +108,17 @@ bool SettleUntil(int milliseconds, Condition condition) {
 
 inline void Settle(int milliseconds = 300) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
 
+// A condition that holds once `window` stands on the screen where it stood at the check before:
+// a window laid out again at idle time is pointed at only after that.
+inline std::function<bool()> StandsStill(wxWindow* window) {
+  return [window, last = wxRect()]() mutable {
+    const wxRect now = window->GetScreenRect();
+    const bool still = window->IsShownOnScreen() && now == last;
+    last = now;
+    return still;
+  };
+}
+
 // Keeps the entries a look-up of the browsing service answers.
 class EntryCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>> {
  public:
@@ -161,10 +173,12 @@ class WorkbenchEngineTest : public VerbatrixServerTest {
     if (!HaveDisplay()) return;
     if (application_) {
       application_->Window().SetSkipSavePrompt(true);
-      application_->Window().Close();
-      Settle();
+      MainWindow& window = application_->Window();
+      window.Close();
+      EXPECT_TRUE(SettleUntil(10000, [&] { return !window.IsShown(); }));
       application_ = nullptr;
-      Settle();
+      // The window's last reference goes after the event that hid it.
+      wxTheApp->ProcessPendingEvents();
     }
     engine_ = nullptr;
     UILanguageState::Instance().Change(0);
@@ -238,10 +252,13 @@ class WorkbenchEngineTest : public VerbatrixServerTest {
     application_ = zr::MakeObject<LexiscopeApplication>(true);
     application_->SetParentWindow(0);
     application_->Select();
-    Settle(600);
     MainWindow& window = application_->Window();
+    EXPECT_TRUE(SettleUntil(20000, [&] { return window.IsShownOnScreen(); }));
     window.SetTranslationPreferences(Preferences(dictionaries));
-    Settle(600);
+    EXPECT_TRUE(SettleUntil(30000, [&] {
+      return window.GetOpenDictionaryNames(false).size() == dictionaries.size() && window.EntryList() &&
+             window.EntryList()->IsShownOnScreen();
+    }));
     return window;
   }
 

@@ -197,14 +197,14 @@ TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
   // the slider: the window is made as large as a user would make it to work in the editor.
   window.SetSize(wxSize(1000, 700));
   window.Raise();
-  Settle(600);
+  ASSERT_TRUE(SettleUntil(10000, [&] { return window.GetSize() == wxSize(1000, 700) && slider->IsShownOnScreen(); }));
+  ASSERT_TRUE(SettleUntil(10000, StandsStill(slider)));
   // The thumb dragged to the end of the scale away from the weight the entry has, while the
   // window runs its loop (the drag is tracked inside it).
   EXPECT_TRUE(DragThumbToTheFarEnd(slider->GetScreenRect(), before));
   ASSERT_TRUE(SettleUntil(8000, [&] { return window.EntryEditor()->IsDirty(); })) << "the slider moved";
-  Settle(800);
+  EXPECT_TRUE(SettleUntil(5000, [&] { return slider->GetValue(u"Singular") != before; }));
   const float moved = slider->GetValue(u"Singular");
-  EXPECT_NE(moved, before);
 
   // Switching editors asks about the changed entry first; Cancel keeps it as it is.
   {
@@ -222,7 +222,7 @@ TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
   EXPECT_TRUE(window.RunCommand(kCmdSaveEntry));
   ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); })) << "saved";
   EXPECT_NEAR(countNow(), moved, 1.0f / 2048);
-  Settle(1000);
+  zr::ui::PumpFor(std::chrono::seconds(1));  // no question comes meanwhile
   EXPECT_FALSE(unexpected.clicked) << "a save question came after the save";
 }
 
@@ -238,8 +238,8 @@ TEST_F(WorkbenchEngineTest, AWeightDraggedInTheDetailsCellIsSavedWithCtrlSInAnEd
   ASSERT_TRUE(SettleUntil(5000, [&] { return details->SelectedCount() == 1; }));
   ASSERT_TRUE(SettleUntil(10000, [&] { return !ShownWindows<EditText_Led>(window.EditorPanel()).empty(); }));
   window.Raise();
-  Settle(600);
-  ASSERT_TRUE(details->IsShownOnScreen());
+  ASSERT_TRUE(SettleUntil(10000, [&] { return details->IsShownOnScreen(); }));
+  ASSERT_TRUE(SettleUntil(10000, StandsStill(details->Body())));
   const CachedEntryRef record = details->GetSelectedEntries()[0];
   ASSERT_NEAR(record.GetLearningCount(u"Singular"), before, 1.0f / 2048);
 
@@ -253,9 +253,8 @@ TEST_F(WorkbenchEngineTest, AWeightDraggedInTheDetailsCellIsSavedWithCtrlSInAnEd
   cell.SetPosition(body->ClientToScreen(cell.GetPosition()));
   ASSERT_TRUE(DragThumbToTheFarEnd(cell, before));
   ASSERT_TRUE(SettleUntil(8000, [&] { return window.EntryEditor()->IsDirty(); })) << "the editor took the weight";
-  Settle(800);
+  EXPECT_TRUE(SettleUntil(5000, [&] { return record.GetLearningCount(u"Singular") != before; }));
   const float moved = record.GetLearningCount(u"Singular");
-  EXPECT_NE(moved, before);
 
   // Ctrl+S typed into the first field of the editor (read-only for a stored entry). No save
   // question comes (one would be cancelled and fail the test rather than wait).
@@ -267,7 +266,7 @@ TEST_F(WorkbenchEngineTest, AWeightDraggedInTheDetailsCellIsSavedWithCtrlSInAnEd
   ASSERT_EQ(std::system(type.c_str()), 0);
   ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); })) << "saved by Ctrl+S";
   EXPECT_NEAR(countNow(), moved, 1.0f / 2048);
-  Settle(1000);
+  zr::ui::PumpFor(std::chrono::seconds(1));  // no question comes meanwhile
   EXPECT_FALSE(question.clicked) << "a save question came after the save";
 }
 
