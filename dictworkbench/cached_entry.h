@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "dictworkbench/conversion/schema_lists.h"
-#include "dictworkbench/open_dictionaries.h"
-#include "dictworkbench/panes.h"
+#include "dictworkbench/base/schema_lists.h"
+#include "dictworkbench/base/open_dictionaries.h"
+#include "dictworkbench/base/main_window_faces.h"
 
 // One side of an entry: its part of speech, the headword (the forms of the first inflection
 // name that has any) and the other distinct forms, ", "-separated.

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "appframework/ui_texts.h"
-#include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/base/dictionary_names.h"
 #include "platform/registry/registry.h"
 
 namespace {

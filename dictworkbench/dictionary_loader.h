@@ -10,7 +10,7 @@
 
 #include "appframework/convert_dictionary_thread.h"
 #include "dictworkbench/dictionary_file_types.h"
-#include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/base/dictionary_names.h"
 #include "dictworkbench/workbench_engine.h"
 
 // What the loader asks of the preferences that will receive the dictionary.

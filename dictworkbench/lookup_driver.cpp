@@ -11,6 +11,13 @@ namespace {
 
 // Room for the results of one look-up before the list takes them.
 constexpr size_t kHeldRecordsReserved = 10000;
+// How long a running look-up may go without a result before the engine is asked whether it lives.
+constexpr uint32_t kProbeAfterQuiet = 1000;
+
+// A failure of the connection to the engine rather than of the engine's answer.
+bool IsTransportFailure(HRESULT hr) {
+  return hr == RPC_E_DISCONNECTED || hr == RPC_E_SERVER_DIED || hr == RPC_E_SERVER_DIED_DNE || hr == RPC_E_TIMEOUT;
+}
 
 LookupFailure ReadFailure(IDictionaryLookupFailure& failure) {
   LookupFailure read;
@@ -38,6 +45,7 @@ HRESULT LexiscopeLookupResultCallback::LookupResult(IDispatch* nextItem) {
     finished_ = true;
     return E_ABORT;
   }
+  owner_->heardKnown_ = false;  // the watch stamps the time it next looks
   if (nextItem) {
     // A dictionary that could not be searched comes as an item of its own before the end.
     if (auto failure = zr::QueryAs<IDictionaryLookupFailure>(nextItem)) {
@@ -113,6 +121,7 @@ void LookupDriver::StartLookup(const std::u16string& text, const std::u16string&
   window_.SetSearching(true);
   failures_.clear();
   runningLookup_ = zr::MakeObject<LexiscopeLookupResultCallback>(this);
+  heardKnown_ = false;
   zr::Bstr t{text}, on{lookupOn}, m{mode}, pos{partOfSpeech};
   // Keep the callback alive through the call even if a result inside it ends the look-up.
   zr::ComPtr<LexiscopeLookupResultCallback> callback = runningLookup_;
@@ -134,6 +143,28 @@ void LookupDriver::CancelLookup() {
   request_.pending = false;
   requestedLookupText_.clear();
   window_.KickIdle();
+}
+
+HRESULT LookupDriver::WatchLookup(uint32_t now, uint32_t silenceLimit) {
+  if (!runningLookup_ || runningLookup_->Finished() || runningLookup_->Cancelled()) return S_OK;
+  if (!heardKnown_) {
+    heardKnown_ = true;
+    lastHeard_ = now;
+    return S_OK;
+  }
+  const uint32_t quiet = now - lastHeard_;
+  if (quiet < kProbeAfterQuiet) return S_OK;
+  HRESULT failure = quiet >= silenceLimit ? RPC_E_TIMEOUT : S_OK;
+  if (failure == S_OK) {
+    // Any call the engine must answer itself: a stopped engine's connection fails it at once.
+    zr::Variant modes;
+    auto lookup = zr::QueryAs<IDictionaryBrowsing_Lookup>(current_.Get());
+    const HRESULT asked = lookup ? lookup->get_SupportedLookupModes(modes.ReleaseAndGetAddressOf()) : E_NOINTERFACE;
+    if (IsTransportFailure(asked)) failure = asked;
+  }
+  if (failure == S_OK || !runningLookup_) return S_OK;
+  CancelLookup();
+  return failure;
 }
 
 bool LookupDriver::DoIdleWork() {

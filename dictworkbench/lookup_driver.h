@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/panes.h"
+#include "dictworkbench/base/main_window_faces.h"
 #include "dictworkbench/schema_cache.h"
 #include "idl/browsing.idl.h"
 #include "idl/engine.idl.h"
@@ -123,6 +123,11 @@ class LookupDriver {
   // Ends the running look-up at once; the engine meets E_ABORT at its next result.
   void CancelLookup();
   bool LookupRunning() const { return runningLookup_ != nullptr; }
+  // Watches a running look-up at tick `now` (milliseconds): once no result has come for a second
+  // the engine is asked a cheap question; an engine that cannot answer has stopped, one that sent
+  // nothing for `silenceLimit` milliseconds is taken for hung. Either way the look-up is cancelled
+  // (the list keeps what came) and the failure returned for the person; S_OK otherwise.
+  HRESULT WatchLookup(uint32_t now, uint32_t silenceLimit);
 
   // The idle step: ends a finished look-up and shows the dictionaries it could not search, shows
   // the selection, completes an edit-or-add request, refreshes after a change. True when it wants
@@ -180,4 +185,8 @@ class LookupDriver {
   bool showErrorLogAfterLookup_ = false;
   uint32_t countsPaneTick_ = 0;
   std::vector<LookupFailure> failures_;  // of the running look-up, shown when it has ended
+  // When the running look-up last heard from the engine (started, or a result came), and whether
+  // that tick is known yet (WatchLookup stamps a look-up it sees first).
+  uint32_t lastHeard_ = 0;
+  bool heardKnown_ = false;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 // HKEY_CURRENT_USER\Software\Zorvander\<application>\Recent File List, values "File1" to "File10"
 // (UTF-16 strings; "File1" the newest). The list is read from the settings at every use, so a

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/conversion/schema_lists.h"
+#include "dictworkbench/base/schema_lists.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_ptr.h"
 

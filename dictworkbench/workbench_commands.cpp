@@ -1,7 +1,7 @@
 // Enabling rules, count texts and the found count's pace of the workbench's main window.
 #include "dictworkbench/workbench_commands.h"
 
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 namespace {
 

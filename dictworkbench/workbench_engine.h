@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/engine_refs.h"
-#include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/base/open_dictionaries.h"
 #include "idl/browsing.idl.h"
 
 // A browsing source that is one of the engine's browsing objects.

@@ -2,6 +2,7 @@
 // names, the proposed name of a new user dictionary and the no-dictionary notice.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "appframework/ui_texts.h"
@@ -27,9 +28,13 @@ inline constexpr UIText kDefaultNewDictionaryName{"UserDictionary", "ユーザ�
 inline constexpr UIText kNoDictionaryChosen{
     "No dictionary has been chosen. Use 'Open' or 'Open Defaults for Language Pair' from the File menu to select one "
     "or more dictionaries to browse.",
-    "辞書が選択されていません。[ファイル] メニューの [開く] または [言語ペアの既定の辞書を開く] "
+    "辞書が選択されていません。[ファイル] メニューの [開く] または [翻訳エンジンに対応するデフォルト辞書を開く] "
     "を使用して、表示する辞書を 1 つ以上選択してください。",
-    "No se ha elegido ningún diccionario. Use 'Abrir' o 'Abrir predeterminados para el par de idiomas' del menú "
-    "Archivo para seleccionar uno o más diccionarios que examinar."};
+    "No se ha elegido ningún diccionario. Use 'Abrir' o 'Abrir diccionarios predeterminados del par de idiomas' del "
+    "menú Archivo para seleccionar uno o más diccionarios que examinar."};
+// A command the engine refused: the text with its code (0x%08X), the engine's stopping or
+// silence named as such.
+std::string CommandFailureText(int32_t result);
+
 inline constexpr UIText kOperationQuitting{"quitting", "終了する", "saliendo"};
 inline constexpr UIText kOperationDoingLookup{"doing lookup", "検索する", "realizando búsqueda"};

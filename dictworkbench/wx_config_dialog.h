@@ -7,7 +7,7 @@
 
 #include "appframework/wx_property_sheet.h"
 #include "dictworkbench/panes/wx_header_ctrl_owner.h"
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/workbench_preferences.h"
 
 class SimpleScroller;
 class wxCheckBox;

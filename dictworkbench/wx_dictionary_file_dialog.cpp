@@ -8,8 +8,11 @@ bool WxDictionaryFileDialog::Show(const DictionaryFileDialogSetup& setup, bool n
   wxString wildcard;
   for (const FileFilter& shown : setup.filters) {
     if (!wildcard.empty()) wildcard += "|";
-    // The filter reads as given; the chooser matches either letter case.
-    wildcard += wxString::FromUTF8(shown.display) + "|" + wxString::FromUTF8(CaseInsensitivePattern(shown.pattern));
+    // The filter reads as given. Opening, the chooser matches either letter case. Naming a new
+    // file, the chooser writes the filter's extension into the typed name: it gets the pattern as
+    // the engine registered it, so that the name ends in the real extension.
+    const std::string pattern = newMode ? shown.pattern : CaseInsensitivePattern(shown.pattern);
+    wildcard += wxString::FromUTF8(shown.display) + "|" + wxString::FromUTF8(pattern);
   }
   const long style =
       newMode ? wxFD_SAVE | (setup.askBeforeReplacing ? wxFD_OVERWRITE_PROMPT : 0) : wxFD_OPEN | wxFD_FILE_MUST_EXIST;

@@ -123,14 +123,16 @@ void WorkbenchImportExport::ImportEntriesFromFile(const std::u16string& dictiona
   }
   if (IsTabSeparatedPath(path)) {
     const std::u16string document = ConvertTabSeparatedText(bytes.data(), bytes.size(), *this);
-    if (!document.empty()) ImportEntries(dictionary, document, true);
+    if (!document.empty()) ImportEntries(dictionary, document, true, path);
     return;
   }
-  ImportEntries(dictionary, DecodeExchangeDocument(bytes.data(), bytes.size()), true);
+  ImportEntries(dictionary, DecodeExchangeDocument(bytes.data(), bytes.size()), true, path);
 }
 
 void WorkbenchImportExport::ImportEntries(const std::u16string& dictionary, const std::u16string& document,
-                                          bool importing) {
+                                          bool importing, const std::string& source) {
+  importSource_ = source;
+  importDocument_ = document;
   auto progress = MakeProgress(1000, (importing ? kImporting : kPasting).Pick(), kBytesProcessed.Pick());
   const std::string bytes = Utf16LeBytes(document + u'\0', false);
   importWorker_ = ImportThread::Create(dictionary, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
@@ -210,10 +212,16 @@ void WorkbenchImportExport::FinishExport(ExportThread& worker) {
 void WorkbenchImportExport::CollectWorkers() {
   if (importWorker_ && importWorker_->Ended()) {
     const bool failed = importWorker_->Failed();
+    const HRESULT result = importWorker_->Result();
+    const std::u16string description = importWorker_->FailureDescription();
     importWorker_.reset();
     // A cancelled import still ran to its end in the engine: the panes are refreshed whatever
     // the worker says.
     port_.ImportReturned(failed);
+    // A refused import (a cancel is none) is told with the place where its text broke.
+    if (FAILED(result))
+      ShowAlertDialog(304, ImportFailureText(importSource_, result, description, importDocument_), "");
+    importDocument_.clear();
   }
   if (exportWorker_ && exportWorker_->Ended()) {
     const std::shared_ptr<ExportThread> worker = std::move(exportWorker_);

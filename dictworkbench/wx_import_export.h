@@ -11,7 +11,7 @@
 #include "dictworkbench/conversion/tab_import.h"
 #include "dictworkbench/conversion/worker_threads.h"
 #include "dictworkbench/dictionary_file_types.h"
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 #include "dictworkbench/wx_workbench_clipboard.h"
 
 class wxWindow;
@@ -45,8 +45,10 @@ class WorkbenchImportExport : private TabImportHost {
 
   void ImportEntriesFromFile(const std::u16string& dictionary);
   // Starts the import of an exchange document; `importing` names the progress as an import, else
-  // as a paste.
-  void ImportEntries(const std::u16string& dictionary, const std::u16string& document, bool importing);
+  // as a paste. `source`: the file it came from (empty: pasted or dropped entries), named if the
+  // engine refuses it.
+  void ImportEntries(const std::u16string& dictionary, const std::u16string& document, bool importing,
+                     const std::string& source = {});
   void PasteEntriesInto(const std::u16string& dictionary);
   void ExportEntries();
   bool HasSelectedUserEntries();
@@ -78,5 +80,8 @@ class WorkbenchImportExport : private TabImportHost {
   ImportExportPort& port_;
   WorkbenchClipboard clipboard_;
   std::shared_ptr<ImportThread> importWorker_;
+  // The running import's file and text, for telling where a refused one broke.
+  std::string importSource_;
+  std::u16string importDocument_;
   std::shared_ptr<ExportThread> exportWorker_;
 };

@@ -11,10 +11,11 @@
 #include "appframework/application_start.h"
 #include "appframework/program_icons.h"
 #include "comdata/dictionary_locators.h"
-#include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/base/dictionary_names.h"
 #include "dictworkbench/document_paths.h"
-#include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/base/open_dictionaries.h"
 #include "dictworkbench/wx_lexiscope_application.h"
+#include "dictworkbench/wx_main_window.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/com/class_factory.h"
 #include "platform/kernel/paths.h"
@@ -207,17 +208,45 @@ void LexiscopeApp::OpenDocument(const std::string& path, bool create) {
 }
 
 void LexiscopeApp::OpenDocumentInWindow(const std::string& path, bool create) {
-  auto* window = dynamic_cast<MainWindow*>(wxGetActiveWindow());
-  if (!window) window = dynamic_cast<MainWindow*>(GetTopWindow());
-  if (!window) return;
-  // Without a file the engine of the last session comes back with its dictionaries.
+  // Without a file the program's own window takes the engine of the last session with its
+  // dictionaries.
   if (path.empty()) {
+    if (!application_) return;
     const std::string engine = LexiscopePrefFile().ReadText("DefaultEngine");
-    if (!engine.empty()) window->SwitchEngine(engine);
+    if (!engine.empty()) application_->Window().SwitchEngine(engine);
     return;
   }
   const std::u16string locator =
       IsBuiltinLocator(zr::Utf8ToUtf16(path)) ? zr::Utf8ToUtf16(path) : FileLocatorOf(zr::Utf8ToUtf16(path));
-  // A file the window took heads the recent-file list.
-  if (window->OpenDictionaryFileAlone(locator, create)) window->NoteRecentFile(locator);
+  OpenDocumentInMainWindow(locator, create, startupComplete_ ? nullptr : application_);
+}
+
+MainWindow* ActiveMainWindow() {
+  wxWindow* focus = wxWindow::FindFocus();
+  wxWindow* top = focus ? wxGetTopLevelParent(focus) : wxGetActiveWindow();
+  return dynamic_cast<MainWindow*>(top);
+}
+
+bool OpenDocumentInMainWindow(const std::u16string& locator, bool create, LexiscopeApplication* starting) {
+  if (locator.empty()) return false;
+  if (starting) {
+    // While the program starts, its own window shows the file alone, not shown yet.
+    MainWindow& window = starting->Window();
+    if (!window.OpenDictionaryFileAlone(locator, create)) return false;
+    window.NoteRecentFile(locator);
+    return true;
+  }
+  zr::ComPtr<LexiscopeApplication> made;
+  MainWindow* window = ActiveMainWindow();
+  if (!window) {
+    made = zr::MakeObject<LexiscopeApplication>(true);
+    if (FAILED(made->SetParentWindow(0))) return false;
+    window = &made->Window();
+  }
+  const bool added = window->AddDictionaryFile(locator, create);
+  if (added) window->NoteRecentFile(locator);
+  // The window shown holds its object from here on (a new one included).
+  LexiscopeApplication& object = made ? *made : window->Application();
+  object.show(1);
+  return added;
 }

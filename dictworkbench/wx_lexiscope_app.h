@@ -11,6 +11,16 @@
 #include "dictworkbench/wx_running_window.h"
 
 class LexiscopeApplication;
+class MainWindow;
+
+// The main window that has the focus (or whose window is active); null when that is no main window.
+MainWindow* ActiveMainWindow();
+// Opens a dictionary (a path or a locator) in a main window: while the program starts
+// (`starting`: the program's own object), alone in that object's window, not shown yet; afterwards
+// added to the open dictionaries of the active main window, or of a new program-owned one when none
+// is active, which is then shown. A dictionary taken heads the recent-file list. False when the
+// window did not take it (the window told why).
+bool OpenDocumentInMainWindow(const std::u16string& locator, bool create, LexiscopeApplication* starting);
 
 // A file is locked by another program.
 class LockAttemptFailed {};

@@ -14,7 +14,7 @@
 #include "appframework/wx_language_fonts.h"
 #include "client/ui_language.h"
 #include "dictworkbench/cached_entry.h"
-#include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/base/dictionary_names.h"
 #include "dictworkbench/editors/wx_entry_editor_panel.h"
 #include "dictworkbench/errors/wx_error_windows.h"
 #include "dictworkbench/panes/entry_field_names.h"
@@ -29,6 +29,13 @@ namespace {
 constexpr char kProductName[] = "Lexiscope";
 constexpr int kSearchPaneHeight = 40;
 constexpr int kStatusPaneIds[] = {0, 23401, 23402, 23403, 23404};
+
+// How often a running look-up is watched, and how long the engine may stay silent meanwhile (as
+// long as a call to it may wait).
+constexpr int kLookupWatchMilliseconds = 1000;
+// How often the tool bar's states are brought up to date while events come.
+constexpr long kCommandStateInterval = 150;
+constexpr uint32_t kEngineSilenceLimit = 120000;
 
 constexpr UIText kLookupFailed{"The dictionary \"^0\" could not be searched.", "辞書「^0」を検索できませんでした。",
                                "No se pudo buscar en el diccionario \"^0\"."};
@@ -73,6 +80,7 @@ MainWindow::MainWindow(LexiscopeApplication* application, bool madeByProgram)
 
 MainWindow::~MainWindow() {
   fontWatcher_.SetWatchEnabled(false);
+  lookupWatch_.Stop();
   // The workers still call the engine's objects and the progress objects: they end first.
   importExport_.reset();
   DestroyEditorWindows();
@@ -112,11 +120,21 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
 
   BuildPanes();
   importExport_ = std::make_unique<WorkbenchImportExport>(static_cast<ImportExportPort&>(*this));
+  RegisterWindowCommands();
+  RegisterFileCommands();
+  RegisterDetailsCommands();
+  RegisterEditorCommands();
+  RegisterImportExportCommands();
+  RegisterTextFieldCommands();
   Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnClose, this);
   Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
     if (event.GetActive()) storedChoices_.reset();
     event.Skip();
   });
+  // The bars' and menus' states follow the commands' rules a few times a second, not after every
+  // event: a look-up brings one event per result, and the rules ask the focused field and the
+  // clipboard.
+  wxUpdateUIEvent::SetUpdateInterval(kCommandStateInterval);
   // What the engine's events started is finished here, between messages.
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     if (fontWatcher_.TakeChanged()) ApplyFonts();
@@ -131,6 +149,11 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
     CallAfter([this] { LayoutClientArea(); });
+  });
+  lookupWatch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    const HRESULT failure =
+        driver_.WatchLookup(static_cast<uint32_t>(wxGetLocalTimeMillis().GetLo()), kEngineSilenceLimit);
+    if (FAILED(failure)) ShowAlertDialog(304, CommandFailureText(failure));
   });
   created_ = true;
   fontWatcher_.SetWatchEnabled(true);
@@ -426,6 +449,9 @@ void MainWindow::ClearResults(const std::string& operation) {
   driver_.CancelLookup();
   editedEntries_.clear();
   if (entryList_) entryList_->ClearRows();
+  // Nothing is listed, so nothing is selected: the Details pane shows no entry that could still
+  // be deleted or weighed.
+  if (detailsPane_) detailsPane_->SetEntries({});
   ShowCounts();
 }
 
@@ -465,6 +491,11 @@ void MainWindow::ConnectBrowsing(IDispatch* preferences) {
 
 void MainWindow::SetSearching(bool searching) {
   searching_ = searching;
+  // While a look-up runs, the engine is watched: one that stopped or went silent ends it.
+  if (searching && !lookupWatch_.IsRunning())
+    lookupWatch_.Start(kLookupWatchMilliseconds);
+  else if (!searching)
+    lookupWatch_.Stop();
   if (!entryList_) return;
   if (searching)
     entryList_->Model().BeginLookup();
@@ -593,21 +624,8 @@ void MainWindow::RemoveEntries(const std::vector<CachedEntryRef>& records) {
 }
 
 void MainWindow::NoteSelectionChanged() {
-  selectionChanged_ = true;
+  // The idle step reads the selection back once for every change before it.
   driver_.NoteSelectionChanged();
-  // Once for every change before the next pass of the event loop: a large look-up whose results
-  // land in the selection reads it back once.
-  if (selectionUpdatePosted_) return;
-  selectionUpdatePosted_ = true;
-  CallAfter([this] {
-    selectionUpdatePosted_ = false;
-    // The Details pane shows the selection and hands its first entries to the editor.
-    if (entryList_ && detailsPane_)
-      detailsPane_->SetEntries(entryList_->GetSelectedEntries());
-    else if (entryList_)
-      EditEntries(entryList_->GetSelectedEntries());
-    ShowCounts();
-  });
 }
 
 void MainWindow::SetActivePanel(MainWindowPanel* panel) {
@@ -630,5 +648,6 @@ void MainWindow::ShowCounts(bool force) {
   if (force || !searching_ || countsThrottle_.Due(static_cast<uint32_t>(wxGetLocalTimeMillis().GetLo())))
     show(2, FoundCountText(entryList_->Model().GetRecordCount(), searching_));
   show(3, SelectedCountText(entryList_->Model().GetSelectedRecordCount()));
-  show(4, DictionaryCountText(static_cast<int>(GetDictionaries().size())));
+  openDictionaries_.Ensure(finder_.get(), current_.get());
+  show(4, DictionaryCountText(static_cast<int>(openDictionaries_.Records().size())));
 }

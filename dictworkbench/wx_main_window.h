@@ -11,25 +11,27 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include "client/engine_refs.h"
 #include "dictworkbench/dictionary_file_types.h"
+#include "dictworkbench/command_router.h"
 #include "dictworkbench/font_settings_watcher.h"
 #include "dictworkbench/lookup_driver.h"
-#include "dictworkbench/open_dictionaries.h"
-#include "dictworkbench/panes.h"
+#include "dictworkbench/base/open_dictionaries.h"
+#include "dictworkbench/base/main_window_faces.h"
 #include "dictworkbench/panes/wx_details_pane.h"
 #include "dictworkbench/panes/wx_dictionary_summary.h"
 #include "dictworkbench/panes/wx_entry_list.h"
 #include "dictworkbench/panes/wx_selection_pane.h"
 #include "dictworkbench/workbench_commands.h"
 #include "dictworkbench/workbench_engine.h"
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 #include "dictworkbench/wx_import_export.h"
 #include "dictworkbench/wx_lx_status_bar.h"
 #include "dictworkbench/wx_menus.h"
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/workbench_preferences.h"
 #include "dictworkbench/wx_splitter.h"
 #include "platform/ui/log_font.h"
 #include "platform/ui/wx_asked_visibility.h"
@@ -74,6 +76,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   // Makes the window under `parent` (null: top level) at its stored place, 600 × 300 at the work
   // area's top-left on a fresh profile.
   void CreateMainWindow(wxWindow* parent);
+  // The automation object that owns the window.
+  LexiscopeApplication& Application() { return *application_; }
   bool IsCreated() const { return created_; }
   // Showing the program's own window holds a reference on its application object and registers
   // it as running; hiding gives both back.
@@ -260,6 +264,7 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   void EditEntryObject(IDispatch* entry, const std::u16string& dictionary) override;
   void RefreshEntry(const CachedEntryRef& record) override;
   void NoteSelectionChanged() override;
+  void OnEditClear() override;
   void SetActivePanel(MainWindowPanel* panel) override;
   std::vector<OpenDictionaryInfo> GetDictionaries() override;
 
@@ -290,8 +295,6 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   // The Details pane and what the main window does for it (wx_main_window_details.cpp).
   friend class MainWindowDetailsHost;
   DictionaryEntryDetails* BuildDetailsPane(wxWindow* parent);
-  bool UpdateDetailsCommand(int id, CommandUpdate& update);
-  bool RunDetailsCommand(int id);
   void ShowPaneContextMenu(const MenuItem& menu, const wxPoint& screen);
   std::unique_ptr<DetailsWindowHost> detailsHost_;
   // The Dictionaries pane and what the main window does for it (wx_main_window_dictionaries.cpp).
@@ -326,9 +329,6 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   // entries, goes back to them.
   void KeepEditedEntriesSelected();
   void ShowEntryEditor();
-  bool HandlesEditorCommand(int id) const;
-  bool UpdateEditorCommand(int id, CommandUpdate& update);
-  bool RunEditorCommand(int id);
   // Commands 5034 and 5035: the engine's own editor (when its browsing object names one) or the
   // generic one, remembered in "UseEngineSpecificEditorIfAvailable". A cancelled save prompt is
   // thrown on before anything changes.
@@ -374,10 +374,22 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   void BuildMenuBar();
   // Tool bar 128.
   void BuildToolBar();
-  bool HandlesCommand(int id) const;
   CommandUpdate UpdateFor(int id);
+  // Each part of the window adds the commands it answers, with their rules and actions; the text
+  // fields' edit commands come last, so that a focused field takes them.
+  void RegisterWindowCommands();
+  void RegisterFileCommands();
+  void RegisterDetailsCommands();
+  void RegisterEditorCommands();
+  void RegisterImportExportCommands();
+  void RegisterTextFieldCommands();
+  void RunWindowCommand(int id);
+  CommandRouter commands_;
   EditTarget CurrentEditTarget();
   void OnMenuCommand(wxCommandEvent& event);
+  // Tells the user that a command failed: an engine's refusal with its code, else the program's
+  // alert for the exception.
+  void ReportCommandFailure(std::exception_ptr failure);
   void OnUpdateCommand(wxUpdateUIEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
   void OnMenuHighlight(wxMenuEvent& event);
@@ -395,9 +407,6 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   void RequestEntryFromTexts(bool createIfAbsent, const std::u16string& source, const std::u16string& translation,
                              const std::u16string& name);
   // The import and export commands (wx_main_window_import_export.cpp).
-  bool HandlesImportExportCommand(int id) const;
-  std::optional<bool> ImportExportEnabled(int id);
-  bool RunImportExportCommand(int id);
   // ImportExportPort
   wxWindow* Window() override { return this; }
   IDispatch* BrowsingObject() override;
@@ -467,14 +476,13 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   std::vector<CachedEntryRef> editedEntries_;
   bool editFlag_ = false;
   std::u16string editedDictionary_;
-  bool selectionChanged_ = false;
-  bool selectionUpdatePosted_ = false;
   bool addingNewEntry_ = false;
   bool editorMaximized_ = false;
   bool restoreSearchChoices_;
   RunningDictionaryRegistration registration_;
   TranslationEngineObjectSuite suite_;
   bool searching_ = false;
+  wxTimer lookupWatch_;
   std::unique_ptr<DictionaryFileDialog> fileDialog_;
   // The recent files the File menu shows now (none: the menu was not filled yet).
   std::optional<std::vector<std::string>> shownRecentFiles_;

@@ -8,6 +8,8 @@
 #include <wx/settings.h>
 #include <wx/textentry.h>
 
+#include "appframework/alerts.h"
+#include "appframework/application_info.h"
 #include "appframework/companions.h"
 #include "appframework/wx_about_box.h"
 #include "client/ui_language.h"
@@ -29,18 +31,16 @@ constexpr char kProgramName[] = "Lexiscope";
 // Plain text controls and the styled fields of the panes (the search strip's text) alike.
 wxTextEntryBase* FocusedTextEntry() { return dynamic_cast<wxTextEntryBase*>(wxWindow::FindFocus()); }
 
-bool IsEditCommand(int id) {
-  return id == kCmdUndo || id == kCmdCut || id == kCmdCopy || id == kCmdPaste || id == kCmdDelete ||
-         id == kCmdSelectAll;
-}
-
 // The rule of an edit command over a focused text field.
 bool TextEntryCan(wxTextEntryBase* text, int id) {
   switch (id) {
     case kCmdUndo: return text->CanUndo();
     case kCmdCut: return text->CanCut();
     case kCmdCopy: return text->CanCopy();
-    case kCmdPaste: return text->CanPaste();
+    // Editable is enough: asking the clipboard what it holds is a round trip to its owner, which
+    // the states' updates would make several times a second while the field has the focus; a
+    // paste of nothing changes nothing.
+    case kCmdPaste: return text->IsEditable();
     case kCmdDelete: return text->IsEditable() && text->CanCopy();
     default: return !text->GetValue().empty();
   }
@@ -155,35 +155,71 @@ void MainWindow::BuildToolBar() {
   toolBar_->Realize();
 }
 
-bool MainWindow::HandlesCommand(int id) const {
-  if (IsEditCommand(id) && FocusedTextEntry()) return true;
-  if (HandlesEditorCommand(id)) return true;
+void MainWindow::RegisterWindowCommands() {
+  const CommandRouter::Rule rules = [this](int id, CommandUpdate& update) {
+    update = UpdateCommand(id, GatherCommandState());
+  };
+  for (const int id : {kCmdAbout, kCmdExit, kCmdOptions, kCmdMorninghint, kCmdPrefdeck, kCmdToolBar, kCmdStatusBar,
+                       kCmdDictionariesPane, kCmdMaximizeEditor, kCmdHelp})
+    commands_.Add(id, rules, [this](int id) { RunWindowCommand(id); });
+  // Selection and navigation go to the active pane.
+  commands_.Add(kCmdSelectAll, rules, [this](int) {
+    if (activePanel_) activePanel_->SelectAll(true);
+  });
+  commands_.Add(kCmdDeselectAll, rules, [this](int) {
+    if (activePanel_) activePanel_->SelectAll(false);
+  });
+  using PanelCan = bool (*)(MainWindowPanel&);
+  using PanelGo = void (*)(MainWindowPanel&);
+  const struct {
+    int id;
+    PanelCan can;
+    PanelGo go;
+  } navigation[] = {
+      {kCmdFirstEntry, [](MainWindowPanel& p) { return p.CanGoToFirst(); }, [](MainWindowPanel& p) { p.GoToFirst(); }},
+      {kCmdPreviousEntry, [](MainWindowPanel& p) { return p.CanGoToPrevious(); },
+       [](MainWindowPanel& p) { p.GoToPrevious(); }},
+      {kCmdNextEntry, [](MainWindowPanel& p) { return p.CanGoToNext(); }, [](MainWindowPanel& p) { p.GoToNext(); }},
+      {kCmdLastEntry, [](MainWindowPanel& p) { return p.CanGoToLast(); }, [](MainWindowPanel& p) { p.GoToLast(); }}};
+  for (const auto& step : navigation) {
+    const PanelCan can = step.can;
+    const PanelGo go = step.go;
+    commands_.Add(
+        step.id, [this, can](int, CommandUpdate& update) { update.enabled = activePanel_ && can(*activePanel_); },
+        [this, go](int) {
+          if (activePanel_) go(*activePanel_);
+        });
+  }
+}
+
+void MainWindow::RegisterTextFieldCommands() {
+  // Added last: while a text field has the focus, the edit commands are the field's.
+  for (const int id : {kCmdUndo, kCmdCut, kCmdCopy, kCmdPaste, kCmdDelete, kCmdSelectAll})
+    commands_.Add(
+        id, [](int id, CommandUpdate& update) { update.enabled = TextEntryCan(FocusedTextEntry(), id); },
+        [](int id) { RunOnTextEntry(FocusedTextEntry(), id); }, [](int) { return FocusedTextEntry() != nullptr; });
+}
+
+void MainWindow::RunWindowCommand(int id) {
   switch (id) {
-    case kCmdAbout:
-    case kCmdNew:
-    case kCmdOpen:
-    case kCmdOptions:
+    case kCmdAbout: {
+      AboutBox box(this, kProgramName, "");
+      box.ShowModal();
+      break;
+    }
     case kCmdExit:
-    case kCmdMorninghint:
-    case kCmdPrefdeck:
-    case kCmdDeselectAll:
-    case kCmdSelectAll:
-    case kCmdFirstEntry:
-    case kCmdPreviousEntry:
-    case kCmdNextEntry:
-    case kCmdLastEntry:
-    case kCmdToolBar:
-    case kCmdStatusBar:
-    case kCmdDictionariesPane:
-    case kCmdMaximizeEditor:
-    case kCmdResetAllWeights:
-    case kCmdHelp:
-    case kCmdCloseAll: return true;
-    case kCmdDelete:
-    case kCmdResetWeights: return detailsPane_ != nullptr;
-    default:
-      return DynamicIndex(kLanguagePairRange, id) >= 0 || DynamicIndex(kResetWeightsRange, id) >= 0 ||
-             DynamicIndex(kCloseRange, id) >= 0 || RecentFileIndex(id) >= 0 || HandlesImportExportCommand(id);
+      RevokeRunningRegistration();
+      Close();
+      break;
+    case kCmdOptions: ShowOptions(-1); break;
+    case kCmdMorninghint: StartMorninghint(u"Lexiscope"); break;
+    case kCmdPrefdeck: OpenSharedOptionsApplet(); break;
+    case kCmdToolBar: SetShowToolBar(!GetShowToolBar()); break;
+    case kCmdStatusBar: SetShowStatusBar(!GetShowStatusBar()); break;
+    case kCmdDictionariesPane: ToggleDictionariesPane(); break;
+    case kCmdMaximizeEditor: SetEditorMaximized(!editorMaximized_); break;
+    case kCmdHelp: OpenHelp(); break;
+    default: break;
   }
 }
 
@@ -212,38 +248,7 @@ CommandState MainWindow::GatherCommandState() {
   return state;
 }
 
-CommandUpdate MainWindow::UpdateFor(int id) {
-  if (IsEditCommand(id)) {
-    if (wxTextEntryBase* text = FocusedTextEntry()) return CommandUpdate{TextEntryCan(text, id), false, std::nullopt};
-  }
-  CommandUpdate update;
-  switch (id) {
-    case kCmdFirstEntry: update.enabled = activePanel_ && activePanel_->CanGoToFirst(); break;
-    case kCmdPreviousEntry: update.enabled = activePanel_ && activePanel_->CanGoToPrevious(); break;
-    case kCmdNextEntry: update.enabled = activePanel_ && activePanel_->CanGoToNext(); break;
-    case kCmdLastEntry: update.enabled = activePanel_ && activePanel_->CanGoToLast(); break;
-    default:
-      if (!UpdateDetailsCommand(id, update) && !UpdateEditorCommand(id, update))
-        update = UpdateCommand(id, GatherCommandState());
-      break;
-  }
-  // An item of a list that has changed since its menu was made, or a list's notice, is off.
-  if (const int pair = DynamicIndex(kLanguagePairRange, id); pair >= 0) {
-    update.enabled = pair < static_cast<int>(languagePairs_.engineNames.size());
-  } else if (const int close = DynamicIndex(kCloseRange, id); close >= 0) {
-    update.enabled = close < static_cast<int>(GetDictionaries().size());
-  } else if (const int reset = DynamicIndex(kResetWeightsRange, id); reset >= 0) {
-    const std::vector<OpenDictionaryInfo> records = GetDictionaries();
-    update.enabled = reset < static_cast<int>(records.size()) && records[reset].canResetWeights;
-  } else if (const int recent = RecentFileIndex(id); recent >= 0) {
-    // As New and Open: the program's own window only.
-    update.enabled = madeByProgram_ && shownRecentFiles_ && recent < static_cast<int>(shownRecentFiles_->size());
-  }
-  if (const std::optional<bool> enabled = ImportExportEnabled(id)) update.enabled = *enabled;
-  // A command nobody answers yet is shown disabled.
-  if (!HandlesCommand(id)) update.enabled = false;
-  return update;
-}
+CommandUpdate MainWindow::UpdateFor(int id) { return commands_.Update(id); }
 
 void MainWindow::OnUpdateCommand(wxUpdateUIEvent& event) {
   const int id = CommandOfToolkitId(event.GetId());
@@ -260,76 +265,35 @@ void MainWindow::OnUpdateCommand(wxUpdateUIEvent& event) {
 void MainWindow::OnMenuCommand(wxCommandEvent& event) {
   try {
     RunCommand(CommandOfToolkitId(event.GetId()));
-  } catch (const zr::ComError&) {
-    // A failing engine call or a cancelled save prompt ends the command; the window carries on.
-  } catch (const std::exception&) {
+  } catch (const SetCurrentEntryCancelledByUser&) {
+    // The user kept the changed entry: the command ends with nothing done.
+  } catch (...) {
+    // A command that failed (an engine call refused, an entry gone from its dictionary) says so;
+    // the window carries on.
+    ReportCommandFailure(std::current_exception());
   }
 }
 
-bool MainWindow::RunCommand(int id) {
-  if (!UpdateFor(id).enabled) return false;
-  if (IsEditCommand(id)) {
-    if (wxTextEntryBase* text = FocusedTextEntry()) {
-      RunOnTextEntry(text, id);
-      return true;
-    }
+void MainWindow::ReportCommandFailure(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const zr::ComError& error) {
+    ShowAlertDialog(304, CommandFailureText(error.Result()));
+  } catch (...) {
+    ReportLoopException(std::current_exception());
   }
-  if (RunDetailsCommand(id) || RunEditorCommand(id)) return true;
-  switch (id) {
-    case kCmdAbout: {
-      AboutBox box(this, kProgramName, "");
-      box.ShowModal();
-      return true;
-    }
-    case kCmdExit:
-      RevokeRunningRegistration();
-      Close();
-      return true;
-    case kCmdOptions: ShowOptions(-1); return true;
-    case kCmdOpen: {
-      // The chosen dictionary joins the open ones (another engine's file is shown alone).
-      std::string path;
-      if (PromptForDictionaryFile(path, currentEngineName_, FileDialog())) OpenDictionaryFromMenu(path);
-      return true;
-    }
-    case kCmdNew: NewUserDictionary(); return true;
-    case kCmdMorninghint: StartMorninghint(u"Lexiscope"); return true;
-    case kCmdPrefdeck: OpenSharedOptionsApplet(); return true;
-    case kCmdDeselectAll:
-    case kCmdSelectAll:
-      if (activePanel_) activePanel_->SelectAll(id == kCmdSelectAll);
-      return true;
-    case kCmdFirstEntry: activePanel_->GoToFirst(); return true;
-    case kCmdPreviousEntry: activePanel_->GoToPrevious(); return true;
-    case kCmdNextEntry: activePanel_->GoToNext(); return true;
-    case kCmdLastEntry: activePanel_->GoToLast(); return true;
-    case kCmdToolBar: SetShowToolBar(!GetShowToolBar()); return true;
-    case kCmdStatusBar: SetShowStatusBar(!GetShowStatusBar()); return true;
-    case kCmdDictionariesPane: ToggleDictionariesPane(); return true;
-    case kCmdMaximizeEditor: SetEditorMaximized(!editorMaximized_); return true;
-    case kCmdCloseAll: Disconnect(); return true;
-    case kCmdHelp: OpenHelp(); return true;
-    case kCmdResetAllWeights: {
-      if (!zr::QueryAs<IDictionaryBrowsing_Learning>(finder_ ? finder_->BrowsingObject() : nullptr)) return true;
-      for (const OpenDictionaryInfo& record : GetDictionaries()) ResetAllWeights(record);
-      return true;
-    }
-    default: break;
+}
+
+bool MainWindow::RunCommand(int id) { return commands_.Run(id); }
+
+void MainWindow::OnEditClear() {
+  try {
+    RunCommand(kCmdDelete);
+  } catch (const SetCurrentEntryCancelledByUser&) {
+    // The user kept the changed entry: nothing was deleted.
+  } catch (...) {
+    ReportCommandFailure(std::current_exception());
   }
-  if (RunImportExportCommand(id)) return true;
-  if (DynamicIndex(kLanguagePairRange, id) >= 0) {
-    ConnectToEngine(id);
-  } else if (const int index = DynamicIndex(kResetWeightsRange, id); index >= 0) {
-    const std::vector<OpenDictionaryInfo> records = GetDictionaries();
-    if (index < static_cast<int>(records.size())) ResetAllWeights(records[index]);
-  } else if (DynamicIndex(kCloseRange, id) >= 0) {
-    CloseDictionary(id);
-  } else if (RecentFileIndex(id) >= 0) {
-    OpenRecentFile(id);
-  } else {
-    return false;
-  }
-  return true;
 }
 
 void MainWindow::ShowOptions(int startPage) {
@@ -338,6 +302,10 @@ void MainWindow::ShowOptions(int startPage) {
   if (dictionariesPane_) dictionariesPane_->SaveColumnWidths();
   ConfigDialog sheet(this, kOptionsSheetTitle.Pick(), startPage, preferencesFile_, madeByProgram_, dictionariesPane_,
                      detailsPane_);
+  // The sheet stands over the main window: sized to its pages and centred on the window before
+  // it is placed just below the window's top edge.
+  sheet.Fit();
+  sheet.CentreOnParent();
   optionsDialogOpen_ = true;
   int result = wxID_CANCEL;
   try {

@@ -41,8 +41,8 @@ class MainWindowDetailsHost : public DetailsWindowHost {
   void ShowContextMenu(const MenuItem& menu, const wxPoint& screen) override {
     window_.ShowPaneContextMenu(menu, screen);
   }
-  // As the commands' failures: the operation ends, the window carries on.
-  void ReportFailure(std::exception_ptr) override {}
+  // As the commands' failures: the operation ends and says why, the window carries on.
+  void ReportFailure(std::exception_ptr failure) override { window_.ReportCommandFailure(failure); }
   LexiscopePrefFile& Preferences() override { return window_.preferencesFile_; }
   std::u16string SourceLanguage() override { return zr::Utf8ToUtf16(window_.sourceLanguageName_); }
   std::u16string TranslationLanguage() override { return zr::Utf8ToUtf16(window_.translationLanguageName_); }
@@ -67,35 +67,40 @@ void MainWindow::KeepEditedEntriesSelected() {
 }
 
 void MainWindow::ShowDetails(const std::vector<CachedEntryRef>& records) {
-  if (detailsPane_) detailsPane_->SetEntries(records);
+  // The Details pane shows the selection and hands its first entries to the editor.
+  if (detailsPane_)
+    detailsPane_->SetEntries(records);
+  else
+    EditEntries(records);
+  ShowCounts();
 }
 
-bool MainWindow::UpdateDetailsCommand(int id, CommandUpdate& update) {
-  if (!detailsPane_) return false;
-  switch (id) {
-    case kCmdDelete:
-      // With the entry list in front, every row of the pane (the list's selection) is looked at.
-      detailsPane_->SetTestAllRows(activePanel_ == entryList_);
-      update.enabled = detailsPane_->CanModifySelection();
-      detailsPane_->SetTestAllRows(false);
-      return true;
-    case kCmdResetWeights: update.enabled = detailsPane_->CanResetWeights(); return true;
-    case kCmdSelectAll:
-    case kCmdDeselectAll:
-      if (activePanel_ != detailsPane_) return false;
-      update.enabled = detailsPane_->SelectedCount() < detailsPane_->EntryCount();
-      return true;
-    default: return false;
-  }
-}
-
-bool MainWindow::RunDetailsCommand(int id) {
-  if (!detailsPane_) return false;
-  switch (id) {
-    case kCmdDelete: detailsPane_->DeleteSelectedEntries(); return true;
-    case kCmdResetWeights: detailsPane_->ResetSelectedWeights(); return true;
-    default: return false;
-  }
+void MainWindow::RegisterDetailsCommands() {
+  commands_.Add(
+      kCmdDelete,
+      [this](int, CommandUpdate& update) {
+        // With the entry list in front, every row of the pane (the list's selection) is looked at.
+        detailsPane_->SetTestAllRows(activePanel_ == entryList_);
+        update.enabled = detailsPane_->CanModifySelection();
+        detailsPane_->SetTestAllRows(false);
+      },
+      [this](int) { detailsPane_->DeleteSelectedEntries(); });
+  commands_.Add(
+      kCmdResetWeights, [this](int, CommandUpdate& update) { update.enabled = detailsPane_->CanResetWeights(); },
+      [this](int) { detailsPane_->ResetSelectedWeights(); });
+  // With the pane in front, selecting goes by its rows.
+  commands_.Add(
+      kCmdSelectAll, kCmdSelectAll,
+      [this](int, CommandUpdate& update) {
+        update.enabled = detailsPane_->SelectedCount() < detailsPane_->EntryCount();
+      },
+      [this](int) { detailsPane_->SelectAll(true); }, [this](int) { return activePanel_ == detailsPane_; });
+  commands_.Add(
+      kCmdDeselectAll, kCmdDeselectAll,
+      [this](int, CommandUpdate& update) {
+        update.enabled = detailsPane_->SelectedCount() < detailsPane_->EntryCount();
+      },
+      [this](int) { detailsPane_->SelectAll(false); }, [this](int) { return activePanel_ == detailsPane_; });
 }
 
 void MainWindow::ShowPaneContextMenu(const MenuItem& menu, const wxPoint& screen) {

@@ -113,6 +113,11 @@ class MainWindowEditorHost : public EditorPanelOwner,
   }
   void ChangeBusyCount(int delta) override {
     busyCount_ += delta;
+    // The panel's own writes to a user dictionary: the engine's notices of them change nothing
+    // (the panel shows the stored entry itself), so that they do not start the look-up again and
+    // lose the one that shows the stored entry.
+    for (int i = 0; i < delta; ++i) window_.driver_.RaiseNotificationSuppression();
+    for (int i = 0; i > delta; --i) window_.driver_.LowerNotificationSuppression();
     // A refresh that waited for the save runs now.
     if (busyCount_ == 0) window_.KickIdle();
   }
@@ -236,67 +241,51 @@ zr::ComPtr<IDispatch> MainWindow::ImportErrorSink(const std::u16string& dictiona
   return editorHost_->NewImportSink(dictionary);
 }
 
-bool MainWindow::HandlesEditorCommand(int id) const {
-  switch (id) {
-    case kCmdNewEntry:
-    case kCmdSaveEntry:
-    case kCmdRevertEntry:
-    case kCmdEditorOptions:
-    case kCmdEditorHelp:
-    case kCmdEditorPanel:
-    case kCmdEngineEditor:
-    case kCmdGenericEditor:
-    case kCmdToggleEditor:
-    case kCmdCustomSearch: return editorPanel_ != nullptr;
-    default: return DynamicIndex(kNewEntryRange, id) >= 0 && editorPanel_;
-  }
-}
-
-bool MainWindow::UpdateEditorCommand(int id, CommandUpdate& update) {
-  if (!HandlesEditorCommand(id)) return false;
-  DictEntryEditor& panel = editorPanel_->Panel();
-  switch (id) {
-    case kCmdNewEntry: update.enabled = panel.CanNewEntry(); return true;
-    case kCmdSaveEntry: update.enabled = panel.CanSaveEntry(); return true;
-    case kCmdRevertEntry: update.enabled = panel.CanRevertEntry(); return true;
-    case kCmdEditorOptions: update.enabled = panel.CanEditorOptions(); return true;
-    case kCmdEditorHelp: update.enabled = panel.CanEditorHelp(); return true;
-    case kCmdCustomSearch: update.enabled = searchPane_ && searchPane_->Model().ChoicesEnabled(); return true;
-    case kCmdEditorPanel:
-      update = UpdateCommand(id, GatherCommandState());
-      update.enabled = !editorMaximized_;
-      return true;
-    case kCmdEngineEditor:
-    case kCmdGenericEditor:
-    case kCmdToggleEditor: update = UpdateCommand(id, GatherCommandState()); return true;
-    default:
-      update.enabled = DynamicIndex(kNewEntryRange, id) < static_cast<int>(GetUserDictionaryNames(false).size());
-      return true;
-  }
-}
-
-bool MainWindow::RunEditorCommand(int id) {
-  if (!HandlesEditorCommand(id)) return false;
-  DictEntryEditor& panel = editorPanel_->Panel();
-  switch (id) {
-    case kCmdNewEntry: panel.OnNewEntry(); break;
-    case kCmdSaveEntry: panel.OnSaveEntry(); break;
-    case kCmdRevertEntry: panel.OnRevertEntry(); break;
-    case kCmdEditorOptions: panel.OnEditorOptions(WindowHandleOf(this)); break;
-    case kCmdEditorHelp: panel.OnEditorHelp(); break;
-    case kCmdCustomSearch: searchPane_->CustomizeSearchList(); break;
-    case kCmdEngineEditor:
-    case kCmdGenericEditor: ChooseEntryEditor(id == kCmdEngineEditor); break;
-    case kCmdToggleEditor: ToggleEntryEditor(); break;
-    case kCmdEditorPanel: {
-      const bool show = !editorSummarySplitter_->IsPaneVisible(editorPanel_);
-      editorSummarySplitter_->SetPaneVisible(editorPanel_, show);
-      editorSummarySplitter_->RecalcLayout();
-      break;
-    }
-    default: panel.OnNewEntryIn(id); break;
-  }
-  return true;
+void MainWindow::RegisterEditorCommands() {
+  DictEntryEditor* panel = &editorPanel_->Panel();
+  const struct {
+    int id;
+    std::function<bool()> can;
+    std::function<void()> run;
+  } panelCommands[] = {
+      {kCmdNewEntry, [panel] { return panel->CanNewEntry(); }, [panel] { panel->OnNewEntry(); }},
+      {kCmdSaveEntry, [panel] { return panel->CanSaveEntry(); }, [panel] { panel->OnSaveEntry(); }},
+      {kCmdRevertEntry, [panel] { return panel->CanRevertEntry(); }, [panel] { panel->OnRevertEntry(); }},
+      {kCmdEditorOptions, [panel] { return panel->CanEditorOptions(); },
+       [this, panel] { panel->OnEditorOptions(WindowHandleOf(this)); }},
+      {kCmdEditorHelp, [panel] { return panel->CanEditorHelp(); }, [panel] { panel->OnEditorHelp(); }},
+  };
+  for (const auto& command : panelCommands)
+    commands_.Add(
+        command.id, [can = command.can](int, CommandUpdate& update) { update.enabled = can(); },
+        [run = command.run](int) { run(); });
+  commands_.Add(
+      kNewEntryRange.first, kNewEntryRange.first + kNewEntryRange.capacity - 1,
+      [this](int id, CommandUpdate& update) {
+        update.enabled = DynamicIndex(kNewEntryRange, id) < static_cast<int>(GetUserDictionaryNames(false).size());
+      },
+      [panel](int id) { panel->OnNewEntryIn(id); });
+  commands_.Add(
+      kCmdCustomSearch,
+      [this](int, CommandUpdate& update) { update.enabled = searchPane_ && searchPane_->Model().ChoicesEnabled(); },
+      [this](int) { searchPane_->CustomizeSearchList(); });
+  const CommandRouter::Rule rules = [this](int id, CommandUpdate& update) {
+    update = UpdateCommand(id, GatherCommandState());
+  };
+  commands_.Add(
+      kCmdEditorPanel,
+      [this, rules](int id, CommandUpdate& update) {
+        rules(id, update);
+        update.enabled = !editorMaximized_;
+      },
+      [this](int) {
+        const bool show = !editorSummarySplitter_->IsPaneVisible(editorPanel_);
+        editorSummarySplitter_->SetPaneVisible(editorPanel_, show);
+        editorSummarySplitter_->RecalcLayout();
+      });
+  commands_.Add(kCmdEngineEditor, rules, [this](int) { ChooseEntryEditor(true); });
+  commands_.Add(kCmdGenericEditor, rules, [this](int) { ChooseEntryEditor(false); });
+  commands_.Add(kCmdToggleEditor, rules, [this](int) { ToggleEntryEditor(); });
 }
 
 void MainWindow::ChooseEntryEditor(bool engineEditor) {

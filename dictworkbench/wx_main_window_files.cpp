@@ -274,3 +274,59 @@ std::string MainWindow::EngineCodePageRefusal(const std::string& engineName) {
   if (spec.Empty()) return {};
   return MissingCodePageRefusal(spec.GetSourceLanguage(), spec.GetTargetLanguage(), IsCodePageInstalled);
 }
+
+void MainWindow::RegisterFileCommands() {
+  const CommandRouter::Rule rules = [this](int id, CommandUpdate& update) {
+    update = UpdateCommand(id, GatherCommandState());
+  };
+  commands_.Add(kCmdOpen, rules, [this](int) {
+    // The chosen dictionary joins the open ones (another engine's file is shown alone).
+    std::string path;
+    if (PromptForDictionaryFile(path, currentEngineName_, FileDialog())) OpenDictionaryFromMenu(path);
+  });
+  commands_.Add(kCmdNew, rules, [this](int) { NewUserDictionary(); });
+  commands_.Add(kCmdCloseAll, rules, [this](int) { Disconnect(); });
+  commands_.Add(kCmdResetAllWeights, rules, [this](int) {
+    if (!zr::QueryAs<IDictionaryBrowsing_Learning>(finder_ ? finder_->BrowsingObject() : nullptr)) return;
+    for (const OpenDictionaryInfo& record : GetDictionaries()) ResetAllWeights(record);
+  });
+  // The dynamic submenus: an item of a list that has changed since its menu was made, or a list's
+  // notice, is off.
+  auto last = [](const DynamicRange& range) { return range.first + range.capacity - 1; };
+  commands_.Add(
+      kLanguagePairRange.first, last(kLanguagePairRange),
+      [this, rules](int id, CommandUpdate& update) {
+        rules(id, update);
+        update.enabled = DynamicIndex(kLanguagePairRange, id) < static_cast<int>(languagePairs_.engineNames.size());
+      },
+      [this](int id) { ConnectToEngine(id); });
+  commands_.Add(
+      kCloseRange.first, last(kCloseRange),
+      [this, rules](int id, CommandUpdate& update) {
+        rules(id, update);
+        update.enabled = DynamicIndex(kCloseRange, id) < static_cast<int>(GetDictionaries().size());
+      },
+      [this](int id) { CloseDictionary(id); });
+  commands_.Add(
+      kResetWeightsRange.first, last(kResetWeightsRange),
+      [this, rules](int id, CommandUpdate& update) {
+        rules(id, update);
+        const std::vector<OpenDictionaryInfo> records = GetDictionaries();
+        const int index = DynamicIndex(kResetWeightsRange, id);
+        update.enabled = index < static_cast<int>(records.size()) && records[index].canResetWeights;
+      },
+      [this](int id) {
+        const std::vector<OpenDictionaryInfo> records = GetDictionaries();
+        const int index = DynamicIndex(kResetWeightsRange, id);
+        if (index >= 0 && index < static_cast<int>(records.size())) ResetAllWeights(records[index]);
+      });
+  commands_.Add(
+      kCmdRecentFile, kCmdRecentFile + RecentFileList::kCapacity - 1,
+      [this, rules](int id, CommandUpdate& update) {
+        rules(id, update);
+        // As New and Open: the program's own window only.
+        const int recent = RecentFileIndex(id);
+        update.enabled = madeByProgram_ && shownRecentFiles_ && recent < static_cast<int>(shownRecentFiles_->size());
+      },
+      [this](int id) { OpenRecentFile(id); });
+}

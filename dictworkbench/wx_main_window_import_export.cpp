@@ -5,36 +5,32 @@
 #include "dictworkbench/wx_main_window.h"
 #include "platform/kernel/code_pages.h"
 
-bool MainWindow::HandlesImportExportCommand(int id) const {
-  return id == kCmdExportEntries || id == kCmdCopy || id == kCmdCut || DynamicIndex(kImportRange, id) >= 0;
-}
-
-std::optional<bool> MainWindow::ImportExportEnabled(int id) {
-  if (!importExport_) return std::nullopt;
-  if (id == kCmdExportEntries) return importExport_->HasSelectedUserEntries();
-  if (id == kCmdCopy || id == kCmdCut) {
+void MainWindow::RegisterImportExportCommands() {
+  commands_.Add(
+      kCmdExportEntries,
+      [this](int, CommandUpdate& update) { update.enabled = importExport_->HasSelectedUserEntries(); },
+      [this](int) { importExport_->ExportEntries(); });
+  // Copy and Cut take the selected entries of the pane in front.
+  const CommandRouter::Rule selectionFocused = [this](int, CommandUpdate& update) {
     wxWindow* focus = wxWindow::FindFocus();
     const bool focused = (activePanel_ && activePanel_->HasFocus()) || focus == this;
-    return focused && !SelectedRecords().empty();
-  }
-  if (const int index = DynamicIndex(kImportRange, id); index >= 0)
-    return index < static_cast<int>(GetUserDictionaryNames(false).size());
-  return std::nullopt;
-}
-
-bool MainWindow::RunImportExportCommand(int id) {
-  if (!importExport_ || !HandlesImportExportCommand(id)) return false;
-  if (id == kCmdExportEntries) {
-    importExport_->ExportEntries();
-  } else if (id == kCmdCopy || id == kCmdCut) {
+    update.enabled = focused && !SelectedRecords().empty();
+  };
+  commands_.Add(kCmdCopy, selectionFocused, [this](int) { importExport_->Copy(); });
+  commands_.Add(kCmdCut, selectionFocused, [this](int) {
     importExport_->Copy();
-    if (id == kCmdCut) RunCommand(kCmdDelete);
-  } else {
-    const std::vector<std::u16string> names = GetUserDictionaryNames(false);
-    const size_t index = static_cast<size_t>(DynamicIndex(kImportRange, id));
-    if (index < names.size()) importExport_->ImportEntriesFromFile(names[index]);
-  }
-  return true;
+    RunCommand(kCmdDelete);
+  });
+  commands_.Add(
+      kImportRange.first, kImportRange.first + kImportRange.capacity - 1,
+      [this](int id, CommandUpdate& update) {
+        update.enabled = DynamicIndex(kImportRange, id) < static_cast<int>(GetUserDictionaryNames(false).size());
+      },
+      [this](int id) {
+        const std::vector<std::u16string> names = GetUserDictionaryNames(false);
+        const size_t index = static_cast<size_t>(DynamicIndex(kImportRange, id));
+        if (index < names.size()) importExport_->ImportEntriesFromFile(names[index]);
+      });
 }
 
 IDispatch* MainWindow::BrowsingObject() { return finder_ ? finder_->BrowsingObject() : nullptr; }

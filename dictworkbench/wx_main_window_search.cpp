@@ -17,7 +17,12 @@ class MainWindowSearchHost : public SearchStripHost {
 
   void StartLookup(const std::u16string& text, const std::u16string& lookupOn, const std::u16string& mode,
                    const std::u16string& partOfSpeech) override {
-    window_.StartLookup(text, lookupOn, mode, partOfSpeech);
+    // A look-up the engine refuses (an engine that stopped among them) is told; the strip goes on.
+    try {
+      window_.StartLookup(text, lookupOn, mode, partOfSpeech);
+    } catch (const zr::ComError&) {
+      window_.ReportCommandFailure(std::current_exception());
+    }
   }
   void CancelLookup() override { window_.driver_.CancelLookup(); }
   void ClearLookupResults(const std::string& reason) override { window_.ClearResults(reason); }

@@ -7,7 +7,7 @@
 
 #include <wx/menu.h>
 
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 // The window layer takes menu ids below 0x7FFF only and gives the ids 5000 to 5999 stock labels
 // and accelerators of its own: the standard commands' numbers (0xE000 to 0xE7FF) stand as 0x7000

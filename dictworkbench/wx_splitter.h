@@ -10,8 +10,8 @@
 #include <wx/overlay.h>
 #include <wx/window.h>
 
-#include "dictworkbench/splitter_layout.h"
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/splitter_layout.h"
+#include "dictworkbench/base/workbench_preferences.h"
 
 // A window whose background is never erased: its children cover it, and erasing would flicker.
 class NoEraseWnd : public wxWindow {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dictworkbench/conversion/import_splitting.h"
-#include "dictworkbench/conversion/schema_lists.h"
+#include "dictworkbench/base/schema_lists.h"
 #include "engine/common/xml_helpers.h"
 
 // True when the engine's full name holds "Verbatrix" (English to Japanese), "Ostravine" (Japanese

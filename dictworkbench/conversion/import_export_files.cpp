@@ -9,6 +9,10 @@
 #include <cstdio>
 
 #include "appframework/ui_texts.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/com_values.h"
+#include "platform/kernel/code_pages.h"
+#include "platform/xml/dom_document.h"
 
 namespace {
 
@@ -17,6 +21,13 @@ constexpr UIText kExportFiles{"Export Files", "XML ファイル", "Exportar arch
 constexpr UIText kTabFiles{"Tab-Separated Text Files", "タブで区切られたテキストファイル",
                            "Archivos de texto separados por tabulación"};
 constexpr UIText kAllRecognized{"All Recognized", "可能な全てのﾌｧｲﾙ", "Todos reconocidos"};
+constexpr UIText kImportFailed{"The entries of \"^0\" could not be imported.",
+                               "「^0」のエントリを読み込めませんでした。",
+                               "No se pudieron importar las entradas de \"^0\"."};
+constexpr UIText kPasteFailed{"The entries could not be pasted.", "エントリを貼り付けられませんでした。",
+                              "No se pudieron pegar las entradas."};
+constexpr UIText kWhereMalformed{"The text is not well-formed XML: ^0", "正しい XML ではありません: ^0",
+                                 "El texto no es XML bien formado: ^0"};
 constexpr UIText kRefusedFile{
     "This file cannot be imported: only regular files of at most 256 MB can be imported.",
     "このファイルは読み込めません。読み込めるのは 256 MB 以下の通常のファイルのみです。",
@@ -184,6 +195,33 @@ std::string Utf16LeBytes(const std::u16string& text, bool byteOrderMark) {
 }
 
 std::string RefusedImportFileText() { return kRefusedFile.Pick(); }
+
+std::string XmlParseFailure(const std::u16string& document) {
+  zr::ComPtr<IXMLDOMDocument> parsed;
+  if (FAILED(zr::CreateDOMDocument(parsed.GetAddressOf()))) return {};
+  zr::Bstr text{document};
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  if (FAILED(parsed->loadXML(text.Get(), &loaded)) || loaded == VARIANT_TRUE) return {};
+  zr::Bstr reason;
+  if (FAILED(parsed->get_parseErrorReason(reason.ReleaseAndGetAddressOf()))) return {};
+  return zr::Utf16ToUtf8(reason.Text());
+}
+
+std::string ImportFailureText(const std::string& source, HRESULT failure, const std::u16string& engineDescription,
+                              const std::u16string& document) {
+  std::string text = source.empty() ? kPasteFailed.Pick() : ReplaceFirst(kImportFailed.Pick(), "^0", source);
+  std::string why = zr::Utf16ToUtf8(engineDescription);
+  // Where the engine does not say where the text broke, the workbench's own reading of the text
+  // it handed over does.
+  if (why.empty() || why.find("line") == std::string::npos) {
+    if (const std::string where = XmlParseFailure(document); !where.empty())
+      why = why.empty() ? ReplaceFirst(kWhereMalformed.Pick(), "^0", where) : why + "\n" + where;
+  }
+  if (!why.empty()) text += "\n" + why;
+  char code[24];
+  std::snprintf(code, sizeof code, " (0x%08X)", static_cast<unsigned>(failure));
+  return text + code;
+}
 std::string NoUserEntriesText() { return kNoUserEntries.Pick(); }
 std::string PartialExportText(int kept, int selected) { return WithCounts(kPartialExport, kept, selected); }
 std::string ExportSuccessText(int count) { return WithCounts(kExported, count); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/hresult.h"
+
 // The largest file an import reads.
 inline constexpr uint64_t kMaxImportFileBytes = uint64_t{256} << 20;
 
@@ -48,6 +50,14 @@ std::string Utf16LeBytes(const std::u16string& text, bool byteOrderMark);
 
 // Alert texts in the interface language.
 std::string RefusedImportFileText();
+// Why `document` is not well-formed XML, with the line and column where it broke; empty when it
+// is well-formed.
+std::string XmlParseFailure(const std::u16string& document);
+// An import of `document` from `source` (a file's path; empty: pasted or dropped entries) that the engine refused
+// with `failure`: what failed, the engine's own words when it gave any and, when they do not say
+// where, the line and column where the document stops being well-formed XML, then the code.
+std::string ImportFailureText(const std::string& source, HRESULT failure, const std::u16string& engineDescription,
+                              const std::u16string& document);
 std::string NoUserEntriesText();
 std::string PartialExportText(int kept, int selected);
 std::string ExportSuccessText(int count);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dictworkbench/conversion/import_splitting.h"
-#include "dictworkbench/conversion/schema_lists.h"
+#include "dictworkbench/base/schema_lists.h"
 
 // The widest line an import offers columns for.
 inline constexpr int kMaxImportColumns = 25;

@@ -5,6 +5,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/com_values.h"
 #include "platform/com/com_error.h"
+#include "platform/com/error_info.h"
 
 ExportThread::ExportThread(std::u16string targetPath, MyProgressNotificationWindow* progress,
                            ExportEntriesFunction exporter, UiThreadPoster poster)
@@ -75,6 +76,15 @@ void ImportThread::ThreadBody() {
   if (!exportImport) throw zr::ComError(E_NOINTERFACE, "the browsing object cannot import");
   zr::Bstr name{dictionaryName_};
   zr::Bstr document{text};
-  zr::ThrowIfFailed(exportImport->Import(name.Get(), document.Get(), progress.Get(), errors.Get()));
+  const HRESULT imported = exportImport->Import(name.Get(), document.Get(), progress.Get(), errors.Get());
+  if (FAILED(imported)) {
+    // What the engine said of the failure, if it said anything, for the person.
+    zr::ComPtr<IErrorInfo> info;
+    zr::Bstr description;
+    if (GetErrorInfo(0, info.GetAddressOf()) == S_OK && info &&
+        SUCCEEDED(info->GetDescription(description.ReleaseAndGetAddressOf())))
+      failureDescription_ = description.Text();
+    zr::ThrowIfFailed(imported);
+  }
   if (progress_.Get() && progress_->IsCancelled()) failed_ = true;
 }

@@ -54,6 +54,9 @@ class ImportThread : public SimpleOLECallThread {
                                               MyProgressNotificationWindow* progress, UiThreadPoster poster);
   bool Cancel() override;
   const std::u16string& DictionaryName() const { return dictionaryName_; }
+  // The engine's description of a failed import (empty when it gave none); read once the worker
+  // has ended.
+  const std::u16string& FailureDescription() const { return failureDescription_; }
 
  private:
   ImportThread(std::u16string dictionaryName, const unsigned char* data, size_t count,
@@ -61,6 +64,7 @@ class ImportThread : public SimpleOLECallThread {
   void ThreadBody() override;
 
   std::u16string dictionaryName_;
+  std::u16string failureDescription_;
   std::vector<unsigned char> text_;
   WorkerProgressReference progress_;
   zr::ComPtr<IStream> browsingStream_, progressStream_, errorStream_;

@@ -2,12 +2,13 @@
 #include "dictworkbench/editors/dict_entry_editor.h"
 
 #include <algorithm>
+#include <array>
 
 #include "client/ui_language.h"
 #include "dictworkbench/editors/editor_callback.h"
 #include "dictworkbench/editors/editor_texts.h"
 #include "dictworkbench/errors/error_sink.h"
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_values.h"
 
@@ -256,9 +257,13 @@ void DictEntryEditor::SaveEntry(bool selectAfterwards) {
       // (the engine gone, a full disk) is reported here, and the entry stays as it is.
       if (FAILED(result) && !(pane && pane->IsShowingError())) owner_.ReportFailure(result);
       Check(editor->get_Entry(saved.ReleaseAndGetAddressOf()));
+      // An editor may store a new entry in the object it holds (the generic editor does): a new
+      // entry no longer new has been stored, as one the editor replaced by another object.
+      LONG stillNew = 1;
+      const bool stored = wasNew && SUCCEEDED(editor->get_NewEntry(&stillNew)) && !stillNew;
       InvalidateEditorState(true);
       owner_.GetErrorLoggingWindow().RemoveErrorsForEntry(prior.Get());
-      changed = DifferentObjects(saved.Get(), prior.Get());
+      changed = stored || DifferentObjects(saved.Get(), prior.Get());
     }
     owner_.AdjustErrorPaneHeight();
   }
@@ -567,7 +572,11 @@ void DictEntryEditor::Layout() {
   const int pages[2] = {clientWidth + 1, clientHeight + 1};
   for (int vertical = 0; vertical < 2; ++vertical) {
     const int position = std::clamp(view_.GetScrollPosition(vertical), 0, std::max(ranges[vertical], 0));
-    view_.SetScrollBar(vertical, ranges[vertical], pages[vertical], position);
+    // The idle step lays out on every pass: a bar already set so is left alone.
+    const std::array<int, 3> bar{ranges[vertical], pages[vertical], position};
+    if (bar == scrollBars_[vertical]) continue;
+    scrollBars_[vertical] = bar;
+    view_.SetScrollBar(vertical, bar[0], bar[1], bar[2]);
   }
 }
 

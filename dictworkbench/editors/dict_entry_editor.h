@@ -4,6 +4,8 @@
 // window is reached through EditorPanelView, the main window through EditorPanelOwner.
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -114,4 +116,6 @@ class DictEntryEditor : public IdleOwner::Idler {
   bool lacksOwnerInterface_ = true;
   EditorCallback* callback_ = nullptr;
   bool layoutPending_ = true;
+  // The scroll bars as last set (range, page, position; horizontal, then vertical).
+  std::array<std::array<int, 3>, 2> scrollBars_{{{-1, -1, -1}, {-1, -1, -1}}};
 };

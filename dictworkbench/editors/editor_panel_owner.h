@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dictworkbench/errors/error_logging_window.h"
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/oleauto.h"
 

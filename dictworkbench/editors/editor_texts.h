@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 enum class PlaceholderView { kEmpty, kNoEntry, kSeveralEntries, kCannotDisplay };
 // The message of a placeholder view in `language` (UTF-8).

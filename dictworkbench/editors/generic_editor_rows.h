@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/conversion/schema_lists.h"
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/schema_lists.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 #include "platform/ui/resource_table.h"
 
 // Rows of each side of the editor.

@@ -9,7 +9,7 @@
 #include "appframework/wx_language_fonts.h"
 #include "appframework/wx_options_editor.h"
 #include "client/text_utils.h"
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {

@@ -322,9 +322,9 @@ HRESULT EntryView_Generic::SaveNewEntry() {
   const zr::Bstr dictionary(host_.NewEntryDictionary());
   const HRESULT result = editing->UpdateEntry(dictionary.Get(), nullptr, entry_.Get(), logger.Get());
   if (FAILED(result)) return result;
-  // Stored: the editor lets the entry go, and the panel looks the stored one up again.
+  // Stored: the editor's entry is the stored one now (no longer new), which the panel hands on so
+  // that the window looks it up again.
   newEntry_ = false;
-  entry_ = nullptr;
   rebuildPending_ = true;
   relayoutPending_ = true;
   wxWakeUpIdle();

@@ -106,6 +106,11 @@ void WxErrorLoggingWindow::SetFieldLanguage() {
   field_->SetLanguage(WideFromMultiByte(UILanguageName(CurrentUILanguage()), CP_UTF8));
 }
 
+void WxErrorLoggingWindow::ShowWindow(bool show) {
+  if (show && !IsShown()) CentreOnParent();
+  Show(show);
+}
+
 void WxErrorLoggingWindow::ShowDetailText(const std::u16string& text) { field_->SetFieldText(text); }
 
 void WxErrorLoggingWindow::EnableButtons(bool edit, bool clear) {

@@ -47,7 +47,9 @@ class WxErrorLoggingWindow : public wxFrame, private ErrorWindowView {
 
  private:
   bool IsWindowShown() override { return IsShown(); }
-  void ShowWindow(bool show) override { Show(show); }
+  // Each time it comes up it stands over the middle of the main window (made before the main
+  // window had its place, it would keep the screen's corner).
+  void ShowWindow(bool show) override;
   void ShowDetailText(const std::u16string& text) override;
   void EnableButtons(bool edit, bool clear) override;
   void SetClearLabel(const std::u16string& label) override;

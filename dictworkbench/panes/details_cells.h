@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 
 // The text of column `column` (0 to 15) for `record` in the interface language `uiLanguage`;
 // empty for the Weight column (its cell shows the slider) and for unknown columns.

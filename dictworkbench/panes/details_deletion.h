@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dictworkbench/panes/details_row_model.h"
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/workbench_preferences.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_ptr.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 
 struct DetailsRow {
   bool selected = false;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 inline constexpr int kDetailsFirstColumn = 0;
 inline constexpr int kDetailsLastColumn = 15;

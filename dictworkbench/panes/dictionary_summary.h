@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/open_dictionaries.h"
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/open_dictionaries.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 inline constexpr int kDictSummaryFirstColumn = 0;
 inline constexpr int kDictSummaryLastColumn = 6;

@@ -71,9 +71,9 @@ bool EntryListModel::AddLookupResult(const CachedEntryRef& record, const LookupM
   if (!host_.IsAnyPOSSelected() && record->sourcePartOfSpeech == u"Special" && !(match.active && selected))
     return false;
   pending_.push_back({record, selected, expandNewGroups_});
-  // Where it lands is known only when the rows are merged: while anything is selected it may
-  // join a selected line.
-  if (selected || selectedRecords_ > 0) DeferredUpdate();
+  // A record that arrives selected changes the selection now; one that joins a selected line
+  // changes it when the rows are merged (Rows). Any other leaves the Details pane as it is.
+  if (selected) DeferredUpdate();
   ++records_;
   if (selected) ++selectedRecords_;
   return true;
@@ -134,6 +134,7 @@ std::vector<EntryListRow>& EntryListModel::Rows() const {
 
   std::vector<EntryListRow> merged;
   merged.reserve(std::max<size_t>(1000, rows_.size() + 2 * pending_.size()));
+  bool joinedSelected = false;  // a result that did not arrive selected joined a selected line
   size_t row = 0;
   auto moveGroup = [&] {
     size_t end = GroupEnd(row);
@@ -154,15 +155,19 @@ std::vector<EntryListRow>& EntryListModel::Rows() const {
       added.group->expanded = first.expand;
       merged.push_back(std::move(added));
     }
-    for (size_t i : byLabel[label]) JoinHeading(merged, heading, pending_[i]);
+    for (size_t i : byLabel[label]) {
+      const bool landedSelected = JoinHeading(merged, heading, pending_[i]);
+      if (landedSelected && !pending_[i].selected) joinedSelected = true;
+    }
   }
   while (row < rows_.size()) merged.push_back(std::move(rows_[row++]));
   rows_ = std::move(merged);
   pending_.clear();
+  if (joinedSelected) host_.PostDeferredUpdate();
   return rows_;
 }
 
-void EntryListModel::JoinHeading(std::vector<EntryListRow>& rows, size_t heading, const PendingRecord& pending) const {
+bool EntryListModel::JoinHeading(std::vector<EntryListRow>& rows, size_t heading, const PendingRecord& pending) const {
   EntryListRow& head = rows[heading];
   auto sameTranslation = [&](const EntryListRow& line) {
     return line.records.front()->translationText == pending.record->translationText;
@@ -173,22 +178,24 @@ void EntryListModel::JoinHeading(std::vector<EntryListRow>& rows, size_t heading
     auto line = std::find_if(rows.begin() + heading + 1, rows.end(), sameTranslation);
     if (line != rows.end()) {
       line->records.push_back(pending.record);
-      return;
+      return line->selected;
     }
     added.selected = pending.selected;
     if (pending.selected) head.selected = true;
     rows.push_back(std::move(added));
     ++lines_;
+    return pending.selected;
   } else {
     auto& children = head.group->children;
     auto line = std::find_if(children.begin(), children.end(), sameTranslation);
     if (line != children.end()) {
       line->records.push_back(pending.record);
-      return;
+      return line->selected;
     }
     added.selected = head.selected;
     children.push_back(std::move(added));
     ++lines_;
+    return head.selected;
   }
 }
 

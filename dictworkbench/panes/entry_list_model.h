@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 
 struct EntryListGroup;
 
@@ -84,6 +84,8 @@ class EntryListModel {
   size_t GetRecordCount() const { return records_; }
   size_t GetSelectedRecordCount() const { return selectedRecords_; }
   size_t RowCount() const { return Rows().size(); }
+  // Whether any row stands in the list yet, without filing the results that wait.
+  bool AnyRowFiled() const { return !rows_.empty(); }
   const EntryListRow& Row(size_t row) const;
   // The text a row shows: the heading's label or the line's translation.
   const std::u16string& RowLabel(size_t row) const;
@@ -134,8 +136,9 @@ class EntryListModel {
   };
   // The rows with every waiting result merged in.
   std::vector<EntryListRow>& Rows() const;
-  // Files one waiting result under the heading at `heading`, the last group of `rows`.
-  void JoinHeading(std::vector<EntryListRow>& rows, size_t heading, const PendingRecord& pending) const;
+  // Files one waiting result under the heading at `heading`, the last group of `rows`; whether
+  // it landed in a selected line.
+  bool JoinHeading(std::vector<EntryListRow>& rows, size_t heading, const PendingRecord& pending) const;
   size_t HeadingOf(size_t line) const;
   size_t GroupEnd(size_t heading) const;  // the row after the heading's last top-level line
   void SetLineSelected(EntryListRow& line, bool selected);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dictworkbench/panes/search_strip_model.h"
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/workbench_preferences.h"
 
 // Texts are stored as UTF-16 registry strings, so a dictionary path with any letter comes back
 // as it was written.

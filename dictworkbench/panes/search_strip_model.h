@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/base/open_dictionaries.h"
 
 // Thrown by the main window's clearing of results when the user cancels the editor's question
 // whether to save the entry being edited.

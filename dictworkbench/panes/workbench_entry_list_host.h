@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "dictworkbench/conversion/schema_lists.h"
-#include "dictworkbench/panes.h"
+#include "dictworkbench/base/schema_lists.h"
+#include "dictworkbench/base/main_window_faces.h"
 #include "dictworkbench/panes/entry_list_model.h"
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/workbench_preferences.h"
 
 class WorkbenchEntryListHost : public EntryListHost {
  public:

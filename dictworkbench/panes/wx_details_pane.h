@@ -14,7 +14,7 @@
 #include <wx/font.h>
 
 #include "appframework/wx_hover_window.h"
-#include "dictworkbench/panes.h"
+#include "dictworkbench/base/main_window_faces.h"
 #include "dictworkbench/panes/details_deletion.h"
 #include "dictworkbench/panes/details_texts.h"
 #include "dictworkbench/panes/wx_header_ctrl_owner.h"

@@ -15,7 +15,7 @@
 #include "appframework/wx_hover_window.h"
 #include "dictworkbench/panes/dictionary_summary.h"
 #include "dictworkbench/panes/wx_header_ctrl_owner.h"
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/workbench_preferences.h"
 
 class DictSummaryPane;
 class wxScrollWinEvent;

@@ -39,6 +39,10 @@ wxBitmap HeadingMarkBitmap(bool expanded) {
 }
 
 constexpr int kHeadingTextIndent = 14, kLineTextIndent = 24;
+// Results that arrive within one frame of the screen are filed and drawn together.
+constexpr int kFrameMilliseconds = 16;
+constexpr int kBatchMilliseconds = 100;
+constexpr int kHoverTimerId = 1, kFileTimerId = 2;
 constexpr int kToggleZone = 10;
 
 uint32_t TickCount() {
@@ -79,7 +83,8 @@ DictionaryEntryList::DictionaryEntryList(wxWindow* parent, MainWindowPort& owner
       owner_(owner),
       host_(std::move(host)),
       model_(*host_),
-      hoverTimer_(this) {
+      hoverTimer_(this, kHoverTimerId),
+      fileTimer_(this, kFileTimerId) {
   SetName("EntryList");
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   groupFont_ = entryFont_ = GetFont();
@@ -90,7 +95,9 @@ DictionaryEntryList::DictionaryEntryList(wxWindow* parent, MainWindowPort& owner
   Bind(wxEVT_MOTION, &DictionaryEntryList::OnMotion, this);
   Bind(wxEVT_KEY_DOWN, &DictionaryEntryList::OnKeyDown, this);
   Bind(wxEVT_CHAR, &DictionaryEntryList::OnChar, this);
-  Bind(wxEVT_TIMER, &DictionaryEntryList::OnHoverTimer, this);
+  Bind(wxEVT_TIMER, &DictionaryEntryList::OnHoverTimer, this, kHoverTimerId);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { FileArrivedResults(); }, kFileTimerId);
   for (auto type :
        {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
         wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
@@ -112,15 +119,27 @@ DictionaryEntryList::DictionaryEntryList(wxWindow* parent, MainWindowPort& owner
   });
 }
 
-DictionaryEntryList::~DictionaryEntryList() { hoverTimer_.Stop(); }
+DictionaryEntryList::~DictionaryEntryList() {
+  hoverTimer_.Stop();
+  fileTimer_.Stop();
+}
 
 void DictionaryEntryList::AddLookupResult(const CachedEntryRef& record, const LookupMatchObject& match) {
-  // The rows are merged and laid out when the pane is next drawn, once for all the results that
-  // came before.
+  // The results of one frame are filed into the rows and drawn together: the engine's results
+  // come one per pass of the event loop, many times faster than the screen shows them.
   if (model_.AddLookupResult(record, match)) {
     layoutPending_ = true;
-    Refresh();
+    // The first results show within a frame; later ones, which land mostly below the shown rows,
+    // are filed a few times a second, each filing costing a pass over every row.
+    if (!fileTimer_.IsRunning()) fileTimer_.StartOnce(model_.AnyRowFiled() ? kBatchMilliseconds : kFrameMilliseconds);
   }
+}
+
+void DictionaryEntryList::FileArrivedResults() {
+  if (!layoutPending_) return;
+  layoutPending_ = false;
+  Relayout();
+  Refresh();
 }
 
 void DictionaryEntryList::ClearRows() {
@@ -288,8 +307,7 @@ void DictionaryEntryList::OnHoverTimer(wxTimerEvent&) {
 
 void DictionaryEntryList::OnKeyDown(wxKeyEvent& event) {
   if (event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE) {
-    wxCommandEvent remove(wxEVT_MENU, wxID_DELETE);
-    wxPostEvent(wxGetTopLevelParent(this), remove);
+    owner_.OnEditClear();
     return;
   }
   const int key = VirtualKey(event.GetKeyCode());

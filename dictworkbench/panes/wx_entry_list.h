@@ -10,7 +10,7 @@
 #include <wx/window.h>
 
 #include "appframework/wx_hover_window.h"
-#include "dictworkbench/panes.h"
+#include "dictworkbench/base/main_window_faces.h"
 #include "dictworkbench/panes/entry_list_model.h"
 
 class DictionaryEntryList : public wxWindow, public MainWindowPanel, public HoverWndOwner {
@@ -71,6 +71,8 @@ class DictionaryEntryList : public wxWindow, public MainWindowPanel, public Hove
   void OnChar(wxKeyEvent& event);
   void OnScroll(wxScrollWinEvent& event);
   void OnHoverTimer(wxTimerEvent& event);
+  // Files the results that arrived since the last frame, lays the rows out and draws them.
+  void FileArrivedResults();
   // One navigation command, with the caret kept in view.
   void Navigate(void (EntryListModel::*go)());
   void Relayout();
@@ -89,4 +91,5 @@ class DictionaryEntryList : public wxWindow, public MainWindowPanel, public Hove
   bool active_ = false;
   bool layoutPending_ = false;
   wxTimer hoverTimer_;
+  wxTimer fileTimer_;
 };

@@ -7,7 +7,7 @@
 
 #include <wx/dialog.h>
 
-#include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/base/open_dictionaries.h"
 
 class SimpleScroller;
 class wxCheckBox;

@@ -1,6 +1,6 @@
 // Dictionary kinds, locators and display names over preferences that answer by suffix, and the
 // suffix entries of the classes root.
-#include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/base/dictionary_names.h"
 
 #include <gtest/gtest.h>
 

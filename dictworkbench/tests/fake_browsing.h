@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/base/open_dictionaries.h"
 #include "platform/com/com_error.h"
 
 class FakePreferences : public DictionaryPreferences {

@@ -296,6 +296,52 @@ TEST_F(LookupDriverTest, TheErrorLogShowsWhenTheLookUpAfterAnImportEnds) {
   EXPECT_EQ(std::count(window_.log.begin(), window_.log.end(), "error log"), 1);
 }
 
+// A running look-up is watched: while results come, or within a second of the last, the engine is
+// not asked anything; then it is asked once a tick. One that cannot answer has stopped, one that
+// stays silent past the limit is taken for hung: the look-up ends with the results that came, and
+// the failure is handed back for the person.
+TEST_F(LookupDriverTest, ALookUpWhoseEngineStoppedOrWentSilentEnds) {
+  const struct {
+    const char* what;
+    HRESULT probe;
+    uint32_t quiet;  // ms since the last result at the second tick
+    HRESULT told;
+  } cases[] = {
+      {"results came a moment ago", RPC_E_DISCONNECTED, 500, S_OK},
+      {"a live engine still searching", S_OK, 5000, S_OK},
+      {"the engine stopped", RPC_E_DISCONNECTED, 1500, RPC_E_DISCONNECTED},
+      {"the engine died in the call", RPC_E_SERVER_DIED, 1500, RPC_E_SERVER_DIED},
+      {"a live engine silent past the limit", S_OK, 130000, RPC_E_TIMEOUT},
+      {"an engine refusing the question", E_FAIL, 1500, S_OK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto browsing = Install(3, false);
+    driver_.StartLookup(u"cat", u"SourceText", u"ExactMatch", u"AnyPOS");
+    browsing->Deliver(2);  // two results, the first listed, no end
+    browsing->modesResult = c.probe;
+    EXPECT_EQ(driver_.WatchLookup(1000, 120000), S_OK) << "the first look stamps the time";
+    EXPECT_EQ(browsing->modeQuestions, 0);
+    EXPECT_EQ(driver_.WatchLookup(1000 + c.quiet, 120000), c.told);
+    EXPECT_EQ(driver_.LookupRunning(), c.told == S_OK);
+    EXPECT_EQ(window_.searching, c.told == S_OK);
+    EXPECT_EQ(window_.rows.size(), 1u) << "what was listed stays";
+    driver_.CancelLookup();
+    window_.rows.clear();
+  }
+  // A result resets the quiet time.
+  auto browsing = Install(3, false);
+  driver_.StartLookup(u"cat", u"SourceText", u"ExactMatch", u"AnyPOS");
+  browsing->modesResult = RPC_E_DISCONNECTED;
+  EXPECT_EQ(driver_.WatchLookup(0, 120000), S_OK);
+  browsing->Deliver(1);
+  EXPECT_EQ(driver_.WatchLookup(5000, 120000), S_OK);
+  EXPECT_EQ(driver_.WatchLookup(5500, 120000), S_OK);
+  EXPECT_EQ(driver_.WatchLookup(6100, 120000), RPC_E_DISCONNECTED);
+  // Without a running look-up there is nothing to watch.
+  EXPECT_EQ(driver_.WatchLookup(900000, 120000), S_OK);
+}
+
 TEST_F(LookupDriverTest, SelectionChangesReachTheDetailsOnce) {
   driver_.NoteSelectionChanged();
   driver_.NoteSelectionChanged();

@@ -1,6 +1,6 @@
 // Open-dictionary records over a fake browsing object, and the running-object registration a
 // shown dictionary makes, found again by a second start.
-#include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/base/open_dictionaries.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "appframework/tests/framework_test_support.h"
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 namespace {
 

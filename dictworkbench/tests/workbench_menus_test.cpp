@@ -1,6 +1,6 @@
 // Tests of the workbench's menus: the tables in three languages, the submenus filled as they
 // open, the relabelled edit items, the tidied context menu and the command texts.
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 #include <fstream>
 #include <sstream>
@@ -10,6 +10,7 @@
 #include "appframework/standard_command_texts.h"
 #include "appframework/tests/framework_test_support.h"
 #include "dictworkbench/recent_file_list.h"
+#include "dictworkbench/workbench_labels.h"
 
 namespace {
 
@@ -389,3 +390,34 @@ TEST(WorkbenchMenusTest, FileMenuWithRecentFilesDumpsAsExpected) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu item's text as a person reads it: no mnemonic, no accelerator, no trailing dots.
+std::string ShownItemText(std::string text) {
+  text = text.substr(0, text.find('\t'));
+  if (const size_t mnemonic = text.find("(&"); mnemonic != std::string::npos) text.erase(mnemonic, 4);
+  std::erase(text, '&');
+  while (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+// The no-dictionary notice sends the person to two items of the File menu: it names them as the
+// menu shows them, in each interface language.
+TEST(NoDictionaryNotice, NamesTheFileMenuItemsAsTheMenuShowsThem) {
+  for (int language : {0, 1, 2}) {
+    ScopedUILanguage scoped(language);
+    std::vector<MenuItem> bar = MenuBar(language);
+    MenuItem* pairs = FindSubmenu(bar, kCmdFirstLanguagePair);
+    ASSERT_NE(pairs, nullptr);
+    const MenuItem* open = nullptr;
+    for (const MenuItem& item : bar.front().popup)
+      if (item.command == kCmdOpen) open = &item;
+    ASSERT_NE(open, nullptr);
+    const std::string notice = kNoDictionaryChosen.Pick();
+    EXPECT_NE(notice.find(ShownItemText(open->text)), std::string::npos) << language << ": " << notice;
+    EXPECT_NE(notice.find(ShownItemText(pairs->text)), std::string::npos) << language << ": " << notice;
+  }
+}

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/workbench_preferences.h"
 #include "platform/registry/temporary_registry.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -82,6 +83,9 @@ std::string ShotsFolder() {
 
 void Record(wxWindow* window, const std::string& name) {
   const std::string base = ShotsFolder() + "/" + name + "-lang" + std::to_string(CurrentUILanguage());
+  // The picture is taken once the window has drawn what it shows now.
+  window->Refresh();
+  window->Update();
   std::ofstream(base + ".json") << zr::ui::DumpWindowJson(window);
   zr::ui::SaveWindowScreenshot(window, base + ".png");
 }
@@ -126,15 +130,22 @@ class MainWindowTest : public ::testing::Test {
       application_->Window().SetBrowsingSource(browsing, browsing);
     }
     application_->Select();
-    Settle(600);
-    return application_->Window();
+    MainWindow& window = application_->Window();
+    // Shown, with the panes laid out over the dictionaries (or the notice standing without).
+    EXPECT_TRUE(SettleUntil([&] {
+      wxWindow* shown = browsing ? static_cast<wxWindow*>(window.TopLevelSplitter()) : window.NoDictionaryWindow();
+      return window.IsShownOnScreen() && shown && shown->IsShownOnScreen() && shown->GetSize().y > 0;
+    }));
+    return window;
   }
   void Close() {
     if (!application_) return;
-    application_->Window().Close();
-    Settle();
+    MainWindow& window = application_->Window();
+    window.Close();
+    EXPECT_TRUE(SettleUntil([&] { return !window.IsShown(); }));
     application_ = nullptr;
-    Settle();
+    // The window's last reference goes after the event that hid it.
+    wxTheApp->ProcessPendingEvents();
   }
 
   zr::TemporaryRegistry registry_;
@@ -170,14 +181,20 @@ TEST_F(MainWindowTest, FreshProfileShowsTheNoticeAtTheWorkAreaTopLeft) {
     UILanguageState::Instance().Change(language);
     MainWindow& window = Open();
     const wxRect area = wxDisplay(0u).GetClientArea();
-    EXPECT_EQ(window.GetPosition(), area.GetPosition());
-    // A window manager that fills the screen with every window may enlarge it.
+    // The window asks for the work area's top-left at 600 x 300; where it lands and how large is
+    // the window manager's (one may add its frame, another fill the screen), but it stands inside
+    // the work area.
     EXPECT_EQ(window.CreatedRect(), (RECT{area.x, area.y, area.x + 600, area.y + 300}));
+    EXPECT_TRUE(area.Contains(window.GetScreenPosition()))
+        << window.GetScreenPosition().x << "," << window.GetScreenPosition().y;
     ASSERT_NE(window.NoDictionaryWindow(), nullptr);
     EXPECT_TRUE(window.NoDictionaryWindow()->IsShown());
     EXPECT_FALSE(window.TopLevelSplitter()->IsShownOnScreen());
     auto* text = wxWindow::FindWindowById(1101, window.NoDictionaryWindow());
     ASSERT_NE(text, nullptr);
+    // The notice stands inside the window, its text inside the notice.
+    EXPECT_TRUE(window.GetClientRect().Contains(window.NoDictionaryWindow()->GetRect()));
+    EXPECT_TRUE(window.NoDictionaryWindow()->GetClientRect().Contains(text->GetRect()));
     EXPECT_EQ(text->GetLabel().utf8_string().rfind(expected[language], 0), 0u) << language;
     EXPECT_EQ(window.GetTitle(), "Lexiscope");
     Record(&window, "dialog900");
@@ -335,21 +352,47 @@ TEST_F(MainWindowTest, PanesTakeTheStoredFontsAndFollowTheirChangeWhileRunning) 
   }
 }
 
+// Where the toolkit sees the pointer, for a point the pointer is moved to: some window managers
+// leave the toolkit's idea of a window's place on the screen a few pixels from where the server
+// delivers the pointer's events (matchbox, by its frame's border and title). The pointer is moved
+// to the middle of `target`, and the motion `target` receives tells the difference.
+std::optional<wxPoint> PointerOffset(wxWindow& target) {
+  const wxPoint middle = target.GetScreenRect().GetPosition() + target.GetSize() / 2;
+  std::optional<wxPoint> seen;
+  auto motion = [&](wxMouseEvent& event) {
+    seen = target.ClientToScreen(event.GetPosition());
+    event.Skip();
+  };
+  target.Bind(wxEVT_MOTION, motion);
+  wxUIActionSimulator mouse;
+  // Moved twice, so that a pointer already in the middle still makes a motion.
+  mouse.MouseMove(middle + wxPoint(1, 1));
+  SettleUntil([&] { return wxGetMousePosition() == middle + wxPoint(1, 1); });
+  seen.reset();
+  mouse.MouseMove(middle);
+  const bool moved = SettleUntil([&] { return seen.has_value() && wxGetMousePosition() == middle; });
+  target.Unbind(wxEVT_MOTION, motion);
+  if (!moved) return std::nullopt;
+  return middle - *seen;
+}
+
 TEST_F(MainWindowTest, DraggedBarAndHiddenPaneComeBack) {
   {
     MainWindow& window = Open(TwoDictionaries());
     wxWindow* list = window.EntryList();
-    const wxPoint bar = list->GetScreenRect().GetTopRight() + wxPoint(3, 60);
+    const std::optional<wxPoint> offset = PointerOffset(*list);
+    ASSERT_TRUE(offset) << "the list saw the pointer";
+    const wxPoint bar = list->GetScreenRect().GetTopRight() + wxPoint(3, 60) + *offset;
     wxUIActionSimulator mouse;
     mouse.MouseMove(bar);
-    Settle(100);
+    ASSERT_TRUE(SettleUntil([&] { return wxGetMousePosition() == bar; }));
     mouse.MouseDown();
-    Settle(100);
+    ASSERT_TRUE(SettleUntil([] { return wxGetMouseState().LeftIsDown(); }));
     mouse.MouseMove(bar + wxPoint(60, 0));
-    Settle(100);
+    ASSERT_TRUE(SettleUntil([&] { return wxGetMousePosition() == bar + wxPoint(60, 0); }));
     mouse.MouseUp();
-    Settle(300);
-    EXPECT_EQ(list->GetSize().x, 200);
+    EXPECT_TRUE(SettleUntil([&] { return !wxGetMouseState().LeftIsDown() && list->GetSize().x == 200; }))
+        << list->GetSize().x;
     Close();
   }
   LexiscopePrefFile prefs;
@@ -1006,6 +1049,44 @@ TEST_F(MainWindowTest, AnImportsErrorsOpenTheErrorsWindow) {
     EXPECT_TRUE(window.GetErrorLoggingWindow().Errors().empty());
     Close();
   }
+}
+
+// The Details pane shows what the entry list selects, and nothing once nothing is listed: after
+// an empty search, after a look-up that finds nothing and after the dictionaries were closed. An
+// entry it no longer shows cannot be deleted.
+TEST_F(MainWindowTest, TheDetailsPaneFollowsTheList) {
+  auto browsing = std::make_shared<FakeWorkbenchBrowsing>(std::vector<std::u16string>{u"file:///home/ana/Mío.zru"});
+  RecordedAlerts alerts;
+  MainWindow& window = Open(browsing);
+  DictionaryEntryDetails& details = *window.DetailsPane();
+  auto lookUpApple = [&] {
+    window.SearchPane()->DoLookup(u"apple");
+    return SettleUntil([&] { return details.EntryCount() == 1; });
+  };
+  const struct {
+    const char* what;
+    std::function<void()> clear;
+  } cases[] = {
+      {"an empty search", [&] { window.SearchPane()->DoLookup(u" "); }},
+      {"a look-up that finds nothing",
+       [&] {
+         const auto kept = browsing->Object().results;
+         browsing->Object().results.clear();
+         window.SearchPane()->DoLookup(u"pear");
+         browsing->Object().results = kept;
+       }},
+      {"the dictionaries closed", [&] { window.RunCommand(kCmdCloseAll); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.SetEngineName("Fake Engine");
+    window.SetBrowsingSource(browsing, browsing);
+    ASSERT_TRUE(lookUpApple());
+    c.clear();
+    EXPECT_TRUE(SettleUntil([&] { return details.EntryCount() == 0; }));
+    EXPECT_FALSE(window.RunCommand(kCmdDelete)) << "nothing shown, nothing to delete";
+  }
+  EXPECT_TRUE(alerts.Numbers().empty());
 }
 
 int main(int argc, char** argv) {

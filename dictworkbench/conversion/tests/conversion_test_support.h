@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/engine_refs.h"
-#include "dictworkbench/conversion/schema_lists.h"
+#include "dictworkbench/base/schema_lists.h"
 #include "engine/browsing/browsing_schema.h"
 #include "engine/common/xml_helpers.h"
 #include "platform/com/com_values.h"

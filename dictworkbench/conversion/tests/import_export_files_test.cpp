@@ -131,3 +131,46 @@ TEST(ImportExportFilesTest, CommandTextsCarryTheirCounts) {
 }
 
 }  // namespace
+
+// A refused import says which file, why and where: the engine's own words when they name the
+// place, else the line and column where the workbench's reading of the same text broke off.
+TEST(ImportExportFilesTest, ARefusedImportSaysWhatFailedAndWhere) {
+  const std::u16string truncated =
+      u"<?xml version=\"1.0\"?>\n<DictEntryExportData version=\"1.0\">\n<Entry><Language Name=\"English\">\n<PO";
+  const std::u16string whole = u"<?xml version=\"1.0\"?>\n<DictEntryExportData version=\"1.0\"/>\n";
+  const struct {
+    const char* what;
+    std::u16string engine;
+    std::u16string document;
+    std::vector<std::string> shown;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {"a truncated text the engine only refused",
+       u"",
+       truncated,
+       {"\"/home/ana/words.xml\"", "line 4", "0x80040E01"},
+       {}},
+      {"the engine named the place itself",
+       u"Element Entry is not closed at line 3, column 8.",
+       truncated,
+       {"at line 3, column 8", "0x80040E01"},
+       {"not well-formed XML"}},
+      {"the engine's words without a place",
+       u"The import text is not well-formed.",
+       truncated,
+       {"The import text is not well-formed.", "line 4"},
+       {}},
+      {"a well-formed text refused for another reason", u"", whole, {"0x80040E01"}, {"line"}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = ImportFailureText("/home/ana/words.xml", HRESULT(0x80040E01), c.engine, c.document);
+    for (const std::string& part : c.shown) EXPECT_NE(text.find(part), std::string::npos) << c.what << ": " << text;
+    for (const std::string& part : c.absent) EXPECT_EQ(text.find(part), std::string::npos) << c.what << ": " << text;
+  }
+  EXPECT_EQ(XmlParseFailure(whole), "");
+  {
+    ScopedUILanguage japanese(1);
+    EXPECT_NE(ImportFailureText("w.xml", HRESULT(0x80040E01), u"", truncated).find("読み込めませんでした"),
+              std::string::npos);
+  }
+}

@@ -2,7 +2,7 @@
 // target and the benchmark convert with.
 #pragma once
 
-#include "dictworkbench/conversion/schema_lists.h"
+#include "dictworkbench/base/schema_lists.h"
 #include "engine/browsing/browsing_schema.h"
 
 class SchemaNameLists : public SchemaLists {

@@ -282,6 +282,21 @@ TEST_F(PanelTest, SaveEntryShowsTheStoredEntry) {
   EXPECT_EQ(owner.refreshed, 1);  // the generic editor keeps its entry object
   EXPECT_FALSE(panel.IsDirty());
 
+  // A new entry the generic editor stores in the object it holds is handed on as saved, so that
+  // the window looks it up and selects it.
+  auto browsing = zr::ComPtr<FakeBrowsing>::Adopt(new FakeBrowsing(u""));
+  owner.browsing =
+      zr::ComPtr<IDispatch>(static_cast<zr::DualImpl<IDictionaryBrowsing_EntryDetailsView>*>(browsing.Get()));
+  panel.OnNewEntry();
+  ASSERT_TRUE(IsCurrent(maker.generic.Get()));
+  ASSERT_TRUE(panel.IsNewEntry());
+  const zr::ComPtr<IDispatch> made = maker.generic->entry;
+  maker.generic->outcome = SaveOutcome::kStoreInPlace;
+  panel.OnSaveEntry();
+  EXPECT_EQ(owner.newSavedShown, 1);
+  EXPECT_EQ(owner.newSaved, made);
+  EXPECT_TRUE(panel.IsEmpty());
+
   UseEngineEditor();
   owner.preferences["UseEngineSpecificEditorIfAvailable"] = true;
   panel.SetEntries({MakeRecord()}, false, u"", "");

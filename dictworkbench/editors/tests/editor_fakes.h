@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dictworkbench/editors/dict_entry_editor.h"
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 #include "dictworkbench/errors/tests/error_fakes.h"
-#include "dictworkbench/tests/fake_lookup.h"
+#include "dictworkbench/base/tests/fake_results.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_values.h"
 
@@ -33,7 +33,8 @@ class FakeResultEntry : public zr::ComObject<zr::DualImpl<IDictionaryLookupResul
 };
 
 // What a fake editor does when asked to save.
-enum class SaveOutcome { kStoreAsNewObject, kKeepObject, kRejectWithError, kFailSilently };
+// kStoreInPlace: a new entry stored in the object the editor holds (as the generic editor does).
+enum class SaveOutcome { kStoreAsNewObject, kStoreInPlace, kKeepObject, kRejectWithError, kFailSilently };
 
 template <class... Itfs>
 class FakeEditorOf : public zr::ComObject<zr::DualImpl<Itfs>...> {
@@ -95,6 +96,10 @@ class FakeEditorOf : public zr::ComObject<zr::DualImpl<Itfs>...> {
       case SaveOutcome::kStoreAsNewObject:
         entry =
             zr::ComPtr<IDispatch>::Adopt(static_cast<zr::DualImpl<IDictionaryLookupResultEntry>*>(new FakeResultEntry));
+        dirty = false;
+        newEntry = false;
+        return S_OK;
+      case SaveOutcome::kStoreInPlace:
         dirty = false;
         newEntry = false;
         return S_OK;
@@ -184,7 +189,10 @@ class FakePanelOwner : public EditorPanelOwner, public workbench::ErrorWindowOwn
   void StartNewEntry() override { ++newEntriesStarted; }
   void DeselectAllEntries() override {}
   void ShowSavedEntry(const std::u16string&, IDispatch*) override { ++savedShown; }
-  void ShowNewSavedEntry(const std::u16string&, IDispatch*) override { ++newSavedShown; }
+  void ShowNewSavedEntry(const std::u16string&, IDispatch* entry) override {
+    ++newSavedShown;
+    newSaved = zr::ComPtr<IDispatch>(entry);
+  }
   void RefreshEntry(const CachedEntryRef&) override { ++refreshed; }
   void RefreshDictionariesPane() override {}
   std::vector<std::u16string> GetUserDictionaryNames(bool display) override {
@@ -215,6 +223,7 @@ class FakePanelOwner : public EditorPanelOwner, public workbench::ErrorWindowOwn
 
   bool lookupCriteria = false, maximized = true, addingNewEntryMark = false, discardOnceMark = false;
   int withdrawn = 0, newEntriesStarted = 0, savedShown = 0, newSavedShown = 0, refreshed = 0, busy = 0;
+  zr::ComPtr<IDispatch> newSaved;  // the entry last shown as newly saved
   int answer = 1;
   zr::ComPtr<IDispatch> browsing;
   std::vector<std::vector<std::u16string>> browsingsMade;

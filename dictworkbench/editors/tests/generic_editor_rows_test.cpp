@@ -9,7 +9,7 @@
 
 #include "dictworkbench/editors/generic_editor_rows.h"
 #include "dictworkbench/panes/entry_field_names.h"
-#include "dictworkbench/tests/fake_lookup.h"
+#include "dictworkbench/base/tests/fake_results.h"
 #include "engine/browsing/ud_subtype_names.h"
 #include "platform/kernel/code_pages.h"
 

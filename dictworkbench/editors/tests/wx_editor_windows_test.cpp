@@ -29,7 +29,7 @@
 #include "dictworkbench/panes/entry_field_names.h"
 #include "dictworkbench/panes/lookup_display_names.h"
 #include "dictworkbench/panes/wx_learning_slider.h"
-#include "dictworkbench/tests/fake_lookup.h"
+#include "dictworkbench/base/tests/fake_results.h"
 #include "platform/com/com_values.h"
 #include "platform/ui/tests/wx_settle.h"
 
@@ -411,7 +411,8 @@ TEST_F(EditorWindowsTest, TheGenericEditorTakesANewEntryAndAddsItToItsUserDictio
 
     ASSERT_EQ(v2->put_ErrorLogger(static_cast<IDispatch*>(logger.Get())), S_OK);  // given before each save
     // Taken: the forms typed went into the entry, which went to the user dictionary as an addition
-    // with the panel's logger; the editor then holds nothing.
+    // with the panel's logger; the editor then holds it as the stored entry, no longer new, for the
+    // panel to hand on to the window (which looks it up and selects it).
     browsing->answer = S_OK;
     EXPECT_EQ(v2->Save(), S_OK);
     EXPECT_EQ(browsing->calls, 2);
@@ -423,7 +424,7 @@ TEST_F(EditorWindowsTest, TheGenericEditorTakesANewEntryAndAddsItToItsUserDictio
     EXPECT_EQ(entry->source[u"Plural"], u"zorblats");
     EXPECT_EQ(entry->translation[u"Noun Base Form"], u"ゾルブラット");
     EXPECT_EQ(v2->get_Entry(held.ReleaseAndGetAddressOf()), S_OK);
-    EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(held.Get(), static_cast<IDispatch*>(entry.Get()));
     EXPECT_EQ(v2->get_NewEntry(&flag), S_OK);
     EXPECT_EQ(flag, 0);
     RunIdle();

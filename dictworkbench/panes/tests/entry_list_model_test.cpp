@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dictworkbench/tests/fake_lookup.h"
+#include "dictworkbench/base/tests/fake_results.h"
 #include "platform/kernel/code_pages.h"
 
 namespace {
@@ -328,6 +328,38 @@ TEST_F(SelectionTest, RemovingDeletedEntriesDropsEmptiedLinesAndHeadings) {
   EXPECT_EQ(Shown(), (Rows{"H:a (n)*", "L:2", "H:b (n)", "L:3"}));
   EXPECT_EQ(list.GetLineCount(), 6u);
   EXPECT_EQ(list.Row(1).records.size(), 2u);
+}
+
+// While a look-up fills the list with a line selected, only results that land in a selected line
+// ask the main window to show the selection again: the others leave the Details pane alone, so
+// that a large look-up does not rebuild it once per result.
+TEST_F(SelectionTest, OnlyResultsLandingInASelectedLineAskForTheSelectionAgain) {
+  list.Select(1, -1, 0, true);
+  list.BeginLookup();
+  const struct {
+    const char* what;
+    const char16_t* label;
+    const char16_t* translation;
+    int updates;
+  } cases[] = {
+      {"a new heading", u"d (n)", u"6", 0},
+      {"a new line under the selected line's heading", u"a (n)", u"7", 0},
+      {"a line of another heading", u"b (n)", u"3", 0},
+      {"the selected line itself", u"a (n)", u"1", 1},
+  };
+  for (const auto& c : cases) {
+    const int before = host.deferredUpdates;
+    Add({{c.label, c.translation}});
+    list.RowCount();  // the rows are merged, as the pane does when it next draws
+    EXPECT_EQ(host.deferredUpdates - before, c.updates) << c.what;
+  }
+  // Many results in one batch, one of them joining the selected line: one request.
+  const int before = host.deferredUpdates;
+  for (int i = 0; i < 100; ++i) Add({{u"e (n)", u"8"}});
+  Add({{u"a (n)", u"1"}});
+  list.RowCount();
+  EXPECT_EQ(host.deferredUpdates - before, 1);
+  EXPECT_EQ(list.GetSelectedEntries().size(), 3u);
 }
 
 TEST_F(SelectionTest, RowsOutsideTheListAreRefused) {

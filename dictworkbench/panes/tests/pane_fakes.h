@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/panes.h"
+#include "dictworkbench/base/main_window_faces.h"
 #include "dictworkbench/panes/entry_list_model.h"
 #include "dictworkbench/panes/search_strip_model.h"
 
@@ -28,6 +28,8 @@ class RecordingPort : public MainWindowPort {
   void EditEntryObject(IDispatch*, const std::u16string&) override {}
   void RefreshEntry(const CachedEntryRef&) override {}
   void NoteSelectionChanged() override { ++selectionChanges; }
+  void OnEditClear() override { ++deletes; }
+  int deletes = 0;
   void SetActivePanel(MainWindowPanel* panel) override { active = panel; }
   std::vector<OpenDictionaryInfo> GetDictionaries() override { return {}; }
 };

@@ -114,6 +114,9 @@ TEST_F(EntryListPaneTest, ClicksAndKeysSelectAndTheMarkCollapses) {
   Press(wxEVT_CHAR, 'b');
   EXPECT_EQ(list->Model().Caret(), 1);
   EXPECT_GT(port.selectionChanges, 0);
+  // Delete is the main window's Delete command, as the Edit menu's.
+  Press(wxEVT_KEY_DOWN, WXK_DELETE);
+  EXPECT_EQ(port.deletes, 1);
 }
 
 TEST_F(EntryListPaneTest, OnlyALineTooLongForThePaneHasAHoverText) {

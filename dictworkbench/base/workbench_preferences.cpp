@@ -1,5 +1,5 @@
 // The workbench's settings key and what is kept there.
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/workbench_preferences.h"
 
 #include <algorithm>
 #include <cstdint>

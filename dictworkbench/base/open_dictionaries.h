@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/base/dictionary_names.h"
 #include "idl/lexiscope.idl.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/unknown.h"

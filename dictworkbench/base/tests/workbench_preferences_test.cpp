@@ -1,6 +1,6 @@
 // The workbench's settings key on a private registry: defaults of a fresh user, moving the key,
 // splitter sizes and the window's place.
-#include "dictworkbench/workbench_preferences.h"
+#include "dictworkbench/base/workbench_preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The learning-count operations of a shown record, cached and written through to its entry.
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 
 #include <optional>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dictworkbench/open_dictionaries.h"
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/open_dictionaries.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_ptr.h"
 
@@ -54,6 +54,8 @@ class MainWindowPort {
   // The editor changed the record's entry: its cached fields are read again.
   virtual void RefreshEntry(const CachedEntryRef& record) = 0;
   virtual void NoteSelectionChanged() = 0;
+  // The Delete command, as the Delete key of a pane gives it; a failure is told to the user.
+  virtual void OnEditClear() = 0;
   virtual void SetActivePanel(MainWindowPanel* panel) = 0;
   virtual std::vector<OpenDictionaryInfo> GetDictionaries() = 0;
 };

@@ -1,6 +1,6 @@
 // The splitter's arithmetic: layout, the three sweeps of a size change, bar hits, drag limits and
 // the arrow keys.
-#include "dictworkbench/splitter_layout.h"
+#include "dictworkbench/base/splitter_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The learning counts of a shown record: cached, written through to an in-process entry, reset
 // and summed up for a slider.
-#include "dictworkbench/panes/cached_entry_ref.h"
+#include "dictworkbench/base/cached_entry_ref.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Menu tables of the workbench in three languages, the dynamic submenus and the command texts.
-#include "dictworkbench/workbench_menus.h"
+#include "dictworkbench/base/workbench_menus.h"
 
 #include <algorithm>
 #include <functional>

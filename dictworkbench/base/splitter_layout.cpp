@@ -1,5 +1,5 @@
 // The splitter's layout arithmetic.
-#include "dictworkbench/splitter_layout.h"
+#include "dictworkbench/base/splitter_layout.h"
 
 #include <algorithm>
 

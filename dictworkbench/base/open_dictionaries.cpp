@@ -1,5 +1,5 @@
 // Open-dictionary records and the running-object registration.
-#include "dictworkbench/open_dictionaries.h"
+#include "dictworkbench/base/open_dictionaries.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/pref_files.h"
-#include "dictworkbench/splitter_layout.h"
+#include "dictworkbench/base/splitter_layout.h"
 #include "platform/ui/geometry.h"
 
 // HKEY_CURRENT_USER\Software\<company>\<application>\<section>, by default

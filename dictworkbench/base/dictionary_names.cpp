@@ -1,5 +1,5 @@
 // Dictionary names, kinds and suffix registry entries.
-#include "dictworkbench/dictionary_names.h"
+#include "dictworkbench/base/dictionary_names.h"
 
 #include "appframework/ui_texts.h"
 #include "appframework/user_dictionary_upgrade.h"
