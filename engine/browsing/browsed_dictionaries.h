@@ -56,7 +56,8 @@ class BrowsingDictionarySource {
   virtual std::vector<BrowsedDictionary> Open(IDispatch* preferences) const = 0;
   // The mangled names the preferences object lists (no dictionary is opened); throws.
   virtual std::vector<std::u16string> Names(IDispatch* preferences) const = 0;
-  // The engine's default system dictionary; a null handle when it cannot be opened.
+  // The engine's default system dictionary; a null handle when there is none. One that is there
+  // but cannot be opened or read throws.
   virtual Dictionary_EX DefaultSystemDictionary() const = 0;
   // Keeps the engine program running while the token lives (browsing objects and running
   // look-ups each hold one).

@@ -415,6 +415,7 @@ void EtoJTranslator::NoteSwallowedFailure(const char* step) {
   } catch (const std::exception& e) {
     what = e.what();
   } catch (...) {
+    // Anything else keeps the general wording.
   }
   ++swallowedFailures_;
   if (!failureReporter_) return;

@@ -77,8 +77,10 @@ HRESULT CopyText(const std::u16string& text, BSTR* out) {
 // The leading decimal number of a text; 0 without digits.
 long LeadingNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
+// Without a preferences object nothing is learned; a preference that cannot be read fails the call.
 int LearningSteps(IDispatch* preferences) {
   PreferencesAccessor prefs(preferences);
+  if (!prefs.IsUsable()) return 0;
   if (LeadingNumber(prefs.GetPreference(std::string_view("AutomaticallyAdjustLearningValuesBasedOnUserActions"))) == 0)
     return 0;
   std::string strength = prefs.GetPreference(std::string_view("LearningStrength"));

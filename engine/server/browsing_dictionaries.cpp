@@ -15,6 +15,8 @@
 // After the COM headers, whose names some of its macros would replace.
 #include <sys/stat.h>
 
+#include <cerrno>
+
 EngineBrowsingDictionaries::EngineBrowsingDictionaries(std::shared_ptr<const EngineDictionaryLoader> loader)
     : loader_(std::move(loader)) {}
 
@@ -96,11 +98,10 @@ std::vector<BrowsedDictionary> EngineBrowsingDictionaries::Open(IDispatch* prefe
 }
 
 Dictionary_EX EngineBrowsingDictionaries::DefaultSystemDictionary() const {
-  try {
-    return Compiled(zr::Utf8ToUtf16(loader_->DataFolder() + "/" + kSystemDictionaryFileName), {});
-  } catch (...) {
-    return {};
-  }
+  const std::string path = loader_->DataFolder() + "/" + kSystemDictionaryFileName;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return {};
+  return Compiled(zr::Utf8ToUtf16(path), {});
 }
 
 std::shared_ptr<void> EngineBrowsingDictionaries::HoldServer() const {

@@ -334,7 +334,7 @@ HRESULT TranslationPreferences::Load(IStream* pStm) {
     CountChangeLocked();
     return S_OK;
   } catch (...) {
-    return STG_E_READFAULT;
+    return zr::CaughtComResult(STG_E_READFAULT);
   }
 }
 
@@ -349,7 +349,7 @@ HRESULT TranslationPreferences::Save(IStream* pStm, BOOL fClearDirty) {
     }
     return S_OK;
   } catch (...) {
-    return STG_E_WRITEFAULT;
+    return zr::CaughtComResult(STG_E_WRITEFAULT);
   }
 }
 

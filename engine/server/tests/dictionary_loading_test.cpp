@@ -380,6 +380,16 @@ TEST_F(DictionaryLoading, AWeightsFileHeldElsewhereIsToldOnce) {
   EXPECT_TRUE(logger_->errors.empty());
 }
 
+// The browsing service's own system dictionary: none in the data folder is the ordinary case (the
+// service works without), while a damaged one is a failure the caller hears of, never an empty
+// dictionary.
+TEST_F(DictionaryLoading, BrowsingTellsADamagedSystemDictionaryFromAMissingOne) {
+  const EngineBrowsingDictionaries source(std::make_shared<EngineDictionaryLoader>(folder_.string()));
+  EXPECT_TRUE(source.DefaultSystemDictionary().IsNull());
+  std::ofstream(folder_ / kSystemDictionaryFileName) << "not a dictionary at all, only a few words of text";
+  EXPECT_ANY_THROW(source.DefaultSystemDictionary());
+}
+
 // Browsing keeps a compiled dictionary open between look-ups; a file another program has put in
 // its place or written over is opened again, and one left alone is not.
 TEST_F(DictionaryLoading, BrowsingOpensAgainADictionaryFileChangedOnDisk) {

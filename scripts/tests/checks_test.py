@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""scripts/check-error-model on small checkouts made for each case."""
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+CMAKE = textwrap.dedent("""\
+    set(ZR_FOLDERS
+      platform/kernel
+      client
+      millrun
+      translationpad
+    )
+    set(ZR_PROGRAM_FOLDERS
+      millrun translationpad
+    )
+    """)
+
+
+def run(script, files):
+    """The script's exit status and output over a checkout holding `files` (path: text)."""
+    with tempfile.TemporaryDirectory() as root:
+        files = {"CMakeLists.txt": CMAKE, **files}
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                f.write(textwrap.dedent(text))
+        done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), root], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+class ErrorModelTest(unittest.TestCase):
+    def test_a_catch_all_must_report_or_say_why(self):
+        cases = [
+            ("empty", "try { f(); } catch (...) {\n}\n", True),
+            ("empty on one line", "try { f(); } catch (...) {}\n", True),
+            ("a fixed HRESULT", "try { f(); } catch (...) {\n  return E_FAIL;\n}\n", True),
+            ("a fixed storage HRESULT", "try { f(); } catch (...) { return STG_E_READFAULT; }\n", True),
+            ("a comment says why", "try { f(); } catch (...) {\n  // Only the report is lost.\n}\n", False),
+            ("a reasoned fixed HRESULT", "try { f(); } catch (...) {\n  // The documented answer.\n  return E_FAIL;\n}\n",
+             False),
+            ("the caught result", "try { f(); } catch (...) {\n  return zr::CaughtComResult();\n}\n", False),
+            ("a report", "try { f(); } catch (...) {\n  Report(std::current_exception());\n}\n", False),
+            ("a nested block", "try { f(); } catch (...) {\n  if (x) { y(); }\n}\n", False),
+        ]
+        for what, body, fails in cases:
+            with self.subTest(what):
+                status, out = run("check-error-model", {"client/a.cpp": "void g() {\n" + body + "}\n"})
+                self.assertEqual(status, 1 if fails else 0, out)
+                if fails:
+                    self.assertIn("client/a.cpp:2:", out)
+
+    def test_a_known_silent_file_may_not_gain_another(self):
+        silent = "try { f(); } catch (...) {\n}\n"
+        status, _ = run("check-error-model", {"settingsapplet/prefdeck_cpl.cpp": silent})
+        self.assertEqual(status, 0)
+        status, out = run("check-error-model", {"settingsapplet/prefdeck_cpl.cpp": silent * 2})
+        self.assertEqual(status, 1, out)
+
+
+if __name__ == "__main__":
+    unittest.main()
