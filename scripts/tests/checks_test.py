@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""scripts/check-error-model on small checkouts made for each case."""
+"""scripts/check-layering and scripts/check-error-model on small checkouts made for each case."""
 import os
 import subprocess
 import sys
@@ -32,6 +32,24 @@ def run(script, files):
                 f.write(textwrap.dedent(text))
         done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), root], capture_output=True, text=True)
         return done.returncode, done.stdout
+
+
+class LayeringTest(unittest.TestCase):
+    def test_includes_against_the_order_or_between_programs_fail(self):
+        cases = [
+            # (what, file, included, fails)
+            ("a program uses a library below it", "millrun/a.cpp", "client/b.h", False),
+            ("a program uses its own folder", "translationpad/a.cpp", "translationpad/b.h", False),
+            ("a library uses a program", "client/a.cpp", "millrun/b.h", True),
+            ("a later program includes an earlier one", "translationpad/a.cpp", "millrun/b.h", True),
+            ("a program's test includes another program", "millrun/tests/t.cpp", "translationpad/b.h", True),
+        ]
+        for what, path, included, fails in cases:
+            with self.subTest(what):
+                status, out = run("check-layering", {path: f'#include "{included}"\n'})
+                self.assertEqual(status, 1 if fails else 0, out)
+                if fails:
+                    self.assertIn(f"{path}:1:", out)
 
 
 class ErrorModelTest(unittest.TestCase):

@@ -19,7 +19,7 @@
 #include "platform/com/dispatch.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/registry.h"
-#include "translationpad/pad_dictionary_upgrade.h"
+#include "appframework/listed_dictionary_upgrade.h"
 #include "udconverter/conversion.h"
 #include "udconverter/tests/old_dictionary_writer.h"
 
