@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""scripts/check-layering and scripts/check-error-model on small checkouts made for each case."""
+"""scripts/check-layering, check-error-model and check-odr on small checkouts made for each case."""
 import os
 import subprocess
 import sys
@@ -79,6 +79,34 @@ class ErrorModelTest(unittest.TestCase):
         self.assertEqual(status, 0)
         status, out = run("check-error-model", {"settingsapplet/prefdeck_cpl.cpp": silent * 2})
         self.assertEqual(status, 1, out)
+
+
+class OneDefinitionTest(unittest.TestCase):
+    def test_a_global_type_defined_where_one_program_may_link_both_fails(self):
+        header = "struct Record {\n  int a;\n};\n"
+        cases = [
+            # (what, first file, its text, second file, its text, fails)
+            ("a library and a program", "client/a.h", header, "millrun/b.h", header, True),
+            ("two files of one folder", "client/a.h", header, "client/b.cpp", header, True),
+            ("a test and the library it tests", "platform/kernel/k.h", header, "client/tests/t.cpp", header, True),
+            ("two program folders", "millrun/a.h", header, "translationpad/b.h", header, False),
+            ("the tests of two folders", "client/tests/a.cpp", header, "millrun/tests/b.cpp", header, False),
+            ("a test and a later folder", "client/tests/a.cpp", header, "millrun/b.h", header, False),
+            ("one in a namespace", "client/a.h", header, "millrun/b.h", "namespace zr {\n" + header + "}\n", False),
+            ("one in an anonymous namespace", "client/a.h", header, "client/b.cpp", "namespace {\n" + header + "}\n",
+             False),
+            ("one inside a function", "client/a.h", header, "client/b.cpp", "void f() {\n" + header + "}\n", False),
+            ("one only declared", "client/a.h", header, "client/b.h", "struct Record;\nstruct Record* r;\n", False),
+            ("one a nested type", "client/a.h", header, "client/b.cpp", "struct Record::Part {\n};\n", False),
+            ("in extern C", "client/a.h", header, "client/b.h", 'extern "C" {\n' + header + "}\n", True),
+            ("a head in a comment", "client/a.h", header, "client/b.h", "// struct Record {\n", False),
+        ]
+        for what, first, first_text, second, second_text, fails in cases:
+            with self.subTest(what):
+                status, out = run("check-odr", {first: first_text, second: second_text})
+                self.assertEqual(status, 1 if fails else 0, out)
+                if fails:
+                    self.assertIn("Record:", out)
 
 
 if __name__ == "__main__":
