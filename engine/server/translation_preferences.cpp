@@ -334,7 +334,8 @@ HRESULT TranslationPreferences::Load(IStream* pStm) {
     CountChangeLocked();
     return S_OK;
   } catch (...) {
-    return zr::CaughtComResult(STG_E_READFAULT);
+    // Loading answers a read fault for any failure it did not foresee, out of memory included.
+    return STG_E_READFAULT;
   }
 }
 
@@ -349,7 +350,8 @@ HRESULT TranslationPreferences::Save(IStream* pStm, BOOL fClearDirty) {
     }
     return S_OK;
   } catch (...) {
-    return zr::CaughtComResult(STG_E_WRITEFAULT);
+    // Saving answers a write fault for any failure it did not foresee, out of memory included.
+    return STG_E_WRITEFAULT;
   }
 }
 

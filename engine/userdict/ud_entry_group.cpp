@@ -85,7 +85,8 @@ HRESULT COM_UDEntryGroup_EJ::Clone(IUDEntryGroup** copy) {
     *copy = MakeEntryGroup(record_).Detach();
     return S_OK;
   } catch (...) {
-    return zr::CaughtComResult();
+    // A copy that cannot be made, for want of memory too, answers E_FAIL.
+    return E_FAIL;
   }
 }
 
@@ -130,7 +131,8 @@ HRESULT COM_UDEntryGroup_EJ::Validate(IDispatch* errorInterface, IDispatch* entr
     ErrorCallback callback(errorInterface, entry);
     return record_.Validate(&callback) ? S_OK : S_FALSE;
   } catch (...) {
-    return zr::CaughtComResult();
+    // Whatever raises during the validation, a report the caller refused included, answers E_FAIL.
+    return E_FAIL;
   }
 }
 
