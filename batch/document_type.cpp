@@ -86,6 +86,7 @@ void ApplyDocumentType(BatchApp& app, JobContext& context, const EngineOptionsSn
           try {
             AppendErrorText(app, context, *context.outputDoc);
           } catch (...) {
+            // The warning stands in the log; only its copy in the output file is missing.
           }
         }
       }

@@ -38,6 +38,7 @@ void ReadOption(const TranslationPreferencesRef& prefs, const char* name, Engine
   try {
     snapshot[name] = zr::Utf16ToUtf8(prefs.GetPreference(zr::Utf8ToUtf16(name)));
   } catch (...) {
+    // Not held by this engine: left out of the snapshot, so nothing is given back for it.
   }
 }
 

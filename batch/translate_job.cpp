@@ -114,6 +114,7 @@ void Quietly(Step step) {
   try {
     step();
   } catch (...) {
+    // The job's own failure, reported by the caller, says what went wrong.
   }
 }
 
@@ -231,6 +232,7 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
             if (const std::string reason = FileFailureReason(failure); !reason.empty())
               app.AddWarning("    (" + std::string(context.inputSpec.Path()) + ": " + reason + ")");
           } catch (...) {
+            // No reason from the system to add to the line above.
           }
           if (outputOpened) output.Discard();
           throw;

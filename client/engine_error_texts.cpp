@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "client/ui_language.h"
+#include "comdata/validation_details.h"
 #include "platform/com/com_values.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_ptr.h"
@@ -258,33 +259,14 @@ std::string ArgHResultText(const VARIANT* arg) {
   return ArgText(arg);
 }
 
-// The details object behind a VT_DISPATCH argument, or a VT_UNKNOWN one that answers IDispatch.
-zr::ComPtr<IUDValidationErrorDetails> DetailsOf(const VARIANT* arg) {
-  zr::ComPtr<IUDValidationErrorDetails> details;
-  if (!arg) return details;
-  zr::ComPtr<IDispatch> dispatch;
-  if (V_VT(arg) == VT_DISPATCH && V_DISPATCH(arg))
-    dispatch = zr::ComPtr<IDispatch>(V_DISPATCH(arg));
-  else if (V_VT(arg) == VT_UNKNOWN && V_UNKNOWN(arg))
-    V_UNKNOWN(arg)->QueryInterface(IID_IDispatch, dispatch.ReleaseAndGetVoidAddress());
-  if (dispatch) dispatch.As(&details);
-  return details;
-}
-
 std::string FieldLabelOf(int language, const VARIANT* arg) {
-  zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
-  if (!details) return {};
-  LONG field = 0;
-  zr::ThrowIfFailed(details->get_FieldCode(&field));
-  return UDValidationFieldLabel(language, field);
+  zr::ComPtr<IUDValidationErrorDetails> details = ValidationDetailsOf(arg);
+  return details ? UDValidationFieldLabel(language, ValidationFieldCode(*details)) : std::string();
 }
 
 std::string MiscDataOf(const VARIANT* arg) {
-  zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
-  if (!details) return {};
-  zr::Bstr misc;
-  zr::ThrowIfFailed(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
-  return Utf8(misc.Get(), SysStringLen(misc.Get()));
+  zr::ComPtr<IUDValidationErrorDetails> details = ValidationDetailsOf(arg);
+  return details ? zr::Utf16ToUtf8(ValidationMiscData(*details)) : std::string();
 }
 
 std::string Unknown(int language, LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3,
@@ -338,19 +320,16 @@ std::string UDValidationFieldLabel(int language, LONG fieldCode) {
 }
 
 std::string DescribeUDValidationErrorDetails(int language, const VARIANT* arg) {
-  zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
+  zr::ComPtr<IUDValidationErrorDetails> details = ValidationDetailsOf(arg);
   if (!details) return {};
-  LONG field = 0;
-  zr::ThrowIfFailed(details->get_FieldCode(&field));
-  zr::Bstr inflection, misc;
-  zr::ThrowIfFailed(details->get_WhichInflection(inflection.ReleaseAndGetAddressOf()));
-  zr::ThrowIfFailed(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
+  const LONG field = ValidationFieldCode(*details);
+  const std::u16string inflection = ValidationInflection(*details);
+  const std::u16string misc = ValidationMiscData(*details);
   std::string text = UDValidationFieldLabel(language, field);
-  const UINT length = SysStringLen(inflection.Get());
-  if (length > 0 && length < 256)
+  if (!inflection.empty() && inflection.size() < 256)
     text += zr::FillMessage(PickUIText(language, "Inflection = '%s'. ", "活用形 = '%s'. ", "Flexión = '%s'. "),
-                            Utf8(inflection.Get(), length));
-  return text + Utf8(misc.Get(), SysStringLen(misc.Get()));
+                            zr::Utf16ToUtf8(inflection));
+  return text + zr::Utf16ToUtf8(misc);
 }
 
 std::string FormatEngineErrorIn(int language, LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3,

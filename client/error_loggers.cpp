@@ -30,11 +30,8 @@ HRESULT SimpleErrorLoggingAlerter::LogError(LONG severity, LONG code, VARIANT ar
     if (!queue.empty()) queue += "\r\n";
     queue += text;
     return S_OK;
-  } catch (const zr::ComError& error) {
-    HRESULT hr = error.Result();
-    return hr;
   } catch (...) {
-    return E_FAIL;
+    return zr::CaughtComResult();
   }
 }
 

@@ -33,7 +33,7 @@ HRESULT SinkHelper_String::WriteCharacters(BSTR data) {
     if (data) text_.append(data, SysStringLen(data));
     return S_OK;
   } catch (...) {
-    return E_FAIL;
+    return zr::CaughtComResult();
   }
 }
 

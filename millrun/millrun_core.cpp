@@ -299,9 +299,12 @@ void MillrunCore::CancelDownloads() {
 bool MillrunCore::EnsureEngineReady() {
   try {
     owner_.EnsureCurrentEngine();
+    return true;
   } catch (...) {
+    // Nothing is lost: every job starts the engine again when it needs it and reports what
+    // stops it then.
+    return false;
   }
-  return true;
 }
 
 void MillrunCore::ProcessQueue() {
@@ -369,6 +372,8 @@ bool MillrunCore::ApplySharedOptionsChange() {
   try {
     owner_.RefreshCurrentEnginePreferences();
   } catch (...) {
+    // The engine keeps the options it had: a job that needs the engine reports what stops it,
+    // and an engine started later reads the stored options itself.
   }
   return true;
 }

@@ -127,7 +127,8 @@ class MillrunCore : public EventPump {
 
   bool StayOpen() const { return stayOpen_; }
   void SetStayOpen(bool stayOpen) { stayOpen_ = stayOpen; }
-  // Starts the engine when none runs, swallowing the failure (a job reports it when it needs it).
+  // Starts the engine when none runs; false when it could not. The failure itself is not told
+  // here: a job that needs the engine meets it again and reports it.
   bool EnsureEngineReady();
 
   // The shared engine options: watched while on; a change is applied at the next idle turn.

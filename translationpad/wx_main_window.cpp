@@ -19,7 +19,7 @@
 #include "client/ui_language.h"
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/pad_client.h"
-#include "translationpad/pad_dictionary_upgrade.h"
+#include "appframework/listed_dictionary_upgrade.h"
 #include "translationpad/pad_texts.h"
 #include "translationpad/wx_pad_menu.h"
 #include "translationpad/wx_pane_search.h"

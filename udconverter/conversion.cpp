@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <optional>
 
@@ -145,16 +146,24 @@ std::vector<std::u16string> EngineDictionaries(IDispatch* engine) {
 }
 
 // Whether the output would replace the old file itself or a dictionary the engine works with: the
-// engine deletes what lies at the output path before it makes the new file.
+// engine deletes what lies at the output path before it makes the new file. Throws when the
+// engine's dictionaries cannot be read, for then the output cannot be shown to be safe.
 bool OutputRefused(std::u16string_view origPath, std::u16string_view outputPath, IDispatch* engine) {
   if (SameFile(origPath, outputPath)) return true;
-  try {
-    for (const std::u16string& name : EngineDictionaries(engine))
-      if (!name.empty() && SameFile(name, outputPath)) return true;
-  } catch (...) {
-    // An engine whose preferences cannot be read fails at the next step.
-  }
+  for (const std::u16string& name : EngineDictionaries(engine))
+    if (!name.empty() && SameFile(name, outputPath)) return true;
   return false;
+}
+
+// The text of the failure being handled.
+std::u16string CaughtReason() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return zr::Utf8ToUtf16(error.what());
+  } catch (...) {
+    return u"unknown failure";
+  }
 }
 
 bool CreateTargetUserDictionary(IDispatch* engine, std::u16string_view outputPath) {
@@ -303,18 +312,12 @@ class ConversionRun {
       return;
     }
     TransferEntryGroup(group.Get(), newEntry.Get(), *slotNames_);
-    HRESULT valid = E_FAIL;
-    try {
-      valid = editor_->ValidateEntry(newEntry.Get(), errorInterface_);
-    } catch (...) {
-    }
-    if (valid == S_OK) {
+    // An entry the engine refuses (S_FALSE from the check; E_INVALIDARG or UD_E_ENTRY_EXISTS from
+    // the adding) has been told to the caller's error interface by the engine; the run goes on
+    // with the next entry.
+    if (editor_->ValidateEntry(newEntry.Get(), errorInterface_) == S_OK) {
       Bstr locator(locator_);
-      try {
-        editor_->UpdateEntry(locator.Get(), nullptr, newEntry.Get(), errorInterface_);
-      } catch (...) {
-        // Not added; the engine has said why.
-      }
+      editor_->UpdateEntry(locator.Get(), nullptr, newEntry.Get(), errorInterface_);
     }
     ++processed_;
     const DWORD now = GetTickCount();
@@ -346,12 +349,9 @@ ComPtr<IUDFile> OpenOldDictionaryReporting(std::u16string_view path, const Conve
   HRESULT result = E_NOINTERFACE;
   try {
     if (ComPtr<IUDFile> file = OpenOldDictionary(path)) return file;
-  } catch (const std::exception& error) {
-    result = zr::CaughtComResult();
-    reason = zr::Utf8ToUtf16(error.what());
   } catch (...) {
     result = zr::CaughtComResult();
-    reason = u"unknown failure";
+    reason = CaughtReason();
   }
   reports.Report(kOldDictionaryUnopened, result, reason, u"The old user dictionary could not be opened.");
   return nullptr;
@@ -549,6 +549,7 @@ HRESULT CanConvertUserDictionary(BSTR origUDPath) {
   try {
     return OpenOldDictionary(zr::BstrText(origUDPath)) ? S_OK : E_FAIL;
   } catch (...) {
+    // Whatever stops the file from opening answers "cannot convert".
     return E_FAIL;
   }
 }
@@ -560,9 +561,16 @@ HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* tar
   ComPtr<IUDFile> oldFile = OpenOldDictionaryReporting(zr::BstrText(origUDPath), reports);
   if (!oldFile) return E_FAIL;
   const std::u16string outputPath = zr::BstrText(outputUDPath);
-  if (OutputRefused(zr::BstrText(origUDPath), outputPath, targetEngine)) {
-    reports.Report(kOutputRefused, 0, outputPath,
-                   u"The output would replace the dictionary being converted or one the engine has open.");
+  try {
+    if (OutputRefused(zr::BstrText(origUDPath), outputPath, targetEngine)) {
+      reports.Report(kOutputRefused, 0, outputPath,
+                     u"The output would replace the dictionary being converted or one the engine has open.");
+      return E_FAIL;
+    }
+  } catch (...) {
+    const HRESULT result = zr::CaughtComResult();
+    reports.Report(kOutputRefused, result, CaughtReason(),
+                   u"The dictionaries the engine works with could not be read, so the output was not made.");
     return E_FAIL;
   }
   if (!CreateTargetUserDictionary(targetEngine, outputPath)) return E_FAIL;

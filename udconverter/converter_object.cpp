@@ -52,6 +52,7 @@ HRESULT ZREJ50Convertor::Convert(BSTR origUDPath, BSTR outputUDPath, IDispatch* 
                ? S_OK
                : E_FAIL;
   } catch (...) {
+    // The converter answers S_OK or E_FAIL only; what it could tell went to the error interface.
     return E_FAIL;
   }
 }
@@ -60,6 +61,7 @@ HRESULT ZREJ50Convertor::CanConvert(BSTR origUDPath) {
   try {
     return CanConvertUserDictionary(origUDPath);
   } catch (...) {
+    // Whatever stops the question being answered answers "cannot convert".
     return E_FAIL;
   }
 }

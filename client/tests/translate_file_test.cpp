@@ -117,9 +117,9 @@ TEST_F(TranslateFileTest, TheEnginesErrorsArePrintedAndTheExitStatusSaysTheTrans
   }
 }
 
-// A text far longer than one translation takes streams through zrtranslate: each sentence comes
-// out (one full stop each), and it ends with exit status 0. The sanitizer build translates a
-// smaller text (ZR_STREAMED_TEXT_BYTES), which still spans several translations.
+// A long text streams through zrtranslate: each sentence comes out (one full stop each), and it
+// ends with exit status 0. The text is ZR_STREAMED_TEXT_BYTES long (a few hundred kilobytes);
+// the time and memory of texts of many megabytes are measured by bench/stream-memory.
 TEST_F(TranslateFileTest, ALongTextStreamsThroughSentenceBySentence) {
   const std::string sentences[] = {"The cat sat on the mat.\n", "I ate an apple.\n", "He reads a book.\n\n"};
   std::string text;

@@ -410,6 +410,7 @@ HRESULT StartLookup(std::shared_ptr<const BrowsingDictionarySource> source, zr::
       CoUninitialize();
     }).detach();
   } catch (...) {
+    // No thread could be made: the search's callers know this answer.
     return E_INVALIDARG;
   }
   const HRESULT apartment = started.get();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/common/sjis_text.h"
+#include "engine/dictionary/grammar_code_constants.h"
 #include "engine/generation/tree_walk.h"
 
 namespace zr {
@@ -108,7 +109,7 @@ long long KanjiNumeralValue(const std::string& c) {
 // before it is passed over) up to the first leaf that is neither a number word nor "and"; "and"
 // leaves are listed too.
 void CollectNumberLeaves(ParseGraphNode* node, std::vector<ParseGraphNode*>& leaves, bool& stopped) {
-  constexpr int kTagNumber = 87, kTagAnd = 594;
+  constexpr int kTagNumber = zr::grammar_code::kNumber, kTagAnd = zr::grammar_code::kAnd;
   for (ParseGraphNode* c = node->firstChild; c && !stopped; c = c->nextSibling) {
     if (c->firstChild) {
       CollectNumberLeaves(c, leaves, stopped);
@@ -121,7 +122,7 @@ void CollectNumberLeaves(ParseGraphNode* node, std::vector<ParseGraphNode*>& lea
 }
 
 void MergeNumberWordRun(ParseGraphNode* phrase) {
-  constexpr int kTagNumber = 87;
+  constexpr int kTagNumber = zr::grammar_code::kNumber;
   std::vector<ParseGraphNode*> leaves;
   bool stopped = false;
   CollectNumberLeaves(phrase, leaves, stopped);
@@ -153,7 +154,7 @@ ParseGraphNode* PreviousSibling(const ParseGraphNode* node) {
 // The number word "one" after "of" and its group names one member of it (友達の一人, 三つのうちの一つ):
 // a word of its own in Japanese, not a count.
 bool IsOneOfGroup(const ParseGraphNode* node, long long value) {
-  constexpr int kTagOf = 870;
+  constexpr int kTagOf = zr::grammar_code::kOf;
   const ParseGraphNode* previous = PreviousSibling(node);
   return value == 1 && previous && previous->tag == kTagOf;
 }
@@ -161,7 +162,7 @@ bool IsOneOfGroup(const ParseGraphNode* node, long long value) {
 // Writes the kanji numeral of a "NUMBER" or "ORDINAL" leaf in digits where it counts or
 // measures (see WriteNumbersInDigits); false when the text stays as it was.
 bool WriteCountInDigits(ParseGraphNode* node) {
-  constexpr int kTagNumber = 87, kTagOrdinal = 98;
+  constexpr int kTagNumber = zr::grammar_code::kNumber, kTagOrdinal = zr::grammar_code::kOrdinal;
   if (node->tag != kTagNumber && node->tag != kTagOrdinal) return false;
   const std::vector<std::string> chars = Characters(node->text);
   size_t begin = 0;
@@ -329,7 +330,7 @@ void WriteNumbersInDigits(ParseGraphNode* root) {
 }
 
 void MergeNumberWords(ParseGraphNode* root) {
-  constexpr int kTagDeciNumber = 15, kTagNumber = 87;
+  constexpr int kTagDeciNumber = zr::grammar_code::kDeciNumber, kTagNumber = zr::grammar_code::kNumber;
   ForEachNode(root, [](ParseGraphNode* node) {
     const ParseGraphNode* parent = ParentOf(node);
     if (node->tag == kTagNumber && node->firstChild && !(parent && parent->tag == kTagNumber)) MergeNumberWordRun(node);

@@ -1,6 +1,7 @@
 // Steps of the document-order walks over parse trees that transfer and restructuring share.
 #pragma once
 
+#include "engine/dictionary/grammar_code_constants.h"
 #include "engine/generation/tree_links.h"
 #include "engine/parser/parse_graph_node.h"
 
@@ -23,7 +24,8 @@ inline ParseGraphNode* NextInPreOrder(ParseGraphNode* node, const ParseGraphNode
 
 // Nodes the forward searches pass over: "5SKIP", "CLOSEQ", "GONE" and "OPENQ".
 inline bool IsTransparentNode(const ParseGraphNode* node) {
-  return node->tag == 1 || node->tag == 13 || node->tag == 21 || node->tag == 28;
+  namespace g = zr::grammar_code;
+  return node->tag == g::k5Skip || node->tag == g::kCloseQ || node->tag == g::kGone || node->tag == g::kOpenQ;
 }
 
 // The first node after `node` that matches: transparent nodes are passed over, any other node

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/markup/registry_interface.h"
+#include "platform/registry/registry_interface.h"
 
 namespace zr::markup {
 
@@ -15,7 +15,7 @@ namespace zr::markup {
 // reads it; opening it creates the two keys when they are missing. A catalog that cannot be
 // opened reads as empty. The paths are the user's own settings, loaded as "file:///" schemes;
 // nothing in a document names a catalog entry's file.
-class SGMLCatalogPrefFile : public RegistryInterface {
+class SGMLCatalogPrefFile : public ::RegistryInterface {
  public:
   HKEY AcquireKey() override;
   void ReleaseKey(HKEY key) override;

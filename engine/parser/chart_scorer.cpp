@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/dictionary/grammar_code_constants.h"
 #include "engine/parser/grammar_tables.h"
 #include "engine/parser/hit_limit_exception.h"
 #include "engine/parser/lexical_lookup.h"
@@ -252,7 +253,9 @@ float NodeScore(const SentenceContext& context, ChartNode& node, const ChartNode
 }
 
 void MarkTokenPositions(SentenceContext& context) {
-  static constexpr int kBoundaryCodes[] = {14, 90, 65, 736, 737, 930, 648, 62, 336, 75};
+  namespace g = zr::grammar_code;
+  static constexpr int kBoundaryCodes[] = {g::kComma,    g::kPeriod, g::kEtc,       g::kQuestionMark, g::kExclamation,
+                                           g::kCRPeriod, g::kColon,  g::kSemicolon, g::kDash,         g::kCloseParen};
   const Chart& chart = *context.chartCells;
   uint16_t n = context.tokenCount;
   context.boundaryFlags.assign(n + 1u, 0);
@@ -265,7 +268,7 @@ void MarkTokenPositions(SentenceContext& context) {
       int code = chart.ChartFinePOS(cell.entries[k]).GetGrammarCode();
       if (std::find(std::begin(kBoundaryCodes), std::end(kBoundaryCodes), code) != std::end(kBoundaryCodes))
         context.boundaryFlags[i] = 1;
-      if (code == 14) context.code14Flags[i] = 1;
+      if (code == g::kComma) context.code14Flags[i] = 1;
     }
   }
 }

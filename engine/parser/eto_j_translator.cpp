@@ -72,7 +72,7 @@ bool EtoJTranslator::AnalyzeNextSentence(SentenceContext& context, const Diction
   if (usable) {
     try {
       prepared = PrepareSentence(context, sentence, dictionary);
-    } catch (const LockAttemptFailed&) {
+    } catch (const zr::userdict::LockAttemptFailed&) {
       throw;
     } catch (...) {
       NoteSwallowedFailure("preparing a sentence");
@@ -176,7 +176,7 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<TokenValue>& outTokens,
   // A sentence's failure is never the caller's error: everything but a failed lock ends in false.
   try {
     if (TranslateFromMemory(outTokens, wordRecords, sentence)) return true;
-  } catch (const LockAttemptFailed&) {
+  } catch (const zr::userdict::LockAttemptFailed&) {
     throw;
   } catch (...) {
     NoteSwallowedFailure("the translation memory");
@@ -196,7 +196,7 @@ bool EtoJTranslator::AttemptWithRetry(const std::function<bool(int attempt)>& at
   bool done = false;
   try {
     done = attempt(0);
-  } catch (const LockAttemptFailed&) {
+  } catch (const zr::userdict::LockAttemptFailed&) {
     restore();
     throw;
   } catch (const HitLimitException&) {
@@ -213,7 +213,7 @@ bool EtoJTranslator::AttemptWithRetry(const std::function<bool(int attempt)>& at
   settings_.translationSpeed = 25;
   try {
     done = attempt(1);
-  } catch (const LockAttemptFailed&) {
+  } catch (const zr::userdict::LockAttemptFailed&) {
     restore();
     throw;
   } catch (const HitLimitException&) {
@@ -398,7 +398,7 @@ bool EtoJTranslator::TranslateSentence(std::vector<TokenValue>& outTokens, std::
     return RenderReading(outTokens, wordRecords, context, sentence, nullptr, 0, target);
   } catch (const HitLimitException&) {
     throw;
-  } catch (const LockAttemptFailed&) {
+  } catch (const zr::userdict::LockAttemptFailed&) {
     throw;
   } catch (...) {
     NoteSwallowedFailure("translating a sentence");
@@ -415,6 +415,7 @@ void EtoJTranslator::NoteSwallowedFailure(const char* step) {
   } catch (const std::exception& e) {
     what = e.what();
   } catch (...) {
+    // Anything else keeps the general wording.
   }
   ++swallowedFailures_;
   if (!failureReporter_) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/dictionary/grammar_code_constants.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/dictionary/grammar_feature_sets.h"
 #include "engine/parser/conversion_rules.h"
@@ -469,7 +470,7 @@ float RuleWeightScore(const GrammarTables& tables, int tag, uint32_t nodeFlags, 
     }
     x = static_cast<float>(w) / kWeightScale;
   }
-  if (tag == 12) x += 2.0f;
+  if (tag == zr::grammar_code::kCapSeq) x += 2.0f;
   if (nodeFlags & 0x80) x -= 5.0f;
   if (nodeFlags & 0x200) x -= 5.0f;
   return x;

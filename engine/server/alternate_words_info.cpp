@@ -77,8 +77,10 @@ HRESULT CopyText(const std::u16string& text, BSTR* out) {
 // The leading decimal number of a text; 0 without digits.
 long LeadingNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
+// Without a preferences object nothing is learned; a preference that cannot be read fails the call.
 int LearningSteps(IDispatch* preferences) {
   PreferencesAccessor prefs(preferences);
+  if (!prefs.IsUsable()) return 0;
   if (LeadingNumber(prefs.GetPreference(std::string_view("AutomaticallyAdjustLearningValuesBasedOnUserActions"))) == 0)
     return 0;
   std::string strength = prefs.GetPreference(std::string_view("LearningStrength"));
@@ -109,7 +111,7 @@ void LearnPair(const zr::AlternateWordsSession& session, const zr::DictHandlePai
     float weight = 0;
     if (!learning->GetWeight(resolved.finePOS, resolved.paraphrase, weight)) weight = 0;
     learning->SetWeight(resolved.finePOS, resolved.paraphrase, RaiseLearningWeight(weight));
-  } catch (const LockAttemptFailed&) {
+  } catch (const zr::userdict::LockAttemptFailed&) {
     // Another process holds the user dictionary: this step is skipped.
   }
 }
@@ -132,7 +134,7 @@ void ForEachFoldedPair(const zr::AlternateWordsSession& session, const zr::DictH
 std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* preferences,
                                                                  const std::shared_ptr<const DictionaryLoader>& loader,
                                                                  const AlternateWordQuery& query, bool fillSourceText,
-                                                                 std::vector<AlternateWordRecord>& records) {
+                                                                 std::vector<zr::AlternateWordRecord>& records) {
   CorePrefs prefs = InProcessPreferences(preferences, nullptr, false, loader).GetDecorePrefs();
   zr::AlternateLookupContext context{prefs.dictionaries, AlphanumericWidthOf(prefs)};
   zr::AltWordInfo info;
@@ -140,9 +142,9 @@ std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* pref
   info.dictWordLen = static_cast<uint16_t>(query.dictWordLen);
   info.srcPOS = static_cast<uint32_t>(query.sourcePOS);
 
-  std::vector<AlternateWordRecord> collected;
+  std::vector<zr::AlternateWordRecord> collected;
   auto collect = [&](const zr::AlternateReport& report) {
-    AlternateWordRecord r;
+    zr::AlternateWordRecord r;
     r.targetText = FromSJIS(report.targetText);
     r.sourceText = FromSJIS(report.sourceText);
     r.sourcePOS = zr::PackSourcePOSFields(report.srcPOSFields);
@@ -159,7 +161,7 @@ std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* pref
                                                 zr::WCharsToSJISString(query.targetWord), info, context, collect);
   }
   if (fillSourceText)
-    for (AlternateWordRecord& r : collected)
+    for (zr::AlternateWordRecord& r : collected)
       if (r.sourceText.empty()) r.sourceText = query.sourceWord;
   records = std::move(collected);
   return session;
@@ -176,8 +178,9 @@ void LearnAlternate(IDispatch* preferences, const zr::AlternateWordsSession& ses
 }
 
 ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<const DictionaryLoader>& loader,
-                                  zr::AlternateWordsSession& session, const std::vector<AlternateWordRecord>& records,
-                                  const AlternateWordQuery& query, LONG idx) {
+                                  zr::AlternateWordsSession& session,
+                                  const std::vector<zr::AlternateWordRecord>& records, const AlternateWordQuery& query,
+                                  LONG idx) {
   if (idx < 0 || static_cast<size_t>(idx) >= records.size()) throw zr::ComError(E_INVALIDARG);
   ChosenInflection chosen;
   chosen.base = static_cast<size_t>(idx);
@@ -225,7 +228,7 @@ void SwitchAlternate(const zr::AlternateWordsSession& session, const zr::DictHan
 AlternateWordsInfo::AlternateWordsInfo(zr::ComPtr<IDispatch> preferences,
                                        std::shared_ptr<const DictionaryLoader> loader,
                                        std::unique_ptr<zr::AlternateWordsSession> session,
-                                       std::vector<AlternateWordRecord> records)
+                                       std::vector<zr::AlternateWordRecord> records)
     : preferences_(std::move(preferences)),
       loader_(std::move(loader)),
       session_(std::move(session)),
@@ -235,7 +238,7 @@ AlternateWordsInfo::AlternateWordsInfo(zr::ComPtr<IDispatch> preferences,
 
 AlternateWordsInfo::~AlternateWordsInfo() { ServerModule::Instance().Unlock(); }
 
-AlternateWordRecord* AlternateWordsInfo::Record(LONG idx) {
+zr::AlternateWordRecord* AlternateWordsInfo::Record(LONG idx) {
   if (idx < 0 || static_cast<size_t>(idx) >= records_.size()) return nullptr;
   return &records_[static_cast<size_t>(idx)];
 }
@@ -247,17 +250,17 @@ HRESULT AlternateWordsInfo::get_count(LONG* count) {
 }
 
 HRESULT AlternateWordsInfo::GetSrcText(LONG idx, BSTR* text) {
-  const AlternateWordRecord* r = Record(idx);
+  const zr::AlternateWordRecord* r = Record(idx);
   return r ? CopyText(r->sourceText, text) : E_INVALIDARG;
 }
 
 HRESULT AlternateWordsInfo::GetTrgText(LONG idx, BSTR* text) {
-  const AlternateWordRecord* r = Record(idx);
+  const zr::AlternateWordRecord* r = Record(idx);
   return r ? CopyText(r->targetText, text) : E_INVALIDARG;
 }
 
 namespace {
-HRESULT CopyNumber(const AlternateWordRecord* r, uint32_t AlternateWordRecord::*field, LONG* out) {
+HRESULT CopyNumber(const zr::AlternateWordRecord* r, uint32_t zr::AlternateWordRecord::*field, LONG* out) {
   if (!r) return E_INVALIDARG;
   if (!out) return E_POINTER;
   *out = static_cast<LONG>(r->*field);
@@ -266,18 +269,18 @@ HRESULT CopyNumber(const AlternateWordRecord* r, uint32_t AlternateWordRecord::*
 }  // namespace
 
 HRESULT AlternateWordsInfo::GetSrcPOS(LONG idx, LONG* pos) {
-  return CopyNumber(Record(idx), &AlternateWordRecord::sourcePOS, pos);
+  return CopyNumber(Record(idx), &zr::AlternateWordRecord::sourcePOS, pos);
 }
 HRESULT AlternateWordsInfo::GetTrgPOS(LONG idx, LONG* pos) {
-  return CopyNumber(Record(idx), &AlternateWordRecord::targetPOS, pos);
+  return CopyNumber(Record(idx), &zr::AlternateWordRecord::targetPOS, pos);
 }
 HRESULT AlternateWordsInfo::GetDictWordLen(LONG idx, LONG* dictWordLen) {
-  return CopyNumber(Record(idx), &AlternateWordRecord::dictWordLen, dictWordLen);
+  return CopyNumber(Record(idx), &zr::AlternateWordRecord::dictWordLen, dictWordLen);
 }
 
 HRESULT AlternateWordsInfo::GetEnabled(LONG idx, LONG* enabled) {
   std::lock_guard<std::mutex> hold(lock_);
-  const AlternateWordRecord* r = Record(idx);
+  const zr::AlternateWordRecord* r = Record(idx);
   if (!r) return E_INVALIDARG;
   if (!enabled) return E_POINTER;
   *enabled = r->enabled ? 1 : 0;
@@ -285,7 +288,7 @@ HRESULT AlternateWordsInfo::GetEnabled(LONG idx, LONG* enabled) {
 }
 
 HRESULT AlternateWordsInfo::GetDictID(LONG idx, LONG* dictID) {
-  const AlternateWordRecord* r = Record(idx);
+  const zr::AlternateWordRecord* r = Record(idx);
   if (!r) return E_INVALIDARG;
   if (!dictID) return E_POINTER;
   try {
@@ -398,7 +401,7 @@ HRESULT AlternateWordsInfo::FancyGenerateChosenInflection(
     SharedWordEntry changed = entry;
     changed.SetSrcPOS(before.SrcPOS());
     std::vector<zr::DictHandlePair> alternatives;
-    for (const AlternateWordRecord& r : records_) alternatives.push_back(r.entry);
+    for (const zr::AlternateWordRecord& r : records_) alternatives.push_back(r.entry);
     zr::AdjustParticleForChoice(changed, alternatives, records_[chosen.base].entry, words, sentence);
 
     SentenceWordArrays packed;
@@ -441,7 +444,7 @@ HRESULT AlternateWordsInfo::CheckWordMatches(BSTR srcWord, LONG, BSTR trgWord, L
 
 HRESULT AlternateWordsInfo::LearnChoice(LONG idx) {
   std::lock_guard<std::mutex> hold(lock_);
-  const AlternateWordRecord* r = Record(idx);
+  const zr::AlternateWordRecord* r = Record(idx);
   if (!r) return E_INVALIDARG;
   try {
     LearnAlternate(preferences_.Get(), *session_, r->entry);
@@ -453,7 +456,7 @@ HRESULT AlternateWordsInfo::LearnChoice(LONG idx) {
 
 HRESULT AlternateWordsInfo::EnableAlternate(LONG idx, LONG enabled) {
   std::lock_guard<std::mutex> hold(lock_);
-  AlternateWordRecord* r = Record(idx);
+  zr::AlternateWordRecord* r = Record(idx);
   if (!r) return E_INVALIDARG;
   try {
     SwitchAlternate(*session_, r->entry, enabled != 0);

@@ -15,7 +15,10 @@
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 
-// One alternative as the engine reports it.
+namespace zr {
+
+// One alternative as the engine reports it. (The clients' record of an alternate has the same
+// name at global scope and another layout.)
 struct AlternateWordRecord {
   std::u16string sourceText;
   std::u16string targetText;
@@ -24,8 +27,10 @@ struct AlternateWordRecord {
   uint32_t dictWordLen = 0;
   uint16_t dictionaryID = 0;  // the engine's ID
   bool enabled = false;
-  zr::DictHandlePair entry;
+  DictHandlePair entry;
 };
+
+}  // namespace zr
 
 // The clicked word as a client describes it.
 struct AlternateWordQuery {
@@ -42,7 +47,7 @@ struct AlternateWordQuery {
 std::unique_ptr<zr::AlternateWordsSession> CollectAlternateWords(IDispatch* preferences,
                                                                  const std::shared_ptr<const DictionaryLoader>& loader,
                                                                  const AlternateWordQuery& query, bool fillSourceText,
-                                                                 std::vector<AlternateWordRecord>& records);
+                                                                 std::vector<zr::AlternateWordRecord>& records);
 
 // The caller's number of an engine dictionary ID among the preferences' "Dictionary_" list;
 // 99999 when no opened dictionary has it or its name is not listed.
@@ -69,8 +74,9 @@ struct ChosenInflection {
 // such as the whole 見た of a session made for the stem 見); any other word is inflected as the
 // session's own word.
 ChosenInflection InflectAlternate(IDispatch* preferences, const std::shared_ptr<const DictionaryLoader>& loader,
-                                  zr::AlternateWordsSession& session, const std::vector<AlternateWordRecord>& records,
-                                  const AlternateWordQuery& query, LONG idx);
+                                  zr::AlternateWordsSession& session,
+                                  const std::vector<zr::AlternateWordRecord>& records, const AlternateWordQuery& query,
+                                  LONG idx);
 
 // Call only inside a catch block. What inflecting one word answers: a thrown HRESULT as it is
 // (a cancel E_ABORT), but E_FAIL for a dictionary another process holds (0x80040265); exhausted
@@ -86,7 +92,7 @@ void SwitchAlternate(const zr::AlternateWordsSession& session, const zr::DictHan
 class AlternateWordsInfo : public zr::ComObject<zr::DualImpl<IAlternateWordsInfo2>, zr::DualImpl<IAlternateWordsInfo>> {
  public:
   AlternateWordsInfo(zr::ComPtr<IDispatch> preferences, std::shared_ptr<const DictionaryLoader> loader,
-                     std::unique_ptr<zr::AlternateWordsSession> session, std::vector<AlternateWordRecord> records);
+                     std::unique_ptr<zr::AlternateWordsSession> session, std::vector<zr::AlternateWordRecord> records);
 
   // Each indexed method answers E_INVALIDARG for an index outside 0 .. count - 1.
   HRESULT get_count(LONG* count) override;
@@ -131,11 +137,11 @@ class AlternateWordsInfo : public zr::ComObject<zr::DualImpl<IAlternateWordsInfo
   HRESULT Inflect(BSTR srcWord, LONG srcPOS, BSTR trgWord, LONG trgPOS, LONG dictWordLen, LONG idx, BSTR* resultTrgText,
                   LONG* resultSrcPOS, LONG* resultTrgPOS, LONG* resultDictWordLen, LONG* resultDictID);
   // The record at idx, or null when idx is outside the list.
-  AlternateWordRecord* Record(LONG idx);
+  zr::AlternateWordRecord* Record(LONG idx);
 
   const zr::ComPtr<IDispatch> preferences_;
   const std::shared_ptr<const DictionaryLoader> loader_;
   const std::unique_ptr<zr::AlternateWordsSession> session_;
-  std::vector<AlternateWordRecord> records_;
+  std::vector<zr::AlternateWordRecord> records_;
   std::mutex lock_;  // guards the session and the enabled flags
 };

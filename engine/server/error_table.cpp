@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "comdata/validation_details.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
 #include "idl/translation_io.idl.h"
@@ -11,38 +12,17 @@
 
 namespace {
 
-std::string Ansi(const OLECHAR* text, size_t length) {
-  return zr::FromUtf16(std::u16string_view(text, length), CP_ACP);
-}
-std::string Ansi(const zr::Bstr& text) { return Ansi(text.Get(), SysStringLen(text.Get())); }
-
-// The details object behind a VT_DISPATCH argument, or a VT_UNKNOWN one that answers IDispatch.
-zr::ComPtr<IUDValidationErrorDetails> DetailsOf(const VARIANT* arg) {
-  zr::ComPtr<IUDValidationErrorDetails> details;
-  if (!arg) return details;
-  zr::ComPtr<IDispatch> dispatch;
-  if (V_VT(arg) == VT_DISPATCH && V_DISPATCH(arg)) {
-    dispatch = zr::ComPtr<IDispatch>(V_DISPATCH(arg));
-  } else if (V_VT(arg) == VT_UNKNOWN && V_UNKNOWN(arg)) {
-    V_UNKNOWN(arg)->QueryInterface(IID_IDispatch, dispatch.ReleaseAndGetVoidAddress());
-  }
-  if (dispatch) dispatch.As(&details);
-  return details;
-}
+std::string Ansi(std::u16string_view text) { return zr::FromUtf16(text, CP_ACP); }
 
 // Field description + inflection part + misc part, with no separator between them.
 std::string DetailsText(const VARIANT* arg) {
-  zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
+  zr::ComPtr<IUDValidationErrorDetails> details = ValidationDetailsOf(arg);
   if (!details) return {};
-  LONG field = 0;
-  zr::ThrowIfFailed(details->get_FieldCode(&field));
-  zr::Bstr inflection;
-  zr::ThrowIfFailed(details->get_WhichInflection(inflection.ReleaseAndGetAddressOf()));
-  zr::Bstr misc;
-  zr::ThrowIfFailed(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
+  const LONG field = ValidationFieldCode(*details);
+  const std::u16string inflection = ValidationInflection(*details);
+  const std::u16string misc = ValidationMiscData(*details);
   std::string text = UDFieldDescription(field);
-  UINT inflectionLength = SysStringLen(inflection.Get());
-  if (inflectionLength > 0 && inflectionLength < 256) text += "Inflection = '" + Ansi(inflection) + "'. ";
+  if (!inflection.empty() && inflection.size() < 256) text += "Inflection = '" + Ansi(inflection) + "'. ";
   return text + Ansi(misc);
 }
 
@@ -171,19 +151,13 @@ std::string UDFieldDescription(LONG fieldCode) {
 }
 
 std::string DescribeErrorDetailsField(const VARIANT* arg) {
-  zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
-  if (!details) return {};
-  LONG field = 0;
-  zr::ThrowIfFailed(details->get_FieldCode(&field));
-  return UDFieldDescription(field);
+  zr::ComPtr<IUDValidationErrorDetails> details = ValidationDetailsOf(arg);
+  return details ? UDFieldDescription(ValidationFieldCode(*details)) : std::string();
 }
 
 std::string ErrorDetailsMiscDataText(const VARIANT* arg) {
-  zr::ComPtr<IUDValidationErrorDetails> details = DetailsOf(arg);
-  if (!details) return {};
-  zr::Bstr misc;
-  zr::ThrowIfFailed(details->get_MiscData(misc.ReleaseAndGetAddressOf()));
-  return Ansi(misc);
+  zr::ComPtr<IUDValidationErrorDetails> details = ValidationDetailsOf(arg);
+  return details ? Ansi(ValidationMiscData(*details)) : std::string();
 }
 
 std::string ErrorText(LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3, const VARIANT* arg4,
@@ -201,7 +175,7 @@ std::string ErrorText(LONG code, const VARIANT* arg1, const VARIANT* arg2, const
       case Filler::Misc: return zr::FillMessage(row.message, ErrorDetailsMiscDataText(arg1));
     }
   }
-  std::string summaryText = summary ? Ansi(summary, std::char_traits<char16_t>::length(summary)) : std::string();
+  std::string summaryText = summary ? Ansi(std::u16string_view(summary)) : std::string();
   return "Unknown error message (#" + std::to_string(code) + "," + ErrorArgText(arg1) + "," + ErrorArgText(arg2) + "," +
          ErrorArgText(arg3) + "," + ErrorArgText(arg4) + ")- [" + summaryText + "]";
 }

@@ -16,10 +16,10 @@ class SchemeErrorReporter : public MarkupSchemeErrors {
     zr::Variant text;
     text.Get()->vt = VT_BSTR;
     text.Get()->bstrVal = SysAllocStringLen(argument.data(), static_cast<UINT>(argument.size()));
-    // A failing error object must not end the translation over a scheme warning.
     try {
       helper_.LogError(severity, code, text.Get());
     } catch (...) {
+      // A failing error object must not end the translation over a scheme warning.
     }
   }
 

@@ -106,6 +106,7 @@ HRESULT ReportServiceFailure(ITranslationErrorHelper& errors) {
   } catch (const zr::ComError& error) {
     if (error.Result() == E_ALREADY_REPORTED) return E_FAIL;
   } catch (...) {
+    // Not yet reported: reported below like any other failure.
   }
   ReportEngineFailure(errors);
   return zr::CaughtComResult();

@@ -26,11 +26,7 @@ std::u16string PreferencesAccessor::GetPreference(std::u16string_view name) cons
 }
 
 std::string PreferencesAccessor::GetPreference(std::string_view name) const {
-  try {
-    return zr::FromUtf16(GetPreference(zr::ToUtf16(name, CP_ACP)), CP_ACP);
-  } catch (...) {
-    return {};
-  }
+  return zr::FromUtf16(GetPreference(zr::ToUtf16(name, CP_ACP)), CP_ACP);
 }
 
 void PreferencesAccessor::SetPreference(std::u16string_view name, std::u16string_view value) const {

@@ -12,8 +12,7 @@
 // ITranslationPreferences. Failures are thrown as HRESULT where said.
 class PreferencesAccessor {
  public:
-  // `object` may be null or answer neither interface: every operation then throws E_NOINTERFACE
-  // (the narrow read answers empty).
+  // `object` may be null or answer neither interface: every operation then throws E_NOINTERFACE.
   explicit PreferencesAccessor(IDispatch* object);
 
   bool IsUsable() const { return prefs2_ || prefs_; }
@@ -24,7 +23,7 @@ class PreferencesAccessor {
   // The value; an absent name (E_INVALIDARG) or a null result gives the empty string, any other
   // failure is thrown.
   std::u16string GetPreference(std::u16string_view name) const;
-  // The same in the ANSI code page; every failure gives the empty string.
+  // The same in the ANSI code page.
   std::string GetPreference(std::string_view name) const;
   // Throws a failure.
   void SetPreference(std::u16string_view name, std::u16string_view value) const;

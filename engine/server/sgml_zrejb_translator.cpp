@@ -20,7 +20,7 @@ SGMLZREJBTranslator::SGMLZREJBTranslator(const InProcessPreferences& preferences
                                                                       &wordRecords_, &markupState_)
                             : std::make_unique<HTMLAnnotator>(nullptr, &front_.tags, &allocator_, &texts_,
                                                               &wordRecords_, &markupState_)),
-      tagTranslator_(nullptr, &front_.tags, &allocator_, &texts_, preferences, prefs),
+      tagTranslator_(nullptr, &front_.tags, &allocator_, &texts_, preferences, prefs, errorObject),
       startOfBody_(nullptr, &front_.tags, &allocator_, &texts_),
       expander_(nullptr, &allocator_, &front_.noTranslateCompounds) {
   Terminal()->SetReferenceDatabase(&front_.referenceCompounds);

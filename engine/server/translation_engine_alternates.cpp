@@ -59,7 +59,7 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR srcWord, LONG srcPOS, BST
   *alternateWordsInfo = nullptr;
   try {
     zr::ComPtr<IDispatch> preferences = EnsurePreferences();
-    std::vector<AlternateWordRecord> records;
+    std::vector<zr::AlternateWordRecord> records;
     std::unique_ptr<zr::AlternateWordsSession> session = CollectAlternateWords(
         preferences.Get(), loader_, MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen), true, records);
     auto info = zr::MakeObject<AlternateWordsInfo>(preferences, loader_, std::move(session), std::move(records));
@@ -81,12 +81,12 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR srcWord, LONG srcPOS, BST
     if (!out) return E_POINTER;
   try {
     zr::ComPtr<IDispatch> preferences = EnsurePreferences();
-    std::vector<AlternateWordRecord> records;
+    std::vector<zr::AlternateWordRecord> records;
     CollectAlternateWords(preferences.Get(), loader_, MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen),
                           false, records);
     std::vector<std::u16string> texts;
     std::vector<uint32_t> columns[5];
-    for (const AlternateWordRecord& r : records) {
+    for (const zr::AlternateWordRecord& r : records) {
       texts.push_back(r.targetText);
       columns[0].push_back(r.sourcePOS);
       columns[1].push_back(r.targetPOS);
@@ -113,7 +113,7 @@ HRESULT TranslationEngine::GenerateChosenInflection(BSTR srcWord, LONG srcPOS, B
   *alternateText = nullptr;
   try {
     zr::ComPtr<IDispatch> preferences = EnsurePreferences();
-    std::vector<AlternateWordRecord> records;
+    std::vector<zr::AlternateWordRecord> records;
     const AlternateWordQuery query = MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen);
     std::unique_ptr<zr::AlternateWordsSession> session =
         CollectAlternateWords(preferences.Get(), loader_, query, false, records);
@@ -135,7 +135,7 @@ HRESULT TranslationEngine::EnableAlternate(BSTR srcWord, LONG srcPOS, BSTR trgWo
                                            LONG chosenIdx, LONG enablex) {
   try {
     zr::ComPtr<IDispatch> preferences = EnsurePreferences();
-    std::vector<AlternateWordRecord> records;
+    std::vector<zr::AlternateWordRecord> records;
     std::unique_ptr<zr::AlternateWordsSession> session = CollectAlternateWords(
         preferences.Get(), loader_, MakeQuery(TextOf(srcWord), srcPOS, trgWord, trgPOS, dictWordLen), false, records);
     if (chosenIdx < 0 || static_cast<size_t>(chosenIdx) >= records.size()) return E_INVALIDARG;

@@ -334,6 +334,7 @@ HRESULT TranslationPreferences::Load(IStream* pStm) {
     CountChangeLocked();
     return S_OK;
   } catch (...) {
+    // Loading answers a read fault for any failure it did not foresee, out of memory included.
     return STG_E_READFAULT;
   }
 }
@@ -349,6 +350,7 @@ HRESULT TranslationPreferences::Save(IStream* pStm, BOOL fClearDirty) {
     }
     return S_OK;
   } catch (...) {
+    // Saving answers a write fault for any failure it did not foresee, out of memory included.
     return STG_E_WRITEFAULT;
   }
 }

@@ -36,14 +36,16 @@ void ZREJBTranslator::BuildChain() {
   Translator()->SetUnknownWordCollector(&unknownWords_);
   Translator()->SetScanOnly(false);
   if (errors_.HasErrorInterface()) {
-    Translator()->SetFailureReporter([this](const std::string& what) {
-      const std::u16string text = zr::Utf8ToUtf16(what);
-      zr::Variant arg;
-      V_VT(arg.Get()) = VT_BSTR;
-      V_BSTR(arg.Get()) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-      errors_.LogError(kSeverityWarning, 23, arg.Get());
-    });
+    Translator()->SetFailureReporter([this](const std::string& what) { ReportLeftInEnglish(errors_, what); });
   }
+}
+
+void ReportLeftInEnglish(ITranslationErrorHelper& errors, const std::string& what) {
+  const std::u16string text = zr::Utf8ToUtf16(what);
+  zr::Variant arg;
+  V_VT(arg.Get()) = VT_BSTR;
+  V_BSTR(arg.Get()) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  errors.LogError(kSeverityWarning, 23, arg.Get());
 }
 
 Producer* ZREJBTranslator::InsertBeforeTerminal(Producer* stage) {

@@ -51,3 +51,7 @@ class ZREJBTranslator : public BasicTranslator {
   EnglishSentenceEnder sentenceEnder_;
   ITranslationErrorHelper errors_;
 };
+
+// Reports text left in English after an unforeseen failure to `errors` as warning 23 with `what`
+// as its argument. Throws what the caller's LogError throws.
+void ReportLeftInEnglish(ITranslationErrorHelper& errors, const std::string& what);

@@ -394,6 +394,7 @@ void MultiStreamFile::ReleaseReserved(uint64_t oldLength) {
     }
     WriteFreeListHead(freeListHead_);
   } catch (...) {
+    // Only unused blocks are left behind; the streams in use are as they were.
   }
 }
 
@@ -409,6 +410,7 @@ void MultiStreamFile::CloseStream() {
         try {
           WriteReplaceRecord(0, 0);
         } catch (...) {
+          // The record stays; the next open settles it as after a crash (FinishInterruptedReplace).
         }
       }
       if (currentStream_ != 1 && !linked_) {
@@ -416,6 +418,7 @@ void MultiStreamFile::CloseStream() {
         try {
           if (length_ > oldLength) Truncate(std::max<uint64_t>(oldLength, kBlockSize));
         } catch (...) {
+          // The file keeps its longer length: the blocks past the old end belong to no stream.
         }
       }
       ResetCurrent();

@@ -28,7 +28,7 @@ void SimpleFileLock_::Lock() {
   if (sharedCount_ == 0) {
     int slot = 0;
     while (slot < kSlotCount && !LockSlot(fileHandle_, slot)) ++slot;
-    if (slot == kSlotCount) throw LockAttemptFailed(this);
+    if (slot == kSlotCount) throw zr::userdict::LockAttemptFailed(this);
     readerSlot_ = slot;
     try {
       OnSharedLocked();
@@ -73,12 +73,12 @@ void SimpleFileLock_::UnlockOtherSlots() {
 void SimpleFileLock_::LockExclusive() {
   std::lock_guard guard(mutex_);
   if (exclusiveCount_ == 0) {
-    if (sharedCount_ == 0) throw LockAttemptFailed(this);
+    if (sharedCount_ == 0) throw zr::userdict::LockAttemptFailed(this);
     // Readers hold their slots only for one operation: retry a bounded time rather than fail
     // while they come and go.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(writerWaitMilliseconds_);
     while (!TryLockOtherSlots()) {
-      if (std::chrono::steady_clock::now() >= deadline) throw LockAttemptFailed(this);
+      if (std::chrono::steady_clock::now() >= deadline) throw zr::userdict::LockAttemptFailed(this);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     try {

@@ -10,6 +10,8 @@
 
 class SimpleFileLock_;
 
+namespace zr::userdict {
+
 // A lock that could not be taken: no reader slot was free, or a writer could not obtain the
 // other slots within its wait. Carries the lock concerned (null when none was named). The
 // sentence translator lets it through, so the translation stops.
@@ -19,6 +21,8 @@ class LockAttemptFailed : public std::runtime_error {
       : std::runtime_error("a dictionary lock could not be taken"), lock(lock) {}
   SimpleFileLock_* lock;
 };
+
+}  // namespace zr::userdict
 
 // Readers hold one slot each (so up to ten may read at once, across processes); a writer holds
 // its reader slot and the other nine. Both locks nest. The slots belong to the file handle, so

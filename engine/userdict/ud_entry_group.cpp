@@ -85,6 +85,7 @@ HRESULT COM_UDEntryGroup_EJ::Clone(IUDEntryGroup** copy) {
     *copy = MakeEntryGroup(record_).Detach();
     return S_OK;
   } catch (...) {
+    // A copy that cannot be made, for want of memory too, answers E_FAIL.
     return E_FAIL;
   }
 }
@@ -95,11 +96,8 @@ HRESULT COM_UDEntryGroup_EJ::IsEqualTo(IUnknown* other) {
   if (FAILED(other->QueryInterface(IID_IUDEntryGroup, group.ReleaseAndGetVoidAddress())) || !group) return S_FALSE;
   try {
     return CompareWith(*group.Get());
-  } catch (const zr::ComError& error) {
-    HRESULT hr = error.Result();
-    return hr;
   } catch (...) {
-    return E_FAIL;
+    return zr::CaughtComResult();
   }
 }
 
@@ -133,6 +131,7 @@ HRESULT COM_UDEntryGroup_EJ::Validate(IDispatch* errorInterface, IDispatch* entr
     ErrorCallback callback(errorInterface, entry);
     return record_.Validate(&callback) ? S_OK : S_FALSE;
   } catch (...) {
+    // Whatever raises during the validation, a report the caller refused included, answers E_FAIL.
     return E_FAIL;
   }
 }
@@ -315,5 +314,6 @@ void ReportEntryGroupError(IDispatch* errorInterface, IDispatch* entry, int fiel
   try {
     ErrorCallback(errorInterface, entry).ReportError(field, error, index, text);
   } catch (...) {
+    // Only the report is lost: the caller still fails with the result that called for it.
   }
 }

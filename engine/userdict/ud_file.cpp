@@ -181,8 +181,10 @@ UDFile_EX_50::StreamId UDFile_EX_50::WriteEntry(const UDEntryInOSS_EX& record, S
     CacheSlot(s) = std::make_unique<UDEntryInOSS_EX>(record);
   } catch (...) {
     try {
-      DeleteStream(s);  // a stream that never got written out is not there to delete
+      DeleteStream(s);
     } catch (...) {
+      // A stream that never got written out is not there to delete; the failure that got here
+      // is what the caller hears.
     }
     DropCached(s);
     throw;
@@ -216,6 +218,8 @@ RandomAccessIterator<UDEntryInOSS_EX> UDFile_EX_50::AddEntry(const UDEntryInOSS_
     try {
       DeleteStream(s);
     } catch (...) {
+      // The entry is out of the index, so no look-up finds it; the failure that got here is
+      // what the caller hears.
     }
     DropCached(s);
     throw;

@@ -41,7 +41,7 @@ HRESULT FailureResult() {
   } catch (const FileNoSpaceError&) {
     return STG_E_MEDIUMFULL;
   } catch (...) {
-    return E_FAIL;
+    return zr::CaughtComResult();
   }
 }
 

@@ -42,7 +42,7 @@ HRESULT UDFileObjectTable::GetFileObject(std::u16string_view path, DWORD mode, R
     if (HRESULT hr = object->Load(name.c_str(), mode); FAILED(hr)) return hr;
     return object->QueryInterface(iid, out);
   } catch (...) {
-    return E_FAIL;
+    return zr::CaughtComResult();
   }
 }
 

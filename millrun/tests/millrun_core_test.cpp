@@ -125,6 +125,25 @@ TEST_F(MillrunCoreTest, ARelativeFolderIsMirroredBesideItselfWithoutWalkingLinks
   EXPECT_EQ(window_.quits, 0) << "a program started alone stays";
 }
 
+// An engine description whose engine cannot be started.
+class UnstartableSpecification : public fake_engine::FakeSpecification {
+ public:
+  HRESULT GetRemoteTranslationEngine(IDispatch** engine) override {
+    if (engine) *engine = nullptr;
+    return CO_E_SERVER_EXEC_FAILURE;
+  }
+};
+
+TEST_F(MillrunCoreTest, EnsureEngineReadySaysWhetherTheEngineRuns) {
+  owner_.ReleaseCurrentEngineObjects();
+  owner_.SetEngineObjects(nullptr, nullptr, zr::MakeObject<UnstartableSpecification>().Get());
+  EXPECT_FALSE(core_->EnsureEngineReady());
+
+  owner_.ReleaseCurrentEngineObjects();
+  owner_.SetEngineObjects(nullptr, nullptr, zr::MakeObject<fake_engine::FakeSpecification>().Get());
+  EXPECT_TRUE(core_->EnsureEngineReady());
+}
+
 TEST_F(MillrunCoreTest, TheCommandLineDecidesWhetherTheProgramEndsAfterItsQueue) {
   WriteFile(work_ / "a.txt", "One.\n");
   WriteFile(work_ / "b c.txt", "Two.\n");

@@ -1,7 +1,7 @@
 // The pad's upgrade of the user dictionaries its preferences list, over fake importers: only
 // files an importer says it can convert go through the worker; current and system dictionaries
 // and other entries stay; failed or refused conversions leave the list.
-#include "translationpad/pad_dictionary_upgrade.h"
+#include "appframework/listed_dictionary_upgrade.h"
 
 #include <gtest/gtest.h>
 

@@ -34,6 +34,7 @@ void Walk(const std::string& path) {
         PartOfSpeechNames(entry.grossPOS, entry.verbSubtype, entry.prepositionSubtype, entry.adjectiveSubtype);
         for (const std::u16string& text : entry.semantics) SplitSemanticAtoms(text);
       } catch (...) {
+        // A damaged entry may refuse to be read: only a crash is a finding.
       }
     }
     if (FAILED(entries->MoveNext())) break;

@@ -19,7 +19,7 @@
 #include "platform/com/dispatch.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/registry/registry.h"
-#include "translationpad/pad_dictionary_upgrade.h"
+#include "appframework/listed_dictionary_upgrade.h"
 #include "udconverter/conversion.h"
 #include "udconverter/tests/old_dictionary_writer.h"
 
@@ -165,6 +165,7 @@ class Reports : public zr::ComObject<zr::DualImpl<ITranslationError>> {
     reasons_.push_back(V_VT(&reason) == VT_BSTR ? zr::BstrText(V_BSTR(&reason)) : u"");
     return S_OK;
   }
+  IDispatch* AsDispatch() { return static_cast<ITranslationError*>(this); }
   int Count(LONG code) {
     std::lock_guard hold(lock_);
     return static_cast<int>(std::count(codes_.begin(), codes_.end(), code));
@@ -337,6 +338,13 @@ TEST_F(WordferryServerTest, RefusedRunsCreateNothingAndLeaveTheInputAlone) {
   EXPECT_EQ(Convert(old_, inUse, reports.Get(), nullptr, engine), E_FAIL);
   EXPECT_EQ(std::filesystem::file_size(inUse), inUseSize);
   EXPECT_EQ(reports->Count(kOutputRefused), 1);
+  // Nor is any output made when the engine's dictionaries cannot be read: the caller hears why.
+  auto unread = MakeObject<Reports>();
+  EXPECT_EQ(Convert(old_, new_, unread.Get(), nullptr, ComPtr<IDispatch>(unread->AsDispatch())), E_FAIL);
+  EXPECT_FALSE(std::filesystem::exists(new_));
+  const std::vector<std::u16string> unreadReasons = unread->Reasons(kOutputRefused);
+  ASSERT_EQ(unreadReasons.size(), 1u);
+  EXPECT_FALSE(unreadReasons[0].empty());
   // The input still converts afterwards.
   EXPECT_EQ(Convert(old_, new_), S_OK);
   EXPECT_EQ(EntriesOf(new_).size(), EveryGrammarClass().size());

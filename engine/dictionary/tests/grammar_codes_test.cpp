@@ -1,5 +1,6 @@
 // Tests of the grammar-code names, fine part-of-speech identifiers and conjugation classes.
 #include "engine/dictionary/grammar_codes.h"
+#include "engine/dictionary/grammar_code_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,31 @@ TEST(GrammarCodeNames, HoldTheFixedCodes) {
   std::set<std::string> unique(table.names, table.names + table.count);
   EXPECT_EQ(unique.size(), 1870u);
   EXPECT_STREQ(GrammarCodeName(1870), "");
+}
+
+TEST(GrammarCodeNames, TheNamedCodesAreTheTablesOwn) {
+  namespace g = grammar_code;
+  const std::pair<int, const char*> named[] = {{g::k5Skip, "5SKIP"},
+                                               {g::kCapSeq, "CAPSEQ"},
+                                               {g::kCloseQ, "CLOSEQ"},
+                                               {g::kComma, "CMA"},
+                                               {g::kDeciNumber, "DECINUMBER"},
+                                               {g::kGone, "GONE"},
+                                               {g::kOpenQ, "OPENQ"},
+                                               {g::kSemicolon, "SEMICOLON"},
+                                               {g::kEtc, "ETC"},
+                                               {g::kCloseParen, "CLOSEPAREN"},
+                                               {g::kNumber, "NUMBER"},
+                                               {g::kPeriod, "PRD"},
+                                               {g::kOrdinal, "ORDINAL"},
+                                               {g::kDash, "DASH"},
+                                               {g::kAnd, "and"},
+                                               {g::kColon, "COLON"},
+                                               {g::kQuestionMark, "QMARK"},
+                                               {g::kExclamation, "EXMRK"},
+                                               {g::kOf, "OF"},
+                                               {g::kCRPeriod, "CRPERIOD"}};
+  for (const auto& [code, name] : named) EXPECT_EQ(Code(name), code) << name;
 }
 
 TEST(FinePOSTable, SortedWithIdentifiersByTheRule) {

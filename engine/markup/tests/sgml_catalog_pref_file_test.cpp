@@ -11,7 +11,6 @@ namespace {
 
 using zr::markup::GetSGMLDocTypes;
 using zr::markup::GetSGMLSchemePath;
-using zr::markup::RegistryInterfaceOnKey;
 
 class SGMLCatalogTest : public ::testing::Test {
  protected:

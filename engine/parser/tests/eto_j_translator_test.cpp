@@ -19,7 +19,7 @@ class WatchedTranslator : public EtoJTranslator {
   std::vector<uint8_t> fragmentFlags;
   std::vector<std::vector<PosSpan>> spans;
   int hitLimits = 0;        // parses that throw HitLimitException before any succeeds
-  bool lockFails = false;   // the parse throws LockAttemptFailed
+  bool lockFails = false;   // the parse throws zr::userdict::LockAttemptFailed
   bool otherFails = false;  // the parse throws another exception
   bool parses = false;      // the parse succeeds
 
@@ -31,7 +31,7 @@ class WatchedTranslator : public EtoJTranslator {
     speeds.push_back(context.translationSpeed);
     fragmentFlags.push_back(context.allowFragmentParse);
     spans.push_back(posSpans_);
-    if (lockFails) throw LockAttemptFailed();
+    if (lockFails) throw zr::userdict::LockAttemptFailed();
     if (otherFails) throw std::runtime_error("broken");
     if (hitLimits > 0) {
       --hitLimits;
@@ -263,7 +263,7 @@ TEST_F(TranslatorTest, OnlyALockFailureLeavesTheTranslator) {
   EXPECT_NE(Run(Sentence(2)).find("word"), std::string::npos);
   translator.otherFails = false;
   translator.lockFails = true;
-  EXPECT_THROW(Run(Sentence(2)), LockAttemptFailed);
+  EXPECT_THROW(Run(Sentence(2)), zr::userdict::LockAttemptFailed);
 }
 
 TEST_F(TranslatorTest, SwallowedFailuresAreCountedAndReported) {

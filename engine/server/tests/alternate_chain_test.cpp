@@ -35,7 +35,7 @@ class FailingAltTranslator : public EtoJAltTranslator {
   bool RenderAlternative(std::vector<TokenValue>& outTokens, std::vector<SentenceWordRecord>& wordRecords, int place,
                          std::u16string& text) override {
     if (place == failAt) {
-      if (lockFailure) throw LockAttemptFailed();
+      if (lockFailure) throw zr::userdict::LockAttemptFailed();
       throw std::runtime_error("a rendering that breaks");
     }
     return EtoJAltTranslator::RenderAlternative(outTokens, wordRecords, place, text);
@@ -182,7 +182,7 @@ TEST_F(AlternateChain, AFailedRenderingEndsTheRunForTheCallerToReport) {
   FailingAltTranslator locked;
   locked.failAt = 1;
   locked.lockFailure = true;
-  EXPECT_THROW(Renderings(locked), LockAttemptFailed) << "a lock failure reaches the chain's caller";
+  EXPECT_THROW(Renderings(locked), zr::userdict::LockAttemptFailed) << "a lock failure reaches the chain's caller";
 
   // A failure while the readings are prepared reaches the caller, which reports it, instead of
   // ending in no rendering and no word.

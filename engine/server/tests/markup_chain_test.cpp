@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 #include "engine/server/character_stream_sources.h"
 #include "engine/server/eos_detector.h"
+#include "engine/server/error_table.h"
 #include "engine/server/sgml_state_chain.h"
 
 #include "engine/server/preference_decoding.h"
@@ -94,6 +96,33 @@ TEST_F(MarkupChain, AttributeTextIsTranslatedAndEscaped) {
   EXPECT_NE(out.find(u"<IMG SRC=\"a.gif\" ALT=\"" + Escaped(Plain(u"Open & close")) + u"\">"), std::u16string::npos)
       << Narrow(out);
   EXPECT_NE(out.find(u"<P TITLE='" + Escaped(Plain(u"Say \"hi\" <now>")) + u"'>"), std::u16string::npos) << Narrow(out);
+}
+
+// An attribute translator whose value translation fails as the plain chain can (no memory, a
+// damaged dictionary).
+class FailingValueTranslator : public HTMLTagTranslator_EX {
+ public:
+  using HTMLTagTranslator_EX::HTMLTagTranslator_EX;
+
+ protected:
+  std::u16string TranslatedValue(const std::u16string&) override { throw std::runtime_error("no room for the value"); }
+};
+
+TEST_F(MarkupChain, AValueWhoseTranslationFailsStaysAndTheFailureIsReported) {
+  InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
+  auto errors = MakeObject<zr::testing::RecordingErrorLogger>();
+  FailingValueTranslator translator(nullptr, nullptr, nullptr, nullptr, preferences, preferences.GetDecorePrefs(),
+                                    errors->AsDispatch());
+  EXPECT_EQ(translator.TranslateAttributeText(u"Open the door"), u"Open the door");
+  ASSERT_EQ(errors->errors.size(), 1u);
+  EXPECT_EQ(errors->errors[0].severity, kSeverityWarning);
+  EXPECT_EQ(errors->errors[0].code, 23);
+  EXPECT_NE(errors->errors[0].arg1.find("attribute value"), std::string::npos) << errors->errors[0].arg1;
+  EXPECT_NE(errors->errors[0].arg1.find("no room for the value"), std::string::npos) << errors->errors[0].arg1;
+
+  // A caller that cannot take the report does not stop the page.
+  errors->result = E_FAIL;
+  EXPECT_EQ(translator.TranslateAttributeText(u"Close"), u"Close");
 }
 
 TEST_F(MarkupChain, RawContentCommentsAndNoTranslateRegionsStayUnchanged) {

@@ -37,6 +37,7 @@ std::vector<std::u16string> Tags(TranslationPreferences& prefs) {
 class OldStylePreferences : public zr::ComObject<zr::DualImpl<ITranslationPreferences>> {
  public:
   HRESULT GetPreference(BSTR name, BSTR* value) override {
+    if (FAILED(readFailure)) return readFailure;
     auto found = entries.find(std::u16string(name, SysStringLen(name)));
     if (found == entries.end()) return E_INVALIDARG;
     *value = found->second.empty() ? nullptr : SysAllocString(found->second.c_str());
@@ -50,6 +51,7 @@ class OldStylePreferences : public zr::ComObject<zr::DualImpl<ITranslationPrefer
   }
   std::map<std::u16string, std::u16string> entries;
   int tagCalls = 0;
+  HRESULT readFailure = S_OK;  // every GetPreference fails with it when set
 };
 
 TEST(TranslationPreferences, AnswersExactlyItsInterfaces) {
@@ -310,7 +312,22 @@ TEST(PreferencesAccessor, ReadsAndWritesThroughEitherInterface) {
   PreferencesAccessor none(nullptr);
   EXPECT_FALSE(none.IsUsable());
   EXPECT_THROW(none.GetPreference(std::u16string_view(u"A")), zr::ComError);
-  EXPECT_EQ(none.GetPreference(std::string_view("A")), "");
+  EXPECT_THROW(none.GetPreference(std::string_view("A")), zr::ComError);
+}
+
+TEST(PreferencesAccessor, AFailedReadIsThrownNotReadAsEmpty) {
+  auto failing = zr::MakeObject<OldStylePreferences>();
+  failing->entries = {{u"LearningStrength", u"Strong"}};
+  PreferencesAccessor accessor(static_cast<ITranslationPreferences*>(failing.Get()));
+  for (HRESULT failure : {E_ACCESSDENIED, E_OUTOFMEMORY, RPC_E_DISCONNECTED}) {
+    failing->readFailure = failure;
+    try {
+      accessor.GetPreference(std::string_view("LearningStrength"));
+      ADD_FAILURE() << "the narrow read answered despite " << std::hex << failure;
+    } catch (const zr::ComError& error) {
+      EXPECT_EQ(error.Result(), failure);
+    }
+  }
 }
 
 TEST(PreferencesAccessor, DictionaryListEndsAtTheFirstEmptyValue) {

@@ -211,15 +211,15 @@ TEST_F(ArchiveTest, ElevenReadersDoNotFitAndAWriterWaitsForTheOthers) {
     holders.back()->Open(path, true, 1);
   }
   for (int i = 0; i < 10; ++i) holders[i]->Lock();
-  EXPECT_THROW(holders[10]->Lock(), LockAttemptFailed);
+  EXPECT_THROW(holders[10]->Lock(), zr::userdict::LockAttemptFailed);
   for (int i = 1; i < 10; ++i) holders[i]->Unlock();
   holders[10]->Lock();
   holders[10]->SetWriterWait(50);
-  EXPECT_THROW(holders[10]->LockExclusive(), LockAttemptFailed);
+  EXPECT_THROW(holders[10]->LockExclusive(), zr::userdict::LockAttemptFailed);
   EXPECT_EQ(holders[10]->ExclusiveCount(), 0);
   holders[0]->Unlock();
   holders[10]->LockExclusive();
-  EXPECT_THROW(holders[0]->Lock(), LockAttemptFailed);
+  EXPECT_THROW(holders[0]->Lock(), zr::userdict::LockAttemptFailed);
   holders[10]->UnlockExclusive();
   holders[10]->Unlock();
   // Closing releases the slots as well.

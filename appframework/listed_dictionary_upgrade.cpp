@@ -1,5 +1,5 @@
-// The pad's upgrade of older user dictionaries listed in its engine preferences.
-#include "translationpad/pad_dictionary_upgrade.h"
+// The upgrade of older user dictionaries listed in a program's engine preferences.
+#include "appframework/listed_dictionary_upgrade.h"
 
 #include "client/engine_refs.h"
 #include "comdata/dictionary_locators.h"

@@ -1,5 +1,5 @@
-// The pad's upgrade of the older user dictionaries its engine preferences list, before the
-// preferences are validated.
+// The upgrade of the older user dictionaries a program's engine preferences list, before the
+// preferences are validated (the translation pad's start, the converter's own tests).
 #pragma once
 
 #include "appframework/user_dictionary_upgrade.h"
