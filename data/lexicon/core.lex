@@ -44,8 +44,14 @@
 # The colon before what a statement names, lists or explains ("two hobbies: reading and
 # cooking"): written as it came (：).
 :          | COLON      |  | ：/exp
-# The dollar sign before an amount ("$10"): the grammar puts ドル after the number.
+# The dollar sign before an amount ("$10"): the grammar puts ドル after the number. So do the other
+# currency signs, before or after the amount ("£550", "3€", "¥500"), and the currency codes that
+# look-up reads those signs as ("EUR 30", "30 USD").
 $          | DOLLAR     |  | ドル/n
+EUR        | DOLLAR     |  | ユーロ/n
+JPY        | DOLLAR     |  | 円/n
+USD        | DOLLAR     |  | ドル/n
+GBP        | DOLLAR     |  | ポンド/n
 # The hyphen inside a word ("8-bit", "command-line"): the grammar joins the parts.
 -          | HYPHEN     |  | ‐/exp
 
@@ -421,6 +427,8 @@ fifty      | NUMBER | P | 五十/num
 hundred    | NUMBER | P | 百/num
 thousand   | NUMBER | P | 千/num
 million    | NUMBER | P | 百万/num
+billion    | NUMBER | P | 十億/num
+trillion   | NUMBER | P | 一兆/num
 # The numbers of two words joined by a hyphen ("forty-two").
 twenty-one | NUMBER | P | 二十一/num
 twenty-two | NUMBER | P | 二十二/num

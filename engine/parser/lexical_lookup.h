@@ -77,6 +77,13 @@ class LexicalLookup {
   // Special tokens; each true when it made a reading.
   bool RecogniseInitialSequence(int k, const TokenRecord* next, const Dictionary_EX& dictionary);
   bool RecogniseNumber(int k, const Dictionary_EX& dictionary);
+  // Figures followed by a multiplying number word ("649 million"): one number of both tokens, in
+  // place of the figures alone, which the parse would read as counting the word (６４９個の百万).
+  // False when token k and the next make no such number.
+  bool AddMultipliedNumberReading(int k, const Dictionary_EX& dictionary);
+  // The value of the multiplying number word that token k is (1000 "thousand", 10^6
+  // "million"), from its number reading's translation; 0 when it is none.
+  long long MultiplierAt(int k) const;
   bool RecogniseInternetAddress(int k, const Dictionary_EX& dictionary);
   bool RecognisePhoneNumber(int k, const Dictionary_EX& dictionary);
   bool RecogniseIdentifier(int k, const Dictionary_EX& dictionary);

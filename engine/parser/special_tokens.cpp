@@ -9,6 +9,8 @@
 #include "engine/dictionary/generic_entries.h"
 #include "engine/common/semantic_features.h"
 #include "engine/common/sjis_text.h"
+#include "engine/dictionary/grammar_codes.h"
+#include "engine/parser/japanese_numbers.h"
 #include "engine/parser/lexical_lookup.h"
 #include "engine/parser/reading_fields.h"
 #include "engine/text/carried_characters.h"
@@ -174,14 +176,43 @@ bool LexicalLookup::RecogniseNumber(int k, const Dictionary_EX& dictionary) {
   if (std::none_of(text.begin(), text.end(), IsAsciiDigit)) return false;
   long leading = LeadingNumber(text);
   if (IsNumberText(text, "") && leading >= 1001 && leading <= 2200) {
-    AddTokenReading(k, dictionary, zr::DigitsToFullWidth(text.c_str()), "N_YEAR");
+    if (!AddMultipliedNumberReading(k, dictionary))
+      AddTokenReading(k, dictionary, zr::DigitsToFullWidth(text.c_str()), "N_YEAR");
     return true;
   }
   if (IsNumberText(text, ",.")) {
-    AddTokenReading(k, dictionary, zr::DigitsToFullWidth(text.c_str()), "N_DECINUM");
+    if (!AddMultipliedNumberReading(k, dictionary))
+      AddTokenReading(k, dictionary, zr::FiguresInJapanese(text), "N_DECINUM");
     return true;
   }
   return false;
+}
+
+long long LexicalLookup::MultiplierAt(int k) const {
+  const ChartCell& cell = TheChart().Cell(k, 0);
+  for (uint16_t i = 0; i < cell.entryCount; ++i) {
+    const FinePOS_EX reading = TheChart().ChartFinePOS(cell.entries[i]);
+    if (std::strcmp(zr::GrammarCodeName(reading.GetGrammarCode()), "NUMBER") != 0) continue;
+    for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd(); it.Advance()) {
+      // A power of ten from a hundred up multiplies the figures before it ("5 hundred").
+      long long value = zr::NumeralTextValue(it.Current().GetText());
+      if (value < 100) continue;
+      long long rest = value;
+      while (rest % 10 == 0) rest /= 10;
+      if (rest == 1) return value;
+    }
+  }
+  return 0;
+}
+
+bool LexicalLookup::AddMultipliedNumberReading(int k, const Dictionary_EX& dictionary) {
+  if (k + 1 >= TokenCount() || !context_.tokenRecords[k].FollowedBySpace()) return false;
+  const std::string japanese = zr::MultipliedFigures(context_.tokenRecords[k].text, MultiplierAt(k + 1));
+  std::string headword;
+  if (japanese.empty() || !SpanText(k, k + 1, headword)) return false;
+  Paraphrase_EX made = MakeSentenceReading(dictionary, headword, japanese, "N_DECINUM");
+  AddLexicalEntry(made.GetFinePOS(), k, 1, false);
+  return true;
 }
 
 bool LexicalLookup::RecogniseInternetAddress(int k, const Dictionary_EX& dictionary) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dictionary/generic_entries.h"
+#include "engine/common/sjis_strings.h"
 #include "engine/common/sjis_text.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/parser/lexical_lookup.h"
@@ -83,7 +84,9 @@ TEST_F(SpecialTokenTest, NumbersOrdinalsAndYears) {
       {"1000", "N_DECINUM", "1000"},
       {"2201", "N_DECINUM", "2201"},
       {"3.14", "N_DECINUM", "3.14"},
-      {"1,000", "N_DECINUM", "1,000"},
+      {"1,000", "N_DECINUM",
+       "1\x81\x43"
+       "000"},  // the grouping comma full width
       {"12/25", "N_DECINUM", "12/25"},
       {"99999999999999999999999", "N_DECINUM", "99999999999999999999999"},
       {"1nd", nullptr, nullptr},
@@ -101,6 +104,29 @@ TEST_F(SpecialTokenTest, NumbersOrdinalsAndYears) {
     ASSERT_EQ(context->chartCells->Cell(1, 0).entryCount, 1) << c.text;
     EXPECT_EQ(GrammarCodeAt(1, 0), RowCode(c.row)) << c.text;
     EXPECT_EQ(Translations(1, 0)[0].rfind(FullWidth(c.number), 0), 0u) << c.text;
+  }
+}
+
+// Figures and a number word that multiplies them are one number, in place of the figures alone:
+// the word's value is its translation's.
+TEST_F(SpecialTokenTest, FiguresWithAMultiplierWordAreOneNumber) {
+  AddWord(main, "million", "NUMBER", "{\x95\x53\x96\x9C}");  // 百万
+  AddWord(main, "hundred", "NUMBER", "{\x95\x53}");          // 百
+  AddWord(main, "dozen", "NUMBER", "{\x8F\x5C\x93\xF1}");    // 十二
+  AddWord(main, "miles", "N", "{\x83\x7D\x83\x43\x83\x8B}");
+  Scan("on 649 million");
+  ASSERT_EQ(context->chartCells->Cell(2, 1).entryCount, 1);
+  EXPECT_EQ(GrammarCodeAt(2, 1), RowCode("N_DECINUM"));
+  EXPECT_EQ(Translations(2, 1)[0], zr::WCharsToSJISString(u"６億４９００万"));
+  EXPECT_EQ(context->chartCells->Cell(1, 0).entryCount, 0);  // the figures alone are no reading
+  Scan("on 2.5 hundred");
+  ASSERT_EQ(context->chartCells->Cell(2, 1).entryCount, 1);
+  EXPECT_EQ(Translations(2, 1)[0], FullWidth("250"));
+  // A number word that is no power of ten, another word, or figures that are no count.
+  for (const char* sentence : {"on 3 dozen", "on 3 miles", "on 3-4 million", "on 1999-2000 million"}) {
+    Scan(sentence);
+    EXPECT_EQ(context->chartCells->Cell(2, 1).entryCount, 0) << sentence;
+    EXPECT_EQ(context->chartCells->Cell(1, 0).entryCount, 1) << sentence;
   }
 }
 
