@@ -57,6 +57,7 @@ int LexicalLookup::LookupWordsIntoChart(const Dictionary_EX& main, const Diction
   FilterExcludedReadings();
   ChoosePreferredReadings();
   AddAllCapitalWords(recognised);
+  AddAlternativeWordReadings(main);
   int unknown = AddUncoveredTokenReadings(recognised, sentence);
   ResolveTechnicalReadings();
   RecordMarkedSequences();

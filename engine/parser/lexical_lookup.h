@@ -85,6 +85,10 @@ class LexicalLookup {
   // "million"), from its number reading's translation; 0 when it is none.
   long long MultiplierAt(int k) const;
   bool RecogniseInternetAddress(int k, const Dictionary_EX& dictionary);
+  // Nouns and pronouns written as alternatives with slashes ("he/she", "him/her/them", "room/
+  // rooms"), each part a word of `main` with a reading of one grammar code: the first part's
+  // reading, with the parts' translations joined by ／ (彼／彼女) as its translation.
+  void AddAlternativeWordReadings(const Dictionary_EX& main);
   bool RecognisePhoneNumber(int k, const Dictionary_EX& dictionary);
   bool RecogniseIdentifier(int k, const Dictionary_EX& dictionary);
   void AddCapitalisedWordReadings(int k, const Dictionary_EX& dictionary);
@@ -120,6 +124,12 @@ class LexicalLookup {
   // MakeSentenceReading, then a lexical entry for token k.
   void AddTokenReading(int k, const Dictionary_EX& dictionary, const std::string& translation, const char* category);
   void AddHyphenReading(const TokenRange& run, const char* category, const Dictionary_EX& dictionary);
+  // The Japanese of nouns joined by hyphens, braced ("{費用効率}"): each word's noun translation in
+  // turn; "" when a word has none.
+  std::string CompoundNounTranslation(const TokenRange& run) const;
+  // The first translation of token k's first noun reading without braces; "" when it has none or
+  // it is more than one braced word.
+  std::string NounTranslationAt(int k) const;
   void MarkSequenceBoundaries();
   void AddSetPOSReading(ChartCell& cell, const char* category, const Dictionary_EX& dictionary);
   int TokenAtOffset(uint16_t offset, bool useEnd) const;
