@@ -1,6 +1,8 @@
 // The engine's options editor.
 #include "appframework/options_editor.h"
 
+#include <utility>
+
 #include "client/engine_refs.h"
 #include "comdata/variant_arrays.h"
 #include "client/pref_files.h"
@@ -54,7 +56,9 @@ void OptionsEditorModel::Apply(IDispatch* preferences) const {
       prefs.SetPreferenceW(Wide(options_[i]->preference), Wide(options_[i]->choices[chosen_[i]].value));
 }
 
-void SetOptionsDialogPresenter(OptionsDialogPresenter* presenter) { g_presenter = presenter; }
+OptionsDialogPresenter* SetOptionsDialogPresenter(OptionsDialogPresenter* presenter) {
+  return std::exchange(g_presenter, presenter);
+}
 
 // {7C2E5A61-3B9D-4F0A-8E47-52D1C0B6A9F3}
 const CLSID OptionsEditor::kClassID = {0x7c2e5a61, 0x3b9d, 0x4f0a, {0x8e, 0x47, 0x52, 0xd1, 0xc0, 0xb6, 0xa9, 0xf3}};

@@ -55,8 +55,9 @@ class OptionsDialogPresenter {
                     std::function<void(bool confirmed)> closed) = 0;
   virtual void Close() = 0;
 };
-// The process's presenter (not owned; null removes it).
-void SetOptionsDialogPresenter(OptionsDialogPresenter* presenter);
+// Installs the process's presenter (not owned; null removes it) and answers the one it replaces,
+// so that a presenter installed for a while can put the earlier one back.
+OptionsDialogPresenter* SetOptionsDialogPresenter(OptionsDialogPresenter* presenter);
 
 class OptionsEditor : public zr::ComObject<zr::DualImpl<IPreferencesEditor4>, zr::DualImpl<IPreferencesEditor3>,
                                            zr::DualImpl<IPreferencesEditor2>, zr::DualImpl<IPreferencesEditor>> {

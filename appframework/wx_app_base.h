@@ -14,6 +14,7 @@
 #include "appframework/idle_owner.h"
 #include "appframework/ole_message_filter.h"
 #include "appframework/wx_about_box.h"
+#include "appframework/wx_options_editor.h"
 #include "platform/ui/instance_channel.h"
 #include "platform/ui/wx_alert_sink.h"
 #include "platform/ui/wx_apartment_loop.h"
@@ -90,6 +91,9 @@ class AppBase : public wxApp, public IdleOwner {
   bool oleInitialized_ = false;
   // The engine options editor's class object while registered (0: not registered).
   DWORD optionsEditorCookie_ = 0;
+  // Shows the options editor's dialog in this program: every command that opens Translation
+  // Options reaches it, from the application object's construction to its end.
+  WxOptionsDialogPresenter optionsPresenter_;
   bool endAtOnce_ = false;
   bool quitRequested_ = false;
   int exitCode_ = 0;

@@ -53,10 +53,10 @@ wxWindow* WindowFromHandle(LONG handle) {
   return found == Handles().end() ? nullptr : found->second;
 }
 
-WxOptionsDialogPresenter::WxOptionsDialogPresenter() { SetOptionsDialogPresenter(this); }
+WxOptionsDialogPresenter::WxOptionsDialogPresenter() : replaced_(SetOptionsDialogPresenter(this)) {}
 
 WxOptionsDialogPresenter::~WxOptionsDialogPresenter() {
-  SetOptionsDialogPresenter(nullptr);
+  SetOptionsDialogPresenter(replaced_);
   // A dialog still open closes as Cancel does, so that its editor reports back.
   Finish(false);
 }

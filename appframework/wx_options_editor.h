@@ -20,7 +20,9 @@ constexpr int kOptionsFirstLabelId = 1301;
 LONG WindowHandleOf(wxWindow* window);
 wxWindow* WindowFromHandle(LONG handle);
 
-// Shows the dialog of the options editor; installed for the process while it lives.
+// Shows the dialog of the options editor; installed for the process while it lives, the presenter
+// it replaced put back when it goes. Every windowed program has one from its application object
+// (AppBase) on.
 class WxOptionsDialogPresenter : public OptionsDialogPresenter {
  public:
   WxOptionsDialogPresenter();
@@ -34,6 +36,7 @@ class WxOptionsDialogPresenter : public OptionsDialogPresenter {
  private:
   void Finish(bool confirmed);
 
+  OptionsDialogPresenter* replaced_;
   wxDialog* dialog_ = nullptr;
   std::function<void(bool)> closed_;
 };

@@ -1,10 +1,14 @@
 // The engine's markup preferences for a job's document kind, and the SGML document type.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "batch/batch_errors.h"
 #include "batch/documents.h"
 #include "batch/translate_job.h"
 #include "client/engine_refs.h"
+#include "engine/markup/sgml_catalog_pref_file.h"
 #include "platform/com/com_error.h"
-#include "client/sgml_catalog.h"
 #include "idl/engine.idl.h"
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
@@ -72,8 +76,8 @@ void ApplyDocumentType(BatchApp& app, JobContext& context, const EngineOptionsSn
                                        "No puede determinar el tipo de documento SGML para el archivo '^0'."),
                                 inputSpec.Path()));
     } else {
-      std::string catalogFile;
-      if (!SGMLCatalogReader().FindFilePath(type, catalogFile)) {
+      const std::vector<std::u16string> catalogued = zr::markup::GetSGMLDocTypes();
+      if (std::find(catalogued.begin(), catalogued.end(), zr::Utf8ToUtf16(type)) == catalogued.end()) {
         app.AddWarning(Substitute(UIText("The document type '^0' was not found in the SGML catalog.",
                                          "文書タイプ '^0' が SGML カタログの中に見つかりませんでした。",
                                          "No se encontró el tipo de documento '^0' en el catálogo SGML."),

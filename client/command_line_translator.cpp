@@ -1,12 +1,18 @@
 // The command-line translator of zrtranslate and zrtranslatefile.
 #include "client/command_line_translator.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
+#include <string_view>
 
 #include "client/alerts.h"
 #include "client/background_translation.h"
@@ -22,57 +28,55 @@
 #include "platform/rpc/connection.h"
 #include "platform/rpc/local_server.h"
 
-HRESULT UnitSource::ReadCharacters(BSTR* data) {
-  if (!data) return E_POINTER;
-  *data = nullptr;
-  if (unitEnded_) return S_OK;
-  std::u16string piece = std::move(held_);
-  held_.clear();
-  try {
-    if (!reader_) reader_ = std::make_unique<EncodedTextReader>(in_);
-    if (piece.empty() && !reader_->Next(&piece)) {
+bool UnitReader::Next(std::u16string* unit) {
+  *unit = std::move(rest_);
+  rest_.clear();
+  size_t looked = 0;  // where the text read before the latest piece ended
+  for (;;) {
+    if (!whole_ && unit->size() > unitSize_) {
+      // A line end the earlier text ended with is looked at again with what followed it, which
+      // tells whether a blank line ends there.
+      const size_t lastLine = looked == 0 ? std::u16string::npos : unit->rfind(u'\n', looked - 1);
+      const size_t cut = Break(*unit, lastLine == std::u16string::npos ? unitSize_ : std::max(unitSize_, lastLine));
+      if (cut != std::u16string::npos) {
+        rest_ = unit->substr(cut);
+        unit->resize(cut);
+        return true;
+      }
+    }
+    looked = unit->size();
+    std::u16string piece;
+    if (ended_) break;
+    try {
+      if (!reader_) reader_ = std::make_unique<EncodedTextReader>(in_);
+      if (!reader_->Next(&piece)) {
+        ended_ = true;
+        break;
+      }
+    } catch (const std::exception& e) {
+      failure_ = e.what();
       ended_ = true;
-      return S_OK;
+      break;
     }
-  } catch (const std::exception& e) {
-    failure_ = e.what();
-    ended_ = true;
-    return S_OK;
+    unit->append(piece);
   }
-  if (!whole_ && sent_ + piece.size() > unitSize_) {
-    const size_t cut = Break(piece);
-    if (cut != std::u16string::npos) {
-      held_ = piece.substr(cut);
-      piece.resize(cut);
-      unitEnded_ = true;
-    }
-  }
-  sent_ += piece.size();
-  *data = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(piece.data()), static_cast<UINT>(piece.size()));
-  return *data || piece.empty() ? S_OK : E_OUTOFMEMORY;
+  return !unit->empty();
 }
 
-bool UnitSource::NextUnit() {
-  if (ended_ && held_.empty()) return false;
-  unitEnded_ = false;
-  sent_ = 0;
-  return true;
-}
-
-size_t UnitSource::Break(const std::u16string& piece) const {
+size_t UnitReader::Break(const std::u16string& text, size_t from) const {
   auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; };
-  for (size_t i = sent_ < unitSize_ ? unitSize_ - sent_ : 0; i < piece.size(); ++i) {
-    const size_t units = (sent_ + i) / unitSize_;  // unit sizes this translation holds up to i
-    if (units >= 4 && (blank(piece[i]) || piece[i] == u'\n')) return i + 1;
-    if (piece[i] != u'\n') continue;
+  for (size_t i = from; i < text.size(); ++i) {
+    const size_t units = i / unitSize_;  // unit sizes the part holds up to i
+    if (units >= 4 && (blank(text[i]) || text[i] == u'\n')) return i + 1;
+    if (text[i] != u'\n') continue;
     if (units >= 3) return i + 1;
     size_t before = i;
-    while (before > 0 && blank(piece[before - 1])) --before;
-    if (units >= 2 && before > 0 && std::u16string_view(u".?!").find(piece[before - 1]) != std::u16string_view::npos)
+    while (before > 0 && blank(text[before - 1])) --before;
+    if (units >= 2 && before > 0 && std::u16string_view(u".?!").find(text[before - 1]) != std::u16string_view::npos)
       return i + 1;
     size_t after = i + 1;
-    while (after < piece.size() && blank(piece[after])) ++after;
-    if (after < piece.size() && piece[after] == u'\n') return after + 1;
+    while (after < text.size() && blank(text[after])) ++after;
+    if (after < text.size() && text[after] == u'\n') return after + 1;
   }
   return std::u16string::npos;
 }
@@ -110,55 +114,130 @@ class StderrErrorLog final : public zr::ComObject<zr::DualImpl<ITranslationError
   std::atomic<int> errors_{0};
 };
 
-// Writes each piece of the translation to standard output as UTF-8 the moment it comes.
-class StdoutSink final : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
- public:
-  HRESULT WriteCharacters(BSTR data) override {
-    if (!data) return S_OK;
-    const std::string text = zr::Utf16ToUtf8(std::u16string_view(data, SysStringLen(data)));
-    if (text.empty()) return S_OK;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-      return STG_E_WRITEFAULT;
-    endsLine_ = text.back() == '\n';
-    return S_OK;
-  }
-  bool EndsLine() const { return endsLine_; }
-
- private:
-  bool endsLine_ = false;
-};
-
 class CommandLineFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Translates one part of an input through the engine, printing as it goes.
-void TranslateUnit(IDispatch* engine, UnitSource& source, StdoutSink& sink, ITranslationError& errors) {
-  zr::UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!done) throw zr::ComError(E_OUTOFMEMORY);
-  auto progress = zr::MakeObject<SimpleProgressHelper>(done.Get());
-  zr::ComPtr<IDispatch> translation = StartBackgroundTranslation(engine, &source, &sink, progress.Get(), &errors);
-  // The engine's process ending is the end of the wait too.
-  HANDLE lost = zr::PeerLostEvent(engine);
-  HANDLE handles[] = {done.Get(), lost};
-  const DWORD waited = WaitForMultipleObjects(lost ? 2 : 1, handles, FALSE, INFINITE);
-  progress->Detach();
-  if (waited != WAIT_OBJECT_0) throw zr::ComError(RPC_E_SERVER_DIED);
-  if (!progress->EndedNormally()) throw CommandLineFailure("the translation did not end normally");
-}
+// The output of the parts of one input, written in the input's order. The head, the first part
+// not yet wholly written, writes straight through; a part after it is kept until the parts
+// before it have ended, so what is kept is at most the output of the parts running ahead of it.
+class OrderedOutput {
+ public:
+  explicit OrderedOutput(std::FILE* out) : out_(out) {}
 
-// Translates one input through the engine, part by part, printing as it goes.
-void TranslateInput(IDispatch* engine, std::istream& in, bool html, ITranslationError& errors) {
-  auto source = zr::MakeObject<UnitSource>(in, html);
-  auto sink = zr::MakeObject<StdoutSink>();
-  do {
-    TranslateUnit(engine, *source.Get(), *sink.Get(), errors);
-  } while (source->NextUnit());
-  if (!sink->EndsLine()) std::fputc('\n', stdout);
-  std::fflush(stdout);
-  if (!source->Failure().empty()) throw CommandLineFailure(source->Failure());
-}
+  // Writes or keeps a piece of a part's translation; STG_E_WRITEFAULT when writing fails. The
+  // pieces of dropped parts go nowhere.
+  HRESULT Write(size_t part, std::string_view text) {
+    std::lock_guard hold(mutex_);
+    if (part >= dropFrom_) return S_OK;
+    if (part != head_) {
+      kept_[part].text += text;
+      return S_OK;
+    }
+    return Put(text) ? S_OK : STG_E_WRITEFAULT;
+  }
+
+  // A part has ended: when it is the head, the parts after it that have ended too are written
+  // whole, and the first that has not becomes the head with what it has so far.
+  void End(size_t part) {
+    std::lock_guard hold(mutex_);
+    kept_[part].ended = true;
+    for (auto next = kept_.find(head_); next != kept_.end(); next = kept_.find(head_)) {
+      if (head_ < dropFrom_) Put(next->second.text);
+      const bool ended = next->second.ended;
+      kept_.erase(next);
+      if (!ended) break;
+      ++head_;
+    }
+  }
+
+  // Parts from `part` on are not written (their translations are being stopped).
+  void DropFrom(size_t part) {
+    std::lock_guard hold(mutex_);
+    dropFrom_ = std::min(dropFrom_, part);
+    kept_.erase(kept_.lower_bound(part), kept_.end());
+  }
+
+  size_t Head() {
+    std::lock_guard hold(mutex_);
+    return head_;
+  }
+  bool EndsLine() {
+    std::lock_guard hold(mutex_);
+    return endsLine_;
+  }
+
+ private:
+  struct Kept {
+    std::string text;
+    bool ended = false;
+  };
+
+  // Under mutex_. Each piece is flushed as it is written, so a person sees each sentence come.
+  bool Put(std::string_view text) {
+    if (text.empty()) return true;
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) return false;
+    endsLine_ = text.back() == '\n';
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::FILE* const out_;
+  size_t head_ = 0;
+  size_t dropFrom_ = SIZE_MAX;
+  std::map<size_t, Kept> kept_;  // parts after the head, and the head's own entry while End moves on
+  bool endsLine_ = false;
+};
+
+// The sink of one part: its pieces, as UTF-8, to the ordered output.
+class PartSink final : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
+ public:
+  PartSink(std::shared_ptr<OrderedOutput> output, size_t part) : output_(std::move(output)), part_(part) {}
+  HRESULT WriteCharacters(BSTR data) override {
+    if (!data) return S_OK;
+    try {
+      return output_->Write(part_, zr::Utf16ToUtf8(std::u16string_view(data, SysStringLen(data))));
+    } catch (...) {
+      return zr::CaughtComResult();
+    }
+  }
+
+ private:
+  const std::shared_ptr<OrderedOutput> output_;
+  const size_t part_;
+};
+
+// One part's translation while the engine runs it. Its progress object lets go of the event
+// before the event is closed: an engine that goes on after the wait may still call it.
+class RunningPart {
+ public:
+  RunningPart(IDispatch* engine, size_t index, std::u16string text, const std::shared_ptr<OrderedOutput>& output,
+              ITranslationError& errors)
+      : index_(index), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    if (!done_) throw zr::ComError(E_OUTOFMEMORY);
+    progress_ = zr::MakeObject<SimpleProgressHelper>(done_.Get());
+    auto source = zr::MakeObject<SrcHelper_String>(std::move(text));
+    auto sink = zr::MakeObject<PartSink>(output, index);
+    translation_ = StartBackgroundTranslation(engine, source.Get(), sink.Get(), progress_.Get(), &errors);
+  }
+  ~RunningPart() {
+    if (progress_) progress_->Detach();
+  }
+  RunningPart(RunningPart&&) = default;
+  RunningPart& operator=(RunningPart&&) = default;
+
+  size_t Index() const { return index_; }
+  HANDLE Done() const { return done_.Get(); }
+  bool EndedNormally() const { return progress_->EndedNormally(); }
+  void Stop() { TerminateBackgroundTranslation(translation_.Get()); }
+
+ private:
+  size_t index_;
+  zr::UniqueHandle done_;
+  zr::ComPtr<SimpleProgressHelper> progress_;
+  zr::ComPtr<IDispatch> translation_;
+};
 
 int Run(const char* program, const CommandLineTranslation& options) {
   CommandLineOwner owner;
@@ -190,11 +269,12 @@ int Run(const char* program, const CommandLineTranslation& options) {
     ref.SetPreferences(preferences.Get());
   }
   auto errors = zr::MakeObject<StderrErrorLog>(program);
+  const size_t parallel = ParallelTranslations();
   if (options.hasText) {
     std::istringstream text(options.text);
-    TranslateInput(engine.Get(), text, options.html, *errors.Get());
+    TranslateInput(engine.Get(), text, options.html, *errors.Get(), stdout, parallel);
   }
-  if (fromStandardInput) TranslateInput(engine.Get(), std::cin, options.html, *errors.Get());
+  if (fromStandardInput) TranslateInput(engine.Get(), std::cin, options.html, *errors.Get(), stdout, parallel);
   bool unread = false;
   for (const std::string& path : options.files) {
     std::ifstream file(path, std::ios::binary);
@@ -203,12 +283,59 @@ int Run(const char* program, const CommandLineTranslation& options) {
       unread = true;
       continue;
     }
-    TranslateInput(engine.Get(), file, options.html, *errors.Get());
+    TranslateInput(engine.Get(), file, options.html, *errors.Get(), stdout, parallel);
   }
   return unread || errors->Errors() > 0 ? 1 : 0;
 }
 
 }  // namespace
+
+void TranslateInput(IDispatch* engine, std::istream& in, bool html, ITranslationError& errors, std::FILE* out,
+                    size_t parallel) {
+  UnitReader reader(in, html);
+  auto output = std::make_shared<OrderedOutput>(out);
+  std::vector<RunningPart> running;
+  size_t next = 0;           // the index of the next part to start
+  size_t failed = SIZE_MAX;  // the first part that did not end normally
+  bool more = true;          // the input may have more parts
+  parallel = std::max<size_t>(parallel, 1);
+  for (;;) {
+    // A part starts while fewer than `parallel` run and it lies within twice that many parts of
+    // the head, which bounds what is kept for writing behind a slow head.
+    while (more && failed == SIZE_MAX && running.size() < parallel && next < output->Head() + 2 * parallel) {
+      std::u16string text;
+      more = reader.Next(&text);
+      if (more) running.emplace_back(engine, next++, std::move(text), output, errors);
+    }
+    if (running.empty()) break;
+    std::vector<HANDLE> done;
+    for (const RunningPart& part : running) done.push_back(part.Done());
+    DWORD ended = 0;
+    zr::ThrowIfFailed(zr::WaitForPeerCallbacks(static_cast<DWORD>(done.size()), done.data(), engine, &ended));
+    RunningPart part = std::move(running[ended]);
+    running.erase(running.begin() + ended);
+    if (!part.EndedNormally() && part.Index() < failed) {
+      // What the parts before it translate is still written; the ones after it are stopped.
+      failed = part.Index();
+      output->DropFrom(failed + 1);
+      for (RunningPart& later : running)
+        if (later.Index() > failed) later.Stop();
+    }
+    output->End(part.Index());
+  }
+  if (!output->EndsLine()) std::fputc('\n', out);
+  std::fflush(out);
+  if (failed != SIZE_MAX) throw CommandLineFailure("the translation did not end normally");
+  if (!reader.Failure().empty()) throw CommandLineFailure(reader.Failure());
+}
+
+size_t ParallelTranslations() {
+  constexpr size_t kMostAtOnce = 8;
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 1;
+  return std::clamp<size_t>(static_cast<size_t>(CPU_COUNT(&processors)), 1, kMostAtOnce);
+}
 
 bool ParseCommandLineTranslation(int argc, char** argv, bool argumentsAreFiles, CommandLineTranslation* options,
                                  std::string* error) {

@@ -3,6 +3,7 @@
 // streaming each sentence to standard output as the engine hands it over.
 #pragma once
 
+#include <cstdio>
 #include <istream>
 #include <memory>
 #include <string>
@@ -11,39 +12,50 @@
 
 #include "client/encoded_text_reader.h"
 #include "idl/translation_io.idl.h"
-#include "platform/com/com_object.h"
 
-// Hands the engine the pieces of one input as it asks for them; a reading failure ends the text
-// and is kept for the report. A long input goes to the engine as several translations, each ended
+// Cuts one input into the parts that go to the engine as translations of their own, each ended
 // at a break once it holds unitSize characters: a blank line; past twice that size, a line end
 // after a full stop, question or exclamation mark; past three times, any line end; past four
-// times, any blank. So no translation nears the engine's count of tokens per translation, and
-// the engine's memory stays that of one part.
-class UnitSource final : public zr::ComObject<zr::DualImpl<ITranslationSource>> {
+// times, any blank. So no translation nears the engine's count of tokens per translation, the
+// engine's memory stays that of a few parts, and parts of a long text can be translated at once.
+// A reading failure ends the text and is kept for the report.
+class UnitReader {
  public:
-  static constexpr size_t kUnitSize = size_t{1} << 20;
+  static constexpr size_t kUnitSize = size_t{1} << 18;
 
-  // `whole`: one translation whatever the size (HTML, whose markup spans the whole page).
-  UnitSource(std::istream& in, bool whole, size_t unitSize = kUnitSize) : in_(in), whole_(whole), unitSize_(unitSize) {}
-  HRESULT ReadCharacters(BSTR* data) override;
-  // Whether text is left for another translation; if so, the next ReadCharacters starts it.
-  bool NextUnit();
+  // `whole`: one part whatever the size (HTML, whose markup spans the whole page).
+  UnitReader(std::istream& in, bool whole, size_t unitSize = kUnitSize) : in_(in), whole_(whole), unitSize_(unitSize) {}
+  // The next part in *unit; false when the input has no more.
+  bool Next(std::u16string* unit);
   const std::string& Failure() const { return failure_; }
 
  private:
-  // Where to end this translation in its next piece (npos: not in it).
-  size_t Break(const std::u16string& piece) const;
+  // Where to end a part whose text is `text`, looking from `from` on (npos: nowhere yet).
+  size_t Break(const std::u16string& text, size_t from) const;
 
   std::istream& in_;
   const bool whole_;
   const size_t unitSize_;
   std::unique_ptr<EncodedTextReader> reader_;
-  std::u16string held_;     // read, for the next translation
-  size_t sent_ = 0;         // characters handed out in this translation
-  bool unitEnded_ = false;  // this translation has had its text
-  bool ended_ = false;      // the input has no more
+  std::u16string rest_;  // read, for the next part
+  bool ended_ = false;   // the input has no more
   std::string failure_;
 };
+
+// Translates one input through `engine` (a proxy of the engine's process, or an engine object),
+// writing the translation to `out` in UTF-8 in the input's order as it comes; with `parallel`
+// above 1, that many parts of a long input are translated at once. Each part's output is written
+// once the parts before it are: the first part still running writes as the engine hands over each
+// sentence, the ones after it are kept until then. A newline ends the output when the translation
+// has none. Throws zr::ComError when the engine's process ends (RPC_E_SERVER_DIED) or stays
+// silent for the call time limit (RPC_E_TIMEOUT), and std::runtime_error when a part did not end
+// normally or the input could not be read (what was translated before is written all the same).
+void TranslateInput(IDispatch* engine, std::istream& in, bool html, ITranslationError& errors, std::FILE* out,
+                    size_t parallel);
+
+// How many parts a long input is translated in at once: the processors this process may run on,
+// at most eight.
+size_t ParallelTranslations();
 
 struct CommandLineTranslation {
   std::vector<std::pair<std::string, std::string>> sets;  // --set NAME=VALUE: changed and stored

@@ -5,6 +5,7 @@
 #include "client/alerts.h"
 #include "client/engine_config.h"
 #include "client/ui_language.h"
+#include "platform/rpc/connection.h"
 
 namespace {
 
@@ -184,6 +185,8 @@ const EngineSpecificationRef& TranslationEngineSuiteOwner::GetCurrentEngineSpeci
 }
 
 void TranslationEngineSuiteOwner::EnsureCurrentEngine() {
+  if (zr::ComPtr<IDispatch> held = suite_.HeldEngine(); held && EngineProcessGone(held.Get()))
+    RecoverFromEngineLoss(EngineLoss::kStopped);
   if (suite_.HeldEngine()) return;
   const EngineSpecificationRef& spec = GetCurrentEngineSpecification();
   SetCurrentEngineFullName(spec.GetFullName());
@@ -195,6 +198,23 @@ void TranslationEngineSuiteOwner::EnsureCurrentEngine() {
 }
 
 void TranslationEngineSuiteOwner::ReleaseCurrentEngineObjects() { suite_.ReleaseObjects(); }
+
+bool TranslationEngineSuiteOwner::RecoverFromEngineLoss(EngineLoss loss) {
+  if (loss == EngineLoss::kNone) return false;
+  const bool held = static_cast<bool>(suite_.HeldEngine());
+  // A description served by another process (the engine's own, as a rule) is found again at the
+  // next use; objects a client handed over cannot be found again and are only let go.
+  const bool findAgain = !noResolve_ && zr::PeerLostEvent(suite_.Specification().Dispatch());
+  suite_.ReleaseObjects();
+  if (findAgain) suite_.Adopt(TranslationEngineObjectSuite());
+  // An engine dropped before was told of then.
+  if (held) NoteEngineLost(loss);
+  return true;
+}
+
+void TranslationEngineSuiteOwner::NoteEngineLost(EngineLoss loss) {
+  if (!silent_) ShowAlert(kEngineAlert, EngineLossText(loss, CurrentUILanguage()), "");
+}
 
 void TranslationEngineSuiteOwner::AdoptSuite(const TranslationEngineObjectSuite& suite) {
   suite_.Adopt(suite);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "client/engine_recovery.h"
 #include "client/engine_refs.h"
 #include "client/pref_files.h"
 
@@ -60,10 +61,19 @@ class TranslationEngineSuiteOwner {
   // engine) when none is held. An object that is no description gives an alert (unless
   // silent) and SilentErrorException; locator failures pass unchanged.
   const EngineSpecificationRef& GetCurrentEngineSpecification();
-  // Starts the current engine when none runs, with its stored preferences.
+  // Starts the current engine when none runs, with its stored preferences; an engine whose process
+  // has ended since its last use is dropped first (RecoverFromEngineLoss).
   void EnsureCurrentEngine();
   // Drops the engine and its objects, keeping the description.
   void ReleaseCurrentEngineObjects();
+  // The engine's process has ended or was given up as hung (see client/engine_recovery.h): the
+  // engine, its objects and a description another process served are dropped, and the person is
+  // told once (NoteEngineLost); the next use starts a new engine. True for every loss (also one
+  // whose engine was dropped before, when the person was told already); false for kNone.
+  bool RecoverFromEngineLoss(EngineLoss loss);
+  // Tells the person that the engine was lost: alert 304 with EngineLossText, unless silent. A
+  // program that must not show a modal alert where the loss is found overrides it.
+  virtual void NoteEngineLost(EngineLoss loss);
   void AdoptSuite(const TranslationEngineObjectSuite& suite);
   // "" when there is no description or it fails.
   std::string GetCurrentEngineName();

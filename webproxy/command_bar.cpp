@@ -1,6 +1,7 @@
 // Building the command bar's script and page.
 #include "webproxy/command_bar.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,9 +12,6 @@ namespace {
 
 // The maker's site, linked from the logo.
 constexpr const char* kMakerSiteHost = "www.zorvander.example";
-
-constexpr const char* kWindowFeatures =
-    "alwaysRaised=yes,dependent=no,hotkeys=no,innerWidth=225,width=255,innerHeight=35,height=35,titleBar=yes";
 
 struct ModeButton {
   const char* command;
@@ -36,6 +34,32 @@ std::string Label(int language, const char* english, const char* spanish) {
   return language == 0 || language == 1 ? english : spanish;
 }
 
+// The width in pixels of the button image that carries a label.
+int ButtonWidth(const std::string& label);
+
+constexpr int kButtonHeight = 16;
+constexpr int kLogoSide = 24;
+// The page's margin on each side, and the room a line break between two images takes.
+constexpr int kPageMargin = 8;
+constexpr int kImageGap = 6;
+
+// The features of the command window: just wide enough for the mode buttons, the options button
+// and the logo in one row, with the labels of whichever interface language is widest, and just
+// high enough for that row.
+std::string WindowFeatures() {
+  int widest = 0;
+  for (int language : {0, 2}) {
+    int row = kLogoSide + 5 * kImageGap + ButtonWidth(Label(language, "Options", "Opciones"));
+    for (const ModeButton& button : kButtons) row += ButtonWidth(Label(language, button.english, button.spanish));
+    widest = std::max(widest, row);
+  }
+  const int width = widest + 2 * kPageMargin;
+  const int height = std::max(kLogoSide, kButtonHeight) + kImageGap + 2 * kPageMargin;
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  return "alwaysRaised=yes,dependent=no,hotkeys=no,innerWidth=" + w + ",width=" + w + ",innerHeight=" + h +
+         ",height=" + h + ",titleBar=yes";
+}
+
 std::string Image(const std::string& name, const std::string& alt, const char* extra = "") {
   return std::string("<IMG ") + extra + "SRC=\"http://prxy!" + name + "\" ALT=\"" + EscapeHtml(alt) + "\" BORDER=0>";
 }
@@ -49,16 +73,25 @@ std::string OpenInOpener(const std::string& url) {
 
 std::string BangAddress(const std::string& address) {
   std::string out = address;
-  size_t end = out.find('/');
-  for (size_t i = 0; i < std::min(end, out.size()); ++i)
-    if (out[i] == '|') out[i] = '!';
+  const size_t end = std::min(out.find('/'), out.size());
+  size_t lastBar = std::string::npos;
+  for (size_t i = 0; i < end; ++i) {
+    if (out[i] != '|' && out[i] != '!') continue;
+    out[i] = '!';
+    lastBar = i;
+  }
+  if (lastBar == std::string::npos) return out;
+  // The real host runs from the last separator to the port or the path.
+  const size_t hostEnd = std::min(out.find(':', lastBar), end);
+  if (EndsInNumber(std::string_view(out).substr(lastBar + 1, hostEnd - lastBar - 1)))
+    out.insert(hostEnd, kNumericHostLabel);
   return out;
 }
 
 std::u16string BuildCommandWindowScript(const std::string& address) {
   if (StartsWithNoCase(address, "f|") || StartsWithNoCase(address, "f!")) return {};
   const std::string command = EscapeForScriptString("http://zrcmd!" + BangAddress(address));
-  std::string open = "msgWindow=window.open(\"" + command + "\",\"ZRProxyCommands\",\"" + kWindowFeatures + "\")";
+  std::string open = "msgWindow=window.open(\"" + command + "\",\"ZRProxyCommands\",\"" + WindowFeatures() + "\")";
   // A blocked pop-up leaves msgWindow null: the bar then stands in a frame at the top of the page.
   std::string inPage =
       "if(!msgWindow)document.write(\"<IFRAME SRC=\\\"" + command +
@@ -151,6 +184,7 @@ constexpr Glyph kGlyphs[] = {
 
 constexpr int kGlyphHeight = 10;
 constexpr int kPadX = 5, kPadY = 3;
+static_assert(kGlyphHeight + 2 * kPadY == kButtonHeight);
 
 const Glyph* FindGlyph(char16_t letter) {
   for (const Glyph& glyph : kGlyphs)
@@ -211,15 +245,19 @@ std::string IndexedGif(int width, int height, const unsigned (&palette)[4], cons
   return gif;
 }
 
-// A button: the label drawn in `text` on `face` inside a one-pixel `edge`.
-std::string ButtonGif(const std::string& label, unsigned face, unsigned text, unsigned edge) {
-  const std::u16string letters = WideFromMultiByte(label, 65001);
+int ButtonWidth(const std::string& label) {
   int textWidth = 0;
-  for (char16_t letter : letters) {
+  for (char16_t letter : WideFromMultiByte(label, 65001)) {
     const Glyph* glyph = FindGlyph(letter);
     textWidth += glyph ? glyph->width : 4;
   }
-  const int width = textWidth + 2 * kPadX, height = kGlyphHeight + 2 * kPadY;
+  return textWidth + 2 * kPadX;
+}
+
+// A button: the label drawn in `text` on `face` inside a one-pixel `edge`.
+std::string ButtonGif(const std::string& label, unsigned face, unsigned text, unsigned edge) {
+  const std::u16string letters = WideFromMultiByte(label, 65001);
+  const int width = ButtonWidth(label), height = kButtonHeight;
   std::vector<uint8_t> pixels(static_cast<size_t>(width * height), 0);
   for (int x = 0; x < width; ++x) pixels[x] = pixels[(height - 1) * width + x] = 2;
   for (int y = 0; y < height; ++y) pixels[y * width] = pixels[y * width + width - 1] = 2;
@@ -270,7 +308,7 @@ bool FindCommandBarImage(const std::string& name, int uiLanguage, std::string& b
   }
   if (EqualsNoCase(name, "kZorvander")) {
     const unsigned palette[4] = {0xC02020, 0, 0, 0};
-    bytes = IndexedGif(24, 24, palette, std::vector<uint8_t>(24 * 24, 0));
+    bytes = IndexedGif(kLogoSide, kLogoSide, palette, std::vector<uint8_t>(kLogoSide * kLogoSide, 0));
     return true;
   }
   return false;

@@ -5,7 +5,8 @@
 #include <string>
 
 // The address as the proxy writes it into pages: every '|' of the host part (up to the first
-// '/') becomes '!', which browsers send unchanged.
+// '/') becomes '!', which browsers send unchanged; a real host behind a prefix that ends in a
+// number (an IPv4 address) gets kNumericHostLabel after it, so that browsers accept the address.
 std::string BangAddress(const std::string& address);
 
 // The script put at the start of a page's body (address: host with its prefix, port and path);

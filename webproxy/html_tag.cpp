@@ -85,6 +85,8 @@ String BasicHTMLTag<String>::ToString() const {
 template class BasicHTMLTag<std::string>;
 template class BasicHTMLTag<std::u16string>;
 
+namespace webproxy {
+
 AttributeSpan FindAttributeValue(const std::u16string& text, std::u16string_view upperName) {
   size_t i = 0, n = text.size();
   auto skipSpace = [&] {
@@ -121,3 +123,5 @@ AttributeSpan FindAttributeValue(const std::u16string& text, std::u16string_view
     if (name == upperName) return span;
   }
 }
+
+}  // namespace webproxy

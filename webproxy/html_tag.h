@@ -25,6 +25,9 @@ class BasicHTMLTag {
 using HTMLTag = BasicHTMLTag<std::string>;
 using WideHTMLTag = BasicHTMLTag<std::u16string>;
 
+// The engine's attribute translator has an AttributeSpan of its own, with other fields.
+namespace webproxy {
+
 // Where an attribute's value stands in a tag's text, without its quotes.
 struct AttributeSpan {
   bool found = false;
@@ -34,3 +37,5 @@ struct AttributeSpan {
 // The value of the attribute upperName (compared without case) in tag text; the first one when
 // the tag repeats it.
 AttributeSpan FindAttributeValue(const std::u16string& tag, std::u16string_view upperName);
+
+}  // namespace webproxy

@@ -128,7 +128,7 @@ void RunPageChain(Producer& characters, const std::u16string& script, const Page
   MarkupSchemeReader().LoadScheme(tags, MakeBuiltinLocator("HTMLMarkup"), &texts, nullptr);
 
   SGMLTokenizer tokenizer(&characters, &tags, &allocator, &texts);
-  HTMLStartOfBodyFilter startOfBody(tags);
+  webproxy::HTMLStartOfBodyFilter startOfBody(tags);
   // The label every page gets: the bytes are UTF-8, whatever name the charset table prefers.
   MetaCharsetRewriter charsets(tags, u"utf-8");
   SocketTerminalConsumer consumer(writer);

@@ -7,8 +7,9 @@
 bool ThreadManager::StartThread(std::unique_ptr<HTTPConnectionThread> connection) {
   HTTPConnectionThread* raw = connection.get();
   {
-    std::lock_guard lock(mutex_);
+    ScopedLock lock(ProcessLock());
     if (stopping_ || (slotHolders_.size() >= maxConnections_ && !EvictOldestIdle())) return false;
+    if (live_.empty()) allEnded_.ResetEvent();
     live_.insert(raw);
     slotHolders_.push_back(raw);
   }
@@ -39,29 +40,38 @@ bool ThreadManager::EvictOldestIdle() {
 void ThreadManager::Finished(HTTPConnectionThread* connection) {
   {
     // Unregistered first, so that no stop request reaches it while it is deleted.
-    std::lock_guard lock(mutex_);
+    ScopedLock lock(ProcessLock());
     live_.erase(connection);
     slotHolders_.remove(connection);
-    if (live_.empty()) allEnded_.notify_all();
+    if (live_.empty()) allEnded_.SetEvent();
   }
   delete connection;
 }
 
 void ThreadManager::StopAllThreadsAndWait() {
-  std::unique_lock lock(mutex_);
-  stopping_ = true;
-  for (HTTPConnectionThread* connection : live_) connection->RequestStop();
-  allEnded_.wait(lock, [this] { return live_.empty(); });
+  {
+    ScopedLock lock(ProcessLock());
+    stopping_ = true;
+    for (HTTPConnectionThread* connection : live_) connection->RequestStop();
+  }
+  // No connection starts once stopping: the set only shrinks.
+  for (;;) {
+    ScopedLock wait(allEnded_, false);
+    if (wait.Lock(1000)) return;
+  }
 }
 
 size_t ThreadManager::LiveCount() {
-  std::lock_guard lock(mutex_);
+  ScopedLock lock(ProcessLock());
   return live_.size();
 }
 
 ProxyListener::ProxyListener(uint16_t firstPort, ConnectionLimits limits)
     : limits_(limits), manager_(limits.maxConnections) {
-  thread_ = std::thread([this, firstPort] { Serve(firstPort); });
+  thread_ = std::thread([this, firstPort] {
+    Serve(firstPort);
+    served_.SetEvent();
+  });
 }
 
 ProxyListener::~ProxyListener() {
@@ -71,12 +81,9 @@ ProxyListener::~ProxyListener() {
 
 void ProxyListener::Serve(uint16_t firstPort) {
   bool ok = listener_.Bind(firstPort, kPortAttempts, kBacklog);
-  {
-    std::lock_guard lock(mutex_);
-    bindState_ = ok ? 1 : -1;
-    if (ok) SetServerPort(listener_.Port());
-  }
-  bound_.notify_all();
+  if (ok) SetServerPort(listener_.Port());
+  bindState_ = ok ? 1 : -1;
+  bound_.SetEvent();
   if (!ok) return;
   for (;;) {
     zr::net::TcpStream stream = listener_.Accept();
@@ -88,8 +95,8 @@ void ProxyListener::Serve(uint16_t firstPort) {
 }
 
 int ProxyListener::WaitForPort(unsigned timeoutMs) {
-  std::unique_lock lock(mutex_);
-  bound_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return bindState_ != 0; });
+  ScopedLock wait(bound_, false);
+  wait.Lock(timeoutMs);
   return bindState_ == 1 ? listener_.Port() : -1;
 }
 
@@ -97,6 +104,10 @@ void ProxyListener::Stop() {
   if (stopped_) return;
   stopped_ = true;
   listener_.Stop();
-  if (thread_.joinable()) thread_.join();
+  if (thread_.joinable()) {
+    // The accepting thread ends as soon as its socket is closed; the wait serves meanwhile.
+    { ScopedLock ended(served_); }
+    thread_.join();
+  }
   manager_.StopAllThreadsAndWait();
 }

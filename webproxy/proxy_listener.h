@@ -3,15 +3,15 @@
 // a stop reaches them all.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <thread>
 
 #include "platform/net/tcp.h"
+#include "webproxy/wait_objects.h"
 
 class HTTPConnectionThread;
 
@@ -25,7 +25,7 @@ struct ConnectionLimits {
 // The live connection threads of a listener. Each holds one of a fixed number of slots; a
 // connection that still waits for its request head is idle, and when every slot is taken a new
 // connection takes the slot of the oldest idle one (which is closed), so clients that send their
-// heads slowly cannot keep others out.
+// heads slowly cannot keep others out. The thread sets are guarded by the process lock.
 class ThreadManager {
  public:
   explicit ThreadManager(size_t maxConnections) : maxConnections_(maxConnections) {}
@@ -34,7 +34,8 @@ class ThreadManager {
   // With every slot taken, the oldest idle connection is stopped and gives its slot up; false
   // (and nothing started) when no connection is idle then, or a stop has begun.
   bool StartThread(std::unique_ptr<HTTPConnectionThread> connection);
-  // Asks every live connection to stop and waits until all have ended.
+  // Asks every live connection to stop and waits until all have ended, in steps of a second,
+  // serving the waiting thread's messages (the program's own thread stops the listener).
   void StopAllThreadsAndWait();
   size_t LiveCount();
 
@@ -44,8 +45,7 @@ class ThreadManager {
   bool EvictOldestIdle();
 
   const size_t maxConnections_;
-  std::mutex mutex_;  // guards the fields below
-  std::condition_variable allEnded_;
+  WaitableEvent allEnded_{true, true};            // set while no connection runs
   std::set<HTTPConnectionThread*> live_;          // every running connection, evicted ones too
   std::list<HTTPConnectionThread*> slotHolders_;  // those holding a slot, oldest first
   bool stopping_ = false;
@@ -64,7 +64,8 @@ class ProxyListener {
   // Stops when still running; the server port reads -1 afterwards.
   ~ProxyListener();
 
-  // Waits up to timeoutMs for the bind: the port, or -1 when binding failed or the time ran out.
+  // Waits up to timeoutMs for the bind, serving the waiting thread's messages: the port, or -1
+  // when binding failed or the time ran out.
   int WaitForPort(unsigned timeoutMs);
   // Closes the listening socket, stops every connection and waits for all threads.
   void Stop();
@@ -75,9 +76,9 @@ class ProxyListener {
   const ConnectionLimits limits_;
   zr::net::TcpListener listener_;
   ThreadManager manager_;
-  std::mutex mutex_;  // guards bindState_
-  std::condition_variable bound_;
-  int bindState_ = 0;  // 0 binding, 1 bound, -1 failed
+  WaitableEvent bound_{false, true};   // set once the bind succeeded or failed
+  std::atomic<int> bindState_{0};      // 0 binding, 1 bound, -1 failed
+  WaitableEvent served_{false, true};  // set when the accepting thread has ended
   std::thread thread_;
   bool stopped_ = false;
 };

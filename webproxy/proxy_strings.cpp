@@ -28,6 +28,22 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 }  // namespace
 
+bool EndsInNumber(std::string_view host) {
+  if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+  size_t dot = host.rfind('.');
+  std::string_view last = dot == std::string_view::npos ? host : host.substr(dot + 1);
+  if (last.empty()) return false;
+  auto all = [](std::string_view digits, bool hex) {
+    for (char c : digits) {
+      bool digit = (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+      if (!digit) return false;
+    }
+    return true;
+  };
+  if (last.size() >= 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X')) return all(last.substr(2), true);
+  return all(last, false);
+}
+
 ProxyURLParts SplitProxyURL(const std::string& url) {
   ProxyURLParts parts;
   std::string copy = url;
@@ -55,6 +71,14 @@ ProxyURLParts SplitProxyURL(const std::string& url) {
     if (!digits.empty())
       parts.port = static_cast<int>(std::min<unsigned long long>(LeadingDecimal(digits), 0x7FFFFFFF));
     parts.host.resize(colon);
+  }
+  const size_t bar = parts.host.rfind('|');
+  if (bar != std::string::npos) {
+    std::string_view real = std::string_view(parts.host).substr(bar + 1);
+    if (real.size() > kNumericHostLabel.size() &&
+        EqualsNoCase(real.substr(real.size() - kNumericHostLabel.size()), kNumericHostLabel) &&
+        EndsInNumber(real.substr(0, real.size() - kNumericHostLabel.size())))
+      parts.host.resize(parts.host.size() - kNumericHostLabel.size());
   }
   return parts;
 }

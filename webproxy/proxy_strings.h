@@ -24,8 +24,18 @@ struct ProxyURLParts {
 // Splits an address. "%7C", "%7c" and '!' in the host all stand for the separator '|' of the
 // proxy's command addresses (browsers no longer send '|' as it is). The scheme is the text before
 // the first "://" unless a '?' comes before it; the host runs to the first '/', and a ':' in it
-// ends the host, the digits after it giving the port.
+// ends the host, the digits after it giving the port. A real host behind a prefix that ends in
+// kNumericHostLabel after a host that ends in a number loses the label (see BangAddress).
 ProxyURLParts SplitProxyURL(const std::string& url);
+
+// Browsers take a host whose last label is a number for an IPv4 address and refuse the address
+// when it is none, as "TranslatePage!127.0.0.1" is not: behind a prefix such a real host is
+// written with this label after it ("TranslatePage!127.0.0.1.ipv4"), which SplitProxyURL takes
+// off again.
+constexpr std::string_view kNumericHostLabel = ".ipv4";
+// Whether a host ends in a number as browsers read it: its last dot-separated label (a last
+// empty label left out) is all decimal digits, or "0x" and hexadecimal digits.
+bool EndsInNumber(std::string_view host);
 
 // ASCII case mapping (other bytes unchanged) and comparison.
 std::string AsciiLower(std::string_view s);

@@ -4,6 +4,8 @@
 #include "engine/markup/markup_token_kinds.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/stream/token_text_table.h"
+#include "platform/kernel/code_pages.h"
+#include "webproxy/command_bar.h"
 #include "webproxy/html_tag.h"
 
 namespace {
@@ -40,15 +42,9 @@ std::u16string EscapeAttribute(const std::u16string& text) {
   return out;
 }
 
-// '|' written as '!' in the host part of an address.
-std::u16string BangHost(std::u16string text) {
-  size_t end = text.find(u'/');
-  for (size_t i = 0; i < std::min(end, text.size()); ++i)
-    if (text[i] == u'|') text[i] = u'!';
-  return text;
-}
-
 }  // namespace
+
+namespace webproxy {
 
 std::u16string EscapeURLForProxy(const std::u16string& address) {
   static const std::u16string_view kSchemes[] = {u"ftp:",    u"gopher:", u"http:",   u"mailto:", u"news:",
@@ -175,7 +171,7 @@ TokenValue HTMLStartOfBodyFilter::RewriteLinks(TokenValue token) {
       size_t hostEnd = target.find(u'/');
       size_t bar = target.substr(0, hostEnd).find_last_of(u"|!");
       if (bar != std::u16string::npos) target = target.substr(bar + 1);
-      std::u16string rewritten = u"http://" + BangHost(marker + target);
+      std::u16string rewritten = u"http://" + zr::Utf8ToUtf16(BangAddress(zr::Utf16ToUtf8(marker + target)));
       Texts()->SetText(token,
                        text.substr(0, src.start) + EscapeAttribute(rewritten) + text.substr(src.start + src.length));
     }
@@ -237,3 +233,5 @@ TokenValue HTMLStartOfBodyFilter::NextToken(TokenValue& token) {
   output_.pop_front();
   return token;
 }
+
+}  // namespace webproxy

@@ -10,6 +10,11 @@
 #include "engine/markup/markup_tags.h"
 #include "engine/stream/pipeline_stages.h"
 
+// The engine has a start-of-body filter of the same name that only inserts the BASE element; the
+// proxy's writes addresses in the '!' form browsers accept and places the command bar, so it has
+// a namespace of its own.
+namespace webproxy {
+
 // The address escaped for use inside the proxy's addresses: a known scheme prefix ("http:",
 // "ftp:", …, any case) stays; after it '\' becomes '/', ' ', '%', '.', '/', '_', ':', '!' and
 // letters and digits stay, and every other unit becomes "%XX" (its code in upper-case hex, at
@@ -52,3 +57,5 @@ class HTMLStartOfBodyFilter : public Filter {
   std::deque<TokenValue> held_;
   std::deque<TokenValue> output_;
 };
+
+}  // namespace webproxy

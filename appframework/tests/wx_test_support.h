@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/tests/wx_settle.h"
 #include "platform/ui/tests/wx_test_main.h"
 #include "platform/ui/window_dump.h"
 
@@ -45,24 +46,12 @@ inline bool HoldsFocusInItsWindow(wxWindow* window) {
   return focus && (focus == widget || isAncestor(focus, widget));
 }
 
-// Waits (five seconds at most) until the window has painted once more, then lets the display
-// settle.
+// Waits (five seconds at most) until the window has painted once more, then lets its children
+// paint too.
 inline void WaitForAPaint(wxWindow* window) {
-  auto painted = std::make_shared<bool>(false);
-  window->Bind(wxEVT_PAINT, [painted](wxPaintEvent& event) {
-    *painted = true;
-    event.Skip();
-  });
-  window->Refresh();
-  for (int i = 0; i < 500 && !*painted; ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  for (int i = 0; i < 10; ++i) {
-    wxTheApp->Yield(true);
-    window->Update();
-    wxMilliSleep(10);
-  }
+  zr::ui::PumpUntil(zr::ui::DrawnAgain(window), std::chrono::seconds(5));
+  window->Update();
+  zr::ui::PumpFor(std::chrono::milliseconds(100));
 }
 
 // Chooses item `at` of a list as the user does: the selection, then the list's event.
@@ -82,10 +71,7 @@ inline void CompareWindowDump(wxWindow* window, const std::string& name, const s
                               const char* shotsVariable) {
   window->Refresh();
   window->Update();
-  for (int i = 0; i < 10; ++i) {
-    wxYieldIfNeeded();
-    wxMilliSleep(30);
-  }
+  zr::ui::PumpFor(std::chrono::milliseconds(300));
   std::string dump = zr::ui::DumpWindowJson(window);
   for (size_t at = dump.find("\"id\": -"); at != std::string::npos; at = dump.find("\"id\": -", at + 1)) {
     const size_t end = dump.find(',', at);

@@ -6,7 +6,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/frame.h>
@@ -43,11 +45,14 @@
 #include "appframework/wx_text_field.h"
 #include "client/error_logging_window.h"
 #include "client/pref_files.h"
+#include "client/preferences_editor.h"
+#include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/com/com_values.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
 #include "platform/ui/wx_alert_sink.h"
+#include "platform/ui/tests/wx_timed_steps.h"
 
 namespace {
 
@@ -1057,6 +1062,50 @@ int main(int argc, char** argv) {
 
 // The name dialog of a user-dictionary upgrade, in each interface language: its title, its one
 // filter and the proposed name; cancelling answers false and keeps the path.
+// The options editor as a program reaches it (made by its ProgID's class, shown through the
+// client's editor run with the program's message pump) opens its dialog over the program's window
+// in every program built on the application base: its dialog is there without the program
+// installing anything of its own, and OK hands the choice back.
+TEST_F(WxTest, TheOptionsEditorOfAProgramOnTheApplicationBaseOpensItsDialog) {
+  zr::TemporaryRegistry registry;
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  DWORD cookie = 0;
+  ASSERT_EQ(RegisterOptionsEditorClass(&cookie), S_OK);
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(OptionsEditor::kProgID, &clsid), S_OK);
+  zr::ComPtr<IUnknown> editor;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, editor.ReleaseAndGetVoidAddress()), S_OK);
+  wxFrame frame(nullptr, wxID_ANY, "program");
+  frame.Show();
+  auto preferences = zr::MakeObject<TextPreferences>(std::map<std::u16string, std::u16string>{{u"Politeness", u"Da"}});
+  wxEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  std::string title;
+  bool parentIsTheWindow = false;
+  // The user's part, from the editor's own wait: the dialog is looked at, Polite chosen, OK.
+  RunSteps({[&] {
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsShown()) {
+        title = dialog->GetTitle().utf8_string();
+        parentIsTheWindow = dialog->GetParent() == &frame;
+        ChooseListItem(static_cast<wxChoice*>(dialog->FindWindow(kOptionsFirstChoiceId)), 1);
+        Click(dialog->FindWindow(wxID_OK));
+      }
+  }});
+  WxEditorOwner owner(&frame);
+  WxEditorMessagePump pump;
+  bool changed = false;
+  EXPECT_NO_THROW(changed = ShowEnginePreferencesEditor(&owner, editor.Get(), preferences.Get(),
+                                                        "Program Translation Options", false, 0, pump));
+  EXPECT_EQ(title, "Program Translation Options");
+  EXPECT_TRUE(parentIsTheWindow);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(preferences->Get(u"Politeness"), u"Desu");
+  editor = nullptr;
+  CoRevokeClassObject(cookie);
+  CoUninitialize();
+}
+
 TEST_F(WxTest, TheUpgradedDictionaryNameDialogSpeaksTheInterfaceLanguage) {
   struct Case {
     int language;

@@ -1,10 +1,23 @@
 // The zrtranslate and zrtranslatefile programs end to end: they find the engine through the engine
 // locator, start it, translate files in each Japanese encoding and texts of any length, and store
-// the preferences they change under the engine's full name, where the next run finds them.
+// the preferences they change under the engine's full name, where the next run finds them; and
+// their translation of an input with an engine that stops answering.
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <thread>
 
+#include "client/command_line_translator.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
+#include "idl/translation_io.idl.h"
+#include "platform/com/com_error.h"
+#include "platform/com/com_object.h"
+#include "platform/rpc/local_server.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -118,6 +131,62 @@ TEST_F(TranslateFileTest, ALongTextStreamsThroughSentenceBySentence) {
   for (size_t at = output.find("\xe3\x80\x82"); at != std::string::npos; at = output.find("\xe3\x80\x82", at + 3))
     ++stops;  // 。
   EXPECT_EQ(stops, count);
+}
+
+// The error logger of the stopped-engine test: reports are not what it looks at.
+class IgnoredErrors final : public zr::ComObject<zr::DualImpl<ITranslationError>> {
+ public:
+  HRESULT LogError(LONG, LONG, VARIANT, VARIANT, VARIANT, VARIANT, BSTR) override { return S_OK; }
+};
+
+// An engine stopped in the middle of a background translation (alive, but sending nothing) is
+// given up once the call time limit passes without a word from it: the translation fails with
+// the time-out error instead of waiting for its end for ever. The engine is stopped from inside
+// the first write of the translation, so the translation is surely under way.
+TEST_F(TranslateFileTest, AnEngineStoppedInTheMiddleOfATranslationFailsWithTheTimeOut) {
+  zr::ComPtr<ITranslationEngine2> engine = CreateEngine();
+  ASSERT_TRUE(engine);
+  // A first translation loads what the engine loads once, so that it is not silent for long
+  // before it stops.
+  zr::Bstr warm{std::u16string_view(u"The cat sat.")}, warmed;
+  ASSERT_EQ(engine->Translate(warm.Get(), warmed.ReleaseAndGetAddressOf()), S_OK);
+  zr::SetCallTimeout(3000);
+  const std::vector<pid_t> engines = ServerPids();
+  ASSERT_EQ(engines.size(), 1u);
+  static pid_t stopped;
+  stopped = engines[0];
+  cookie_io_functions_t stopOnFirstWrite{};
+  stopOnFirstWrite.write = [](void*, const char*, size_t size) -> ssize_t {
+    kill(stopped, SIGSTOP);
+    return static_cast<ssize_t>(size);
+  };
+  std::FILE* out = fopencookie(nullptr, "w", stopOnFirstWrite);
+  ASSERT_TRUE(out);
+  std::string text;
+  while (text.size() < 100000) text += "The cat sat on the mat.\n";
+  std::istringstream in(text);
+  auto errors = zr::MakeObject<IgnoredErrors>();
+  // Should the wait have no end, the engine is killed after a while: the translation then ends
+  // with another error and the test fails instead of hanging.
+  std::atomic<bool> ended{false};
+  std::thread watchdog([&] {
+    if (!Within(60, [&] { return ended.load(); })) kill(stopped, SIGKILL);
+  });
+  HRESULT result = S_OK;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    TranslateInput(engine.Get(), in, false, *errors.Get(), out, 1);
+  } catch (const zr::ComError& error) {
+    result = error.Result();
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ended = true;
+  watchdog.join();
+  std::fclose(out);
+  zr::SetCallTimeout(120000);
+  EXPECT_EQ(result, RPC_E_TIMEOUT);
+  EXPECT_LT(waited, std::chrono::seconds(30));
+  kill(stopped, SIGKILL);
 }
 
 TEST_F(TranslateFileTest, NoRegisteredEngineIsReportedAsAnError) {

@@ -43,6 +43,7 @@
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/log_font.h"
 #include "platform/ui/window_dump.h"
+#include "platform/ui/tests/wx_settle.h"
 
 namespace {
 
@@ -67,22 +68,11 @@ class FakeWorkbenchBrowsing : public WorkbenchBrowsing {
   zr::ComPtr<lookup_testing::FakeBrowsingObject> object_;
 };
 
-void Settle(int milliseconds = 300) {
-  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-  while (wxGetLocalTimeMillis() < end) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
+void Settle(int milliseconds = 300) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
 
 // Lets the window handle its events until `done` holds, for at most `milliseconds`; whether it did.
 bool SettleUntil(const std::function<bool()>& done, int milliseconds = 10000) {
-  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-  while (!done()) {
-    if (wxGetLocalTimeMillis() >= end) return false;
-    Settle(50);
-  }
-  return true;
+  return zr::ui::PumpUntil(done, std::chrono::milliseconds(milliseconds));
 }
 
 std::string ShotsFolder() {

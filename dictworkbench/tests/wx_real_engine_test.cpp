@@ -59,6 +59,7 @@
 #include "platform/kernel/code_pages.h"
 #include "platform/ui/window_dump.h"
 #include "platform/ui/wx_apartment_loop.h"
+#include "platform/ui/tests/wx_settle.h"
 
 namespace {
 
@@ -104,19 +105,10 @@ std::vector<std::string> ArgumentsOf(int pid) {
 
 template <class Condition>
 bool SettleUntil(int milliseconds, Condition condition) {
-  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-  while (wxGetLocalTimeMillis() < end) {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessIdle();
-    if (condition()) return true;
-    wxMilliSleep(10);
-  }
-  return condition();
+  return zr::ui::PumpUntil(condition, std::chrono::milliseconds(milliseconds));
 }
 
-void Settle(int milliseconds = 300) {
-  SettleUntil(milliseconds, [] { return false; });
-}
+void Settle(int milliseconds = 300) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
 
 // Keeps the entries a look-up of the browsing service answers.
 class EntryCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>> {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -232,7 +233,35 @@ uint32_t ParaphraseElement(const CompiledDictImage& image, uint32_t holder, int 
 
 // ---- Dictionary ---------------------------------------------------------------------------------
 
-CompiledDictionaryRep::CompiledDictionaryRep(int fd, zr::CompiledDictVersion version) : fd_(fd) {
+namespace {
+
+// A thread's previous look-ups in the last few dictionaries it used: the spans of a sentence are
+// looked up one after another, each mostly extending the one before. Dictionaries are told apart
+// by serial, never by address, which a later dictionary may take over.
+struct PositionCache {
+  uint64_t dictionary = 0;
+  std::string text;
+  uint32_t row = 0;
+};
+constexpr size_t kPositionCaches = 4;
+thread_local std::array<PositionCache, kPositionCaches> t_positionCaches;
+thread_local size_t t_nextPositionCache = 0;
+std::atomic<uint64_t> g_nextDictionarySerial{1};
+
+PositionCache& PositionCacheOf(uint64_t dictionary) {
+  for (PositionCache& cache : t_positionCaches)
+    if (cache.dictionary == dictionary) return cache;
+  PositionCache& cache = t_positionCaches[t_nextPositionCache++ % kPositionCaches];
+  cache.dictionary = dictionary;
+  cache.text.clear();
+  cache.row = 0;
+  return cache;
+}
+
+}  // namespace
+
+CompiledDictionaryRep::CompiledDictionaryRep(int fd, zr::CompiledDictVersion version)
+    : fd_(fd), serial_(g_nextDictionarySerial++) {
   auto fail = [fd](const std::string& what) {
     if (fd >= 0) close(fd);
     ThrowCorruptDictionary(what);
@@ -303,15 +332,15 @@ uint32_t CompiledDictionaryRep::FindPosition(const char* text, size_t n) {
   const CompiledDictImage& image = *image_;
   const uint32_t rows = image.Header().indexRowCount;
   auto keyAt = [&](uint32_t row) { return image.String(image.IndexKey(row)); };
-  std::lock_guard<std::mutex> hold(cacheLock_);
+  PositionCache& cache = PositionCacheOf(serial_);
   uint32_t position = rows;
-  const char* cached = cachedText_.c_str();
-  const bool extendsCached = cachedText_.size() > 3 &&
-                             zr::CompareRangesNoCaseDBCS(cached, cached + cachedText_.size(), text, text + n) <= 0 &&
-                             n >= cachedText_.size() && zr::CompareNoCaseDBCSN(text, cached, cachedText_.size()) == 0;
-  if (extendsCached && cachedRow_ < rows) {
+  const char* cached = cache.text.c_str();
+  const bool extendsCached = cache.text.size() > 3 &&
+                             zr::CompareRangesNoCaseDBCS(cached, cached + cache.text.size(), text, text + n) <= 0 &&
+                             n >= cache.text.size() && zr::CompareNoCaseDBCSN(text, cached, cache.text.size()) == 0;
+  if (extendsCached && cache.row < rows) {
     // The new text extends the previous one: its rows cannot lie before the cached row.
-    for (uint32_t row = cachedRow_; row < rows; ++row)
+    for (uint32_t row = cache.row; row < rows; ++row)
       if (zr::CompareNoCaseDBCSN(text, keyAt(row), n) <= 0) {
         position = row;
         break;
@@ -329,8 +358,8 @@ uint32_t CompiledDictionaryRep::FindPosition(const char* text, size_t n) {
     position = lo;
     if (position == rows) return rows;
   }
-  cachedText_.assign(text, n);
-  cachedRow_ = position;
+  cache.text.assign(text, n);
+  cache.row = position;
   return position;
 }
 
@@ -377,12 +406,17 @@ ForwardIterator<Entry_EX> CompiledDictionaryRep::LookupByPrefix(const std::strin
 }
 
 DictionaryInterface_* CompiledDictionaryRep::GetInterface(const std::string& name) {
+  const bool learning = name == kDictionaryLearningInterfaceName;
+  if (learning) {
+    if (DictionaryInterface_* made = learningMade_.load(std::memory_order_acquire)) return made;
+  }
   std::lock_guard<std::mutex> hold(interfaceLock_);
-  if (name == kDictionaryLearningInterfaceName) {
+  if (learning) {
     if (!learning_) {
       const CompiledLearningFactory factory = learningFactory.load();
       if (!factory) return nullptr;
       learning_ = factory(Version());
+      learningMade_.store(learning_.get(), std::memory_order_release);
     }
     return learning_.get();
   }

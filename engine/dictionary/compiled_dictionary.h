@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,19 +78,21 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
 
  private:
   // First index row whose key is not less than text[0, n) compared over n bytes, or the row
-  // count; uses and updates the cache of the previous look-up.
+  // count; uses and updates the calling thread's cache of its previous look-up in this
+  // dictionary, so that translations on several threads look words up at once.
   uint32_t FindPosition(const char* text, size_t n);
 
   int fd_ = -1;
   zr::MappedFile mapping_;
   std::optional<zr::CompiledDictImage> image_;
 
-  std::mutex cacheLock_;
-  std::string cachedText_;
-  uint32_t cachedRow_ = 0;
+  const uint64_t serial_;  // this dictionary among all opened in the process: the key of its look-up caches
 
   std::mutex interfaceLock_;
   std::unique_ptr<DictionaryInterface_> learning_;
+  // learning_ once made (it is never replaced): every paraphrase a translation weighs asks for it,
+  // from translations on several threads, without the lock.
+  std::atomic<DictionaryInterface_*> learningMade_{nullptr};
   std::unique_ptr<DictionaryInterface_> info_;
   std::unique_ptr<DictionaryInterface_> idioms_;
   std::unique_ptr<DictionaryInterface_> forms_;

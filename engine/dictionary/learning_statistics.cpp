@@ -137,9 +137,13 @@ LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& para
   key.sourceText = zr::ToUtf16(source, CP_ACP);
   key.sourceFeatures = zr::ToUtf16(features, CP_ACP);
   for (char16_t& unit : key.sourceFeatures) unit = static_cast<char16_t>(unit + kSourceFeatureShift);
-  std::string number = std::to_string(static_cast<int32_t>(paraphrase.GetTranslationKey()));
-  key.translationKey.assign(number.begin(), number.end());
+  key.translationKey = LearningTranslationKey(paraphrase);
   return key;
+}
+
+std::u16string LearningTranslationKey(const Paraphrase_EX& paraphrase) {
+  const std::string number = std::to_string(static_cast<int32_t>(paraphrase.GetTranslationKey()));
+  return std::u16string(number.begin(), number.end());
 }
 
 // ---- Document -----------------------------------------------------------------------------------
@@ -309,7 +313,7 @@ void StatsFile::KeepDamagedFileAside(const std::string& native) {
   if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   std::string aside = native + ".damaged-" + stamp;
   for (int n = 2; access(aside.c_str(), F_OK) == 0; ++n) aside = native + ".damaged-" + stamp + "-" + std::to_string(n);
-  table_.clear();
+  EraseAll();
   if (rename(native.c_str(), aside.c_str()) != 0) {
     const std::string why = std::strerror(errno);
     throw DamagedWeightsFileNotKept(path_.c_str(),
@@ -362,7 +366,26 @@ void StatsFile::ReportDamage(const std::string& why) {
   if (damage_.empty()) damage_ = why;
 }
 
-void StatsFile::ImportWeight(const LearningKey& key, float weight) { table_[key] = weight; }
+void StatsFile::ImportWeight(const LearningKey& key, float weight) { Store(key, weight); }
+
+void StatsFile::Store(const LearningKey& key, float weight) {
+  auto [at, added] = table_.insert_or_assign(key, weight);
+  if (added) ++learnedKeys_[key.translationKey];
+  keyCount_ = table_.size();
+}
+
+void StatsFile::Erase(const LearningKey& key) {
+  if (table_.erase(key) == 0) return;
+  auto learned = learnedKeys_.find(key.translationKey);
+  if (--learned->second == 0) learnedKeys_.erase(learned);
+  keyCount_ = table_.size();
+}
+
+void StatsFile::EraseAll() {
+  table_.clear();
+  learnedKeys_.clear();
+  keyCount_ = 0;
+}
 
 void StatsFile::RejectDocument(const std::string& why) { ReportDamage("not a weights file: " + why); }
 
@@ -463,7 +486,7 @@ void StatsFile::Write() {
 
 void StatsFile::ClearAll() {
   std::lock_guard lock(lock_);
-  table_.clear();
+  EraseAll();
 }
 
 bool StatsFile::Get(const LearningKey& key, float& weight) {
@@ -474,14 +497,23 @@ bool StatsFile::Get(const LearningKey& key, float& weight) {
   return true;
 }
 
+bool StatsFile::Get(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) {
+  if (keyCount_.load(std::memory_order_relaxed) == 0) return false;
+  {
+    std::lock_guard lock(lock_);
+    if (learnedKeys_.empty() || !learnedKeys_.contains(LearningTranslationKey(paraphrase))) return false;
+  }
+  return Get(MakeLearningKey(finePOS, paraphrase), weight);
+}
+
 void StatsFile::Reset(const LearningKey& key) {
   std::lock_guard lock(lock_);
-  table_.erase(key);
+  Erase(key);
 }
 
 void StatsFile::Set(const LearningKey& key, float weight) {
   std::lock_guard lock(lock_);
-  table_[key] = weight;
+  Store(key, weight);
 }
 
 LearningWeightTable StatsFile::Weights() {
@@ -502,9 +534,15 @@ void Helper::ClearAllWeights() {
 }
 
 bool Helper::GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) {
+  {
+    // Translations on several threads look weights up at once; only a wait for the file to be
+    // taken again needs the lock alone.
+    std::shared_lock read(lock_);
+    if (waitingPath_.empty()) return file_ && (*file_)->Get(finePOS, paraphrase, weight);
+  }
   std::lock_guard lock(lock_);
   RetakeIfDue();
-  return file_ && (*file_)->Get(MakeLearningKey(finePOS, paraphrase), weight);
+  return file_ && (*file_)->Get(finePOS, paraphrase, weight);
 }
 
 void Helper::ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) {
@@ -520,6 +558,10 @@ void Helper::SetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphras
 }
 
 bool Helper::IsLearningActive() {
+  {
+    std::shared_lock read(lock_);
+    if (waitingPath_.empty()) return file_ != nullptr;
+  }
   std::lock_guard lock(lock_);
   RetakeIfDue();
   return file_ != nullptr;

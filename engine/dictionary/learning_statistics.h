@@ -18,13 +18,16 @@
 // Entries come in key order; texts are escaped by XMLCreatorHelper.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/dictionary/dictionary_interfaces.h"
@@ -55,6 +58,8 @@ using LearningWeightTable = std::map<LearningKey, float, LearningKeyLess>;
 // The key of (fine POS, paraphrase): see the format above. The headword and grammar strings are
 // converted from the ANSI code page.
 LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase);
+// The translation-key part of that key alone: the paraphrase's key as a signed decimal number.
+std::u16string LearningTranslationKey(const Paraphrase_EX& paraphrase);
 
 // What went wrong with a weights file.
 enum class LearningFileProblem {
@@ -103,7 +108,8 @@ class LearningDataImporter : public XMLReaderHelper {
 // The learning capability of compiled dictionaries: weights per (fine POS, paraphrase) kept in
 // the statistics file attached through SetStatisticsFile. Without a file, learning is inactive:
 // GetWeight answers false and the other weight operations do nothing. Every operation takes the
-// capability's lock, then the file's.
+// capability's lock, then the file's; looking weights up shares the capability's lock with other
+// look-ups, and with no weight stored takes neither.
 class Dictionary_EX_70Compiled_LearningInterface_Helper
     : public DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX> {
  public:
@@ -144,7 +150,7 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper
   // Attaches the waited-for file when a try is due; under lock_.
   void RetakeIfDue();
 
-  std::mutex lock_;
+  std::shared_mutex lock_;  // shared by the reads of translations on several threads
   LearningFileErrorSink* sink_ = nullptr;
   std::unique_ptr<StatsFileHandle> file_;
   std::string waitingPath_;  // the file to try again; empty when none is awaited
@@ -184,6 +190,9 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
   void ClearAll();
   // True and `weight` set when the key is stored; otherwise false and `weight` untouched.
   bool Get(const LearningKey& key, float& weight);
+  // The same for the key of (fine POS, paraphrase), which is built only when a stored key has the
+  // paraphrase's translation key: most paraphrases a translation weighs were never learned.
+  bool Get(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight);
   void Reset(const LearningKey& key);
   void Set(const LearningKey& key, float weight);
   LearningWeightTable Weights();
@@ -210,14 +219,21 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final : publi
 
   void ImportWeight(const LearningKey& key, float weight) override;
   void RejectDocument(const std::string& why) override;
+  // Every change of table_ goes through these, which keep learnedKeys_ with it; under lock_ (or
+  // while reading, before the object is shared).
+  void Store(const LearningKey& key, float weight);
+  void Erase(const LearningKey& key);
+  void EraseAll();
 
   const std::string path_;
   const std::string native_;  // path_ as the system names it (also at program end, when saved last)
   FILE* file_ = nullptr;
   std::mutex lock_;
   LearningWeightTable table_;
-  LearningFileErrorSink* readSink_;  // only while reading
-  std::string damage_;               // what was wrong with the file read, if anything
+  std::unordered_map<std::u16string, size_t> learnedKeys_;  // translation keys of table_, with their counts
+  std::atomic<size_t> keyCount_{0};                         // table_.size(), read without the lock
+  LearningFileErrorSink* readSink_;                         // only while reading
+  std::string damage_;                                      // what was wrong with the file read, if anything
 };
 
 // One holder's share of a StatsFile; the last handle to go writes and closes the file.

@@ -93,8 +93,8 @@ TransferRuleTable TransferRuleTable::Load(std::span<const uint8_t> bytes) {
 }
 
 TransferRuleTable TransferRuleTable::LoadFile(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadTableFile(path, "transfer rules");
-  return Load(bytes);
+  const MappedFile file = MapTableFile(path, "transfer rules");
+  return Load({file.Data(), file.Size()});
 }
 
 TransferRuleTable TransferRuleTable::FromData(TransferRuleData data) {

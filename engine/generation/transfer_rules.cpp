@@ -286,7 +286,8 @@ class RuleMatch {
       const int code = table_.ItemTagCode(item);
       if (code >= 0) return node->tag == code;
     }
-    const std::string_view t = table_.Text(item.text);
+    const char* text = table_.Text(item.text);  // NUL-terminated in the table's pool
+    const std::string_view t = text;
     switch (item.kind) {
       case 1: return PatternMatch(t, TagName(node));
       case 2: return FeatureTextMatch(t, node->featureText[item.operand]);
@@ -299,17 +300,17 @@ class RuleMatch {
         const std::string headword = NodeHeadword(node, item.kind == 15);
         return !headword.empty() && PatternMatch(t, headword);
       }
-      case 16: return semantics_ && FeatureSpecAllTrue(*semantics_, *node, std::string(t).c_str());
+      case 16: return semantics_ && FeatureSpecAllTrue(*semantics_, *node, text);
       case 50:
       case 51:
-      case 52: return semantics_ && FeatureSpecHoldsForNode(*semantics_, *node, item.kind - 50, std::string(t).c_str());
+      case 52: return semantics_ && FeatureSpecHoldsForNode(*semantics_, *node, item.kind - 50, text);
       case 17:
       case 24: return Edge(t, node, item.kind == 24);
-      case 22: return ChildCount(t, node);
+      case 22: return ChildCount(text, node);
       case 23: transparent5Skip_ = false; return true;
       case 25: return OpenLabel(t, node);
       case 26: return CloseLabel(node);
-      case 27: return !node->text.empty() && JapaneseWildcardMatch(std::string(t).c_str(), node->text.c_str());
+      case 27: return !node->text.empty() && JapaneseWildcardMatch(text, node->text.c_str());
       case 28: return !previous_ || ClauseOf(node) == ClauseOf(previous_);
       default:  // 20, 21, 53
         return true;
@@ -378,8 +379,9 @@ class RuleMatch {
     }
   }
 
-  static bool ChildCount(std::string_view t, const ParseGraphNode* node) {
-    const int n = std::atoi(std::string(t).c_str());
+  static bool ChildCount(const char* text, const ParseGraphNode* node) {
+    const std::string_view t = text;
+    const int n = std::atoi(text);
     int count = 0;
     for (const ParseGraphNode* c = node->firstChild; c; c = c->nextSibling) count += Present(c) ? 1 : 0;
     if (t.ends_with('+')) return count >= n;
@@ -395,8 +397,9 @@ class RuleMatch {
       const PatternEntry& entry = Entry(k);
       if (!bound_[k]) continue;
       for (uint32_t i = entry.firstItem; i < entry.firstItem + entry.itemCount; ++i) {
+        if (items[i].kind != 20 || (items[i].flags & kItemAction)) continue;
         const int n = std::atoi(table_.Text(items[i].text));
-        if (items[i].kind == 20 && !(items[i].flags & kItemAction) && n >= 1 && n <= kRegisterCount) {
+        if (n >= 1 && n <= kRegisterCount) {
           ParseGraphNode* copy = ParseGraphNode::CloneNode(*bound_[k]);
           copy->SetFirstChild(ParseGraphNode::CloneTree(bound_[k]->firstChild));
           registers[n - 1] = copy;

@@ -115,10 +115,15 @@ std::u16string UnescapeAttributeValue(std::u16string_view value, const MarkupTag
       std::u16string_view reference = value.substr(pos, semicolon + 1 - pos);
       WCHAR unit = 0;
       BYTE kind = 0;
-      bool numeric = reference.size() > 3 && reference[1] == u'#';
-      if ((numeric && NumericRef(reference, unit, kind)) ||
-          (!numeric && tags.FindCharRefByName(reference.substr(0, reference.size() - 1), &unit) &&
-           tags.CharRefs().count(unit) && tags.CharRefs().at(unit).size() + 2 == reference.size())) {
+      std::u16string character;
+      const bool numeric = reference.size() > 3 && reference[1] == u'#';
+      if (numeric && NumericRef(reference, character, kind)) {
+        out += character;
+        pos = semicolon + 1;
+        continue;
+      }
+      if (!numeric && tags.FindCharRefByName(reference.substr(0, reference.size() - 1), &unit) &&
+          tags.CharRefs().count(unit) && tags.CharRefs().at(unit).size() + 2 == reference.size()) {
         out += static_cast<char16_t>(unit);
         pos = semicolon + 1;
         continue;

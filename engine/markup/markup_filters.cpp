@@ -144,9 +144,9 @@ TokenValue HTMLRefSubstituter::NextToken(TokenValue& token) {
   return Handed(outputQueue_, token);
 }
 
-TokenValue HTMLRefSubstituter::MakeCharToken(BYTE kind, WCHAR unit) {
+TokenValue HTMLRefSubstituter::MakeCharToken(BYTE kind, std::u16string_view character) {
   TokenValue token = Context()->NewTokenId(kind);
-  Texts()->SetText(token, &unit, unit == 0 ? 0 : 1);
+  Texts()->SetText(token, character);
   return token;
 }
 
@@ -160,33 +160,37 @@ void HTMLRefSubstituter::Process(TokenValue token) {
   }
   WCHAR unit = 0;
   BYTE charKind = kWord;
+  std::u16string character;
   if (substituteNamed_ && tags_->FindCharRefByName(text, &unit)) {
     if (unit == 0xA0) unit = u' ';
-    TokenValue made = MakeCharToken(zr::iswspace(unit) ? kSpace : kWord, unit);
+    TokenValue made = MakeCharToken(zr::iswspace(unit) ? kSpace : kWord, std::u16string_view(&unit, unit == 0 ? 0 : 1));
     if (tags_->IsPreservedCharRef(text)) {
       token = WithTokenKind(token, kStartMarkup);
-      if (compounds_ != nullptr) compounds_->AddCompound(token, {MakeCharToken(kWord, 0)});
+      if (compounds_ != nullptr) compounds_->AddCompound(token, {MakeCharToken(kWord, {})});
       outputQueue_.push_back(token);
     }
     if (compounds_ != nullptr) compounds_->AddCompound(made, {token});
     outputQueue_.push_back(made);
-  } else if (NumericRef(text, unit, charKind)) {
-    TokenValue made = MakeCharToken(charKind, unit);
+  } else if (NumericRef(text, character, charKind)) {
+    TokenValue made = MakeCharToken(charKind, character);
     if (compounds_ != nullptr) compounds_->AddCompound(made, {token});
     outputQueue_.push_back(made);
   } else if (text.front() == u'&' && text.back() == u';') {
     outputQueue_.push_back(token);
   } else {
     std::u16string units(text);
-    for (WCHAR each : units) outputQueue_.push_back(MakeCharToken(kWord, each));
+    for (WCHAR each : units) outputQueue_.push_back(MakeCharToken(kWord, std::u16string_view(&each, 1)));
   }
 }
 
-bool NumericRef(std::u16string_view text, WCHAR& unit, BYTE& kind) {
+bool NumericRef(std::u16string_view text, std::u16string& character, BYTE& kind) {
   if (!text.empty() && text.front() == u'&') text.remove_prefix(1);
   if (!text.empty() && text.front() == u'#') text.remove_prefix(1);
   if (!text.empty() && text.back() == u';') text.remove_suffix(1);
-  uint16_t value = 0;
+  // A value beyond the last code point names no character; it stops growing there, so that no
+  // count of digits overflows it.
+  constexpr uint32_t kLastCodePoint = 0x10FFFF;
+  uint32_t value = 0;
   bool hex = !text.empty() && (text.front() == u'x' || text.front() == u'X');
   if (hex) text.remove_prefix(1);
   for (char16_t c : text) {
@@ -195,20 +199,31 @@ bool NumericRef(std::u16string_view text, WCHAR& unit, BYTE& kind) {
                 : hex && c >= u'a' && c <= u'f' ? c - u'a' + 10
                                                 : -1;
     if (digit < 0) return false;
-    value = static_cast<uint16_t>(value * (hex ? 16 : 10) + digit);
+    if (value <= kLastCodePoint) value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
   }
   kind = kWord;
-  unit = value;
+  character.clear();
   switch (value) {
-    case 145: unit = 0x2018, kind = kSingleOpenQuote; break;
-    case 146: unit = 0x2019, kind = kSingleCloseQuote; break;
-    case 147: unit = 0x201C, kind = kOpenQuote; break;
-    case 148: unit = 0x201D, kind = kCloseQuote; break;
+    case 0: break;  // names nothing: an empty text
+    case 145: character = u"\u2018", kind = kSingleOpenQuote; break;
+    case 146: character = u"\u2019", kind = kSingleCloseQuote; break;
+    case 147: character = u"\u201C", kind = kOpenQuote; break;
+    case 148: character = u"\u201D", kind = kCloseQuote; break;
     case 149:
-    case 183: unit = 0x2022, kind = kDash; break;
-    case 150: unit = 0x2013, kind = kDash; break;
-    case 151: unit = 0x2014, kind = kDash; break;
-    default: break;
+    case 183: character = u"\u2022", kind = kDash; break;
+    case 150: character = u"\u2013", kind = kDash; break;
+    case 151: character = u"\u2014", kind = kDash; break;
+    default:
+      if (value > kLastCodePoint) {
+        character = u"\uFFFD";
+      } else if (value > 0xFFFF) {
+        // A character beyond the basic plane is a surrogate pair in UTF-16.
+        character += static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10));
+        character += static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+      } else {
+        character = static_cast<char16_t>(value);
+      }
+      break;
   }
   return true;
 }

@@ -72,7 +72,7 @@ class HTMLRefSubstituter : public Filter {
 
  private:
   void Process(TokenValue token);
-  TokenValue MakeCharToken(BYTE kind, WCHAR unit);
+  TokenValue MakeCharToken(BYTE kind, std::u16string_view character);
 
   const MarkupTags* tags_;
   CompoundTokenDatabase* compounds_;
@@ -80,8 +80,9 @@ class HTMLRefSubstituter : public Filter {
   std::deque<TokenValue> outputQueue_;
 };
 
-// A numeric reference's character and token kind; false when the text is not a number.
-bool NumericRef(std::u16string_view referenceText, WCHAR& unit, BYTE& kind);
+// A numeric reference's character (a surrogate pair beyond the basic plane, U+FFFD beyond the
+// last code point, empty for 0) and token kind; false when the text is not a number.
+bool NumericRef(std::u16string_view referenceText, std::u16string& character, BYTE& kind);
 
 // Brackets every DONTTRANSLATE element (CODE in HTML) between StopTranslating and
 // StartTranslating; the region ends after the element's end tag, or after the first tag the

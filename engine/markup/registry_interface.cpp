@@ -5,6 +5,8 @@
 
 #include "platform/kernel/code_pages.h"
 
+namespace zr::markup {
+
 bool RegistryInterface::GetStringValue(const char* valueName, std::string& value) {
   HKEY key = AcquireKey();
   if (key == nullptr) return false;
@@ -53,3 +55,5 @@ bool RegistryInterface::GetDWORDValue(const char* valueName, DWORD& value) {
 RegistryInterfaceOnKey::~RegistryInterfaceOnKey() {
   if (key_ != nullptr) RegCloseKey(key_);
 }
+
+}  // namespace zr::markup

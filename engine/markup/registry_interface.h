@@ -5,6 +5,11 @@
 
 #include "platform/registry/registry.h"
 
+// The front ends' preference files have a RegistryInterface of their own (client/pref_files.h),
+// with writers; the engine's readers, which the front ends also link for the SGML catalog, live
+// in this namespace.
+namespace zr::markup {
+
 // A subclass says how to obtain a key and how to give it back; every read obtains the key,
 // reads and gives it back before returning. A reader that fails (no key, no value, another
 // type, a failed query) returns false and leaves its out-argument as it was.
@@ -38,3 +43,5 @@ class RegistryInterfaceOnKey : public RegistryInterface {
  private:
   HKEY key_;
 };
+
+}  // namespace zr::markup

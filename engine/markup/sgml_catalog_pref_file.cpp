@@ -1,6 +1,8 @@
 // SGMLCatalogPrefFile: the catalog key and its numbered values.
 #include "engine/markup/sgml_catalog_pref_file.h"
 
+namespace zr::markup {
+
 HKEY SGMLCatalogPrefFile::AcquireKey() {
   const REGSAM access = KEY_READ | KEY_WRITE;
   HKEY software = nullptr;
@@ -40,3 +42,5 @@ bool GetSGMLSchemePath(const std::u16string& docType, std::string& path) {
   }
   return false;
 }
+
+}  // namespace zr::markup

@@ -7,6 +7,8 @@
 
 #include "engine/markup/registry_interface.h"
 
+namespace zr::markup {
+
 // HKEY_CURRENT_USER\Software\Zorvander\SGMLCatalog holds "DocTypes0", "DocTypes1" … (REG_SZ
 // document-type names, numbered without gaps; the list ends at the first missing number) and
 // "FilePath0", "FilePath1" … (the scheme file of the type with the same number). The engine only
@@ -23,3 +25,5 @@ class SGMLCatalogPrefFile : public RegistryInterface {
 std::vector<std::u16string> GetSGMLDocTypes();
 // The scheme file of the document type whose name equals docType exactly (letter case counts).
 bool GetSGMLSchemePath(const std::u16string& docType, std::string& path);
+
+}  // namespace zr::markup

@@ -9,7 +9,8 @@
 namespace {
 
 // Tag-body states: B* outside brackets, K* inside one bracketed part; *q inside a double-quoted
-// string, *s inside a single-quoted one, Bd after a hyphen.
+// string, *s inside a single-quoted one, Bd after a hyphen. A "<" outside quotes and brackets
+// ends every candidate: it begins the next tag, so a stray "<" before it stays text.
 constexpr uint8_t kB0 = 1, kBd = 2, kBq = 4, kBs = 8, kK0 = 16, kKq = 32, kKs = 64;
 constexpr int kStateSets = 128;
 
@@ -23,6 +24,7 @@ enum UnitClass {
   kOpenBracket,
   kCloseBracket,
   kNewline,
+  kLess,
   kClasses
 };
 
@@ -35,6 +37,7 @@ constexpr UnitClass ClassOf(int unit) {
     case u'[': return kOpenBracket;
     case u']': return kCloseBracket;
     case u'\n': return kNewline;
+    case u'<': return kLess;
     default: return kOther;
   }
 }
@@ -52,7 +55,7 @@ constexpr uint8_t Step(uint8_t states, UnitClass c) {
   if (states & kBq) next |= c == kDoubleQuote ? kB0 : c == kNewline ? 0 : kBq;
   if (states & kBs) next |= c == kApostrophe ? kB0 : c == kNewline ? 0 : kBs;
   if (states & kK0) {
-    if (c == kOther || c == kNewline || c == kGreater || c == kHyphen) next |= kK0;
+    if (c == kOther || c == kNewline || c == kGreater || c == kHyphen || c == kLess) next |= kK0;
     if (c == kDoubleQuote) next |= kKq;
     if (c == kApostrophe) next |= kK0 | kKs;
     if (c == kCloseBracket) next |= kB0;
@@ -82,7 +85,8 @@ bool IsNameUnit(int unit) {
 
 // The first unit of a start tag after its "<".
 bool IsTagFirst(int unit) {
-  return unit >= 0 && unit != u'-' && unit != u'/' && unit != u'>' && unit != u'"' && unit != u'[' && unit != u']';
+  return unit >= 0 && unit != u'-' && unit != u'/' && unit != u'>' && unit != u'"' && unit != u'[' && unit != u']' &&
+         unit != u'<';
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 // match (the earlier rule wins a tie) and, in raw content, tries the rejected tag matches from the
 // longest down, as a generated scanner with REJECT would. Rules, in order:
 //   start tag      "<", F, tag body, ">", and one newline when one follows (F: any unit but
-//                  - / > " [ ])
+//                  - / > " [ ] <)
 //   empty tag      "<>" and one optional newline
 //   end tag        one optional newline, "</", tag body, ">"
 //   comment open   "<!--"                  (enters the comment condition)
@@ -24,7 +24,8 @@
 //   reference      "&", optional "#", name, when a blank follows (the blank is not taken)
 //   character      any one unit
 // A tag body never holds two hyphens in a row, a hyphen before ">", an unmatched double quote, a
-// newline inside quotes or nested brackets; quotes and brackets may hold ">".
+// newline inside quotes, nested brackets or a "<" outside quotes and brackets (F is never "<"
+// either); quotes and brackets may hold ">" and "<". A "<" that starts no tag is a character.
 //
 // A tag match is at most kMaxMatch units long: longer candidates are dropped (the "<" is then a
 // character), so a text of many "<" without ">" is scanned in linear time. What the scanner

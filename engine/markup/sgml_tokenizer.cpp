@@ -89,7 +89,9 @@ void SGMLTokenizer::ReadToken(Scanned& a, Scanned& b) {
 }
 
 // A "<" the scanner left as a character: the text up to the next ">" becomes one tag when it
-// is all characters and references, and is at most as long as the scanner's longest match.
+// is all characters and references, holds no further "<" and is at most as long as the
+// scanner's longest match. Otherwise the characters go out as text, and the token that ended
+// the attempt is left in `a` (another "<" is then tried in turn).
 void SGMLTokenizer::AssembleUnscannedTag(Scanned& a, Scanned& b) {
   std::deque<Scanned> collected;
   std::u16string assembled = u"<";
@@ -97,14 +99,16 @@ void SGMLTokenizer::AssembleUnscannedTag(Scanned& a, Scanned& b) {
   collected.push_back(std::move(a));
   ReadToken(a, b);
   bool finished = false;
-  if (TokenKindOf(a.token) == kWord) {
+  auto isLess = [](const Scanned& scanned) { return TokenKindOf(scanned.token) == kWord && scanned.text == u"<"; };
+  if (TokenKindOf(a.token) == kWord && !isLess(a)) {
     assembled += a.text;
     if (a.text == u"/") candidate = kEndMarkup;
     collected.push_back(std::move(a));
     for (;;) {
       ReadToken(a, b);
       BYTE kind = TokenKindOf(a.token);
-      if ((kind != kWord && kind != kReferenceMarkup) || assembled.size() + a.text.size() > SGMLScanner::kMaxMatch) {
+      if ((kind != kWord && kind != kReferenceMarkup) || isLess(a) ||
+          assembled.size() + a.text.size() > SGMLScanner::kMaxMatch) {
         break;
       }
       assembled += a.text;
@@ -154,7 +158,7 @@ TokenValue SGMLTokenizer::NextToken(TokenValue& token) {
     if (FlushUpstreamTokens(outputPosition_)) break;
     Scanned a, b;
     ReadToken(a, b);
-    if (TokenKindOf(a.token) == kWord && a.text == u"<") AssembleUnscannedTag(a, b);
+    while (TokenKindOf(a.token) == kWord && a.text == u"<") AssembleUnscannedTag(a, b);
     Hand(a);
     if (TokenKindOf(b.token) != 0) Hand(b);
   }

@@ -57,7 +57,8 @@ void EtoJAltTranslator::PrepareAlternatives() {
     helper.FindExtent(static_cast<uint16_t>(selections_.front().start), static_cast<uint16_t>(selections_.front().end),
                       0, best);
     for (const TokenExtent& extent : helper.Extents()) {
-      if (scores_->PinExtent(extent.first, extent.last)) {
+      int readings = 0;
+      if (scores_->ComputeTopScores(extent.first, extent.last, readings)) {
         requestedSpan_ = helper.SourceOf(extent);
         break;
       }
@@ -108,17 +109,11 @@ void EtoJAltTranslator::TranslateNextSentence() {
     std::vector<TokenValue> outTokens;
     std::vector<SentenceWordRecord> wordRecords;
     std::u16string text;
-    bool rendered = false;
     rendered_ = {};
-    try {
-      rendered = RenderAlternative(outTokens, wordRecords, place, text);
-    } catch (const LockAttemptFailed&) {
-      throw;
-    } catch (...) {
-      NoteSwallowedFailure("rendering an alternative", "a rendering was passed over");
-      rendered = false;
-    }
-    // A reading that renders like an earlier one is passed over.
+    // A rendering that fails leaves NextToken: the chain's caller reports it, after the
+    // renderings handed on before it.
+    const bool rendered = RenderAlternative(outTokens, wordRecords, place, text);
+    // A reading that renders like an earlier one, or gives no Japanese, is passed over.
     if (!rendered || !producedTexts_.insert(text).second) continue;
     rendered_.text = text;
     renderings_.push_back(std::move(rendered_));

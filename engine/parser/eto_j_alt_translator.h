@@ -28,8 +28,8 @@ struct RenderedAlternative {
 };
 
 // Runs on its chain's thread only. A sentence that cannot be analysed goes on once as its own
-// English tokens. A rendering that fails ends that rendering, not the run; only
-// LockAttemptFailed leaves NextToken.
+// English tokens. What fails while the readings are prepared or rendered leaves NextToken for
+// the chain's caller to report; the renderings handed on before it stay handed on.
 class EtoJAltTranslator : public EtoJTranslator {
  public:
   // At most this many readings are rendered.

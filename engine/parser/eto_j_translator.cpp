@@ -406,7 +406,7 @@ bool EtoJTranslator::TranslateSentence(std::vector<TokenValue>& outTokens, std::
   }
 }
 
-void EtoJTranslator::NoteSwallowedFailure(const char* step, const char* outcome) {
+void EtoJTranslator::NoteSwallowedFailure(const char* step) {
   std::string what = "an unknown failure";
   try {
     throw;
@@ -419,7 +419,7 @@ void EtoJTranslator::NoteSwallowedFailure(const char* step, const char* outcome)
   ++swallowedFailures_;
   if (!failureReporter_) return;
   try {
-    failureReporter_(std::string(outcome) + " after a failure in " + step + ": " + what);
+    failureReporter_(std::string("a sentence was left untranslated after a failure in ") + step + ": " + what);
   } catch (...) {
     // The report is a by-product: a reporter that fails leaves the sentence as it was.
   }

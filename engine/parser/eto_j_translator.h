@@ -152,9 +152,9 @@ class EtoJTranslator : public Filter {
   void FlushUnknownWords(const std::vector<TokenValue>& sentence);
   void StoreWordAlignment(TokenValue endToken, const std::vector<SentenceWordRecord>& records);
 
-  // Counts and reports the failure being handled (called inside a catch); a cancelled
-  // translation is no failure. `outcome` says what came of it for the caller.
-  void NoteSwallowedFailure(const char* step, const char* outcome = "a sentence was left untranslated");
+  // Counts and reports the failure being handled (called inside a catch), after which the
+  // sentence goes on untranslated; a cancelled translation is no failure.
+  void NoteSwallowedFailure(const char* step);
 
   std::vector<PosSpan> posSpans_;
   TranslationMemory* translationMemory_;

@@ -98,44 +98,22 @@ void ForestScores::MergeRows(const Items& items, RowOfItem rowOf, ScoreRow& into
   into.flags = 0;
 }
 
-// Post-order over the forest below one head, each node once, without recursion.
-void ForestScores::Walk(ChartNode* head) {
-  struct Frame {
-    ChartNode* node;
-    size_t alternative;
-    int child;
-  };
-  if (RowOf(head->serial).flags == 0) return;
-  std::vector<Frame> stack{{head, 0, 0}};
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
-    ChartNode* node = frame.node;
-    if (frame.alternative == node->alternatives.size()) {
-      MergeRows(
-          node->alternatives, [this](const ChartAlternative* a) -> ScoreRow& { return RowOf(a->serial); },
-          RowOf(node->serial));
-      stack.pop_back();
-      continue;
-    }
-    const ChartAlternative& alternative = *node->alternatives[frame.alternative];
-    ChartNode* child = frame.child == 0 ? alternative.left : frame.child == 1 ? alternative.right : nullptr;
-    if (frame.child < 2) {
-      ++frame.child;
-      if (child && RowOf(child->serial).flags & ScoreRow::kPending) {
-        if (stack.size() >= static_cast<size_t>(kMaxDepth)) throw HitLimitException("the forest nests too deeply");
-        stack.push_back({child, 0, 0});
-      }
-      continue;
-    }
-    ScoreAlternative(alternative);
-    ++frame.alternative;
-    frame.child = 0;
-  }
+void ForestScores::MergeAlternativeRows(const ChartNode& node) {
+  MergeRows(
+      node.alternatives, [this](const ChartAlternative* a) -> ScoreRow& { return RowOf(a->serial); },
+      RowOf(node.serial));
+}
+
+bool BaseScoreGraphWalker::OnVisit(NodeRelation, ChartNode& node, const ChartAlternative* alternative,
+                                   VisitPhase phase) {
+  if (phase == VisitPhase::kLeaveAlternative) scores_.ScoreAlternative(*alternative);
+  if (phase == VisitPhase::kLeaveNode) scores_.MergeAlternativeRows(node);
+  return false;
 }
 
 void ForestScores::ScoreParseGraph() {
   rows_.assign(static_cast<size_t>(std::max(context_.nodeCount, 0)), ScoreRow());
-  for (ChartNode* head : context_.forest.parseHeads) Walk(head);
+  BaseScoreGraphWalker(*this).Walk(context_.forest.parseHeads, {0, 0}, 0);
   MergeRows(
       context_.forest.parseHeads, [this](const ChartNode* n) -> ScoreRow& { return RowOf(n->serial); }, top_);
 }
@@ -179,49 +157,53 @@ std::pair<const ChartNode*, const ChartNode*> SplitAt(const ChartAlternative& al
   return {nullptr, nullptr};
 }
 
-}  // namespace
-
-// Rescores the nodes that hold the stretch, below `node`, children first. With `beside`, only
-// alternatives that join one of those analyses beside the stretch, at the same place, count.
-void ForestScores::PinNode(ChartNode* node, const PinnedStretch& stretch, std::vector<bool>& pinned, int depth) {
-  const auto seen = static_cast<size_t>(node->serial);
-  if (seen >= pinned.size()) pinned.resize(seen + 1, false);
-  if (pinned[seen]) return;
-  pinned[seen] = true;
-  // A node over exactly the stretch keeps its own K best analyses of it.
-  if (node->spanStart == stretch.first && node->spanEnd == stretch.last) return;
-  if (depth >= kMaxDepth) throw HitLimitException("the forest nests too deeply");
-  for (const ChartAlternative* alternative : node->alternatives) {
-    for (ChartNode* part : {alternative->left, alternative->right})
-      if (Contains(part, stretch.first, stretch.last)) PinNode(part, stretch, pinned, depth + 1);
-    ScoreRow& row = RowOf(alternative->serial) = PinnedAlternative(*alternative, stretch.first, stretch.last);
-    auto [other, held] = SplitAt(*alternative, stretch.first, stretch.last);
-    if (stretch.beside && other && !stretch.beside->count({other, held->spanStart, held->spanEnd}))
-      row = ScoreRow{{}, {}, 0};
-  }
-  MergeRows(
-      node->alternatives, [this](const ChartAlternative* a) -> ScoreRow& { return RowOf(a->serial); },
-      RowOf(node->serial));
+bool Covers(NodeRelation relation) {
+  return relation == NodeRelation::kCoveringWithScore || relation == NodeRelation::kCoveringWithoutScore;
 }
 
-void ForestScores::PinHeads(const PinnedStretch& stretch) {
-  std::vector<bool> pinned(rows_.size(), false);
+}  // namespace
+
+bool PinnableScoreGraphWalker::OnVisit(NodeRelation relation, ChartNode& node, const ChartAlternative* alternative,
+                                       VisitPhase phase) {
+  ForestScores& scores = Scores();
+  switch (phase) {
+    // A node over exactly the stretch keeps its own K best analyses of it; a node beside or
+    // inside it is not on the way to it.
+    case VisitPhase::kEnterNode: return !Covers(relation);
+    case VisitPhase::kEnterAlternative: return false;
+    case VisitPhase::kLeaveAlternative: {
+      ScoreRow& row = scores.RowOf(alternative->serial) = scores.PinnedAlternative(*alternative, first_, last_);
+      auto [other, held] = SplitAt(*alternative, first_, last_);
+      if (beside_ && other && !beside_->count({other, held->spanStart, held->spanEnd})) row = ScoreRow{{}, {}, 0};
+      return false;
+    }
+    case VisitPhase::kLeaveNode:
+      if (Covers(relation)) scores.MergeAlternativeRows(node);
+      return false;
+  }
+  return false;
+}
+
+void ForestScores::PinHeads(uint16_t first, uint16_t last, const std::set<Beside>* beside) {
+  const SourceRange stretch{context_.tokenRecords[first].start, context_.tokenRecords[last].end};
+  PinnableScoreGraphWalker(*this, first, last, beside).Walk(context_.forest.parseHeads, stretch, k_);
   std::vector<ChartNode*> heads;
   for (ChartNode* head : context_.forest.parseHeads) {
-    if (!Contains(head, stretch.first, stretch.last)) {
+    if (Contains(head, first, last)) {
+      heads.push_back(head);
+    } else {
       // A head beside the stretch has no analysis of it to offer.
       RowOf(head->serial).flags |= ScoreRow::kLeftOut;
-      continue;
     }
-    PinNode(head, stretch, pinned, 0);
-    heads.push_back(head);
   }
   MergeRows(
       heads, [this](const ChartNode* n) -> ScoreRow& { return RowOf(n->serial); }, top_);
 }
 
-bool ForestScores::PinExtent(uint16_t first, uint16_t last) {
-  PinHeads({first, last, nullptr});
+bool ForestScores::ComputeTopScores(uint16_t first, uint16_t last, int& count) {
+  count = 0;
+  if (last >= context_.tokenRecords.size() || first > last) return false;
+  PinHeads(first, last, nullptr);
   if (top_.scores.empty()) return false;
   // The analyses beside the stretch on the way down the best reading, with where they join it:
   // the other readings may join only these, in the same places and each in its best analysis,
@@ -249,6 +231,7 @@ bool ForestScores::PinExtent(uint16_t first, uint16_t last) {
     node = held;
   }
   ScoreParseGraph();
-  PinHeads({first, last, &beside});
-  return !top_.scores.empty();
+  PinHeads(first, last, &beside);
+  count = static_cast<int>(top_.scores.size());
+  return count > 0;
 }

@@ -394,8 +394,8 @@ GrammarTables GrammarTables::Load(std::span<const uint8_t> bytes) {
 }
 
 GrammarTables GrammarTables::LoadFile(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadTableFile(path, "grammar");
-  return Load(bytes);
+  const MappedFile file = MapTableFile(path, "grammar");
+  return Load({file.Data(), file.Size()});
 }
 
 const TagIndexRow& GrammarTables::IndexRow(uint16_t tag) const {

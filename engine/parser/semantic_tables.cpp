@@ -95,8 +95,8 @@ SemanticTables SemanticTables::Load(std::span<const uint8_t> bytes) {
 }
 
 SemanticTables SemanticTables::LoadFile(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadTableFile(path, "semantics");
-  return Load(bytes);
+  const MappedFile file = MapTableFile(path, "semantics");
+  return Load({file.Data(), file.Size()});
 }
 
 float SemanticTables::Depth(int atom) const {

@@ -1,10 +1,8 @@
 // Checked reading and writing of the compiled-table container.
 #include "engine/parser/table_file.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/parser/corrupt_linguistic_data.h"
+#include "platform/kernel/errors.h"
 
 namespace zr {
 
@@ -89,10 +87,10 @@ std::vector<uint8_t> TableFileWriter::Finish() const {
   return out;
 }
 
-std::vector<uint8_t> ReadTableFile(const std::string& path, const char* kind) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw MissingLinguisticTable(kind, path);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+MappedFile MapTableFile(const std::string& path, const char* kind) {
+  MappedFile file;
+  if (file.Open(std::string_view(path)) != ERROR_SUCCESS) throw MissingLinguisticTable(kind, path);
+  return file;
 }
 
 }  // namespace zr

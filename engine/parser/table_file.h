@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/mapped_file.h"
+
 namespace zr {
 
 // Little-endian field access on byte records.
@@ -92,7 +94,9 @@ class TableFileWriter {
   std::vector<Pending> sections_;
 };
 
-// The whole content of a file; raises MissingLinguisticTable naming `kind` when it cannot be opened.
-std::vector<uint8_t> ReadTableFile(const std::string& path, const char* kind);
+// The file mapped into memory, to be read through TableFileReader while the mapping lives: the
+// tables run to megabytes, which a copy would only fill and page in once more. Raises
+// MissingLinguisticTable naming `kind` when it cannot be opened.
+MappedFile MapTableFile(const std::string& path, const char* kind);
 
 }  // namespace zr

@@ -33,7 +33,7 @@ std::string HTMLSchemeLocator() { return "builtin://HTMLMarkup"; }
 
 std::string SGMLSchemeLocator(const std::u16string& publicDocTypeID) {
   std::string path;
-  if (publicDocTypeID.empty() || !GetSGMLSchemePath(publicDocTypeID, path)) return std::string();
+  if (publicDocTypeID.empty() || !zr::markup::GetSGMLSchemePath(publicDocTypeID, path)) return std::string();
   return "file:///" + path;
 }
 

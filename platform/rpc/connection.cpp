@@ -24,6 +24,7 @@
 #include "platform/com/marshal_by_value.h"
 #include "platform/com/message_filter.h"
 #include "platform/kernel/idle_input.h"
+#include "platform/kernel/synchronization.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/unique_handle.h"
 #include "platform/rpc/call_pool.h"
@@ -567,6 +568,8 @@ void Connection::SendHeldReleases() {
 }
 
 void Connection::Close() { ::shutdown(fd_, SHUT_RDWR); }
+
+int64_t Connection::SilentForMs() const { return NowMs() - lastHeardMs_.load(); }
 
 size_t Connection::ExportCount() {
   std::lock_guard lock(mutex_);
@@ -1832,6 +1835,29 @@ namespace zr {
 HANDLE PeerLostEvent(IUnknown* proxy) {
   rpc::RemoteObjectChannel* channel = rpc::RemoteChannelOf(proxy);
   return channel ? channel->connection().GoneEvent() : nullptr;
+}
+
+HRESULT WaitForPeerCallbacks(DWORD count, const HANDLE* handles, IUnknown* proxy, DWORD* signalled) {
+  if (count == 0 || count >= MAXIMUM_WAIT_OBJECTS || !handles || !signalled) return E_INVALIDARG;
+  rpc::RemoteObjectChannel* channel = rpc::RemoteChannelOf(proxy);
+  std::vector<HANDLE> waited(handles, handles + count);
+  if (channel) waited.push_back(channel->connection().GoneEvent());
+  for (;;) {
+    DWORD timeout = INFINITE;
+    if (channel) {
+      const int64_t limit = rpc::CallTimeLimit(), silent = channel->connection().SilentForMs();
+      if (silent >= limit) {
+        channel->connection().Close();
+        return RPC_E_TIMEOUT;
+      }
+      timeout = static_cast<DWORD>(limit - silent);
+    }
+    const DWORD result = WaitForMultipleObjects(static_cast<DWORD>(waited.size()), waited.data(), FALSE, timeout);
+    if (result == WAIT_TIMEOUT) continue;
+    if (result >= WAIT_OBJECT_0 + count) return result == WAIT_OBJECT_0 + count ? RPC_E_SERVER_DIED : E_FAIL;
+    *signalled = result - WAIT_OBJECT_0;
+    return S_OK;
+  }
 }
 
 }  // namespace zr

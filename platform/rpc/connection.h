@@ -74,6 +74,8 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   bool Alive() const { return !dead_.load(); }
   // Manual reset, set once the connection has closed.
   HANDLE GoneEvent() const { return gone_.Get(); }
+  // Milliseconds since the last frame came from the peer (or since the connection started).
+  int64_t SilentForMs() const;
   // Closes the connection when a waiting call has heard nothing from the peer for its limit.
   void CloseIfSilent();
   // While calls of the peer run here, sends it a keep-alive frame once every KeepAliveIntervalMs,
@@ -289,6 +291,15 @@ namespace zr {
 // to be closed by the caller. A caller waiting for a callback from the object's process adds it
 // to its wait, so a process that died does not leave it waiting.
 HANDLE PeerLostEvent(IUnknown* proxy);
+
+// Waits for one of `count` handles (fewer than MAXIMUM_WAIT_OBJECTS) on behalf of a caller that
+// waits for callbacks of the process serving `proxy` rather than for a reply, as for the Done of
+// a background translation: S_OK with *signalled the index of the handle set;
+// RPC_E_SERVER_DIED when the connection carrying the proxy closes first; RPC_E_TIMEOUT when that
+// process sends nothing at all (no callback, reply or keep-alive) for the call time limit, as a
+// call whose peer stays silent would: it is then taken for hung and the connection is closed. A
+// proxy of no other process (or null): the handles alone are waited for, without end.
+HRESULT WaitForPeerCallbacks(DWORD count, const HANDLE* handles, IUnknown* proxy, DWORD* signalled);
 
 }  // namespace zr
 

@@ -28,6 +28,7 @@
 #include "platform/com/activation.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
+#include "platform/ui/tests/wx_settle.h"
 #include "popuptranslator/tests/fake_engine.h"
 #include "popuptranslator/keyglint_menus.h"
 #include "platform/ui/wx_hot_key_ctrl.h"
@@ -38,13 +39,7 @@
 
 namespace {
 
-void Settle(int milliseconds = 300) {
-  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-  while (wxGetLocalTimeMillis() < end) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
+void Settle(int milliseconds = 300) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
 
 void Record(wxWindow* window, const std::string& name) {
   std::filesystem::create_directories(ZR_SHOTS_DIR);

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 
+#include "platform/ui/tests/wx_settle.h"
 #include "translationpad/tests/fake_pad_engine.h"
 #include "translationpad/wx_main_window.h"
 
@@ -11,18 +12,10 @@ namespace pad_testing {
 
 template <class Condition>
 bool SettleUntil(int milliseconds, Condition condition) {
-  const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-  while (wxGetLocalTimeMillis() < end) {
-    if (condition()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return condition();
+  return zr::ui::PumpUntil(condition, std::chrono::milliseconds(milliseconds));
 }
 
-inline void Settle(int milliseconds = 300) {
-  SettleUntil(milliseconds, [] { return false; });
-}
+inline void Settle(int milliseconds = 300) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
 
 // The fake engine that writes at once.
 inline zr::ComPtr<fake_pad::Engine> ImmediateEngine() {

@@ -78,11 +78,11 @@ TEST(HTMLTagTest, ParsesNamesAndValuesAsWritten) {
   EXPECT_EQ(MetaContentTypeValue("<META HTTP-EQUIV=content-type CONTENT='text/html'>"), "'text/html'");
   EXPECT_EQ(MetaContentTypeValue("<META NAME=x CONTENT='text/html'>"), "");
 
-  AttributeSpan span = FindAttributeValue(u"<FRAME name=a src = 'b.html'>", u"SRC");
+  webproxy::AttributeSpan span = webproxy::FindAttributeValue(u"<FRAME name=a src = 'b.html'>", u"SRC");
   ASSERT_TRUE(span.found);
   EXPECT_EQ(span.start, 21u);
   EXPECT_EQ(span.length, 6u);
-  EXPECT_FALSE(FindAttributeValue(u"<A NAME=\"src=x\">", u"SRC").found) << "a value is not an attribute";
+  EXPECT_FALSE(webproxy::FindAttributeValue(u"<A NAME=\"src=x\">", u"SRC").found) << "a value is not an attribute";
 }
 
 }  // namespace

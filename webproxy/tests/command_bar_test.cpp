@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "client/text_utils.h"
+#include "webproxy/proxy_strings.h"
 
 namespace {
 
@@ -43,6 +46,37 @@ TEST(CommandPageTest, AddressesUseTheBangAndCannotBreakOutOfTheirStrings) {
   EXPECT_NE(BuildCommandPage(true, "o/", "zrcmd|", 0).find("window.open(newURL)"), std::string::npos);
 }
 
+TEST(CommandBarAddressTest, BangAddressesAreOnesBrowsersAccept) {
+  struct Case {
+    const char* address;
+    const char* written;
+  } cases[] = {
+      {"TranslatePage|origin/a|b", "TranslatePage!origin/a|b"},
+      {"zrcmd|TranslatePage|origin:81/", "zrcmd!TranslatePage!origin:81/"},
+      {"origin/a", "origin/a"},
+      // A host that ends in a number behind a prefix is no valid host for browsers: it gets the
+      // label the proxy takes off again.
+      {"TranslatePage|127.0.0.1:8080/a", "TranslatePage!127.0.0.1.ipv4:8080/a"},
+      {"zrcmd|TranslatePage|10.0.0.1/x.1", "zrcmd!TranslatePage!10.0.0.1.ipv4/x.1"},
+      {"TranslatePage|192.168.1.5/", "TranslatePage!192.168.1.5.ipv4/"},
+      {"f!TranslatePage!192.168.1.5/", "f!TranslatePage!192.168.1.5.ipv4/"},
+      {"127.0.0.1:8080/a", "127.0.0.1:8080/a"},
+      {"TranslatePage|host/1.2.3.4", "TranslatePage!host/1.2.3.4"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BangAddress(c.address), c.written) << c.address;
+    // Read back, the address names the host it was made from.
+    ProxyURLParts parts = SplitProxyURL(std::string("http://") + c.written);
+    std::string host = c.address;
+    host.resize(host.find_first_of(":/"));
+    std::replace(host.begin(), host.end(), '!', '|');
+    EXPECT_EQ(parts.host, host) << c.address;
+  }
+  EXPECT_NE(MultiByteFromWide(BuildCommandWindowScript("TranslatePage|127.0.0.1:8080/a"), 1252)
+                .find("\"http://zrcmd!TranslatePage!127.0.0.1.ipv4:8080/a\""),
+            std::string::npos);
+}
+
 TEST(CommandPageTest, SpanishLabelsAreUTF8) {
   std::string page = BuildCommandPage(false, "o/", "zrcmd|", 2);
   EXPECT_NE(page.find("Mostrar sin traducción"), std::string::npos);
@@ -63,9 +97,42 @@ TEST(CommandWindowScriptTest, OpensTheCommandAddressExceptForFrames) {
   EXPECT_TRUE(BuildCommandWindowScript("F!origin/").empty());
 }
 
-// The width of a GIF as its screen descriptor gives it.
+// The width and height of a GIF as its screen descriptor gives them.
 int GifWidth(const std::string& gif) {
   return static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7]) << 8;
+}
+int GifHeight(const std::string& gif) {
+  return static_cast<unsigned char>(gif[8]) | static_cast<unsigned char>(gif[9]) << 8;
+}
+
+// The number after "name=" in the command window's features.
+int Feature(const std::string& script, const std::string& name) {
+  size_t at = script.find("," + name + "=");
+  if (at == std::string::npos) return -1;
+  return std::stoi(script.substr(at + name.size() + 2));
+}
+
+// The pop-up holds its whole row of images (the four mode buttons, the options button and the
+// logo, with the page's margins) in every interface language.
+TEST(CommandWindowScriptTest, ThePopUpIsSizedToItsButtons) {
+  const std::string script = MultiByteFromWide(BuildCommandWindowScript("TranslatePage|origin/"), 1252);
+  const int innerWidth = Feature(script, "innerWidth"), innerHeight = Feature(script, "innerHeight");
+  EXPECT_EQ(Feature(script, "width"), innerWidth);
+  EXPECT_EQ(Feature(script, "height"), innerHeight);
+  for (int language : {0, 1, 2}) {
+    int row = 0, tallest = 0;
+    for (const char* name :
+         {"kShowOriginal", "kTranslatePage", "kTranslateEandJPage", "kTranslateHNA", "kOptions", "kZorvander"}) {
+      std::string gif;
+      ASSERT_TRUE(FindCommandBarImage(name, language, gif)) << name;
+      row += GifWidth(gif);
+      tallest = std::max(tallest, GifHeight(gif));
+    }
+    // Besides the images: a gap between each two of them and a margin on either side.
+    EXPECT_GE(innerWidth, row + 5 * 4 + 2 * 8) << "language " << language;
+    EXPECT_LE(innerWidth, row + 5 * 8 + 2 * 8 + 200) << "no more than the row wants, in the widest language";
+    EXPECT_GE(innerHeight, tallest + 2 * 8) << "language " << language;
+  }
 }
 
 TEST(CommandBarImageTest, ButtonsCarryTheirLabelsAndEachDisabledImageIsItsOwn) {

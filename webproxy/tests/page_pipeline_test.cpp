@@ -111,7 +111,7 @@ TEST(EscapeURLForProxyTest, KeepsTheSchemeAndEscapesWhatCouldEndTheAddress) {
       {u"http://h/\u2603", u"http://h/%2603"},
       {u"http://h/%41\\b", u"http://h/%41/b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EscapeURLForProxy(c.in), c.out);
+  for (const Case& c : cases) EXPECT_EQ(webproxy::EscapeURLForProxy(c.in), c.out);
 }
 
 // The whole untranslated page: head, BASE, command script, META charset, links and frames.
@@ -126,7 +126,7 @@ TEST(UntranslatedPageTest, PageIsSentInUTF8WithBaseScriptAndRewrittenLinks) {
       "<html><head><title>Caf\xe9</title>"
       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
       "<body><a href=\"#top\">x</a><iframe src=\"/f.html\"></iframe><frame src=\"sub/g.html\">"
-      "<frame src=\"http://other|x/h.html\"></body></html>";
+      "<frame src=\"http://other|x/h.html\"><frame src=\"http://192.0.2.7:81/i.html\"></body></html>";
   response.SetHeader("content-length", std::to_string(page.size()));
   PieceBody body({page.substr(0, 40), page.substr(40)});
   PageAddresses addresses{u"http://origin/dir/page.html", u"http://UnTranslated!origin/dir/page.html", u"f!", u""};
@@ -147,6 +147,8 @@ TEST(UntranslatedPageTest, PageIsSentInUTF8WithBaseScriptAndRewrittenLinks) {
   EXPECT_NE(html.find("<iframe src=\"http://f!origin/f.html\">"), std::string::npos) << html;
   EXPECT_NE(html.find("<frame src=\"http://f!origin/dir/sub/g.html\">"), std::string::npos) << html;
   EXPECT_NE(html.find("<frame src=\"http://f!x/h.html\">"), std::string::npos) << html;
+  EXPECT_NE(html.find("<frame src=\"http://f!192.0.2.7.ipv4:81/i.html\">"), std::string::npos)
+      << "an IPv4 host behind the frame marker in a form browsers accept: " << html;
   EXPECT_LT(html.find("<BASE"), html.find("<title>")) << "the BASE comes before the head's other elements";
 }
 

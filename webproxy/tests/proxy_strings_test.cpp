@@ -24,6 +24,11 @@ TEST(SplitProxyURLTest, SplitsSchemeHostPathAndPort) {
       {"http://host:/x", "http", "host", "/x", 80, true},
       {"http://host:99999999999999999999/x", "http", "host", "/x", 0x7FFFFFFF, true},
       {"", "", "", "", 80, false},
+      // An IPv4 address behind a prefix comes with a label that makes browsers accept it.
+      {"http://TranslatePage!127.0.0.1.ipv4:8080/a", "http", "TranslatePage|127.0.0.1", "/a", 8080, true},
+      {"http://zrcmd!TranslatePage!10.0.0.1.IPv4/", "http", "zrcmd|TranslatePage|10.0.0.1", "/", 80, false},
+      {"http://127.0.0.1.ipv4/", "http", "127.0.0.1.ipv4", "/", 80, false},
+      {"http://TranslatePage!host.ipv4/", "http", "TranslatePage|host.ipv4", "/", 80, false},
   };
   for (const Case& c : cases) {
     ProxyURLParts parts = SplitProxyURL(c.url);
@@ -33,6 +38,13 @@ TEST(SplitProxyURLTest, SplitsSchemeHostPathAndPort) {
     EXPECT_EQ(parts.port, c.port) << c.url;
     EXPECT_EQ(parts.portGiven, c.portGiven) << c.url;
   }
+}
+
+TEST(ProxyStringsTest, HostsEndInANumberAsBrowsersReadThem) {
+  for (const char* host : {"127.0.0.1", "10.1", "1", "host.42", "a.0x7f", "a.0X", "192.168.0.1."})
+    EXPECT_TRUE(EndsInNumber(host)) << host;
+  for (const char* host : {"", "origin.test", "1.2.3.x", "a.0xg", "12a", "a.", "localhost"})
+    EXPECT_FALSE(EndsInNumber(host)) << host;
 }
 
 TEST(ProxyStringsTest, HostPrefixesAndSubstrings) {

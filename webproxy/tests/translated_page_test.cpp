@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/server/tests/verbatrix_server_fixture.h"
+#include "webproxy/command_bar.h"
 #include "webproxy/proxy_listener.h"
 #include "webproxy/proxy_state.h"
 #include "webproxy/tests/fixture_origin.h"
@@ -143,17 +144,26 @@ TEST_F(TranslatedPageTest, HeadlessChromiumShowsEachPresentationInJapanese) {
       {"TranslatePageInterlinear!", "\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"},
       {"TranslatePageHAndA!", "\xe7\x8a\xac"},  // 犬
   };
-  for (const Case& c : cases) {
+  auto dumpDom = [&](const std::string& address) {
     std::string dom;
-    zr::testing::RunProgram(
-        {"/usr/bin/env", "HOME=" + profile, "/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu",
-         "--no-first-run", "--user-data-dir=" + profile, "--proxy-server=http://127.0.0.1:" + std::to_string(port_),
-         "--dump-dom",
-         std::string("http://") + c.mode +
-             (std::string(c.mode) == "TranslatePageHAndA!" ? "origin.test/links.html" : "origin.test/apple.html")},
-        &dom);
+    zr::testing::RunProgram({"/usr/bin/env", "HOME=" + profile, "/usr/bin/chromium", "--headless", "--no-sandbox",
+                             "--disable-gpu", "--no-first-run", "--user-data-dir=" + profile,
+                             "--proxy-server=http://127.0.0.1:" + std::to_string(port_), "--dump-dom", address},
+                            &dom);
+    return dom;
+  };
+  for (const Case& c : cases) {
+    std::string dom =
+        dumpDom(std::string("http://") + c.mode +
+                (std::string(c.mode) == "TranslatePageHAndA!" ? "origin.test/links.html" : "origin.test/apple.html"));
     EXPECT_NE(dom.find(c.japanese), std::string::npos) << c.mode << "\n" << dom;
   }
+  // A page whose host is an IPv4 address, in the form the proxy writes into its pages.
+  const std::string address = "http://" + BangAddress("TranslatePage|192.0.2.7/apple.html");
+  std::string dom = dumpDom(address);
+  EXPECT_NE(dom.find("\xe3\x82\x8a\xe3\x82\x93\xe3\x81\x94"), std::string::npos) << address << "\n" << dom;
+  // The browser writes the host in small letters.
+  EXPECT_NE(dom.find("zrcmd!translatepage!192.0.2.7.ipv4/apple.html"), std::string::npos) << dom;
 }
 
 TEST_F(TranslatedPageTest, AnEngineKilledInTheMiddleOfAPageGivesTheEnginesError) {

@@ -13,15 +13,11 @@
 #include "appframework/wx_combo_box.h"
 #include "dictworkbench/conversion/wx_map_fields_dialog.h"
 #include "dictworkbench/conversion/wx_progress_dialog.h"
+#include "platform/ui/tests/wx_settle.h"
 
 namespace {
 
-void Settle() {
-  for (int i = 0; i < 10; ++i) {
-    wxYieldIfNeeded();
-    wxMilliSleep(20);
-  }
-}
+void Settle() { zr::ui::PumpFor(std::chrono::milliseconds(200)); }
 
 void Record(wxWindow* window, const std::string& name) {
   CompareWindowDump(window, name, ZR_CONVERSION_EXPECTED, "ZR_CONVERSION_SHOTS");

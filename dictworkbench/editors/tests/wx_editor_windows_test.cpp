@@ -31,6 +31,7 @@
 #include "dictworkbench/panes/wx_learning_slider.h"
 #include "dictworkbench/tests/fake_lookup.h"
 #include "platform/com/com_values.h"
+#include "platform/ui/tests/wx_settle.h"
 
 namespace {
 
@@ -163,13 +164,7 @@ class LocalMaker : public EditorMaker {
   zr::ComPtr<IUnknown> MakeEngineEditor(const std::u16string&) override { throw zr::ComError(REGDB_E_CLASSNOTREG); }
 };
 
-void RunIdle() {
-  for (int i = 0; i < 20; ++i) {
-    wxTheApp->ProcessIdle();
-    wxYieldIfNeeded();
-    wxMilliSleep(10);
-  }
-}
+void RunIdle() { zr::ui::PumpFor(std::chrono::milliseconds(200)); }
 
 TEST_F(EditorWindowsTest, ThePanelLaysItsEditorOutAndScrollsIt) {
   editors_testing::FakePanelOwner owner;

@@ -21,6 +21,7 @@
 #include "platform/ui/window_dump.h"
 #include "platform/ui/tests/wx_timed_steps.h"
 #include "platform/ui/wx_header_ctrl.h"
+#include "platform/ui/tests/wx_settle.h"
 
 namespace pane_testing {
 
@@ -45,12 +46,7 @@ inline void MaybeScreenshot(wxWindow* window, const std::string& name) {
     zr::ui::SaveWindowScreenshot(window, std::string(dir) + "/" + name);
 }
 
-inline void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
+inline void Settle() { zr::ui::PumpFor(std::chrono::milliseconds(200)); }
 
 using ::RunSteps;
 

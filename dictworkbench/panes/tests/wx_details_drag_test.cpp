@@ -16,6 +16,7 @@
 #include "dictworkbench/panes/tests/dictionaries_pane_fakes.h"
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/wx_drag_data.h"
+#include "platform/ui/tests/wx_settle.h"
 
 namespace {
 
@@ -47,12 +48,7 @@ CachedEntryRef Record(const std::u16string& source, const std::u16string& dictio
   return record;
 }
 
-void Pump(int milliseconds) {
-  for (int i = 0; i < milliseconds / 10; ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
+void Pump(int milliseconds) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
 
 TEST(DetailsDragTest, SelectedEntriesDropAsTheEnginesExportText) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";

@@ -11,6 +11,7 @@
 
 #include "appframework/tests/wx_test_support.h"
 #include "dictworkbench/panes/tests/pane_fakes.h"
+#include "platform/ui/tests/wx_settle.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ class EntryListPaneTest : public ::testing::Test {
                                              {u"bank (n)", u"ginkou, a long translation that the pane cuts"}})
       list->AddLookupResult(Record(label, translation));
     // Let a window manager place and size the frame before anything is measured.
-    for (int i = 0; i < 20; ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(10);
-    }
+    zr::ui::PumpFor(std::chrono::milliseconds(200));
   }
   void TearDown() override {
     if (frame) frame->Destroy();

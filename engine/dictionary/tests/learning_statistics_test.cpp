@@ -582,6 +582,29 @@ TEST_F(LearningCapabilityTest, WeightsThroughTheCapability) {
   EXPECT_EQ(weight, 6.25f) << "fractions are kept whole";
 }
 
+// A look-up first asks whether any stored key has the paraphrase's translation key; that count
+// must follow every change, or a learned weight would go unseen.
+TEST_F(LearningCapabilityTest, WeightsSharingATranslationKeyStayFoundWhileStored) {
+  auto [walk, walkParaphrase] = Pair("walk", {"", "", ""}, 7);
+  auto [run, runParaphrase] = Pair("run", {"", "", ""}, 7);
+  Dictionary_EX_50Compiled_LearningInterface learning;
+  learning.SetStatisticsFile(path_.c_str());
+  float weight = 0;
+  learning.SetWeight(walk, walkParaphrase, 2);
+  learning.SetWeight(run, runParaphrase, 3);
+  learning.SetWeight(run, runParaphrase, 4);  // stored again: still one key
+  learning.ResetWeight(walk, walkParaphrase);
+  EXPECT_FALSE(learning.GetWeight(walk, walkParaphrase, weight));
+  ASSERT_TRUE(learning.GetWeight(run, runParaphrase, weight)) << "the other key of translation key 7 is kept";
+  EXPECT_EQ(weight, 4);
+  learning.ResetWeight(walk, walkParaphrase);  // gone already: counts stay as they were
+  EXPECT_TRUE(learning.GetWeight(run, runParaphrase, weight));
+  learning.ResetWeight(run, runParaphrase);
+  EXPECT_FALSE(learning.GetWeight(run, runParaphrase, weight));
+  learning.SetWeight(walk, walkParaphrase, 5);
+  EXPECT_TRUE(learning.GetWeight(walk, walkParaphrase, weight)) << "a key stored anew after its last went";
+}
+
 // With the learning library linked, a compiled dictionary makes the capability of its own
 // version on the first request, keeps it, and weights learned through it reach the file.
 TEST_F(LearningStatisticsTest, CompiledDictionariesMakeTheirLearningCapabilityOnce) {

@@ -71,6 +71,12 @@ TEST_F(HTMLTagTranslatorTest, ValuesAreReadAndWrittenWithCharacterReferences) {
   ASSERT_EQ(translator.seen.size(), 1u);
   EXPECT_EQ(Narrow(translator.seen[0]), "Tom & \"Jerry\" <");
 
+  // A reference beyond the basic plane names its character in the value too.
+  MarkingTagTranslator& sushi = Translator(u"<IMG ALT=\"&#x1F363; and &#9749;\">");
+  Joined(sushi);
+  ASSERT_EQ(sushi.seen.size(), 1u);
+  EXPECT_EQ(sushi.seen[0], u"\U0001F363 and \u2615");
+
   MarkingTagTranslator& single = Translator(u"<IMG ALT='a'>");
   single.suffix = u"'\"";
   EXPECT_EQ(Narrow(Joined(single)), "<IMG ALT='[a]&#39;&quot;'>");

@@ -5,6 +5,7 @@
 
 #include "engine/markup/markup_token_kinds.h"
 #include "engine/markup/tests/markup_chain_support.h"
+#include "platform/kernel/code_pages.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ TEST_F(MarkupFiltersTest, ReferencesBecomeCharacters) {
       {u"&#147;&#150;&#151;&#183;&#145;&#146;&#148;",
        R"(OpenQuote"“" Dash"–" Dash"—" Dash"•" SingleOpenQuote"‘" SingleCloseQuote"’" CloseQuote"”" EOF)"},
       {u"&#32;", R"(Word*" " EOF)"},
-      {u"&#65601;&65;", R"(Word*"AA" EOF)"},
+      // A character beyond the basic plane keeps its surrogate pair in one token.
+      {u"&#x1F363;&#65601;&65;", R"(Word"🍣" Word"𐁁" Word*"A" EOF)"},
       {u"&x;", R"(Word"" EOF)"},
       {u"&foo;", R"(ReferenceMarkup"&foo;" EOF)"},
       {u"&foo x", R"(Word*"&foo x" EOF)"},
@@ -68,23 +70,35 @@ TEST_F(MarkupFiltersTest, SubstitutedCharactersRememberTheirReference) {
   EXPECT_EQ(Format(parts), R"(StartMarkup"&nbsp;")");
 }
 
-TEST_F(MarkupFiltersTest, NumericReferencesAreReadAsSixteenBitNumbers) {
+// A numeric reference names the character of its value, in the basic plane or beyond it.
+TEST_F(MarkupFiltersTest, NumericReferencesNameEveryCharacter) {
   struct Case {
     std::u16string text;
     bool number;
-    WCHAR unit;
+    std::u16string character;
     BYTE kind;
   } cases[] = {
-      {u"&#65;", true, u'A', kWord}, {u"&#x;", true, 0, kWord},          {u"&#;", true, 0, kWord},
-      {u"&#65536;", true, 0, kWord}, {u"&#xffff;", true, 0xFFFF, kWord}, {u"&#149;", true, 0x2022, kDash},
-      {u"&#1x;", false, 0, 0},       {u"&#x1g;", false, 0, 0},           {u"&#65\n", false, 0, 0},
+      {u"&#65;", true, u"A", kWord},
+      {u"&#x;", true, u"", kWord},
+      {u"&#;", true, u"", kWord},
+      {u"&#xffff;", true, u"\uFFFF", kWord},
+      {u"&#65536;", true, u"\U00010000", kWord},
+      {u"&#x1F363;", true, u"\U0001F363", kWord},
+      {u"&#x10FFFF;", true, u"\U0010FFFF", kWord},
+      // Past the last code point, however many digits: the replacement character.
+      {u"&#x110000;", true, u"\uFFFD", kWord},
+      {u"&#99999999999999999999;", true, u"\uFFFD", kWord},
+      {u"&#149;", true, u"\u2022", kDash},
+      {u"&#1x;", false, u"", 0},
+      {u"&#x1g;", false, u"", 0},
+      {u"&#65\n", false, u"", 0},
   };
   for (const Case& c : cases) {
-    WCHAR unit = 1;
+    std::u16string character = u"?";
     BYTE kind = 99;
-    EXPECT_EQ(NumericRef(c.text, unit, kind), c.number) << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(NumericRef(c.text, character, kind), c.number) << zr::Utf16ToUtf8(c.text);
     if (!c.number) continue;
-    EXPECT_EQ(unit, c.unit);
+    EXPECT_EQ(character, c.character) << zr::Utf16ToUtf8(c.text);
     EXPECT_EQ(kind, c.kind);
   }
 }

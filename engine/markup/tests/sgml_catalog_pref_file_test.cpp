@@ -9,6 +9,10 @@
 
 namespace {
 
+using zr::markup::GetSGMLDocTypes;
+using zr::markup::GetSGMLSchemePath;
+using zr::markup::RegistryInterfaceOnKey;
+
 class SGMLCatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {

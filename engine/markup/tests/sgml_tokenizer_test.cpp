@@ -34,6 +34,15 @@ TEST_F(SGMLTokenizerTest, RuleExamples) {
       {u"<!-- <script>x</script> --> a <!-- b --> c",
        R"(StartMarkup"<!-- <script>x</script> --> a <!-- b -->" Word*" c" EOF)"},
       {u"a < b and c > d", R"(Word*"a " StartMarkup"< b and c >" Word*" d" EOF)"},
+      // A stray "<" is text up to the next "<": the tag there stays a tag.
+      {u"<p>If x < 3 then stop.</p>",
+       R"(StartMarkup"<p>" TokenBreak Word*"If x < 3 then stop." EndMarkup"</p>" TokenBreak EOF)"},
+      {u"x < 3 <b>y</b>", R"(Word*"x < 3 " StartMarkup"<b>" Word*"y" EndMarkup"</b>" EOF)"},
+      {u"x <<b>y", R"(Word*"x <" StartMarkup"<b>" Word*"y" EOF)"},
+      {u"a < b < c > d", R"(Word*"a < b " StartMarkup"< c >" Word*" d" EOF)"},
+      {u"<a --x < y>", R"(Word*"<a --x " StartMarkup"< y>" EOF)"},
+      // Inside quotes and brackets "<" belongs to the tag.
+      {u"<a title=\"x<y\">z", R"(StartMarkup"<a title=\"x<y\">" Word*"z" EOF)"},
       {u"<a --x>", R"(StartMarkup"<a --x>" EOF)"},
       {u"<a title=\"x\ny\">z", R"(StartMarkup"<a title=\"x\ny\">" Word*"z" EOF)"},
       {u"</a --x>", R"(EndMarkup"</a --x>" EOF)"},
@@ -79,14 +88,25 @@ TEST_F(SGMLTokenizerTest, ManyOpenAnglesWithoutCloseComeBackAsText) {
   std::vector<TokenValue> tokens = PullUntilEof(Tokenizer(document + u"x"));
   EXPECT_EQ(tokens.size(), 70000u + 2u);
 
-  // With a ">" far behind, the longest tag the scanner may take ends there.
+  // With a tag far behind, every "<" before it is text and the tag stays a tag of its own.
   std::vector<TokenValue> closed = PullUntilEof(Tokenizer(document + u"<b>x"));
   std::u16string rebuilt;
   for (TokenValue token : closed) rebuilt += texts.TextOf(token);
   EXPECT_EQ(rebuilt, document + u"<b>x");
+  EXPECT_EQ(closed.size(), 70000u + 3u);
   ASSERT_GE(closed.size(), 3u);
   EXPECT_EQ(TokenKindOf(closed[closed.size() - 3]), kStartMarkup);
-  EXPECT_EQ(texts.TextOf(closed[closed.size() - 3]).size(), SGMLScanner::kMaxMatch);
+  EXPECT_EQ(texts.TextOf(closed[closed.size() - 3]), u"<b>");
+
+  // A tag longer than the scanner's longest match is no tag: its "<" is text.
+  const std::u16string tooLong = u"<" + std::u16string(SGMLScanner::kMaxMatch, u'a') + u">x";
+  std::vector<TokenValue> capped = PullUntilEof(Tokenizer(tooLong));
+  rebuilt.clear();
+  for (TokenValue token : capped) {
+    EXPECT_NE(TokenKindOf(token), kStartMarkup);
+    rebuilt += texts.TextOf(token);
+  }
+  EXPECT_EQ(rebuilt, tooLong);
 }
 
 TEST_F(SGMLTokenizerTest, AfterTheEndItKeepsAnsweringEof) {

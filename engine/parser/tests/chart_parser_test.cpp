@@ -261,6 +261,109 @@ TEST(ForestScores, CrossMergeKeepsTheKBestSums) {
   EXPECT_EQ(merged.codes, (std::vector<uint16_t>{0x0000, 0x0001}));
 }
 
+TEST(GraphWalker, RelatesANodesSourceRangeToTheTarget) {
+  struct Case {
+    SourceRange node, target;
+    NodeRelation relation;
+  } cases[] = {
+      {{4, 6}, {2, 8}, NodeRelation::kInside},
+      {{4, 9}, {2, 8}, NodeRelation::kPartialOverlap},
+      {{8, 9}, {2, 8}, NodeRelation::kDisjoint},
+      {{0, 9}, {2, 8}, NodeRelation::kCoveringWithScore},
+      {{0, 5}, {2, 8}, NodeRelation::kPartialOverlap},
+      {{0, 2}, {2, 8}, NodeRelation::kDisjoint},
+      {{2, 9}, {2, 8}, NodeRelation::kCoveringWithScore},
+      {{2, 8}, {2, 8}, NodeRelation::kEqual},
+      {{2, 5}, {2, 8}, NodeRelation::kInside},
+  };
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}});
+  ParseFixture fixture(1, grammar);
+  // Without a node, a covering range counts as one with a score.
+  struct Walker : GraphWalker {
+    using GraphWalker::GraphWalker;
+    bool OnVisit(NodeRelation, ChartNode&, const ChartAlternative*, VisitPhase) override { return false; }
+  } walker(fixture.context, nullptr);
+  for (const Case& c : cases)
+    EXPECT_EQ(walker.Relation(c.node, nullptr, c.target), c.relation) << c.node.start << "-" << c.node.end;
+}
+
+// Every node once, children before their parent is left, each alternative entered and left in
+// list order; a node whose entry answers true is still left, without its alternatives.
+TEST(GraphWalker, VisitsEachNodeOnceInItsPhases) {
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  ParseFixture fixture(3, grammar);
+  ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+  struct Recorder : GraphWalker {
+    using GraphWalker::GraphWalker;
+    bool OnVisit(NodeRelation, ChartNode& node, const ChartAlternative* alternative, VisitPhase phase) override {
+      events.push_back({&node, alternative, phase});
+      return phase == VisitPhase::kEnterNode && node.spanStart == 1 && node.spanEnd == 2 && skipMiddle;
+    }
+    struct Event {
+      const ChartNode* node;
+      const ChartAlternative* alternative;
+      VisitPhase phase;
+    };
+    std::vector<Event> events;
+    bool skipMiddle = false;
+  };
+  for (bool skipMiddle : {false, true}) {
+    Recorder recorder(fixture.context, nullptr);
+    recorder.skipMiddle = skipMiddle;
+    recorder.Walk(fixture.context.forest.parseHeads, {0, 0}, 0);
+    std::map<const ChartNode*, int> entered, left;
+    std::vector<const ChartNode*> open;
+    for (const Recorder::Event& e : recorder.events) {
+      if (e.phase == VisitPhase::kEnterNode) {
+        ++entered[e.node];
+        open.push_back(e.node);
+      } else if (e.phase == VisitPhase::kLeaveNode) {
+        ++left[e.node];
+        ASSERT_EQ(open.back(), e.node) << "a node is left after everything below it";
+        open.pop_back();
+      } else {
+        EXPECT_EQ(open.back(), e.node);
+        if (skipMiddle) {
+          EXPECT_FALSE(e.node->spanStart == 1 && e.node->spanEnd == 2) << "its alternatives were passed over";
+        }
+      }
+    }
+    EXPECT_TRUE(open.empty());
+    for (auto [node, count] : entered) {
+      EXPECT_EQ(count, 1);
+      EXPECT_EQ(left[node], 1);
+    }
+    // A second walk visits the same nodes again.
+    const size_t events = recorder.events.size();
+    recorder.Walk(fixture.context.forest.parseHeads, {0, 0}, 0);
+    EXPECT_EQ(recorder.events.size(), 2 * events);
+  }
+}
+
+TEST(GraphWalker, ACoveringNodeHasAScoreOnceItsRowHoldsOne) {
+  zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
+  ParseFixture fixture(2, grammar);
+  ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
+  ChartNode* head = fixture.context.forest.parseHeads.front();
+  const SourceRange whole = GetNodeSourceRange(*head, fixture.context);
+  const SourceRange firstWord = {fixture.context.tokenRecords[0].start, fixture.context.tokenRecords[0].end};
+  EXPECT_EQ(whole.start, firstWord.start);
+  ForestScores scores(fixture.context, 4);
+  struct Walker : GraphWalker {
+    using GraphWalker::GraphWalker;
+    bool OnVisit(NodeRelation, ChartNode&, const ChartAlternative*, VisitPhase) override { return false; }
+  } walker(fixture.context, &scores);
+  scores.ScoreParseGraph();
+  EXPECT_EQ(walker.Relation(whole, head, firstWord), NodeRelation::kCoveringWithScore);
+  EXPECT_EQ(walker.Relation(whole, head, whole), NodeRelation::kEqual);
+  ForestScores unscored(fixture.context, 4);
+  struct Unscored : GraphWalker {
+    using GraphWalker::GraphWalker;
+    bool OnVisit(NodeRelation, ChartNode&, const ChartAlternative*, VisitPhase) override { return false; }
+  } before(fixture.context, &unscored);
+  EXPECT_EQ(before.Relation(whole, head, firstWord), NodeRelation::kCoveringWithoutScore);
+}
+
 TEST(ForestScores, EveryPlaceOfTheTopListGivesItsOwnTree) {
   zr::GrammarTables grammar = MakeGrammar({{kNP, kN, 0}, {kNP, kNP, kNP}, {kS, kNP, 0}});
   ParseFixture fixture(3, grammar);
@@ -445,8 +548,10 @@ TEST(ForestScores, PinnedReadingsDifferInsideTheStretchOnly) {
     ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
     ForestScores scores(fixture.context, 20);
     scores.ScoreParseGraph();
-    ASSERT_TRUE(scores.PinExtent(c.first, c.last));
+    int count = 0;
+    ASSERT_TRUE(scores.ComputeTopScores(c.first, c.last, count));
     std::vector<std::string> trees = ReadingTrees(fixture.context, scores);
+    EXPECT_EQ(static_cast<size_t>(count), trees.size());
     EXPECT_EQ(trees.size(), c.readings) << c.first << "-" << c.last;
     EXPECT_EQ(std::set<std::string>(trees.begin(), trees.end()).size(), trees.size()) << c.first << "-" << c.last;
     EXPECT_EQ(std::count(trees.begin(), trees.end(), ""), 0) << c.first << "-" << c.last;
@@ -456,7 +561,8 @@ TEST(ForestScores, PinnedReadingsDifferInsideTheStretchOnly) {
   ASSERT_EQ(ChartParser(fixture.context).ParseSentence(), ChartParser::kParsed);
   ForestScores scores(fixture.context, 20);
   scores.ScoreParseGraph();
-  ASSERT_TRUE(scores.PinExtent(0, 2));
+  int count = 0;
+  ASSERT_TRUE(scores.ComputeTopScores(0, 2, count));
   std::vector<std::string> trees = ReadingTrees(fixture.context, scores);
   EXPECT_EQ(std::set<std::string>(trees.begin(), trees.end()),
             (std::set<std::string>{"(S (NP (NP (NP (NP N:x) (NP N:x)) (NP N:x)) (NP N:x)))",

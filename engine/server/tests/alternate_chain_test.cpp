@@ -1,5 +1,5 @@
-// The alternate-translation chain in this process over the build's data: a rendering that fails
-// is passed over, a lock failure or a failed preparation leaves the run.
+// The alternate-translation chain in this process over the build's data: a rendering that fails,
+// a lock failure or a failed preparation leaves the run for its caller to report.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -155,7 +155,9 @@ TEST_F(AlternateChain, EachRenderingSaysWhereTheSelectedStretchAndEachWordSit) {
   }
 }
 
-TEST_F(AlternateChain, AFailedRenderingIsPassedOverAndALockFailureLeavesTheRun) {
+// A rendering that fails is not passed over: it ends the run, for the caller to report, after
+// the renderings handed on before it.
+TEST_F(AlternateChain, AFailedRenderingEndsTheRunForTheCallerToReport) {
   FailingAltTranslator whole;
   const std::u16string all = Renderings(whole);
   // The best reading first, then others.
@@ -163,9 +165,19 @@ TEST_F(AlternateChain, AFailedRenderingIsPassedOverAndALockFailureLeavesTheRun) 
   ASSERT_GT(all.size(), std::u16string(u"私は男を見た。").size());
 
   FailingAltTranslator failing;
-  failing.failAt = 0;
-  EXPECT_EQ(Renderings(failing), all.substr(std::u16string(u"私は男を見た。").size()))
-      << "the other readings still come";
+  failing.failAt = 1;
+  auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man."});
+  auto sink = zr::MakeObject<zr::testing::PlainSink>();
+  InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
+  ZREJBTranslator chain(preferences, source.Get(), sink.Get(), nullptr, preferences.GetDecorePrefs());
+  chain.SetTranslator(&failing);
+  try {
+    chain.RunChain();
+    ADD_FAILURE() << "the failed rendering was passed over";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "a rendering that breaks");
+  }
+  EXPECT_EQ(sink->All(), u"私は男を見た。") << "the rendering before the failure stays handed on";
 
   FailingAltTranslator locked;
   locked.failAt = 1;
@@ -177,34 +189,6 @@ TEST_F(AlternateChain, AFailedRenderingIsPassedOverAndALockFailureLeavesTheRun) 
   FailingAltTranslator unparsed;
   unparsed.parseFails = true;
   EXPECT_THROW(Renderings(unparsed), std::runtime_error);
-}
-
-// The alternate chain of a request tells the caller's error interface of a rendering it passed
-// over, as a warning; the other renderings still come, and a run without failures reports nothing.
-TEST_F(AlternateChain, APassedOverRenderingIsReportedToTheCaller) {
-  for (const int failAt : {-1, 0}) {
-    SCOPED_TRACE(failAt);
-    FailingAltTranslator translator;
-    translator.failAt = failAt;
-    auto source = zr::MakeObject<zr::testing::ChunkSource>(std::vector<std::u16string>{u"I saw a man."});
-    auto sink = zr::MakeObject<zr::testing::PlainSink>();
-    auto errors = zr::MakeObject<zr::testing::RecordingErrorLogger>();
-    InProcessPreferences preferences(Prefs(), nullptr, true, loader_);
-    ZREJAltTranslationChain chain(preferences, source.Get(), sink.Get(), preferences.GetDecorePrefs(), -1, -1,
-                                  errors->AsDispatch());
-    chain.SetTranslator(&translator);
-    chain.RunChain();
-    EXPECT_FALSE(sink->All().empty());
-    if (failAt < 0) {
-      EXPECT_TRUE(errors->errors.empty());
-      continue;
-    }
-    ASSERT_EQ(errors->errors.size(), 1u);
-    EXPECT_EQ(errors->errors[0].severity, 2);
-    EXPECT_EQ(errors->errors[0].code, 23);
-    EXPECT_EQ(errors->errors[0].arg1,
-              "a rendering was passed over after a failure in rendering an alternative: a rendering that breaks");
-  }
 }
 
 }  // namespace

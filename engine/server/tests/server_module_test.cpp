@@ -37,7 +37,11 @@ class ServerModuleTest : public ::testing::Test {
     ServerModule::Instance().BeginRun();
     ASSERT_EQ(ServerModule::Instance().LockCount(), 0);
   }
+  // The module is the process's: it is left as a fresh process has it, no run ended and its
+  // class objects shown, for the tests that create engine objects after these.
   void TearDown() override {
+    QuitPosted();
+    ServerModule::Instance().BeginRun();
     CoResumeClassObjects();
     CoUninitialize();
   }

@@ -15,6 +15,7 @@
 
 #include "platform/ui/run_program.h"
 #include "platform/ui/x11_window_stack.h"
+#include "platform/ui/tests/wx_settle.h"
 #include "platform/ui/tests/wx_test_main.h"
 
 namespace zr::ui::desktop_test {
@@ -27,22 +28,10 @@ void DesktopTest::SetUp() {
 }
 
 bool DesktopTest::PumpUntil(const std::function<bool()>& done, int milliseconds) {
-  wxStopWatch watch;
-  while (!done()) {
-    if (watch.Time() > milliseconds) return false;
-    loop_.DispatchTimeout(10);
-    wxTheApp->ProcessPendingEvents();
-  }
-  return true;
+  return zr::ui::PumpUntil(done, std::chrono::milliseconds(milliseconds));
 }
 
-void DesktopTest::PumpFor(int milliseconds) {
-  wxStopWatch watch;
-  while (watch.Time() < milliseconds) {
-    loop_.DispatchTimeout(10);
-    wxTheApp->ProcessPendingEvents();
-  }
-}
+void DesktopTest::PumpFor(int milliseconds) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
 
 bool DesktopTest::ShowActive(wxWindow* topLevel) {
   topLevel->Show();

@@ -1,7 +1,7 @@
 // The header strip on a display (run under Xvfb): items with their column numbers and smallest
 // width, the strip's place while scrolled, and a divider dragged by the mouse.
 #include "platform/ui/wx_header_ctrl.h"
-#include "platform/ui/tests/wx_timed_steps.h"
+#include "platform/ui/tests/wx_settle.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,6 +13,8 @@
 #include <functional>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class HeaderCtrlTest : public ::testing::Test {
  protected:
@@ -61,20 +63,21 @@ TEST_F(HeaderCtrlTest, ADividerDraggedBelowEightStopsAtEight) {
   });
   frame->Show();
   frame->Raise();
-  Settle(300);
+  ASSERT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(header), 5s, "the header drawn"));
 
   wxUIActionSimulator mouse;
   const wxPoint divider = header->ClientToScreen(wxPoint(99, 8));
   mouse.MouseMove(divider);
-  Settle(50);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return wxGetMousePosition() == divider; }, 5s, "the pointer on the divider"));
   mouse.MouseDown();
-  Settle(50);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return header->HasCapture(); }, 5s, "the drag to start"));
   for (int x = 80; x >= -40; x -= 20) {
+    const size_t heard = tracked.size();
     mouse.MouseMove(header->ClientToScreen(wxPoint(x, 8)));
-    Settle(30);
+    ASSERT_TRUE(zr::ui::SettleUntil([&] { return tracked.size() > heard; }, 5s, "the parent to hear the step"));
   }
   mouse.MouseUp();
-  Settle(200);
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return endWidth != -1; }, 5s, "the end of the drag"));
 
   ASSERT_FALSE(tracked.empty()) << "the parent hears each step of the drag";
   for (int width : tracked) EXPECT_GE(width, 8);
@@ -83,7 +86,7 @@ TEST_F(HeaderCtrlTest, ADividerDraggedBelowEightStopsAtEight) {
   EXPECT_EQ(header->GetItemWidth(0), 8);
   EXPECT_EQ(header->GetItemWidth(1), 100);
   frame->Destroy();
-  Settle(50);
+  zr::ui::SettleUntil([&] { return !wxTopLevelWindows.Find(frame); }, 5s, "the window to go");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The hover pop-up on a display (run under Xvfb): its size from its lines, its place inside the
 // work area, the focus it never takes and the clicks it lets through.
 #include "platform/ui/wx_hover_popup.h"
+#include "platform/ui/tests/wx_settle.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -16,6 +17,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 class HoverPopupTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,15 +26,6 @@ class HoverPopupTest : public ::testing::Test {
     if (!display || !*display) GTEST_SKIP() << "needs a display (scripts/test runs these under Xvfb)";
   }
 };
-
-bool SettleUntil(int milliseconds, const std::function<bool()>& done) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    wxTheApp->Yield(true);
-    if (done()) return true;
-    wxMilliSleep(10);
-  }
-  return done();
-}
 
 TEST(FitIntoAreaTest, MovedAndCutIntoTheArea) {
   const wxRect area(10, 20, 300, 200);  // right 309, bottom 219
@@ -99,7 +93,8 @@ TEST_F(HoverPopupTest, NeverTakesTheFocusAndLetsClicksThrough) {
   frame->Show();
   frame->Raise();
   text->SetFocus();
-  ASSERT_TRUE(SettleUntil(3000, [&] { return frame->IsShownOnScreen() && wxWindow::FindFocus() == text; }));
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return frame->IsShownOnScreen() && wxWindow::FindFocus() == text; }, 3s,
+                                  "the window beneath with the focus in its text"));
 
   auto* popup = new zr::ui::HoverPopup(frame);
   int popupClicks = 0;
@@ -107,19 +102,19 @@ TEST_F(HoverPopupTest, NeverTakesTheFocusAndLetsClicksThrough) {
   popup->SetLines({u"over the text", u"second line"}, *wxNORMAL_FONT);
   const wxPoint at = text->ClientToScreen(wxPoint(100, 100));
   popup->ShowAt(at);
-  ASSERT_TRUE(SettleUntil(3000, [&] { return popup->IsShownOnScreen(); }));
-  SettleUntil(200, [] { return false; });
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return popup->IsShownOnScreen(); }, 3s, "the pop-up shown"));
+  ASSERT_TRUE(zr::ui::SettleUntil(zr::ui::DrawnAgain(popup), 3s, "the pop-up drawn"));
   EXPECT_EQ(wxWindow::FindFocus(), text) << "showing the pop-up leaves the focus where it was";
 
   wxUIActionSimulator mouse;
   mouse.MouseMove(at + wxPoint(10, 8));
   mouse.MouseClick();
-  EXPECT_TRUE(SettleUntil(3000, [&] { return clicks == 1; })) << "the click reaches the window beneath";
+  EXPECT_TRUE(zr::ui::SettleUntil([&] { return clicks == 1; }, 3s, "the click to reach the window beneath"));
   EXPECT_EQ(popupClicks, 0);
   EXPECT_EQ(wxWindow::FindFocus(), text);
   popup->Destroy();
   frame->Destroy();
-  SettleUntil(100, [] { return false; });
+  zr::ui::SettleUntil([&] { return !wxTopLevelWindows.Find(frame); }, 3s, "the window to go");
 }
 
 }  // namespace

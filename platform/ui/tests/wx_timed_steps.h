@@ -6,6 +6,8 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "platform/ui/tests/wx_settle.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,10 +27,6 @@ inline void RunSteps(std::vector<std::function<void()>> steps) {
   timer->Start(100);
 }
 
-// Lets the toolkit handle what is pending for about `milliseconds`.
-inline void Settle(int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
+// Lets the toolkit handle what is pending for about `milliseconds` (a fixed wait: prefer
+// zr::ui::SettleUntil of wx_settle.h).
+inline void Settle(int milliseconds) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }

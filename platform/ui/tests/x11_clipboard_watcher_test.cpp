@@ -59,13 +59,13 @@ TEST_F(X11ClipboardWatcherTest, EachCopyGivesOneNoticeAndSecretsNone) {
 
   CopyWithXclip("secret", "x-kde-passwordManagerHint");
   CopyWithXclip("after the password");
+  // The notices come in the order of the copies: the one after the password's is the next.
   ASSERT_TRUE(PumpUntil([&] { return notices == 4; }));
-  PumpFor(100);
-  EXPECT_EQ(notices, 4) << "the password manager's copy gave no notice";
-  EXPECT_EQ(texts[3], u"after the password");
+  EXPECT_EQ(texts[3], u"after the password") << "the password manager's copy gave no notice";
 
   watcher->Stop();
   CopyWithXclip("unwatched");
+  // What a stopped watcher would have heard by now (a notice takes milliseconds), it did not.
   PumpFor(200);
   EXPECT_EQ(notices, 4);
 }
@@ -77,9 +77,11 @@ TEST_F(X11ClipboardWatcherTest, StartingWithTextOnTheClipboardReportsItOnce) {
   EXPECT_EQ(watcher->ReadClipboardText(), u"already there");
   ASSERT_TRUE(watcher->Start([&] { notices += 10; })) << "started again: the new callback, no second notice";
   CopyWithXclip("next");
-  ASSERT_TRUE(PumpUntil([&] { return notices == 11; }));
-  PumpFor(100);
-  EXPECT_EQ(notices, 11);
+  CopyWithXclip("last");
+  // Each copy gives one notice: the one for "last" comes right after the one for "next".
+  ASSERT_TRUE(PumpUntil([&] { return notices >= 21; }));
+  EXPECT_EQ(notices, 21);
+  EXPECT_EQ(watcher->ReadClipboardText(), u"last");
 }
 
 TEST_F(X11ClipboardWatcherTest, AnOwnerThatNeverAnswersGivesNoNoticeAndNoTextWithoutAWait) {
