@@ -3356,6 +3356,9 @@ her        | PRN   | S | 彼女の/adj-pn
 # phrase with. "well" and "now" also stand before a comma as a sentence word ("Well, ...").
 ,          | CMA   |  | 、/exp
 well       | INTERJ |  | まあ/int
+# "Earlier" before a comma opens a sentence with a time before the one it speaks of ("Earlier, the
+# team met": 以前に); elsewhere it is the comparative of "early" ("left earlier": もっと早く).
+earlier,   | ADV   | adv | 以前に、/adv
 
 # Time phrases used as adverbials ("I saw him yesterday", "We play tennis every day"): Nnow is a
 # word or fixed phrase that is a time adverbial by itself; N_night a unit of time that makes one

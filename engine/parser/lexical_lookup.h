@@ -89,10 +89,27 @@ class LexicalLookup {
   // rooms"), each part a word of `main` with a reading of one grammar code: the first part's
   // reading, with the parts' translations joined by ／ (彼／彼女) as its translation.
   void AddAlternativeWordReadings(const Dictionary_EX& main);
+  // Whether a reading of token k passes `test`.
+  bool CellHas(int k, bool (*test)(const FinePOS_EX&)) const;
+  // Whether the words beside token k mark it as a name: a title or a capitalised noun of a person
+  // before it, or a reporting verb after it when it is no word of a thing that can report.
+  bool IsNameEvidenceAround(int k) const;
+  // Whether no token before token k holds a letter or a digit: token k opens the sentence, perhaps
+  // after a quotation mark or a bracket.
+  bool IsFirstWord(int k) const;
+  // Whether token k - 1 is a capitalised noun of a person ("President", "Mayor").
+  bool IsPersonNounBefore(int k) const;
+  // Adds to token k a title reading of its noun of a person, which follows the name after it,
+  // unless the dictionary makes it a title already.
+  void AddTitleReading(int k);
   bool RecognisePhoneNumber(int k, const Dictionary_EX& dictionary);
   bool RecogniseIdentifier(int k, const Dictionary_EX& dictionary);
   void AddCapitalisedWordReadings(int k, const Dictionary_EX& dictionary);
   void AddAllCapitalWords(const Dictionary_EX& dictionary);
+  // A capitalised word with both a name's readings and a common word's: at the start of the
+  // sentence the common word's alone, unless a title or a capitalised noun of a person stands
+  // before it or a reporting verb after it, where the name's alone remain.
+  void ResolveCapitalisedWords();
   void RecordMarkedSequences();
   void AddSequenceReadings(const Dictionary_EX& dictionary);
   void ApplyPOSSettings(const Dictionary_EX& dictionary);
