@@ -44,8 +44,14 @@
 # The colon before what a statement names, lists or explains ("two hobbies: reading and
 # cooking"): written as it came (：).
 :          | COLON      |  | ：/exp
-# The dollar sign before an amount ("$10"): the grammar puts ドル after the number.
+# The dollar sign before an amount ("$10"): the grammar puts ドル after the number. So do the other
+# currency signs, before or after the amount ("£550", "3€", "¥500"), and the currency codes that
+# look-up reads those signs as ("EUR 30", "30 USD").
 $          | DOLLAR     |  | ドル/n
+EUR        | DOLLAR     |  | ユーロ/n
+JPY        | DOLLAR     |  | 円/n
+USD        | DOLLAR     |  | ドル/n
+GBP        | DOLLAR     |  | ポンド/n
 # The hyphen inside a word ("8-bit", "command-line"): the grammar joins the parts.
 -          | HYPHEN     |  | ‐/exp
 
@@ -421,6 +427,8 @@ fifty      | NUMBER | P | 五十/num
 hundred    | NUMBER | P | 百/num
 thousand   | NUMBER | P | 千/num
 million    | NUMBER | P | 百万/num
+billion    | NUMBER | P | 十億/num
+trillion   | NUMBER | P | 一兆/num
 # The numbers of two words joined by a hyphen ("forty-two").
 twenty-one | NUMBER | P | 二十一/num
 twenty-two | NUMBER | P | 二十二/num
@@ -1673,9 +1681,6 @@ liter      | N     | noun | リットル/n
 inch       | N     | noun | インチ/n
 percent    | N     | noun | パーセント/n
 %          | N     | noun | ％/n
-thousand   | N     | noun | 千/n
-million    | N     | noun | 百万/n
-billion    | N     | noun | 十億/n
 couple     | N     | noun | 夫婦/n; 一組/n
 pair       | N     | noun | 一組/n; ペア/n
 series     | N     | noun | 一連/n; シリーズ/n
@@ -3351,6 +3356,9 @@ her        | PRN   | S | 彼女の/adj-pn
 # phrase with. "well" and "now" also stand before a comma as a sentence word ("Well, ...").
 ,          | CMA   |  | 、/exp
 well       | INTERJ |  | まあ/int
+# "Earlier" before a comma opens a sentence with a time before the one it speaks of ("Earlier, the
+# team met": 以前に); elsewhere it is the comparative of "early" ("left earlier": もっと早く).
+earlier,   | ADV   | adv | 以前に、/adv
 
 # Time phrases used as adverbials ("I saw him yesterday", "We play tennis every day"): Nnow is a
 # word or fixed phrase that is a time adverbial by itself; N_night a unit of time that makes one
@@ -3518,7 +3526,8 @@ here       | ADV   | adv | ここに/adv; ここで/adv
 # Time phrases: "every time", each time (毎回).
 every time | Nnow  |  | 毎回/n
 
-# Ordinal numbers before a noun ("the fifth man": 五番目の男性).
+# Ordinal numbers before a noun ("the fifth man": 五番目の男性, "the twenty-first day": 二十一番目の日,
+# written in figures: ２１番目の).
 fourth     | ORDINAL |  | 四番目の/adj-pn
 fifth      | ORDINAL |  | 五番目の/adj-pn
 sixth      | ORDINAL |  | 六番目の/adj-pn
@@ -3526,6 +3535,97 @@ seventh    | ORDINAL |  | 七番目の/adj-pn
 eighth     | ORDINAL |  | 八番目の/adj-pn
 ninth      | ORDINAL |  | 九番目の/adj-pn
 tenth      | ORDINAL |  | 十番目の/adj-pn
+eleventh   | ORDINAL |  | 十一番目の/adj-pn
+twelfth    | ORDINAL |  | 十二番目の/adj-pn
+thirteenth | ORDINAL |  | 十三番目の/adj-pn
+fourteenth | ORDINAL |  | 十四番目の/adj-pn
+fifteenth  | ORDINAL |  | 十五番目の/adj-pn
+sixteenth  | ORDINAL |  | 十六番目の/adj-pn
+seventeenth | ORDINAL |  | 十七番目の/adj-pn
+eighteenth | ORDINAL |  | 十八番目の/adj-pn
+nineteenth | ORDINAL |  | 十九番目の/adj-pn
+twentieth  | ORDINAL |  | 二十番目の/adj-pn
+twenty-first | ORDINAL |  | 二十一番目の/adj-pn
+twenty-second | ORDINAL |  | 二十二番目の/adj-pn
+twenty-third | ORDINAL |  | 二十三番目の/adj-pn
+twenty-fourth | ORDINAL |  | 二十四番目の/adj-pn
+twenty-fifth | ORDINAL |  | 二十五番目の/adj-pn
+twenty-sixth | ORDINAL |  | 二十六番目の/adj-pn
+twenty-seventh | ORDINAL |  | 二十七番目の/adj-pn
+twenty-eighth | ORDINAL |  | 二十八番目の/adj-pn
+twenty-ninth | ORDINAL |  | 二十九番目の/adj-pn
+thirtieth  | ORDINAL |  | 三十番目の/adj-pn
+thirty-first | ORDINAL |  | 三十一番目の/adj-pn
+thirty-second | ORDINAL |  | 三十二番目の/adj-pn
+thirty-third | ORDINAL |  | 三十三番目の/adj-pn
+thirty-fourth | ORDINAL |  | 三十四番目の/adj-pn
+thirty-fifth | ORDINAL |  | 三十五番目の/adj-pn
+thirty-sixth | ORDINAL |  | 三十六番目の/adj-pn
+thirty-seventh | ORDINAL |  | 三十七番目の/adj-pn
+thirty-eighth | ORDINAL |  | 三十八番目の/adj-pn
+thirty-ninth | ORDINAL |  | 三十九番目の/adj-pn
+fortieth   | ORDINAL |  | 四十番目の/adj-pn
+forty-first | ORDINAL |  | 四十一番目の/adj-pn
+forty-second | ORDINAL |  | 四十二番目の/adj-pn
+forty-third | ORDINAL |  | 四十三番目の/adj-pn
+forty-fourth | ORDINAL |  | 四十四番目の/adj-pn
+forty-fifth | ORDINAL |  | 四十五番目の/adj-pn
+forty-sixth | ORDINAL |  | 四十六番目の/adj-pn
+forty-seventh | ORDINAL |  | 四十七番目の/adj-pn
+forty-eighth | ORDINAL |  | 四十八番目の/adj-pn
+forty-ninth | ORDINAL |  | 四十九番目の/adj-pn
+fiftieth   | ORDINAL |  | 五十番目の/adj-pn
+fifty-first | ORDINAL |  | 五十一番目の/adj-pn
+fifty-second | ORDINAL |  | 五十二番目の/adj-pn
+fifty-third | ORDINAL |  | 五十三番目の/adj-pn
+fifty-fourth | ORDINAL |  | 五十四番目の/adj-pn
+fifty-fifth | ORDINAL |  | 五十五番目の/adj-pn
+fifty-sixth | ORDINAL |  | 五十六番目の/adj-pn
+fifty-seventh | ORDINAL |  | 五十七番目の/adj-pn
+fifty-eighth | ORDINAL |  | 五十八番目の/adj-pn
+fifty-ninth | ORDINAL |  | 五十九番目の/adj-pn
+sixtieth   | ORDINAL |  | 六十番目の/adj-pn
+sixty-first | ORDINAL |  | 六十一番目の/adj-pn
+sixty-second | ORDINAL |  | 六十二番目の/adj-pn
+sixty-third | ORDINAL |  | 六十三番目の/adj-pn
+sixty-fourth | ORDINAL |  | 六十四番目の/adj-pn
+sixty-fifth | ORDINAL |  | 六十五番目の/adj-pn
+sixty-sixth | ORDINAL |  | 六十六番目の/adj-pn
+sixty-seventh | ORDINAL |  | 六十七番目の/adj-pn
+sixty-eighth | ORDINAL |  | 六十八番目の/adj-pn
+sixty-ninth | ORDINAL |  | 六十九番目の/adj-pn
+seventieth | ORDINAL |  | 七十番目の/adj-pn
+seventy-first | ORDINAL |  | 七十一番目の/adj-pn
+seventy-second | ORDINAL |  | 七十二番目の/adj-pn
+seventy-third | ORDINAL |  | 七十三番目の/adj-pn
+seventy-fourth | ORDINAL |  | 七十四番目の/adj-pn
+seventy-fifth | ORDINAL |  | 七十五番目の/adj-pn
+seventy-sixth | ORDINAL |  | 七十六番目の/adj-pn
+seventy-seventh | ORDINAL |  | 七十七番目の/adj-pn
+seventy-eighth | ORDINAL |  | 七十八番目の/adj-pn
+seventy-ninth | ORDINAL |  | 七十九番目の/adj-pn
+eightieth  | ORDINAL |  | 八十番目の/adj-pn
+eighty-first | ORDINAL |  | 八十一番目の/adj-pn
+eighty-second | ORDINAL |  | 八十二番目の/adj-pn
+eighty-third | ORDINAL |  | 八十三番目の/adj-pn
+eighty-fourth | ORDINAL |  | 八十四番目の/adj-pn
+eighty-fifth | ORDINAL |  | 八十五番目の/adj-pn
+eighty-sixth | ORDINAL |  | 八十六番目の/adj-pn
+eighty-seventh | ORDINAL |  | 八十七番目の/adj-pn
+eighty-eighth | ORDINAL |  | 八十八番目の/adj-pn
+eighty-ninth | ORDINAL |  | 八十九番目の/adj-pn
+ninetieth  | ORDINAL |  | 九十番目の/adj-pn
+ninety-first | ORDINAL |  | 九十一番目の/adj-pn
+ninety-second | ORDINAL |  | 九十二番目の/adj-pn
+ninety-third | ORDINAL |  | 九十三番目の/adj-pn
+ninety-fourth | ORDINAL |  | 九十四番目の/adj-pn
+ninety-fifth | ORDINAL |  | 九十五番目の/adj-pn
+ninety-sixth | ORDINAL |  | 九十六番目の/adj-pn
+ninety-seventh | ORDINAL |  | 九十七番目の/adj-pn
+ninety-eighth | ORDINAL |  | 九十八番目の/adj-pn
+ninety-ninth | ORDINAL |  | 九十九番目の/adj-pn
+hundredth  | ORDINAL |  | 百番目の/adj-pn
+thousandth | ORDINAL |  | 千番目の/adj-pn
 last       | ORDINAL |  | 最後の/adj-pn
 
 # Thanks and interjections as sentences of their own ("Thank you.", "Thank you for your help.").
@@ -3672,6 +3772,9 @@ chopsticks | N     | noun.plural | 箸/n
 # Number words as adjectives ("two" 両次, "four" 四本) would take the place of the number before a
 # noun and an adjective ("two elder brothers"): the number reading counts them.
 @no-reading adj two four
+# The multiplying number words as nouns would count the word instead of multiplying ("one million":
+# １つの百万): their number readings make one number of the words before them (百万, 二百万).
+@no-reading noun thousand million billion trillion
 
 # Verb frames (clauses and complements): common verbs with a to-infinitive complement (VT28:
 # "decide to go"), an object and a to-infinitive (VT21: "ask him to come") or two objects (VT14:
@@ -4899,8 +5002,24 @@ hundreds of | DET  | P | 何百もの/adj-pn
 thousands of | DET | P | 何千もの/adj-pn
 dozens of  | DET   | P | 何十もの/adj-pn
 millions of | DET  | P | 何百万もの/adj-pn
+billions of | DET  | P | 何十億もの/adj-pn
 a dozen    | DET   | P | 一ダースの/adj-pn
 a couple of | DET  | P | 二、三の/adj-pn
+# The round numbers as plural nouns, many of them ("hundreds and thousands": 何百と何千), and the
+# tens of a person's age ("in her thirties": ３０代).
+hundreds   | N     | noun.plural | 何百/n
+thousands  | N     | noun.plural | 何千/n
+millions   | N     | noun.plural | 何百万/n
+billions   | N     | noun.plural | 何十億/n
+trillions  | N     | noun.plural | 何兆/n
+twenties   | N     | noun.plural | ２０代/n
+thirties   | N     | noun.plural | ３０代/n
+forties    | N     | noun.plural | ４０代/n
+fifties    | N     | noun.plural | ５０代/n
+sixties    | N     | noun.plural | ６０代/n
+seventies  | N     | noun.plural | ７０代/n
+eighties   | N     | noun.plural | ８０代/n
+nineties   | N     | noun.plural | ９０代/n
 # Number words the list above lacks, so that they count as the others do (８０歳, １５人).
 thirteen   | NUMBER | P | 十三/num
 fourteen   | NUMBER | P | 十四/num

@@ -57,7 +57,9 @@ int LexicalLookup::LookupWordsIntoChart(const Dictionary_EX& main, const Diction
   FilterExcludedReadings();
   ChoosePreferredReadings();
   AddAllCapitalWords(recognised);
+  AddAlternativeWordReadings(main);
   int unknown = AddUncoveredTokenReadings(recognised, sentence);
+  ResolveCapitalisedWords();
   ResolveTechnicalReadings();
   RecordMarkedSequences();
   AddSequenceReadings(recognised);

@@ -77,11 +77,39 @@ class LexicalLookup {
   // Special tokens; each true when it made a reading.
   bool RecogniseInitialSequence(int k, const TokenRecord* next, const Dictionary_EX& dictionary);
   bool RecogniseNumber(int k, const Dictionary_EX& dictionary);
+  // Figures followed by a multiplying number word ("649 million"): one number of both tokens, in
+  // place of the figures alone, which the parse would read as counting the word (６４９個の百万).
+  // False when token k and the next make no such number.
+  bool AddMultipliedNumberReading(int k, const Dictionary_EX& dictionary);
+  // The value of the multiplying number word that token k is (1000 "thousand", 10^6
+  // "million"), from its number reading's translation; 0 when it is none.
+  long long MultiplierAt(int k) const;
   bool RecogniseInternetAddress(int k, const Dictionary_EX& dictionary);
+  // Nouns and pronouns written as alternatives with slashes ("he/she", "him/her/them", "room/
+  // rooms"), each part a word of `main` with a reading of one grammar code: the first part's
+  // reading, with the parts' translations joined by ／ (彼／彼女) as its translation.
+  void AddAlternativeWordReadings(const Dictionary_EX& main);
+  // Whether a reading of token k passes `test`.
+  bool CellHas(int k, bool (*test)(const FinePOS_EX&)) const;
+  // Whether the words beside token k mark it as a name: a title or a capitalised noun of a person
+  // before it, or a reporting verb after it when it is no word of a thing that can report.
+  bool IsNameEvidenceAround(int k) const;
+  // Whether no token before token k holds a letter or a digit: token k opens the sentence, perhaps
+  // after a quotation mark or a bracket.
+  bool IsFirstWord(int k) const;
+  // Whether token k - 1 is a capitalised noun of a person ("President", "Mayor").
+  bool IsPersonNounBefore(int k) const;
+  // Adds to token k a title reading of its noun of a person, which follows the name after it,
+  // unless the dictionary makes it a title already.
+  void AddTitleReading(int k);
   bool RecognisePhoneNumber(int k, const Dictionary_EX& dictionary);
   bool RecogniseIdentifier(int k, const Dictionary_EX& dictionary);
   void AddCapitalisedWordReadings(int k, const Dictionary_EX& dictionary);
   void AddAllCapitalWords(const Dictionary_EX& dictionary);
+  // A capitalised word with both a name's readings and a common word's: at the start of the
+  // sentence the common word's alone, unless a title or a capitalised noun of a person stands
+  // before it or a reporting verb after it, where the name's alone remain.
+  void ResolveCapitalisedWords();
   void RecordMarkedSequences();
   void AddSequenceReadings(const Dictionary_EX& dictionary);
   void ApplyPOSSettings(const Dictionary_EX& dictionary);
@@ -113,6 +141,12 @@ class LexicalLookup {
   // MakeSentenceReading, then a lexical entry for token k.
   void AddTokenReading(int k, const Dictionary_EX& dictionary, const std::string& translation, const char* category);
   void AddHyphenReading(const TokenRange& run, const char* category, const Dictionary_EX& dictionary);
+  // The Japanese of nouns joined by hyphens, braced ("{費用効率}"): each word's noun translation in
+  // turn; "" when a word has none.
+  std::string CompoundNounTranslation(const TokenRange& run) const;
+  // The first translation of token k's first noun reading without braces; "" when it has none or
+  // it is more than one braced word.
+  std::string NounTranslationAt(int k) const;
   void MarkSequenceBoundaries();
   void AddSetPOSReading(ChartCell& cell, const char* category, const Dictionary_EX& dictionary);
   int TokenAtOffset(uint16_t offset, bool useEnd) const;

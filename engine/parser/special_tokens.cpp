@@ -9,6 +9,10 @@
 #include "engine/dictionary/generic_entries.h"
 #include "engine/common/semantic_features.h"
 #include "engine/common/sjis_text.h"
+#include "engine/dictionary/grammar_codes.h"
+#include "engine/dictionary/lexical_strings.h"
+#include "engine/dictionary/rewrite_rule_sets.h"
+#include "engine/parser/japanese_numbers.h"
 #include "engine/parser/lexical_lookup.h"
 #include "engine/parser/reading_fields.h"
 #include "engine/text/carried_characters.h"
@@ -95,6 +99,39 @@ bool IsDecade(const std::string& text) {
 
 // 年代 in Shift-JIS: "1980s" becomes １９８０年代.
 constexpr char kDecadeSuffixSJIS[] = "\x94\x4E\x91\xE3";
+// The Japanese symbol of a noun that modifies with の (NAno).
+constexpr int16_t kNoModifierSymbol = 138;
+// ／ in Shift-JIS, between the translations of words written as alternatives ("he/she": 彼／彼女).
+constexpr char kAlternativesSlashSJIS[] = "\x81\x5E";
+
+// The parts of a text written as two to four alternatives with slashes ("he/she", "him/her/them"),
+// each a word of ASCII letters; empty for any other text.
+std::vector<std::string> AlternativeWords(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t begin = 0;
+  while (true) {
+    const size_t slash = text.find('/', begin);
+    const std::string part = text.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+    if (part.empty() ||
+        !std::all_of(part.begin(), part.end(), [](char c) { return IsAsciiAlnum(c) && !IsAsciiDigit(c); }))
+      return {};
+    parts.push_back(part);
+    if (slash == std::string::npos) break;
+    begin = slash + 1;
+  }
+  return parts.size() >= 2 && parts.size() <= 4 ? parts : std::vector<std::string>{};
+}
+
+// The readings of the dictionary's entries spelt as `word`, whatever their case.
+std::vector<FinePOS_EX> ReadingsOf(const Dictionary_EX& dictionary, const std::string& word) {
+  std::vector<FinePOS_EX> readings;
+  for (ForwardIterator<Entry_EX> it = dictionary.Lookup(word); !it.AtEnd(); it.Advance()) {
+    if (!zr::EqualsIgnoringAsciiCase(it.Current().GetHeadword().c_str(), word.c_str())) continue;
+    for (ForwardIterator<FinePOS_EX> f = it.Current().GetFinePOSes(); !f.AtEnd(); f.Advance())
+      if (!f.Current().GetParaphrases().AtEnd()) readings.push_back(f.Current());
+  }
+  return readings;
+}
 
 }  // namespace
 
@@ -174,14 +211,88 @@ bool LexicalLookup::RecogniseNumber(int k, const Dictionary_EX& dictionary) {
   if (std::none_of(text.begin(), text.end(), IsAsciiDigit)) return false;
   long leading = LeadingNumber(text);
   if (IsNumberText(text, "") && leading >= 1001 && leading <= 2200) {
-    AddTokenReading(k, dictionary, zr::DigitsToFullWidth(text.c_str()), "N_YEAR");
+    if (!AddMultipliedNumberReading(k, dictionary))
+      AddTokenReading(k, dictionary, zr::DigitsToFullWidth(text.c_str()), "N_YEAR");
     return true;
   }
   if (IsNumberText(text, ",.")) {
-    AddTokenReading(k, dictionary, zr::DigitsToFullWidth(text.c_str()), "N_DECINUM");
+    if (!AddMultipliedNumberReading(k, dictionary))
+      AddTokenReading(k, dictionary, zr::FiguresInJapanese(text), "N_DECINUM");
     return true;
   }
   return false;
+}
+
+long long LexicalLookup::MultiplierAt(int k) const {
+  const ChartCell& cell = TheChart().Cell(k, 0);
+  for (uint16_t i = 0; i < cell.entryCount; ++i) {
+    const FinePOS_EX reading = TheChart().ChartFinePOS(cell.entries[i]);
+    if (std::strcmp(zr::GrammarCodeName(reading.GetGrammarCode()), "NUMBER") != 0) continue;
+    for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd(); it.Advance()) {
+      // A power of ten from a hundred up multiplies the figures before it ("5 hundred").
+      long long value = zr::NumeralTextValue(it.Current().GetText());
+      if (value < 100) continue;
+      long long rest = value;
+      while (rest % 10 == 0) rest /= 10;
+      if (rest == 1) return value;
+    }
+  }
+  return 0;
+}
+
+bool LexicalLookup::AddMultipliedNumberReading(int k, const Dictionary_EX& dictionary) {
+  if (k + 1 >= TokenCount() || !context_.tokenRecords[k].FollowedBySpace()) return false;
+  const std::string japanese = zr::MultipliedFigures(context_.tokenRecords[k].text, MultiplierAt(k + 1));
+  std::string headword;
+  if (japanese.empty() || !SpanText(k, k + 1, headword)) return false;
+  Paraphrase_EX made = MakeSentenceReading(dictionary, headword, japanese, "N_DECINUM");
+  AddLexicalEntry(made.GetFinePOS(), k, 1, false);
+  return true;
+}
+
+void LexicalLookup::AddAlternativeWordReadings(const Dictionary_EX& main) {
+  for (int k = 0; k < TokenCount(); ++k) {
+    const std::string& text = context_.tokenRecords[k].text;
+    if (text.find('/') == std::string::npos || IsTokenCovered(k)) continue;
+    const std::vector<std::string> parts = AlternativeWords(text);
+    std::vector<std::vector<FinePOS_EX>> readings;
+    for (const std::string& part : parts) readings.push_back(ReadingsOf(main, part));
+    if (readings.empty()) continue;
+    // The first noun or pronoun reading of the first word whose grammar code every other word has
+    // a reading of; each word gives the first translation of that reading. Words that inflect,
+    // and particles, give no text that could stand beside another one.
+    for (const FinePOS_EX& first : readings[0]) {
+      const std::string code = zr::GrammarCodeName(first.GetGrammarCode());
+      if (code.rfind("N", 0) != 0 && code.rfind("PRN", 0) != 0) continue;
+      std::string joined;
+      for (const std::vector<FinePOS_EX>& partReadings : readings) {
+        auto same = std::find_if(partReadings.begin(), partReadings.end(),
+                                 [&](const FinePOS_EX& r) { return r.GetGrammarCode() == first.GetGrammarCode(); });
+        if (same == partReadings.end()) {
+          joined.clear();
+          break;
+        }
+        const std::string word = same->GetParaphrases().Current().GetText();
+        if (word.size() < 3 || word.front() != '{' || word.back() != '}' || word.find('}') != word.size() - 1) {
+          joined.clear();
+          break;
+        }
+        joined += (joined.empty() ? "" : kAlternativesSlashSJIS) + word;
+      }
+      if (joined.empty()) continue;
+      const uint16_t id = DictionaryIDOf(first);
+      Dictionary_EX& copies = context_.copyDictionaries[id];
+      if (copies.IsNull()) {
+        copies.CreateTemporary();
+        copies.SetDictionaryID(static_cast<int16_t>(id));
+      }
+      Entry_EX entry = copies.AddEntry(text);
+      FinePOS_EX copy = CopyFinePOSInto(first, entry);
+      CopyParaphraseInto(first.GetParaphrases().Current(), copy).SetText(joined);
+      AddLexicalEntry(copy, k, 0, false);
+      break;
+    }
+  }
 }
 
 bool LexicalLookup::RecogniseInternetAddress(int k, const Dictionary_EX& dictionary) {
@@ -270,6 +381,32 @@ void LexicalLookup::AddHyphenReading(const TokenRange& run, const char* category
   AddLexicalEntry(made.GetFinePOS(), run.first, run.last - run.first, false);
 }
 
+std::string LexicalLookup::NounTranslationAt(int k) const {
+  const ChartCell& cell = TheChart().Cell(k, 0);
+  for (uint16_t i = 0; i < cell.entryCount; ++i) {
+    const FinePOS_EX reading = TheChart().ChartFinePOS(cell.entries[i]);
+    if (std::strcmp(zr::GrammarCodeName(reading.GetGrammarCode()), "N") != 0) continue;
+    ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases();
+    const std::string text = it.AtEnd() ? std::string() : it.Current().GetText();
+    if (text.size() < 3 || text.front() != '{' || text.find('}') != text.size() - 1) return {};
+    return text.substr(1, text.size() - 2);
+  }
+  return {};
+}
+
+std::string LexicalLookup::CompoundNounTranslation(const TokenRange& run) const {
+  std::string compound;
+  for (int k = run.first; k <= run.last; k += 2) {
+    // Letters spelt out ("C-A-T") are no words.
+    if ((k < run.last && context_.tokenRecords[k + 1].text != "-") || context_.tokenRecords[k].text.size() < 2)
+      return {};
+    const std::string part = NounTranslationAt(k);
+    if (part.empty()) return {};
+    compound += part;
+  }
+  return "{" + compound + "}";
+}
+
 void LexicalLookup::AddSequenceReadings(const Dictionary_EX& dictionary) {
   sequenceBoundaryCounts_.assign(TokenCount(), {});
   for (const TokenRange& run : context_.tokenRuns) {
@@ -278,6 +415,17 @@ void LexicalLookup::AddSequenceReadings(const Dictionary_EX& dictionary) {
       ++sequenceBoundaryCounts_[run.first].sequenceStarts;
       ++sequenceBoundaryCounts_[run.last].sequenceEnds;
       if (TheChart().Cell(run.last, run.last - run.first).entryCount != 0) continue;
+      // Nouns joined by hyphens that the dictionary holds each make one compound noun in Japanese
+      // ("cost-efficiency" 費用効率, "farm-price" 農場値段), which also modifies a noun with の.
+      if (const std::string compound = run.type == 1 ? CompoundNounTranslation(run) : std::string();
+          !compound.empty()) {
+        AddHyphenReading({run.type, compound, run.first, run.last}, "N_HYPHEN", dictionary);
+        Paraphrase_EX modifier = MakeSentenceReading(dictionary, "(hyphenseq)", compound, "ADJ_HYPHEN");
+        modifier.SetTargetPOS(kNoModifierSymbol);
+        MultiplyDefaultWeight(modifier.GetFinePOS(), run.last - run.first + 1);
+        AddLexicalEntry(modifier.GetFinePOS(), run.first, run.last - run.first, false);
+        continue;
+      }
       if (run.type == 1) {
         for (const char* category : {"N_HYPHEN", "VI01_HYPHEN", "VT01_HYPHEN", "ADJ_HYPHEN", "ADV_HYPHEN"})
           AddHyphenReading(run, category, dictionary);

@@ -58,6 +58,16 @@ std::string_view LatinBase(char16_t unit) {
   return *base == '?' ? std::string_view() : std::string_view(base, 1);
 }
 
+// The currency code of a currency sign the code page lacks, empty for another character.
+std::string_view CurrencyCode(char16_t unit) {
+  switch (unit) {
+    case 0x20AC: return "EUR";
+    case 0xA3: return "GBP";
+    case 0xA5: return "JPY";
+    default: return {};
+  }
+}
+
 }  // namespace
 
 std::string FoldedLatinSJIS(std::string_view text) {
@@ -67,7 +77,9 @@ std::string FoldedLatinSJIS(std::string_view text) {
   while (i < text.size()) {
     const int high = CarrierAt(text, i), low = CarrierAt(text, i + 2);
     if (high >= 0 && high < 256 && low >= 256) {
-      const std::string_view base = LatinBase(static_cast<char16_t>(high << 8 | (low - 256)));
+      const auto unit = static_cast<char16_t>(high << 8 | (low - 256));
+      std::string_view base = LatinBase(unit);
+      if (base.empty()) base = CurrencyCode(unit);
       out += base.empty() ? text.substr(i, 4) : base;
       i += 4;
       continue;

@@ -19,8 +19,9 @@ std::string CarryingSJIS(std::u16string_view text);
 std::u16string FromCarryingSJIS(std::string_view text);
 
 // The text with every carried Latin letter that bears an accent or is a ligature spelt in ASCII
-// letters ("café" cafe, "naïve" naive, "Æsop" AEsop, "straße" strasse), for looking up words
-// the dictionaries spell without accents; other characters stay as they are.
+// letters ("café" cafe, "naïve" naive, "Æsop" AEsop, "straße" strasse), and the carried currency
+// signs as their currency codes (€ EUR, £ GBP, ¥ JPY), for looking up words the dictionaries spell in
+// ASCII; other characters stay as they are.
 std::string FoldedLatinSJIS(std::string_view text);
 
 }  // namespace zr

@@ -227,6 +227,12 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// The word with its first letter a capital, as WordNet spells a name ("alps" Alps).
+std::string Capitalised(std::string s) {
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
+}
+
 // The verbs whose -ing form (`ending` "ing", `inflect` Gerund) or past (`ending` "ed", `inflect`
 // RegularPast) is the word: "shipping" ship, "shaping" shape, "cashed" cash, "carried" carry.
 std::vector<std::string> VerbBases(const std::string& word, const std::string& ending,
@@ -391,11 +397,15 @@ DictionaryBuilder::DictionaryBuilder(const BuildInputs& inputs, const BuildOptio
   for (const std::string& noun : nouns->second) {
     if (irregularNouns.count(noun)) continue;
     if (PluralNeedsItsOwnEntry(noun)) nounForms_.emplace_back(noun + "s", noun);
-    // "man" compounds make their plurals in "men" ("women", "policemen"), which WordNet leaves
-    // to its rules: a word ending in "man" after a noun of its own, a blank or "wo".
+    // "man" compounds make their plurals in "men" ("women", "policemen", "freshmen"), which
+    // WordNet leaves to its rules: a word ending in "man" after a noun of its own, a blank or
+    // "wo", or whose plural in "men" is no other word WordNet knows ("omen" is not Oman's).
     if (!noun.ends_with("man")) continue;
     const std::string head = noun.substr(0, noun.size() - 3);
-    if (head.empty() || head == "wo" || head.back() == ' ' || head.back() == '-' || nouns->second.count(head))
+    const bool menIsAWord = in_.wordnet.Has(head + "men", 'n') || in_.wordnet.Has(head + "men", 'v') ||
+                            in_.wordnet.Has(head + "men", 'a') || in_.wordnet.Has(head + "men", 'r');
+    if (head.empty() || head == "wo" || head.back() == ' ' || head.back() == '-' || nouns->second.count(head) ||
+        !menIsAWord)
       nounForms_.emplace_back(head + "men", noun);
   }
 }
@@ -645,23 +655,44 @@ void DictionaryBuilder::BorrowFromSynonyms(CandidateMap& out) const {
   }
   for (const std::string& name : in_.wordnet.names) translated.insert(Lower(name));
   for (const auto& [form, base] : nounForms_) translated.insert(Lower(form));
+  const auto mayBorrow = [&](const std::string& lemma, const std::string& key) {
+    return lemma.find_first_of(" 0123456789") == std::string::npos && !translated.count(lemma) &&
+           !coreByHeadword_.count(lemma) && !noReadings_.count(key) && !IsVerbParticiple(lemma);
+  };
+  // The first translations of `word` in `kind`, marked borrowed; `targetPOS`, when not 0, made
+  // theirs. False when `word` has none.
   CandidateMap borrowed;
+  const auto lend = [&](const std::string& key, const std::string& word, const std::string& kind, int targetPOS) {
+    auto found = out.find(word + '\t' + kind);
+    if (found == out.end() || found->second.empty()) return false;
+    std::vector<Candidate> lent(found->second.begin(),
+                                found->second.begin() + std::min(kBorrowed, found->second.size()));
+    for (Candidate& c : lent) {
+      c.borrowed = true;
+      if (targetPOS != 0) c.targetPOS = targetPOS;
+    }
+    borrowed.emplace(key, std::move(lent));
+    return true;
+  };
   for (int k = 0; k < 4; ++k) {
     for (const auto& [lemma, words] : in_.wordnet.synonyms[k]) {
       const std::string key = lemma + '\t' + kKinds[k];
-      if (lemma.find_first_of(" 0123456789") != std::string::npos || translated.count(lemma) ||
-          coreByHeadword_.count(lemma) || noReadings_.count(key) || IsVerbParticiple(lemma))
-        continue;
-      for (const std::string& word : words) {
-        auto found = out.find(word + '\t' + kKinds[k]);
-        if (found == out.end() || found->second.empty()) continue;
-        std::vector<Candidate> lent(found->second.begin(),
-                                    found->second.begin() + std::min(kBorrowed, found->second.size()));
-        for (Candidate& c : lent) c.borrowed = true;
-        borrowed.emplace(key, std::move(lent));
-        break;
-      }
+      if (!mayBorrow(lemma, key)) continue;
+      for (const std::string& word : words)
+        if (lend(key, word, kKinds[k], 0)) break;
     }
+  }
+  // An adjective that neither a gloss nor a synonym translates borrows from the noun its first
+  // sense pertains to, as a noun before another noun with の ("surgical" 手術の, "soapy" 石鹸の).
+  // (The head adjective of a satellite's cluster is too often another sense: "answerable" is not
+  // soluble, "convalescent" not ill.)
+  const auto noModifier = in_.japaneseSymbols.find("NAno");
+  for (const auto& [lemma, nouns] : in_.wordnet.pertainsTo) {
+    const std::string key = lemma + "\tadj";
+    if (!mayBorrow(lemma, key) || borrowed.count(key) || noModifier == in_.japaneseSymbols.end()) continue;
+    for (const std::string& noun : nouns)
+      if (lend(key, noun, "noun", noModifier->second) || lend(key, Capitalised(noun), "name", noModifier->second))
+        break;
   }
   for (auto& [key, list] : borrowed) out.emplace(key, std::move(list));
 }
@@ -754,6 +785,7 @@ class DictionaryBuilder::Assembly {
     LinkMadeForms();
     LinkAbbreviationPlurals();
     LinkPlurals();
+    LinkUncountedPlurals();
     LinkNounForms();
   }
 
@@ -1161,6 +1193,21 @@ class DictionaryBuilder::Assembly {
       // a function word of the core lexicon ("has", "us", "is"): that word is not a plural.
       if (noun.size() <= 2 && b_.coreByHeadword_.count(plural)) continue;
       AddCF(plural, index, {"PPPC1100120" + strings[0].substr(11), strings[1], strings[2]}, 2e6 + m_.finePOSes.size());
+    }
+  }
+
+  // An uncounted noun has no plural the plural rules reach, but many have one in use for kinds or
+  // pieces of the thing ("technologies", "emails", "coffees"): it is listed as a plural form of
+  // the noun, uncounted still, unless the plural is a word of its own.
+  void LinkUncountedPlurals() {
+    for (const auto& [noun, index] : nounOf_) {
+      const GrammarStrings strings = m_.finePOSes[index].grammarStrings;
+      if (strings[0].size() != 15 || !strings[0].starts_with("SSS") || strings[0][11] != 'U') continue;
+      const std::string plural = ThirdSingular(noun);
+      if (noun.find(' ') != std::string::npos || entryOf_.count(plural) || KnownToWordNet(plural) ||
+          b_.coreByHeadword_.count(plural))
+        continue;
+      AddCF(plural, index, {"PPPC1100120U0__", strings[1], strings[2]}, 2e6 + m_.finePOSes.size());
     }
   }
 

@@ -69,7 +69,8 @@ class DictionaryBuilder {
 
   // A one-word WordNet lemma of one sense that no gloss translates takes the best translations of
   // the first of its synonyms (WordNet::synonyms) that has some, of the same kind ("baccy":
-  // tobacco). Borrowed translations are lent no further.
+  // tobacco); an adjective that none translates, those of the noun it pertains to
+  // (WordNet::pertainsTo). Borrowed translations are lent no further.
   void BorrowFromSynonyms(CandidateMap& out) const;
   bool StoreJapanese(const std::string& japanese, const std::string& marker, std::string& stored, int& targetPOS,
                      std::string& kind) const;

@@ -146,9 +146,22 @@ std::vector<WordForm> VerbForms(const std::string& verb, const IrregularForms& i
   }
   const bool participlesOnly =
       !pasts.empty() && std::all_of(pasts.begin(), pasts.end(), [](const std::string& p) { return p.ends_with("en"); });
-  if (pasts.empty() || (weakOnly && !listedRegular) || participlesOnly)
+  // A past listed with its last consonant doubled is one spelling of a verb of three syllables
+  // or more, or of two ending in "l" ("benefitted", "travelled"): the regular one beside it is
+  // the other ("benefited", "traveled"), and so with the -ing form. A shorter verb doubles its
+  // consonant only ("admitted", "planned": "planed" is another verb's).
+  const int syllables = Syllables(verb);
+  const std::string doubled =
+      syllables >= 3 || (syllables == 2 && verb.ends_with("l")) ? verb + verb.back() : std::string();
+  const bool doubledOnly = !doubled.empty() && !pasts.empty() &&
+                           std::all_of(pasts.begin(), pasts.end(),
+                                       [&](const std::string& p) { return p == doubled + "ed" && p != regular; });
+  if (pasts.empty() || (weakOnly && !listedRegular) || participlesOnly || doubledOnly)
     forms.push_back({regular, FormKind::kPastParticiple});
-  if (!gerund) forms.push_back({Gerund(verb), FormKind::kGerund});
+  const bool doubledGerund = !doubled.empty() && std::any_of(forms.begin(), forms.end(), [&](const WordForm& f) {
+    return f.kind == FormKind::kGerund && f.text == doubled + "ing" && f.text != Gerund(verb);
+  });
+  if (!gerund || doubledGerund) forms.push_back({Gerund(verb), FormKind::kGerund});
   return forms;
 }
 
@@ -164,9 +177,12 @@ std::vector<WordForm> AdjectiveForms(const std::string& adjective, const Irregul
     }
   }
   // WordNet lists a form where the spelling changes ("higher", "bigger"); the other one of a
-  // listed word, and both of a regular short word, follow the rules.
+  // listed word, and both of a regular short word, follow the rules: a word of one syllable, or
+  // of two ending in a consonant and "y", "le" or "ow" ("happier", "gentler", "narrower").
   const int syllables = Syllables(adjective);
-  if (comparative || superlative || syllables == 1 || (syllables == 2 && ConsonantY(adjective))) {
+  const bool shortTwo =
+      syllables == 2 && (ConsonantY(adjective) || adjective.ends_with("le") || adjective.ends_with("ow"));
+  if (comparative || superlative || syllables == 1 || shortTwo) {
     if (!comparative) forms.push_back({Comparative(adjective), FormKind::kComparative});
     if (!superlative) forms.push_back({Superlative(adjective), FormKind::kSuperlative});
   }

@@ -371,16 +371,27 @@ bool IsTransitiveFrame(int frame) {
 
 namespace {
 
+// A pointer of an adjective synset to the noun it pertains to ("\"): `source` is the word of the
+// synset it holds for (1 the first, 0 all), `target` the word of the noun synset it points at (0
+// all).
+struct PertainymPointer {
+  uint32_t offset;
+  size_t source;
+  size_t target;
+};
+
 // The words of a synset in small letters, without underscores or an adjective's position mark
-// ("galore(ip)").
+// ("galore(ip)"), and an adjective synset's pointers to the nouns it pertains to.
 struct SynsetWords {
   std::vector<std::string> words;
+  std::vector<PertainymPointer> pertainyms;
 };
 
 // The synset lines of data.noun, data.verb, data.adj and data.adv: "offset lexfile type
 // count(hex) word lexid ... pointers(count, 4 fields each) [frames(count, '+ frame word')] |
 // gloss". Every file gives its synsets' words (into `synsets`, by part of speech as
-// WordNet::synonyms). Nouns give the lemmas spelt with a capital (proper names), their
+// WordNet::synonyms), adjectives their pertainym pointers. Nouns give the lemmas
+// spelt with a capital (proper names), their
 // lexicographer file and their hypernyms ("@" and "@i" pointers), verbs their lexicographer file
 // (into `verbSynsetFiles`) and the frames of each of their words (word 0: all words of the
 // synset).
@@ -405,6 +416,15 @@ void ReadWordNetData(const std::string& dir, WordNet& wn, std::unordered_map<uin
       const auto offset = static_cast<uint32_t>(std::strtoul(t[0].c_str(), nullptr, 10));
       SynsetWords& synset = synsets[f][offset];
       for (const std::string& w : words) synset.words.push_back(Lower(w.substr(0, w.find('('))));
+      if (f == 2) {
+        for (size_t p = 0; p < pointers && at + 4 * p + 4 < t.size(); ++p) {
+          const std::string& words = t[at + 4 + 4 * p];
+          if (t[at + 1 + 4 * p] != "\\" || t[at + 3 + 4 * p] != "n" || words.size() != 4) continue;
+          synset.pertainyms.push_back({static_cast<uint32_t>(std::strtoul(t[at + 2 + 4 * p].c_str(), nullptr, 10)),
+                                       std::strtoul(words.substr(0, 2).c_str(), nullptr, 16),
+                                       std::strtoul(words.substr(2).c_str(), nullptr, 16)});
+        }
+      }
       if (f >= 2) continue;
       if (!verbs) {
         for (const std::string& w : words) {
@@ -464,6 +484,28 @@ void LinkSynonyms(const std::unordered_map<std::string, uint32_t> (&oneSense)[4]
   }
 }
 
+// For each adjective lemma, the nouns its first sense pertains to (WordNet::pertainsTo): a
+// pointer of the whole synset, or of the lemma's own place in it.
+void LinkPertainyms(const std::unordered_map<std::string, uint32_t>& firstAdjectiveSense,
+                    const std::unordered_map<uint32_t, SynsetWords> (&synsets)[4], WordNet& wn) {
+  for (const auto& [lemma, offset] : firstAdjectiveSense) {
+    auto synset = synsets[2].find(offset);
+    if (synset == synsets[2].end()) continue;
+    const std::vector<std::string>& own = synset->second.words;
+    const size_t place = static_cast<size_t>(std::find(own.begin(), own.end(), lemma) - own.begin()) + 1;
+    for (const PertainymPointer& p : synset->second.pertainyms) {
+      auto target = synsets[0].find(p.offset);
+      if ((p.source != 0 && p.source != place) || target == synsets[0].end()) continue;
+      const std::vector<std::string>& nouns = target->second.words;
+      std::vector<std::string>& list = wn.pertainsTo[lemma];
+      if (p.target == 0)
+        list.insert(list.end(), nouns.begin(), nouns.end());
+      else if (p.target <= nouns.size())
+        list.push_back(nouns[p.target - 1]);
+    }
+  }
+}
+
 }  // namespace
 
 WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
@@ -503,6 +545,7 @@ WordNet ReadWordNet(const std::string& dir, Diagnostics& diag) {
   std::unordered_map<uint32_t, SynsetWords> synsets[4];
   ReadWordNetData(dir, wn, verbSynsetFiles, synsets, diag);
   LinkSynonyms(oneSense, synsets, wn);
+  LinkPertainyms(firstSense[2], synsets, wn);
   for (const auto& [lemma, offset] : firstSense[1]) {
     auto file = verbSynsetFiles.find(offset);
     if (file != verbSynsetFiles.end()) wn.verbFiles.emplace(lemma, file->second);

@@ -159,6 +159,8 @@ struct WordNet {
   // Words of the same meaning, by part of speech (n, v, a, r as `exceptions`): for a lemma of one
   // sense, the other words of its synset ("baccy": tobacco).
   std::unordered_map<std::string, std::vector<std::string>> synonyms[4];
+  // For an adjective lemma, the nouns its first sense pertains to ("surgical": surgery).
+  std::unordered_map<std::string, std::vector<std::string>> pertainsTo;
   uint32_t Count(const std::string& lemma, char pos) const;
   bool Has(const std::string& lemma, char pos) const;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dictionary/generic_entries.h"
+#include "engine/common/sjis_strings.h"
 #include "engine/common/sjis_text.h"
 #include "engine/stream/token_id_allocator.h"
 #include "engine/parser/lexical_lookup.h"
@@ -83,7 +84,9 @@ TEST_F(SpecialTokenTest, NumbersOrdinalsAndYears) {
       {"1000", "N_DECINUM", "1000"},
       {"2201", "N_DECINUM", "2201"},
       {"3.14", "N_DECINUM", "3.14"},
-      {"1,000", "N_DECINUM", "1,000"},
+      {"1,000", "N_DECINUM",
+       "1\x81\x43"
+       "000"},  // the grouping comma full width
       {"12/25", "N_DECINUM", "12/25"},
       {"99999999999999999999999", "N_DECINUM", "99999999999999999999999"},
       {"1nd", nullptr, nullptr},
@@ -101,6 +104,29 @@ TEST_F(SpecialTokenTest, NumbersOrdinalsAndYears) {
     ASSERT_EQ(context->chartCells->Cell(1, 0).entryCount, 1) << c.text;
     EXPECT_EQ(GrammarCodeAt(1, 0), RowCode(c.row)) << c.text;
     EXPECT_EQ(Translations(1, 0)[0].rfind(FullWidth(c.number), 0), 0u) << c.text;
+  }
+}
+
+// Figures and a number word that multiplies them are one number, in place of the figures alone:
+// the word's value is its translation's.
+TEST_F(SpecialTokenTest, FiguresWithAMultiplierWordAreOneNumber) {
+  AddWord(main, "million", "NUMBER", "{\x95\x53\x96\x9C}");  // 百万
+  AddWord(main, "hundred", "NUMBER", "{\x95\x53}");          // 百
+  AddWord(main, "dozen", "NUMBER", "{\x8F\x5C\x93\xF1}");    // 十二
+  AddWord(main, "miles", "N", "{\x83\x7D\x83\x43\x83\x8B}");
+  Scan("on 649 million");
+  ASSERT_EQ(context->chartCells->Cell(2, 1).entryCount, 1);
+  EXPECT_EQ(GrammarCodeAt(2, 1), RowCode("N_DECINUM"));
+  EXPECT_EQ(Translations(2, 1)[0], zr::WCharsToSJISString(u"６億４９００万"));
+  EXPECT_EQ(context->chartCells->Cell(1, 0).entryCount, 0);  // the figures alone are no reading
+  Scan("on 2.5 hundred");
+  ASSERT_EQ(context->chartCells->Cell(2, 1).entryCount, 1);
+  EXPECT_EQ(Translations(2, 1)[0], FullWidth("250"));
+  // A number word that is no power of ten, another word, or figures that are no count.
+  for (const char* sentence : {"on 3 dozen", "on 3 miles", "on 3-4 million", "on 1999-2000 million"}) {
+    Scan(sentence);
+    EXPECT_EQ(context->chartCells->Cell(2, 1).entryCount, 0) << sentence;
+    EXPECT_EQ(context->chartCells->Cell(1, 0).entryCount, 1) << sentence;
   }
 }
 
@@ -205,6 +231,58 @@ TEST_F(SpecialTokenTest, HyphenSequencesGetReadingsUnlessTheSpanHasOne) {
   AddWord(main, "well-known", "ADJ");
   Scan(tokens);
   EXPECT_EQ(context->chartCells->Cell(3, 2).entryCount, 1);  // the dictionary's own reading only
+}
+
+// Nouns joined by hyphens that are each a word of the dictionary are one compound noun, the
+// parts' translations side by side, which also modifies with の; letters spelt out and words of
+// other kinds keep the sequence's own readings.
+TEST_F(SpecialTokenTest, HyphenatedNounsAreOneCompound) {
+  AddWord(main, "cost", "N", "{\x94\xEF\x97\x70}");        // 費用
+  AddWord(main, "efficiency", "N", "{\x8C\xF8\x97\xA6}");  // 効率
+  AddWord(main, "-", "N");
+  AddWord(main, "c", "N", "{c}");
+  AddWord(main, "a", "N", "{a}");
+  AddWord(main, "well", "ADV", "{well}");
+  const auto sequence = [](const char* text) {
+    auto tokens = Tokens(text);
+    tokens[1].compoundStarts = 1;
+    tokens[tokens.size() - 2].compoundEnds = 1;
+    return tokens;
+  };
+  Scan(sequence("a cost|-|efficiency ratio"));
+  const ChartCell& cell = context->chartCells->Cell(3, 2);
+  ASSERT_EQ(cell.entryCount, 2);
+  EXPECT_EQ(GrammarCodeAt(3, 2, 0), RowCode("N_HYPHEN"));
+  EXPECT_EQ(GrammarCodeAt(3, 2, 1), RowCode("ADJ_HYPHEN"));
+  EXPECT_EQ(Translations(3, 2), (std::vector<std::string>(2, "{\x94\xEF\x97\x70\x8C\xF8\x97\xA6}")));
+  FinePOS_EX modifier = context->chartCells->ChartFinePOS(cell.entries[1]);
+  EXPECT_EQ(modifier.GetParaphrases().Current().GetTargetPOS(), 138);  // NAno: with の
+  for (const char* text : {"a c|-|a ratio", "a well|-|efficiency ratio"}) {
+    Scan(sequence(text));
+    EXPECT_EQ(context->chartCells->Cell(3, 2).entryCount, 5) << text;
+    EXPECT_EQ(Translations(3, 2)[0].find('{'), 0u) << text;
+  }
+}
+
+// Nouns and pronouns written as alternatives with slashes read as the first word does, with the
+// words' translations joined by ／; words of other kinds are no such alternatives.
+TEST_F(SpecialTokenTest, WordsWrittenAsAlternativesJoinTheirTranslations) {
+  AddWord(main, "he", "PRN", "{\x94\xDE}");           // 彼
+  AddWord(main, "she", "PRN", "{\x94\xDE\x8F\x97}");  // 彼女
+  AddWord(main, "off", "PREP", "{off}");
+  auto tokens = Tokens("on he/she");
+  tokens[1].token = WithTokenKind(tokens[1].token, kInternetName);
+  Scan(tokens);
+  ASSERT_EQ(context->chartCells->Cell(1, 0).entryCount, 1);
+  EXPECT_EQ(GrammarCodeAt(1, 0), lookup_test::Code("PRN"));
+  EXPECT_EQ(Translations(1, 0)[0], "{\x94\xDE}\x81\x5E{\x94\xDE\x8F\x97}");  // 彼／彼女
+  EXPECT_TRUE(reported.empty());
+  for (const char* text : {"on/off", "he/off", "he/", "he/she/he/she/he"}) {
+    tokens = Tokens(std::string("on ") + text);
+    tokens[1].token = WithTokenKind(tokens[1].token, kInternetName);
+    Scan(tokens);
+    EXPECT_EQ(GrammarCodeAt(1, 0), RowCode("N_INTERNET_ADDRESS")) << text;
+  }
 }
 
 TEST_F(SpecialTokenTest, PosSettingsMarkTheSpanAndClearCrossingCells) {

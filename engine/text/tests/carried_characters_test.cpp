@@ -63,12 +63,14 @@ TEST(CarriedCharacters, ABrokenCarrierBecomesAReplacementCharacter) {
 }
 
 // Spelt with and without accents: the text each line folds to follows its arrow.
-TEST(CarriedCharacters, AccentedLatinLettersFoldToTheirAsciiLetters) {
+TEST(CarriedCharacters, AccentedLatinLettersAndCurrencySignsFoldToTheirAsciiSpellings) {
   const std::pair<std::u16string, std::u16string> folds[] = {
       {u"caf\u00e9", u"cafe"},
       {u"na\u00efve r\u00e9sum\u00e9", u"naive resume"},
       {u"\u00c6sop stra\u00dfe \u0152uvre", u"AEsop strasse OEuvre"},
       {u"\u0141\u00f3d\u017a Dvo\u0159\u00e1k \u00ff", u"Lodz Dvorak y"},
+      // Currency signs the code page lacks are their currency codes.
+      {u"3\u20ac \u00a3550 \u00a5500", u"3EUR GBP550 JPY500"},
       // Letters without an ASCII spelling, symbols, other scripts and Japanese stay.
       {u"\u00fe \u00d7 \u00f7 \u0410 \u03b1 \u65e5\u672c caf", u"\u00fe \u00d7 \u00f7 \u0410 \u03b1 \u65e5\u672c caf"},
   };

@@ -281,6 +281,41 @@ TEST_F(CompilerFixture, ListedFormsAreCFsOfTheirBaseAndShareItsTranslations) {
   EXPECT_EQ(image.Header().grammaticalFormWordCount, 2u);
 }
 
+// An adjective no gloss translates takes the translation of the noun it pertains to, as a modifier
+// with の ("domiciliary": 家の).
+TEST_F(CompilerFixture, AdjectivesWithoutAGlossTakeTheNounTheyPertainTo) {
+  BuildInputs in = Inputs();
+  const int noModifier = in.japaneseSymbols.at("NAno");
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  std::vector<Reading> adjective = ReadingsOf(image, "domiciliary");
+  ASSERT_EQ(adjective.size(), 1u);
+  EXPECT_EQ(adjective[0].grammarCode, in.grammarCodes.at("ADJ"));
+  ASSERT_FALSE(adjective[0].texts.empty());
+  EXPECT_EQ(adjective[0].texts[0], Sjis("{家}"));
+  EXPECT_EQ(adjective[0].targets[0], noModifier);
+}
+
+// Plurals the plural rules do not reach are listed as forms of their nouns: an uncounted noun's
+// ("moneys", uncounted still), unless the plural is a word of its own ("woods"), and the "men"
+// plural of a "man" compound whose first part is no noun ("chairmen").
+TEST_F(CompilerFixture, PluralsOfUncountedNounsAndManCompoundsAreForms) {
+  BuildInputs in = Inputs();
+  in.core.readings.push_back(CoreLine("money", "N", "noun.mass", "お金", "n"));
+  in.core.readings.push_back(CoreLine("wood", "N", "noun.mass", "木材", "n"));
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors());
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  const std::pair<const char*, const char*> forms[] = {{"moneys", "PPPC1100120U0__"}, {"chairmen", "PPPC1100120M0__"}};
+  for (const auto& [form, grammarString] : forms) {
+    std::vector<Reading> readings = ReadingsOf(image, form);
+    ASSERT_EQ(readings.size(), 1u) << form;
+    EXPECT_TRUE(readings[0].isCF) << form;
+    EXPECT_EQ(readings[0].grammarString, grammarString) << form;
+  }
+  for (const Reading& r : ReadingsOf(image, "woods")) EXPECT_FALSE(r.isCF);
+}
+
 // Dictionary readings carry the grammar strings the plural rules match: a noun's plural class
 // follows the ending its regular plural is made from; verbs are base forms.
 TEST_F(CompilerFixture, ReadingsCarryTheGrammarStringsOfTheirKind) {
@@ -546,7 +581,14 @@ TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
                               {"ran", "run"},
                               {"molten", "melt"},
                               {"has", "have"},
-                              {"had", "have"}});
+                              {"had", "have"},
+                              {"benefitted", "benefit"},
+                              {"benefitting", "benefit"},
+                              {"travelled", "travel"},
+                              {"admitted", "admit"},
+                              {"admitting", "admit"},
+                              {"planned", "plan"},
+                              {"planning", "plan"}});
   const IrregularForms adjectives({{"better", "good"}, {"best", "good"}});
   auto spell = [](const std::vector<WordForm>& forms) {
     std::string out;
@@ -574,12 +616,20 @@ TEST(EnglishForms, RegularAndListedFormsOfVerbsAndAdjectives) {
       {"give up", "gave up:1 given up:3 gives up:0 giving up:4 "},
       {"have", "has:0 had:2 having:4 "},  // "has" is listed, shorter than its base
       {"have a cough", "has a cough:0 had a cough:2 having a cough:4 "},
+      // Listed with a doubled consonant: the regular spelling stands beside it where the verb has
+      // three syllables, or two and a last "l"; a shorter one has the doubled spelling alone.
+      {"benefit", "benefitting:4 benefitted:2 benefits:0 benefited:2 benefiting:4 "},
+      {"travel", "travelled:2 travels:0 traveled:2 traveling:4 "},
+      {"admit", "admitting:4 admitted:2 admits:0 "},
+      {"plan", "planning:4 planned:2 plans:0 "},
   };
   for (auto [verb, forms] : verbCases) EXPECT_EQ(spell(VerbForms(verb, verbs)), forms) << verb;
   const std::pair<const char*, const char*> adjectiveCases[] = {{"big", "bigger:5 biggest:6 "},
                                                                 {"happy", "happier:5 happiest:6 "},
                                                                 {"late", "later:5 latest:6 "},
                                                                 {"good", "better:5 best:6 "},
+                                                                {"gentle", "gentler:5 gentlest:6 "},
+                                                                {"narrow", "narrower:5 narrowest:6 "},
                                                                 {"beautiful", ""},
                                                                 {"well known", ""}};
   for (auto [adjective, forms] : adjectiveCases)

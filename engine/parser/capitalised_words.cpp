@@ -1,0 +1,166 @@
+// Capitalised words that the dictionaries hold in lower case: the word or a name, by where the
+// word stands and what stands beside it.
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "engine/common/semantic_features.h"
+#include "engine/dictionary/generic_entries.h"
+#include "engine/dictionary/grammar_codes.h"
+#include "engine/dictionary/rewrite_rule_sets.h"
+#include "engine/parser/lexical_lookup.h"
+#include "engine/parser/reading_fields.h"
+
+namespace {
+
+// Semantic classes of nouns for things that can say or report nothing (a card, rice, a bush): such
+// a word before "said" is a name ("Trump said"); any other may be the word itself ("Scuttlebutt
+// says", "Money answers").
+constexpr const char* kThingClasses[] = {"animal", "artifact", "food", "natural_object", "plant", "substance"};
+// The class of nouns for persons ("president", "mayor").
+constexpr const char* kPersonClasses[] = {"human"};
+
+bool IsAsciiCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool StartsCapital(const std::string& text) { return !text.empty() && IsAsciiCapital(text[0]); }
+
+bool HasCode(const FinePOS_EX& reading, const char* name) {
+  return std::strcmp(zr::GrammarCodeName(reading.GetGrammarCode()), name) == 0;
+}
+
+// A common noun: a noun reading whose headword is in lower case.
+bool IsCommonNoun(const FinePOS_EX& reading) {
+  return HasCode(reading, "N") && !StartsCapital(reading.GetEntry().GetHeadword());
+}
+
+// Whether a reading is a common noun of one of `classes`.
+template <size_t N>
+bool IsCommonNounOf(const FinePOS_EX& reading, const char* const (&classes)[N]) {
+  if (!IsCommonNoun(reading)) return false;
+  for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd(); it.Advance()) {
+    const zr::FeatureRecords features = it.Current().GetFeatures();
+    for (int16_t atom : features[0].atoms) {
+      if (atom == 0) break;
+      for (const char* wanted : classes)
+        if (atom == zr::SemanticAtomCode(wanted)) return true;
+    }
+  }
+  return false;
+}
+
+// A reporting verb said of someone: a reading of the code of "say that", in the past or the third
+// person ("said", "says"), not a base form ("Go see the movie").
+bool IsReportingVerb(const FinePOS_EX& reading) {
+  const std::string form = GetPostpositions(reading)[0];
+  return HasCode(reading, "VT16") && (form.starts_with("C2") || form.starts_with("S1"));
+}
+
+// Whether a stored translation is one braced katakana word ("{ライス}"): a loanword, spelt as it
+// sounds, and so the reading of a name spelt as its English word.
+bool IsKatakanaWord(const std::string& text) {
+  if (text.size() < 4 || text.size() % 2 != 0 || text.front() != '{' || text.back() != '}') return false;
+  for (size_t i = 1; i + 1 < text.size(); i += 2) {
+    const auto lead = static_cast<unsigned char>(text[i]), trail = static_cast<unsigned char>(text[i + 1]);
+    const bool katakana = lead == 0x83 && trail >= 0x40 && trail <= 0x96;
+    const bool longVowel = lead == 0x81 && trail == 0x5B;
+    if (!katakana && !longVowel) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LexicalLookup::CellHas(int k, bool (*test)(const FinePOS_EX&)) const {
+  const ChartCell& cell = TheChart().Cell(k, 0);
+  for (uint16_t i = 0; i < cell.entryCount; ++i)
+    if (test(TheChart().ChartFinePOS(cell.entries[i]))) return true;
+  return false;
+}
+
+bool LexicalLookup::IsFirstWord(int k) const {
+  for (int i = 0; i < k; ++i)
+    for (char c : context_.tokenRecords[i].text)
+      if (std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+bool LexicalLookup::IsPersonNounBefore(int k) const {
+  return k > 0 && StartsCapital(context_.tokenRecords[k - 1].text) &&
+         CellHas(k - 1, [](const FinePOS_EX& r) { return IsCommonNounOf(r, kPersonClasses); });
+}
+
+bool LexicalLookup::IsNameEvidenceAround(int k) const {
+  // A title before it ("Mr. Rice", "Dr. Green"), or a capitalised noun of a person when the word
+  // is no noun of a person itself ("President Trump", not "Executive Director").
+  if (k > 0 && CellHas(k - 1, [](const FinePOS_EX& r) { return HasCode(r, "TITLE2"); })) return true;
+  if (IsPersonNounBefore(k) && !CellHas(k, [](const FinePOS_EX& r) { return IsCommonNounOf(r, kPersonClasses); }))
+    return true;
+  // A reporting verb after it ("Trump said"), where the word is a noun of a thing that says nothing.
+  return k + 1 < TokenCount() && CellHas(k + 1, IsReportingVerb) &&
+         CellHas(k, [](const FinePOS_EX& r) { return IsCommonNounOf(r, kThingClasses); });
+}
+
+void LexicalLookup::AddTitleReading(int k) {
+  static const int titleCode = zr::ActiveGrammarCodeNames().Find("TITLE2");
+  if (CellHas(k, [](const FinePOS_EX& r) { return HasCode(r, "TITLE2"); })) return;  // "Dr.": 先生 already
+  ChartCell& cell = TheChart().Cell(k, 0);
+  for (uint16_t i = 0; i < cell.entryCount; ++i) {
+    const FinePOS_EX noun = TheChart().ChartFinePOS(cell.entries[i]);
+    if (!IsCommonNounOf(noun, kPersonClasses) || noun.GetParaphrases().AtEnd()) continue;
+    const uint16_t id = DictionaryIDOf(noun);
+    Dictionary_EX& copies = context_.copyDictionaries[id];
+    if (copies.IsNull()) {
+      copies.CreateTemporary();
+      copies.SetDictionaryID(static_cast<int16_t>(id));
+    }
+    Entry_EX entry = copies.AddEntry(noun.GetEntry().GetHeadword());
+    FinePOS_EX title = CopyFinePOSInto(noun, entry);
+    title.SetGrammarCode(static_cast<int16_t>(titleCode));
+    CopyParaphraseInto(noun.GetParaphrases().Current(), title);
+    AddLexicalEntry(title, k, 0, false);
+    return;
+  }
+}
+
+void LexicalLookup::ResolveCapitalisedWords() {
+  for (int k = 0; k < TokenCount(); ++k) {
+    const TokenRecord& token = context_.tokenRecords[k];
+    if (!StartsCapital(token.text) || (token.flags & kTokenAllCapitals)) continue;
+    ChartCell& cell = TheChart().Cell(k, 0);
+    bool name = false, word = false;
+    for (uint16_t i = 0; i < cell.entryCount; ++i)
+      (StartsCapital(TheChart().ChartFinePOS(cell.entries[i]).GetEntry().GetHeadword()) ? name : word) = true;
+    if (!name) continue;
+    // A name alone after a noun of a person takes it as its title ("Mayor Tanaka": タナカ市長).
+    if (!word) {
+      if (IsPersonNounBefore(k)) AddTitleReading(k - 1);
+      continue;
+    }
+    // Where the sentence gives no sign of a name, a word that opens it is the word the dictionary
+    // holds in lower case ("Earlier", "Scuttlebutt"), unless the dictionary holds it capitalised
+    // too ("Smith"); inside the sentence both stay, for the dictionary holds many names in lower
+    // case (nara 奈良, english 英語). Where the words beside it mark a name, the word is the name,
+    // though it is also a common noun ("Trump said", "Mr. Rice"), and a noun of a person before it
+    // is its title (トランプ大統領).
+    const bool evidence = IsNameEvidenceAround(k);
+    if (!evidence && (!IsFirstWord(k) || (token.flags & kTokenHeadwordCapital))) continue;
+    if (evidence && IsPersonNounBefore(k)) AddTitleReading(k - 1);
+    // A name read from the common noun's loanword sounds as the word does (Rice ライス).
+    std::string loanword;
+    for (uint16_t i = 0; i < cell.entryCount && evidence && loanword.empty(); ++i) {
+      const FinePOS_EX reading = TheChart().ChartFinePOS(cell.entries[i]);
+      if (!IsCommonNoun(reading)) continue;
+      for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd() && loanword.empty(); it.Advance())
+        if (IsKatakanaWord(it.Current().GetText())) loanword = it.Current().GetText();
+    }
+    for (uint16_t i = cell.entryCount; i-- > 0;) {
+      const FinePOS_EX reading = TheChart().ChartFinePOS(cell.entries[i]);
+      if (StartsCapital(reading.GetEntry().GetHeadword()) != evidence) {
+        cell.RemoveEntry(i);
+        continue;
+      }
+      for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd() && !loanword.empty(); it.Advance())
+        if (it.Current().GetText() == kSurfaceFormTranslation) Paraphrase_EX(it.Current()).SetText(loanword);
+    }
+  }
+}
