@@ -211,6 +211,11 @@ in addition to | PREP | in addition to | に加えて/exp
 next to    | PREP  | next to | の隣に/exp
 in case of | PREP  | in case of | の場合は/exp
 regardless of | PREP | regardless of | にかかわらず/exp
+# The subject a notice or a letter speaks of ("Regarding the meeting, ...", "questions concerning
+# the contract"): について, as "about" has it.
+regarding  | PREP  | about | について/exp
+concerning | PREP  | about | について/exp
+with regard to | PREP | about | について/exp
 # "Given" before a noun phrase is what is taken into account ("Given the time, …": 時間を考えると).
 given      | PREP  | given | を考えると/exp
 along with | PREP  | along with | と一緒に/exp
@@ -303,6 +308,11 @@ there      | THERE |  | そこ/pn
 # "Below" before "is" points at what follows in a text, as "here" does at a place ("Below is a
 # list": 以下にリストがある).
 below      | HERE  |  | 以下/n
+# "below" and "above" after a noun phrase: what lies under or over it ("the room below", "the sky
+# above": 下の部屋, 上の空), or another part of a text, where the transfer rules make a part of a
+# text 以下の or 上記の ("the form below": 以下の用紙).
+below      | POSTadj |  | 下の/adj-pn
+above      | POSTadj |  | 上の/adj-pn
 there      | ADV   | adv | そこに/adv
 now        | ADV   | adv | 今/n
 then       | ADV   | adv | その時/n; それから/conj
