@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 
 #include "engine/generation/tests/tree_text.h"
 #include "engine/generation/transfer_rules.h"
@@ -84,12 +86,24 @@ TEST(TransferRuleTable, TruncatedOrForeignFilesAreRefused) {
   EXPECT_THROW(TransferRuleTable::Load(foreign), CorruptLinguisticData);
 }
 
-// Damaged copies of the shipped table either load and run over a tree, or are refused; never a
-// crash (ASan and UBSan watch the run).
+// Damaged copies of a table compiled from shipped rules (the core rules and the questions, which
+// the tree below meets) either load and run over a tree, or are refused; never a crash (ASan and
+// UBSan watch the run). Two files rather than the whole shipped table: its 15 MB made each round
+// a long decode, and the test outran its time on a busy machine, while a smaller table takes the
+// same kinds of sections and records and meets more damage per byte.
 TEST(TransferRuleTable, DamagedBytesAreRefusedOrRunSafely) {
-  // One copy, damaged in place each round and mended after it (a fresh copy of the table per
-  // round cost most of the test's time).
-  std::vector<uint8_t> damaged = ReadTableFile(ZR_TRANSFER_BIN, "transfer rules");
+  std::vector<xferc::SourceFile> sources;
+  for (const char* name : {"10-core.xfr", "02-verb-group-questions.xfr"}) {
+    std::ifstream in(std::string(ZR_TRANSFER_SOURCE_DIR) + "/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << name;
+    sources.push_back({name, text.str()});
+  }
+  const xferc::CompileResult compiled = xferc::CompileTransferRules(sources);
+  ASSERT_TRUE(compiled.errors.empty()) << compiled.errors.front();
+  // One copy, damaged in place each round and mended after it.
+  std::vector<uint8_t> damaged = WriteTransferRuleTable(compiled.data);
   std::mt19937 random(22);
   int loaded = 0;
   for (int round = 0; round < 1500; ++round) {
