@@ -77,8 +77,10 @@ TEST_F(X11ClipboardWatcherTest, StartingWithTextOnTheClipboardReportsItOnce) {
   EXPECT_EQ(watcher->ReadClipboardText(), u"already there");
   ASSERT_TRUE(watcher->Start([&] { notices += 10; })) << "started again: the new callback, no second notice";
   CopyWithXclip("next");
+  ASSERT_TRUE(PumpUntil([&] { return notices >= 11; }));
+  EXPECT_EQ(notices, 11);
+  // The next copy's notice is the only other one: "next" gave exactly one.
   CopyWithXclip("last");
-  // Each copy gives one notice: the one for "last" comes right after the one for "next".
   ASSERT_TRUE(PumpUntil([&] { return notices >= 21; }));
   EXPECT_EQ(notices, 21);
   EXPECT_EQ(watcher->ReadClipboardText(), u"last");
