@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "idl/engine.idl.h"
+#include "platform/com/com_object.h"
 #include "platform/com/com_values.h"
+#include "platform/com/dispatch.h"
 
 namespace {
 
