@@ -26,12 +26,14 @@
 void OpenProgramHelp();
 
 // The main function of a windowed program whose application class is appClass: "--help" prints
-// `usage` before the window toolkit starts (so it needs no display), anything else runs the program.
-#define ZR_IMPLEMENT_APP_WITH_USAGE(appClass, usage)                 \
-  wxIMPLEMENT_APP_NO_MAIN(appClass);                                 \
-  int main(int argc, char** argv) {                                  \
-    if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(usage); \
-    return wxEntry(argc, argv);                                      \
+// `usage` before the window toolkit starts (so it needs no display); without a display the program
+// says so and ends; anything else runs the program.
+#define ZR_IMPLEMENT_APP_WITH_USAGE(appClass, usage)                   \
+  wxIMPLEMENT_APP_NO_MAIN(appClass);                                   \
+  int main(int argc, char** argv) {                                    \
+    if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(usage);   \
+    if (!zr::DisplayNamed()) return zr::RefuseWithoutDisplay(argv[0]); \
+    return wxEntry(argc, argv);                                        \
   }
 
 class AppBase : public wxApp, public IdleOwner {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "millrun/wx_millrun_app.h"
+#include "platform/tools/program_usage.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MillrunApp);
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (!zr::DisplayNamed()) return zr::RefuseWithoutDisplay(argv[0]);
   const int status = wxEntry(argc, argv);
   return status != 0 ? status : MillrunApp::ExitStatus();
 }

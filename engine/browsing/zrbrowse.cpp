@@ -261,10 +261,19 @@ int Run(int argc, char** argv) {
   }
   std::vector<std::u16string> dictionaries;
   for (; i < argc; ++i) dictionaries.push_back(zr::Utf8ToUtf16(argv[i]));
+  // A look-up or a watch over no dictionary would answer nothing (or wait for ever).
+  if (dictionaries.empty()) return Usage();
 
   zr::ComPtr<IDictionaryBrowsingFinder> finder;
   HRESULT hr = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER, IID_IDictionaryBrowsingFinder,
                                 reinterpret_cast<void**>(finder.GetAddressOf()));
+  if (hr == REGDB_E_CLASSNOTREG) {
+    // As the command-line translator says it: the one step that makes the engine startable.
+    std::fprintf(stderr,
+                 "zrbrowse: error: the translation engine is not registered for this user: run \"verbatrix "
+                 "-RegServer\" once (verbatrix is installed beside zrbrowse)\n");
+    return 1;
+  }
   if (FAILED(hr)) return Fail("starting the engine", hr);
   auto browsingOver = [&](const std::vector<std::u16string>& names, zr::ComPtr<IDispatch>& browsing) {
     auto preferences = zr::MakeObject<DictionaryListPreferences>(names);

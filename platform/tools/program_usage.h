@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace zr {
@@ -16,6 +18,16 @@ inline bool AskedForUsage(int argc, char** argv) {
 inline int PrintUsage(const char* usage) {
   std::fputs(usage, stdout);
   return 0;
+}
+
+// A program with windows started where no display is named says so and ends with 1, rather
+// than leaving the window toolkit's own warning and status 255 to a person at a terminal.
+inline bool DisplayNamed() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+inline int RefuseWithoutDisplay(const char* argv0) {
+  const char* slash = std::strrchr(argv0, '/');
+  std::fprintf(stderr, "%s: error: no display to show the window on (DISPLAY is not set)\n", slash ? slash + 1 : argv0);
+  return 1;
 }
 
 }  // namespace zr

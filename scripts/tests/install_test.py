@@ -103,6 +103,11 @@ class InstallTest(unittest.TestCase):
                              text=True, timeout=300)
         self.assertEqual(run.returncode, 1)
         self.assertIn('run "verbatrix -RegServer" once', run.stderr)
+        run = subprocess.run([self.path("bin", "zrbrowse"), "lookup", "cat",
+                              "Zorvander E to J Dictionary.sdej"], env=env, capture_output=True,
+                             text=True, timeout=300)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn('run "verbatrix -RegServer" once', run.stderr)
         subprocess.run([self.path("bin", "verbatrix"), "-RegServer"], env=env, check=True)
         server = subprocess.run(
             [self.path("bin", "zreg"), "query", "HKCR\\CLSID\\{04A87F3E-7C95-4D60-9E56-27EC673175FF}\\LocalServer32",

@@ -372,6 +372,15 @@ TEST_F(BrowsingServerTest, ZrbrowseMakesImportsAndLooksUpAsANewUserMeetsIt) {
 
   EXPECT_EQ(RunProgram({ZR_ZRBROWSE, "lookup", "catalog", technical_}, &output), 0) << output;
   EXPECT_NE(output.find("\tNoun\tcatalog\t"), std::string::npos) << "the source form is shown: " << output;
+
+  // A look-up or a watch naming no dictionary is a mistake of the command line: its usage, not
+  // an empty answer (or a watch that never ends).
+  for (const char* command : {"lookup", "watch"}) {
+    std::vector<std::string> arguments = {ZR_ZRBROWSE, command};
+    if (std::string(command) == "lookup") arguments.push_back("cat");
+    EXPECT_EQ(RunProgram(arguments, &output), 2) << command << ": " << output;
+    EXPECT_EQ(output.rfind("usage: zrbrowse", 0), 0u) << command << ": " << output;
+  }
 }
 
 // zrbrowse create over a dictionary that holds words replaced it with an empty one and said
