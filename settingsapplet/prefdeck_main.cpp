@@ -2,7 +2,6 @@
 // applet library prefdeck.cpl beside it, so other programs (and the desktop menu) open the
 // applet by starting it.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/kernel/paths.h"
@@ -21,7 +20,7 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv) {
   if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(kUsage);
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+  if (!zr::DisplayNamed()) {
     std::fputs("prefdeck: error: no display to show the settings on (DISPLAY is not set)\n", stderr);
     return 1;
   }
