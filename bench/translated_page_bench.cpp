@@ -69,9 +69,13 @@ struct ProxyWithEngine {
   }
 };
 
+// Made on first use and ended by main before the program exits: the proxy's stop waits on this
+// thread's message queue, which is gone once the thread's own objects have been destroyed.
+std::unique_ptr<ProxyWithEngine> g_shared;
+
 ProxyWithEngine& Shared() {
-  static ProxyWithEngine setup;
-  return setup;
+  if (!g_shared) g_shared = std::make_unique<ProxyWithEngine>();
+  return *g_shared;
 }
 
 void FetchPage(benchmark::State& state, const std::string& url) {
@@ -126,3 +130,12 @@ void BM_Translated2MBPage(benchmark::State& state) { FetchPage(state, "http://Tr
 BENCHMARK(BM_Translated2MBPage)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  g_shared.reset();
+  benchmark::Shutdown();
+  return 0;
+}
