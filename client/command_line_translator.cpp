@@ -393,6 +393,9 @@ int RunCommandLineTranslation(const char* program, const CommandLineTranslation&
   });
   HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (SUCCEEDED(hr)) hr = zr::InitializeLocalServers();
+  // The engine's callbacks (sink, progress, errors) are short and wait for nothing: each runs
+  // where it is read, sparing a thread hand-off per translated sentence.
+  zr::rpc::ServeCallsOnReadingThread(true);
   if (FAILED(hr)) {
     std::fprintf(stderr, "%s: error: COM could not be started (0x%08x)\n", program, static_cast<unsigned>(hr));
     return 1;

@@ -39,6 +39,10 @@ std::atomic<int64_t> g_fakePeerUid{-1};
 
 // The connection whose frames the calling thread is reading, if any.
 thread_local const Connection* t_reading = nullptr;
+// The connection whose reading thread the calling thread is (not a caller that reads for a while).
+thread_local const Connection* t_readLoop = nullptr;
+// Whether incoming calls of the multi-threaded apartment run on the reading thread.
+std::atomic<bool> g_serveOnReadingThread{false};
 // The connection whose peer's call the calling thread is serving, if any.
 thread_local const Connection* t_serving = nullptr;
 // The connection whose call the calling thread, of a single-threaded apartment, ran last.
@@ -417,6 +421,8 @@ void RefuseConnection(int fd, HRESULT why) {
 
 void SetPeerUidForTesting(int64_t uid) { g_fakePeerUid.store(uid); }
 
+void ServeCallsOnReadingThread(bool onReadingThread) { g_serveOnReadingThread.store(onReadingThread); }
+
 bool PeerIsSameUser(int fd) {
   ucred cred{};
   socklen_t length = sizeof cred;
@@ -706,6 +712,7 @@ constexpr int64_t kIdleHolderLookMs = 20;
 void Connection::ReadLoop() {
   std::shared_ptr<Connection> self = shared_from_this();
   t_reading = this;
+  t_readLoop = this;
   std::unique_lock lock(mutex_);
   for (;;) {
     // Bytes read ahead, or callers of single-threaded apartments (which never read), want a
@@ -744,9 +751,23 @@ void Connection::ReadLoop() {
       break;
     }
     if (leaders_ > 0) roleFree_.notify_all();
+    if (servedHere_) {
+      // The role is free while the call runs: a call it makes to the peer reads its own reply.
+      std::function<void()> serve = std::move(servedHere_);
+      servedHere_ = nullptr;
+      lock.unlock();
+      t_reading = nullptr;
+      t_readLoop = nullptr;
+      serve();
+      serve = nullptr;
+      t_reading = this;
+      t_readLoop = this;
+      lock.lock();
+    }
   }
   lock.unlock();
   t_reading = nullptr;
+  t_readLoop = nullptr;
   Teardown();
 }
 
@@ -921,7 +942,7 @@ bool Connection::ReadFrame(const std::shared_ptr<Connection>& self) {
     if (!body.empty()) return false;  // heard: that is all it says
   } else if (header.kind == FrameKind::kRequest) {
     if (ServeInApartment(header.op, header.callId, body, allowance)) return true;
-    pool_.Submit([self, op = header.op, callId = header.callId, body = std::move(body), allowance]() mutable {
+    auto serve = [self, op = header.op, callId = header.callId, body = std::move(body), allowance]() mutable {
       const uint64_t size = body.size();
       {
         ServingCallScope serving(self->gone_.Get());
@@ -929,7 +950,11 @@ bool Connection::ReadFrame(const std::shared_ptr<Connection>& self) {
       }
       allowance.reset();
       ReleaseMemoryAfterLargeFrame(size);
-    });
+    };
+    if (t_readLoop == this && g_serveOnReadingThread.load(std::memory_order_relaxed))
+      servedHere_ = std::move(serve);
+    else
+      pool_.Submit(std::move(serve));
   } else {
     WireReader in(body.data(), body.size());
     uint64_t id = 0;

@@ -207,6 +207,7 @@ class Connection final : public std::enable_shared_from_this<Connection>, public
   std::vector<uint8_t> heldReleases_;        // guarded by sendMutex_: release frames to go with the next frame
   std::unique_ptr<SocketReader> socket_;     // the socket's read-ahead: only the reading role's holder uses it
   std::vector<uint8_t> frameBody_;           // the body of a frame other than a request: the same holder's
+  std::function<void()> servedHere_;         // the reading thread's: a call it read, to run once the role is free
   const int wakeFd_;                         // an eventfd by which a caller asks the reading thread for the role
 
   std::mutex dropMutex_;               // guards the members below
@@ -336,6 +337,13 @@ DWORD CallTimeLimit();
 // How often a process that runs a call of its peer tells it so (a keep-alive frame): every 3 s,
 // or a quarter of the call time limit when that is shorter.
 int64_t KeepAliveIntervalMs();
+
+// Whether the reading thread of each connection runs the calls of the multi-threaded apartment it
+// reads itself (false by default: it hands them to the call pool). A process whose incoming calls
+// are all short and never wait for one another (a command-line client taking a stream of
+// callbacks) saves a thread hand-off per call; while such a call runs the role is free, so a call
+// it makes to the peer reads its own reply, but the connection's next call waits for it to end.
+void ServeCallsOnReadingThread(bool onReadingThread);
 
 // Test hook: when set (not -1), every peer is taken to have this user id, so that a peer of
 // another user can be simulated on a machine with one user.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -1159,6 +1160,63 @@ TEST(ConnectionReleases, AReleaseMadeWhileServingComesBeforeWhatFollowsAndNeverW
     server->Close();
     WaitForTheLastRelease(lent.Get());
   }
+  CoUninitialize();
+}
+
+// Calls of the multi-threaded apartment run on the pool, or, when the process asks, on the
+// reading thread that read them (whose id the connection's end reports, run there too). Either
+// way a served call may call the caller back while the caller, serving that, calls in again,
+// and calls in a row are each answered.
+TEST(ConnectionServing, CallsRunWhereTheProcessAsksAndMayCallBackInTurn) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  static CallPool* pool = new CallPool;  // its threads live as long as the process
+  for (const bool onReadingThread : {false, true}) {
+    SCOPED_TRACE(onReadingThread ? "on the reading thread" : "on the pool");
+    ServeCallsOnReadingThread(onReadingThread);
+    std::promise<std::thread::id> readerOfServer;
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    std::shared_ptr<Connection> server =
+        Connection::Start(fds[0], *pool, true, [&] { readerOfServer.set_value(std::this_thread::get_id()); });
+    std::shared_ptr<Connection> caller = Connection::Start(fds[1], *pool);
+    DISPPARAMS none{};
+    ComPtr<IUnknown> inner;  // the server's innermost object, as the caller holds it
+    auto innermost = MakeObject<testing::InvokeStub>();
+    auto probe = MakeObject<testing::InvokeStub>([&](VARIANT*) {
+      EXPECT_EQ(
+          QueryAs<IDispatch>(inner.Get())->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+          S_OK);
+    });
+    ComPtr<IUnknown> probeProxy = Send(*caller, *server, probe.Get());
+    std::vector<std::thread::id> servedOn;
+    auto served = MakeObject<testing::InvokeStub>([&](VARIANT*) {
+      servedOn.push_back(std::this_thread::get_id());
+      if (servedOn.size() == 1) {
+        EXPECT_EQ(QueryAs<IDispatch>(probeProxy.Get())
+                      ->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+                  S_OK);
+      }
+    });
+    inner = Send(*server, *caller, innermost.Get());
+    ComPtr<IUnknown> servedProxy = Send(*server, *caller, served.Get());
+    ASSERT_TRUE(inner && probeProxy && servedProxy);
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_EQ(QueryAs<IDispatch>(servedProxy.Get())
+                    ->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+                S_OK);
+    }
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_EQ(innermost->calls, 1);
+    servedProxy.Reset();
+    inner.Reset();
+    probeProxy.Reset();
+    caller->Close();
+    server->Close();
+    const std::thread::id reader = readerOfServer.get_future().get();
+    ASSERT_EQ(servedOn.size(), 20u);
+    for (const std::thread::id& thread : servedOn) EXPECT_EQ(thread == reader, onReadingThread);
+  }
+  ServeCallsOnReadingThread(false);
   CoUninitialize();
 }
 
