@@ -2856,6 +2856,11 @@ download   | N     | noun | ダウンロード/n
 upload     | N     | noun | アップロード/n
 update     | N     | noun | 更新/n; アップデート/n
 reboot     | N     | noun | 再起動/n
+# A core word keeps only the readings that WordNet's tagged text shows in use, and it shows none
+# for these verbs: their verb lines keep them verbs ("Upload the file", "Format the disk").
+upload     | VT01  | verb | アップロードする/vs-i
+reboot     | VT01  | verb | 再起動する/vs-i
+format     | VT01  | verb | フォーマットする/vs-i
 educate    | VT01  | verb | 教育する/vs-i
 eliminate  | VT01  | verb | 除く/v5k
 embrace    | VT01  | verb | 抱きしめる/v1
