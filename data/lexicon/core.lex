@@ -5798,6 +5798,8 @@ on the whole | ADV | adv | 概して/adv
 on the contrary | ADV | adv | それどころか/adv
 on board   | ADV   | adv | 乗って/adv
 for free   | ADV   | adv | 無料で/adv
+# What costs nothing, said of a service or a delivery ("Delivery is free of charge": 無料だ).
+free of charge | ADJ | adj | 無料/adj-no
 for nothing | ADV  | adv | ただで/adv
 # Prepositions of several words that name a part of a place or a time (の後ろに, の終わりに,
 # の一番上に, の真ん中に) or a relation (によって, に賛成して, の代わりに), read whole rather than as a
