@@ -2856,6 +2856,11 @@ download   | N     | noun | ダウンロード/n
 upload     | N     | noun | アップロード/n
 update     | N     | noun | 更新/n; アップデート/n
 reboot     | N     | noun | 再起動/n
+# A core word keeps only the readings that WordNet's tagged text shows in use, and it shows none
+# for these verbs: their verb lines keep them verbs ("Upload the file", "Format the disk").
+upload     | VT01  | verb | アップロードする/vs-i
+reboot     | VT01  | verb | 再起動する/vs-i
+format     | VT01  | verb | フォーマットする/vs-i
 educate    | VT01  | verb | 教育する/vs-i
 eliminate  | VT01  | verb | 除く/v5k
 embrace    | VT01  | verb | 抱きしめる/v1
@@ -5793,6 +5798,8 @@ on the whole | ADV | adv | 概して/adv
 on the contrary | ADV | adv | それどころか/adv
 on board   | ADV   | adv | 乗って/adv
 for free   | ADV   | adv | 無料で/adv
+# What costs nothing, said of a service or a delivery ("Delivery is free of charge": 無料だ).
+free of charge | ADJ | adj | 無料/adj-no
 for nothing | ADV  | adv | ただで/adv
 # Prepositions of several words that name a part of a place or a time (の後ろに, の終わりに,
 # の一番上に, の真ん中に) or a relation (によって, に賛成して, の代わりに), read whole rather than as a
