@@ -812,7 +812,7 @@ TEST_F(PopupWindowTest, OptionSheetOpensOnTheAskedPageInEachLanguage) {
                              {"全般", "ホットキー", "翻訳エンジン"},
                              {"Varios", "Tecla de acceso rápido", "Máquina de traducción"}};
   const char* captions[] = {"Settings for Zorvander Keyglint", "Zorvander Keyglint の環境設定",
-                            "Preferencias para Zorvander Keyglint "};
+                            "Preferencias para Zorvander Keyglint"};  // no blank at the end
   // The page a sheet was closed on is remembered under the program's name.
   struct Info : ApplicationInfo {
     std::string GetApplicationName() override { return kKeyglintProductName; }
