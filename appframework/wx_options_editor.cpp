@@ -85,6 +85,18 @@ void WxOptionsDialogPresenter::Show(LONG ownerWindow, const std::u16string& titl
   all->Add(grid, 1, wxEXPAND | wxALL, 12);
   all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
   dialog_->SetSizerAndFit(all);
+  // Wide enough for the whole title: the window manager shortens a title wider than its window
+  // ("Zorvander Shared Transl…"). The title bar's font is the window manager's, so the title is
+  // measured in the dialog's bold font, with room for the bar's icon and buttons.
+  constexpr int kTitleBarButtons = 120;
+  const wxFont bold = dialog_->GetFont().Bold();
+  int titleWidth = 0;
+  dialog_->GetTextExtent(dialog_->GetTitle(), &titleWidth, nullptr, nullptr, nullptr, &bold);
+  titleWidth += kTitleBarButtons;
+  if (dialog_->GetSize().x < titleWidth) {
+    dialog_->SetSize(wxSize(titleWidth, dialog_->GetSize().y));
+    dialog_->SetMinSize(dialog_->GetSize());
+  }
   dialog_->Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
   dialog_->Bind(
