@@ -557,7 +557,7 @@ class ChoosingTray : public zr::ui::FakeTrayIcon {
 TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
   const char* translate[3] = {"Translate", "翻訳", "Traducir"};
   const char* commit[3] = {"Commit", "確定", "Insertar"};
-  const char* hide[3] = {"H&ide", "非表示(&I)", "&Ocultar"};
+  const char* hide[3] = {"H&ide", "非表示(&I)", "Oc&ultar"};
   for (int language = 0; language < 3; ++language) {
     UILanguageState::Instance().Change(language);
     PopupWindow& window = Open();
