@@ -67,6 +67,8 @@ void WxOptionsDialogPresenter::Show(LONG ownerWindow, const std::u16string& titl
   dialog_ =
       new wxDialog(WindowFromHandle(ownerWindow), wxID_ANY, wxString::FromUTF8(MultiByteFromWide(title, CP_UTF8)));
   auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
+  // The choices take the width a long title gives the dialog.
+  grid->AddGrowableCol(1);
   for (size_t i = 0; i < model.Options().size(); ++i) {
     const EditorOption& option = *model.Options()[i];
     grid->Add(new wxStaticText(dialog_, kOptionsFirstLabelId + static_cast<int>(i), Text(option.label)), 0,
