@@ -67,6 +67,8 @@ void WxOptionsDialogPresenter::Show(LONG ownerWindow, const std::u16string& titl
   dialog_ =
       new wxDialog(WindowFromHandle(ownerWindow), wxID_ANY, wxString::FromUTF8(MultiByteFromWide(title, CP_UTF8)));
   auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
+  // The choices take the width a long title gives the dialog.
+  grid->AddGrowableCol(1);
   for (size_t i = 0; i < model.Options().size(); ++i) {
     const EditorOption& option = *model.Options()[i];
     grid->Add(new wxStaticText(dialog_, kOptionsFirstLabelId + static_cast<int>(i), Text(option.label)), 0,
@@ -85,6 +87,18 @@ void WxOptionsDialogPresenter::Show(LONG ownerWindow, const std::u16string& titl
   all->Add(grid, 1, wxEXPAND | wxALL, 12);
   all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
   dialog_->SetSizerAndFit(all);
+  // Wide enough for the whole title: the window manager shortens a title wider than its window
+  // ("Zorvander Shared Transl…"). The title bar's font is the window manager's, so the title is
+  // measured in the dialog's bold font, with room for the bar's icon and buttons.
+  constexpr int kTitleBarButtons = 120;
+  const wxFont bold = dialog_->GetFont().Bold();
+  int titleWidth = 0;
+  dialog_->GetTextExtent(dialog_->GetTitle(), &titleWidth, nullptr, nullptr, nullptr, &bold);
+  titleWidth += kTitleBarButtons;
+  if (dialog_->GetSize().x < titleWidth) {
+    dialog_->SetSize(wxSize(titleWidth, dialog_->GetSize().y));
+    dialog_->SetMinSize(dialog_->GetSize());
+  }
   dialog_->Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
   dialog_->Bind(

@@ -12,15 +12,18 @@
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/evtloop.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "appframework/tests/wx_framework_test_app.h"
 #include "bench/private_local_servers.h"
@@ -35,6 +38,12 @@
 #include "translationpad/pad_menus.h"
 #include "translationpad/pad_texts.h"
 #include "translationpad/wx_main_window.h"
+
+// Last: the X headers' macros (None, Status) would clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#undef Status  // the translation's Status() below
 
 namespace {
 
@@ -79,6 +88,33 @@ pid_t EnginePid() {
   return 0;
 }
 
+// Keys pressed as a keyboard presses them: straight to the X server through XTest, so that a figure
+// starts when the keys go out. The toolkit's input simulator waits after a chord for the event to
+// reach one of its windows, which a hot key or a menu key never does, and that wait would be counted.
+class Keyboard {
+ public:
+  Keyboard() : display_(XOpenDisplay(nullptr)) {}
+  ~Keyboard() {
+    if (display_) XCloseDisplay(display_);
+  }
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
+
+  // Presses the keys in order and lets them go in reverse order.
+  void Chord(std::initializer_list<KeySym> keys) {
+    if (!display_) return;
+    std::vector<KeyCode> codes;
+    for (KeySym key : keys) codes.push_back(XKeysymToKeycode(display_, key));
+    for (KeyCode code : codes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+      XTestFakeKeyEvent(display_, *code, False, CurrentTime);
+    XFlush(display_);
+  }
+
+ private:
+  Display* display_;
+};
+
 bool Mapped(wxWindow* window) {
   const auto described = desktop->windows->Describe(zr::ui::X11WindowOf(window));
   return described && described->mapped && !described->hidden;
@@ -99,7 +135,7 @@ void Translate(const std::u16string& text, const char16_t* last) {
 // screen (the selection captured through the selection-capture server on the way).
 void BM_HotKeyToWindowShown(benchmark::State& state) {
   MainWindow& window = *desktop->window;
-  wxUIActionSimulator input;
+  Keyboard keyboard;
   for (auto _ : state) {
     window.Hide();
     if (!zr::ui::PumpUntil([&] { return !Mapped(&window); }, 10s)) {
@@ -116,11 +152,11 @@ void BM_HotKeyToWindowShown(benchmark::State& state) {
           return active && active->pid == desktop->field;
         },
         10s);
-    input.Char('a', wxMOD_CONTROL);
+    keyboard.Chord({XK_Control_L, XK_a});
     zr::ui::PumpFor(50ms);
     auto drawn = zr::ui::DrawnAgain(window.GetSourceView());
     const Clock::time_point pressed = Clock::now();
-    input.Char('q', wxMOD_CONTROL | wxMOD_ALT);
+    keyboard.Chord({XK_Control_L, XK_Alt_L, XK_q});
     if (!zr::ui::PumpUntil([&] { return Mapped(&window) && drawn(); }, 10s)) {
       state.SkipWithError("the hot key did not show the window");
       break;
@@ -198,7 +234,7 @@ void BM_MenuOfAShortText(benchmark::State& state) {
   MainWindow& window = *desktop->window;
   window.BringToFront(0);
   Translate(u"I saw a man.", u"。");
-  wxUIActionSimulator input;
+  Keyboard keyboard;
   Clock::time_point opened{};
   auto onOpen = [&](wxMenuEvent& event) {
     opened = Clock::now();
@@ -208,23 +244,24 @@ void BM_MenuOfAShortText(benchmark::State& state) {
   for (auto _ : state) {
     opened = {};
     const Clock::time_point asked = Clock::now();
-    input.Char('e', wxMOD_ALT);
+    keyboard.Chord({XK_Alt_L, XK_e});
     zr::ui::PumpUntil([&] { return opened != Clock::time_point{}; }, 10s);
     state.SetIterationTime(Seconds(opened - asked));
-    input.Char(WXK_ESCAPE);
+    keyboard.Chord({XK_Escape});
     zr::ui::PumpFor(100ms);
   }
   window.Unbind(wxEVT_MENU_OPEN, onOpen);
 }
 BENCHMARK(BM_MenuOfAShortText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// How long the Edit menu takes to open when asked (Alt+E) right after Ctrl+V pasted 100 KB, and
-// when asked a second later, while that text translates.
+// How long the Edit menu takes to open when asked (Alt+E) at once after Ctrl+V pastes 100 KB (the
+// paste itself counted: the menu key waits behind it), and when asked a second later, while that
+// text translates.
 void BM_MenuAfterA100KBPaste(benchmark::State& state) {
   MainWindow& window = *desktop->window;
   window.BringToFront(0);
   const std::string text = Prose(100 * 1024);
-  wxUIActionSimulator input;
+  Keyboard keyboard;
   Clock::duration slowestWhileTranslating{};
   for (auto _ : state) {
     window.SetSourceText(u"");
@@ -243,14 +280,14 @@ void BM_MenuAfterA100KBPaste(benchmark::State& state) {
     auto askMenu = [&] {
       opened = {};
       const Clock::time_point asked = Clock::now();
-      input.Char('e', wxMOD_ALT);
+      keyboard.Chord({XK_Alt_L, XK_e});
       zr::ui::PumpUntil([&] { return opened != Clock::time_point{}; }, 10s);
       const Clock::duration took = opened - asked;
-      input.Char(WXK_ESCAPE);
+      keyboard.Chord({XK_Escape});
       zr::ui::PumpFor(100ms);
       return took;
     };
-    input.Char('v', wxMOD_CONTROL);
+    keyboard.Chord({XK_Control_L, XK_v});
     const Clock::duration afterPaste = askMenu();
     zr::ui::PumpFor(1000ms);
     slowestWhileTranslating = std::max(slowestWhileTranslating, askMenu());
@@ -313,6 +350,11 @@ int main(int argc, char** argv) {
     CoUninitialize();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     {
+      // An event loop made active, as the program's own runs: the waits below then handle each
+      // event (a call from the engine, a key, an expose) as it comes, where a bare yield and sleep
+      // would hold every one of them up to 10 ms and count that in the figures.
+      wxEventLoop events;
+      wxEventLoopActivator active(&events);
       zr::ui::WxApartmentLoop loop;
       Desktop state;
       desktop = &state;

@@ -34,12 +34,12 @@ std::string TranslateItemText(bool showingTranslation, int language) {
 }
 
 std::string HideItemText(bool hasText, int language) {
-  constexpr Texts kHideOpened{{"H&ide", "非表示(&I)", "&Ocultar"}};
+  constexpr Texts kHideOpened{{"H&ide", "非表示(&I)", "Oc&ultar"}};
   return kHideOpened.Pick(language) + (hasText ? "" : "\tESC");
 }
 
 std::string HotKeyItemText(bool useHotKey, int language) {
-  constexpr Texts kEdit{{"Edit Hot &Key...", "ホットキー変更(&K)...", "Editar tecla de &acceso rápido..."}};
-  constexpr Texts kAdd{{"Add Hot &Key...", "ホットキー設定(&K)...", "Agregar tecla de &acceso rápido..."}};
+  constexpr Texts kEdit{{"Edit Hot &Key...", "ホットキー変更(&K)...", "Editar &tecla de acceso rápido..."}};
+  constexpr Texts kAdd{{"Add Hot &Key...", "ホットキー設定(&K)...", "Agregar &tecla de acceso rápido..."}};
   return (useHotKey ? kEdit : kAdd).Pick(language);
 }

@@ -11,6 +11,8 @@
 // Command ids of the menus.
 inline constexpr int kAboutCommand = 5001;
 inline constexpr int kOptionsCommand = 5002;
+inline constexpr int kTranslateCommand = 5004;
+inline constexpr int kHideCommand = 5008;
 inline constexpr int kNewTranslationCommand = 5012;
 inline constexpr int kFixedLocationCommand = 5009;
 inline constexpr int kHotKeyPageCommand = 5013;

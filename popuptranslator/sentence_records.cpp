@@ -8,12 +8,6 @@
 
 namespace {
 
-bool Inside(const std::vector<WordExtent>& extents, size_t length) {
-  return std::all_of(extents.begin(), extents.end(), [&](const WordExtent& extent) {
-    return extent.start < length && extent.length <= length - extent.start;
-  });
-}
-
 // The first target extent of the entry that holds the position.
 const WordExtent* TargetExtentAt(const SharedWordEntry& entry, uint32_t offset) {
   for (const WordExtent& extent : entry.targetWords)
@@ -34,57 +28,25 @@ std::u16string Piece(const std::u16string& text, const std::vector<WordExtent>& 
 
 }  // namespace
 
-void KeepWordEntriesInside(SentenceWordInfo& entries, size_t sourceLength, size_t targetLength) {
-  std::erase_if(entries, [&](const SharedWordEntry& entry) {
-    return !Inside(entry.sourceWords, sourceLength) || !Inside(entry.targetWords, targetLength);
-  });
-}
-
 void TranslationRecords::Start(std::u16string engineSource) {
   Clear();
-  engineSource_ = std::move(engineSource);
-  collecting_ = true;
+  keeper_.Start(std::move(engineSource));
 }
 
 void TranslationRecords::Clear() {
   records_.clear();
   placements_.clear();
-  engineSource_.clear();
-  consumedTotal_ = 0;
-  collecting_ = false;
+  keeper_.Clear();
   ++generation_;
-}
-
-std::u16string TranslationRecords::TakeSentenceText(int32_t consumed) {
-  const size_t left = engineSource_.size() - std::min(consumedTotal_, engineSource_.size());
-  const size_t count = consumed < 0 ? left : std::min<size_t>(static_cast<size_t>(consumed), left);
-  std::u16string taken = engineSource_.substr(engineSource_.size() - left, count);
-  consumedTotal_ += count;
-  return taken;
 }
 
 std::u16string TranslationRecords::RecordTranslatedSentence(const VARIANT* arrays, int32_t consumed,
                                                             std::u16string_view output) {
-  if (!collecting_ || consumed == 0) {
-    collecting_ = false;
-    return NativeToNewline(output);
+  if (std::optional<SentenceRecord> record = keeper_.TakeSentence(arrays, consumed, output)) {
+    records_.push_back(std::move(*record));
+    placements_.emplace_back();
+    Place(records_.size() - 1);
   }
-  SentenceRecord record;
-  record.source = TakeSentenceText(consumed);
-  record.translation = std::u16string(output);
-  if (arrays) {
-    try {
-      record.entries = UnpackSentenceWordInfo(arrays);
-    } catch (const zr::ComError&) {
-      // The alignment does not hold together: words cannot be found from here on.
-      collecting_ = false;
-      return NativeToNewline(output);
-    }
-  }
-  KeepWordEntriesInside(record.entries, record.source.size(), record.translation.size());
-  records_.push_back(std::move(record));
-  placements_.emplace_back();
-  Place(records_.size() - 1);
   return NativeToNewline(output);
 }
 
@@ -93,10 +55,10 @@ void TranslationRecords::Place(size_t index) {
   if (index > 0) {
     const Placement& before = placements_[index - 1];
     placed.sourceStart = before.sourceStart + static_cast<uint32_t>(records_[index - 1].source.size());
-    placed.engineStart = before.engineStart + static_cast<uint32_t>(records_[index - 1].translation.size());
+    placed.engineStart = before.engineStart + static_cast<uint32_t>(records_[index - 1].output.size());
     placed.paneStart = before.paneStart + before.paneLength;
   }
-  const std::u16string& text = records_[index].translation;
+  const std::u16string& text = records_[index].output;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != u'\r' || i + 1 >= text.size() || text[i + 1] != u'\n') continue;
     placed.paneLineFeeds.push_back(static_cast<uint32_t>(i - placed.paneLineFeeds.size()));
@@ -134,7 +96,7 @@ std::optional<PaneSpan> TranslationRecords::FindWordAtTranslationOffset(uint32_t
   if (index < 0) return std::nullopt;
   const Placement& placed = placements_[static_cast<size_t>(index)];
   const uint32_t offset = ToEngine(placed, paneOffset - placed.paneStart);
-  for (const SharedWordEntry& entry : records_[static_cast<size_t>(index)].entries) {
+  for (const SharedWordEntry& entry : records_[static_cast<size_t>(index)].pairs) {
     const WordExtent* extent = TargetExtentAt(entry, offset);
     if (!extent) continue;
     const PaneSpan span{placed.paneStart + ToPane(placed, extent->start),
@@ -162,8 +124,8 @@ bool TranslationRecords::DescribeWordAtTranslationOffset(AlternateRequest& reque
   const Placement& placed = placements_[static_cast<size_t>(index)];
   const SentenceRecord& record = records_[static_cast<size_t>(index)];
   const uint32_t offset = ToEngine(placed, paneOffset - placed.paneStart);
-  for (size_t i = 0; i < record.entries.size(); ++i) {
-    const SharedWordEntry& entry = record.entries[i];
+  for (size_t i = 0; i < record.pairs.size(); ++i) {
+    const SharedWordEntry& entry = record.pairs[i];
     if (!TargetExtentAt(entry, offset)) continue;
     request.sentence = index;
     request.wordIndex = static_cast<int>(i);
@@ -182,7 +144,7 @@ bool TranslationRecords::DescribeWordAtTranslationOffset(AlternateRequest& reque
     }
     word.enabled = true;
     word.sourceText = Piece(record.source, entry.sourceWords);
-    word.translationText = Piece(record.translation, entry.targetWords);
+    word.translationText = Piece(record.output, entry.targetWords);
     request.word = std::move(word);
     return true;
   }
@@ -224,20 +186,20 @@ std::optional<PaneEdit> TranslationRecords::ApplyAlternate(AlternateRequest& req
   const LONG index = request.alternates[static_cast<size_t>(row)];
   const auto sentence = static_cast<size_t>(request.sentence);
   SentenceRecord& record = records_[sentence];
-  if (index < 0 || request.wordIndex < 0 || static_cast<size_t>(request.wordIndex) >= record.entries.size())
+  if (index < 0 || request.wordIndex < 0 || static_cast<size_t>(request.wordIndex) >= record.pairs.size())
     return std::nullopt;
-  const SharedWordEntry& chosen = record.entries[static_cast<size_t>(request.wordIndex)];
+  const SharedWordEntry& chosen = record.pairs[static_cast<size_t>(request.wordIndex)];
   if (chosen.sourceWords.empty()) return std::nullopt;
   const WordExtent word = chosen.sourceWords.front();
 
-  SentenceWordInfo entries = record.entries;
-  std::u16string translation = record.translation;
+  SentenceWordInfo entries = record.pairs;
+  std::u16string translation = record.output;
   request.client->Apply(record.source, static_cast<LONG>(word.start), static_cast<LONG>(word.start + word.length),
                         entries, translation, index, true);
   const PaneSpan old{placements_[sentence].paneStart,
                      placements_[sentence].paneStart + placements_[sentence].paneLength};
-  record.entries = entries;
-  record.translation = translation;
+  record.pairs = entries;
+  record.output = translation;
   for (size_t i = sentence; i < records_.size(); ++i) Place(i);
 
   PaneEdit edit;

@@ -12,17 +12,8 @@
 #include <vector>
 
 #include "appframework/alternate_words_client.h"
+#include "appframework/sentence_record_keeper.h"
 #include "comdata/sentence_word_info.h"
-
-struct SentenceRecord {
-  std::u16string source;       // the source characters the engine consumed for it
-  std::u16string translation;  // its output
-  SentenceWordInfo entries;    // extents inside those two texts
-};
-
-// Keeps, in order, the entries whose every source extent lies inside [0, sourceLength) and every
-// target extent inside [0, targetLength).
-void KeepWordEntriesInside(SentenceWordInfo& entries, size_t sourceLength, size_t targetLength);
 
 // The word the alternate chooser was opened on, and what it listed. Offsets are in the CR LF form.
 struct AlternateRequest {
@@ -68,7 +59,7 @@ class TranslationRecords {
   const std::vector<SentenceRecord>& Records() const { return records_; }
 
   // The next `consumed` characters of the source (-1 or more than is left: the rest).
-  std::u16string TakeSentenceText(int32_t consumed);
+  std::u16string TakeSentenceText(int32_t consumed) { return keeper_.TakeSourceCharacters(consumed); }
   // One sentence as the engine wrote it: the ten arrays (null: none, as WriteCharacters writes),
   // the characters it consumed and its output. Answers the output in pane form for the pane's
   // translation. A sentence that consumed nothing, or whose arrays are malformed, ends record
@@ -111,8 +102,6 @@ class TranslationRecords {
 
   std::vector<SentenceRecord> records_;
   std::vector<Placement> placements_;
-  std::u16string engineSource_;
-  size_t consumedTotal_ = 0;
-  bool collecting_ = false;
+  SentenceRecordKeeper keeper_;
   uint64_t generation_ = 0;
 };

@@ -64,7 +64,7 @@ HotKeyPageSettings KeyglintHotKeyPageSettings() {
 
 std::string KeyglintOptionsCaption() {
   static constexpr UIText kCaption{"Settings for Zorvander Keyglint", "Zorvander Keyglint の環境設定",
-                                   "Preferencias para Zorvander Keyglint "};
+                                   "Preferencias para Zorvander Keyglint"};
   return kCaption.Pick();
 }
 

@@ -2,7 +2,9 @@
 #include "popuptranslator/wx_main_window_edit_view.h"
 
 #include "appframework/alerts.h"
+#include "appframework/text_cap.h"
 #include "appframework/ui_texts.h"
+#include "platform/kernel/code_pages.h"
 
 namespace {
 
@@ -22,13 +24,15 @@ void MainWindowEditView::OnInsertCheck(wxStyledTextEvent& event) {
   event.Skip();
   if (!(event.GetModificationType() & wxSTC_MOD_INSERTCHECK) || SettingText()) return;
   const wxString inserted = event.GetString();
-  // Characters are never more than their UTF-8 bytes: most insertions need no count.
+  // UTF-16 units are never more than the UTF-8 bytes: most insertions need no count.
   if (static_cast<size_t>(GetLength()) + inserted.utf8_str().length() <= kMaxPaneText) return;
-  const size_t held = static_cast<size_t>(CountCharacters(0, GetLength()));
+  const size_t held = GetFieldText().size();
   const size_t room = held < kMaxPaneText ? kMaxPaneText - held : 0;
-  if (inserted.length() <= room) return;
-  const wxString kept = inserted.Left(room);
-  ChangeInsertion(static_cast<int>(kept.utf8_str().length()), kept);
+  const std::u16string text = zr::Utf8ToUtf16(inserted.utf8_string());
+  const std::u16string_view kept = CapText(text, room);
+  if (kept.size() == text.size()) return;
+  const std::string keptBytes = zr::Utf16ToUtf8(std::u16string(kept));
+  ChangeInsertion(static_cast<int>(keptBytes.size()), wxString::FromUTF8(keptBytes));
   CallAfter([] { ShowAlertDialog(302, kTextCut.Pick()); });
 }
 

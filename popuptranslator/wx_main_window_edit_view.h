@@ -6,7 +6,7 @@
 #include "appframework/wx_notifying_text_field.h"
 #include "popuptranslator/window_fit.h"
 
-// The most characters the pane holds of what the person types, pastes or drops.
+// The most characters (UTF-16 units) the pane holds of what the person types, pastes or drops.
 inline constexpr size_t kMaxPaneText = 200000;
 
 class MainWindowEditView : public EditText_LedNotifying {
@@ -19,8 +19,8 @@ class MainWindowEditView : public EditText_LedNotifying {
   TextMeasurer::Layout MeasureRows(int width, int heightLimit);
 
  private:
-  // An insertion of the person's that would take the text past kMaxPaneText is cut to fit, and
-  // the person is told so once it is in.
+  // An insertion of the person's that would take the text past kMaxPaneText is cut to fit (after
+  // a blank where one is near the limit), and the person is told so once it is in.
   void OnInsertCheck(wxStyledTextEvent& event);
   // How many characters of `line` from `start` fit in `width` pixels (at least one while any
   // are left).

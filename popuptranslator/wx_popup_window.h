@@ -18,6 +18,7 @@
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/window_stack.h"
 #include "platform/ui/wx_asked_visibility.h"
+#include "popuptranslator/keyglint_menus.h"
 #include "popuptranslator/icon_bar_layout.h"
 #include "popuptranslator/main_window.h"
 
@@ -51,9 +52,7 @@ KeyglintDesktop& Desktop();
 // Puts the program's icons (the big one and the tray's small one) into the resource table.
 void AddKeyglintIcons();
 
-// Command ids of the window.
-inline constexpr int kTranslateCommand = 5004;
-inline constexpr int kHideCommand = 5008;
+// Command ids of the window (those of the menus in keyglint_menus.h).
 inline constexpr int kEngineOptionsCommand = 5003;
 inline constexpr int kContextMenuCommand = 5006;
 inline constexpr int kDailyTipCommand = 5011;

@@ -59,19 +59,6 @@ HRESULT MyComboSourceSinkProgressGuy::Done(LONG) {
   return S_OK;
 }
 
-std::u16string_view CapText(std::u16string_view text, size_t room) {
-  if (text.size() <= room) return text;
-  constexpr size_t kWordReach = 256;
-  size_t end = room;
-  for (size_t at = room; at > 0 && room - at < kWordReach; --at)
-    if (text[at - 1] == u' ' || text[at - 1] == u'\n' || text[at - 1] == u'\t' || text[at - 1] == u'\r') {
-      end = at;
-      break;
-    }
-  if (end > 0 && text[end - 1] >= 0xD800 && text[end - 1] < 0xDC00) --end;
-  return text.substr(0, end);
-}
-
 PadTranslation::PadTranslation(TranslationEngineSuiteOwner& owner, PadPanes& panes, Clock clock)
     : owner_(owner), panes_(panes), clock_(std::move(clock)) {}
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "appframework/text_cap.h"
 #include "client/engine_recovery.h"
 #include "client/engine_suite_owner.h"
 #include "client/error_loggers.h"
@@ -20,11 +21,6 @@
 // The most text the pad takes as its source (UTF-16 units): a longer text from the clipboard, a
 // capture, a drop, a paste or an automation client is cut there, and the window says so.
 inline constexpr size_t kMaxSourceText = size_t{1} << 20;
-
-// At most the first `room` units of `text`: a longer text is cut after the last blank among its
-// last 256 units before the limit (so that no word is cut in two, when there is one), never inside
-// a surrogate pair.
-std::u16string_view CapText(std::u16string_view text, size_t room);
 
 // What the translating needs of the pad's window.
 class PadPanes {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "comdata/line_ends.h"
-#include "platform/com/com_error.h"
 
 LineEndOffsetMap::LineEndOffsetMap(std::u16string_view paneText) {
   for (uint32_t i = 0; i < paneText.size(); ++i) {
@@ -28,8 +27,7 @@ uint32_t LineEndOffsetMap::ToPane(uint32_t enginePosition) const {
 
 void SentenceRecords::Start(std::u16string engineSource) {
   Clear();
-  engineSource_ = std::move(engineSource);
-  keeping_ = true;
+  keeper_.Start(std::move(engineSource));
 }
 
 void SentenceRecords::Clear() {
@@ -37,51 +35,17 @@ void SentenceRecords::Clear() {
   sourceStarts_.clear();
   outputStarts_.clear();
   sourceEnd_ = outputEnd_ = 0;
-  engineSource_.clear();
-  readPosition_ = 0;
-  keeping_ = false;
+  keeper_.Clear();
 }
-
-std::u16string SentenceRecords::TakeSourceCharacters(uint32_t count) {
-  const uint32_t left = static_cast<uint32_t>(engineSource_.size()) - readPosition_;
-  count = std::min(count, left);
-  std::u16string taken = engineSource_.substr(readPosition_, count);
-  readPosition_ += count;
-  return taken;
-}
-
-namespace {
-
-bool Inside(const std::vector<WordExtent>& words, size_t size) {
-  return std::all_of(words.begin(), words.end(),
-                     [size](const WordExtent& word) { return word.start <= size && word.length <= size - word.start; });
-}
-
-}  // namespace
 
 void SentenceRecords::WriteSentence(const VARIANT* arrays, int32_t consumed, std::u16string_view output) {
-  if (!keeping_ || consumed <= 0) {
-    keeping_ = false;
-    return;
-  }
-  SentenceWordInfo pairs;
-  try {
-    pairs = BuildSentenceWordInfo(FlattenSentenceWordInfo(UnpackSentenceWordInfo(arrays)));
-  } catch (const zr::ComError&) {
-    keeping_ = false;
-    return;
-  }
-  SentenceRecord record;
-  record.source = TakeSourceCharacters(static_cast<uint32_t>(consumed));
-  for (SharedWordEntry& pair : pairs) {
-    if (Inside(pair.sourceWords, record.source.size()) && Inside(pair.targetWords, output.size()))
-      record.pairs.push_back(std::move(pair));
-  }
+  std::optional<SentenceRecord> record = keeper_.TakeSentence(arrays, consumed, output);
+  if (!record) return;
   // The pane gets the output with LF line ends; its record keeps exactly that text's engine form
   // (whatever line ends the engine wrote), so that positions map one to one.
-  TextOffsetAdjuster_DictSourceInfo targets(record.pairs, false);
-  record.output = NewlineToNative(NativeToNewline(output, &targets), &targets);
-  Append(std::move(record));
+  TextOffsetAdjuster_DictSourceInfo targets(record->pairs, false);
+  record->output = NewlineToNative(NativeToNewline(output, &targets), &targets);
+  Append(std::move(*record));
 }
 
 void SentenceRecords::Append(SentenceRecord record) {

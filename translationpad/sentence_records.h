@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "appframework/sentence_record_keeper.h"
 #include "comdata/sentence_word_info.h"
 #include "platform/com/oleauto.h"
 
@@ -23,14 +24,6 @@ class LineEndOffsetMap {
  private:
   std::vector<uint32_t> lineFeeds_;        // pane positions of the LFs
   std::vector<uint32_t> carriageReturns_;  // engine positions of the inserted CRs
-};
-
-// One translated sentence: the engine-form source characters it consumed, its output (engine
-// form) and its word pairs, each pair's extents inside those two texts.
-struct SentenceRecord {
-  std::u16string source;
-  std::u16string output;
-  SentenceWordInfo pairs;
 };
 
 enum class PaneSide { kSource, kTranslation };
@@ -58,16 +51,15 @@ class SentenceRecords {
   void Start(std::u16string engineSource);
   // Drops every record and stops keeping them.
   void Clear();
-  bool Keeping() const { return keeping_; }
+  bool Keeping() const { return keeper_.Keeping(); }
   // Text without sentence information came: no more records for this translation.
-  void StopKeeping() { keeping_ = false; }
+  void StopKeeping() { keeper_.StopKeeping(); }
   // The next `count` characters of the engine-form source (fewer at its end), advancing the read
   // position.
-  std::u16string TakeSourceCharacters(uint32_t count);
-  // One sentence as the engine wrote it (the ten arrays, the characters it consumed, its output).
-  // Adds a record while keeping is on and it consumed something; else keeping ends. Extents are
-  // kept inside their texts and pairs reaching outside them are dropped; malformed arrays end
-  // record keeping for this translation.
+  std::u16string TakeSourceCharacters(uint32_t count) { return keeper_.TakeSourceCharacters(count); }
+  // One sentence as the engine wrote it (the ten arrays, the characters it consumed, its output):
+  // its record while keeping is on (SentenceRecordKeeper::TakeSentence), its output kept in the
+  // one line-end form the pane's text maps to.
   void WriteSentence(const VARIANT* arrays, int32_t consumed, std::u16string_view output);
 
   const std::vector<SentenceRecord>& Records() const { return records_; }
@@ -87,9 +79,7 @@ class SentenceRecords {
   std::vector<uint32_t> outputStarts_;
   uint32_t sourceEnd_ = 0;
   uint32_t outputEnd_ = 0;
-  std::u16string engineSource_;
-  uint32_t readPosition_ = 0;
-  bool keeping_ = false;
+  SentenceRecordKeeper keeper_;
 };
 
 // Pane ranges [start, end) of a pane's two marks.

@@ -1075,6 +1075,30 @@ TEST_F(WxTest, TheOptionsDialogReportsBackWhenCancelledOrWhenItsPresenterGoes) {
   EXPECT_EQ(WindowFromHandle(0), nullptr);
 }
 
+// The options dialog is wide enough for its whole title in every interface language, also when
+// its options alone would make it narrow: a window manager shortens a title wider than the window.
+TEST_F(WxTest, TheOptionsDialogIsWideEnoughForItsTitle) {
+  wxFrame frame(nullptr, wxID_ANY, "owner");
+  auto preferences = zr::MakeObject<TextPreferences>(std::map<std::u16string, std::u16string>{{u"Politeness", u"Da"}});
+  auto editor = zr::MakeObject<OptionsEditor>();
+  auto notifier = zr::MakeObject<CountingNotifier>();
+  ASSERT_EQ(editor->SetPreferences(preferences.Get()), S_OK);
+  WxOptionsDialogPresenter presenter;
+  for (const char16_t* text : {u"Zorvander Shared Translation Options", u"Zorvander 共通翻訳設定",
+                               u"Opciones compartidas de traducción de Zorvander"}) {
+    zr::Bstr title(text);
+    ASSERT_EQ(editor->ShowPrefsDialog(WindowHandleOf(&frame), title.Get(), notifier.Get()), S_OK);
+    wxDialog* dialog = presenter.Dialog();
+    ASSERT_TRUE(dialog);
+    const wxFont bold = dialog->GetFont().Bold();
+    int titleWidth = 0;
+    dialog->GetTextExtent(dialog->GetTitle(), &titleWidth, nullptr, nullptr, nullptr, &bold);
+    EXPECT_GT(dialog->GetSize().x, titleWidth + 60) << dialog->GetTitle() << ": room for the title and its buttons";
+    EXPECT_GE(dialog->GetMinSize().x, dialog->GetSize().x) << "kept when the dialog is laid out again";
+    Click(dialog->FindWindow(wxID_CANCEL));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -57,8 +57,7 @@ TEXTS = {
         "sheet": "Preferencias para Zorvander Keyglint", "shared": "Opciones compartidas de traducción de Zorvander",
         "ok": "Aceptar", "cancel": "Cancelar", "stopped": "La máquina de traducción se ha detenido.",
         "error": "Zorvander Keyglint Error",
-        # "&Opciones" and the shown window's "&Ocultar" share O: the key moves to the first, Return takes it.
-        "options keys": ["o", "Return"]},
+        "options keys": ["o"]},
 }
 T = TEXTS["English"]
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <map>
+
 namespace {
 
 // The menu as "id text" lines, pop-ups indented, separators "-".
@@ -81,14 +85,54 @@ TEST(KeyglintMenu, TextsSetWhenAMenuOpens) {
       {0, true, "Commit\tEnter", "H&ide", "Edit Hot &Key..."},
       {1, false, "翻訳\tEnter", "非表示(&I)\tESC", "ホットキー設定(&K)..."},
       {1, true, "確定\tEnter", "非表示(&I)", "ホットキー変更(&K)..."},
-      {2, false, "Traducir\tEnter", "&Ocultar\tESC", "Agregar tecla de &acceso rápido..."},
-      {2, true, "Insertar\tEnter", "&Ocultar", "Editar tecla de &acceso rápido..."},
+      {2, false, "Traducir\tEnter", "Oc&ultar\tESC", "Agregar &tecla de acceso rápido..."},
+      {2, true, "Insertar\tEnter", "Oc&ultar", "Editar &tecla de acceso rápido..."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TranslateItemText(c.flag, c.language), c.translate);
     EXPECT_EQ(HideItemText(c.flag, c.language), c.hide);
     EXPECT_EQ(HotKeyItemText(c.flag, c.language), c.hotKey);
   }
+}
+
+// The access key of a menu text: the character after a lone '&', folded to lower case (ASCII).
+char32_t AccessKey(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i + 1]);
+    return c < 0x80 ? static_cast<char32_t>(std::tolower(c)) : c;
+  }
+  return 0;
+}
+
+// No two items of one menu level share an access key once the texts set at opening are in: a key
+// would then only move between them and choose neither.
+TEST(KeyglintMenu, AccessKeysAreDistinctInEveryLanguage) {
+  std::function<void(const std::vector<MenuEntry>&, bool, int, const std::string&)> check =
+      [&](const std::vector<MenuEntry>& entries, bool flag, int language, const std::string& where) {
+        std::map<char32_t, std::string> taken;
+        for (const MenuEntry& entry : entries) {
+          if (entry.IsSeparator()) continue;
+          std::string text = entry.text;
+          if (entry.id == kTranslateCommand) text = TranslateItemText(flag, language);
+          if (entry.id == kHideCommand) text = HideItemText(flag, language);
+          if (entry.id == kHotKeyPageCommand) text = HotKeyItemText(flag, language);
+          if (const char32_t key = AccessKey(text)) {
+            auto [at, added] = taken.emplace(key, text);
+            EXPECT_TRUE(added) << where << ": \"" << text << "\" and \"" << at->second << "\"";
+          }
+          if (!entry.items.empty()) check(entry.items, flag, language, where + " > " + entry.text);
+        }
+      };
+  for (int menu : {kWindowMenu, kTrayMenu})
+    for (int language = 0; language < 3; ++language)
+      for (bool flag : {false, true})
+        check(KeyglintMenu(menu, language), flag, language,
+              "menu " + std::to_string(menu) + " language " + std::to_string(language));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(TranslationRecords, KeepsWhatEachSentenceConsumedAndWrote) {
     ASSERT_EQ(records.Records().size(), c.sources.size()) << c.name;
     for (size_t i = 0; i < c.sources.size(); ++i) {
       EXPECT_EQ(records.Records()[i].source, c.sources[i]) << c.name;
-      EXPECT_EQ(records.Records()[i].entries.size(), c.entryCounts[i]) << c.name;
+      EXPECT_EQ(records.Records()[i].pairs.size(), c.entryCounts[i]) << c.name;
     }
   }
 }
@@ -102,15 +102,6 @@ TEST(TranslationRecords, TakeSentenceTextClampsToWhatIsLeft) {
   EXPECT_EQ(records.TakeSentenceText(0), u"");
   EXPECT_EQ(records.TakeSentenceText(10), u"cdef");
   EXPECT_EQ(records.TakeSentenceText(-1), u"");
-}
-
-TEST(KeepWordEntriesInside, ExtentsMustEndInsideBothTexts) {
-  SentenceWordInfo entries = {Entry({{0, 3}}, {{0, 2}}), Entry({{3, 1}}, {{0, 1}}), Entry({{0, 1}}, {{2, 0}}),
-                              Entry({}, {{1, 1}}), Entry({{0xFFFFFFFF, 2}}, {{0, 1}})};
-  KeepWordEntriesInside(entries, 3, 2);
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].sourceWords, (std::vector<WordExtent>{{0, 3}}));
-  EXPECT_EQ(entries[1].targetWords, (std::vector<WordExtent>{{1, 1}}));
 }
 
 TEST(TranslationRecords, WordsAtPanePositionsAndTheNearestInEachDirection) {
@@ -275,7 +266,7 @@ TEST(TranslationRecords, AChoiceRewritesItsSentenceAndLaterWordsFollow) {
   // "見た" (2) becomes "ご覧になった" (6): the pane's sentence with its line end, the new word selected.
   EXPECT_EQ(*edit, (PaneEdit{{0, 8}, u"私は男をご覧になった。\n", {4, 10}}));
   EXPECT_EQ(f.info->learned, std::vector<LONG>{1});
-  EXPECT_EQ(f.records.Records()[0].translation, u"私は男をご覧になった。\r\n");
+  EXPECT_EQ(f.records.Records()[0].output, u"私は男をご覧になった。\r\n");
   // The next sentence now starts four later in the pane.
   EXPECT_EQ(f.records.FindWordAtTranslationOffset(14), (PaneSpan{14, 17}));
   EXPECT_EQ(f.records.FindWordAtTranslationOffset(2), (PaneSpan{2, 3}));
@@ -294,7 +285,7 @@ TEST(TranslationRecords, RowsTheChooserDidNotListChangeNothing) {
   f.request.alternates[0] = -1;
   EXPECT_FALSE(f.records.ApplyAlternate(f.request, 0));
   EXPECT_TRUE(f.info->learned.empty());
-  EXPECT_EQ(f.records.Records()[0].translation, u"私は男を見た。\r\n");
+  EXPECT_EQ(f.records.Records()[0].output, u"私は男を見た。\r\n");
 }
 
 }  // namespace

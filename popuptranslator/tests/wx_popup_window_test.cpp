@@ -557,7 +557,7 @@ class ChoosingTray : public zr::ui::FakeTrayIcon {
 TEST_F(PopupWindowTest, MenusAreTheirLanguagesAndShowOnlyWhatCanBeDoneNow) {
   const char* translate[3] = {"Translate", "翻訳", "Traducir"};
   const char* commit[3] = {"Commit", "確定", "Insertar"};
-  const char* hide[3] = {"H&ide", "非表示(&I)", "&Ocultar"};
+  const char* hide[3] = {"H&ide", "非表示(&I)", "Oc&ultar"};
   for (int language = 0; language < 3; ++language) {
     UILanguageState::Instance().Change(language);
     PopupWindow& window = Open();
@@ -730,8 +730,10 @@ TEST_F(PopupWindowTest, LongPasteIsCutAndSaidSo) {
   KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
   PopupWindow& window = OpenShown();
   MainWindowEditView* pane = window.Frame()->Pane();
-  std::string text;
+  // The limit falls inside a word.
+  std::string text = "A ";
   while (text.size() < kMaxPaneText + 50000) text += "The cat sat on the mat. ";
+  ASSERT_NE(text[kMaxPaneText - 1], ' ');
   ASSERT_TRUE(wxTheClipboard->Open());
   wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
   wxTheClipboard->Close();
@@ -739,8 +741,9 @@ TEST_F(PopupWindowTest, LongPasteIsCutAndSaidSo) {
   ASSERT_TRUE(SettleUntil([&] { return HoldsFocusInItsWindow(pane); }, 10s, "the pane holding the keys"));
   sim.Char('V', wxMOD_CONTROL);
   ASSERT_TRUE(SettleUntil([&] { return !alerts_.shown.empty(); }, 30s, "the note that the text was cut"));
-  EXPECT_EQ(pane->GetFieldText().size(), kMaxPaneText);
-  EXPECT_EQ(pane->GetFieldText(), zr::Utf8ToUtf16(text.substr(0, kMaxPaneText)));
+  // Cut after the last blank before the limit, as the pad cuts: no word is left in half.
+  const size_t cut = text.rfind(' ', kMaxPaneText - 1) + 1;
+  EXPECT_EQ(pane->GetFieldText(), zr::Utf8ToUtf16(text.substr(0, cut)));
   ASSERT_EQ(alerts_.shown.size(), 1u);
   EXPECT_EQ(alerts_.shown[0].alert, 302);
   EXPECT_NE(alerts_.shown[0].text.find("200,000"), std::string::npos) << alerts_.shown[0].text;
@@ -748,10 +751,11 @@ TEST_F(PopupWindowTest, LongPasteIsCutAndSaidSo) {
   EXPECT_LE(pane->GetClientSize().x, kPaneMaxWidth);
   EXPECT_LE(pane->GetClientSize().y, kPaneMaxHeight);
   EXPECT_TRUE(WorkAreaOf(window.Frame()).Contains(window.Frame()->GetScreenRect()));
-  // Typed at the limit, nothing more goes in, and the note comes again.
-  sim.Char('x');
-  ASSERT_TRUE(SettleUntil([&] { return alerts_.shown.size() == 2; }, 10s, "the note again"));
-  EXPECT_EQ(pane->GetFieldText().size(), kMaxPaneText);
+  // Pasted again, what is left of the room is filled and the note comes again.
+  sim.Char('V', wxMOD_CONTROL);
+  ASSERT_TRUE(SettleUntil([&] { return alerts_.shown.size() == 2; }, 30s, "the note again"));
+  EXPECT_GT(pane->GetFieldText().size(), cut);
+  EXPECT_LE(pane->GetFieldText().size(), kMaxPaneText);
 }
 
 // An engine that starts the translation and then says nothing: after the call time limit the
@@ -808,7 +812,7 @@ TEST_F(PopupWindowTest, OptionSheetOpensOnTheAskedPageInEachLanguage) {
                              {"全般", "ホットキー", "翻訳エンジン"},
                              {"Varios", "Tecla de acceso rápido", "Máquina de traducción"}};
   const char* captions[] = {"Settings for Zorvander Keyglint", "Zorvander Keyglint の環境設定",
-                            "Preferencias para Zorvander Keyglint "};
+                            "Preferencias para Zorvander Keyglint"};  // no blank at the end
   // The page a sheet was closed on is remembered under the program's name.
   struct Info : ApplicationInfo {
     std::string GetApplicationName() override { return kKeyglintProductName; }

@@ -171,27 +171,6 @@ TEST_F(PadTranslationTest, ATextLongerThanThePadTakesIsCutAndTheWindowSaysSo) {
   EXPECT_EQ(panes_.cuts, 1) << "a text that fits is taken whole";
 }
 
-TEST(CapTextTest, ATextIsCutAfterABlankAndNeverInsideASurrogatePair) {
-  const std::u16string words = u"one two three";
-  std::u16string longWord(600, u'x');
-  std::u16string pair = std::u16string(9, u'y') + u"\U0001F600" + u"z";
-  const struct {
-    std::u16string_view text;
-    size_t room;
-    std::u16string_view taken;
-  } cases[] = {
-      {words, 13, words},                                             // fits
-      {words, 100, words},                                            // fits with room to spare
-      {words, 10, u"one two "},                                       // cut after the last blank before the limit
-      {words, 8, u"one two "},                                        // the limit falls just after a blank
-      {longWord, 500, std::u16string_view(longWord).substr(0, 500)},  // no blank within reach
-      {pair, 10, std::u16string_view(pair).substr(0, 9)},             // the limit inside the pair
-      {pair, 11, std::u16string_view(pair).substr(0, 11)},            // the pair whole
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(CapText(c.text, c.room), c.taken) << zr::Utf16ToUtf8(std::u16string(c.text)) << " / " << c.room;
-}
-
 TEST_F(PadTranslationTest, AnEmptyTextCallsNoEngine) {
   panes_.translation = u"old";
   Type(u'x');

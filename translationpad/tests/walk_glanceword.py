@@ -14,7 +14,7 @@ Ctrl+Page Down; the hot key over another program's text field captures its selec
 the pad to that field's caret (found through the accessibility bus); the translation goes into that
 field and is read back there; the engine is killed by its process id, the pad says so once and
 translates the next text with a new engine. The context menu, the menus and the options sheet once
-more in Japanese. Screenshots go to $GLANCEWORD_SHOTS when it is set.
+more in Japanese and in Spanish. Screenshots go to $GLANCEWORD_SHOTS when it is set.
 
 Usage: walk_glanceword.py GLANCEWORD VERBATRIX GRABWATCH LEXISCOPE ZREG ZRBROWSE ZRTRANSLATE TEXT_FIELD
        (run with a Python that has gi and Atspi)
@@ -34,7 +34,7 @@ from check_glanceword import shot, wait_for  # noqa: E402
 PREFS = "HKCU\\Software\\Zorvander\\Glanceword\\Glanceword Preferences"
 COMMON = "HKCU\\Software\\Zorvander\\CommonPreferences"
 
-# What the person reads, in English and in Japanese: titles, and menu items as the accessibility
+# What the person reads, in English, Japanese and Spanish: titles, and menu items as the accessibility
 # bus names them (the access key's letter in brackets where a Japanese label carries one).
 TEXTS = {
     "English": {
@@ -54,6 +54,7 @@ TEXTS = {
         "about item": "About Glanceword",
         "help item": "Help",
         "menus": ["File", "Edit", "Options", "Help"],
+        "menu keys": ["alt+f", "alt+e", "alt+o", "alt+h"],
         "pages": ["Miscellaneous", "Source", "Hot Key", "Translation Engine"],
     },
     "Japanese": {
@@ -73,10 +74,30 @@ TEXTS = {
         "about item": "Glanceword について(B)",
         "help item": "ヘルプ(H)",
         "menus": ["ﾌｧｲﾙ(F)", "編集(E)", "ｵﾌﾟｼｮﾝ(O)", "ﾍﾙﾌﾟ(H)"],
+        "menu keys": ["alt+f", "alt+e", "alt+o", "alt+h"],
         "pages": ["全般", "入力", "ホットキー", "翻訳エンジン"],
     },
+    "Spanish": {
+        "options": "Preferencias para Glanceword",
+        "translation options": "Opciones compartidas de traducción de Zorvander",
+        "about": "Acerca de Glanceword",
+        "error": "Glanceword Error",
+        "find": "Buscar",
+        "select all": "Seleccionar Todo",
+        "copy": "Copiar",
+        "find item": "Buscar...",
+        "lookup": "Buscar en el Diccionario",
+        "add word": "Agregar Palabra al DU",
+        "alternatives": "Palabras alternas",
+        "options item": "Opciones de Glanceword...",
+        "translation options item": "Opciones de Traducción...",
+        "about item": "Acerca de Zorvander Glanceword",
+        "help item": "Ayuda",
+        "menus": ["Archivo", "Edición", "Opciones", "Ayuda"],
+        "menu keys": ["alt+a", "alt+e", "alt+o", "alt+y"],
+        "pages": ["Varios", "Texto de origen", "Tecla de acceso rápido", "Máquina de traducción"],
+    },
 }
-MENU_KEYS = ["alt+f", "alt+e", "alt+o", "alt+h"]
 ENGINE_STOPPED = "The translation engine has stopped. A new one will be started when it is next needed."
 
 
@@ -415,8 +436,9 @@ def walk_menus(pad, texts, language, walk):
         key("Escape")
         wait_for(lambda: not menu_items_showing(pad.pid), 5)
         pad.front()
-        key(MENU_KEYS[index])
-        walk.check(wait_for(lambda: menu_items_showing(pad.pid), 10), f"{language}: {MENU_KEYS[index]} opens {name!r}")
+        key(texts["menu keys"][index])
+        walk.check(wait_for(lambda: menu_items_showing(pad.pid), 10),
+                   f"{language}: {texts['menu keys'][index]} opens {name!r}")
         key("Escape")
         wait_for(lambda: not menu_items_showing(pad.pid), 5)
 
@@ -425,7 +447,7 @@ def walk_options_sheet(pad, texts, language, walk):
     """The options sheet from the Options menu: each page by a click on its tab, then the next page by
     Ctrl+Page Down."""
     pad.front()
-    key(MENU_KEYS[2])
+    key(texts["menu keys"][2])
     item = wait_for(lambda: find_showing(pad.pid, (Atspi.Role.MENU_ITEM,), texts["options item"]), 10)
     if not walk.check(item is not None, f"{language}: the Options menu offers the options sheet"):
         key("Escape")
@@ -573,6 +595,7 @@ def main(*paths):
     walk = Walk()
     walk_language(paths, "English", walk, True)
     walk_language(paths, "Japanese", walk, False)
+    walk_language(paths, "Spanish", walk, False)
     if walk.failures:
         print("%d check(s) failed" % len(walk.failures))
         return 1
