@@ -79,6 +79,12 @@ MainWindow::MainWindow(LexiscopeApplication* application, bool madeByProgram)
       fontWatcher_([] { wxWakeUpIdle(); }) {}
 
 MainWindow::~MainWindow() {
+  // The menu bar goes while this window is whole: a menu still open is taken down with it and
+  // reports the item it leaves, which this window's handlers answer.
+  if (wxMenuBar* bar = GetMenuBar()) {
+    SetMenuBar(nullptr);
+    delete bar;
+  }
   fontWatcher_.SetWatchEnabled(false);
   lookupWatch_.Stop();
   // The workers still call the engine's objects and the progress objects: they end first.
