@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "appframework/wx_combo_box.h"
+#include "client/engine_recovery.h"
 #include "dictworkbench/tests/workbench_engine_fixture.h"
 
 using zr::ComPtr;
@@ -534,6 +535,41 @@ TEST_F(WorkbenchEngineTest, ImportErrorsAboutOneEntryShareOneRowOfTheErrorsWindo
   for (const workbench::LoggedError& row : rows) EXPECT_EQ(row.context, user_);
   EXPECT_TRUE(window.ErrorWindow() && window.ErrorWindow()->IsShown()) << "two rows open the window";
   EXPECT_TRUE(alerts.Numbers().empty());
+}
+
+// The engine killed while a long look-up runs: the look-up ends, the person is told once that
+// the engine stopped, in the words every program uses, and the next look-up starts a new engine
+// over the same dictionaries.
+TEST_F(WorkbenchEngineTest, AnEngineKilledDuringALookUpIsToldAndTheNextLookUpStartsANewOne) {
+  RecordedAlerts alerts;
+  MainWindow& window = Open({kSystemDictionary});
+  window.SetSelectedDictionaries({kSystemDictionary}, false);
+  // The search strip's own look-up of the opened dictionaries has run (it would cancel this one).
+  ASSERT_TRUE(SettleUntil(
+      20000, [&] { return !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning(); }));
+  const std::vector<pid_t> first = ServerPids();
+  ASSERT_FALSE(first.empty());
+  // The engine sends its thousands of results faster than the window files them: it is killed as
+  // soon as the look-up has started, so that the look-up waits for results that never come.
+  window.StartLookup(u"a", u"SourceText", u"StartsWith", u"AnyPOS");
+  ASSERT_TRUE(window.Driver().LookupRunning());
+  for (pid_t pid : first) ASSERT_EQ(kill(pid, SIGKILL), 0);
+
+  ASSERT_TRUE(SettleUntil(30000, [&] { return !alerts.sink.shown.empty() && !window.Driver().LookupRunning(); }))
+      << "alerts " << alerts.sink.shown.size() << ", look-up running " << window.Driver().LookupRunning();
+  EXPECT_EQ(alerts.sink.shown.front().text, EngineLossText(EngineLoss::kStopped, 0));
+
+  // The next word the person looks up, through the search strip.
+  window.SearchPane()->DoLookup(u"cat");
+  EXPECT_TRUE(SettleUntil(60000, [&] {
+    return !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning() &&
+           window.EntryList()->Model().GetRecordCount() > 0;
+  })) << "a new engine answers";
+  EXPECT_EQ(window.GetOpenDictionaryNames(false).size(), 1u) << "the same dictionary open";
+  EXPECT_EQ(alerts.sink.shown.size(), 1u) << "told once";
+  const std::vector<pid_t> second = ServerPids();
+  EXPECT_FALSE(second.empty());
+  EXPECT_NE(second, first);
 }
 
 // Browse Dictionary on a user dictionary whose name holds a quote and blanks starts the program
