@@ -361,9 +361,18 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
       cell = wxRect(extent.left, 0, extent.right - 2 - extent.left, body->RowHeight() - 1);
   ASSERT_GT(cell.width, 20) << "the Weight column is shown";
   cell.SetPosition(body->ClientToScreen(cell.GetPosition()));
+  const CachedEntryRef record = window.DetailsPane()->GetSelectedEntries().at(0);
+  // The editor holds the entry the pane shows before its weight is dragged.
+  ASSERT_TRUE(SettleUntil(10000, [&] {
+    const std::vector<CachedEntryRef>& edited = window.EditedEntries();
+    return edited.size() == 1 && edited[0] == record;
+  }));
   Xdotool(ThumbDragToTheFarEnd(cell, before));
-  ASSERT_TRUE(SettleUntil(10000, [&] { return InputSent() && window.EntryEditor()->IsDirty(); }))
-      << "the editor took the weight";
+  // The drag has ended with the thumb moved: the shown entry holds the new weight, and the editor
+  // took it.
+  ASSERT_TRUE(SettleUntil(10000, [&] {
+    return InputSent() && record.GetLearningCount(u"Singular") != before && window.EntryEditor()->IsDirty();
+  })) << "the editor took the weight";
   Keys("ctrl+s");
   ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); }));
   EXPECT_TRUE(SettleUntil(10000, [&] { return weight() != before; })) << "the weight stored";
