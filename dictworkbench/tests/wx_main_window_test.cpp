@@ -84,9 +84,10 @@ std::string ShotsFolder() {
 void Record(wxWindow* window, const std::string& name) {
   const std::string base = ShotsFolder() + "/" + name + "-lang" + std::to_string(CurrentUILanguage());
   // The picture is taken once the window has drawn what it shows now: the toolkit draws the whole
-  // window in one pass, children with it, at its next frame (asking it to draw at once does
-  // nothing there, and a picture taken before shows the screen black).
-  EXPECT_TRUE(SettleUntil(zr::ui::DrawnAgain(window))) << name << " drawn";
+  // top-level window in one pass, children with it (native ones too, which report no drawing of
+  // their own), at its next frame; asking it to draw at once does nothing there, and a picture
+  // taken before shows the screen black.
+  EXPECT_TRUE(SettleUntil(zr::ui::DrawnAgain(wxGetTopLevelParent(window)))) << name << " drawn";
   std::ofstream(base + ".json") << zr::ui::DumpWindowJson(window);
   zr::ui::SaveWindowScreenshot(window, base + ".png");
 }

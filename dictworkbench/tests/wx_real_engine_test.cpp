@@ -585,7 +585,9 @@ TEST_F(WorkbenchEngineTest, BrowseDictionaryPassesANameWithAQuoteAndBlanksAsOneA
             S_OK);
   MainWindow& window = Open({kSystemDictionary, odd});
   window.Raise();
-  ASSERT_TRUE(SettleUntil(10000, [&] { return window.DictionariesPane()->Rows()->IsShownOnScreen(); }));
+  // The click lands once the window manager has put the window in front and in its place.
+  ASSERT_TRUE(SettleUntil(10000, [&] { return window.IsActive(); }));
+  ASSERT_TRUE(SettleUntil(10000, StandsStill(window.DictionariesPane()->Rows())));
   DictSummaryPane* rows = window.DictionariesPane()->Rows();
   ASSERT_TRUE(rows->IsShownOnScreen());
   int row = -1;
