@@ -2,6 +2,8 @@
 // and the installation of browsing objects.
 #include "dictworkbench/lookup_driver.h"
 
+#include "client/engine_recovery.h"
+
 #include "client/engine_refs.h"
 #include "engine/browsing/lookup_failure.idl.h"
 #include "platform/com/com_error.h"
@@ -13,11 +15,6 @@ namespace {
 constexpr size_t kHeldRecordsReserved = 10000;
 // How long a running look-up may go without a result before the engine is asked whether it lives.
 constexpr uint32_t kProbeAfterQuiet = 1000;
-
-// A failure of the connection to the engine rather than of the engine's answer.
-bool IsTransportFailure(HRESULT hr) {
-  return hr == RPC_E_DISCONNECTED || hr == RPC_E_SERVER_DIED || hr == RPC_E_SERVER_DIED_DNE || hr == RPC_E_TIMEOUT;
-}
 
 LookupFailure ReadFailure(IDictionaryLookupFailure& failure) {
   LookupFailure read;
@@ -160,7 +157,7 @@ HRESULT LookupDriver::WatchLookup(uint32_t now, uint32_t silenceLimit) {
     zr::Variant modes;
     auto lookup = zr::QueryAs<IDictionaryBrowsing_Lookup>(current_.Get());
     const HRESULT asked = lookup ? lookup->get_SupportedLookupModes(modes.ReleaseAndGetAddressOf()) : E_NOINTERFACE;
-    if (IsTransportFailure(asked)) failure = asked;
+    if (EngineLossOf(asked) != EngineLoss::kNone) failure = asked;
   }
   if (failure == S_OK || !runningLookup_) return S_OK;
   CancelLookup();

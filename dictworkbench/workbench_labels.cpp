@@ -94,19 +94,9 @@ bool PreferenceTextIsTrue(const std::string& value) {
 }
 
 std::string CommandFailureText(int32_t result) {
-  static constexpr UIText kStopped{"The translation engine has stopped.", "翻訳エンジンが停止しました。",
-                                   "La máquina de traducción se ha detenido."};
-  static constexpr UIText kSilent{"The translation engine did not answer in time.",
-                                  "翻訳エンジンが時間内に応答しませんでした。",
-                                  "La máquina de traducción no respondió a tiempo."};
   static constexpr UIText kFailed{"The command could not be carried out.", "コマンドを実行できませんでした。",
                                   "No se pudo ejecutar el comando."};
-  const HRESULT code = result;
-  const UIText& text = code == RPC_E_DISCONNECTED || code == RPC_E_SERVER_DIED || code == RPC_E_SERVER_DIED_DNE
-                           ? kStopped
-                       : code == RPC_E_TIMEOUT ? kSilent
-                                               : kFailed;
   char number[24];
   std::snprintf(number, sizeof number, " (0x%08X)", static_cast<unsigned>(result));
-  return text.Pick() + std::string(number);
+  return kFailed.Pick() + std::string(number);
 }

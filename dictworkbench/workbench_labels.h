@@ -32,8 +32,8 @@ inline constexpr UIText kNoDictionaryChosen{
     "を使用して、表示する辞書を 1 つ以上選択してください。",
     "No se ha elegido ningún diccionario. Use 'Abrir' o 'Abrir diccionarios predeterminados del par de idiomas' del "
     "menú Archivo para seleccionar uno o más diccionarios que examinar."};
-// A command the engine refused: the text with its code (0x%08X), the engine's stopping or
-// silence named as such.
+// A command the engine refused: the text with its code (0x%08X). The engine's end is told in the
+// words every program uses (EngineLossText).
 std::string CommandFailureText(int32_t result);
 
 inline constexpr UIText kOperationQuitting{"quitting", "終了する", "saliendo"};

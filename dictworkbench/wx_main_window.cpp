@@ -79,6 +79,12 @@ MainWindow::MainWindow(LexiscopeApplication* application, bool madeByProgram)
       fontWatcher_([] { wxWakeUpIdle(); }) {}
 
 MainWindow::~MainWindow() {
+  // The menu bar goes while this window is whole: a menu still open is taken down with it and
+  // reports the item it leaves, which this window's handlers answer.
+  if (wxMenuBar* bar = GetMenuBar()) {
+    SetMenuBar(nullptr);
+    delete bar;
+  }
   fontWatcher_.SetWatchEnabled(false);
   lookupWatch_.Stop();
   // The workers still call the engine's objects and the progress objects: they end first.
@@ -153,7 +159,8 @@ void MainWindow::CreateMainWindow(wxWindow* parent) {
   lookupWatch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
     const HRESULT failure =
         driver_.WatchLookup(static_cast<uint32_t>(wxGetLocalTimeMillis().GetLo()), kEngineSilenceLimit);
-    if (FAILED(failure)) ShowAlertDialog(304, CommandFailureText(failure));
+    if (FAILED(failure) && !RecoverFromEngineLoss(EngineLossOf(failure)))
+      ShowAlertDialog(304, CommandFailureText(failure));
   });
   created_ = true;
   fontWatcher_.SetWatchEnabled(true);
@@ -457,8 +464,35 @@ void MainWindow::ClearResults(const std::string& operation) {
 
 void MainWindow::StartLookup(const std::u16string& text, const std::u16string& lookupOn, const std::u16string& mode,
                              const std::u16string& partOfSpeech) {
+  RestartLostEngine();
   driver_.StartLookup(text, lookupOn, mode, partOfSpeech);
   ShowCounts();
+}
+
+bool MainWindow::RecoverFromEngineLoss(EngineLoss loss) {
+  if (loss == EngineLoss::kNone) return false;
+  if (lostEngineDictionaries_) return true;
+  // The names come from the window's own records: the engine is not asked again.
+  lostEngineDictionaries_ = GetOpenDictionaryNames(false);
+  driver_.CancelLookup();
+  ShowAlertDialog(304, EngineLossText(loss, CurrentUILanguage()));
+  return true;
+}
+
+void MainWindow::RestartLostEngine() {
+  if (!lostEngineDictionaries_) return;
+  const std::vector<std::u16string> names = std::move(*lostEngineDictionaries_);
+  lostEngineDictionaries_.reset();
+  // The lost engine's objects (its preferences among them) are let go without a call; the new
+  // engine's own preferences are the template.
+  suite_.ReleaseObjects();
+  zr::ComPtr<IDispatch> preferences = MakeEnginePreferences(currentEngineName_, suite_, false, nullptr);
+  if (!preferences) throw zr::ComError(E_INVALIDARG);
+  WriteDictionaryList(preferences.Get(), names);
+  // The search strip takes the new engine's look-up choices; the word the person typed stays.
+  const std::u16string typed = searchPane_ ? searchPane_->Model().Text() : std::u16string();
+  ConnectBrowsing(preferences.Get());
+  if (searchPane_ && !typed.empty() && searchPane_->Model().Text() != typed) searchPane_->DoLookup(typed);
 }
 
 bool MainWindow::SwitchEngine(const std::string& engineName) {

@@ -14,6 +14,7 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include "client/engine_recovery.h"
 #include "client/engine_refs.h"
 #include "dictworkbench/dictionary_file_types.h"
 #include "dictworkbench/command_router.h"
@@ -387,9 +388,15 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   CommandRouter commands_;
   EditTarget CurrentEditTarget();
   void OnMenuCommand(wxCommandEvent& event);
-  // Tells the user that a command failed: an engine's refusal with its code, else the program's
-  // alert for the exception.
+  // Tells the user that a command failed: the engine's end (once, see RecoverFromEngineLoss), an
+  // engine's refusal with its code, else the program's alert for the exception.
   void ReportCommandFailure(std::exception_ptr failure);
+  // The engine's process has ended or it stopped answering: the running look-up ends, the person is
+  // told once, and the dictionaries open now are remembered for a new engine, which the next
+  // command or look-up starts (RestartLostEngine). False for kNone.
+  bool RecoverFromEngineLoss(EngineLoss loss);
+  // After a loss: a new engine with the dictionaries that were open. Nothing when none was lost.
+  void RestartLostEngine();
   void OnUpdateCommand(wxUpdateUIEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
   void OnMenuHighlight(wxMenuEvent& event);
@@ -481,6 +488,8 @@ class MainWindow : public wxFrame, public MainWindowPort, private LookupWindow, 
   bool restoreSearchChoices_;
   RunningDictionaryRegistration registration_;
   TranslationEngineObjectSuite suite_;
+  // The dictionaries open when the engine was lost, until a new engine opens them.
+  std::optional<std::vector<std::u16string>> lostEngineDictionaries_;
   bool searching_ = false;
   wxTimer lookupWatch_;
   std::unique_ptr<DictionaryFileDialog> fileDialog_;

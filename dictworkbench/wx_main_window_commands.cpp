@@ -278,13 +278,16 @@ void MainWindow::ReportCommandFailure(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const zr::ComError& error) {
-    ShowAlertDialog(304, CommandFailureText(error.Result()));
+    if (!RecoverFromEngineLoss(EngineLossOf(error.Result()))) ShowAlertDialog(304, CommandFailureText(error.Result()));
   } catch (...) {
     ReportLoopException(std::current_exception());
   }
 }
 
-bool MainWindow::RunCommand(int id) { return commands_.Run(id); }
+bool MainWindow::RunCommand(int id) {
+  RestartLostEngine();
+  return commands_.Run(id);
+}
 
 void MainWindow::OnEditClear() {
   try {

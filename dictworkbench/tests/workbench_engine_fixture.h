@@ -335,17 +335,21 @@ class DialogAnswer : public wxTimer {
   int ticks_ = 0;
 };
 
-// Drags the thumb of a slider drawn in `at` (screen pixels) from `weight` to the end of the scale
-// away from it, with the pointer, while the window runs its loop (the drag is tracked inside it).
-inline bool DragThumbToTheFarEnd(const wxRect& at, float weight) {
+// The xdotool commands (after the first "xdotool") that drag the thumb of a slider drawn in `at`
+// (screen pixels) from `weight` to the end of the scale away from it, with the pointer.
+inline std::string ThumbDragToTheFarEnd(const wxRect& at, float weight) {
   const int y = at.y + at.height / 2;
   const int from = at.x + LearningScaleX(2, at.width - 1, weight);
   const int to = weight > 0 ? at.x + 4 : at.GetRight() - 3;
-  const std::string drag = "(xdotool mousemove --sync " + std::to_string(from) + " " + std::to_string(y) +
-                           " mousedown 1; sleep 0.4; xdotool mousemove " + std::to_string((from + to) / 2) + " " +
-                           std::to_string(y) + "; sleep 0.3; xdotool mousemove " + std::to_string(to) + " " +
-                           std::to_string(y) + "; sleep 0.3; xdotool mouseup 1) >/dev/null 2>&1 &";
-  return std::system(drag.c_str()) == 0;
+  return "mousemove --sync " + std::to_string(from) + " " + std::to_string(y) +
+         " mousedown 1; sleep 0.4; xdotool mousemove " + std::to_string((from + to) / 2) + " " + std::to_string(y) +
+         "; sleep 0.3; xdotool mousemove " + std::to_string(to) + " " + std::to_string(y) +
+         "; sleep 0.3; xdotool mouseup 1";
+}
+
+// That drag, while the window runs its loop (the drag is tracked inside it).
+inline bool DragThumbToTheFarEnd(const wxRect& at, float weight) {
+  return std::system(("(xdotool " + ThumbDragToTheFarEnd(at, weight) + ") >/dev/null 2>&1 &").c_str()) == 0;
 }
 
 }  // namespace

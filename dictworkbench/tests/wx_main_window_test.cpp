@@ -83,9 +83,11 @@ std::string ShotsFolder() {
 
 void Record(wxWindow* window, const std::string& name) {
   const std::string base = ShotsFolder() + "/" + name + "-lang" + std::to_string(CurrentUILanguage());
-  // The picture is taken once the window has drawn what it shows now.
-  window->Refresh();
-  window->Update();
+  // The picture is taken once the window has drawn what it shows now: the toolkit draws the whole
+  // top-level window in one pass, children with it (native ones too, which report no drawing of
+  // their own), at its next frame; asking it to draw at once does nothing there, and a picture
+  // taken before shows the screen black.
+  EXPECT_TRUE(SettleUntil(zr::ui::DrawnAgain(wxGetTopLevelParent(window)))) << name << " drawn";
   std::ofstream(base + ".json") << zr::ui::DumpWindowJson(window);
   zr::ui::SaveWindowScreenshot(window, base + ".png");
 }
@@ -225,7 +227,8 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     // Both results give the same translation: one line under one heading, which the end of the
     // look-up selects.
     EXPECT_EQ(window.EntryList()->Model().RowCount(), 2u);
-    Settle();
+    EXPECT_TRUE(
+        SettleUntil([&] { return window.DetailsPane()->EntryCount() == 2 && window.EditedEntries().size() == 1; }));
     // The Details pane shows both records and hands its first row to the editor.
     EXPECT_EQ(window.DetailsPane()->EntryCount(), 2);
     EXPECT_EQ(window.EditedEntries().size(), 1u);
@@ -308,7 +311,10 @@ TEST_F(MainWindowTest, PanesTakeTheStoredFontsAndFollowTheirChangeWhileRunning) 
     if (language > 0) StoreFont("English", "URW Gothic");
     MainWindow& window = Open(TwoDictionaries());
     window.SearchPane()->DoLookup(u"apple");
-    Settle();
+    EXPECT_TRUE(SettleUntil([&] {
+      return window.SourceLanguageName() == "English" &&
+             FacesOf(window) == Expected(interfaceFaces[language], "URW Gothic");
+    }));
     EXPECT_EQ(window.SourceLanguageName(), "English");
     EXPECT_EQ(window.TranslationLanguageName(), "English");
     EXPECT_EQ(FacesOf(window), Expected(interfaceFaces[language], "URW Gothic"));
@@ -323,9 +329,9 @@ TEST_F(MainWindowTest, PanesTakeTheStoredFontsAndFollowTheirChangeWhileRunning) 
     const PaneFaces changed = Expected(language == 0 ? "Nimbus Roman" : "P052", "Nimbus Roman");
     if (language > 0) StoreFont(interfaceLanguages[language], "P052");
     StoreFont("English", "Nimbus Roman");
-    for (int i = 0; i < 50 && FacesOf(window) != changed; ++i) Settle(100);
+    EXPECT_TRUE(SettleUntil([&] { return FacesOf(window) == changed; }));
     EXPECT_EQ(FacesOf(window), changed);
-    Settle();  // the panes repaint in their new fonts
+    EXPECT_TRUE(SettleUntil(zr::ui::DrawnAgain(&window)));  // the panes repaint in their new fonts
     // The editor laid its labels out again for the new font: none is cut.
     std::vector<wxWindow*> pending{window.EditorPanel()};
     int labels = 0;
@@ -417,7 +423,7 @@ TEST_F(MainWindowTest, OneShownDictionaryIsRegisteredUntilHidden) {
   EXPECT_NE(window.RunningObjectCookie(), 0u);
   EXPECT_TRUE(ActivateRunningDocument(u"/home/ana/Mío.zru"));
   window.Hide();
-  Settle();
+  EXPECT_TRUE(SettleUntil([&] { return window.RunningObjectCookie() == 0u; }));
   EXPECT_EQ(window.RunningObjectCookie(), 0u);
   EXPECT_FALSE(ActivateRunningDocument(u"/home/ana/Mío.zru"));
 }
@@ -662,7 +668,8 @@ TEST_F(MainWindowTest, StatusBarShowsTheEngineAndTheCounts) {
   EXPECT_EQ(status->GetStatusText(3), "Selected: 0");
   EXPECT_EQ(status->GetStatusText(4), "Dictionaries: 2");
   window.SearchPane()->DoLookup(u"apple");
-  Settle();
+  EXPECT_TRUE(
+      SettleUntil([&] { return status->GetStatusText(2) == "Found: 2" && status->GetStatusText(3) == "Selected: 1"; }));
   EXPECT_EQ(status->GetStatusText(2), "Found: 2");
   EXPECT_EQ(status->GetStatusText(3), "Selected: 1");
   // Each count pane is as wide as its text.
@@ -732,7 +739,10 @@ TEST_F(MainWindowTest, StatusLineShowsThePromptOfWhatIsPointedAt) {
 
     // The entry list's context menu opens over a result; Down points at its first item.
     window.SearchPane()->DoLookup(u"apple");
-    Settle();
+    ASSERT_TRUE(SettleUntil([&] {
+      return !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning() &&
+             window.EntryList()->Model().RowCount() > 0;
+    }));
     const std::vector<MenuItem> items = window.PrepareContextMenu(window.EntryList());
     ASSERT_FALSE(items.empty());
     ASSERT_FALSE(items.front().isPopup);
@@ -788,7 +798,7 @@ TEST_F(MainWindowTest, ToolBarHoldsTheCommandsWithToolTips) {
     Record(bar, "toolbar128");
     // Tool Bar off hides it and keeps it off at the next start.
     EXPECT_TRUE(window.RunCommand(kCmdToolBar));
-    Settle();
+    EXPECT_TRUE(SettleUntil([&] { return !bar->IsShown(); }));
     EXPECT_FALSE(bar->IsShown());
     EXPECT_TRUE(window.RunCommand(kCmdToolBar));
     Close();

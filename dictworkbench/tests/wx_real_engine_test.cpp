@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "appframework/wx_combo_box.h"
+#include "client/engine_recovery.h"
 #include "dictworkbench/tests/workbench_engine_fixture.h"
 
 using zr::ComPtr;
@@ -27,7 +28,7 @@ TEST_F(WorkbenchEngineTest, AWordAddedAsANewEntryIsSavedFoundAndTranslated) {
   ASSERT_EQ(fields->put_SourcePartOfSpeech(noun.Get()), S_OK);
   window.EditOrAddEntryObject(made.Get(), kSystemDictionary, user_, true);
   ASSERT_TRUE(SettleUntil(20000, [&] { return window.EntryEditor()->IsNewEntry(); }));
-  Settle(600);
+  ASSERT_TRUE(SettleUntil(10000, [&] { return EditableFields(window.EditorPanel()).size() == 3; }));
 
   // The generic editor offers the noun's forms and its translation, the word filled in.
   const std::vector<EditText_Led*> editable = EditableFields(window.EditorPanel());
@@ -143,7 +144,7 @@ TEST_F(WorkbenchEngineTest, ANewEntrysChosenPartOfSpeechIsStored) {
   ASSERT_EQ(fields->put_SourcePartOfSpeech(noun.Get()), S_OK);
   window.EditOrAddEntryObject(made.Get(), kSystemDictionary, user_, true);
   ASSERT_TRUE(SettleUntil(20000, [&] { return window.EntryEditor()->IsNewEntry(); }));
-  Settle(600);
+  ASSERT_TRUE(SettleUntil(10000, [&] { return ShownWindows<wxChoice>(window.EditorPanel()).size() == 1; }));
 
   // A noun: the part of speech's list only; a verb adds the list of its sub-parts.
   std::vector<wxChoice*> lists = ShownWindows<wxChoice>(window.EditorPanel());
@@ -154,7 +155,7 @@ TEST_F(WorkbenchEngineTest, ANewEntrysChosenPartOfSpeechIsStored) {
   const int verb = item(lists[0], PartOfSpeechDisplayName(u"Verb", 0));
   ASSERT_NE(verb, wxNOT_FOUND);
   ChooseListItem(lists[0], verb);
-  Settle(600);
+  ASSERT_TRUE(SettleUntil(10000, [&] { return ShownWindows<wxChoice>(window.EditorPanel()).size() == 2; }));
   lists = ShownWindows<wxChoice>(window.EditorPanel());
   ASSERT_EQ(lists.size(), 2u);
   EXPECT_NE(item(lists[1], SubPOSDisplayName(u"Intransitive", 0)), wxNOT_FOUND);
@@ -163,7 +164,7 @@ TEST_F(WorkbenchEngineTest, ANewEntrysChosenPartOfSpeechIsStored) {
   const int adverb = item(lists[0], PartOfSpeechDisplayName(u"Adverb", 0));
   ASSERT_NE(adverb, wxNOT_FOUND);
   ChooseListItem(lists[0], adverb);
-  Settle(600);
+  EXPECT_TRUE(SettleUntil(10000, [&] { return EditableFields(window.EditorPanel()).size() == 2; }));
   EXPECT_EQ(ShownWindows<wxChoice>(window.EditorPanel()).size(), 1u);
   const std::vector<EditText_Led*> editable = EditableFields(window.EditorPanel());
   ASSERT_EQ(editable.size(), 2u);
@@ -277,13 +278,13 @@ TEST_F(WorkbenchEngineTest, TwoUserEntriesDeletedThroughTheQuestionAreGone) {
   MainWindow& window = Open({user_});
   ASSERT_TRUE(LookUpInWindow(window, u"cat", 2));
   window.EntryList()->SelectAll(true);
-  Settle(600);
+  ASSERT_TRUE(SettleUntil(10000, [&] { return window.DetailsPane()->EntryCount() == 2; }));
   ASSERT_EQ(window.DetailsPane()->EntryCount(), 2);
   // The user clicks into the Details pane and selects both rows there.
   window.DetailsPane()->SetFocus();
   window.SetActivePanel(window.DetailsPane());
   window.DetailsPane()->SelectAll(true);
-  Settle();
+  ASSERT_TRUE(SettleUntil(10000, [&] { return window.DetailsPane()->SelectedCount() == 2; }));
 
   DialogAnswer answer(SummaryView::MyDlg::kDeleteId);
   EXPECT_TRUE(window.RunCommand(kCmdDelete));
@@ -304,7 +305,7 @@ TEST_P(WorkbenchEngineLanguageTest, ASystemDictionaryLookUpListsEveryEntry) {
   UILanguageState::Instance().Change(GetParam());
   MainWindow& window = Open({kSystemDictionary});
   ASSERT_TRUE(LookUpInWindow(window, u"cat", entries));
-  Settle(600);
+  ASSERT_TRUE(SettleUntil(10000, zr::ui::DrawnAgain(&window)));
   const EntryListModel& list = window.EntryList()->Model();
   bool japanese = false;
   for (size_t row = 0; row < list.RowCount(); ++row)
@@ -339,7 +340,7 @@ TEST_F(WorkbenchEngineTest, ResetWeightsGivesTheEnginesDefaultsBack) {
   // Reset Weights on the selected entry in the Details pane.
   MainWindow& window = Open({kSystemDictionary});
   ASSERT_TRUE(LookUpInWindow(window, u"cat", entries.size()));
-  Settle(600);
+  ASSERT_TRUE(SettleUntil(10000, [&] { return window.DetailsPane()->SelectedCount() >= 1; }));
   window.DetailsPane()->SetFocus();
   window.SetActivePanel(window.DetailsPane());
   ASSERT_GE(window.DetailsPane()->SelectedCount(), 1);
@@ -436,7 +437,8 @@ TEST_F(WorkbenchEngineTest, LargeImportsShowProgressAndRefreshThePanesAlsoWhenCa
     MainWindow& window = application_ ? application_->Window() : Open({user_});
     if (c.cancel) {
       window.SetTranslationPreferences(Preferences({user_}));
-      Settle(600);
+      ASSERT_TRUE(SettleUntil(
+          30000, [&] { return window.GetUserDictionaryNames(false) == std::vector<std::u16string>{user_}; }));
     }
     ASSERT_EQ(window.GetUserDictionaryNames(false), std::vector<std::u16string>{user_});
     const int rowCount = LargeImportRows();
@@ -477,7 +479,10 @@ TEST_F(WorkbenchEngineTest, LargeImportsShowProgressAndRefreshThePanesAlsoWhenCa
     EXPECT_TRUE(alerts.Numbers().empty());
 
     // The Dictionaries pane reads the dictionary again: every row is in it.
-    Settle(300);
+    ASSERT_TRUE(SettleUntil(10000, [&] {
+      const DictSummaryRows& shown = window.DictionariesPane()->Rows()->Model();
+      return shown.RowCount() == 1 && shown.Row(0).info.entryCount == rowCount;
+    }));
     DictSummaryRows& rows = window.DictionariesPane()->Rows()->Model();
     ASSERT_EQ(rows.RowCount(), 1u);
     EXPECT_EQ(rows.Row(0).info.entryCount, rowCount);
@@ -519,7 +524,7 @@ TEST_F(WorkbenchEngineTest, ImportErrorsAboutOneEntryShareOneRowOfTheErrorsWindo
   RecordedAlerts alerts;
   window.ImportExport()->ImportEntries(user_, document, true);
   ASSERT_TRUE(SettleUntil(60000, [&] { return window.ImportExport()->ImportWorker() == nullptr; }));
-  Settle(600);
+  ASSERT_TRUE(SettleUntil(10000, [&] { return window.GetErrorLoggingWindow().Errors().size() == 2; }));
   // The noun's one error, then the verb's warning (a postposition was set for it) and error (its
   // translation has no verb ending) in one row.
   const std::vector<workbench::LoggedError>& rows = window.GetErrorLoggingWindow().Errors();
@@ -536,6 +541,41 @@ TEST_F(WorkbenchEngineTest, ImportErrorsAboutOneEntryShareOneRowOfTheErrorsWindo
   EXPECT_TRUE(alerts.Numbers().empty());
 }
 
+// The engine killed while a long look-up runs: the look-up ends, the person is told once that
+// the engine stopped, in the words every program uses, and the next look-up starts a new engine
+// over the same dictionaries.
+TEST_F(WorkbenchEngineTest, AnEngineKilledDuringALookUpIsToldAndTheNextLookUpStartsANewOne) {
+  RecordedAlerts alerts;
+  MainWindow& window = Open({kSystemDictionary});
+  window.SetSelectedDictionaries({kSystemDictionary}, false);
+  // The search strip's own look-up of the opened dictionaries has run (it would cancel this one).
+  ASSERT_TRUE(SettleUntil(
+      20000, [&] { return !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning(); }));
+  const std::vector<pid_t> first = ServerPids();
+  ASSERT_FALSE(first.empty());
+  // The engine sends its thousands of results faster than the window files them: it is killed as
+  // soon as the look-up has started, so that the look-up waits for results that never come.
+  window.StartLookup(u"a", u"SourceText", u"StartsWith", u"AnyPOS");
+  ASSERT_TRUE(window.Driver().LookupRunning());
+  for (pid_t pid : first) ASSERT_EQ(kill(pid, SIGKILL), 0);
+
+  ASSERT_TRUE(SettleUntil(30000, [&] { return !alerts.sink.shown.empty() && !window.Driver().LookupRunning(); }))
+      << "alerts " << alerts.sink.shown.size() << ", look-up running " << window.Driver().LookupRunning();
+  EXPECT_EQ(alerts.sink.shown.front().text, EngineLossText(EngineLoss::kStopped, 0));
+
+  // The next word the person looks up, through the search strip.
+  window.SearchPane()->DoLookup(u"cat");
+  EXPECT_TRUE(SettleUntil(60000, [&] {
+    return !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning() &&
+           window.EntryList()->Model().GetRecordCount() > 0;
+  })) << "a new engine answers";
+  EXPECT_EQ(window.GetOpenDictionaryNames(false).size(), 1u) << "the same dictionary open";
+  EXPECT_EQ(alerts.sink.shown.size(), 1u) << "told once";
+  const std::vector<pid_t> second = ServerPids();
+  EXPECT_FALSE(second.empty());
+  EXPECT_NE(second, first);
+}
+
 // Browse Dictionary on a user dictionary whose name holds a quote and blanks starts the program
 // again with that name as its one argument, as the started process's own arguments show.
 TEST_F(WorkbenchEngineTest, BrowseDictionaryPassesANameWithAQuoteAndBlanksAsOneArgument) {
@@ -545,7 +585,9 @@ TEST_F(WorkbenchEngineTest, BrowseDictionaryPassesANameWithAQuoteAndBlanksAsOneA
             S_OK);
   MainWindow& window = Open({kSystemDictionary, odd});
   window.Raise();
-  Settle(600);
+  // The click lands once the window manager has put the window in front and in its place.
+  ASSERT_TRUE(SettleUntil(10000, [&] { return window.IsActive(); }));
+  ASSERT_TRUE(SettleUntil(10000, StandsStill(window.DictionariesPane()->Rows())));
   DictSummaryPane* rows = window.DictionariesPane()->Rows();
   ASSERT_TRUE(rows->IsShownOnScreen());
   int row = -1;

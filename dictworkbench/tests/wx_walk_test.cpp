@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
@@ -24,9 +26,28 @@ namespace {
 
 using zr::ComPtr;
 
-// A command of xdotool's, run beside the window's loop (which keeps serving its events).
+// The xdotool command that sends the walk's latest input, while it runs.
+pid_t sending = 0;
+
+// Whether the input given last has all been sent (its xdotool has ended).
+bool InputSent() {
+  if (sending == 0) return true;
+  int status = 0;
+  const pid_t ended = waitpid(sending, &status, WNOHANG);
+  if (ended == 0) return false;
+  sending = 0;
+  return true;
+}
+
+// A command of xdotool's, run beside the window's loop (which keeps serving its events). Input is
+// sent in the order the walk gives it: each command starts once the one before has ended. Two
+// commands running side by side interleave their keys (a Return of the next step overtaking the
+// Right that was to open the submenu it chooses from).
 void Xdotool(const std::string& arguments) {
-  ASSERT_EQ(std::system(("(xdotool " + arguments + ") >/dev/null 2>&1 &").c_str()), 0);
+  ASSERT_TRUE(SettleUntil(30000, InputSent)) << "the input before '" << arguments << "' was sent";
+  const std::string command = "(xdotool " + arguments + ") >/dev/null 2>&1";
+  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  ASSERT_EQ(posix_spawnp(&sending, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
 }
 
 void ClickAt(const wxPoint& at) {
@@ -52,11 +73,12 @@ void* ToolkitGrab() {
   return get ? get() : nullptr;
 }
 
-// A menu walked with the keyboard: each step but the last opens a menu or submenu, which is waited
-// for (shown and holding the keyboard) before the next step is typed. A step of one key (the menu
+// A menu walked with the keyboard: each step but the last (and the last too when `lastOpens`) opens
+// a menu or submenu, which is waited for (shown and holding the keyboard) before the next step is
+// typed. A step of one key (the menu
 // bar's key, a mnemonic) is pressed again when no menu opened, as a person does whose key came
 // before the window took the keyboard.
-testing::AssertionResult MenuKeys(wxFrame& window, const std::vector<std::string>& steps) {
+testing::AssertionResult MenuKeys(wxFrame& window, const std::vector<std::string>& steps, bool lastOpens = false) {
   int opened = 0;
   auto count = [&](wxMenuEvent& event) {
     ++opened;
@@ -68,18 +90,27 @@ testing::AssertionResult MenuKeys(wxFrame& window, const std::vector<std::string
     const int before = opened;
     void* const grab = ToolkitGrab();
     const int tries = steps[i].find(' ') == std::string::npos ? 3 : 1;
-    bool shown = i + 1 == steps.size();
+    const bool chooses = i + 1 == steps.size() && !lastOpens;
+    bool shown = chooses;
     for (int attempt = 0; attempt < tries && !shown; ++attempt) {
       // The menu bar's key again: the window is brought to the front first.
       if (attempt > 0 && i == 0) ClickAt(window.GetStatusBar()->GetScreenRect().GetPosition() + wxPoint(20, 5));
+      // The pointer rests off the window, where no menu drops over it: a menu that opens under the
+      // pointer takes the item there as its selection (or none, over a separator) when its grab
+      // moves, in place of the one the keys chose.
+      if (i == 0)
+        Xdotool("mousemove " + std::to_string(wxGetDisplaySize().x - 1) + " " +
+                std::to_string(wxGetDisplaySize().y - 1));
       Keys(steps[i]);
-      shown = SettleUntil(tries > 1 ? 4000 : 10000, [&] { return opened > before; });
+      // Every key of the step has arrived before the menu that opened counts: a submenu also opens
+      // by itself once its item has been selected for a moment, before the key that enters it.
+      shown = SettleUntil(tries > 1 ? 4000 : 10000, [&] { return InputSent() && opened > before; });
     }
-    if (i + 1 == steps.size()) Keys(steps[i]);
+    if (chooses) Keys(steps[i]);
     // A menu that opened is never asked for again (its key would close it): it is waited for until
     // it holds the keyboard.
-    const bool open = i + 1 == steps.size() ||
-                      (shown && SettleUntil(10000, [&] { return ToolkitGrab() != nullptr && ToolkitGrab() != grab; }));
+    const bool open =
+        chooses || (shown && SettleUntil(10000, [&] { return ToolkitGrab() != nullptr && ToolkitGrab() != grab; }));
     if (!open) walked = testing::AssertionFailure() << "no menu opened after '" << steps[i] << "'";
   }
   window.Unbind(wxEVT_MENU_OPEN, count);
@@ -117,7 +148,8 @@ class ChooserAnswer : public wxTimer, private wxModalDialogHook {
       return;
     }
     ++ticks_;
-    if (ticks_ == 4) {
+    // The answer waits until the walk's input before it has been sent.
+    if (ticks_ >= 4 && !answered && InputSent()) {
       if (chooser_->HasFlag(wxFD_SAVE)) {
         proposed = ChooserName(*chooser_);
         Shot("new-user-dictionary-chooser");
@@ -193,14 +225,16 @@ class WorkbenchWalk : public WorkbenchEngineTest {
 
 }  // namespace
 
-// Disabled: in the whole program (with the other windows' changes of this round) the Return that
-// chooses the language pair from File, Open Defaults for Language Pair, comes too soon after the
-// submenu holds the keyboard and chooses nothing, every time; half a second later it works. What
-// the submenu still does in that time is to be found before the walk runs in CI again.
-TEST_F(WorkbenchWalk, DISABLED_ANewUsersRoadThroughTheWorkbench) {
+TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
   RecordedAlerts alerts;
   const std::filesystem::path folder = std::filesystem::path(runtime_) / "walk";
   std::filesystem::create_directories(folder);
+  // The walk works in a folder of the test's own, which goes with it: the folder it started in is
+  // the working folder again afterwards.
+  struct WorkingFolder {
+    std::filesystem::path before = std::filesystem::current_path();
+    ~WorkingFolder() { std::filesystem::current_path(before); }
+  } workingFolder;
   std::filesystem::current_path(folder);
   MainWindow& window = Start();
   ASSERT_NE(window.NoDictionaryWindow(), nullptr);
@@ -318,17 +352,30 @@ TEST_F(WorkbenchWalk, DISABLED_ANewUsersRoadThroughTheWorkbench) {
   };
   const float before = weight();
   SummaryView* body = window.DetailsPane()->Body();
+  // The pane lays its columns out at idle time after it fills: the cell is measured once the pane
+  // stands still.
+  ASSERT_TRUE(SettleUntil(5000, StandsStill(body)));
   wxRect cell;
   for (const auto& extent : body->ColumnExtents())
     if (extent.column == kDetailsWeightColumn)
       cell = wxRect(extent.left, 0, extent.right - 2 - extent.left, body->RowHeight() - 1);
   ASSERT_GT(cell.width, 20) << "the Weight column is shown";
   cell.SetPosition(body->ClientToScreen(cell.GetPosition()));
-  ASSERT_TRUE(DragThumbToTheFarEnd(cell, before));
-  ASSERT_TRUE(SettleUntil(10000, [&] { return window.EntryEditor()->IsDirty(); })) << "the editor took the weight";
+  const CachedEntryRef record = window.DetailsPane()->GetSelectedEntries().at(0);
+  // The editor holds the entry the pane shows before its weight is dragged.
+  ASSERT_TRUE(SettleUntil(10000, [&] {
+    const std::vector<CachedEntryRef>& edited = window.EditedEntries();
+    return edited.size() == 1 && edited[0] == record;
+  }));
+  Xdotool(ThumbDragToTheFarEnd(cell, before));
+  // The drag has ended with the thumb moved: the shown entry holds the new weight, and the editor
+  // took it.
+  ASSERT_TRUE(SettleUntil(10000, [&] {
+    return InputSent() && record.GetLearningCount(u"Singular") != before && window.EntryEditor()->IsDirty();
+  })) << "the editor took the weight";
   Keys("ctrl+s");
   ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); }));
-  EXPECT_NE(weight(), before);
+  EXPECT_TRUE(SettleUntil(10000, [&] { return weight() != before; })) << "the weight stored";
 
   // The entry clicked in the list and deleted with the Delete key, after the question.
   ASSERT_TRUE(SettleUntil(10000, [&] { return !SelectedSources(list).empty(); }));
@@ -347,6 +394,16 @@ TEST_F(WorkbenchWalk, DISABLED_ANewUsersRoadThroughTheWorkbench) {
   }
   EXPECT_TRUE(
       SettleUntil(5000, [&] { return SelectedSources(list).empty() && window.DetailsPane()->EntryCount() == 0; }));
+}
+
+// A person closes the window while one of its menus is open (Alt+F4 with File open, or the
+// session ending): the menus are taken down as the window goes, and what they report on their way
+// (the item left) reaches no part of the window that has already gone.
+TEST_F(WorkbenchWalk, ClosedWithItsMenuOpen) {
+  MainWindow& window = Start();
+  Activate(window);
+  ASSERT_TRUE(MenuKeys(window, {"alt+f"}, true));
+  // TearDown closes the window with the menu still open.
 }
 
 int main(int argc, char** argv) {
