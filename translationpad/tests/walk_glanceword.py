@@ -101,8 +101,18 @@ def key(*chords):
     xdotool("key", "--clearmodifiers", *chords)
 
 
+def pointer():
+    """Where the pointer is on the screen."""
+    found = dict(line.split("=", 1) for line in xdotool("getmouselocation", "--shell").split())
+    return int(found["X"]), int(found["Y"])
+
+
 def click(x, y, button=1):
-    xdotool("mousemove", "--sync", x, y)
+    # xdotool's --sync waits for the pointer to move, so on the spot where the pointer already is
+    # (the right click after the click that put the caret there) it would wait out its own time of
+    # some fifteen seconds: the pointer moves only when it is elsewhere.
+    if pointer() != (x, y):
+        xdotool("mousemove", "--sync", x, y)
     xdotool("click", button)
 
 
