@@ -204,8 +204,12 @@ def open_submenu(menu):
     x, y = centre(menu)
     xdotool("mousemove", "--sync", x - 10, y)
     xdotool("mousemove", "--sync", x, y)
-    return wait_for(lambda: [menu.get_child_at_index(i) for i in range(menu.get_child_count())
-                             if showing(menu.get_child_at_index(i))], 5) or []
+    # The entries are read while the sub-menu is still being filled: one counted may be gone (None)
+    # by the time it is asked for, and the wait goes on until the entries are there and shown.
+    def entries():
+        children = [menu.get_child_at_index(i) for i in range(menu.get_child_count())]
+        return [child for child in children if child is not None and showing(child)]
+    return wait_for(entries, 5) or []
 
 
 def enabled(node):
