@@ -599,8 +599,10 @@ TEST_F(WorkbenchEngineTest, BrowseDictionaryPassesANameWithAQuoteAndBlanksAsOneA
   setenv(kBrowsedChildVariable, "1", 1);
   const std::vector<int> before = ChildrenRunningThisProgram();
   const wxPoint at = rows->ClientToScreen(wxPoint(120, row * rows->RowHeight() + rows->RowHeight() / 2));
-  const std::string click = "xdotool mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                            " click --repeat 2 1 >/dev/null 2>&1 &";
+  // The pointer comes from elsewhere: a case before this one in the same process may have left it
+  // on this very spot, where a synchronous move would wait out xdotool's own time before clicking.
+  const std::string click = "xdotool mousemove 0 0 mousemove --sync " + std::to_string(at.x) + " " +
+                            std::to_string(at.y) + " click --repeat 2 1 >/dev/null 2>&1 &";
   ASSERT_EQ(std::system(click.c_str()), 0);
   std::vector<int> started;
   SettleUntil(10000, [&] {

@@ -122,8 +122,18 @@ def key(*chords):
     xdotool("key", "--clearmodifiers", *chords)
 
 
+def pointer():
+    """Where the pointer is on the screen."""
+    found = dict(line.split("=", 1) for line in xdotool("getmouselocation", "--shell").split())
+    return int(found["X"]), int(found["Y"])
+
+
 def click(x, y, button=1):
-    xdotool("mousemove", "--sync", x, y)
+    # xdotool's --sync waits for the pointer to move, so on the spot where the pointer already is
+    # (the right click after the click that put the caret there) it would wait out its own time of
+    # some fifteen seconds: the pointer moves only when it is elsewhere.
+    if pointer() != (x, y):
+        xdotool("mousemove", "--sync", x, y)
     xdotool("click", button)
 
 
@@ -215,8 +225,12 @@ def open_submenu(menu):
     x, y = centre(menu)
     xdotool("mousemove", "--sync", x - 10, y)
     xdotool("mousemove", "--sync", x, y)
-    return wait_for(lambda: [menu.get_child_at_index(i) for i in range(menu.get_child_count())
-                             if showing(menu.get_child_at_index(i))], 5) or []
+    # The entries are read while the sub-menu is still being filled: one counted may be gone (None)
+    # by the time it is asked for, and the wait goes on until the entries are there and shown.
+    def entries():
+        children = [menu.get_child_at_index(i) for i in range(menu.get_child_count())]
+        return [child for child in children if child is not None and showing(child)]
+    return wait_for(entries, 5) or []
 
 
 def enabled(node):
