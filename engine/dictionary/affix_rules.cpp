@@ -82,6 +82,7 @@ std::string_view WithoutMark(const char* name) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+bool IsAsciiCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
 bool MatchesPattern(const std::string& text, const char* pattern) {
   size_t length = std::strlen(pattern);
@@ -340,7 +341,14 @@ RuleSet<Entry_EX> MakeFirstWordAffixRuleSet() {
 bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, Dictionary_EX& temporary) {
   if (entry.GetHeadwordLength() <= 2) return false;
   std::string stem = entry.GetHeadword();
-  Entry_EX rewritten = temporary.AddEntry(surface_);
+  // A form of a word held in lower case is filed in lower case though it was found from a
+  // capitalised spelling ("Payments" opening a sentence is the plural of "payment"), so that what
+  // reads its headword finds the word wherever it stands; an all-capital spelling stays as it is.
+  std::string headword = surface_;
+  if (headword.size() > 1 && IsAsciiCapital(headword[0]) && !IsAsciiCapital(headword[1]) && !stem.empty() &&
+      !IsAsciiCapital(stem[0]))
+    headword[0] = AsciiLower(headword[0]);
+  Entry_EX rewritten = temporary.AddEntry(headword);
   bool applied = false;
   for (ForwardIterator<FinePOS_EX> it = entry.GetFinePOSes(); !it.AtEnd(); it.Advance()) {
     applied = ApplyGroup(it.Current(), rewritten, stem) || applied;
