@@ -19,7 +19,7 @@ namespace zr::ui {
 
 // Handles what the toolkit has pending: an event loop a test made active without running it (one
 // that serves the desktop services' connection) waits up to 10 ms for its next event; otherwise
-// the application yields (events, queued work, one idle pass) and 10 ms pass.
+// the application yields (events, queued work, one idle pass) and waits up to 10 ms for more.
 inline void PumpEventsOnce() {
   if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && !loop->IsRunning() && !loop->IsYielding()) {
     loop->DispatchTimeout(10);
@@ -27,7 +27,11 @@ inline void PumpEventsOnce() {
     return;
   }
   wxTheApp->Yield(true);
-  wxMilliSleep(10);
+  // A loop of its own, not made active, only waits: work another thread or process hands this
+  // thread (a call into its apartment, queued work) then ends the wait at once, as it wakes a
+  // running loop.
+  wxGUIEventLoop wait;
+  wait.DispatchTimeout(10);
 }
 
 // Handles the toolkit's events until `condition` holds: true as soon as it does, false when
