@@ -14,12 +14,12 @@ namespace {
 
 // Another thread hands the user-interface thread work, each piece once the one before has run
 // (as an engine's callbacks come one after another). A wait that paused 10 ms on each pass
-// could not take all 100 within a second; one that wakes on what comes takes them well within
-// half of it.
+// needs at least 10 s for 1,000 of them, however idle the machine; one that wakes on what comes
+// takes a fraction of a second, and stays below that floor on a heavily loaded one.
 TEST(SettleWait, WorkHandedOverFromAnotherThreadRunsAsItComes) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "needs a display (scripts/test runs these under Xvfb)";
-  constexpr int kHandOvers = 100;
+  constexpr int kHandOvers = 1000;
   std::atomic<int> ran{0};
   std::atomic<bool> stop{false};
   std::thread other([&] {
@@ -28,10 +28,10 @@ TEST(SettleWait, WorkHandedOverFromAnotherThreadRunsAsItComes) {
       while (ran.load() == handed && !stop) std::this_thread::yield();
     }
   });
-  const bool all = zr::ui::PumpUntil([&] { return ran.load() == kHandOvers; }, std::chrono::milliseconds(500));
+  const bool all = zr::ui::PumpUntil([&] { return ran.load() == kHandOvers; }, std::chrono::milliseconds(9000));
   stop = true;
   other.join();
-  EXPECT_TRUE(all) << ran.load() << " of " << kHandOvers << " pieces of work ran in 500 ms";
+  EXPECT_TRUE(all) << ran.load() << " of " << kHandOvers << " pieces of work ran in 9 s";
 }
 
 }  // namespace
