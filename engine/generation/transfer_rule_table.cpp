@@ -1,6 +1,9 @@
 #include "engine/generation/transfer_rule_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +21,10 @@ constexpr char kSignature[] = "ZRXFER01";
 constexpr uint16_t kVersion = 1;
 enum Section : uint32_t { kRows = 1, kEntries = 2, kItems = 3, kTexts = 4, kTrieNodes = 5, kTries = 6, kHeader = 7 };
 constexpr uint32_t kRowSize = 44, kEntrySize = 6, kItemSize = 12, kTrieNodeSize = 12, kTrieSize = 8;
+static_assert(std::endian::native == std::endian::little, "the table's records are read in place as little-endian");
+static_assert(sizeof(TransferRow) == kRowSize && offsetof(TransferRow, masks) == 8 && offsetof(TransferRow, triggers) == 24);
+static_assert(sizeof(TransferItem) == kItemSize && offsetof(TransferItem, flags) == 8 && offsetof(TransferItem, target) == 10);
+static_assert(sizeof(TrieNode) == kTrieNodeSize && offsetof(TrieNode, whole) == 2 && offsetof(TrieNode, firstChild) == 8);
 
 [[noreturn]] void Fail(const std::string& what) { ThrowCorruptLinguisticData("transfer rules: " + what); }
 
@@ -51,19 +58,12 @@ TransferRuleTable TransferRuleTable::Load(std::span<const uint8_t> bytes) {
   if (header.count != 1) Fail("header section must hold one record");
   data.generalRows = ReadU32(header.Record(0));
 
+  // Rows, items and trie nodes are laid out in the file as their structures are in memory on a
+  // little-endian machine (a trie node's second byte, always 0 in the file, falls on padding), so
+  // each is copied whole rather than field by field: a start reads some 15 MB of them.
   const TableSection rows = reader.Section(kRows, kRowSize);
-  data.rows.reserve(rows.count);
-  for (uint32_t i = 0; i < rows.count; ++i) {
-    const uint8_t* p = rows.Record(i);
-    TransferRow row{};
-    row.firstEntry = ReadU32(p);
-    row.ruleId = ReadU16(p + 4);
-    row.entryCount = p[6];
-    row.gates = p[7];
-    for (int m = 0; m < kOptionMaskCount; ++m) row.masks[m] = ReadU16(p + 8 + 2 * m);
-    for (int t = 0; t < kTriggerSlots; ++t) row.triggers[t] = ReadU16(p + 24 + 2 * t);
-    data.rows.push_back(row);
-  }
+  data.rows.resize(rows.count);
+  std::memcpy(data.rows.data(), rows.data, size_t{rows.count} * kRowSize);
   const TableSection entries = reader.Section(kEntries, kEntrySize);
   data.entries.reserve(entries.count);
   for (uint32_t i = 0; i < entries.count; ++i) {
@@ -71,19 +71,13 @@ TransferRuleTable TransferRuleTable::Load(std::span<const uint8_t> bytes) {
     data.entries.push_back(PatternEntry{ReadU32(p), p[4], p[5]});
   }
   const TableSection items = reader.Section(kItems, kItemSize);
-  data.items.reserve(items.count);
-  for (uint32_t i = 0; i < items.count; ++i) {
-    const uint8_t* p = items.Record(i);
-    data.items.push_back(TransferItem{ReadU32(p), ReadU32(p + 4), p[8], p[9], ReadU16(p + 10)});
-  }
+  data.items.resize(items.count);
+  std::memcpy(data.items.data(), items.data, size_t{items.count} * kItemSize);
   const TableSection texts = reader.Section(kTexts, 1);
   data.texts.assign(reinterpret_cast<const char*>(texts.data), texts.count);
   const TableSection nodes = reader.Section(kTrieNodes, kTrieNodeSize);
-  data.trieNodes.reserve(nodes.count);
-  for (uint32_t i = 0; i < nodes.count; ++i) {
-    const uint8_t* p = nodes.Record(i);
-    data.trieNodes.push_back(TrieNode{p[0], ReadU16(p + 2), ReadU16(p + 4), ReadU16(p + 6), ReadU32(p + 8)});
-  }
+  data.trieNodes.resize(nodes.count);
+  std::memcpy(data.trieNodes.data(), nodes.data, size_t{nodes.count} * kTrieNodeSize);
   const TableSection tries = reader.Section(kTries, kTrieSize);
   if (tries.count != 2 * kTriggerDictionaryCount) Fail("the trie section must hold 12 records");
   for (uint32_t i = 0; i < tries.count; ++i) {
@@ -154,55 +148,56 @@ void TransferRuleTable::Check() const {
   };
   for (size_t r = 0; r < d.rows.size(); ++r) {
     const TransferRow& row = d.rows[r];
-    const std::string where = "row " + std::to_string(r);
-    if (row.entryCount < 1 || row.entryCount > kMaxPatternEntries) Fail(where + ": entry count out of range");
+    // Built only for a message: a start checks tens of thousands of rows.
+    const auto where = [r] { return "row " + std::to_string(r); };
+    if (row.entryCount < 1 || row.entryCount > kMaxPatternEntries) Fail(where() + ": entry count out of range");
     if (row.firstEntry > d.entries.size() || d.entries.size() - row.firstEntry < row.entryCount) {
-      Fail(where + ": entries outside the entry table");
+      Fail(where() + ": entries outside the entry table");
     }
     if (row.gates & ~(kGateDesu | kGateDa | kGateDearu | kGateIncludeYou | kGateRemoveYou)) {
-      Fail(where + ": unsupported gate flags");
+      Fail(where() + ": unsupported gate flags");
     }
     for (int m = 0; m < kOptionMaskCount; ++m) {
       for (int b = 0; b < 16; ++b) {
         if ((row.masks[m] >> b & 1) && OptionMaskCondition(m, b).option < 0)
-          Fail(where + ": undefined option-mask bit");
+          Fail(where() + ": undefined option-mask bit");
       }
     }
-    if (row.triggers[0] == 0) Fail(where + ": no trigger code");
+    if (row.triggers[0] == 0) Fail(where() + ": no trigger code");
     for (uint16_t code : row.triggers) {
-      if (code >= kTriggerCodeLimit) Fail(where + ": trigger code out of range");
+      if (code >= kTriggerCodeLimit) Fail(where() + ": trigger code out of range");
     }
     bool captured[6] = {};
     for (uint32_t e = row.firstEntry; e < row.firstEntry + row.entryCount; ++e) {
       const PatternEntry& entry = d.entries[e];
-      if (entry.itemCount < 1) Fail(where + ": empty pattern entry");
+      if (entry.itemCount < 1) Fail(where() + ": empty pattern entry");
       if (entry.flags & ~0x0F || entry.Repetition() == 3 || entry.Adjacency() == 3) {
-        Fail(where + ": bad entry flags");
+        Fail(where() + ": bad entry flags");
       }
       if (entry.firstItem > d.items.size() || d.items.size() - entry.firstItem < entry.itemCount) {
-        Fail(where + ": items outside the item table");
+        Fail(where() + ": items outside the item table");
       }
       for (uint32_t i = entry.firstItem; i < entry.firstItem + entry.itemCount; ++i) {
         const TransferItem& item = d.items[i];
         const bool action = item.flags & kItemAction;
-        if (item.flags & ~(kItemAction | kItemInsertAfter | kItemInsertBefore)) Fail(where + ": bad item flags");
+        if (item.flags & ~(kItemAction | kItemInsertAfter | kItemInsertBefore)) Fail(where() + ": bad item flags");
         if (action ? !IsTransferActionKind(item.kind) : !IsTransferTestKind(item.kind)) {
-          Fail(where + ": unknown item kind " + std::to_string(item.kind));
+          Fail(where() + ": unknown item kind " + std::to_string(item.kind));
         }
-        if (item.target != 0) Fail(where + ": item target must be 0");
-        if (!textOk(item.text)) Fail(where + ": item text outside the text pool");
+        if (item.target != 0) Fail(where() + ": item target must be 0");
+        if (!textOk(item.text)) Fail(where() + ": item text outside the text pool");
         if (HasSecondText(item.kind) && action) {
-          if (!textOk(item.operand)) Fail(where + ": second text outside the text pool");
+          if (!textOk(item.operand)) Fail(where() + ": second text outside the text pool");
         } else if (item.kind == 2) {
-          if (item.operand > 2) Fail(where + ": feature-text operand above 2");
+          if (item.operand > 2) Fail(where() + ": feature-text operand above 2");
         } else if (item.operand != 0) {
-          Fail(where + ": unexpected operand");
+          Fail(where() + ": unexpected operand");
         }
         const int n = std::atoi(d.texts.c_str() + item.text);
         if (item.kind == 20 && !action && n >= 1 && n <= 5) captured[n] = true;
         if (item.kind == 21 && action && (item.flags & (kItemInsertAfter | kItemInsertBefore)) &&
             (n < 1 || n > 5 || !captured[n])) {
-          Fail(where + ": paste of register " + std::to_string(n) + " without an earlier capture");
+          Fail(where() + ": paste of register " + std::to_string(n) + " without an earlier capture");
         }
       }
     }
