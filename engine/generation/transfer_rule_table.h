@@ -22,9 +22,13 @@
 // ------------------------------------------------------------------------------------------------
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/kernel/mapped_file.h"
 
 namespace zr {
 
@@ -88,7 +92,7 @@ struct TrieNode {
   uint32_t firstChild;
 };
 
-// The whole table, decoded into plain arrays.
+// The whole table, decoded into plain arrays (what the compiler builds and the writer writes).
 struct TransferRuleData {
   std::vector<TransferRow> rows;
   std::vector<PatternEntry> entries;
@@ -98,6 +102,19 @@ struct TransferRuleData {
   struct TrieRange {
     uint32_t first = 0, count = 0;
   } tries[2 * kTriggerDictionaryCount];
+  uint32_t generalRows = 0;
+};
+
+// The arrays the interpreter reads: those of a TransferRuleData, or, for a table loaded from a
+// file, the file's own mapped rows, items, texts and trie nodes (whose layout is that of their
+// structures), so that an engine start neither copies nor touches the pages of some 15 MB.
+struct TransferRuleView {
+  std::span<const TransferRow> rows;
+  std::span<const PatternEntry> entries;
+  std::span<const TransferItem> items;
+  std::string_view texts;  // NUL-terminated strings at the offsets items refer to
+  std::span<const TrieNode> trieNodes;
+  TransferRuleData::TrieRange tries[2 * kTriggerDictionaryCount];
   uint32_t generalRows = 0;
 };
 
@@ -114,8 +131,8 @@ class TransferRuleTable {
   // Checks decoded data the same way (the compiler checks what it wrote).
   static TransferRuleTable FromData(TransferRuleData data);
 
-  const TransferRuleData& Data() const { return data_; }
-  const char* Text(uint32_t offset) const { return data_.texts.c_str() + offset; }
+  const TransferRuleView& Data() const { return view_; }
+  const char* Text(uint32_t offset) const { return view_.texts.data() + offset; }
   // The text an item's operand refers to (action kinds 12, 19 and 27).
   const char* SecondText(const TransferItem& item) const { return Text(item.operand); }
   // The rows listed under `code`, in row order. A row can match only once all its trigger codes
@@ -128,15 +145,23 @@ class TransferRuleTable {
   // For a tag test (kind 1) whose text is one grammar code's name and no other's, without a
   // wildcard: that code, so the test is one comparison of the node's tag. -1 for other items.
   int ItemTagCode(const TransferItem& item) const {
-    const size_t i = static_cast<size_t>(&item - data_.items.data());
+    const size_t i = static_cast<size_t>(&item - view_.items.data());
     return i < itemTagCodes_.size() ? itemTagCodes_[i] : -1;
   }
 
  private:
+  // What the view points into; on the heap, so that moving the table moves no array it views.
+  struct Storage {
+    TransferRuleData data;  // for a mapped file only its pattern entries, which need decoding
+    MappedFile file;
+  };
+  static TransferRuleTable Read(std::span<const uint8_t> bytes, std::unique_ptr<Storage> storage, bool inPlace);
+  static TransferRuleTable Checked(std::unique_ptr<Storage> storage, const TransferRuleView& view);
   void Check() const;
   void IndexRowsByTrigger();
   void ResolveTagTests();
-  TransferRuleData data_;
+  std::unique_ptr<Storage> storage_;
+  TransferRuleView view_;
   std::vector<int16_t> itemTagCodes_;         // by item
   std::vector<uint32_t> rowsByTriggerStart_;  // kTriggerCodeLimit + 1 offsets into rowsByTrigger_
   std::vector<uint32_t> rowsByTrigger_;

@@ -147,7 +147,7 @@ class RowQueue {
 // first time queues the rows it opens.
 class TriggerSet {
  public:
-  TriggerSet(const TransferRuleData& data, RowQueue& rows) : data_(data), rows_(rows) {}
+  TriggerSet(const TransferRuleView& data, RowQueue& rows) : data_(data), rows_(rows) {}
 
   void Raise(TriggerDictionary dictionary, std::string_view text) {
     if (text.empty()) return;
@@ -184,7 +184,7 @@ class TriggerSet {
     if (last && last->whole) Set(bank * 32 + last->whole);
   }
 
-  const TransferRuleData& data_;
+  const TransferRuleView& data_;
   RowQueue& rows_;
   std::bitset<kTriggerCodeLimit> bits_;
 };
@@ -555,7 +555,7 @@ bool OptionsAllow(const TransferRow& row, const TransferOptions& options) {
 
 int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, bool singleNodeOnly,
                        const TransferRuleTable& table, const TransferBudget& budget, const SemanticTables* semantics) {
-  const TransferRuleData& data = table.Data();
+  const TransferRuleView& data = table.Data();
   bool hasNumber = false;
   RowQueue queue(table, data.rows.size());
   TriggerSet triggers(data, queue);

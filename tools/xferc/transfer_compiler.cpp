@@ -615,7 +615,7 @@ std::vector<std::string> OrderSources(const SourceFile& list, const std::vector<
 }
 
 std::string DumpTransferRules(const TransferRuleTable& table) {
-  const TransferRuleData& d = table.Data();
+  const TransferRuleView& d = table.Data();
   std::ostringstream out;
   out << "rows " << d.rows.size() << " general " << d.generalRows << " trie-nodes " << d.trieNodes.size() << "\n";
   for (size_t r = 0; r < d.rows.size(); ++r) {
