@@ -17,8 +17,6 @@
 
 namespace {
 
-void Settle() { zr::ui::PumpFor(std::chrono::milliseconds(200)); }
-
 void Record(wxWindow* window, const std::string& name) {
   CompareWindowDump(window, name, ZR_CONVERSION_EXPECTED, "ZR_CONVERSION_SHOTS");
 }
@@ -150,7 +148,8 @@ TEST_F(ConversionDialogTest, ProgressDialogFollowsItsOwner) {
     EXPECT_FALSE(dialog.IsShown());
   }
   frame->Destroy();
-  Settle();
+  zr::ui::SettleUntil([&] { return wxTopLevelWindows.Find(frame) == nullptr; }, std::chrono::seconds(10),
+                      "the owner window to go");
 }
 
 TEST_F(ConversionDialogTest, DumpsInThreeLanguages) {
@@ -185,7 +184,8 @@ TEST_F(ConversionDialogTest, DumpsInThreeLanguages) {
     Record(&progress, std::string("progress_311_") + l.suffix);
   }
   frame->Destroy();
-  Settle();
+  zr::ui::SettleUntil([&] { return wxTopLevelWindows.Find(frame) == nullptr; }, std::chrono::seconds(10),
+                      "the owner window to go");
 }
 
 }  // namespace
