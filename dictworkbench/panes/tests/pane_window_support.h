@@ -46,8 +46,6 @@ inline void MaybeScreenshot(wxWindow* window, const std::string& name) {
     zr::ui::SaveWindowScreenshot(window, std::string(dir) + "/" + name);
 }
 
-inline void Settle() { zr::ui::PumpFor(std::chrono::milliseconds(200)); }
-
 using ::RunSteps;
 
 inline std::string Quoted(const std::u16string& text) {

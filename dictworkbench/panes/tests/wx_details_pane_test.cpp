@@ -77,7 +77,6 @@ std::string PaneJson(DictionaryEntryDetails* pane) {
 
 using pane_testing::MaybeScreenshot;
 using pane_testing::RunSteps;
-using pane_testing::Settle;
 
 class DetailsPaneTest : public ::testing::Test {
  protected:
@@ -91,7 +90,7 @@ class DetailsPaneTest : public ::testing::Test {
     frame->Show();
     pane->SetEntries({Record(u"pear", u"nashi"), Record(u"Apple", u"ringo, a translation far too long for its cell"),
                       Record(u"banana", u"banana")});
-    Settle();
+    zr::ui::SettleUntil(zr::ui::DrawnAgain(pane->Body()), std::chrono::seconds(10), "the entries drawn");
   }
   void TearDown() override {
     if (frame) frame->Destroy();
@@ -130,7 +129,8 @@ TEST_F(DetailsPaneTest, AllSixteenColumnsInEachLanguage) {
     }
     for (int column = kDetailsFirstColumn; column <= kDetailsLastColumn; ++column) pane->SetColumnShown(column, true);
     pane->ApplyColumnChange();
-    Settle();
+    zr::ui::SettleUntil([&] { return pane->GetHeaderCtrl()->GetItemCount() == 16; }, std::chrono::seconds(10),
+                        "all sixteen columns in the header");
     ASSERT_EQ(pane->GetHeaderCtrl()->GetItemCount(), 16) << language;
     EXPECT_EQ(pane->Body()->Model().Row(0).cells.size(), 16u);
     EXPECT_EQ(pane->GetHeaderCtrl()->GetItemTitle(15), pane->GetColumnTitle(15));
@@ -234,7 +234,7 @@ TEST_F(DetailsPaneTest, TheWeightCellsSliderMovesTheRecordsWeights) {
     Open(0, wxSize(700, 200));
     frame->Move(30, 30);
     frame->Raise();
-    Settle();
+    zr::ui::SettleUntil(zr::ui::DrawnAgain(pane->Body()), std::chrono::seconds(10), "the moved window drawn");
     const CachedEntryRef record = pane->Body()->Model().Row(0).entry;
     record->learningCounts = c.counts;
     for (const auto& [name, count] : c.counts) record->defaultLearningCounts[name] = 0.0f;
@@ -251,12 +251,24 @@ TEST_F(DetailsPaneTest, TheWeightCellsSliderMovesTheRecordsWeights) {
     const wxPoint thumb =
         body->ClientToScreen(wxPoint(cell.x + LearningScaleX(2, cell.width - 1, c.pressed), cell.height / 2));
     mouse.MouseMove(thumb);
-    Settle();
+    zr::ui::SettleUntil([&] { return wxGetMousePosition() == thumb; }, std::chrono::seconds(10),
+                        "the pointer on the thumb");
     // Inside the slider's own loop: along the row, then the button goes up.
+    bool released = false;
     RunSteps({[&] { mouse.MouseMove(thumb + wxPoint(c.moveBy / 2, 0)); },
-              [&] { mouse.MouseMove(thumb + wxPoint(c.moveBy, 0)); }, [&] { mouse.MouseUp(); }});
+              [&] { mouse.MouseMove(thumb + wxPoint(c.moveBy, 0)); },
+              [&] {
+                mouse.MouseUp();
+                released = true;
+              }});
     mouse.MouseDown();
-    for (int i = 0; i < 10; ++i) Settle();
+    // Checked only between the outer loop's turns, so once the slider's own loop has ended.
+    zr::ui::SettleUntil(
+        [&] {
+          return released && !wxGetMouseState().LeftIsDown() && record->learningCounts == c.expected &&
+                 host.learningChanges - noticesBefore == c.editorNotices;
+        },
+        std::chrono::seconds(10), "the drag ended with the expected counts");
 
     EXPECT_EQ(record->learningCounts, c.expected);
     EXPECT_EQ(host.learningChanges - noticesBefore, c.editorNotices);
@@ -264,8 +276,9 @@ TEST_F(DetailsPaneTest, TheWeightCellsSliderMovesTheRecordsWeights) {
     EXPECT_EQ(pane->SelectedCount(), c.secondRowSelectedToo ? 2 : 1) << "the drag kept the selection";
     EXPECT_EQ(browsing->exports, 0) << "a drag in the Weight cell drags no entries out";
     frame->Destroy();
+    zr::ui::SettleUntil([gone = frame] { return wxTopLevelWindows.Find(gone) == nullptr; }, std::chrono::seconds(10),
+                        "the window to go");
     frame = nullptr;
-    Settle();
   }
 }
 

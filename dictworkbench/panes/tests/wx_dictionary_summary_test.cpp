@@ -17,7 +17,6 @@
 namespace {
 
 using pane_testing::Quoted;
-using pane_testing::Settle;
 
 using dictionaries_testing::RecordingDictionariesHost;
 
@@ -35,7 +34,7 @@ class DictionariesPaneTest : public ::testing::Test {
     frame = new wxFrame(nullptr, wxID_ANY, "Dictionaries", wxDefaultPosition, size);
     view = new DictionarySummaryView(frame, host, language);
     frame->Show();
-    Settle();
+    zr::ui::SettleUntil(zr::ui::DrawnAgain(view->Rows()), std::chrono::seconds(10), "the rows drawn");
   }
   void Click(int row, int x) {
     DictSummaryPane* rows = view->Rows();
@@ -144,9 +143,13 @@ TEST_F(DictionariesPaneTest, PreferredHeightCountsRowsHeaderAndScrollBar) {
   // out again.
   // (The pane alone is narrowed: a window manager may keep the frame's size.)
   view->SetSize(300, 150);
-  Settle();
+  const auto askedForHeight = [&] {
+    return std::find(host.calls.begin(), host.calls.end(), "height") != host.calls.end();
+  };
+  zr::ui::SettleUntil([&] { return view->GetPreferredHeight() == rows + 32 && askedForHeight(); },
+                      std::chrono::seconds(10), "the scroll bar and the request to be laid out again");
   EXPECT_EQ(view->GetPreferredHeight(), rows + 32);
-  EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "height"), host.calls.end());
+  EXPECT_TRUE(askedForHeight());
 }
 
 }  // namespace
