@@ -69,8 +69,6 @@ class FakeWorkbenchBrowsing : public WorkbenchBrowsing {
   zr::ComPtr<lookup_testing::FakeBrowsingObject> object_;
 };
 
-void Settle(int milliseconds = 300) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
-
 // Lets the window handle its events until `done` holds, for at most `milliseconds`; whether it did.
 bool SettleUntil(const std::function<bool()>& done, int milliseconds = 10000) {
   return zr::ui::PumpUntil(done, std::chrono::milliseconds(milliseconds));
@@ -726,7 +724,7 @@ TEST_F(MainWindowTest, StatusLineShowsThePromptOfWhatIsPointedAt) {
     wxPoint tool = wxDefaultPosition;
     for (int walk = 0; walk < 3 && tool == wxDefaultPosition; ++walk) {
       window.Raise();
-      Settle();
+      zr::ui::SettleUntil(zr::ui::DrawnAgain(&window), std::chrono::seconds(10), "the raised window drawn");
       tool = PointAlongToolBar(window.GetToolBar(), status, wxString::FromUTF8(CommandPrompt(kCmdDictionariesPane)));
     }
     ASSERT_NE(tool, wxDefaultPosition) << "no tool showed the Dictionaries pane's prompt in " << language;
@@ -762,7 +760,8 @@ TEST_F(MainWindowTest, StatusLineShowsThePromptOfWhatIsPointedAt) {
     wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, window.EntryList()->GetId(),
                             wxPoint(list.x + 20, list.y + window.EntryList()->RowHeight() / 2));
     window.ProcessWindowEvent(menu);
-    Settle();
+    zr::ui::SettleUntil([&] { return !shownInMenu.empty() && status->GetStatusText(0) == idle; },
+                        std::chrono::seconds(10), "the menu's prompt read and the idle message back");
     EXPECT_EQ(shownInMenu.utf8_string(), CommandPrompt(first.command)) << first.command << " in " << language;
     EXPECT_FALSE(shownInMenu.empty());
     EXPECT_EQ(status->GetStatusText(0), idle);
@@ -808,7 +807,8 @@ TEST_F(MainWindowTest, ToolBarHoldsTheCommandsWithToolTips) {
 TEST_F(MainWindowTest, BarAndPaneCommandsToggleAndPersist) {
   MainWindow& window = Open(TwoDictionaries());
   EXPECT_TRUE(window.RunCommand(kCmdStatusBar));
-  Settle();
+  zr::ui::SettleUntil([&] { return !window.GetStatusBar()->IsShown(); }, std::chrono::seconds(10),
+                      "the status bar hidden");
   EXPECT_FALSE(window.GetStatusBar()->IsShown());
   EXPECT_FALSE(window.PrefFile().ReadBool("ShowStatusBar", true));
   EXPECT_TRUE(window.RunCommand(kCmdStatusBar));
@@ -816,7 +816,12 @@ TEST_F(MainWindowTest, BarAndPaneCommandsToggleAndPersist) {
   EXPECT_TRUE(window.RunCommand(kCmdDictionariesPane));
   EXPECT_FALSE(window.TopLevelSplitter()->IsPaneVisible(window.DictionariesPane()));
   EXPECT_TRUE(window.RunCommand(kCmdDictionariesPane));
-  Settle();
+  zr::ui::SettleUntil(
+      [&] {
+        return window.TopLevelSplitter()->IsPaneVisible(window.DictionariesPane()) &&
+               window.TopLevelSplitter()->PaneLength(window.DictionariesPane()) >= 40;
+      },
+      std::chrono::seconds(10), "the Dictionaries pane shown again");
   EXPECT_TRUE(window.TopLevelSplitter()->IsPaneVisible(window.DictionariesPane()));
   EXPECT_GE(window.TopLevelSplitter()->PaneLength(window.DictionariesPane()), 40);
   // While the editor fills the window, the status bar and pane commands are off.
@@ -838,7 +843,12 @@ TEST_F(MainWindowTest, ClosingTheOnlyDictionaryDisconnects) {
   MainWindow& window = Open(one);
   ASSERT_EQ(window.GetDictionaries().size(), 1u);
   EXPECT_TRUE(window.RunCommand(kCmdFirstClose));
-  Settle();
+  zr::ui::SettleUntil(
+      [&] {
+        return window.GetDictionaries().empty() && window.NoDictionaryWindow() &&
+               window.NoDictionaryWindow()->IsShown();
+      },
+      std::chrono::seconds(10), "the no-dictionary window");
   EXPECT_TRUE(window.GetDictionaries().empty());
   EXPECT_TRUE(window.EngineName().empty());
   ASSERT_NE(window.NoDictionaryWindow(), nullptr);
@@ -854,9 +864,15 @@ TEST_F(MainWindowTest, ContextMenuFitsWhereItOpens) {
     UILanguageState::Instance().Change(language);
     MainWindow& window = Open(TwoDictionaries());
     window.SearchPane()->DoLookup(u"apple");
-    Settle();
+    zr::ui::SettleUntil(
+        [&] {
+          return !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning() &&
+                 window.EntryList()->Model().RowCount() > 0;
+        },
+        std::chrono::seconds(10), "the look-up's entries");
     window.EntryList()->SetFocus();
-    Settle();
+    zr::ui::SettleUntil([&] { return wxWindow::FindFocus() == window.EntryList(); }, std::chrono::seconds(10),
+                        "the entry list focused");
     std::vector<MenuItem> onList = window.PrepareContextMenu(window.EntryList());
     std::vector<MenuItem> onDetails = window.PrepareContextMenu(window.DetailsPane());
     std::ofstream(ShotsFolder() + "/contextmenu-lang" + std::to_string(language) + ".json") << MenuJson(onList);
@@ -879,17 +895,20 @@ TEST_F(MainWindowTest, EditItemsNameWhatTheyActOn) {
   MainWindow& window = Open(TwoDictionaries());
   wxMenu* edit = window.GetMenuBar()->GetMenu(1);
   SearchField(window)->SetFocus();
-  Settle();
+  zr::ui::SettleUntil([&] { return wxWindow::FindFocus() == SearchField(window); }, std::chrono::seconds(10),
+                      "the search field focused");
   window.PrepareMenuForOpening(edit);
   EXPECT_EQ(edit->GetLabel(ToolkitId(kCmdCopy)).utf8_string(), "&Copy Text\tCtrl+C");
   window.EntryList()->SetFocus();
-  Settle();
+  zr::ui::SettleUntil([&] { return wxWindow::FindFocus() == window.EntryList(); }, std::chrono::seconds(10),
+                      "the entry list focused");
   window.PrepareMenuForOpening(edit);
   EXPECT_EQ(edit->GetLabel(ToolkitId(kCmdCopy)).utf8_string(), "&Copy Entries\tCtrl+C");
   // With a text field focused, edit commands go to it.
   SearchField(window)->SetFocus();
   SearchField(window)->ChangeValue("pear");
-  Settle();
+  zr::ui::SettleUntil([&] { return wxWindow::FindFocus() == SearchField(window); }, std::chrono::seconds(10),
+                      "the search field focused");
   EXPECT_TRUE(window.RunCommand(kCmdSelectAll));
   EXPECT_TRUE(window.RunCommand(kCmdDelete));
   EXPECT_EQ(SearchField(window)->GetValue(), "");
@@ -972,7 +991,7 @@ TEST_F(MainWindowTest, ColumnPagesInEachLanguage) {
               EXPECT_EQ(page->Boxes()[i]->GetLabel().utf8_string(), zr::Utf16ToUtf8(panes[p]->GetColumnTitle(column)));
               EXPECT_EQ(page->Boxes()[i]->GetValue(), panes[p]->IsColumnShown(column)) << column;
             }
-            Settle(100);
+            zr::ui::SettleUntil(zr::ui::DrawnAgain(sheet.Page(p + 1)), std::chrono::seconds(10), "the page drawn");
             Record(&sheet, std::string("page801-") + names[p]);
             CompareWindowDump(&sheet, std::string("page801-") + names[p] + "-lang" + std::to_string(language),
                               ZR_UI_EXPECTED_DIR, "ZR_WORKBENCH_SHOTS");
@@ -1027,7 +1046,12 @@ TEST_F(MainWindowTest, TheSelectedEntryShowsInTheGenericEditor) {
     ASSERT_NE(window.EntryEditor(), nullptr);
     EXPECT_FALSE(ShowsField(window.EditorPanel(), u"apple"));
     window.SearchPane()->DoLookup(u"apple");
-    Settle(600);
+    zr::ui::SettleUntil(
+        [&] {
+          return !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning() &&
+                 ShowsField(window.EditorPanel(), u"apple");
+        },
+        std::chrono::seconds(10), "the entry in the editor");
     EXPECT_FALSE(window.EntryEditor()->IsNewEntry());
     EXPECT_FALSE(window.EntryEditor()->IsDirty());
     EXPECT_TRUE(ShowsField(window.EditorPanel(), u"apple")) << language;
@@ -1050,7 +1074,8 @@ TEST_F(MainWindowTest, AnImportsErrorsOpenTheErrorsWindow) {
     zr::Bstr summary(u"Bad.");
     EXPECT_EQ(sink->LogError(3, 120, *empty.Get(), *empty.Get(), *empty.Get(), *empty.Get(), summary.Get()), S_OK);
     window.GetErrorLoggingWindow().Refresh();
-    Settle();
+    zr::ui::SettleUntil([&] { return window.ErrorWindow() && window.ErrorWindow()->IsShown(); },
+                        std::chrono::seconds(10), "the Errors window");
     ASSERT_NE(window.ErrorWindow(), nullptr);
     EXPECT_TRUE(window.ErrorWindow()->IsShown());
     EXPECT_EQ(window.GetErrorLoggingWindow().Errors().size(), 1u);
@@ -1114,7 +1139,8 @@ TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
   const wxSize screen = wxGetDisplaySize();
   wxUIActionSimulator mouse;
   mouse.MouseMove(std::min(frame.GetRight() + 20, screen.x - 1), std::min(frame.GetBottom() + 20, screen.y - 1));
-  Settle();
+  zr::ui::SettleUntil([&] { return window.GetStatusBar()->GetStatusText(0) == "For Help, press F1"; },
+                      std::chrono::seconds(10), "the idle message");
   EXPECT_EQ(window.GetStatusBar()->GetStatusText(0), "For Help, press F1");
   for (size_t i = 0; i < window.GetToolBar()->GetToolsCount(); ++i) {
     const wxToolBarToolBase* tool = window.GetToolBar()->GetToolByPos(static_cast<int>(i));
@@ -1134,7 +1160,11 @@ TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
   V_BSTR(text.Get()) = SysAllocString(u"apple");
   DISPPARAMS params{text.Get(), nullptr, 1, 0};
   ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
-  Settle();
+  zr::ui::SettleUntil(
+      [&] {
+        return SearchField(window)->GetValue() == "apple" && window.GetStatusBar()->GetStatusText(2) == "Found: 2";
+      },
+      std::chrono::seconds(10), "the look-up's count");
   EXPECT_EQ(SearchField(window)->GetValue(), "apple");
   EXPECT_EQ(window.GetStatusBar()->GetStatusText(2), "Found: 2");
   EXPECT_FALSE(window.IsShown());
@@ -1148,7 +1178,7 @@ TEST_F(MainWindowTest, AutomationLookupFillsTheListAndMenuBarFollowsItsFlag) {
   EXPECT_TRUE(window.GetMenuBar()->IsShown());  // until the bars are laid out again
   window.ApplyBarsAndMenu();
   EXPECT_FALSE(window.GetMenuBar()->IsShown());
-  Settle();
+  zr::ui::SettleUntil(zr::ui::DrawnAgain(&window), std::chrono::seconds(10), "the window drawn without its menu bar");
   Record(&window, "automation-no-menu-bar");
 
   zr::Variant plain;
@@ -1179,7 +1209,8 @@ TEST_F(MainWindowTest, DictionariesPaneListsTheOpenDictionariesAndClosesOne) {
   DictionarySummaryView* pane = window.DictionariesPane();
   pane->Rows()->Model().SelectOnly(0);
   EXPECT_TRUE(pane->RunCommand(kCmdDelete));
-  Settle();
+  zr::ui::SettleUntil([&] { return window.GetDictionaries().empty() && pane->Rows()->Model().RowCount() == 0; },
+                      std::chrono::seconds(10), "the dictionary closed and gone from the pane");
   // The main window closed its only dictionary; the pane follows its list.
   EXPECT_TRUE(window.GetDictionaries().empty());
   EXPECT_EQ(pane->Rows()->Model().RowCount(), 0u);
