@@ -106,8 +106,6 @@ bool SettleUntil(int milliseconds, Condition condition) {
   return zr::ui::PumpUntil(condition, std::chrono::milliseconds(milliseconds));
 }
 
-inline void Settle(int milliseconds = 300) { zr::ui::PumpFor(std::chrono::milliseconds(milliseconds)); }
-
 // A condition that holds once `window` stands on the screen where it stood at the check before:
 // a window laid out again at idle time is pointed at only after that.
 inline std::function<bool()> StandsStill(wxWindow* window) {

@@ -10,6 +10,8 @@
 // a dictionary name holding a quote and a blank as one argument.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "appframework/wx_combo_box.h"
 #include "client/engine_recovery.h"
 #include "dictworkbench/tests/workbench_engine_fixture.h"
@@ -509,6 +511,14 @@ std::string EntryXml(const std::string& pos, const std::string& sub, const std::
          ">" + japanese + "</" + japaneseForm + "></Inflections></Language>";
 }
 
+// The ids of this process's running threads.
+std::set<int> ThreadIds() {
+  std::set<int> ids;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    ids.insert(std::stoi(task.path().filename().string()));
+  return ids;
+}
+
 }  // namespace
 
 // The engine's errors about the entries of an import reach the Errors window through the
@@ -628,7 +638,11 @@ TEST_F(WorkbenchEngineTest, AWindowClosedDuringAnImportGoesAtOnce) {
   const int rowCount = LargeImportRows();
   const std::u16string document = NounDocument(rowCount, window.Driver().Schema());
   ASSERT_FALSE(document.empty());
+  const std::set<int> threadsBefore = ThreadIds();
   window.ImportExport()->ImportEntries(user_, document, true);
+  // The threads the import started: its worker.
+  std::set<int> importThreads;
+  std::ranges::set_difference(ThreadIds(), threadsBefore, std::inserter(importThreads, importThreads.end()));
   ASSERT_TRUE(SettleUntil(120000, [&] {
     ProgressNotificationWnd* dialog = ShownProgressDialog();
     return dialog && dialog->Count() > 0;
@@ -645,7 +659,14 @@ TEST_F(WorkbenchEngineTest, AWindowClosedDuringAnImportGoesAtOnce) {
   // (whose dialog went with the window) until its end; the next client finds every row.
   const std::u16string last = u"word" + zr::Utf8ToUtf16(std::to_string(rowCount - 1));
   EXPECT_TRUE(SettleUntil(600000, [&] { return LookUp({user_}, last).size() == 1; })) << "the engine imported";
-  Settle(1000);
+  // The let-go worker's last calls (the engine's end of the import) are handled before the test
+  // ends: its thread has gone once the engine's call returned.
+  zr::ui::SettleUntil(
+      [&] {
+        const std::set<int> now = ThreadIds();
+        return std::ranges::none_of(importThreads, [&](int id) { return now.contains(id); });
+      },
+      std::chrono::seconds(30), "the let-go worker's end");
 }
 
 int main(int argc, char** argv) {
