@@ -3514,6 +3514,8 @@ plenty of  | DET   | C | たくさんの/adj-pn
 # counters are given by the transfer rules.
 minute     | N_night |  | 分/n
 minutes    | N_night |  | 分/n
+second     | N_night |  | 秒/n
+seconds    | N_night |  | 秒/n
 hour       | N_night |  | 時間/n
 hours      | N_night |  | 時間/n
 days       | N_night |  | 日/n
