@@ -73,13 +73,19 @@ class WorkerTest : public testing::Test {
       posted.push_back(std::move(work));
     };
   }
-  // Lets the worker go and waits until its thread has let it go too, then runs what it posted.
+  // Waits until the worker's thread has let the worker go, then lets it go here, so that it ends on
+  // this thread and gives its references back at once. (Watching a weak pointer expire is not
+  // enough: it expires before the worker's destructor, running on the other thread, has posted
+  // anything.)
   template <class Worker>
   void Release(std::shared_ptr<Worker>& worker) {
-    std::weak_ptr<Worker> watch = worker;
+    while (worker.use_count() > 1) zr::ServeApartmentCalls();
     worker.reset();
-    while (!watch.expired()) zr::ServeApartmentCalls();
     RunPosted();
+  }
+  bool HasPosted() {
+    std::lock_guard lock(postedMutex);
+    return !posted.empty();
   }
   void RunPosted() {
     std::vector<std::function<void()>> work;
@@ -246,8 +252,9 @@ TEST_F(WorkerTest, TheLastProgressReferenceOfAWorkerThreadIsReleasedOnTheInterfa
   worker->Start();
   worker.reset();  // the thread holds the worker alone now
   letGo = true;
-  while (!watch.expired()) zr::ServeApartmentCalls();
-  // The worker's proxy of the object lets go through this thread's apartment too.
+  while (!watch.expired() || !HasPosted()) zr::ServeApartmentCalls();
+  // The worker's proxy of the object lets go through this thread's apartment too: serve it a while,
+  // and the object must still stand until the posted release runs.
   for (int i = 0; i < 20; ++i) {
     zr::ServeApartmentCalls();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
