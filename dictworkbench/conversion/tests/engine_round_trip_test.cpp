@@ -322,9 +322,9 @@ TEST_P(WorkerImportTest, EveryRowIsFoundRightAfterTheImport) {
   if (!cancelled) {
     EXPECT_FALSE(window->counts.empty());
   }
-  std::weak_ptr<ImportThread> watch = worker;
+  // The worker ends here once its thread has let it go, so nothing is posted after this.
+  while (worker.use_count() > 1) zr::ServeApartmentCalls();
   worker.reset();
-  while (!watch.expired()) zr::ServeApartmentCalls();
   for (auto& work : posted) work();
 
   EXPECT_EQ(AllEntries(Browsing({dictionary}).Get()).size(), static_cast<size_t>(c.rows));
@@ -376,9 +376,8 @@ TEST_F(EngineRoundTripTest, RefusedEntriesOfAnImportReachTheErrorReceiver) {
     worker->Start();
     ASSERT_TRUE(worker->WaitPumping(60000));
     EXPECT_FALSE(worker->Failed()) << std::hex << worker->Result();
-    std::weak_ptr<ImportThread> watch = worker;
+    while (worker.use_count() > 1) zr::ServeApartmentCalls();
     worker.reset();
-    while (!watch.expired()) zr::ServeApartmentCalls();
     // The sink closes its list once the engine lets it go, which may come a moment later: the
     // receiver must outlive it.
     sink.Reset();
