@@ -553,6 +553,16 @@ void SummaryView::TrackWeight(int row, const wxRect& cell, const wxMouseEvent& p
   relayed.SetEventObject(slider);
   relayed.SetPosition(slider->ScreenToClient(ClientToScreen(press.GetPosition())));
   slider->GetEventHandler()->ProcessEvent(relayed);
+  // The slider tracks the pointer in a loop of its own, which serves the window's other events
+  // too: a look-up that ended meanwhile has listed the pane anew, and the dragged record is no
+  // longer the row's. Its weights then belong to no shown entry, and the editor holds another
+  // record (perhaps of the same entry, with the stored weights), which a notice would make save
+  // those: the drag changes nothing.
+  if (row >= static_cast<int>(model_.RowCount()) || !(model_.Row(row).entry == record)) {
+    slider->Destroy();
+    Refresh();
+    return;
+  }
   if (slider->changed) {
     RemoveHover();
     if (common != kLearningCountUnknown) {

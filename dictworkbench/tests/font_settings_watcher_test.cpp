@@ -20,11 +20,20 @@ bool WaitForWake(const std::atomic<int>& wakes, int before) {
   return wakes.load() > before;
 }
 
-void SetValue(const char* subkey, const char* name, const char* value) {
+void MakeKey(const char* subkey) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
+  RegCloseKey(key);
+}
+
+// Sets a value of a key that exists: one change.
+void SetValue(const char* subkey, const char* name, const char* value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1)),
+      ERROR_SUCCESS);
   RegCloseKey(key);
 }
 
@@ -39,9 +48,12 @@ TEST(SharedFontSettingsWatcherTest, ChangesBelowTheFontKeyAreFlaggedOnceAndWakeT
   ASSERT_TRUE(watcher.IsWatching());
   EXPECT_FALSE(watcher.TakeChanged());
 
+  // Each step is one change of the registry: a key made and a value set in it are two, which the
+  // watch may see apart (two wakes) or together (one), as they fall between its looks.
   const std::string below = std::string(kCommonFontSettingsKey) + "\\Applet";
   const std::function<void()> changes[] = {
       [] { SetValue(kCommonFontSettingsKey, "Japanese", "Noto Sans CJK JP"); },
+      [&] { MakeKey(below.c_str()); },
       [&] { SetValue(below.c_str(), "Shown", "1"); },
       [&] { SetValue(below.c_str(), "Shown", "0"); },
   };

@@ -209,27 +209,28 @@ class WorkbenchWalk : public WorkbenchEngineTest {
     return sources;
   }
   // Types `word` into the search strip's text field as a person does, and waits for the look-up
-  // it starts to end with a listed row.
+  // it starts to end with a listed row. The field is emptied first and seen empty: the field may
+  // hold the word already (the window shows a saved entry's word), and the typing is over only
+  // once the window has handled its last key, which starts the look-up after a pause.
   static bool TypeLookUp(MainWindow& window, const std::string& word) {
     EditText_Led* field = window.SearchPane()->Choice(kLookupTextChoice)->TextField();
     const wxRect at = field->GetScreenRect();
     ClickAt(wxPoint(at.x + at.width / 2, at.y + at.height / 2));
     if (!SettleUntil(5000, [&] { return wxWindow::FindFocus() == field; })) return false;
-    Xdotool("key ctrl+a; xdotool type --delay 40 '" + word + "'");
+    Xdotool("key ctrl+a BackSpace");
+    if (!SettleUntil(5000, [&] { return InputSent() && field->GetFieldText().empty(); })) return false;
+    Xdotool("type --delay 40 '" + word + "'");
     return SettleUntil(30000, [&] {
-      return zr::Utf16ToUtf8(field->GetFieldText()) == word && !window.SearchPane()->Model().LookupPending() &&
-             !window.Driver().LookupRunning() && window.EntryList()->Model().RowCount() > 0;
+      return InputSent() && zr::Utf16ToUtf8(field->GetFieldText()) == word &&
+             !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning() &&
+             window.EntryList()->Model().RowCount() > 0;
     });
   }
 };
 
 }  // namespace
 
-// Disabled: in about one run of three the weight dragged in the Details pane and saved with
-// Ctrl+S is not stored (the editor is clean again, the dictionary keeps the old weight), which
-// points to a race between the pane's change and the editor's save in the program; it is enabled
-// again with that fault's fix.
-TEST_F(WorkbenchWalk, DISABLED_ANewUsersRoadThroughTheWorkbench) {
+TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
   RecordedAlerts alerts;
   const std::filesystem::path folder = std::filesystem::path(runtime_) / "walk";
   std::filesystem::create_directories(folder);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <wx/button.h>
@@ -104,6 +105,17 @@ class DetailsPaneTest : public ::testing::Test {
     wxMouseEvent up(wxEVT_LEFT_UP);
     up.SetPosition(event.GetPosition());
     pane->Body()->GetEventHandler()->ProcessEvent(up);
+  }
+  // The screen point of the thumb at `weight` in the first row's Weight cell (empty when the
+  // column is too narrow for a slider).
+  std::optional<wxPoint> WeightThumb(float weight) {
+    SummaryView* body = pane->Body();
+    wxRect cell;
+    for (const auto& extent : body->ColumnExtents())
+      if (extent.column == kDetailsWeightColumn)
+        cell = wxRect(extent.left, 0, extent.right - 2 - extent.left, body->RowHeight() - 1);
+    if (cell.width <= 20) return std::nullopt;
+    return body->ClientToScreen(wxPoint(cell.x + LearningScaleX(2, cell.width - 1, weight), cell.height / 2));
   }
   std::vector<std::u16string> Column(size_t cell) {
     std::vector<std::u16string> texts;
@@ -242,14 +254,9 @@ TEST_F(DetailsPaneTest, TheWeightCellsSliderMovesTheRecordsWeights) {
     ASSERT_EQ(pane->SelectedCount(), c.secondRowSelectedToo ? 2 : 1);
     const int noticesBefore = host.learningChanges;
 
-    SummaryView* body = pane->Body();
-    wxRect cell;
-    for (const auto& extent : body->ColumnExtents())
-      if (extent.column == kDetailsWeightColumn)
-        cell = wxRect(extent.left, 0, extent.right - 2 - extent.left, body->RowHeight() - 1);
-    ASSERT_GT(cell.width, 20);
-    const wxPoint thumb =
-        body->ClientToScreen(wxPoint(cell.x + LearningScaleX(2, cell.width - 1, c.pressed), cell.height / 2));
+    const std::optional<wxPoint> at = WeightThumb(c.pressed);
+    ASSERT_TRUE(at) << "the Weight column is shown";
+    const wxPoint thumb = *at;
     mouse.MouseMove(thumb);
     zr::ui::SettleUntil([&] { return wxGetMousePosition() == thumb; }, std::chrono::seconds(10),
                         "the pointer on the thumb");
@@ -275,6 +282,60 @@ TEST_F(DetailsPaneTest, TheWeightCellsSliderMovesTheRecordsWeights) {
     EXPECT_EQ(pane->Body()->Model().Caret(), 0);
     EXPECT_EQ(pane->SelectedCount(), c.secondRowSelectedToo ? 2 : 1) << "the drag kept the selection";
     EXPECT_EQ(browsing->exports, 0) << "a drag in the Weight cell drags no entries out";
+    frame->Destroy();
+    zr::ui::SettleUntil([gone = frame] { return wxTopLevelWindows.Find(gone) == nullptr; }, std::chrono::seconds(10),
+                        "the window to go");
+    frame = nullptr;
+  }
+}
+
+// A look-up that ends while the weight is being dragged lists the pane anew (the same words in
+// fresh records, or nothing yet): the drag then belongs to no shown entry. It changes no weight
+// shown, and the editor, which holds the new selection, is not told (its save would store that
+// record's weights as they were).
+TEST_F(DetailsPaneTest, ADragOverWhichThePaneIsListedAnewChangesNothing) {
+  const struct {
+    const char* name;
+    bool listedAgain;
+  } cases[] = {{"the same words listed anew", true}, {"the list emptied", false}};
+  wxUIActionSimulator mouse;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(0);
+    frame->Move(30, 30);
+    frame->Raise();
+    zr::ui::SettleUntil(zr::ui::DrawnAgain(pane->Body()), std::chrono::seconds(10), "the moved window drawn");
+    const CachedEntryRef dragged = pane->Body()->Model().Row(0).entry;
+    dragged->learningCounts = dragged->defaultLearningCounts = {{u"Singular", 0.0f}};
+    std::vector<CachedEntryRef> fresh;
+    if (c.listedAgain)
+      for (const char16_t* word : {u"pear", u"Apple", u"banana"}) {
+        fresh.push_back(Record(word, u"x"));
+        fresh.back()->learningCounts = fresh.back()->defaultLearningCounts = {{u"Singular", 0.0f}};
+      }
+    ASSERT_EQ(pane->SelectedCount(), 1);
+    const int noticesBefore = host.learningChanges;
+    const std::optional<wxPoint> thumb = WeightThumb(0.0f);
+    ASSERT_TRUE(thumb) << "the Weight column is shown";
+    mouse.MouseMove(*thumb);
+    zr::ui::SettleUntil([&] { return wxGetMousePosition() == *thumb; }, std::chrono::seconds(10),
+                        "the pointer on the thumb");
+    // Inside the slider's own loop: half way, the look-up's rows, the rest of the way, and up.
+    bool released = false;
+    RunSteps({[&] { mouse.MouseMove(*thumb + wxPoint(100, 0)); }, [&] { pane->SetEntries(fresh); },
+              [&] { mouse.MouseMove(*thumb + wxPoint(400, 0)); },
+              [&] {
+                mouse.MouseUp();
+                released = true;
+              }});
+    mouse.MouseDown();
+    zr::ui::SettleUntil([&] { return released && !wxGetMouseState().LeftIsDown(); }, std::chrono::seconds(10),
+                        "the drag ended");
+
+    EXPECT_EQ(host.learningChanges, noticesBefore) << "the editor was not told";
+    ASSERT_EQ(pane->EntryCount(), static_cast<int>(fresh.size()));
+    for (const CachedEntryRef& record : fresh)
+      EXPECT_EQ(record->learningCounts, (std::map<std::u16string, float>{{u"Singular", 0.0f}}));
     frame->Destroy();
     zr::ui::SettleUntil([gone = frame] { return wxTopLevelWindows.Find(gone) == nullptr; }, std::chrono::seconds(10),
                         "the window to go");
