@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -120,9 +121,16 @@ TEST_F(PadWindowTest, TypedTextIsTranslatedOnceTheTypingPauses) {
     RunEventLoopFor(milliseconds);
     return 100.0 * (std::clock() - before) / CLOCKS_PER_SEC / (milliseconds / 1000.0);
   };
+  const auto seen = std::chrono::steady_clock::now();
   const double pending = cpuPercentOver(500);
   EXPECT_EQ(window.GetSourceText(), u"I saw a man.");
-  EXPECT_EQ(engine_->starts, 0) << "still within the pause";
+  // The wait itself is tested on a fake clock. Here the translation must not have started early,
+  // which can be told only while clearly less than the wait has passed since the text was seen
+  // whole: a loaded machine may see it, or end the loop above, late.
+  constexpr auto kWait = std::chrono::milliseconds(PadTranslation::kDelayMilliseconds);
+  if (std::chrono::steady_clock::now() - seen < kWait - 200ms) {
+    EXPECT_EQ(engine_->starts, 0) << "still within the pause";
+  }
   ASSERT_TRUE(zr::ui::SettleUntil([&] { return engine_->starts > 0 && window.Translation().Status() == kEngineIdle; },
                                   5s, "the translation started and over"));
   RunEventLoopFor(500);
