@@ -321,7 +321,8 @@ void DictionaryEntryList::OnKeyDown(wxKeyEvent& event) {
 
 void DictionaryEntryList::OnChar(wxKeyEvent& event) {
   const wxChar c = event.GetUnicodeKey();
-  if (c >= 0x20 && c <= 0xFFFF && !event.ControlDown()) {
+  // A letter with Alt or Ctrl is a menu's key or an accelerator: it goes on to the window.
+  if (c >= 0x20 && c <= 0xFFFF && !event.ControlDown() && !event.AltDown()) {
     model_.TypeCharacter(static_cast<char16_t>(c), TickCount());
     EnsureVisible(model_.Caret());
     Refresh();

@@ -3,8 +3,10 @@
 // default dictionaries opened from the File menu, a word looked up by typing, lines selected by
 // mouse and keyboard, a user dictionary made under the name the chooser proposes, an entry added
 // in the generic editor, found again by typing its word, its weight dragged in the Details pane
-// and saved, and the entry deleted with the Delete key after the question. Each step waits for
-// what the person would see, never for a fixed time.
+// and saved, the entry deleted with the Delete key after the question, a tab-separated file and
+// an exchange file imported and an entry exported through the File menu and the chooser, and the
+// engine killed during a long look-up, after which the next word gets rows from a new engine.
+// Each step waits for what the person would see, never for a fixed time.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -19,6 +21,8 @@
 #include <wx/toolbar.h>
 
 #include "appframework/wx_combo_box.h"
+#include "client/engine_recovery.h"
+#include "dictworkbench/conversion/import_decoding.h"
 #include "dictworkbench/wx_menus.h"
 #include "dictworkbench/tests/workbench_engine_fixture.h"
 
@@ -111,7 +115,10 @@ testing::AssertionResult MenuKeys(wxFrame& window, const std::vector<std::string
     // it holds the keyboard.
     const bool open =
         chooses || (shown && SettleUntil(10000, [&] { return ToolkitGrab() != nullptr && ToolkitGrab() != grab; }));
-    if (!open) walked = testing::AssertionFailure() << "no menu opened after '" << steps[i] << "'";
+    if (!open) {
+      Shot("no-menu-after-" + steps[i]);
+      walked = testing::AssertionFailure() << "no menu opened after '" << steps[i] << "'";
+    }
   }
   window.Unbind(wxEVT_MENU_OPEN, count);
   return walked;
@@ -150,7 +157,7 @@ class ChooserAnswer : public wxTimer, private wxModalDialogHook {
     ++ticks_;
     // The answer waits until the walk's input before it has been sent.
     if (ticks_ >= 4 && !answered && InputSent()) {
-      if (chooser_->HasFlag(wxFD_SAVE)) {
+      if (chooser_->HasFlag(wxFD_SAVE) && path_.empty()) {
         proposed = ChooserName(*chooser_);
         Shot("new-user-dictionary-chooser");
       }
@@ -208,11 +215,11 @@ class WorkbenchWalk : public WorkbenchEngineTest {
     for (const CachedEntryRef& record : list.GetSelectedEntries()) sources.push_back(record->sourceText);
     return sources;
   }
-  // Types `word` into the search strip's text field as a person does, and waits for the look-up
-  // it starts to end with a listed row. The field is emptied first and seen empty: the field may
-  // hold the word already (the window shows a saved entry's word), and the typing is over only
-  // once the window has handled its last key, which starts the look-up after a pause.
-  static bool TypeLookUp(MainWindow& window, const std::string& word) {
+  // Types `word` into the search strip's text field as a person does, and waits until the window
+  // has handled the last key (the look-up the typing starts follows after a pause). The field is
+  // emptied first and seen empty: it may hold the word already (the window shows a saved entry's
+  // word).
+  static bool TypeWord(MainWindow& window, const std::string& word) {
     EditText_Led* field = window.SearchPane()->Choice(kLookupTextChoice)->TextField();
     const wxRect at = field->GetScreenRect();
     ClickAt(wxPoint(at.x + at.width / 2, at.y + at.height / 2));
@@ -220,11 +227,14 @@ class WorkbenchWalk : public WorkbenchEngineTest {
     Xdotool("key ctrl+a BackSpace");
     if (!SettleUntil(5000, [&] { return InputSent() && field->GetFieldText().empty(); })) return false;
     Xdotool("type --delay 40 '" + word + "'");
-    return SettleUntil(30000, [&] {
-      return InputSent() && zr::Utf16ToUtf8(field->GetFieldText()) == word &&
-             !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning() &&
-             window.EntryList()->Model().RowCount() > 0;
-    });
+    return SettleUntil(10000, [&] { return InputSent() && zr::Utf16ToUtf8(field->GetFieldText()) == word; });
+  }
+  // `word` typed, and the look-up it starts ended with a listed row.
+  static bool TypeLookUp(MainWindow& window, const std::string& word) {
+    return TypeWord(window, word) && SettleUntil(30000, [&] {
+             return !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning() &&
+                    window.EntryList()->Model().RowCount() > 0;
+           });
   }
 };
 
@@ -399,6 +409,84 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
   }
   EXPECT_TRUE(
       SettleUntil(5000, [&] { return SelectedSources(list).empty() && window.DetailsPane()->EntryCount() == 0; }));
+
+  // A tab-separated file and an exchange file imported through File, Import Entries, into the user
+  // dictionary: the chooser given the file's path, the tab file's fields dialog confirmed as it
+  // comes.
+  const std::filesystem::path tabFile = folder / "words.txt", exchangeFile = folder / "more.xml";
+  std::ofstream(tabFile) << "glorbin\tグロービン\tNoun\n";
+  std::ofstream(exchangeFile) << "<?xml version=\"1.0\"?>\n<DictEntryExportData version=\"1.0\">\n<Entry>"
+                                 "<Language Name=\"English\"><POS>Noun</POS><Inflections><Singular>frumble</Singular>"
+                                 "</Inflections></Language><Language Name=\"Japanese\"><POS>Noun</POS><Inflections>"
+                                 "<Noun-Base-Form>フランブル</Noun-Base-Form></Inflections></Language></Entry>\n"
+                                 "</DictEntryExportData>\n";
+  for (const auto& [file, word] : {std::pair{tabFile, u"glorbin"}, std::pair{exchangeFile, u"frumble"}}) {
+    SCOPED_TRACE(file.filename().string());
+    ChooserAnswer chooser(file.string());
+    DialogAnswer fields(wxID_OK);
+    Activate(window);
+    ASSERT_TRUE(MenuKeys(window, {"alt+f", "i", "Return"}));
+    ASSERT_TRUE(SettleUntil(60000, [&] {
+      return chooser.answered && window.ImportExport()->ImportWorker() == nullptr &&
+             LookUp({dictionary}, word).size() == 1;
+    })) << "imported";
+    EXPECT_EQ(fields.clicked, file == tabFile) << "the fields dialog comes for the tab file only";
+  }
+  EXPECT_TRUE(alerts.Numbers().empty()) << "no alert about the imports";
+
+  // The imported word looked up, its line clicked, and exported through File, Export Entries, to a
+  // file named in the chooser.
+  ASSERT_TRUE(TypeLookUp(window, "glorbin"));
+  ClickAt(RowPoint(list, 1));
+  ASSERT_TRUE(SettleUntil(10000, [&] { return SelectedSources(list) == std::vector<std::u16string>{u"glorbin"}; }));
+  const std::filesystem::path exported = folder / "exported.xml";
+  {
+    ChooserAnswer chooser(exported.string());
+    Activate(window);
+    ASSERT_TRUE(MenuKeys(window, {"alt+f", "e"}));
+    const auto written = [&] {
+      std::ifstream file(exported, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      const std::u16string text =
+          DecodeExchangeDocument(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+      return text.find(u"glorbin") != std::u16string::npos &&
+             text.find(u"</DictEntryExportData>") != std::u16string::npos;
+    };
+    ASSERT_TRUE(SettleUntil(30000, [&] { return chooser.answered && written(); })) << "exported";
+  }
+
+  // Starts With chosen in the mode list with the pointer and the keyboard, "a" typed over the
+  // default dictionaries, and the engine killed while that long look-up runs: the person is told
+  // that the engine stopped, and the next word typed gets rows from a new engine.
+  ComboBox_Led* mode = window.SearchPane()->Choice(kLookupModeChoice);
+  int startsWith = -1;
+  for (int i = 0; i < mode->GetCount(); ++i)
+    if (mode->GetItemText(i) == LookupModeDisplayName(u"StartsWith", CurrentUILanguage())) startsWith = i;
+  ASSERT_GE(startsWith, 0);
+  const wxRect modeField = mode->TextField()->GetScreenRect();
+  ClickAt(wxPoint(modeField.x + modeField.width / 2, modeField.y + modeField.height / 2));
+  ASSERT_TRUE(SettleUntil(5000, [&] { return mode->PopupList() && mode->PopupList()->IsShownOnScreen(); }));
+  const int steps = startsWith - mode->GetCurSel();
+  std::string keys;
+  for (int i = 0; i < std::abs(steps); ++i) keys += steps > 0 ? "Down " : "Up ";
+  Keys(keys + "Return");
+  ASSERT_TRUE(SettleUntil(5000, [&] { return mode->GetCurSel() == startsWith; }));
+  ASSERT_TRUE(SettleUntil(30000, [&] {
+    return !window.SearchPane()->Model().LookupPending() && !window.Driver().LookupRunning();
+  })) << "the look-up the new mode started has ended";
+  const std::vector<pid_t> engines = ServerPids();
+  ASSERT_FALSE(engines.empty());
+  const size_t alertsBefore = alerts.sink.shown.size();
+  ASSERT_TRUE(TypeWord(window, "a"));
+  ASSERT_TRUE(SettleUntil(10000, [&] { return window.Driver().LookupRunning(); }));
+  for (pid_t pid : engines) ASSERT_EQ(kill(pid, SIGKILL), 0);
+  ASSERT_TRUE(SettleUntil(30000, [&] {
+    return alerts.sink.shown.size() > alertsBefore && !window.Driver().LookupRunning();
+  })) << "told";
+  EXPECT_EQ(alerts.sink.shown.back().text, EngineLossText(EngineLoss::kStopped, CurrentUILanguage()));
+  ASSERT_TRUE(TypeLookUp(window, "cat")) << "a new engine answers";
+  EXPECT_EQ(alerts.sink.shown.size(), alertsBefore + 1) << "told once";
+  EXPECT_NE(ServerPids(), engines);
 }
 
 // A person closes the window while one of its menus is open (Alt+F4 with File open, or the

@@ -58,12 +58,15 @@ class EntryListPaneTest : public ::testing::Test {
           ++count;
     return count;
   }
-  void Press(wxEventType type, int key, bool shift = false) {
+  // Whether the pane handled the key (else it goes on to the window: its menus and accelerators).
+  bool Press(wxEventType type, int key, bool shift = false, bool alt = false, bool control = false) {
     wxKeyEvent event(type);
     event.m_keyCode = key;
     event.m_uniChar = key;
     event.m_shiftDown = shift;
-    list->GetEventHandler()->ProcessEvent(event);
+    event.m_altDown = alt;
+    event.m_controlDown = control;
+    return list->GetEventHandler()->ProcessEvent(event);
   }
   void ClickAt(int x, int row) {
     wxMouseEvent event(wxEVT_LEFT_DOWN);
@@ -117,6 +120,29 @@ TEST_F(EntryListPaneTest, ClicksAndKeysSelectAndTheMarkCollapses) {
   // Delete is the main window's Delete command, as the Edit menu's.
   Press(wxEVT_KEY_DOWN, WXK_DELETE);
   EXPECT_EQ(port.deletes, 1);
+}
+
+// A letter typed into the pane goes to the first line that starts with it; with Alt or Ctrl it is
+// a menu's key or an accelerator, which the pane leaves to the window (Alt+F opens the File menu
+// with the list in front).
+TEST_F(EntryListPaneTest, ALetterTypedMovesTheCaretButWithAltOrCtrlIsLeftToTheMenus) {
+  const struct {
+    const char* name;
+    bool alt, control;
+    bool handled;
+    int caret;
+  } cases[] = {
+      {"plain", false, false, true, 3},
+      {"with Alt", true, false, false, 0},
+      {"with Ctrl", false, true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickAt(40, 0);
+    ASSERT_EQ(list->Model().Caret(), 0);
+    EXPECT_EQ(Press(wxEVT_CHAR, 'b', false, c.alt, c.control), c.handled);
+    EXPECT_EQ(list->Model().Caret(), c.caret);
+  }
 }
 
 TEST_F(EntryListPaneTest, OnlyALineTooLongForThePaneHasAHoverText) {

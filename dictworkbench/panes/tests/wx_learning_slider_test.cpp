@@ -86,13 +86,20 @@ class SliderWindowTest : public LearningSliderPaneTest {
     slider->soundOn = true;
     frame->Show();
     frame->Raise();
-    Settle(300);
+    zr::ui::SettleUntil(zr::ui::DrawnAgain(slider), std::chrono::seconds(10), "the slider drawn");
   }
   void TearDown() override {
-    if (frame) frame->Destroy();
-    Settle(50);
+    if (!frame) return;
+    frame->Destroy();
+    zr::ui::SettleUntil([gone = frame] { return wxTopLevelWindows.Find(gone) == nullptr; }, std::chrono::seconds(10),
+                        "the window to go");
   }
   wxPoint ThumbAt(float value) { return slider->ClientToScreen(wxPoint(LearningScaleX(2, 199, value), 12)); }
+  // The pointer moved to `at`, once it is there.
+  void PointAt(const wxPoint& at) {
+    mouse.MouseMove(at);
+    zr::ui::SettleUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(10), "the pointer moved");
+  }
 
   wxFrame* frame = nullptr;
   LearningControl* slider = nullptr;
@@ -103,14 +110,20 @@ class SliderWindowTest : public LearningSliderPaneTest {
 TEST_F(SliderWindowTest, DraggingMovesTheThumbAndPlaysTheSounds) {
   slider->SetValues({{u"Past", 0.0f}});
   EXPECT_FALSE(slider->changed);
-  mouse.MouseMove(ThumbAt(0.0f));
-  Settle(50);
+  PointAt(ThumbAt(0.0f));
   // Inside the drag's loop: right past the end of the track, then left above the control (no
   // change), then the button goes up.
   const wxPoint end = slider->ClientToScreen(wxPoint(230, 12));
-  RunSteps({[&] { mouse.MouseMove(end); }, [&] { mouse.MouseMove(end - wxPoint(150, 40)); }, [&] { mouse.MouseUp(); }});
+  bool released = false;
+  RunSteps({[&] { mouse.MouseMove(end); }, [&] { mouse.MouseMove(end - wxPoint(150, 40)); },
+            [&] {
+              mouse.MouseUp();
+              released = true;
+            }});
   mouse.MouseDown();
-  Settle(1500);
+  // Checked between the outer loop's turns, so once the drag's own loop has ended.
+  zr::ui::SettleUntil([&] { return released && !wxGetMouseState().LeftIsDown() && sounds.calls.size() == 2; },
+                      std::chrono::seconds(10), "the drag ended");
   EXPECT_EQ(slider->GetValue(u"Past"), 1.0f);
   EXPECT_TRUE(slider->changed);
   EXPECT_EQ(sounds.calls, (std::vector<std::string>{"loop MoveWeightSound", "play MoveWeightDoneSound"}));
@@ -121,8 +134,7 @@ TEST_F(SliderWindowTest, DraggingMovesTheThumbAndPlaysTheSounds) {
 
 TEST_F(SliderWindowTest, ADragWhoseCaptureIsTakenAwayEnds) {
   slider->SetValues({{u"Past", 0.0f}});
-  mouse.MouseMove(ThumbAt(0.0f));
-  Settle(50);
+  PointAt(ThumbAt(0.0f));
   bool taken = false, stillDown = false;
   RunSteps({[&] {
     stillDown = wxGetMouseState().LeftIsDown();
@@ -133,14 +145,15 @@ TEST_F(SliderWindowTest, ADragWhoseCaptureIsTakenAwayEnds) {
     taken = true;
   }});
   mouse.MouseDown();
-  Settle(600);
+  zr::ui::SettleUntil([&] { return taken && !slider->HasCapture() && sounds.calls.size() == 2; },
+                      std::chrono::seconds(10), "the drag ended with its capture");
   ASSERT_TRUE(taken);
   EXPECT_TRUE(stillDown);
   EXPECT_FALSE(slider->HasCapture());
   EXPECT_EQ(sounds.calls, (std::vector<std::string>{"loop MoveWeightSound", "play MoveWeightDoneSound"}))
       << "the drag ended, and with it the looping sound";
   mouse.MouseUp();
-  Settle(50);
+  zr::ui::SettleUntil([] { return !wxGetMouseState().LeftIsDown(); }, std::chrono::seconds(10), "the button up");
 }
 
 TEST_F(SliderWindowTest, ADoubleClickSetsEveryKnownThumb) {

@@ -39,6 +39,13 @@ std::vector<std::u16string> Items(ComboBox_Led* box) {
   return items;
 }
 
+// Destroys a top-level window and waits until it has gone.
+void DestroyAndWait(wxWindow* window) {
+  window->Destroy();
+  zr::ui::SettleUntil([window] { return wxTopLevelWindows.Find(window) == nullptr; }, std::chrono::seconds(10),
+                      "the window to go");
+}
+
 class SelectionPaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,8 +54,7 @@ class SelectionPaneTest : public ::testing::Test {
     pane = new SelectionPane(frame, host, 0);
   }
   void TearDown() override {
-    if (frame) frame->Destroy();
-    Settle(20);
+    if (frame) DestroyAndWait(frame);
   }
   ComboBox_Led* Box(SelectionPaneControl id) { return pane->Choice(id); }
 
@@ -128,25 +134,30 @@ TEST(SelectionPaneWidthTest, AtTheMainWindowsFirstWidthEveryChoiceShowsItsTextWh
           << "choice " << id << " cuts " << zr::Utf16ToUtf8(box->GetText()) << " in language " << language;
     }
     EXPECT_GE(pane->Choice(kLookupTextChoice)->GetSize().x, 60) << "the look-up text keeps room to type";
-    shown->Destroy();
-    Settle(20);
+    DestroyAndWait(shown);
   }
 }
 
 TEST_F(SelectionPaneTest, ATypedWordIsLookedUpOnceAfterTheLastKey) {
   pane->SetLookupLists(&kTargets, &kModes, &kPoses);
-  Settle(900);  // the look-up a new engine asks for, with nothing typed: none
+  // The look-up a new engine asks for comes due; with nothing typed it looks nothing up.
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return !pane->Model().LookupPending(); }, std::chrono::seconds(10),
+                                  "the new engine's look-up due"));
   ASSERT_TRUE(host.lookups.empty());
   EditText_Led* field = Box(kLookupTextChoice)->TextField();
   for (const char16_t* typed : {u"r", u"ru", u"run "}) {
     field->SetFieldText(typed);
     wxCommandEvent changed(wxEVT_TEXT, kLookupTextChoice);
     Box(kLookupTextChoice)->GetEventHandler()->ProcessEvent(changed);
-    Settle(100);
+    // Keys a tenth of a second apart, less than the pause that starts a look-up: none yet.
+    zr::ui::PumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(host.lookups.empty()) << zr::Utf16ToUtf8(typed);
   }
   EXPECT_TRUE(pane->Model().LookupPending());
-  for (int i = 0; i < 300 && host.lookups.empty(); ++i) Settle(10);
-  Settle(300);
+  ASSERT_TRUE(
+      zr::ui::SettleUntil([&] { return !host.lookups.empty(); }, std::chrono::seconds(10), "the typed word looked up"));
+  // And no second look-up follows.
+  zr::ui::PumpFor(std::chrono::milliseconds(300));
   ASSERT_EQ(host.lookups.size(), 1u);
   EXPECT_EQ(host.lookups[0], (Lookup{u"run", u"SourceText", u"ExactMatch", u"AnyPOS"}));
   EXPECT_EQ(Box(kLookupTextChoice)->GetText(), u"run") << "the blank at the end goes";
