@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -166,6 +167,53 @@ TEST(MessageQueue, QueueGoesWithItsThread) {
   SetLastError(0);
   EXPECT_FALSE(PostThreadMessageW(id, WM_USER, 0, 0));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+}
+
+// Posts itself a message and takes it back, as a destructor that still runs a message loop
+// while its thread or the program ends does; true when the message came back.
+bool MessageComesBack() {
+  if (!PostThreadMessageW(GetCurrentThreadId(), WM_USER + 4, 7, 0)) return false;
+  MSG msg;
+  const DWORD waited = MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLPOSTMESSAGE);
+  return waited == WAIT_OBJECT_0 && GetMessageW(&msg, nullptr, 0, 0) > 0 && msg.message == WM_USER + 4 &&
+         msg.wParam == 7;
+}
+
+std::atomic<int> g_lateResult{0};  // 1: the late message came back, 2: it did not
+
+// Made on a thread before its queue, so that it is destroyed after the thread's other
+// thread-local objects.
+struct LateMessageUser {
+  ~LateMessageUser() { g_lateResult = MessageComesBack() ? 1 : 2; }
+};
+
+TEST(MessageQueue, QueueLastsThroughItsThreadsEnd) {
+  g_lateResult = 0;
+  DWORD id = 0;
+  std::thread worker([&id] {
+    thread_local LateMessageUser late;
+    (void)&late;
+    EnsureQueue();
+    id = GetCurrentThreadId();
+    EXPECT_TRUE(MessageComesBack());
+  });
+  worker.join();
+  EXPECT_EQ(g_lateResult.load(), 1);
+  SetLastError(0);
+  EXPECT_FALSE(PostThreadMessageW(id, WM_USER, 0, 0));  // gone once the thread has ended
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+}
+
+TEST(MessageQueue, MainThreadsQueueLastsThroughStaticDestruction) {
+  auto run = [] {
+    EnsureQueue();
+    if (!MessageComesBack()) std::_Exit(5);
+    static struct AtTeardown {
+      ~AtTeardown() { std::_Exit(MessageComesBack() ? 0 : 3); }
+    } atTeardown;
+    std::exit(4);  // runs the destructors of thread-local objects, then of statics
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 TEST(MsgWait, WakesOnAPostedMessage) {
