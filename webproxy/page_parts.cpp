@@ -7,13 +7,11 @@
 namespace {
 
 bool IsNameCharacter(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-         c == u'_' || c == u':' || c == u'.';
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' ||
+         c == u':' || c == u'.';
 }
 
-char ToUpperAscii(char16_t c) {
-  return static_cast<char>(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c);
-}
+char ToUpperAscii(char16_t c) { return static_cast<char>(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c); }
 
 bool OneOf(const std::string& name, std::initializer_list<std::string_view> names) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -21,8 +19,8 @@ bool OneOf(const std::string& name, std::initializer_list<std::string_view> name
 
 // The elements a part may start with.
 bool StartsABlock(const std::string& name) {
-  return OneOf(name, {"P", "H1", "H2", "H3", "H4", "H5", "H6", "DIV", "TABLE", "TR", "UL", "OL", "LI", "DL", "DT",
-                      "DD", "BLOCKQUOTE", "HR", "CENTER", "FORM", "ADDRESS"});
+  return OneOf(name, {"P",  "H1", "H2", "H3", "H4", "H5",         "H6", "DIV",    "TABLE", "TR",     "UL",
+                      "OL", "LI", "DL", "DT", "DD", "BLOCKQUOTE", "HR", "CENTER", "FORM",  "ADDRESS"});
 }
 
 // The elements whose text runs to their end tag without markup.
@@ -39,8 +37,8 @@ bool MayHoldACut(const std::string& name) {
 
 // The elements that have no end tag.
 bool IsEmptyElement(const std::string& name) {
-  return OneOf(name, {"AREA", "BASE", "BASEFONT", "BR", "COL", "FRAME", "HR", "IMG", "INPUT", "ISINDEX", "LINK",
-                      "META", "PARAM", "WBR"});
+  return OneOf(name, {"AREA", "BASE", "BASEFONT", "BR", "COL", "FRAME", "HR", "IMG", "INPUT", "ISINDEX", "LINK", "META",
+                      "PARAM", "WBR"});
 }
 
 }  // namespace
@@ -91,9 +89,7 @@ void PageCutScanner::Scan(std::u16string_view text) {
       case State::kQuoted:
         if (c == quote_) state_ = State::kTag;
         break;
-      case State::kBang:
-        state_ = c == u'-' ? State::kBangDash : c == u'>' ? State::kText : State::kDeclaration;
-        break;
+      case State::kBang: state_ = c == u'-' ? State::kBangDash : c == u'>' ? State::kText : State::kDeclaration; break;
       case State::kBangDash:
         dashes_ = 0;
         state_ = c == u'-' ? State::kComment : c == u'>' ? State::kText : State::kDeclaration;

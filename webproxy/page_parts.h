@@ -39,14 +39,14 @@ class PageCutScanner {
   void EndOfTag();
 
   State state_ = State::kText;
-  size_t offset_ = 0;     // of the next character to scan
-  size_t tagStart_ = 0;   // of the '<' of the tag being read
-  bool endTag_ = false;   // the tag being read is an end tag
-  std::string name_;      // the upper-case name of the tag being read (cut short when long)
-  char16_t quote_ = 0;    // the quote that ends the value being read
-  int dashes_ = 0;        // '-' just seen in a comment
-  std::string rawName_;   // the element whose text is kept as written
-  size_t rawMatched_ = 0; // characters of "</" + rawName_ matched so far
+  size_t offset_ = 0;                             // of the next character to scan
+  size_t tagStart_ = 0;                           // of the '<' of the tag being read
+  bool endTag_ = false;                           // the tag being read is an end tag
+  std::string name_;                              // the upper-case name of the tag being read (cut short when long)
+  char16_t quote_ = 0;                            // the quote that ends the value being read
+  int dashes_ = 0;                                // '-' just seen in a comment
+  std::string rawName_;                           // the element whose text is kept as written
+  size_t rawMatched_ = 0;                         // characters of "</" + rawName_ matched so far
   std::unordered_map<std::string, int> holding_;  // open elements no part starts inside, by name
   int holdingOpen_ = 0;                           // how many, in all
   bool paragraphOpen_ = false;                    // a P has started and not ended

@@ -27,8 +27,7 @@ MarkedPage Unmark(std::u16string_view marked) {
 
 std::vector<size_t> CutsReadInPiecesOf(const std::u16string& text, size_t pieceSize) {
   PageCutScanner scanner;
-  for (size_t at = 0; at < text.size(); at += pieceSize)
-    scanner.Scan(std::u16string_view(text).substr(at, pieceSize));
+  for (size_t at = 0; at < text.size(); at += pieceSize) scanner.Scan(std::u16string_view(text).substr(at, pieceSize));
   return {scanner.Cuts().begin(), scanner.Cuts().end()};
 }
 

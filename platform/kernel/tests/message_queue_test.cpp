@@ -383,7 +383,7 @@ std::set<int> OpenEventFds() {
   return fds;
 }
 
-std::atomic<int> g_lateWakeFd{-1};    // the descriptor a thread's reading waits woke on
+std::atomic<int> g_lateWakeFd{-1};      // the descriptor a thread's reading waits woke on
 std::atomic<ssize_t> g_leftInPipe{-1};  // what the late wait left of the 8 bytes written
 
 // Made before the thread's first reading wait, so that it is destroyed after the wait's own
