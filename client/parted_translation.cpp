@@ -131,6 +131,13 @@ bool TranslateInParts(IDispatch* engine, const std::function<bool(std::u16string
                       const PartedOutputWriter& write, size_t parallel, const PartedTranslationHooks& hooks) {
   auto output = std::make_shared<OrderedOutput>(write);
   std::vector<RunningPart> running;
+  // However this ends, the writer (which may refer to the caller's objects) hears nothing more:
+  // parts still running when a failure is thrown, or an engine that goes on after the end, may
+  // still call the parts' sinks.
+  struct Finish {
+    OrderedOutput& output;
+    ~Finish() { output.DropFrom(0); }
+  } finish{*output};
   auto tellRunning = [&] {
     if (!hooks.running) return;
     std::vector<zr::ComPtr<IDispatch>> translations;
