@@ -5,7 +5,7 @@
 #include "platform/com/com_error.h"
 
 zr::ComPtr<IDispatch> StartBackgroundTranslation(IDispatch* engine, IDispatch* source, IDispatch* sink,
-                                                 IDispatch* progress, IDispatch* errors) {
+                                                 IDispatch* progress, IDispatch* errors, IDispatch* startContext) {
   zr::ComPtr<IDispatch> translation;
   zr::ComPtr<ITranslationEngine3> engine3;
   zr::ComPtr<ITranslationEngine2> engine2;
@@ -13,7 +13,7 @@ zr::ComPtr<IDispatch> StartBackgroundTranslation(IDispatch* engine, IDispatch* s
   if (!engine) throw zr::ComError(E_NOINTERFACE);
   if (SUCCEEDED(engine->QueryInterface(IID_ITranslationEngine3, engine3.ReleaseAndGetVoidAddress()))) {
     zr::ThrowIfFailed(engine3->put_errorInterface(errors));
-    zr::ThrowIfFailed(engine3->StartTranslation(source, sink, progress, nullptr, translation.GetAddressOf()));
+    zr::ThrowIfFailed(engine3->StartTranslation(source, sink, progress, startContext, translation.GetAddressOf()));
   } else if (SUCCEEDED(engine->QueryInterface(IID_ITranslationEngine2, engine2.ReleaseAndGetVoidAddress()))) {
     zr::ThrowIfFailed(engine2->StartTranslation(source, sink, progress, errors, translation.GetAddressOf()));
   } else if (SUCCEEDED(engine->QueryInterface(IID_ITranslationEngine, engine1.ReleaseAndGetVoidAddress()))) {

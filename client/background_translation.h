@@ -5,10 +5,12 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/oleauto.h"
 
-// ITranslationEngine3 gets `errors` as its error interface and no start context; the older
-// interfaces get it as their argument. Failures are thrown as HRESULTs (E_NOINTERFACE when the
-// engine offers none of the three).
+// ITranslationEngine3 gets `errors` as its error interface and `startContext` (the open
+// elements a marked-up part starts inside; may be null); the older interfaces get `errors` as
+// their argument and no context. Failures are thrown as HRESULTs (E_NOINTERFACE when the engine
+// offers none of the three).
 zr::ComPtr<IDispatch> StartBackgroundTranslation(IDispatch* engine, IDispatch* source, IDispatch* sink,
-                                                 IDispatch* progress, IDispatch* errors);
+                                                 IDispatch* progress, IDispatch* errors,
+                                                 IDispatch* startContext = nullptr);
 // Terminate through IBackgroundTranslation2, else IBackgroundTranslation; errors are ignored.
 void TerminateBackgroundTranslation(IDispatch* translation);

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "client/alerts.h"
-#include "client/background_translation.h"
 #include "client/engine_suite_owner.h"
+#include "client/parted_translation.h"
 #include "client/translation_callbacks.h"
 #include "idl/translation_io.idl.h"
 #include "platform/com/activation.h"
@@ -120,126 +120,6 @@ class CommandLineFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The output of the parts of one input, written in the input's order. The head, the first part
-// not yet wholly written, writes straight through; a part after it is kept until the parts
-// before it have ended, so what is kept is at most the output of the parts running ahead of it.
-class OrderedOutput {
- public:
-  explicit OrderedOutput(std::FILE* out) : out_(out) {}
-
-  // Writes or keeps a piece of a part's translation; STG_E_WRITEFAULT when writing fails. The
-  // pieces of dropped parts go nowhere.
-  HRESULT Write(size_t part, std::string_view text) {
-    std::lock_guard hold(mutex_);
-    if (part >= dropFrom_) return S_OK;
-    if (part != head_) {
-      kept_[part].text += text;
-      return S_OK;
-    }
-    return Put(text) ? S_OK : STG_E_WRITEFAULT;
-  }
-
-  // A part has ended: when it is the head, the parts after it that have ended too are written
-  // whole, and the first that has not becomes the head with what it has so far.
-  void End(size_t part) {
-    std::lock_guard hold(mutex_);
-    kept_[part].ended = true;
-    for (auto next = kept_.find(head_); next != kept_.end(); next = kept_.find(head_)) {
-      if (head_ < dropFrom_) Put(next->second.text);
-      const bool ended = next->second.ended;
-      kept_.erase(next);
-      if (!ended) break;
-      ++head_;
-    }
-  }
-
-  // Parts from `part` on are not written (their translations are being stopped).
-  void DropFrom(size_t part) {
-    std::lock_guard hold(mutex_);
-    dropFrom_ = std::min(dropFrom_, part);
-    kept_.erase(kept_.lower_bound(part), kept_.end());
-  }
-
-  size_t Head() {
-    std::lock_guard hold(mutex_);
-    return head_;
-  }
-  bool EndsLine() {
-    std::lock_guard hold(mutex_);
-    return endsLine_;
-  }
-
- private:
-  struct Kept {
-    std::string text;
-    bool ended = false;
-  };
-
-  // Under mutex_. Each piece is flushed as it is written, so a person sees each sentence come.
-  bool Put(std::string_view text) {
-    if (text.empty()) return true;
-    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) return false;
-    endsLine_ = text.back() == '\n';
-    return true;
-  }
-
-  std::mutex mutex_;
-  std::FILE* const out_;
-  size_t head_ = 0;
-  size_t dropFrom_ = SIZE_MAX;
-  std::map<size_t, Kept> kept_;  // parts after the head, and the head's own entry while End moves on
-  bool endsLine_ = false;
-};
-
-// The sink of one part: its pieces, as UTF-8, to the ordered output.
-class PartSink final : public zr::ComObject<zr::DualImpl<ITranslationSink>> {
- public:
-  PartSink(std::shared_ptr<OrderedOutput> output, size_t part) : output_(std::move(output)), part_(part) {}
-  HRESULT WriteCharacters(BSTR data) override {
-    if (!data) return S_OK;
-    try {
-      return output_->Write(part_, zr::Utf16ToUtf8(std::u16string_view(data, SysStringLen(data))));
-    } catch (...) {
-      return zr::CaughtComResult();
-    }
-  }
-
- private:
-  const std::shared_ptr<OrderedOutput> output_;
-  const size_t part_;
-};
-
-// One part's translation while the engine runs it. Its progress object lets go of the event
-// before the event is closed: an engine that goes on after the wait may still call it.
-class RunningPart {
- public:
-  RunningPart(IDispatch* engine, size_t index, std::u16string text, const std::shared_ptr<OrderedOutput>& output,
-              ITranslationError& errors)
-      : index_(index), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-    if (!done_) throw zr::ComError(E_OUTOFMEMORY);
-    progress_ = zr::MakeObject<SimpleProgressHelper>(done_.Get());
-    auto source = zr::MakeObject<SrcHelper_String>(std::move(text));
-    auto sink = zr::MakeObject<PartSink>(output, index);
-    translation_ = StartBackgroundTranslation(engine, source.Get(), sink.Get(), progress_.Get(), &errors);
-  }
-  ~RunningPart() {
-    if (progress_) progress_->Detach();
-  }
-  RunningPart(RunningPart&&) = default;
-  RunningPart& operator=(RunningPart&&) = default;
-
-  size_t Index() const { return index_; }
-  HANDLE Done() const { return done_.Get(); }
-  bool EndedNormally() const { return progress_->EndedNormally(); }
-  void Stop() { TerminateBackgroundTranslation(translation_.Get()); }
-
- private:
-  size_t index_;
-  zr::UniqueHandle done_;
-  zr::ComPtr<SimpleProgressHelper> progress_;
-  zr::ComPtr<IDispatch> translation_;
-};
-
 int Run(const char* program, const CommandLineTranslation& options) {
   CommandLineOwner owner;
   if (!options.sets.empty()) {
@@ -294,48 +174,20 @@ int Run(const char* program, const CommandLineTranslation& options) {
 void TranslateInput(IDispatch* engine, std::istream& in, bool html, ITranslationError& errors, std::FILE* out,
                     size_t parallel) {
   UnitReader reader(in, html);
-  auto output = std::make_shared<OrderedOutput>(out);
-  std::vector<RunningPart> running;
-  size_t next = 0;           // the index of the next part to start
-  size_t failed = SIZE_MAX;  // the first part that did not end normally
-  bool more = true;          // the input may have more parts
-  parallel = std::max<size_t>(parallel, 1);
-  for (;;) {
-    // A part starts while fewer than `parallel` run and it lies within twice that many parts of
-    // the head, which bounds what is kept for writing behind a slow head.
-    while (more && failed == SIZE_MAX && running.size() < parallel && next < output->Head() + 2 * parallel) {
-      std::u16string text;
-      more = reader.Next(&text);
-      if (more) running.emplace_back(engine, next++, std::move(text), output, errors);
-    }
-    if (running.empty()) break;
-    std::vector<HANDLE> done;
-    for (const RunningPart& part : running) done.push_back(part.Done());
-    DWORD ended = 0;
-    zr::ThrowIfFailed(zr::WaitForPeerCallbacks(static_cast<DWORD>(done.size()), done.data(), engine, &ended));
-    RunningPart part = std::move(running[ended]);
-    running.erase(running.begin() + ended);
-    if (!part.EndedNormally() && part.Index() < failed) {
-      // What the parts before it translate is still written; the ones after it are stopped.
-      failed = part.Index();
-      output->DropFrom(failed + 1);
-      for (RunningPart& later : running)
-        if (later.Index() > failed) later.Stop();
-    }
-    output->End(part.Index());
-  }
-  if (!output->EndsLine()) std::fputc('\n', out);
+  bool endsLine = false;
+  // Each piece is flushed as it is written, so a person sees each sentence come.
+  auto write = [&](std::u16string_view text) {
+    const std::string bytes = zr::Utf16ToUtf8(text);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0) return false;
+    if (!bytes.empty()) endsLine = bytes.back() == '\n';
+    return true;
+  };
+  const bool whole = TranslateInParts(
+      engine, [&](std::u16string* unit) { return reader.Next(unit); }, &errors, write, parallel);
+  if (!endsLine) std::fputc('\n', out);
   std::fflush(out);
-  if (failed != SIZE_MAX) throw CommandLineFailure("the translation did not end normally");
+  if (!whole) throw CommandLineFailure("the translation did not end normally");
   if (!reader.Failure().empty()) throw CommandLineFailure(reader.Failure());
-}
-
-size_t ParallelTranslations() {
-  constexpr size_t kMostAtOnce = 8;
-  cpu_set_t processors;
-  CPU_ZERO(&processors);
-  if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 1;
-  return std::clamp<size_t>(static_cast<size_t>(CPU_COUNT(&processors)), 1, kMostAtOnce);
 }
 
 bool ParseCommandLineTranslation(int argc, char** argv, bool argumentsAreFiles, CommandLineTranslation* options,

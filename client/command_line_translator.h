@@ -53,10 +53,6 @@ class UnitReader {
 void TranslateInput(IDispatch* engine, std::istream& in, bool html, ITranslationError& errors, std::FILE* out,
                     size_t parallel);
 
-// How many parts a long input is translated in at once: the processors this process may run on,
-// at most eight.
-size_t ParallelTranslations();
-
 struct CommandLineTranslation {
   std::vector<std::pair<std::string, std::string>> sets;  // --set NAME=VALUE: changed and stored
   std::vector<std::string> gets;                          // --get NAME: printed as "NAME=VALUE"

@@ -2,11 +2,15 @@
 #include "webproxy/background_translation.h"
 
 #include "client/engine_error_texts.h"
+#include "client/parted_translation.h"
+#include "client/translation_callbacks.h"
 #include "client/message_wait.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/synchronization.h"
+#include "webproxy/page_parts.h"
 #include "webproxy/proxy_errors.h"
 #include "platform/com/com_error.h"
+#include "platform/com/com_values.h"
 
 TranslationEngineInterfaces MakeTranslationEngineInterfaces(IDispatch* engine) {
   TranslationEngineInterfaces set;
@@ -71,6 +75,17 @@ std::u16string ProxyErrorLogger::Text() {
   return text_;
 }
 
+namespace {
+
+// What the engine logged, or that it stopped, as the failure of the page's translation.
+[[noreturn]] void ThrowEngineStopped(ProxyErrorLogger& logger) {
+  std::u16string text = logger.Text();
+  if (text.empty()) text = u"The translation engine stopped before the page was translated.";
+  throw ExceptionFromEngine(text);
+}
+
+}  // namespace
+
 void RunBackgroundTranslation(IDispatch* engine, IDispatch* source, IDispatch* sink, std::u16string& errorText,
                               const std::function<void(zr::ComPtr<IDispatch>)>& keepTranslation) {
   auto finished = std::make_shared<TranslationFinished>();
@@ -94,10 +109,53 @@ void RunBackgroundTranslation(IDispatch* engine, IDispatch* source, IDispatch* s
     if (!finished->done) throw std::runtime_error("the engine went away before the translation was done");
   } catch (...) {
     keepTranslation(nullptr);
-    std::u16string text = logger->Text();
-    if (text.empty()) text = u"The translation engine stopped before the page was translated.";
-    throw ExceptionFromEngine(text);
+    ThrowEngineStopped(*logger.Get());
   }
   keepTranslation(nullptr);
   errorText = logger->Text();
+}
+
+bool RunPageTranslationInParts(IDispatch* engine, ITranslationSource* source, ITranslationSink* sink,
+                               std::u16string& errorText,
+                               const std::function<void(const std::vector<zr::ComPtr<IDispatch>>&)>& keepTranslations,
+                               size_t parallel, size_t partSize) {
+  zr::ComPtr<ITranslationEngine3> engine3;
+  zr::ComPtr<ITranslationContextProducer> contexts;
+  LONG markup = 0;
+  if (!engine || FAILED(engine->QueryInterface(IID_ITranslationEngine3, engine3.ReleaseAndGetVoidAddress())) ||
+      FAILED(engine->QueryInterface(IID_ITranslationContextProducer, contexts.ReleaseAndGetVoidAddress())) ||
+      FAILED(contexts->HasContext(&markup)) || markup == 0)
+    return false;
+  auto logger = zr::MakeObject<ProxyErrorLogger>();
+  PageParts parts(
+      [source] {
+        BSTR piece = nullptr;
+        // A failed read ends the page, as it does for the engine reading the page itself.
+        if (FAILED(source->ReadCharacters(&piece))) return std::u16string();
+        zr::Bstr owned = zr::Bstr::Adopt(piece);
+        return piece ? std::u16string(piece, SysStringLen(piece)) : std::u16string();
+      },
+      partSize);
+  PartedTranslationHooks hooks;
+  hooks.contextAfter = [&contexts](IDispatch* previous, const std::u16string& text) {
+    auto partSource = zr::MakeObject<SrcHelper_String>(text);
+    zr::ComPtr<IDispatch> after;
+    zr::ThrowIfFailed(contexts->BuildContext(previous, partSource.Get(), after.GetAddressOf()));
+    return after;
+  };
+  hooks.running = keepTranslations;
+  auto write = [sink](std::u16string_view text) {
+    zr::Bstr piece(text);
+    return piece.Get() && SUCCEEDED(sink->WriteCharacters(piece.Get()));
+  };
+  try {
+    TranslateInParts(
+        engine, [&parts](std::u16string* part) { return parts.Next(part); }, logger.Get(), write, parallel, hooks);
+  } catch (...) {
+    keepTranslations({});
+    ThrowEngineStopped(*logger.Get());
+  }
+  keepTranslations({});
+  errorText = logger->Text();
+  return true;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "idl/engine.idl.h"
 #include "idl/translation_io.idl.h"
@@ -74,3 +75,16 @@ class ProxyErrorLogger : public zr::ComObject<zr::DualImpl<ITranslationError>> {
 // saying Done, throws ExceptionFromEngine with the text collected so far.
 void RunBackgroundTranslation(IDispatch* engine, IDispatch* source, IDispatch* sink, std::u16string& errorText,
                               const std::function<void(zr::ComPtr<IDispatch>)>& keepTranslation);
+
+// Translates the page the source reads in parts of about partSize characters (cut before block
+// elements, see webproxy/page_parts.h), `parallel` of them at once on the engine's threads, each
+// started inside the elements open where it begins, so that the page comes out as when it is
+// translated whole; the translation goes to the sink in the page's order. keepTranslations
+// receives the translations running whenever they change (empty at the end). False, with nothing
+// read, when the engine cannot start a translation inside open elements (an engine without
+// ITranslationEngine3 or markup contexts, or with markup input off): the page then goes whole
+// through RunBackgroundTranslation. Errors as there.
+bool RunPageTranslationInParts(IDispatch* engine, ITranslationSource* source, ITranslationSink* sink,
+                               std::u16string& errorText,
+                               const std::function<void(const std::vector<zr::ComPtr<IDispatch>>&)>& keepTranslations,
+                               size_t parallel, size_t partSize);

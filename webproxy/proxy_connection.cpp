@@ -10,6 +10,8 @@
 #include <cstring>
 #include <functional>
 
+#include "client/background_translation.h"
+#include "client/parted_translation.h"
 #include "client/text_utils.h"
 #include "client/ui_language.h"
 #include "platform/com/activation.h"
@@ -67,6 +69,10 @@ bool InitialModeCommand(std::string& command) {
 }
 
 namespace {
+
+// The characters of a part of a long page translated at once with others: a 200 KB page goes in
+// about a dozen parts, which keeps every processor busy while the first part comes soon.
+constexpr size_t kPagePartSize = 16 * 1024;
 
 bool UserAgentContains(const HTTPMessage& request, const char* name) {
   return request.GetHeader("user-agent").find(name) != std::string::npos;
@@ -271,15 +277,12 @@ void HTTPConnectionThread::RequestStop() {
 
 void HTTPConnectionThread::StopTranslation() {
   std::lock_guard lock(translationMutex_);
-  if (zr::ComPtr<IBackgroundTranslation2> running;
-      translation_ && SUCCEEDED(translation_->QueryInterface(IID_IBackgroundTranslation2,
-                                                             reinterpret_cast<void**>(running.GetAddressOf()))))
-    running->Terminate();
+  for (const zr::ComPtr<IDispatch>& translation : translations_) TerminateBackgroundTranslation(translation.Get());
 }
 
-void HTTPConnectionThread::KeepTranslation(zr::ComPtr<IDispatch> translation) {
+void HTTPConnectionThread::KeepTranslations(const std::vector<zr::ComPtr<IDispatch>>& translations) {
   std::lock_guard lock(translationMutex_);
-  translation_ = std::move(translation);
+  translations_ = translations;
 }
 
 void HTTPConnectionThread::AcceptOriginForm(HTTPMessage& request) const {
@@ -399,8 +402,14 @@ void HTTPConnectionThread::SendTranslatedPage(int command, SimpleURLFetcher& fet
   sink->Start();
   std::u16string errorText;
   try {
-    RunBackgroundTranslation(engine.Get(), source.Get(), sink.Get(), errorText,
-                             [this](zr::ComPtr<IDispatch> translation) { KeepTranslation(std::move(translation)); });
+    auto keep = [this](const std::vector<zr::ComPtr<IDispatch>>& translations) { KeepTranslations(translations); };
+    // A long page goes in parts on several of the engine's threads at once.
+    if (!RunPageTranslationInParts(engine.Get(), source.Get(), sink.Get(), errorText, keep, ParallelTranslations(),
+                                   kPagePartSize))
+      RunBackgroundTranslation(engine.Get(), source.Get(), sink.Get(), errorText,
+                               [&keep](zr::ComPtr<IDispatch> translation) {
+                                 keep(translation ? std::vector{translation} : std::vector<zr::ComPtr<IDispatch>>{});
+                               });
   } catch (const ExceptionFromEngine& failure) {
     source->Detach();
     if (sink->AbandonUnlessSent()) {

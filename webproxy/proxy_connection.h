@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/net/tcp.h"
 #include "platform/com/com_ptr.h"
@@ -75,7 +76,7 @@ class HTTPConnectionThread {
   // The page's addresses for its start-of-body filter.
   PageAddresses AddressesOf(const HTTPMessage& request) const;
   // Keeps the running background translation (null: none), which RequestStop terminates.
-  void KeepTranslation(zr::ComPtr<IDispatch> translation);
+  void KeepTranslations(const std::vector<zr::ComPtr<IDispatch>>& translations);
   // Terminates the running background translation, if any.
   void StopTranslation();
   // note: shown at the top of the page after the command script (empty: none).
@@ -103,8 +104,8 @@ class HTTPConnectionThread {
   std::mutex fetcherMutex_;  // guards fetcher_ against RequestStop
   std::unique_ptr<SimpleURLFetcher> fetcher_;
   std::atomic<bool> stopRequested_{false};
-  std::mutex translationMutex_;  // guards translation_ against RequestStop
-  zr::ComPtr<IDispatch> translation_;
+  std::mutex translationMutex_;  // guards translations_ against RequestStop
+  std::vector<zr::ComPtr<IDispatch>> translations_;
 };
 
 // The command text of the initial page mode setting for a plain HTML page; false for 'E'.

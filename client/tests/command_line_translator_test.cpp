@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "client/parted_translation.h"
 #include "idl/engine.idl.h"
+#include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_values.h"
 #include "platform/com/dispatch.h"
@@ -202,6 +205,40 @@ TEST(CommandLineTranslation, ArgumentsAreTheTextOrFilesAndBadOnesAreRefused) {
     EXPECT_EQ(options.hasText, !c.text.empty());
     EXPECT_EQ(options.files, c.files);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A part's start context that cannot be made ends the translation with that failure; the part
+// already running goes on in the engine, and what it writes afterwards reaches nothing of the
+// caller's (whose writer may be gone by then).
+TEST(TranslateInParts, AFailureLeavesTheWriterAloneAfterwards) {
+  std::atomic<bool> thrown{false};
+  std::atomic<int> lateWrites{0};
+  std::u16string written;
+  {
+    auto engine = zr::MakeObject<CapitalsEngine>();
+    auto errors = zr::MakeObject<SilentErrors>();
+    std::vector<std::u16string> parts = {u"first part", u"second part"};
+    PartedTranslationHooks hooks;
+    hooks.contextAfter = [](IDispatch*, const std::u16string&) -> zr::ComPtr<IDispatch> { throw zr::ComError(E_FAIL); };
+    auto write = [&](std::u16string_view text) {
+      if (thrown) ++lateWrites;
+      written += text;
+      return true;
+    };
+    size_t next = 0;
+    auto nextPart = [&](std::u16string* part) {
+      if (next == parts.size()) return false;
+      *part = parts[next++];
+      return true;
+    };
+    EXPECT_THROW(TranslateInParts(engine.Get(), nextPart, errors.Get(), write, 2, hooks), zr::ComError);
+    thrown = true;
+  }  // the engine's threads have ended here
+  EXPECT_EQ(lateWrites.load(), 0) << "what came after the failure: " << zr::Utf16ToUtf8(written);
 }
 
 }  // namespace

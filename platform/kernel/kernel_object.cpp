@@ -84,15 +84,20 @@ std::shared_ptr<std::condition_variable> OwnWake() {
 }
 
 // The eventfd that wakes the calling thread's waits while they poll: made once per thread; -1 when
-// none could be made (the waits then block on their condition variable only).
+// none could be made, or once it has gone with the thread's other thread-local objects (the waits
+// then block on their condition variable only: the closed descriptor's number may be another
+// file's by then).
+thread_local bool t_ownWakeFdGone = false;
 struct OwnWakeFdHolder {
   int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   ~OwnWakeFdHolder() {
+    t_ownWakeFdGone = true;
     if (fd >= 0) ::close(fd);
   }
 };
 
 int OwnWakeFd() {
+  if (t_ownWakeFdGone) return -1;
   thread_local OwnWakeFdHolder holder;
   return holder.fd;
 }

@@ -1,8 +1,13 @@
 // Per-thread message queues, created on a thread's first message call and dropped when it ends.
 #include "platform/kernel/message_queue.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -73,24 +78,41 @@ std::unordered_map<DWORD, std::shared_ptr<MessageQueue>>& Queues() {
   return *queues;
 }
 
-// Owns the calling thread's queue and removes it from the table when the thread ends.
-struct QueueOwner {
-  std::shared_ptr<MessageQueue> queue;
-  ~QueueOwner() {
-    if (!queue) return;
-    zr::KernelLock lock;
-    Queues().erase(GetCurrentThreadId());
-  }
-};
+void DropQueue(void*);
+
+// Each thread's queue hangs on a thread-specific slot rather than on a thread_local object: a
+// slot's destructor runs after every thread_local object of the thread is gone, so a destructor
+// that still posts or waits for messages finds its queue alive. The main thread's slot is never
+// cleared, so its queue lasts through static destruction.
+pthread_key_t QueueSlot() {
+  static const pthread_key_t slot = [] {
+    pthread_key_t made;
+    if (int error = pthread_key_create(&made, DropQueue); error != 0) {
+      std::fprintf(stderr, "no thread-specific slot for message queues: %s\n", std::strerror(error));
+      std::abort();
+    }
+    return made;
+  }();
+  return slot;
+}
+
+// Removes the queue of the thread that is ending (the slot's destructor runs on that thread).
+void DropQueue(void*) {
+  std::shared_ptr<MessageQueue> dropped;  // goes after the lock is let go
+  zr::KernelLock lock;
+  auto it = Queues().find(GetCurrentThreadId());
+  if (it == Queues().end()) return;
+  dropped = std::move(it->second);
+  Queues().erase(it);
+}
 
 // The calling thread's queue, created on first use. Call with the kernel lock held.
 MessageQueue& OwnQueue() {
-  thread_local QueueOwner owner;
-  if (!owner.queue) {
-    owner.queue = std::make_shared<MessageQueue>();
-    Queues()[GetCurrentThreadId()] = owner.queue;
-  }
-  return *owner.queue;
+  if (auto* queue = static_cast<MessageQueue*>(pthread_getspecific(QueueSlot()))) return *queue;
+  auto queue = std::make_shared<MessageQueue>();
+  pthread_setspecific(QueueSlot(), queue.get());
+  Queues()[GetCurrentThreadId()] = queue;
+  return *queue;
 }
 
 std::atomic<zr::IdleInput*> g_idleInput{nullptr};

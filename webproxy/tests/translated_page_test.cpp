@@ -6,11 +6,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
+#include "client/translation_callbacks.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
+#include "platform/kernel/code_pages.h"
+#include "webproxy/background_translation.h"
 #include "webproxy/command_bar.h"
+#include "webproxy/proxy_engine.h"
 #include "webproxy/proxy_listener.h"
 #include "webproxy/proxy_state.h"
 #include "webproxy/tests/fixture_origin.h"
@@ -128,6 +133,62 @@ TEST_F(TranslatedPageTest, HeadingsAndAnchorsGetTheirJapaneseAfterThemAndTheRest
   EXPECT_NE(page.find("The book<FONT COLOR=\"#803030\"> "), std::string::npos) << page;
   EXPECT_NE(page.find("\xe6\x9c\xac"), std::string::npos) << page;
   EXPECT_EQ(LastPageMode(), 0x486E41u);
+}
+
+// Pages with cuts in every kind of place: translated in parts cut before each block element,
+// four at once, each started inside the elements open where it begins, they read exactly as when
+// they are translated whole.
+TEST_F(TranslatedPageTest, APageTranslatedInPartsReadsAsTheWholePage) {
+  const char16_t* const pages[] = {
+      // Paragraphs and headings, closed and unclosed; a sentence without a full stop before a cut.
+      u"<html><head><title>The news</title></head><body>\n<h1>Today's stories</h1>\n<p>The council met on "
+      u"Tuesday.</p>\n<p>The mayor said that it could<p>He went home.\n<h2>The library</h2><p>She stayed.</p>"
+      u"</body></html>\n",
+      // Blocks inside blocks: a division, list items, table cells, a quotation and a form.
+      u"<body><div class=\"story\"><p>The dog barked.</p><div><p>The cat slept.</p></div></div>\n<ul><li>The "
+      u"first item is here<li>The second item is there.</ul><ol><li><p>I ate an apple.</p></ol>\n<table><tr><td>He "
+      u"went home.<td>She stayed.<tr><td><p>They left.</p></table><blockquote><p>I read a book.</p></blockquote>"
+      u"<form><p>Write your name.</p></form><center><p>The end.</p></center><dl><dt>A cat<dd>It sleeps.</dl>"
+      u"<hr><address>The old house.</address></body>",
+      // A font open across cuts.
+      u"<body><font color=red><p>It was red.</p><p>It was blue.</p></font><font size=2><h3>A small "
+      u"heading</h3><table><tr><td><p>A cell.</p><p>Another.</p></td></tr></table></font></body>",
+      // Text kept as written: a script and a style holding tags, a comment, preformatted text,
+      // attributes with markup and a translated TITLE attribute, references next to a cut.
+      u"<body><script>if (a<b) document.write('<p>The script.</p>');</script><p>The first paragraph.</p><style>p "
+      u"{ color: red } <p></style><!-- <p>An old paragraph.</p> --><p>The second paragraph.</p><pre>  He went\n"
+      u"<p>  home.  </pre><p title=\"The tired dog\">The dog slept &amp; the cat ate.</p><p>Fish &lt; meat."
+      u"&nbsp;</p><div><img alt=\"<p>\" src=a.png>The last words.</div></body>",
+      // Inline elements holding blocks, then a block after an unclosed paragraph.
+      u"<body><b><p>The boy ran.</p><p>The girl walked.</p></b><code><p>int main()</p><p>return zero</p></code>"
+      u"<a href=\"/x\"><p>Read more.</p><p>Read less.</p></a><span><p>A span.</p><p>Two.</p></span><p>He ran."
+      u"<div>She sat.</div></body>",
+      // Text straight in the body, then blocks.
+      u"The first words stand alone. They have no paragraph<p>The second paragraph has one.</p>Then more words"
+      u"<div>A division.</div>",
+  };
+  zr::ComPtr<IDispatch> engine = StartProxyTranslationEngine("");
+  ASSERT_TRUE(engine);
+  size_t mostRunning = 0;
+  for (const char16_t* page : pages) {
+    auto wholeSource = zr::MakeObject<SrcHelper_String>(page);
+    auto wholeSink = zr::MakeObject<SinkHelper_String>();
+    std::u16string wholeErrors;
+    // The translation runs while it is held.
+    zr::ComPtr<IDispatch> held;
+    RunBackgroundTranslation(engine.Get(), wholeSource.Get(), wholeSink.Get(), wholeErrors,
+                             [&held](zr::ComPtr<IDispatch> translation) { held = std::move(translation); });
+    auto partsSource = zr::MakeObject<SrcHelper_String>(page);
+    auto partsSink = zr::MakeObject<SinkHelper_String>();
+    std::u16string partsErrors;
+    ASSERT_TRUE(RunPageTranslationInParts(
+        engine.Get(), partsSource.Get(), partsSink.Get(), partsErrors,
+        [&](const std::vector<zr::ComPtr<IDispatch>>& running) { mostRunning = std::max(mostRunning, running.size()); },
+        4, 1));
+    EXPECT_EQ(zr::Utf16ToUtf8(partsSink->Text()), zr::Utf16ToUtf8(wholeSink->Text())) << zr::Utf16ToUtf8(page);
+    EXPECT_EQ(partsErrors, wholeErrors);
+  }
+  EXPECT_GT(mostRunning, 1u) << "the parts run at once";
 }
 
 // A real browser sends the '!' addresses and decodes the pages: Japanese in each presentation.

@@ -1,11 +1,15 @@
 // Tests of thread message queues and of waits that wake on posted messages.
 #include "platform/kernel/message_queue.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -168,6 +172,53 @@ TEST(MessageQueue, QueueGoesWithItsThread) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
 }
 
+// Posts itself a message and takes it back, as a destructor that still runs a message loop
+// while its thread or the program ends does; true when the message came back.
+bool MessageComesBack() {
+  if (!PostThreadMessageW(GetCurrentThreadId(), WM_USER + 4, 7, 0)) return false;
+  MSG msg;
+  const DWORD waited = MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLPOSTMESSAGE);
+  return waited == WAIT_OBJECT_0 && GetMessageW(&msg, nullptr, 0, 0) > 0 && msg.message == WM_USER + 4 &&
+         msg.wParam == 7;
+}
+
+std::atomic<int> g_lateResult{0};  // 1: the late message came back, 2: it did not
+
+// Made on a thread before its queue, so that it is destroyed after the thread's other
+// thread-local objects.
+struct LateMessageUser {
+  ~LateMessageUser() { g_lateResult = MessageComesBack() ? 1 : 2; }
+};
+
+TEST(MessageQueue, QueueLastsThroughItsThreadsEnd) {
+  g_lateResult = 0;
+  DWORD id = 0;
+  std::thread worker([&id] {
+    thread_local LateMessageUser late;
+    (void)&late;
+    EnsureQueue();
+    id = GetCurrentThreadId();
+    EXPECT_TRUE(MessageComesBack());
+  });
+  worker.join();
+  EXPECT_EQ(g_lateResult.load(), 1);
+  SetLastError(0);
+  EXPECT_FALSE(PostThreadMessageW(id, WM_USER, 0, 0));  // gone once the thread has ended
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+}
+
+TEST(MessageQueue, MainThreadsQueueLastsThroughStaticDestruction) {
+  auto run = [] {
+    EnsureQueue();
+    if (!MessageComesBack()) std::_Exit(5);
+    static struct AtTeardown {
+      ~AtTeardown() { std::_Exit(MessageComesBack() ? 0 : 3); }
+    } atTeardown;
+    std::exit(4);  // runs the destructors of thread-local objects, then of statics
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
 TEST(MsgWait, WakesOnAPostedMessage) {
   HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   EnsureQueue();
@@ -318,3 +369,60 @@ TEST(MsgWait, IdleInputIsReadWhileWaitingAndNoOtherWakeIsLost) {
     CloseHandle(event);
   }
 }
+
+namespace {
+
+// The eventfd objects the process has open, by descriptor.
+std::set<int> OpenEventFds() {
+  std::set<int> fds;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error).string() == "anon_inode:[eventfd]")
+      fds.insert(std::stoi(entry.path().filename().string()));
+  }
+  return fds;
+}
+
+std::atomic<int> g_lateWakeFd{-1};      // the descriptor a thread's reading waits woke on
+std::atomic<ssize_t> g_leftInPipe{-1};  // what the late wait left of the 8 bytes written
+
+// Made before the thread's first reading wait, so that it is destroyed after the wait's own
+// objects: a pipe takes the descriptor their wake file had, 8 bytes go into it, and a reading
+// wait follows. The wait must leave the pipe alone.
+struct LateReadingWait {
+  ~LateReadingWait() {
+    int fds[2];
+    if (::pipe(fds) != 0 || g_lateWakeFd < 0) return;
+    ::dup2(fds[0], g_lateWakeFd);
+    const uint64_t eight = 8;
+    if (::write(fds[1], &eight, sizeof eight) != sizeof eight) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLPOSTMESSAGE);
+    ::fcntl(g_lateWakeFd, F_SETFL, O_NONBLOCK);
+    uint64_t read = 0;
+    g_leftInPipe = ::read(g_lateWakeFd, &read, sizeof read);
+    ::close(g_lateWakeFd);
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+};
+
+TEST(MsgWait, AReadingWaitWhileItsThreadEndsTouchesNoOtherFile) {
+  PipeInput input;
+  InstalledInput installed(&input);
+  g_lateWakeFd = -1;
+  g_leftInPipe = -1;
+  std::thread worker([] {
+    thread_local LateReadingWait late;
+    (void)&late;
+    EnsureQueue();
+    const std::set<int> before = OpenEventFds();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLPOSTMESSAGE);
+    for (int fd : OpenEventFds())
+      if (!before.count(fd)) g_lateWakeFd = fd;
+  });
+  worker.join();
+  ASSERT_GE(g_lateWakeFd.load(), 0) << "the reading wait made its wake file";
+  EXPECT_EQ(g_leftInPipe.load(), 8);
+}
+
+}  // namespace
