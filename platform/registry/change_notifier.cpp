@@ -42,6 +42,10 @@ LONG ChangeNotifier::Watch(const std::shared_ptr<KeyHandle>& handle, bool subtre
   {
     std::unique_lock lock(mutex_);
     if (stopping_) return ERROR_INVALID_HANDLE;
+    if (event != nullptr) {
+      std::erase_if(watches_,
+                    [&](const PendingWatch& pending) { return pending.handle == handle && pending.event == event; });
+    }
     bool changed = handle->baseline && Differs(now, *handle->baseline, subtree, filter);
     handle->baseline = now;
     if (!changed) {
@@ -77,6 +81,11 @@ void ChangeNotifier::HandleClosed(const KeyHandle* handle) {
     active_ = !watches_.empty();
   }
   Fire(fired);
+}
+
+size_t ChangeNotifier::PendingCount() {
+  std::lock_guard lock(mutex_);
+  return watches_.size();
 }
 
 void ChangeNotifier::Poke() {
@@ -153,6 +162,10 @@ void ChangeNotifier::Run() {
 
     lock.lock();
     std::vector<PendingWatch> fired;
+    // Every notification of a handle is judged against the baseline it was asked with: a handle's
+    // new baseline is kept only after the round, so that its first firing does not hide the
+    // change from its others.
+    std::map<KeyHandle*, KeySerials> newBaselines;
     for (const auto& reading : readings) {
       auto it = std::find_if(watches_.begin(), watches_.end(),
                              [&](const PendingWatch& watch) { return watch.id == reading.id; });
@@ -160,7 +173,7 @@ void ChangeNotifier::Run() {
       KeyHandle& handle = *it->handle;
       if (!reading.serials || !handle.baseline ||
           Differs(*reading.serials, *handle.baseline, it->subtree, it->filter)) {
-        if (reading.serials) handle.baseline = *reading.serials;
+        if (reading.serials) newBaselines[&handle] = *reading.serials;
         fired.push_back(std::move(*it));
         watches_.erase(it);
       } else {
@@ -168,6 +181,7 @@ void ChangeNotifier::Run() {
         it->seenStamp = reading.stamp;
       }
     }
+    for (auto& [handle, serials] : newBaselines) handle->baseline = serials;
     active_ = !watches_.empty();
     lock.unlock();
     Fire(fired);

@@ -26,12 +26,16 @@ class ChangeNotifier {
 
   // Asks for one notification of the handle's key: hEvent is set (SetEvent of platform/kernel)
   // when it fires, or, when event is null, the call waits until it fires. A change since the
-  // handle's previous notification fires at once.
+  // handle's previous notification fires at once. A new request of the same handle with the same
+  // event replaces the pending one, so a caller that renews its request on a timer holds one
+  // pending notification, not one more each time.
   LONG Watch(const std::shared_ptr<KeyHandle>& handle, bool subtree, DWORD filter, HANDLE event);
   // Fires the pending notifications of a handle that is being closed.
   void HandleClosed(const KeyHandle* handle);
   // Tells the polling thread that this process has just written.
   void Poke();
+  // The number of notifications pending now.
+  size_t PendingCount();
   // Ends the polling thread and releases every waiting caller; pending events are not set.
   void Stop();
 

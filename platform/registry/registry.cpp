@@ -244,6 +244,8 @@ void ClearClass(LPDWORD lpcchClass, void* lpClass, size_t unit) {
 
 void ResetRegistry() { RegistryState::Get().Reset(); }
 
+size_t PendingRegistryNotifications() { return RegistryState::Get().notifier().PendingCount(); }
+
 std::string RegistryFolder() {
   const char* own = std::getenv("ZR_REGISTRY_DIR");
   if (own != nullptr && *own != '\0') return own;

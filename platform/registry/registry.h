@@ -152,7 +152,8 @@ LONG RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpR
 // that matches dwNotifyFilter. Asynchronous: hEvent (an event of platform/kernel) is set once
 // when the change happens, also when it was made by another process (seen within a quarter
 // second), when the key is deleted and when hKey is closed; a change made after the previous
-// notification of the same handle and before this call is reported at once. Synchronous (without
+// notification of the same handle and before this call is reported at once. A request of a handle
+// and event whose notification is still pending replaces that one. Synchronous (without
 // fAsynchronous): returns when the change happens. Needs KEY_NOTIFY.
 LONG RegNotifyChangeKeyValue(HKEY hKey, BOOL bWatchSubtree, DWORD dwNotifyFilter, HANDLE hEvent, BOOL fAsynchronous);
 
@@ -166,6 +167,9 @@ constexpr size_t kMaxValueName = 16383;
 // next call opens the databases in the folder that the environment names then. For tests and
 // tools that switch between registries; no other thread may be using the registry meanwhile.
 void ResetRegistry();
+
+// The number of change notifications (RegNotifyChangeKeyValue) pending in this process.
+size_t PendingRegistryNotifications();
 
 // The folder that holds the hive databases, as the environment names it now.
 std::string RegistryFolder();

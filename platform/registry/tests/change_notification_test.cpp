@@ -106,6 +106,23 @@ TEST_F(ChangeNotificationTest, AChangeBeforeRenewalIsReportedAtOnce) {
   EXPECT_EQ(WaitForSingleObject(event_, kNotDue), WAIT_TIMEOUT);
 }
 
+TEST_F(ChangeNotificationTest, RenewingAPendingRequestReplacesIt) {
+  // A watcher that renews its request on every time-out holds one pending notification.
+  for (int renewal = 0; renewal < 20; ++renewal) ASSERT_EQ(Watch(TRUE, REG_NOTIFY_CHANGE_LAST_SET), ERROR_SUCCESS);
+  EXPECT_EQ(PendingRegistryNotifications(), 1u);
+  // Another event of the same handle is a request of its own.
+  HANDLE other = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(RegNotifyChangeKeyValue(watched_, TRUE, REG_NOTIFY_CHANGE_LAST_SET, other, TRUE), ERROR_SUCCESS);
+  EXPECT_EQ(PendingRegistryNotifications(), 2u);
+  // The replaced request still reports the change, once.
+  ASSERT_EQ(Write(child_, u"after", REG_SZ, Bytes(u"1")), ERROR_SUCCESS);
+  EXPECT_EQ(WaitForSingleObject(event_, kDue), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(other, kDue), WAIT_OBJECT_0);
+  EXPECT_EQ(PendingRegistryNotifications(), 0u);
+  CloseHandle(other);
+}
+
 TEST_F(ChangeNotificationTest, DeletingTheKeyOrClosingTheHandleSignals) {
   ASSERT_EQ(Watch(FALSE, REG_NOTIFY_CHANGE_NAME), ERROR_SUCCESS);
   ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, u"Software\\Watched"), ERROR_SUCCESS);
