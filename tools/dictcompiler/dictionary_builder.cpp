@@ -1150,6 +1150,15 @@ class DictionaryBuilder::Assembly {
     }
   }
 
+  // True when the core lexicon lists the word and every reading it gives it is a noun's.
+  bool OnlyCoreNoun(const std::string& word) const {
+    auto core = b_.coreByHeadword_.find(word);
+    if (core == b_.coreByHeadword_.end()) return false;
+    for (const CoreReading* r : core->second)
+      if (KindOfCode(r->grammarCode) != "noun") return false;
+    return true;
+  }
+
   // The forms the compiler makes of the noted verbs and adjectives.
   void LinkMadeForms() {
     for (const FormBase& b : formBases_) {
@@ -1157,8 +1166,10 @@ class DictionaryBuilder::Assembly {
       const std::vector<WordForm> forms =
           b.adjective ? AdjectiveForms(b.headword, b_.adjectiveForms_) : VerbForms(b.headword, b_.verbForms_);
       for (const WordForm& form : forms) {
-        // "after" is no comparative of a borrowed "aft".
+        // "after" is no comparative of a borrowed "aft"; nor is a noun the core lexicon lists as
+        // nothing else ("number") a comparative of an adjective ("numb").
         if (b.borrowed && entryOf_.count(form.text)) continue;
+        if (b.adjective && OnlyCoreNoun(form.text)) continue;
         AddCF(form.text, b.index, {VerbFormString(form.kind, b.transitive), base[1], base[2]},
               2e6 + m_.finePOSes.size());
       }
