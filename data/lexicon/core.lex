@@ -3789,6 +3789,9 @@ chopsticks | N     | noun.plural | 箸/n
 # Number words as adjectives ("two" 両次, "four" 四本) would take the place of the number before a
 # noun and an adjective ("two elder brothers"): the number reading counts them.
 @no-reading adj two four
+# "no" as an adjective (何の) would stack with the adjectives after it ("is no longer available":
+# 何の長い利用できる) where "no longer" is the adverb: the determiner reading says "no" before a noun.
+@no-reading adj no
 # The multiplying number words as nouns would count the word instead of multiplying ("one million":
 # １つの百万): their number readings make one number of the words before them (百万, 二百万).
 @no-reading noun thousand million billion trillion
