@@ -3789,9 +3789,6 @@ chopsticks | N     | noun.plural | 箸/n
 # Number words as adjectives ("two" 両次, "four" 四本) would take the place of the number before a
 # noun and an adjective ("two elder brothers"): the number reading counts them.
 @no-reading adj two four
-# "no" as an adjective (何の) would stack with the adjectives after it ("is no longer available":
-# 何の長い利用できる) where "no longer" is the adverb: the determiner reading says "no" before a noun.
-@no-reading adj no
 # The multiplying number words as nouns would count the word instead of multiplying ("one million":
 # １つの百万): their number readings make one number of the words before them (百万, 二百万).
 @no-reading noun thousand million billion trillion
@@ -5650,6 +5647,10 @@ scarcely ever | ADV | adv | めったに/adv
 # adjective negated, as after "seldom".
 hardly ever | NEG-ADV |  | めったに/adv
 scarcely ever | NEG-ADV | | めったに/adv
+# "no longer": not any more (もはや, the verb negated by the transfer rules); between the copula and
+# an adjective or a noun as "hardly ever" (もはや利用できない, もはや子供ではない).
+no longer  | ADV   | adv | もはや/adv
+no longer  | NEG-ADV |  | もはや/adv
 
 # Words whose first WordNet/edict reading is a rare or technical sense of what everyday text means
 # by them: an examination is a test (試験, not the prosecution 検察), "now" as a noun the present
