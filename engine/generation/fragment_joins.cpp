@@ -11,9 +11,9 @@ constexpr int kTagPiece = 19, kTagSourceWords = 38;
 constexpr int kTagAdv = 5, kTagAdvp = 7, kTagBut = 11, kTagPast = 29, kTagPP = 30, kTagPresent = 32;
 constexpr int kTagN = 22, kTagNcomp = 23, kTagNom = 25, kTagNP = 26, kTagPrn = 33, kTagQ0 = 34, kTagVP = 52;
 constexpr int kTagOpenParen = 73, kTagOr = 64, kTagNor = 329, kTagCS = 555;
-constexpr char kComma[] = "\x81\x41";         // 、
+constexpr char kComma[] = "\x81\x41";            // 、
 constexpr char kButJoin[] = "\x82\xaa\x81\x41";  // が、
-constexpr char kTopic[] = "\x82\xcd";              // は
+constexpr char kTopic[] = "\x82\xcd";            // は
 
 // What a piece is to its neighbours.
 enum class PieceKind {
@@ -62,27 +62,20 @@ PieceKind KindOf(const ParseGraphNode* piece) {
       case grammar_code::kPeriod:
       case grammar_code::kQuestionMark:
       case grammar_code::kExclamation:
-      case grammar_code::kCRPeriod:
-        return PieceKind::kEnd;
+      case grammar_code::kCRPeriod: return PieceKind::kEnd;
       case grammar_code::kComma:
       case grammar_code::kSemicolon:
       case grammar_code::kColon:
-      case grammar_code::kDash:
-        return PieceKind::kComma;
-      case grammar_code::kAnd:
-        return PieceKind::kAnd;
-      case kTagBut:
-        return PieceKind::kBut;
+      case grammar_code::kDash: return PieceKind::kComma;
+      case grammar_code::kAnd: return PieceKind::kAnd;
+      case kTagBut: return PieceKind::kBut;
       case kTagOr:
-      case kTagNor:
-        return PieceKind::kOr;
+      case kTagNor: return PieceKind::kOr;
       case kTagOpenParen:
       case grammar_code::kCloseParen:
       case grammar_code::kOpenQ:
-      case grammar_code::kCloseQ:
-        return PieceKind::kBracket;
-      default:
-        break;
+      case grammar_code::kCloseQ: return PieceKind::kBracket;
+      default: break;
     }
   }
   const int phrase = piece->firstChild->tag;
@@ -175,10 +168,8 @@ bool EndsInMark(ParseGraphNode* piece) {
     case grammar_code::kCloseParen:
     case grammar_code::kCloseQ:
     case kTagOpenParen:
-    case grammar_code::kOpenQ:
-      return true;
-    default:
-      return EndsWithComma(last->text);
+    case grammar_code::kOpenQ: return true;
+    default: return EndsWithComma(last->text);
   }
 }
 
