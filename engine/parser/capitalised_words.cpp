@@ -56,6 +56,11 @@ bool IsKnownName(const FinePOS_EX& reading) {
   return false;
 }
 
+// An article, a determiner or a possessive ("the", "this", "your").
+bool IsDeterminer(const FinePOS_EX& reading) {
+  return HasCode(reading, "ART") || HasCode(reading, "DET") || HasCode(reading, "NPPOS1");
+}
+
 // A reporting verb said of someone: a reading of the code of "say that", in the past or the third
 // person ("said", "says"), not a base form ("Go see the movie").
 bool IsReportingVerb(const FinePOS_EX& reading) {
@@ -96,6 +101,9 @@ bool LexicalLookup::IsLoneCapitalInside(int k) const {
   if (k == 0 || IsFirstWord(k)) return false;
   const std::string& before = context_.tokenRecords[k - 1].text;
   if (before.empty() || !std::islower(static_cast<unsigned char>(before[0])) || before.starts_with("zxj")) return false;
+  // After an article or a possessive it is a term the text capitalises ("the Program", "your
+  // Account"), not a name.
+  if (CellHas(k - 1, IsDeterminer)) return false;
   return k + 1 >= TokenCount() || !StartsCapital(context_.tokenRecords[k + 1].text);
 }
 
