@@ -2704,6 +2704,9 @@ rank       | N     | noun | 地位/n; 階級/n
 reaction   | N     | noun | 反応/n
 reality    | N     | noun | 現実/n
 receipt    | N     | noun | 領収書/n
+# A bill for goods or work sent to a customer: 請求書 in today's offices, before the shipping note
+# (送り状) that the dictionary gives first.
+invoice    | N     | noun | 請求書/n; 送り状/n
 reception  | N     | noun | 受付/n; 歓迎会/n
 recording  | N     | noun | 録音/n
 reference  | N     | noun | 参照/n
@@ -2861,6 +2864,14 @@ reboot     | N     | noun | 再起動/n
 upload     | VT01  | verb | アップロードする/vs-i
 reboot     | VT01  | verb | 再起動する/vs-i
 format     | VT01  | verb | フォーマットする/vs-i
+# Office and computer work done to a thing, said with the noun's own word: its noun line here keeps
+# WordNet's untagged verb out, so the verb is listed too ("Queue the job", "The campaign targets
+# students", "Reference the manual", "Route the call to the desk"). Not "email": its -s form would
+# read "two emails" as a verb.
+queue      | VT01  | verb | キューに入れる/v1
+target     | VT01  | verb | 対象にする/vs-i
+reference  | VT01  | verb | 参照する/vs-i
+route      | VT01  | verb | 転送する/vs-i
 educate    | VT01  | verb | 教育する/vs-i
 eliminate  | VT01  | verb | 除く/v5k
 embrace    | VT01  | verb | 抱きしめる/v1
@@ -3286,6 +3297,8 @@ as a result | ADV  | adv | その結果/adv
 in any case | ADV  | adv | いずれにしても/adv
 by default | ADV   | adv | 既定では/adv
 in advance | ADV   | adv | 前もって/adv
+until further notice | ADV | adv | 追って通知があるまで/adv
+in the meantime | ADV | adv | その間に/adv
 so far     | ADV   | adv | 今までのところ/adv
 in addition | ADV  | adv | さらに/adv
 at the moment | ADV | adv | 今のところ/adv
@@ -5647,6 +5660,10 @@ scarcely ever | ADV | adv | めったに/adv
 # adjective negated, as after "seldom".
 hardly ever | NEG-ADV |  | めったに/adv
 scarcely ever | NEG-ADV | | めったに/adv
+# "no longer": not any more (もはや, the verb negated by the transfer rules); between the copula and
+# an adjective or a noun as "hardly ever" (もはや利用できない, もはや子供ではない).
+no longer  | ADV   | adv | もはや/adv
+no longer  | NEG-ADV |  | もはや/adv
 
 # Words whose first WordNet/edict reading is a rare or technical sense of what everyday text means
 # by them: an examination is a test (試験, not the prosecution 検察), "now" as a noun the present

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/generation/fragment_joins.h"
 #include "engine/generation/grammar_expansion.h"
 #include "engine/generation/number_words.h"
 #include "engine/generation/phrase_rules.h"
@@ -46,10 +47,6 @@ void JapaneseGenerator::GenerateObserved(const SentenceContext& context, ParseGr
                                          const GenerationObserver& observer) const {
   if (!root) return;
   const TransferOptions options = TransferOptionsOf(context);
-  // A fragment cover goes through the same steps as a whole parse, piece by piece: each piece is a
-  // phrase of the grammar and gets its own Japanese order, particles and inflection, and no rule
-  // reaches across two pieces.
-  if (context.fragmentParse) MarkGlomNodes(root, options[kOptionShowGlom]);
   CollapseLexicalNodes(root);
   if (context.grammar) {
     ExpandByGrammar(root, *context.grammar);
@@ -69,10 +66,17 @@ void JapaneseGenerator::GenerateObserved(const SentenceContext& context, ParseGr
     TransferGraph(root, options, table_, semantics, {}, observer);
     return;
   }
+  // A fragment cover goes through the same steps as a whole parse, piece by piece: each piece is a
+  // phrase of the grammar and gets its own Japanese order, particles and inflection, and no rule
+  // reaches across two pieces. With the GLOM preference on (its default) the pieces are then put in
+  // Japanese order and joined into one sentence; off, they stay as they came, one after another.
+  const bool join = options[kOptionShowGlom] != 0;
+  if (join) ArrangeFragmentPieces(root);
   constexpr int kFragmentTag = 19;
   for (ParseGraphNode* piece = root->firstChild; piece; piece = piece->nextSibling) {
     if (piece->tag == kFragmentTag) TransferGraph(piece, options, table_, semantics, {}, {});
   }
+  if (join) JoinFragmentPieces(root);
   if (observer) observer("transferred", *root);
 }
 

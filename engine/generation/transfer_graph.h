@@ -26,12 +26,14 @@ bool TransferGraph(ParseGraphNode* root, const TransferOptions& options, const T
                    const SemanticTables& semantics, const TransferBudget& budget = {},
                    const GenerationObserver& observer = {});
 
-// The 31 option values of a sentence: politeness, "you", the auxiliary-verb choices, GLOM marks.
+// The 31 option values of a sentence: politeness, "you", the auxiliary-verb choices, the joining of
+// fragment pieces.
 TransferOptions TransferOptionsOf(const SentenceContext& context);
 
 // Generation with one transfer-rule table (not owned). An ordinary sentence: lexical nodes
 // collapse, grammar-driven expansion and slot filling, both conversion-code passes, then
-// TransferGraph. A fragment cover: GLOM marks, then only the single-entry rows.
+// TransferGraph. A fragment cover: the same steps piece by piece, the pieces arranged and joined
+// in Japanese when the sentence's GLOM option is on (ArrangeFragmentPieces, JoinFragmentPieces).
 class JapaneseGenerator : public SentenceGenerator {
  public:
   explicit JapaneseGenerator(const TransferRuleTable& table) : table_(table) {}

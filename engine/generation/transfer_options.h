@@ -8,7 +8,8 @@
 namespace zr {
 
 // Index 0 politeness (21 Da, 22 Desu, 23 Dearu), 1 remove "you" (0/1), 2-29 the auxiliary-verb
-// wording choices (0 automatic, k the k-th choice), 30 show GLOM marks (0/1).
+// wording choices (0 automatic, k the k-th choice), 30 the ShowGLOMs preference (0/1): 1 joins a
+// fragment cover's pieces into one Japanese sentence and lets a rule write "∥".
 using TransferOptions = std::array<int, 31>;
 constexpr int kOptionPoliteness = 0, kOptionRemoveYou = 1, kOptionShowGlom = 30;
 constexpr int kPolitenessDa = 21, kPolitenessDesu = 22, kPolitenessDearu = 23;

@@ -22,7 +22,7 @@
 namespace zr {
 namespace {
 
-constexpr int kTag5Skip = 1, kTagCloseQ = 13, kTagGlom = 19, kTagGone = 21, kTagOpenQ = 28;
+constexpr int kTag5Skip = 1, kTagCloseQ = 13, kTagGone = 21, kTagOpenQ = 28;
 constexpr char kGlomMark[] = "\x81\x61";  // "∥" in Shift-JIS
 constexpr int kRegisterCount = 5;
 constexpr int kClauseClass = 4;  // the tag class of clauses (S, S0, CS, RC1 ...)
@@ -579,13 +579,6 @@ int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, boo
     RuleMatch(table, row, root, options, triggers, budget, semantics).ApplyOverTree();
   }
   return static_cast<int>(rowCount);
-}
-
-void MarkGlomNodes(ParseGraphNode* root, int showGlom) {
-  if (showGlom == 0) return;
-  ForEachNode(root, [](ParseGraphNode* n) {
-    if (n->tag == kTagGlom) n->text = kGlomMark;
-  });
 }
 
 }  // namespace zr

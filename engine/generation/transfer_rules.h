@@ -1,6 +1,5 @@
 // The transfer-rule interpreter: applies the compiled rule table over a parse tree in place,
-// rows in table order, each row at every node of a pre-order walk; and the GLOM marking of
-// fragment parses.
+// rows in table order, each row at every node of a pre-order walk.
 #pragma once
 
 #include "engine/generation/transfer_options.h"
@@ -26,9 +25,5 @@ struct TransferBudget {
 int ApplyTransferRules(ParseGraphNode* root, const TransferOptions& options, bool singleNodeOnly,
                        const TransferRuleTable& table, const TransferBudget& budget = {},
                        const SemanticTables* semantics = nullptr);
-
-// With showGlom 1, every node tagged GLOM gets the text "∥" (Shift-JIS); with 0, nothing: the
-// mark shows only when the user asked for it, as the kind-13 action that sets it also decides.
-void MarkGlomNodes(ParseGraphNode* root, int showGlom);
 
 }  // namespace zr

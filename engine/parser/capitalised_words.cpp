@@ -48,6 +48,19 @@ bool IsCommonNounOf(const FinePOS_EX& reading, const char* const (&classes)[N]) 
   return false;
 }
 
+// A reading of a word that also names something (nara 奈良, english 英語, monday 月曜日): the
+// dictionary compiler marks its translations with the paraphrase flag.
+bool IsKnownName(const FinePOS_EX& reading) {
+  for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd(); it.Advance())
+    if (it.Current().GetParaphraseFlag()) return true;
+  return false;
+}
+
+// An article, a determiner or a possessive ("the", "this", "your").
+bool IsDeterminer(const FinePOS_EX& reading) {
+  return HasCode(reading, "ART") || HasCode(reading, "DET") || HasCode(reading, "NPPOS1");
+}
+
 // A reporting verb said of someone: a reading of the code of "say that", in the past or the third
 // person ("said", "says"), not a base form ("Go see the movie").
 bool IsReportingVerb(const FinePOS_EX& reading) {
@@ -82,6 +95,16 @@ bool LexicalLookup::IsFirstWord(int k) const {
     for (char c : context_.tokenRecords[i].text)
       if (std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
+}
+
+bool LexicalLookup::IsLoneCapitalInside(int k) const {
+  if (k == 0 || IsFirstWord(k)) return false;
+  const std::string& before = context_.tokenRecords[k - 1].text;
+  if (before.empty() || !std::islower(static_cast<unsigned char>(before[0])) || before.starts_with("zxj")) return false;
+  // After an article or a possessive it is a term the text capitalises ("the Program", "your
+  // Account"), not a name.
+  if (CellHas(k - 1, IsDeterminer)) return false;
+  return k + 1 >= TokenCount() || !StartsCapital(context_.tokenRecords[k + 1].text);
 }
 
 bool LexicalLookup::IsPersonNounBefore(int k) const {
@@ -138,11 +161,14 @@ void LexicalLookup::ResolveCapitalisedWords() {
     }
     // Where the sentence gives no sign of a name, a word that opens it is the word the dictionary
     // holds in lower case ("Earlier", "Scuttlebutt"), unless the dictionary holds it capitalised
-    // too ("Smith"); inside the sentence both stay, for the dictionary holds many names in lower
-    // case (nara 奈良, english 英語). Where the words beside it mark a name, the word is the name,
-    // though it is also a common noun ("Trump said", "Mr. Rice"), and a noun of a person before it
-    // is its title (トランプ大統領).
-    const bool evidence = IsNameEvidenceAround(k);
+    // too ("Smith"); inside the sentence among other capitalised words both stay. Where the words
+    // beside it mark a name, the word is the name, though it is also a common noun ("Trump said",
+    // "Mr. Rice"), and a noun of a person before it is its title (トランプ大統領). A word alone in
+    // capitals inside the sentence is a name too ("met Trump"), unless the word itself also names
+    // something ("on Monday", "in English", "the Internet" stay words).
+    const bool evidence =
+        IsNameEvidenceAround(k) ||
+        (IsLoneCapitalInside(k) && !(token.flags & kTokenHeadwordCapital) && !CellHas(k, IsKnownName));
     if (!evidence && (!IsFirstWord(k) || (token.flags & kTokenHeadwordCapital))) continue;
     if (evidence && IsPersonNounBefore(k)) AddTitleReading(k - 1);
     // A name read from the common noun's loanword sounds as the word does (Rice ライス).

@@ -97,6 +97,10 @@ class LexicalLookup {
   // Whether no token before token k holds a letter or a digit: token k opens the sentence, perhaps
   // after a quotation mark or a bracket.
   bool IsFirstWord(int k) const;
+  // Whether capitalised token k stands alone inside the sentence: a word in lower case before it
+  // that is no article or possessive, no capitalised word after it ("met Trump yesterday", not
+  // "the General Public License" nor "the Program").
+  bool IsLoneCapitalInside(int k) const;
   // Whether token k - 1 is a capitalised noun of a person ("President", "Mayor").
   bool IsPersonNounBefore(int k) const;
   // Adds to token k a title reading of its noun of a person, which follows the name after it,

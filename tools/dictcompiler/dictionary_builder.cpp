@@ -801,6 +801,40 @@ class DictionaryBuilder::Assembly {
     }
   }
 
+  // The name mark (the paraphrase flag) on every translation of a word held in lower case that
+  // WordNet lists capitalised as a name or edict glosses capitalised ("nara" Nara, "english"
+  // English, "monday" Monday): written capitalised inside a sentence, such a word is still itself,
+  // where another is taken for a name.
+  void MarkNameWords() {
+    std::set<std::string> named;
+    for (const std::string& name : b_.in_.wordnet.names) named.insert(Lower(name));
+    for (const EdictEntry& e : b_.in_.edict)
+      for (const EdictSense& sense : e.senses)
+        for (const std::string& gloss : sense.glosses) {
+          const std::string bare = WithoutAsides(gloss);
+          if (!bare.empty() && std::isupper(static_cast<unsigned char>(bare[0]))) named.insert(Lower(bare));
+        }
+    for (CompiledEntry& entry : m_.entries) {
+      const std::string& word = entry.headword;
+      if (word.empty() || !std::islower(static_cast<unsigned char>(word[0])) || !named.count(word)) continue;
+      for (uint32_t f : entry.finePOSes)
+        for (CompiledParaphrase& p : m_.finePOSes[f].paraphrases) p.flag = true;
+    }
+  }
+
+  // A gloss without its bracketed asides and the blanks around them ("English (language)").
+  static std::string WithoutAsides(const std::string& gloss) {
+    std::string out;
+    int depth = 0;
+    for (char c : gloss) {
+      if (c == '(') ++depth;
+      if (depth == 0) out += c;
+      if (c == ')' && depth > 0) --depth;
+    }
+    const size_t first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+  }
+
   // Each entry's readings in rank order.
   void SortReadings() {
     for (CompiledEntry& entry : m_.entries)
@@ -1150,6 +1184,15 @@ class DictionaryBuilder::Assembly {
     }
   }
 
+  // True when the core lexicon lists the word and every reading it gives it is a noun's.
+  bool OnlyCoreNoun(const std::string& word) const {
+    auto core = b_.coreByHeadword_.find(word);
+    if (core == b_.coreByHeadword_.end()) return false;
+    for (const CoreReading* r : core->second)
+      if (KindOfCode(r->grammarCode) != "noun") return false;
+    return true;
+  }
+
   // The forms the compiler makes of the noted verbs and adjectives.
   void LinkMadeForms() {
     for (const FormBase& b : formBases_) {
@@ -1157,8 +1200,10 @@ class DictionaryBuilder::Assembly {
       const std::vector<WordForm> forms =
           b.adjective ? AdjectiveForms(b.headword, b_.adjectiveForms_) : VerbForms(b.headword, b_.verbForms_);
       for (const WordForm& form : forms) {
-        // "after" is no comparative of a borrowed "aft".
+        // "after" is no comparative of a borrowed "aft"; nor is a noun the core lexicon lists as
+        // nothing else ("number") a comparative of an adjective ("numb").
         if (b.borrowed && entryOf_.count(form.text)) continue;
+        if (b.adjective && OnlyCoreNoun(form.text)) continue;
         AddCF(form.text, b.index, {VerbFormString(form.kind, b.transitive), base[1], base[2]},
               2e6 + m_.finePOSes.size());
       }
@@ -1251,6 +1296,7 @@ CompiledDictModel DictionaryBuilder::Assemble(const std::vector<std::string>& he
   for (const std::string& headword : headwords) assembly.AddReadingsOf(headword);
   assembly.LinkForms();
   if (system) assembly.MarkCannotEndWords();
+  if (system) assembly.MarkNameWords();
   assembly.SortReadings();
   assembly.AssignTranslationKeys();
   return assembly.Take();

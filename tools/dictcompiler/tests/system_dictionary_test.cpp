@@ -296,6 +296,43 @@ TEST_F(SystemDictionary, FunctionWordsAreNoPluralsOfAbbreviations) {
   }
 }
 
+// A noun the core lexicon lists as nothing else is no comparative of an adjective ("number" of
+// "numb"); comparatives that are no such noun are still made ("colder", "later", "faster").
+TEST_F(SystemDictionary, CoreNounsAreNoComparatives) {
+  const struct {
+    const char* word;
+    bool adjective;
+  } cases[] = {{"number", false}, {"colder", true}, {"later", true}, {"faster", true}};
+  for (const auto& c : cases) {
+    bool adjective = false;
+    for (auto e = system_.Lookup(c.word); !e.AtEnd(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance())
+        adjective = adjective || f.Current().GetGrammarCode() == CodeOf("ADJ");
+    EXPECT_EQ(adjective, c.adjective) << c.word;
+  }
+}
+
+// A word held in lower case that WordNet also lists capitalised as a name carries the name mark on
+// its translations ("monday" Monday, "english" English); a common word without such a name does
+// not ("trump", "table").
+TEST_F(SystemDictionary, WordsThatAlsoNameSomethingAreMarked) {
+  const struct {
+    const char* word;
+    bool marked;
+  } cases[] = {{"monday", true}, {"english", true}, {"trump", false}, {"table", false}};
+  for (const auto& c : cases) {
+    bool marked = false, found = false;
+    for (auto e = system_.Lookup(c.word); !e.AtEnd(); e.Advance())
+      for (auto f = e.Current().GetFinePOSes(); !f.AtEnd(); f.Advance())
+        for (auto p = f.Current().GetParaphrases(); !p.AtEnd(); p.Advance()) {
+          found = true;
+          marked = marked || p.Current().GetParaphraseFlag();
+        }
+    EXPECT_TRUE(found) << c.word;
+    EXPECT_EQ(marked, c.marked) << c.word;
+  }
+}
+
 // A verb whose core lines are only frames ("tear ... up" split by its object) keeps WordNet's
 // plain readings beside them, with their irregular forms: "She tore the letter".
 TEST_F(SystemDictionary, VerbsWithOnlyFrameLinesKeepTheirPlainReadings) {

@@ -277,12 +277,6 @@ TEST(TransferRules, GlomMarkShowsOnlyWhenAskedFor) {
   const TransferRuleTable table = Compile("rule r match [tag=GLOM] do 1: text:=\"∥\"");
   EXPECT_EQ(Apply(table, "S(N GLOM N)", Options(kPolitenessDa, 0, 1)), "S(N GLOM=∥ N)");
   EXPECT_EQ(Apply(table, "S(N GLOM N)", Options(kPolitenessDa, 0, 0)), "S(N GLOM N)");
-  for (int show : {0, 1}) {
-    fixture::TreeReader reader("S(N GLOM(GLOM))");
-    fixture::Tree root = reader.Read();
-    MarkGlomNodes(root.get(), show);
-    EXPECT_EQ(fixture::Render(root.get()), show ? "S(N GLOM=∥(GLOM=∥))" : "S(N GLOM(GLOM))");
-  }
 }
 
 TEST(TransferRules, AuxiliaryChoiceMasksSelectRows) {
@@ -441,9 +435,10 @@ TEST(TransferRules, RunawayRowsHitTheBudget) {
                HitLimitException);
 }
 
-// The generator takes its options from the sentence: a fragment cover gets the GLOM marks the
-// user asked for and the whole table, piece by piece, so that no row reaches across two pieces; an
-// ordinary sentence gets the whole table over the whole tree.
+// The generator takes its options from the sentence: a fragment cover gets the whole table, piece
+// by piece, so that no row reaches across two pieces, and with the GLOM option on its pieces are
+// joined (a comma between two noun pieces); an ordinary sentence gets the whole table over the
+// whole tree.
 TEST(JapaneseGenerator, FragmentPiecesAreTransferredEachOnItsOwn) {
   const TransferRuleTable table = Compile(
       "rule one when politeness=desu match [tag=N] do 1: text:=\"x\"\n"
@@ -455,10 +450,10 @@ TEST(JapaneseGenerator, FragmentPiecesAreTransferredEachOnItsOwn) {
     int politeness;
     const char* out;
   } cases[] = {
-      {true, 1, kPolitenessDesu, "S(GLOM=∥(N=x PRD=y) GLOM=∥(N=x) GLOM=∥(PRD))"},
-      {true, 0, kPolitenessDesu, "S(GLOM(N=x PRD=y) GLOM(N=x) GLOM(PRD))"},
-      {true, 0, kPolitenessDa, "S(GLOM(N PRD=y) GLOM(N) GLOM(PRD))"},
-      {false, 1, kPolitenessDesu, "S(GLOM(N=x PRD=y) GLOM(N=x) GLOM(PRD=y))"},
+      {true, 1, kPolitenessDesu, "S(GLOM(N=x PRD=y) GLOM(N=x CMA=、) GLOM(N=x) GLOM(PRD))"},
+      {true, 0, kPolitenessDesu, "S(GLOM(N=x PRD=y) GLOM(N=x) GLOM(N=x) GLOM(PRD))"},
+      {true, 0, kPolitenessDa, "S(GLOM(N PRD=y) GLOM(N) GLOM(N) GLOM(PRD))"},
+      {false, 1, kPolitenessDesu, "S(GLOM(N=x PRD=y) GLOM(N=x) GLOM(N=x) GLOM(PRD=y))"},
   };
   for (const auto& c : cases) {
     TranslatorSettings settings;
@@ -466,7 +461,7 @@ TEST(JapaneseGenerator, FragmentPiecesAreTransferredEachOnItsOwn) {
     settings.showGloms = static_cast<uint8_t>(c.showGloms);
     SentenceContext context(settings);
     context.fragmentParse = c.fragments;
-    fixture::TreeReader reader("S(GLOM(N PRD) GLOM(N) GLOM(PRD))");
+    fixture::TreeReader reader("S(GLOM(N PRD) GLOM(N) GLOM(N) GLOM(PRD))");
     fixture::Tree root = reader.Read();
     generator.Generate(context, root.get());
     EXPECT_EQ(fixture::Render(root.get()), c.out) << c.fragments << c.showGloms << c.politeness;
