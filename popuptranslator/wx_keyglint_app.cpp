@@ -12,6 +12,8 @@
 #include "platform/ui/x11_text_injector.h"
 #include "popuptranslator/wx_keyglint_application.h"
 
+namespace keyglint {
+
 namespace {
 
 class KeyglintInfo : public ApplicationInfo {
@@ -138,3 +140,5 @@ void KeyglintApp::ActivateRunningInstance(const std::vector<std::string>&) {
   program->Window().SetPinned(true);
   program->Window().Select();
 }
+
+}  // namespace keyglint

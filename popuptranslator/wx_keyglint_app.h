@@ -10,6 +10,8 @@
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_resident_desktop.h"
 
+namespace keyglint {
+
 class KeyglintApp : public AppBase {
  public:
   KeyglintApp();
@@ -28,3 +30,5 @@ class KeyglintApp : public AppBase {
   AppComModule module_;
   ResidentDesktop desktop_;
 };
+
+}  // namespace keyglint

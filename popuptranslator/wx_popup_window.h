@@ -19,12 +19,11 @@
 #include "popuptranslator/icon_bar_layout.h"
 #include "popuptranslator/main_window.h"
 
+namespace keyglint {
+
 class MainWindowEditView;
 class IconBar;
 class PopupFrame;
-namespace zr::ui {
-class TextInjector;
-}
 
 // The desktop as the pop-up windows reach it; the program sets it up on the display, tests with
 // stand-ins. Services that are missing are null.
@@ -222,3 +221,5 @@ class PopupFrame : public wxFrame {
   wxPoint dragStart_;
   bool dragging_ = false;
 };
+
+}  // namespace keyglint

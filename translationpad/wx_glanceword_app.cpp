@@ -11,6 +11,8 @@
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/wx_glanceword_application.h"
 
+namespace glanceword {
+
 namespace {
 
 class GlancewordInfo : public ApplicationInfo {
@@ -109,3 +111,5 @@ void GlancewordApp::ActivateRunningInstance(const std::vector<std::string>&) {
   window->SetSize(area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height);
   window->BringToFront(0);
 }
+
+}  // namespace glanceword

@@ -11,6 +11,8 @@
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_resident_desktop.h"
 
+namespace glanceword {
+
 class GlancewordApp : public AppBase {
  public:
   GlancewordApp();
@@ -29,3 +31,5 @@ class GlancewordApp : public AppBase {
   AppComModule module_;
   ResidentDesktop desktop_;
 };
+
+}  // namespace glanceword

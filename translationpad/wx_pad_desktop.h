@@ -9,6 +9,8 @@
 #include "appframework/wx_resident_desktop.h"
 #include "platform/ui/clipboard_watcher.h"
 
+namespace glanceword {
+
 struct PadDesktop : ResidentServices {
   zr::ui::ClipboardWatcher* clipboard = nullptr;
   // Opens a file with the desktop's program for it (the help file).
@@ -16,3 +18,5 @@ struct PadDesktop : ResidentServices {
 };
 
 PadDesktop& PadDesktopServices();
+
+}  // namespace glanceword

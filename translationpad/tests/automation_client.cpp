@@ -15,6 +15,8 @@
 #include "platform/rpc/local_server.h"
 #include "translationpad/glanceword.idl.h"
 
+namespace glanceword {
+
 namespace {
 
 // The engine the client made, handed to its window: "ok", or the step that failed with its code.
@@ -50,7 +52,11 @@ std::u16string WaitForTranslation(IGlancewordApplication2& pad) {
 }  // namespace
 
 // Usage: glanceword_automation_client [ENGINE_PROGID]
+
+}  // namespace glanceword
+
 int main(int argc, char** argv) {
+  using namespace glanceword;
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (FAILED(zr::InitializeLocalServers())) return 2;
   CLSID clsid;
