@@ -1,6 +1,8 @@
 // The program's COM server module and command line.
 #include "appframework/app_com_module.h"
 
+#include <utility>
+
 #include "platform/com/activation.h"
 #include "platform/registry/registrar.h"
 #include "platform/rpc/local_server.h"
@@ -66,4 +68,71 @@ void AppComModule::Terminate() {
 std::string RegistrationScriptResource(int number) {
   const std::string* script = zr::ui::ResourceTable::Program().Find("REGISTRY", zr::ui::NumberedResourceName(number));
   return script ? *script : std::string();
+}
+
+namespace {
+
+// The script of a local server's class, its names in angle brackets.
+constexpr std::string_view kLocalServerTemplate = R"(HKCR
+{
+  NoRemove AppID
+  {
+    <appId> = s <appName>
+    <fileName>
+    {
+      val AppID = s <appId>
+    }
+  }
+  <versionedProgId> = s <description>
+  {
+    CLSID = s <clsid>
+  }
+  <progId> = s <description>
+  {
+    CLSID = s <clsid>
+  }
+  NoRemove CLSID
+  {
+    ForceRemove <clsid> = s <description>
+    {
+      ProgID = s <versionedProgId>
+      VersionIndependentProgID = s <progId>
+      LocalServer32 = s '%MODULE%'
+      val AppID = s <appId>
+    }
+  }
+}
+)";
+
+// A name or string of a script in single quotes, a quote inside doubled.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    quoted += c;
+    if (c == '\'') quoted += c;
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string LocalServerScript(const LocalServerClass& server) {
+  const std::pair<std::string_view, std::string> names[] = {{"appId", server.appId},
+                                                            {"appName", server.appName},
+                                                            {"fileName", server.fileName},
+                                                            {"progId", server.progId},
+                                                            {"versionedProgId", server.progId + ".1"},
+                                                            {"description", server.description},
+                                                            {"clsid", server.clsid}};
+  std::string script;
+  std::string_view rest = kLocalServerTemplate;
+  for (size_t open = rest.find('<'); open != std::string_view::npos; open = rest.find('<')) {
+    const size_t close = rest.find('>', open);
+    const std::string_view name = rest.substr(open + 1, close - open - 1);
+    script += rest.substr(0, open);
+    for (const auto& [marker, value] : names)
+      if (marker == name) script += Quoted(value);
+    rest.remove_prefix(close + 1);
+  }
+  return script + std::string(rest);
 }

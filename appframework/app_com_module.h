@@ -70,3 +70,20 @@ class AppComModule {
 // The program's registration-script resource ("REGISTRY", number) from its resource table;
 // empty when it has none.
 std::string RegistrationScriptResource(int number);
+
+// The names a program serving one automation class registers: its AppID ("{...}") and the
+// AppID's name, the program's file name filed under AppID, the class's ProgID without its version
+// (the versioned one adds ".1"), the class's description and its class id.
+struct LocalServerClass {
+  std::string appId;
+  std::string appName;
+  std::string fileName;
+  std::string progId;
+  std::string description;
+  std::string clsid;
+};
+
+// The registration script of such a program: the AppID under its id and the program's file name,
+// both ProgIDs naming the class, and the class with its ProgIDs, its AppID and the program
+// (%MODULE%) as its local server.
+std::string LocalServerScript(const LocalServerClass& server);

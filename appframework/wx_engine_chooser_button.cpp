@@ -29,8 +29,10 @@ EngineChooserButton_SupportEngineOptions::EngineChooserButton_SupportEngineOptio
   SetMinSize(size);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
-  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { ShowEngineMenu(); });
-  Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) { ShowEngineMenu(); });
+  // Either button's press opens the menu; a press soon after another reaches the window as a
+  // double click alone, and opens it as well.
+  for (const auto& press : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK})
+    Bind(press, [this](wxMouseEvent&) { ShowEngineMenu(); });
   Bind(
       wxEVT_MENU, [this](wxCommandEvent& event) { ChooseEngineAt(event.GetId() - kFirstPairCommand); },
       kFirstPairCommand, kLastPairCommand);

@@ -35,6 +35,14 @@ EditText_Led::EditText_Led(wxWindow* parent, wxWindowID id, bool singleLine) : w
     dragging_ = false;
     event.Skip();
   });
+  // The toolkit hands a right press soon after another at the same spot to the window as a double
+  // click alone, without the press; it is a press all the same, so a second right click opens the
+  // context menu as the first did.
+  Bind(wxEVT_RIGHT_DCLICK, [this](wxMouseEvent& event) {
+    wxMouseEvent press(event);
+    press.SetEventType(wxEVT_RIGHT_DOWN);
+    if (!ProcessWindowEvent(press)) WXSendContextMenuEvent(ClientToScreen(event.GetPosition()));
+  });
   for (int command : {wxID_CUT, wxID_COPY, wxID_PASTE, wxID_CLEAR, wxID_SELECTALL, wxID_UNDO, wxID_REDO}) {
     Bind(wxEVT_UPDATE_UI, &EditText_Led::OnUpdateEditCommand, this, command);
     Bind(wxEVT_MENU, &EditText_Led::OnEditCommand, this, command);

@@ -17,11 +17,13 @@ ToolTipAwareBitmapButton::ToolTipAwareBitmapButton(wxWindow* parent, int id, con
   SetToolTipText(toolTip);
   SetInitialSize(DoGetBestSize());
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
-  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
-    pressed_ = true;
-    CaptureMouse();
-    Refresh();
-  });
+  // A press soon after another reaches the window as a double click alone: a press all the same.
+  for (const auto& press : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK})
+    Bind(press, [this](wxMouseEvent&) {
+      pressed_ = true;
+      CaptureMouse();
+      Refresh();
+    });
   Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
     if (!pressed_) return;
     pressed_ = false;

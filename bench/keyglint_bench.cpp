@@ -4,6 +4,8 @@
 
 #include "popuptranslator/sentence_records.h"
 
+namespace keyglint {
+
 namespace {
 
 // 500 sentences of 20 characters (CR LF included), eight words each, recorded as the engine
@@ -61,3 +63,5 @@ void BM_HundredRightSteps(benchmark::State& state) {
 BENCHMARK(BM_HundredRightSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace keyglint

@@ -13,6 +13,8 @@
 #include "translationpad/pad_words.h"
 #include "translationpad/tests/locked_pad_panes.h"
 
+namespace glanceword {
+
 namespace {
 
 void BM_OneWordsAlternatives(benchmark::State& state) {
@@ -54,3 +56,5 @@ void BM_OneWordsAlternatives(benchmark::State& state) {
 BENCHMARK(BM_OneWordsAlternatives)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace glanceword

@@ -5,6 +5,8 @@
 
 #include "translationpad/sentence_records.h"
 
+namespace glanceword {
+
 namespace {
 
 // About `bytes` of translated text: sentences of four words, one per line, each with a pair
@@ -68,3 +70,5 @@ void BM_OffsetMapOfTheTranslation(benchmark::State& state) {
 BENCHMARK(BM_OffsetMapOfTheTranslation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace glanceword

@@ -43,6 +43,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+namespace glanceword {
+
 #undef Status  // the translation's Status() below
 
 namespace {
@@ -334,7 +336,10 @@ BENCHMARK(BM_ProcessorTimeWhile1MBTranslates)->Unit(benchmark::kSecond)->UseManu
 
 }  // namespace
 
+}  // namespace glanceword
+
 int main(int argc, char** argv) {
+  using namespace glanceword;
   benchmark::Initialize(&argc, argv);
   if (!std::getenv("DISPLAY")) {
     std::fprintf(stderr, "pad_window_bench: needs a desktop (scripts/desktop-display)\n");

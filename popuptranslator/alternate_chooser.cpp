@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace keyglint {
+
 RECT PlaceAlternateChooser(const std::vector<ChooserTextSize>& texts, int x, int y, const RECT& workArea,
                            int frameHeight) {
   constexpr int kRowGap = 7;
@@ -26,3 +28,5 @@ RECT PlaceAlternateChooser(const std::vector<ChooserTextSize>& texts, int x, int
     y = std::max(0, static_cast<int>(workArea.bottom) - height - frameHeight);
   return {x, y, x + width, y + height};
 }
+
+}  // namespace keyglint

@@ -7,6 +7,8 @@
 
 #include "platform/ui/geometry.h"
 
+namespace keyglint {
+
 // A row's text as measured in the list's font.
 struct ChooserTextSize {
   int width = 0;
@@ -21,3 +23,5 @@ inline constexpr int kChooserRowPadding = 8;
 // it are kept inside the work area too.
 RECT PlaceAlternateChooser(const std::vector<ChooserTextSize>& texts, int x, int y, const RECT& workArea,
                            int frameHeight = 0);
+
+}  // namespace keyglint

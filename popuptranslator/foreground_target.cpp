@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace keyglint {
+
 namespace {
 
 bool Acceptable(const zr::ui::TopLevelWindow& window, zr::ui::WindowId self) {
@@ -68,3 +70,5 @@ CommitRoute RouteFor(const zr::ui::TopLevelWindow& target) {
       return {CommitRoute::Kind::kPaste, terminal.chord, terminal.primaryToo};
   return {};
 }
+
+}  // namespace keyglint

@@ -8,6 +8,8 @@
 
 #include "platform/ui/window_stack.h"
 
+namespace keyglint {
+
 // The active window, or the topmost window when none is active, passed over (to the next one
 // down) while it is the pop-up window itself, a panel or the desktop, kept above the others,
 // hidden or unmapped, or titled exactly "Mode" or "Conv" (input-method status windows).
@@ -29,3 +31,5 @@ struct CommitRoute {
 // "Zorvander Scriventa -…" titles) get Ctrl+V; terminals (by WM_CLASS) get their paste chord and
 // are never typed into, as a typed line feed would be Return there.
 CommitRoute RouteFor(const zr::ui::TopLevelWindow& target);
+
+}  // namespace keyglint

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace keyglint {
+
 IconBarLayout LayOutIconBar(const IconBarShown& shown, IconBarSize pushpin, IconBarSize menu) {
   constexpr int kMargin = 5;
   constexpr int kGap = 2;
@@ -24,3 +26,5 @@ IconBarLayout LayOutIconBar(const IconBarShown& shown, IconBarSize pushpin, Icon
   layout.width = x + kMargin;
   return layout;
 }
+
+}  // namespace keyglint

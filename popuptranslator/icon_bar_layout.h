@@ -2,6 +2,8 @@
 // the bar's width and height.
 #pragma once
 
+namespace keyglint {
+
 struct IconBarShown {
   bool pushpin = true;
   bool engine = true;
@@ -26,3 +28,5 @@ struct IconBarLayout {
 inline constexpr IconBarSize kEngineButtonSize{28, 16};
 
 IconBarLayout LayOutIconBar(const IconBarShown& shown, IconBarSize pushpin, IconBarSize menu);
+
+}  // namespace keyglint

@@ -2,6 +2,8 @@
 #include "appframework/wx_app_base.h"
 #include "popuptranslator/wx_keyglint_app.h"
 
+namespace keyglint {
+
 namespace {
 
 constexpr char kUsage[] =
@@ -16,4 +18,6 @@ constexpr char kUsage[] =
 
 }  // namespace
 
-ZR_IMPLEMENT_APP_WITH_USAGE(KeyglintApp, kUsage)
+}  // namespace keyglint
+
+ZR_IMPLEMENT_APP_WITH_USAGE(keyglint::KeyglintApp, keyglint::kUsage)

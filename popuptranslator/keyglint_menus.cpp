@@ -8,6 +8,8 @@
 // Generated from popuptranslator/dialogs at build time.
 void AddKeyglintResources(zr::ui::ResourceTable& table);
 
+namespace keyglint {
+
 namespace {
 
 struct Texts {
@@ -43,3 +45,5 @@ std::string HotKeyItemText(bool useHotKey, int language) {
   constexpr Texts kAdd{{"Add Hot &Key...", "ホットキー設定(&K)...", "Agregar &tecla de acceso rápido..."}};
   return (useHotKey ? kEdit : kAdd).Pick(language);
 }
+
+}  // namespace keyglint

@@ -8,6 +8,8 @@
 
 #include "platform/ui/menu_template.h"
 
+namespace keyglint {
+
 // Command ids of the menus.
 inline constexpr int kAboutCommand = 5001;
 inline constexpr int kOptionsCommand = 5002;
@@ -49,3 +51,5 @@ std::vector<MenuEntry> KeyglintMenu(int menu, int language);
 std::string TranslateItemText(bool showingTranslation, int language);
 std::string HideItemText(bool hasText, int language);
 std::string HotKeyItemText(bool useHotKey, int language);
+
+}  // namespace keyglint

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace keyglint {
+
 KeyglintPrefFile::KeyglintPrefFile() { SetKeyNames("Zorvander", "Keyglint", "Keyglint Preferences"); }
 
 bool IsStartupParameter(std::string parameter) {
@@ -48,3 +50,5 @@ void SaveWindowPlace(RegistryInterface& prefs, int left, int top, int width) {
   prefs.SetDWORDValue("MainWindowLeft", static_cast<DWORD>(left));
   prefs.SetDWORDValue("MainWindowWidth", static_cast<DWORD>(width));
 }
+
+}  // namespace keyglint

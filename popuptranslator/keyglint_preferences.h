@@ -6,6 +6,8 @@
 #include "client/pref_files.h"
 #include "platform/ui/hot_key.h"
 
+namespace keyglint {
+
 // HKEY_CURRENT_USER\Software\Zorvander\Keyglint\Keyglint Preferences, opened on every access.
 class KeyglintPrefFile : public PrefFile {
  public:
@@ -47,3 +49,5 @@ struct StoredWindowPlace {
 };
 StoredWindowPlace ReadStoredWindowPlace(RegistryInterface& prefs);
 void SaveWindowPlace(RegistryInterface& prefs, int left, int top, int width);
+
+}  // namespace keyglint

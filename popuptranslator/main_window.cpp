@@ -11,6 +11,8 @@
 #include "platform/com/com_values.h"
 #include "platform/com/oleauto.h"
 
+namespace keyglint {
+
 class MainWindow::MyComboSourceSinkProgressGuy
     : public zr::ComObject<zr::DualImpl<ITranslationSource>, zr::DualImpl<ITranslationSink>,
                            zr::DualImpl<IFancyTranslationSink>, zr::DualImpl<ISimpleTranslationProgress>> {
@@ -491,3 +493,5 @@ bool MainWindow::OnIdle() {
   if (failed) engineFailed_ = true;
   return more;
 }
+
+}  // namespace keyglint

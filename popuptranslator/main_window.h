@@ -14,6 +14,8 @@
 #include "popuptranslator/keyglint_preferences.h"
 #include "popuptranslator/sentence_records.h"
 
+namespace keyglint {
+
 class MainWindow : public TranslationEngineSuiteOwner {
  public:
   // What the driver asks of the window it drives.
@@ -178,3 +180,5 @@ class MainWindow : public TranslationEngineSuiteOwner {
   TranslationRecords records_;
   AlternateRequest request_;
 };
+
+}  // namespace keyglint

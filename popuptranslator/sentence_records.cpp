@@ -6,6 +6,8 @@
 #include "comdata/line_ends.h"
 #include "platform/com/com_error.h"
 
+namespace keyglint {
+
 namespace {
 
 // The first target extent of the entry that holds the position.
@@ -217,3 +219,5 @@ std::optional<PaneEdit> TranslationRecords::ApplyAlternate(AlternateRequest& req
   }
   return edit;
 }
+
+}  // namespace keyglint

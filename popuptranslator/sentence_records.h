@@ -15,6 +15,8 @@
 #include "appframework/sentence_record_keeper.h"
 #include "comdata/sentence_word_info.h"
 
+namespace keyglint {
+
 // The word the alternate chooser was opened on, and what it listed. Offsets are in the CR LF form.
 struct AlternateRequest {
   std::vector<WordExtent> sourceWords;
@@ -105,3 +107,5 @@ class TranslationRecords {
   SentenceRecordKeeper keeper_;
   uint64_t generation_ = 0;
 };
+
+}  // namespace keyglint

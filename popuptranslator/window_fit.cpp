@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace keyglint {
+
 PaneSize DesiredPaneSize(TextMeasurer& text) {
   PaneSize size;
   TextMeasurer::Layout layout = text.LayOut(kPaneMaxWidth, kPaneMaxHeight);
@@ -20,3 +22,5 @@ ScreenPoint WindowPlaceAtCaret(const std::optional<RECT>& caret, ScreenPoint pan
   if (place.x <= 0) place.x = 0;
   return place;
 }
+
+}  // namespace keyglint

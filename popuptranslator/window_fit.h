@@ -6,6 +6,8 @@
 
 #include "platform/ui/geometry.h"
 
+namespace keyglint {
+
 // Limits of the text pane's client area, in pixels.
 inline constexpr int kPaneMaxWidth = 300;
 inline constexpr int kPaneMinWidth = 40;
@@ -50,3 +52,5 @@ PaneSize DesiredPaneSize(TextMeasurer& text);
 // top (the caret's own point when no caret is known), x never below 0. `paneOffset` is where the
 // pane stands inside the window.
 ScreenPoint WindowPlaceAtCaret(const std::optional<RECT>& caret, ScreenPoint paneOffset);
+
+}  // namespace keyglint

@@ -11,6 +11,8 @@
 #include "platform/ui/wx_dialog_template.h"
 #include "popuptranslator/keyglint_menus.h"
 
+namespace keyglint {
+
 namespace {
 
 constexpr int kListId = 1001;
@@ -134,3 +136,5 @@ bool AltWordDialog::Choose() {
   list_->SetFocus();
   return ShowModal() == wxID_OK;
 }
+
+}  // namespace keyglint

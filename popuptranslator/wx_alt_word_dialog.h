@@ -12,6 +12,8 @@
 
 #include "popuptranslator/alternate_chooser.h"
 
+namespace keyglint {
+
 // A list of wide strings the control keeps itself, each row its text with a little room around.
 class ListBox_Led : public wxVListBox {
  public:
@@ -53,3 +55,5 @@ class AltWordDialog : public wxDialog {
   int exitKey_ = 0;
   bool wasActive_ = false;
 };
+
+}  // namespace keyglint

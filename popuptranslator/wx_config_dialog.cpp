@@ -9,6 +9,8 @@
 // The sheet's templates in every language (made from popuptranslator/dialogs at build time).
 void AddKeyglintDialogResources(zr::ui::ResourceTable& table);
 
+namespace keyglint {
+
 namespace {
 
 constexpr int kMiscDialog = 206;
@@ -76,3 +78,5 @@ ConfigDialog::ConfigDialog(wxWindow* parent, const std::string& caption, Configu
   AddPage(new HotKeyOptionsPage(Book(), KeyglintHotKeyPageSettings()));
   AddPage(new ConfigureEnginesPage(Book(), engineOwner));
 }
+
+}  // namespace keyglint

@@ -10,6 +10,8 @@
 
 class ConfigureEnginesPageOwner;
 
+namespace keyglint {
+
 class ConfigDialog : public PropertySheetBase {
  public:
   static constexpr int kHotKeyPage = 1;
@@ -22,3 +24,5 @@ std::string KeyglintOptionsCaption();
 // Page 206's check boxes and the hot-key page's values for keyglint.
 CheckBoxOptionsPage::Settings KeyglintMiscPageSettings();
 HotKeyPageSettings KeyglintHotKeyPageSettings();
+
+}  // namespace keyglint

@@ -6,6 +6,8 @@
 
 #include "appframework/ui_texts.h"
 
+namespace keyglint {
+
 namespace {
 
 constexpr UIText kPushpinTip{"Keep Visible", "常に表示", "Mantener visible"};
@@ -103,3 +105,5 @@ void IconBar::RefreshTexts() {
   menu_->SetToolTipText(kMenuTip.Pick());
   engine_->SetToolTip(wxString::FromUTF8(kEngineTip.Pick()));
 }
+
+}  // namespace keyglint

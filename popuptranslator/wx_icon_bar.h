@@ -10,6 +10,8 @@
 #include "appframework/wx_tool_tip_aware_bitmap_button.h"
 #include "popuptranslator/icon_bar_layout.h"
 
+namespace keyglint {
+
 inline constexpr int kIconBarId = 667;
 inline constexpr int kPushpinId = 5005;
 inline constexpr int kMenuButtonId = 5001;
@@ -60,3 +62,5 @@ class IconBar : public wxWindow {
   MyEngineChooserButton* engine_;
   MenuIcon* menu_;
 };
+
+}  // namespace keyglint

@@ -9,13 +9,10 @@
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/paths.h"
 #include "platform/ui/resource_table.h"
-#include "platform/ui/wx_tray_icon.h"
-#include "platform/ui/x11_connection.h"
-#include "platform/ui/x11_hot_key_service.h"
-#include "platform/ui/atspi_caret_locator.h"
 #include "platform/ui/x11_text_injector.h"
-#include "platform/ui/x11_window_stack.h"
 #include "popuptranslator/wx_keyglint_application.h"
+
+namespace keyglint {
 
 namespace {
 
@@ -31,35 +28,13 @@ KeyglintInfo& Info() {
 
 constexpr int kRegistrationScript = 100;
 
-constexpr const char* kScript = R"(HKCR
-{
-  NoRemove AppID
-  {
-    {F0E819B0-DD45-11d2-8FCB-000000000000} = s 'ZRKeyglint'
-    'Zorvander Keyglint.exe'
-    {
-      val AppID = s '{F0E819B0-DD45-11d2-8FCB-000000000000}'
-    }
-  }
-  ZRKeyglint.Application.1 = s 'Zorvander Keyglint Application Class'
-  {
-    CLSID = s '{DA4D46A0-DD45-11d2-8FCB-000000000000}'
-  }
-  ZRKeyglint.Application = s 'Zorvander Keyglint Application Class'
-  {
-    CLSID = s '{DA4D46A0-DD45-11d2-8FCB-000000000000}'
-  }
-  NoRemove CLSID
-  {
-    ForceRemove {DA4D46A0-DD45-11d2-8FCB-000000000000} = s 'Zorvander Keyglint Application Class'
-    {
-      ProgID = s 'ZRKeyglint.Application.1'
-      VersionIndependentProgID = s 'ZRKeyglint.Application'
-      val AppID = s '{F0E819B0-DD45-11d2-8FCB-000000000000}'
-      LocalServer32 = s '%MODULE%'
-    }
-  }
-})";
+// The automation class "ZRKeyglint.Application", served by this program as a local server.
+const LocalServerClass kServer{"{F0E819B0-DD45-11d2-8FCB-000000000000}",
+                               "ZRKeyglint",
+                               "Zorvander Keyglint.exe",
+                               "ZRKeyglint.Application",
+                               "Zorvander Keyglint Application Class",
+                               "{DA4D46A0-DD45-11d2-8FCB-000000000000}"};
 
 // The toolkit's requests sent and done (the toolkit's own call, found in the process).
 void FlushToolkit() {
@@ -101,31 +76,24 @@ KeyglintApp::KeyglintApp() : AppBase(Info()) {}
 KeyglintApp::~KeyglintApp() = default;
 
 void KeyglintApp::SetUpDesktop() {
-  KeyglintDesktop& desktop = Desktop();
-  connection_ = zr::ui::X11Connection::Open();
-  if (!connection_) return;
-  hotKeys_ = std::make_unique<zr::ui::X11HotKeyService>(connection_, [this](int, unsigned long time) {
+  const bool onDisplay = desktop_.SetUp({.textInjector = true}, [](int, unsigned long time) {
     if (KeyglintApplication* program = KeyglintApplication::ProgramObject()) program->Window().OnHotKey(time);
   });
-  tray_ = std::make_unique<zr::ui::WxTrayIcon>(connection_);
-  windows_ = std::make_unique<zr::ui::X11WindowStack>(connection_);
-  injector_ = std::make_unique<zr::ui::TextInjector>(connection_);
-  caret_ = std::make_unique<zr::ui::AtspiCaretLocator>(*windows_);
-  desktop.hotKeys = hotKeys_.get();
-  desktop.caret = caret_.get();
-  desktop.tray = tray_.get();
-  desktop.windows = windows_.get();
-  desktop.windowIdOf = [](wxWindow* window) { return zr::ui::X11WindowOf(window); };
+  if (!onDisplay) return;
+  KeyglintDesktop& desktop = Desktop();
+  static_cast<ResidentServices&>(desktop) = desktop_.Services();
   desktop.present = PresentWithTime;
   desktop.flush = FlushToolkit;
-  desktop.typeText = [this](const std::u16string& text) { return injector_->TypeText(text); };
-  desktop.pasteText = [this](const std::u16string& text, const std::string& chord, bool primaryToo) {
-    return PutOnClipboard(text, primaryToo) && injector_->SendChord(chord);
+  zr::ui::TextInjector& injector = *desktop_.Injector();
+  desktop.typeText = [&injector](const std::u16string& text) { return injector.TypeText(text); };
+  desktop.pasteText = [&injector](const std::u16string& text, const std::string& chord, bool primaryToo) {
+    return PutOnClipboard(text, primaryToo) && injector.SendChord(chord);
   };
 }
 
 bool KeyglintApp::AppInitInstance() {
-  zr::ui::ResourceTable::Program().Add("REGISTRY", zr::ui::NumberedResourceName(kRegistrationScript), kScript);
+  zr::ui::ResourceTable::Program().Add("REGISTRY", zr::ui::NumberedResourceName(kRegistrationScript),
+                                       LocalServerScript(kServer));
   AddKeyglintIcons();
 
   std::vector<std::string> arguments;
@@ -172,3 +140,5 @@ void KeyglintApp::ActivateRunningInstance(const std::vector<std::string>&) {
   program->Window().SetPinned(true);
   program->Window().Select();
 }
+
+}  // namespace keyglint

@@ -8,15 +8,9 @@
 
 #include "appframework/app_com_module.h"
 #include "appframework/wx_app_base.h"
-#include "platform/ui/caret_locator.h"
-#include "platform/ui/hot_key_service.h"
-#include "platform/ui/tray_icon.h"
-#include "platform/ui/window_stack.h"
+#include "appframework/wx_resident_desktop.h"
 
-namespace zr::ui {
-class X11Connection;
-class TextInjector;
-}  // namespace zr::ui
+namespace keyglint {
 
 class KeyglintApp : public AppBase {
  public:
@@ -34,10 +28,7 @@ class KeyglintApp : public AppBase {
   void SetUpDesktop();
 
   AppComModule module_;
-  std::shared_ptr<zr::ui::X11Connection> connection_;
-  std::unique_ptr<zr::ui::HotKeyService> hotKeys_;
-  std::unique_ptr<zr::ui::TrayIcon> tray_;
-  std::unique_ptr<zr::ui::WindowStack> windows_;
-  std::unique_ptr<zr::ui::CaretLocator> caret_;
-  std::unique_ptr<zr::ui::TextInjector> injector_;
+  ResidentDesktop desktop_;
 };
+
+}  // namespace keyglint

@@ -7,6 +7,8 @@
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 
+namespace keyglint {
+
 namespace {
 
 int liveObjects = 0;
@@ -140,3 +142,5 @@ HRESULT KeyglintApplication::SetWindowRect(INT x, INT y, INT width, INT height) 
 HRESULT KeyglintApplication::InterfaceSupportsErrorInfo(REFIID riid) {
   return IsEqualGUID(riid, IID_IKeyglintApplication) ? S_OK : S_FALSE;
 }
+
+}  // namespace keyglint

@@ -9,6 +9,8 @@
 #include "popuptranslator/keyglint.idl.h"
 #include "popuptranslator/wx_popup_window.h"
 
+namespace keyglint {
+
 class KeyglintApplication : public zr::ComObject<zr::DualImpl<IKeyglintApplication>, ISupportErrorInfo> {
  public:
   // An object for an automation client: no window until ParentWindow is set.
@@ -55,3 +57,5 @@ class KeyglintApplication : public zr::ComObject<zr::DualImpl<IKeyglintApplicati
  private:
   PopupWindow window_;
 };
+
+}  // namespace keyglint

@@ -6,6 +6,8 @@
 #include "appframework/ui_texts.h"
 #include "platform/kernel/code_pages.h"
 
+namespace keyglint {
+
 namespace {
 
 constexpr UIText kTextCut{
@@ -90,3 +92,5 @@ size_t MainWindowEditView::FittingLength(const wxString& line, size_t start, int
 }
 
 int MainWindowEditView::RowWidth(const wxString& row) { return row.empty() ? 0 : TextWidth(wxSTC_STYLE_DEFAULT, row); }
+
+}  // namespace keyglint

@@ -6,6 +6,8 @@
 #include "appframework/wx_notifying_text_field.h"
 #include "popuptranslator/window_fit.h"
 
+namespace keyglint {
+
 // The most characters (UTF-16 units) the pane holds of what the person types, pastes or drops.
 inline constexpr size_t kMaxPaneText = 200000;
 
@@ -27,3 +29,5 @@ class MainWindowEditView : public EditText_LedNotifying {
   size_t FittingLength(const wxString& line, size_t start, int width);
   int RowWidth(const wxString& row);
 };
+
+}  // namespace keyglint

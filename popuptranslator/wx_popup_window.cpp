@@ -37,6 +37,8 @@
 #include "popuptranslator/wx_icon_bar.h"
 #include "popuptranslator/wx_main_window_edit_view.h"
 
+namespace keyglint {
+
 namespace {
 
 // The name of the autostart entry.
@@ -925,3 +927,5 @@ void PopupFrame::OnGripUp(wxMouseEvent& event) {
   auto* handle = static_cast<wxWindow*>(event.GetEventObject());
   if (handle->HasCapture()) handle->ReleaseMouse();
 }
+
+}  // namespace keyglint

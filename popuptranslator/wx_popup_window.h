@@ -12,36 +12,26 @@
 #include <wx/timer.h>
 
 #include "appframework/engine_chooser.h"
-#include "platform/ui/caret_locator.h"
+#include "appframework/wx_resident_desktop.h"
 #include "platform/ui/geometry.h"
-#include "platform/ui/hot_key_service.h"
-#include "platform/ui/tray_icon.h"
-#include "platform/ui/window_stack.h"
 #include "platform/ui/wx_asked_visibility.h"
 #include "popuptranslator/keyglint_menus.h"
 #include "popuptranslator/icon_bar_layout.h"
 #include "popuptranslator/main_window.h"
 
+namespace keyglint {
+
 class MainWindowEditView;
 class IconBar;
 class PopupFrame;
-namespace zr::ui {
-class TextInjector;
-}
 
 // The desktop as the pop-up windows reach it; the program sets it up on the display, tests with
 // stand-ins. Services that are missing are null.
-struct KeyglintDesktop {
-  zr::ui::HotKeyService* hotKeys = nullptr;
-  zr::ui::TrayIcon* tray = nullptr;
-  zr::ui::WindowStack* windows = nullptr;
-  zr::ui::CaretLocator* caret = nullptr;  // null: the window opens under the pointer
+struct KeyglintDesktop : ResidentServices {
   // Puts text into the focused window of the active program: typed, or pasted with a chord;
   // false when nothing could be put there.
   std::function<bool(const std::u16string& text)> typeText;
   std::function<bool(const std::u16string& text, const std::string& chord, bool primaryToo)> pasteText;
-  // The X window of a shown top-level window (0 when unknown).
-  std::function<zr::ui::WindowId(wxWindow*)> windowIdOf;
   // Shows a top-level window and gives it the focus with the X time of the key press that asked.
   std::function<void(wxWindow*, unsigned long time)> present;
   // Sends the toolkit's pending requests (a hidden window's unmapping) to the display at once.
@@ -231,3 +221,5 @@ class PopupFrame : public wxFrame {
   wxPoint dragStart_;
   bool dragging_ = false;
 };
+
+}  // namespace keyglint

@@ -2,6 +2,8 @@
 #include "appframework/wx_app_base.h"
 #include "translationpad/wx_glanceword_app.h"
 
+namespace glanceword {
+
 namespace {
 
 constexpr char kUsage[] =
@@ -16,4 +18,6 @@ constexpr char kUsage[] =
 
 }  // namespace
 
-ZR_IMPLEMENT_APP_WITH_USAGE(GlancewordApp, kUsage)
+}  // namespace glanceword
+
+ZR_IMPLEMENT_APP_WITH_USAGE(glanceword::GlancewordApp, glanceword::kUsage)

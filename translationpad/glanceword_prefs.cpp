@@ -1,6 +1,8 @@
 // The pad's settings.
 #include "translationpad/glanceword_prefs.h"
 
+namespace glanceword {
+
 bool GlancewordPrefFile::ReadBool(const char* name, bool fallback) {
   DWORD value = fallback ? 1 : 0;
   GetDWORDValue(name, value);
@@ -12,3 +14,5 @@ DWORD GlancewordPrefFile::ReadDWORD(const char* name, DWORD fallback) {
   GetDWORDValue(name, value);
   return value;
 }
+
+}  // namespace glanceword

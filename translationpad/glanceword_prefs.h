@@ -4,6 +4,8 @@
 
 #include "client/pref_files.h"
 
+namespace glanceword {
+
 class GlancewordPrefFile : public PrefFile {
  public:
   GlancewordPrefFile() { SetKeyNames("Zorvander", "Glanceword", "Glanceword Preferences"); }
@@ -11,3 +13,5 @@ class GlancewordPrefFile : public PrefFile {
   bool ReadBool(const char* name, bool fallback);
   DWORD ReadDWORD(const char* name, DWORD fallback);
 };
+
+}  // namespace glanceword

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace glanceword {
+
 namespace {
 
 constexpr LONG kCaretDrop = 18;
@@ -32,3 +34,5 @@ POINT CaptureWindowTopLeft(const std::optional<RECT>& caret, POINT pointer) {
   if (caret) return POINT{caret->left, caret->top + kCaretDrop + kWindowDrop};
   return POINT{pointer.x, pointer.y + kWindowDrop};
 }
+
+}  // namespace glanceword

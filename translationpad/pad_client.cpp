@@ -9,6 +9,8 @@
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 
+namespace glanceword {
+
 IFeaturesSupportedHelper::IFeaturesSupportedHelper(IUnknown* engine) : object_(engine) {
   if (engine) features_ = zr::QueryAs<IFeaturesSupported>(engine);
 }
@@ -102,3 +104,5 @@ std::u16string GetSingleInflectedForm(IUnknown* entry, EntrySide side) {
   if (texts.size() != 1) throw zr::ComError(E_INVALIDARG);
   return std::move(texts.front());
 }
+
+}  // namespace glanceword

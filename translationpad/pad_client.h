@@ -11,6 +11,8 @@
 #include "idl/preferences.idl.h"
 #include "platform/com/com_ptr.h"
 
+namespace glanceword {
+
 // The feature question on one engine object. "SupportAlternateSentence" and "SupportPOSSetting"
 // are answered from the interfaces the object has (false when it has none or asking fails); any
 // other name goes to the engine's IFeaturesSupported: E_NOINTERFACE (thrown as zr::ComError)
@@ -60,3 +62,5 @@ void PutInflectedForm(IUnknown* entry, EntrySide side, const std::u16string& inf
 // the only text of a look-up result (E_INVALIDARG when it has none or several); E_NOINTERFACE for
 // an object that is neither.
 std::u16string GetSingleInflectedForm(IUnknown* entry, EntrySide side);
+
+}  // namespace glanceword

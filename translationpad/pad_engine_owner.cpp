@@ -4,6 +4,8 @@
 #include "client/engine_config.h"
 #include "translationpad/glanceword_prefs.h"
 
+namespace glanceword {
+
 void SetPlainTextPreferences(IDispatch* preferences) {
   if (!preferences) return;
   TranslationPreferencesRef prefs(preferences);
@@ -45,3 +47,5 @@ bool PadEngineOwner::CheckEngineChanged() {
   switching_ = false;
   return true;
 }
+
+}  // namespace glanceword

@@ -8,6 +8,8 @@
 
 #include "client/engine_suite_owner.h"
 
+namespace glanceword {
+
 class PadEngineOwner : public TranslationEngineSuiteOwner {
  public:
   // The description of the engine that serves a language pair.
@@ -34,3 +36,5 @@ class PadEngineOwner : public TranslationEngineSuiteOwner {
 
 // Sets "HTML" and "SGML" to "0" in a preferences object (none: nothing).
 void SetPlainTextPreferences(IDispatch* preferences);
+
+}  // namespace glanceword

@@ -10,6 +10,8 @@
 #include "translationpad/pad_client.h"
 #include "translationpad/pad_texts.h"
 
+namespace glanceword {
+
 namespace {
 
 constexpr char16_t kAllInflections[] = u"MatchAllInflectionNames";
@@ -221,3 +223,5 @@ bool AddWordEnabled(PadWordHost& host) {
     return true;
   }
 }
+
+}  // namespace glanceword

@@ -13,6 +13,8 @@
 #include "platform/com/dispatch.h"
 #include "translationpad/pad_words.h"
 
+namespace glanceword {
+
 // One dictionary look-up result as the pad hands it to the workbench: texts only, empty until
 // set. Inflections are kept by name, semantic slots as lists of atom names.
 class SDBLRE : public zr::ComObject<zr::DualImpl<IDictionaryLookupResultEntry>,
@@ -117,3 +119,5 @@ void AddWordToUserDictionary(IDispatch* engine, LexiscopeLink& link, const Engin
                              IDispatch* currentPreferences, const std::u16string& source, const std::u16string& target,
                              const std::string& wordDictionary, const std::string& userDictionary,
                              const std::u16string& partOfSpeech);
+
+}  // namespace glanceword

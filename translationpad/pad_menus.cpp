@@ -6,6 +6,8 @@
 #include "client/ui_language.h"
 #include "translationpad/pad_texts.h"
 
+namespace glanceword {
+
 namespace {
 
 PadMenuItem Item(int language, int command, const char* english, const char* japanese, const char* spanish) {
@@ -217,3 +219,5 @@ void AddAlternatives(std::vector<PadMenuItem>& items, const std::vector<std::str
   items.push_back(Separator());
   items.push_back(popup);
 }
+
+}  // namespace glanceword

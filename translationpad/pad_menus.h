@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace glanceword {
+
 // Command numbers of the pad's menus.
 enum PadCommand {
   kCommandOptions = 5001,
@@ -80,3 +82,5 @@ void FillUserDictionaryMenu(std::vector<PadMenuItem>& popup, const std::vector<s
 // then a separator and the pop-up "Alternate Words" when there are alternatives.
 void AddAlternatives(std::vector<PadMenuItem>& items, const std::vector<std::string>& alternatives,
                      const std::string& currentWord, int language);
+
+}  // namespace glanceword

@@ -1,6 +1,8 @@
 // A watch of one common-preferences key for the pad.
 #include "translationpad/pad_registry_watch.h"
 
+namespace glanceword {
+
 PadRegistryWatch::PadRegistryWatch(std::string subkey, std::function<void()> wake)
     : RegistryKeyWatcherHelper(std::move(wake)), subkey_(std::move(subkey)) {}
 
@@ -12,3 +14,5 @@ std::unique_ptr<RegistryKeyWatcher> PadRegistryWatch::MakeWatcher() {
   return std::make_unique<RegistryKeyWatcher>(this, HKEY_CURRENT_USER, subkey_, false,
                                               REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME);
 }
+
+}  // namespace glanceword

@@ -8,6 +8,8 @@
 
 #include "client/registry_key_watcher.h"
 
+namespace glanceword {
+
 class PadRegistryWatch : public RegistryKeyWatcherHelper {
  public:
   // `subkey` below HKEY_CURRENT_USER (made when missing); `wake` is called on the watch thread.
@@ -27,3 +29,5 @@ class PadRegistryWatch : public RegistryKeyWatcherHelper {
 // The watched keys: the shared engine options and the common font settings.
 inline constexpr const char* kSharedEngineOptionsKey = "Software\\Zorvander\\CommonPreferences\\Translation Engine";
 inline constexpr const char* kSharedFontSettingsKey = "Software\\Zorvander\\CommonPreferences\\Fonts";
+
+}  // namespace glanceword

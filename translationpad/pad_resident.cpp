@@ -5,6 +5,8 @@
 #include "client/pref_files.h"
 #include "translationpad/glanceword_prefs.h"
 
+namespace glanceword {
+
 namespace {
 
 bool ReadBool(RegistryInterface& prefs, const char* name, bool fallback) {
@@ -68,3 +70,5 @@ void PadResidency::SetResident(bool resident, bool onlyWhenChanged) {
     release_();
   }
 }
+
+}  // namespace glanceword

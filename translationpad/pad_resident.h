@@ -10,6 +10,8 @@
 
 class RegistryInterface;
 
+namespace glanceword {
+
 // The pad's name: its window title, its tray tip and the name of its start-at-log-in entries.
 inline constexpr const char* kGlancewordName = "Glanceword";
 // The autostart file's name ($XDG_CONFIG_HOME/autostart/glanceword.desktop).
@@ -64,3 +66,5 @@ class PadResidency {
   std::string programPath_;
   bool held_ = false;
 };
+
+}  // namespace glanceword

@@ -6,6 +6,8 @@
 #include "appframework/standard_command_texts.h"
 #include "client/ui_language.h"
 
+namespace glanceword {
+
 namespace {
 
 std::string Pick(int language, const char* english, const char* japanese, const char* spanish) {
@@ -145,3 +147,5 @@ std::string CommandTip(const std::string& text) {
   const size_t newline = text.find('\n');
   return newline == std::string::npos ? std::string() : text.substr(newline + 1);
 }
+
+}  // namespace glanceword

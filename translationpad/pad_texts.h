@@ -8,6 +8,8 @@
 
 #include "appframework/text_field.h"
 
+namespace glanceword {
+
 // Engine status: 0 no engine, 1 idle, 2 translating.
 enum EngineStatus { kNoEngine = 0, kEngineIdle = 1, kEngineTranslating = 2 };
 
@@ -47,3 +49,5 @@ std::string GlancewordCommandText(int command);
 // The status-bar prompt (up to the first newline) and the tool tip (after it, empty without one).
 std::string CommandPrompt(const std::string& text);
 std::string CommandTip(const std::string& text);
+
+}  // namespace glanceword

@@ -11,6 +11,8 @@
 #include "translationpad/pad_texts.h"
 #include "platform/com/com_error.h"
 
+namespace glanceword {
+
 namespace {
 
 std::u16string FromBstr(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
@@ -238,3 +240,5 @@ void PadTranslation::OnWriteSentence(const VARIANT* arrays, LONG consumed, const
     panes_.ShowTranslationAlert(PadUIText(PadText::kWriteSentenceFailed, CurrentUILanguage()));
   }
 }
+
+}  // namespace glanceword

@@ -18,6 +18,8 @@
 #include "idl/translation_io.idl.h"
 #include "platform/com/com_object.h"
 
+namespace glanceword {
+
 // The most text the pad takes as its source (UTF-16 units): a longer text from the clipboard, a
 // capture, a drop, a paste or an automation client is cut there, and the window says so.
 inline constexpr size_t kMaxSourceText = size_t{1} << 20;
@@ -153,3 +155,5 @@ class PadTranslation {
   std::optional<TranslationWatch> watch_;  // while translation_ is held
   ErrorLogLines errorLog_;
 };
+
+}  // namespace glanceword

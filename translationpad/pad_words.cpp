@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace glanceword {
+
 namespace {
 
 constexpr size_t kMaxAlternatives = 100;
@@ -87,3 +89,5 @@ bool ApplyAlternative(SentenceRecords& records, WordInformation& info, LONG inde
   info.sentenceOutput = applied.output;
   return true;
 }
+
+}  // namespace glanceword

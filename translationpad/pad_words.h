@@ -10,6 +10,8 @@
 #include "appframework/alternate_words_client.h"
 #include "translationpad/sentence_records.h"
 
+namespace glanceword {
+
 // What the pad knows of one word: where the look-up found it (engine-form positions; no pair when
 // nothing was found), the word as the engine's alternate-word services take it, and once asked,
 // the engine's information on its alternatives with the indexes the last list showed.
@@ -45,3 +47,5 @@ struct AppliedAlternative {
   uint32_t targetLength = 0;
 };
 bool ApplyAlternative(SentenceRecords& records, WordInformation& info, LONG index, AppliedAlternative& applied);
+
+}  // namespace glanceword

@@ -4,6 +4,8 @@
 #include "platform/kernel/char_types.h"
 #include "translationpad/glanceword_prefs.h"
 
+namespace glanceword {
+
 FindSettings FindSettings::Load(GlancewordPrefFile& prefs) {
   FindSettings settings;
   // Through the wide registry call, so that no character of the search is lost on its way.
@@ -121,3 +123,5 @@ void PadNotFoundNotice::Show(int message, const std::u16string& searchText) {
   if (ShowAlert(NotFoundMessage(message, language_, searchText), showAgain) == 1)
     prefs_.SetBoolValue("FindWordNotFoundAlertNotification", showAgain);
 }
+
+}  // namespace glanceword

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace glanceword {
+
 class GlancewordPrefFile;
 
 // The search settings, read afresh by every command and stored after every dialog.
@@ -95,3 +97,5 @@ class PaneSearch {
   SearchablePane& pane_;
   NotFoundNotice& notice_;
 };
+
+}  // namespace glanceword

@@ -5,6 +5,8 @@
 
 #include "comdata/line_ends.h"
 
+namespace glanceword {
+
 LineEndOffsetMap::LineEndOffsetMap(std::u16string_view paneText) {
   for (uint32_t i = 0; i < paneText.size(); ++i) {
     if (paneText[i] != u'\n') continue;
@@ -149,3 +151,5 @@ std::vector<std::u16string> HoverTexts(const std::u16string& word, const std::ve
   if (texts.size() >= 2) texts.insert(texts.begin() + 1, u"-------");
   return texts;
 }
+
+}  // namespace glanceword

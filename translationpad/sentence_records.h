@@ -12,6 +12,8 @@
 #include "comdata/sentence_word_info.h"
 #include "platform/com/oleauto.h"
 
+namespace glanceword {
+
 // Positions of a pane's text (LF line ends) and of its engine form (every LF preceded by CR).
 class LineEndOffsetMap {
  public:
@@ -112,3 +114,5 @@ SelectionLookups LookUpSelection(const SentenceRecords& records, PaneSide side, 
 // The hover's lines: the word's translation (or source), then after a separator line the other
 // translations.
 std::vector<std::u16string> HoverTexts(const std::u16string& word, const std::vector<std::u16string>& alternatives);
+
+}  // namespace glanceword

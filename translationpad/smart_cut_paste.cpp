@@ -3,6 +3,8 @@
 
 #include <cwctype>
 
+namespace glanceword {
+
 namespace {
 
 bool IsWordCharacter(char16_t c) { return c != 0 && (std::iswalnum(c) || c == u'\'' || c >= 0x80); }
@@ -30,3 +32,5 @@ CutRange SmartCutRange(std::u16string_view text, uint32_t start, uint32_t end) {
     range.start = start - 1;
   return range;
 }
+
+}  // namespace glanceword

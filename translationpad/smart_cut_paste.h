@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace glanceword {
+
 // The text to insert for `pasted` between the characters `before` and `after` (0 at either end
 // of the text): a space added where a word would otherwise touch a word.
 std::u16string SmartPasteText(char16_t before, std::u16string_view pasted, char16_t after);
@@ -17,3 +19,5 @@ struct CutRange {
   uint32_t end;
 };
 CutRange SmartCutRange(std::u16string_view text, uint32_t start, uint32_t end);
+
+}  // namespace glanceword

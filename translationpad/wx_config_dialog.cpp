@@ -9,6 +9,8 @@
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/pad_resident.h"
 
+namespace glanceword {
+
 namespace {
 
 constexpr int kMiscDialog = 206;
@@ -79,3 +81,5 @@ ConfigDialog::ConfigDialog(wxWindow* parent, const std::string& caption, Configu
 std::string ConfigDialog::GetPrefsProductName() {
   return firstPage_ >= 0 ? std::string() : PropertySheetBase::GetPrefsProductName();
 }
+
+}  // namespace glanceword

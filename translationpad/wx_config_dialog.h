@@ -13,6 +13,11 @@ namespace zr::ui {
 class ResourceTable;
 }
 
+// The pad's dialog templates (every language) in the program's resource table.
+void AddPadDialogResources(zr::ui::ResourceTable& table);
+
+namespace glanceword {
+
 // Page 206: float, fixed place, status bar, menu bar, tray icon.
 class MiscUIOptionsPage : public CheckBoxOptionsPage {
  public:
@@ -39,7 +44,7 @@ class ConfigDialog : public PropertySheetBase {
   int firstPage_;
 };
 
-// The pad's dialog templates (every language) in the program's resource table.
-void AddPadDialogResources(zr::ui::ResourceTable& table);
 // The hot-key page's values for the pad.
 HotKeyPageSettings PadHotKeyPageSettings();
+
+}  // namespace glanceword

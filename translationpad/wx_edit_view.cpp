@@ -15,6 +15,8 @@
 #include "platform/kernel/code_pages.h"
 #include "translationpad/wx_pane_search.h"
 
+namespace glanceword {
+
 namespace {
 
 const wxColour kReadOnlyBackground(0xDF, 0xDF, 0xDF);
@@ -346,3 +348,5 @@ void MainWindowEditView::ShowMarks() {
   if (range.end <= range.start) return;
   ScrollRange(ToControl(range.end), ToControl(range.start));
 }
+
+}  // namespace glanceword

@@ -11,6 +11,8 @@
 #include "appframework/wx_text_field.h"
 #include "translationpad/sentence_records.h"
 
+namespace glanceword {
+
 class MainWindowEditView;
 
 // What a pane needs of the pad's main window.
@@ -116,3 +118,5 @@ class MainWindowEditView : public EditText_Led {
   LineEndOffsetMap offsets_;
   std::vector<uint32_t> bytes_;  // the control's position of each UTF-16 unit, and of the end
 };
+
+}  // namespace glanceword

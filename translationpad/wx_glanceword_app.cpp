@@ -6,16 +6,12 @@
 #include "appframework/application_info.h"
 #include "platform/com/class_factory.h"
 #include "platform/kernel/paths.h"
-#include "platform/ui/atspi_caret_locator.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/run_program.h"
-#include "platform/ui/wx_tray_icon.h"
-#include "platform/ui/x11_clipboard_watcher.h"
-#include "platform/ui/x11_connection.h"
-#include "platform/ui/x11_hot_key_service.h"
-#include "platform/ui/x11_window_stack.h"
 #include "translationpad/glanceword_prefs.h"
 #include "translationpad/wx_glanceword_application.h"
+
+namespace glanceword {
 
 namespace {
 
@@ -32,35 +28,13 @@ GlancewordInfo& Info() {
 constexpr int kRegistrationScript = 100;
 constexpr int kIdleTimerMs = 3000;
 
-constexpr const char* kScript = R"(HKCR
-{
-  NoRemove AppID
-  {
-    {DE00F721-65E7-11d1-8B2C-0060089A3F8A} = s 'ZRGlanceword'
-    'Glanceword.EXE'
-    {
-      val AppID = s '{DE00F721-65E7-11d1-8B2C-0060089A3F8A}'
-    }
-  }
-  ZRGlanceword.Application.1 = s 'Glanceword Application Class'
-  {
-    CLSID = s '{22F302D1-8A6B-11d2-B62A-00104B2FD67C}'
-  }
-  ZRGlanceword.Application = s 'Glanceword Application Class'
-  {
-    CLSID = s '{22F302D1-8A6B-11d2-B62A-00104B2FD67C}'
-  }
-  NoRemove CLSID
-  {
-    ForceRemove {22F302D1-8A6B-11d2-B62A-00104B2FD67C} = s 'Glanceword Application Class'
-    {
-      ProgID = s 'ZRGlanceword.Application.1'
-      VersionIndependentProgID = s 'ZRGlanceword.Application'
-      LocalServer32 = s '%MODULE%'
-      val AppID = s '{DE00F721-65E7-11d1-8B2C-0060089A3F8A}'
-    }
-  }
-})";
+// The automation class "ZRGlanceword.Application", served by this program as a local server.
+const LocalServerClass kServer{"{DE00F721-65E7-11d1-8B2C-0060089A3F8A}",
+                               "ZRGlanceword",
+                               "Glanceword.EXE",
+                               "ZRGlanceword.Application",
+                               "Glanceword Application Class",
+                               "{22F302D1-8A6B-11d2-B62A-00104B2FD67C}"};
 
 }  // namespace
 
@@ -71,27 +45,18 @@ GlancewordApp::~GlancewordApp() = default;
 void GlancewordApp::SetUpDesktop() {
   PadDesktop& desktop = PadDesktopServices();
   desktop.openFile = zr::ui::OpenWithDesktop;
-  connection_ = zr::ui::X11Connection::Open();
-  if (!connection_) return;
-  hotKeys_ = std::make_unique<zr::ui::X11HotKeyService>(connection_, [](int, unsigned long time) {
+  const bool onDisplay = desktop_.SetUp({.clipboard = true}, [](int, unsigned long time) {
     GlancewordApplication* program = GlancewordApplication::ProgramObject();
     if (program && program->Window()) program->Window()->OnHotKey(time);
   });
-  clipboard_ = std::make_unique<zr::ui::X11ClipboardWatcher>(connection_);
-  tray_ = std::make_unique<zr::ui::WxTrayIcon>(connection_);
-  windows_ = std::make_unique<zr::ui::X11WindowStack>(connection_);
-  caret_ = std::make_unique<zr::ui::AtspiCaretLocator>(*windows_);
-  desktop.hotKeys = hotKeys_.get();
-  desktop.clipboard = clipboard_.get();
-  desktop.tray = tray_.get();
-  desktop.windows = windows_.get();
-  desktop.caret = caret_.get();
-  desktop.windowIdOf = [](wxWindow* window) { return zr::ui::X11WindowOf(window); };
+  if (!onDisplay) return;
+  static_cast<ResidentServices&>(desktop) = desktop_.Services();
+  desktop.clipboard = desktop_.Clipboard();
 }
 
 bool GlancewordApp::AppInitInstance() {
   zr::ui::ResourceTable& resources = zr::ui::ResourceTable::Program();
-  resources.Add("REGISTRY", zr::ui::NumberedResourceName(kRegistrationScript), kScript);
+  resources.Add("REGISTRY", zr::ui::NumberedResourceName(kRegistrationScript), LocalServerScript(kServer));
   AddGlancewordIcons();
 
   std::vector<std::string> arguments;
@@ -117,7 +82,8 @@ bool GlancewordApp::AppInitInstance() {
   }
   SetTopWindow(program->Window());
   GlancewordPrefFile prefs;
-  const bool trayAvailable = tray_ && tray_->IsAvailable();
+  zr::ui::TrayIcon* tray = desktop_.Services().tray;
+  const bool trayAvailable = tray && tray->IsAvailable();
   const StartupChoice choice = ChooseStartup(ReadStartupFacts(prefs, commandLine.HasSwitch("Startup"), trayAvailable));
   if (choice.resident) program->SetResident(true, false);
   // The window holds the program once it is shown (the toolkit tells of that later); until then
@@ -145,3 +111,5 @@ void GlancewordApp::ActivateRunningInstance(const std::vector<std::string>&) {
   window->SetSize(area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height);
   window->BringToFront(0);
 }
+
+}  // namespace glanceword

@@ -9,15 +9,9 @@
 
 #include "appframework/app_com_module.h"
 #include "appframework/wx_app_base.h"
-#include "platform/ui/caret_locator.h"
-#include "platform/ui/clipboard_watcher.h"
-#include "platform/ui/hot_key_service.h"
-#include "platform/ui/tray_icon.h"
-#include "platform/ui/window_stack.h"
+#include "appframework/wx_resident_desktop.h"
 
-namespace zr::ui {
-class X11Connection;
-}
+namespace glanceword {
 
 class GlancewordApp : public AppBase {
  public:
@@ -35,10 +29,7 @@ class GlancewordApp : public AppBase {
   void SetUpDesktop();
 
   AppComModule module_;
-  std::shared_ptr<zr::ui::X11Connection> connection_;
-  std::unique_ptr<zr::ui::HotKeyService> hotKeys_;
-  std::unique_ptr<zr::ui::ClipboardWatcher> clipboard_;
-  std::unique_ptr<zr::ui::TrayIcon> tray_;
-  std::unique_ptr<zr::ui::WindowStack> windows_;
-  std::unique_ptr<zr::ui::CaretLocator> caret_;
+  ResidentDesktop desktop_;
 };
+
+}  // namespace glanceword

@@ -9,6 +9,8 @@
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/paths.h"
 
+namespace glanceword {
+
 namespace {
 
 int liveObjects = 0;
@@ -308,3 +310,5 @@ HRESULT GlancewordApplication::InterfaceSupportsErrorInfo(REFIID riid) {
   return IsEqualGUID(riid, IID_IGlancewordApplication2) || IsEqualGUID(riid, IID_IGlancewordApplication) ? S_OK
                                                                                                          : S_FALSE;
 }
+
+}  // namespace glanceword

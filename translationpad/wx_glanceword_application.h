@@ -11,6 +11,8 @@
 #include "translationpad/pad_resident.h"
 #include "translationpad/wx_main_window.h"
 
+namespace glanceword {
+
 // Puts the program's icon (128) and the tray's (133 while translating as the text changes, 134
 // otherwise) into the resource table.
 void AddGlancewordIcons();
@@ -109,3 +111,5 @@ class GlancewordApplication : public zr::ComObject<zr::DualImpl<IGlancewordAppli
   std::string helpFilePath_;
   PadResidency residency_;
 };
+
+}  // namespace glanceword

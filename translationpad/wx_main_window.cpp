@@ -33,6 +33,8 @@
 #include "platform/ui/x11_connection.h"
 #include "platform/ui/x11_window_stack.h"
 
+namespace glanceword {
+
 uint32_t PadTickCount() {
   using namespace std::chrono;
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -756,3 +758,5 @@ void MainWindow::ShowTranslationAlert(const std::string& text) {
   RemoveHoverWindow();
   ShowAlert(kAlertPadError, text, "");
 }
+
+}  // namespace glanceword

@@ -30,8 +30,11 @@
 #include "translationpad/wx_pad_desktop.h"
 
 class wxSplitterWindow;
-class EngineChooserStatusBar;
 class wxMenu;
+
+namespace glanceword {
+
+class EngineChooserStatusBar;
 
 // The options a window keeps (in the program's own window also in its settings file).
 enum class PadOption {
@@ -316,3 +319,5 @@ uint32_t PadTickCount();
 
 // Lets text dropped on the window outside its panes become the source text.
 void AttachPadDropTarget(MainWindow& window);
+
+}  // namespace glanceword

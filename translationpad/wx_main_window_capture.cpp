@@ -24,6 +24,8 @@
 #include "translationpad/wx_main_window.h"
 #include "translationpad/wx_pad_menu.h"
 
+namespace glanceword {
+
 namespace {
 
 constexpr int kHotKeyId = 5006;
@@ -211,3 +213,5 @@ void MainWindow::ShowTrayMenu() {
   menu->Bind(wxEVT_MENU, [this](wxCommandEvent& event) { ProcessWindowEvent(event); });
   tray->PopupMenu(menu.get());
 }
+
+}  // namespace glanceword

@@ -21,6 +21,8 @@
 #include "translationpad/wx_pad_menu.h"
 #include "translationpad/wx_pane_search.h"
 
+namespace glanceword {
+
 namespace {
 
 constexpr char kVersion[] = "8.0.2.1076";
@@ -86,7 +88,7 @@ std::u16string MainWindow::GetSelectedWord(WordInformation* info) {
     selection.focused = pane->Side();
     selection.focusedCaret = pane->OffsetMap().ToEngine(pane->FromControl(pane->GetCurrentPos()));
   }
-  return ::GetSelectedWord(translation_.Records(), selection, info);
+  return glanceword::GetSelectedWord(translation_.Records(), selection, info);
 }
 
 LexiscopeLink& MainWindow::Workbench() {
@@ -267,3 +269,5 @@ void MainWindow::ShowOptionsSheet(int firstPage) {
   optionsSheetOpen_ = false;
   translation_.SetFailed(false);
 }
+
+}  // namespace glanceword

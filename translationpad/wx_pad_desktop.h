@@ -6,24 +6,17 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/caret_locator.h"
+#include "appframework/wx_resident_desktop.h"
 #include "platform/ui/clipboard_watcher.h"
-#include "platform/ui/hot_key_service.h"
-#include "platform/ui/tray_icon.h"
-#include "platform/ui/window_stack.h"
 
-class wxWindow;
+namespace glanceword {
 
-struct PadDesktop {
-  zr::ui::HotKeyService* hotKeys = nullptr;
+struct PadDesktop : ResidentServices {
   zr::ui::ClipboardWatcher* clipboard = nullptr;
-  zr::ui::TrayIcon* tray = nullptr;
-  zr::ui::WindowStack* windows = nullptr;
-  zr::ui::CaretLocator* caret = nullptr;
-  // The display's id of a top-level window.
-  std::function<zr::ui::WindowId(wxWindow*)> windowIdOf;
   // Opens a file with the desktop's program for it (the help file).
   std::function<bool(const std::string& path)> openFile;
 };
 
 PadDesktop& PadDesktopServices();
+
+}  // namespace glanceword

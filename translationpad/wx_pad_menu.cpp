@@ -5,6 +5,8 @@
 
 #include "translationpad/pad_texts.h"
 
+namespace glanceword {
+
 namespace {
 
 constexpr std::pair<int, int> kToolkitCommands[] = {
@@ -73,3 +75,5 @@ wxMenuBar* BuildPadMenuBar(const std::vector<PadMenuItem>& popups) {
   for (const PadMenuItem& popup : popups) bar->Append(BuildPadMenu(popup.popup), wxString::FromUTF8(popup.text));
   return bar;
 }
+
+}  // namespace glanceword

@@ -9,6 +9,8 @@
 class wxMenu;
 class wxMenuBar;
 
+namespace glanceword {
+
 // The toolkit's id of a pad command (the editing commands are the toolkit's own), and back (0
 // for an id that is no pad command).
 int ToolkitCommand(int command);
@@ -19,3 +21,5 @@ wxMenu* BuildPadMenu(const std::vector<PadMenuItem>& items);
 void RefillPadMenu(wxMenu* menu, const std::vector<PadMenuItem>& items);
 // A menu bar of the items' pop-ups.
 wxMenuBar* BuildPadMenuBar(const std::vector<PadMenuItem>& popups);
+
+}  // namespace glanceword

@@ -19,6 +19,8 @@
 #include "translationpad/pane_search.h"
 #include "translationpad/wx_edit_view.h"
 
+namespace glanceword {
+
 namespace {
 
 constexpr int kFindTextId = 1006;
@@ -231,3 +233,5 @@ bool RunPaneSearchCommand(MainWindowEditView& pane, int command) {
     default: return false;
   }
 }
+
+}  // namespace glanceword

@@ -5,6 +5,8 @@
 
 #include "translationpad/pad_menus.h"
 
+namespace glanceword {
+
 class MainWindowEditView;
 
 // Whether the command applies to the pane now: Find Next needs a stored search text, Use
@@ -12,3 +14,5 @@ class MainWindowEditView;
 bool IsPaneSearchCommandEnabled(MainWindowEditView& pane, int command);
 // Runs a search command on the pane; false for a command that is not one of the four.
 bool RunPaneSearchCommand(MainWindowEditView& pane, int command);
+
+}  // namespace glanceword

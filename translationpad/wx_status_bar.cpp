@@ -3,6 +3,8 @@
 
 #include <wx/dcclient.h>
 
+namespace glanceword {
+
 namespace {
 
 constexpr int kPaneMargin = 8;
@@ -94,3 +96,5 @@ void EngineChooserStatusBar::PlaceButton() {
   button_->SetSize(pane.x, pane.y + std::max(0, (pane.height - size.y) / 2), size.x, size.y);
   button_->Refresh();
 }
+
+}  // namespace glanceword

@@ -6,6 +6,8 @@
 
 #include "appframework/wx_engine_chooser_button.h"
 
+namespace glanceword {
+
 class EngineChooserStatusBar : public wxStatusBar {
  public:
   static constexpr int kChooserButtonId = 813;
@@ -36,3 +38,5 @@ class EngineChooserStatusBar : public wxStatusBar {
   std::vector<int> widths_;
   bool buttonShown_ = false;
 };
+
+}  // namespace glanceword

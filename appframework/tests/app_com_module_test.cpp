@@ -58,6 +58,48 @@ TEST_F(AppComModuleTest, UnregServerRemovesAndWinsOverRegServer) {
   EXPECT_EQ(ClassesValue("CLSID\\{6B1E3C2A-1111-4C0B-9A7E-2F1D0C9B8A70}"), "<missing>");
 }
 
+// A program serving one automation class, registered from its names: each name leads to the
+// class and the class to the program; a quote in a name stays in it; unregistered, the class and
+// its ProgIDs are gone.
+TEST_F(AppComModuleTest, ALocalServerScriptRegistersTheClassUnderEachOfItsNames) {
+  const LocalServerClass server{"{6B1E3C2A-2222-4C0B-9A7E-2F1D0C9B8A70}",
+                                "ZRDemo",
+                                "Demo's Program.exe",
+                                "ZRDemo.Application",
+                                "Demo Application Class",
+                                "{6B1E3C2A-3333-4C0B-9A7E-2F1D0C9B8A70}"};
+  ASSERT_FALSE(module.SetUp({}, LocalServerScript(server), AppTemplateCommandLine({"-RegServer"}), "/opt/zr/bin/demo"));
+  const std::string classKey = "CLSID\\" + server.clsid;
+  auto named = [](const std::string& path, const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return std::string("<missing>");
+    RegistryInterfaceOnKey file(key);
+    std::string value;
+    return file.GetStringValue(name, value) ? value : std::string("<no value>");
+  };
+  const std::pair<std::string, std::string> values[] = {
+      {"AppID\\" + server.appId, "ZRDemo"},
+      {"ZRDemo.Application.1", "Demo Application Class"},
+      {"ZRDemo.Application.1\\CLSID", server.clsid},
+      {"ZRDemo.Application", "Demo Application Class"},
+      {"ZRDemo.Application\\CLSID", server.clsid},
+      {classKey, "Demo Application Class"},
+      {classKey + "\\ProgID", "ZRDemo.Application.1"},
+      {classKey + "\\VersionIndependentProgID", "ZRDemo.Application"},
+      {classKey + "\\LocalServer32", "/opt/zr/bin/demo"},
+  };
+  for (const auto& [path, value] : values) EXPECT_EQ(ClassesValue(path), value) << path;
+  EXPECT_EQ(named("AppID\\Demo's Program.exe", "AppID"), server.appId);
+  EXPECT_EQ(named(classKey, "AppID"), server.appId);
+
+  AppComModule unregistering;
+  ASSERT_FALSE(
+      unregistering.SetUp({}, LocalServerScript(server), AppTemplateCommandLine({"-UnregServer"}), "/opt/zr/bin/demo"));
+  for (const std::string& path : {classKey, std::string("ZRDemo.Application"), std::string("ZRDemo.Application.1")})
+    EXPECT_EQ(ClassesValue(path), "<missing>") << path;
+}
+
 class DemoClassObject : public zr::ComObject<IUnknown> {};
 
 TEST_F(AppComModuleTest, RunsOnOtherArgumentsAndServesClassObjectsUntilTerminate) {

@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/panel.h>
 #include <wx/popupwin.h>
 #include <wx/radiobut.h>
@@ -20,6 +21,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -37,6 +41,7 @@
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_big_list_box.h"
 #include "appframework/wx_combo_box.h"
+#include "appframework/wx_engine_chooser_button.h"
 #include "appframework/wx_engine_page.h"
 #include "appframework/wx_language_fonts.h"
 #include "appframework/wx_property_sheet.h"
@@ -44,6 +49,7 @@
 #include "appframework/wx_options_editor.h"
 #include "appframework/wx_pair_menu_item.h"
 #include "appframework/wx_text_field.h"
+#include "appframework/wx_tool_tip_aware_bitmap_button.h"
 #include "client/error_logging_window.h"
 #include "client/pref_files.h"
 #include "client/preferences_editor.h"
@@ -53,6 +59,7 @@
 #include "platform/registry/temporary_registry.h"
 #include "platform/ui/window_dump.h"
 #include "platform/ui/wx_alert_sink.h"
+#include "platform/ui/tests/wx_settle.h"
 #include "platform/ui/tests/wx_timed_steps.h"
 
 namespace {
@@ -1176,4 +1183,97 @@ TEST_F(WxTest, TheUpgradedDictionaryNameDialogSpeaksTheInterfaceLanguage) {
     EXPECT_EQ(filter, c.filter);
     EXPECT_EQ(name, "Términos.zruej");
   }
+}
+
+// The desktop's double-click time, changed for as long as this lives: a second click at the same
+// spot within it reaches a window as a double click alone, without its press.
+class DoubleClickTime {
+ public:
+  explicit DoubleClickTime(int milliseconds) {
+    settings_ = Settings();
+    if (!settings_) return;
+    get_(settings_, "gtk-double-click-time", &before_, nullptr);
+    set_(settings_, "gtk-double-click-time", milliseconds, nullptr);
+  }
+  ~DoubleClickTime() {
+    if (settings_) set_(settings_, "gtk-double-click-time", before_, nullptr);
+  }
+  bool Changed() const { return settings_ != nullptr; }
+
+ private:
+  using Property = void (*)(void*, const char*, ...);
+  void* Settings() {
+    using Default = void* (*)();
+    const auto settings = reinterpret_cast<Default>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    set_ = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    get_ = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    return settings && set_ && get_ ? settings() : nullptr;
+  }
+
+  void* settings_ = nullptr;
+  Property set_ = nullptr, get_ = nullptr;
+  int before_ = 0;
+};
+
+// A person clicking again soon at the same spot: each click acts, the second (a double click to
+// the toolkit, made so here by a long double-click time however slow the machine) as the first. A
+// right click in a text field asks for its context menu; a left click on a picture button clicks
+// it; either click on the language-pair chooser opens its menu (closed again by Escape).
+TEST_F(WxTest, ASecondClickSoonAtTheSameSpotActsAsTheFirst) {
+  using namespace std::chrono_literals;
+  DoubleClickTime longDoubleClicks(60000);
+  ASSERT_TRUE(longDoubleClicks.Changed());
+  TestApplicationInfo info;
+  SetApplicationInfo(&info);
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "clicks", wxPoint(60, 60), wxSize(320, 160));
+  auto* field = new EditText_Led(frame, 1200, false);
+  field->SetSize(0, 0, 160, 120);
+  field->SetFieldText(u"two clicks");
+  auto* button = new ToolTipAwareBitmapButton(frame, 1201, "button", wxBitmap(24, 24));
+  button->SetSize(180, 10, 24, 24);
+  auto* chooser = new EngineChooserButton_SupportEngineOptions(frame, 1202, wxSize(40, 24));
+  chooser->SetSize(180, 60, 40, 24);
+  frame->Show();
+  ASSERT_TRUE(zr::ui::SettleUntil([&] { return chooser->IsShownOnScreen(); }, 5s, "the window shown"));
+
+  wxUIActionSimulator sim;
+  int contextMenus = 0, buttonClicks = 0, chooserMenus = 0, chooserMenusClosed = 0;
+  field->Bind(wxEVT_CONTEXT_MENU, [&](wxContextMenuEvent&) { ++contextMenus; });
+  button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++buttonClicks; });
+  chooser->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+    ++chooserMenus;
+    chooser->CallAfter([&sim] { sim.Char(WXK_ESCAPE); });
+    event.Skip();
+  });
+  chooser->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+    ++chooserMenusClosed;
+    event.Skip();
+  });
+  struct Case {
+    const char* what;
+    wxWindow* window;
+    int button;
+    const int& acted;
+    const int& over;  // what has ended once a click's effect is gone again
+  } cases[] = {{"right clicks in a text field", field, wxMOUSE_BTN_RIGHT, contextMenus, contextMenus},
+               {"clicks on a picture button", button, wxMOUSE_BTN_LEFT, buttonClicks, buttonClicks},
+               {"clicks on the pair chooser", chooser, wxMOUSE_BTN_LEFT, chooserMenus, chooserMenusClosed},
+               {"right clicks on the pair chooser", chooser, wxMOUSE_BTN_RIGHT, chooserMenus, chooserMenusClosed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const wxPoint middle = c.window->GetScreenRect().GetPosition() + c.window->GetSize() / 2;
+    sim.MouseMove(middle);
+    ASSERT_TRUE(zr::ui::SettleUntil([&] { return wxGetMousePosition() == middle; }, 5s, "the pointer there"));
+    const int before = c.acted;
+    for (int click = 1; click <= 2; ++click) {
+      sim.MouseClick(c.button);
+      EXPECT_TRUE(zr::ui::SettleUntil([&] { return c.acted == before + click && c.over == c.acted; }, 5s,
+                                      click == 1 ? "the first click's effect" : "the second click's effect"));
+    }
+    // The next case's first click is no double click of this case's last.
+    sim.MouseMove(wxPoint(0, 0));
+    ASSERT_TRUE(zr::ui::SettleUntil([&] { return wxGetMousePosition() == wxPoint(0, 0); }, 5s, "the pointer away"));
+  }
+  frame->Destroy();
+  SetApplicationInfo(nullptr);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace keyglint {
+
 namespace {
 
 TEST(PlaceAlternateChooser, HeightInWholeRowsAndKeptAboveTheWorkAreasBottom) {
@@ -33,3 +35,5 @@ TEST(PlaceAlternateChooser, HeightInWholeRowsAndKeptAboveTheWorkAreasBottom) {
 }
 
 }  // namespace
+
+}  // namespace keyglint

@@ -11,6 +11,8 @@
 #include "platform/kernel/code_pages.h"
 #include "platform/rpc/local_server.h"
 
+namespace keyglint {
+
 namespace {
 
 IDispatch* object = nullptr;
@@ -64,7 +66,10 @@ VARIANT Text(const std::u16string& text) {
 
 }  // namespace
 
+}  // namespace keyglint
+
 int main() {
+  using namespace keyglint;
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (FAILED(zr::InitializeLocalServers())) return 2;
   CLSID clsid;

@@ -16,6 +16,8 @@
 #include "platform/com/dispatch.h"
 #include "platform/rpc/connection.h"
 
+namespace keyglint {
+
 // What an engine keeps of a started translation, to finish it later as the engine's thread would.
 struct Started {
   zr::ComPtr<IDispatch> callbacks;
@@ -165,3 +167,5 @@ class ScopedCallTimeLimit {
  private:
   DWORD saved_;
 };
+
+}  // namespace keyglint

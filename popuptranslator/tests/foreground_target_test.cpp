@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace keyglint {
+
 namespace {
 
 using zr::ui::TopLevelWindow;
@@ -69,3 +71,5 @@ TEST(ForegroundTargetTest, RouteByTitleAndClass) {
   };
   for (const Case& c : cases) EXPECT_EQ(RouteFor(Window(1, c.title, c.className)), c.expected) << c.title;
 }
+
+}  // namespace keyglint

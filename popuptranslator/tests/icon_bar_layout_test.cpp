@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace keyglint {
+
 namespace {
 
 TEST(LayOutIconBar, ButtonsFromTheLeftWithGapsAndMargins) {
@@ -23,3 +25,5 @@ TEST(LayOutIconBar, ButtonsFromTheLeftWithGapsAndMargins) {
 }
 
 }  // namespace
+
+}  // namespace keyglint

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+namespace keyglint {
+
 namespace {
 
 // The menu as "id text" lines, pop-ups indented, separators "-".
@@ -136,3 +138,5 @@ TEST(KeyglintMenu, AccessKeysAreDistinctInEveryLanguage) {
 }
 
 }  // namespace
+
+}  // namespace keyglint

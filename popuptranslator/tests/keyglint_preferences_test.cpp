@@ -6,6 +6,8 @@
 
 #include "platform/registry/temporary_registry.h"
 
+namespace keyglint {
+
 namespace {
 
 class KeyglintPreferencesTest : public ::testing::Test {
@@ -67,3 +69,5 @@ TEST_F(KeyglintPreferencesTest, WindowPlaceRoundTripsWithoutHeight) {
   EXPECT_EQ(ReadStoredWindowPlace(prefs_).left, kDefaultWindowLeft);
   EXPECT_EQ(ReadStoredWindowPlace(prefs_).width, kDefaultWindowWidth);
 }
+
+}  // namespace keyglint

@@ -15,6 +15,8 @@
 #include "platform/registry/temporary_registry.h"
 #include "popuptranslator/tests/fake_engine.h"
 
+namespace keyglint {
+
 namespace {
 
 class FakeSurface : public MainWindow::Surface {
@@ -530,3 +532,5 @@ TEST_F(MainWindowTest, ThePaneIsInTheEnginesSourceOrTargetLanguageAndLearnsItAne
   broken.current = Specification(u"English", u"Japanese");
   EXPECT_EQ(broken.PaneLanguage(), u"");
 }
+
+}  // namespace keyglint

@@ -7,6 +7,8 @@
 #include "platform/tools/fuzz_input.h"
 #include "popuptranslator/sentence_records.h"
 
+namespace keyglint {
+
 namespace {
 
 std::u16string Text(zr::fuzz::FuzzInput& input, size_t most) {
@@ -40,7 +42,10 @@ void Require(bool condition, const char* what) {
 
 }  // namespace
 
+}  // namespace keyglint
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace keyglint;
   zr::fuzz::FuzzInput input(data, size);
   TranslationRecords records;
   records.Start(Text(input, 80));

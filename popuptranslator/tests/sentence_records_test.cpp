@@ -9,6 +9,8 @@
 #include "platform/com/com_values.h"
 #include "platform/com/dispatch.h"
 
+namespace keyglint {
+
 namespace {
 
 SharedWordEntry Entry(std::vector<WordExtent> source, std::vector<WordExtent> target, DWORD pos = 3) {
@@ -289,3 +291,5 @@ TEST(TranslationRecords, RowsTheChooserDidNotListChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace keyglint

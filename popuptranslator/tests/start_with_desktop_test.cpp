@@ -12,6 +12,8 @@
 #include "platform/registry/temporary_registry.h"
 #include "popuptranslator/keyglint_preferences.h"
 
+namespace keyglint {
+
 namespace {
 
 class StartWithDesktopTest : public ::testing::Test {
@@ -74,3 +76,5 @@ TEST_F(StartWithDesktopTest, RunEntryWithoutArguments) {
   ASSERT_TRUE(run.GetStringValue("Other", value));
   EXPECT_EQ(value, "/usr/bin/other");
 }
+
+}  // namespace keyglint

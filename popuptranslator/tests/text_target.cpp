@@ -6,6 +6,8 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+namespace keyglint {
+
 namespace {
 
 class TargetApp : public wxApp {
@@ -28,5 +30,7 @@ class TargetApp : public wxApp {
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TargetApp);
+
+}  // namespace keyglint
 
 int main(int argc, char** argv) { return wxEntry(argc, argv); }

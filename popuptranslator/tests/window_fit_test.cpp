@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace keyglint {
+
 namespace {
 
 // A text of `textWidth` pixels in one line, wrapped into rows of the layout width, each row
@@ -69,3 +71,5 @@ TEST(WindowFitTest, PlaceUnderTheCaret) {
   // No caret known: the point (0, 0) with the offset, x held at 0.
   EXPECT_EQ(WindowPlaceAtCaret(std::nullopt, paneOffset), (ScreenPoint{0, -4}));
 }
+
+}  // namespace keyglint

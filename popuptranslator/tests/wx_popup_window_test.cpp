@@ -49,6 +49,8 @@
 #include "popuptranslator/wx_keyglint_application.h"
 #include "popuptranslator/wx_main_window_edit_view.h"
 
+namespace keyglint {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -1191,6 +1193,9 @@ TEST(MenuTidyingTest, SubmenuIsFoundByItsFirstCommand) {
   EXPECT_EQ(FindSubMenuByFirstItemId(&menu, 9), nullptr);
 }
 
+}  // namespace keyglint
+
 int main(int argc, char** argv) {
+  using namespace keyglint;
   return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
 }

@@ -15,6 +15,8 @@
 #include "platform/rpc/local_server.h"
 #include "translationpad/glanceword.idl.h"
 
+namespace glanceword {
+
 namespace {
 
 // The engine the client made, handed to its window: "ok", or the step that failed with its code.
@@ -50,7 +52,11 @@ std::u16string WaitForTranslation(IGlancewordApplication2& pad) {
 }  // namespace
 
 // Usage: glanceword_automation_client [ENGINE_PROGID]
+
+}  // namespace glanceword
+
 int main(int argc, char** argv) {
+  using namespace glanceword;
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   if (FAILED(zr::InitializeLocalServers())) return 2;
   CLSID clsid;
@@ -70,9 +76,11 @@ int main(int argc, char** argv) {
   pad->get_SourceText(source.ReleaseAndGetAddressOf());
   std::printf("SourceText = %s\n", zr::Utf16ToUtf8(source.Text()).c_str());
   pad->SetWindowRect(10, 20, 300, 200);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The width read once the window has taken it (or whatever it has after ten seconds).
   INT width = 0;
-  pad->get_WindowRectWidth(&width);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((FAILED(pad->get_WindowRectWidth(&width)) || width != 300) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::printf("WindowRectWidth = %d\n", width);
   LONG visible = 0;
   pad->get_WindowVisible(&visible);

@@ -10,6 +10,8 @@
 #include "platform/com/com_values.h"
 #include "platform/kernel/code_pages.h"
 
+namespace glanceword {
+
 namespace {
 
 constexpr const char* kScript = R"(HKCR
@@ -45,7 +47,10 @@ HRESULT Apply(const std::string& programPath, bool remove) {
 
 }  // namespace
 
+}  // namespace glanceword
+
 int main(int argc, char** argv) {
+  using namespace glanceword;
   return RunSingleClassServer(
       {"fake_grabwatch", CLSID_Grabwatch, [](const std::string& path) { return Apply(path, false); },
        [](const std::string& path) { return Apply(path, true); },

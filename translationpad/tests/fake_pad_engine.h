@@ -16,6 +16,8 @@
 #include "platform/com/com_object.h"
 #include "platform/com/com_values.h"
 
+namespace glanceword {
+
 namespace fake_pad {
 
 class Preferences : public zr::ComObject<zr::DualImpl<ITranslationPreferences2>> {
@@ -157,3 +159,5 @@ class BasicEngine : public zr::ComObject<zr::DualImpl<ITranslationEngine3>, Extr
 using Engine = BasicEngine<>;
 
 }  // namespace fake_pad
+
+}  // namespace glanceword

@@ -20,6 +20,8 @@
 #include "platform/registry/registry.h"
 #include "translationpad/pad_client.h"
 
+namespace glanceword {
+
 namespace fake_workbench {
 
 inline const CLSID kWorkbenchClass = {0x3f0c9a51, 0x6d2e, 0x4b7a, {0x91, 0x0e, 0x5c, 0x2b, 0x8d, 0x47, 0x16, 0xa3}};
@@ -147,3 +149,5 @@ inline DWORD RegisterWorkbench() {
 }
 
 }  // namespace fake_workbench
+
+}  // namespace glanceword

@@ -13,6 +13,8 @@
 #include "platform/com/com_values.h"
 #include "platform/registry/registry.h"
 
+namespace glanceword {
+
 namespace pad_testing {
 
 class InProcessGrabwatch {
@@ -57,3 +59,5 @@ class InProcessGrabwatch {
 };
 
 }  // namespace pad_testing
+
+}  // namespace glanceword

@@ -8,6 +8,8 @@
 
 #include "translationpad/pad_translation.h"
 
+namespace glanceword {
+
 class LockedPadPanes : public PadPanes {
  public:
   std::u16string SourcePaneText() override { return {}; }
@@ -37,3 +39,5 @@ class LockedPadPanes : public PadPanes {
   std::u16string translation;
   std::vector<std::string> alerts;
 };
+
+}  // namespace glanceword

@@ -14,6 +14,8 @@
 #include "translationpad/pad_lookup.h"
 #include "translationpad/tests/fake_pad_engine.h"
 
+namespace glanceword {
+
 namespace {
 
 class OnlyAlternateSentences : public zr::ComObject<zr::DualImpl<IAlternateTranslation2>> {};
@@ -254,3 +256,5 @@ TEST(PadClient, InflectedFormsRefuseWhatTheEntryCannotGive) {
 }
 
 }  // namespace
+
+}  // namespace glanceword

@@ -16,6 +16,8 @@
 #include "platform/kernel/code_pages.h"
 #include "translationpad/tests/fake_pad_engine.h"
 
+namespace glanceword {
+
 namespace {
 
 // Preferences whose user dictionaries end in ".zruej".
@@ -149,3 +151,5 @@ TEST_F(PadDictionaryUpgradeTest, ACancelledNameDropsTheDictionaryWithoutConverti
 }
 
 }  // namespace
+
+}  // namespace glanceword

@@ -18,6 +18,8 @@
 #include "translationpad/tests/fake_pad_engine.h"
 #include "translationpad/tests/fake_workbench.h"
 
+namespace glanceword {
+
 namespace {
 
 using namespace fake_workbench;
@@ -396,3 +398,5 @@ TEST_F(PadLookupTest, AddWordIsOfferedByTheEnginesFeatures) {
 }
 
 }  // namespace
+
+}  // namespace glanceword

@@ -17,6 +17,8 @@
 #include "translationpad/pad_resident.h"
 #include "translationpad/pad_texts.h"
 
+namespace glanceword {
+
 namespace {
 
 TEST(PadStartupTest, AStartWithTheSwitchHidesOnlyWhileThePadCanBeReached) {
@@ -306,3 +308,5 @@ TEST(PadCommandTextTest, PromptAndTipSplitAtTheFirstNewlineAndStandardCommandsFi
 }
 
 }  // namespace
+
+}  // namespace glanceword

@@ -22,6 +22,8 @@
 #include "platform/rpc/connection.h"
 #include "platform/registry/temporary_registry.h"
 
+namespace glanceword {
+
 namespace {
 
 class FakePanes : public PadPanes {
@@ -480,3 +482,5 @@ TEST(SmartCutPasteTest, SpacesAroundWordsStayRight) {
     EXPECT_EQ(range.end, c.cutEnd) << c.start;
   }
 }
+
+}  // namespace glanceword

@@ -19,6 +19,8 @@
 #include "translationpad/tests/fake_pad_engine.h"
 #include "translationpad/wx_main_window.h"
 
+namespace glanceword {
+
 namespace pad_testing {
 
 // Whether the window manager shows the top-level window: mapped and not iconized.
@@ -120,3 +122,5 @@ MainWindow* OpenWindow(Engine* engine, const wxRect& rect = wxRect(), IDispatch*
 }
 
 }  // namespace pad_testing
+
+}  // namespace glanceword

@@ -7,6 +7,8 @@
 #include "platform/com/com_object.h"
 #include "platform/com/com_values.h"
 
+namespace glanceword {
+
 namespace {
 
 // An information object with the older view only (so a choice is put in by the client): the
@@ -177,3 +179,5 @@ TEST(PadWords, AChoiceAfterANewTranslationIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace glanceword

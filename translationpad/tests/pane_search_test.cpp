@@ -9,6 +9,8 @@
 #include "platform/registry/temporary_registry.h"
 #include "translationpad/glanceword_prefs.h"
 
+namespace glanceword {
+
 namespace {
 
 class FakePane : public SearchablePane {
@@ -221,3 +223,5 @@ TEST(PaneSearchTest, MessagesInEachLanguage) {
 }
 
 }  // namespace
+
+}  // namespace glanceword

@@ -8,6 +8,8 @@
 #include "platform/kernel/code_pages.h"
 #include "translationpad/tests/locked_pad_panes.h"
 
+namespace glanceword {
+
 namespace {
 
 using PadRealEngineTest = VerbatrixServerTest;
@@ -40,3 +42,5 @@ TEST_F(PadRealEngineTest, ASentenceComesBackInJapaneseWithWordPairsThatHighlight
 }
 
 }  // namespace
+
+}  // namespace glanceword

@@ -11,6 +11,8 @@
 #include "comdata/sentence_word_info.h"
 #include "translationpad/sentence_records.h"
 
+namespace glanceword {
+
 namespace {
 
 class Bytes {
@@ -52,7 +54,10 @@ void FillArray(VARIANT& array, uint32_t count, Bytes& bytes) {
 
 }  // namespace
 
+}  // namespace glanceword
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace glanceword;
   Bytes bytes(data, size);
   const std::u16string paneSource = bytes.Text(bytes.Next() % 64);
   std::u16string engineSource;

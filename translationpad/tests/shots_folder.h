@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <string>
 
+namespace glanceword {
+
 inline std::string ShotsFolder() {
   std::filesystem::create_directories(ZR_SHOTS_DIR);
   return ZR_SHOTS_DIR;
 }
+
+}  // namespace glanceword

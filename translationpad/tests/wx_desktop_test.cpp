@@ -24,6 +24,8 @@
 #include "platform/ui/x11_connection.h"
 #include "platform/ui/x11_window_stack.h"
 
+namespace glanceword {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -223,6 +225,9 @@ TEST_F(PadDesktopTest, TheWholeFrameInEachLanguage) {
 
 }  // namespace
 
+}  // namespace glanceword
+
 int main(int argc, char** argv) {
+  using namespace glanceword;
   return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
 }

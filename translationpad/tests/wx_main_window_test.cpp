@@ -37,6 +37,8 @@
 #include "platform/ui/window_dump.h"
 #include "platform/ui/x11_window_stack.h"
 
+namespace glanceword {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -565,6 +567,9 @@ TEST_F(PadWindowTest, DictionaryLookupHandsTheWorkbenchTheWordAtTheCaret) {
 
 }  // namespace
 
+}  // namespace glanceword
+
 int main(int argc, char** argv) {
+  using namespace glanceword;
   return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
 }

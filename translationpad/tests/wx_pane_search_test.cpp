@@ -25,6 +25,8 @@
 #include "translationpad/tests/shots_folder.h"
 #include "translationpad/wx_pane_search.h"
 
+namespace glanceword {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -211,3 +213,5 @@ TEST_F(PaneSearchWindowTest, DialogsInEachLanguage) {
 }
 
 }  // namespace
+
+}  // namespace glanceword

@@ -31,6 +31,8 @@
 #include "translationpad/wx_glanceword_application.h"
 #include "translationpad/wx_main_window.h"
 
+namespace glanceword {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -406,6 +408,9 @@ TEST_F(PadProgramTest, TheAutomationObjectDrivesAWindowOfItsOwn) {
 
 }  // namespace
 
+}  // namespace glanceword
+
 int main(int argc, char** argv) {
+  using namespace glanceword;
   return RunTestsOnDisplay(argc, argv, [] { return new wxApp(); });
 }

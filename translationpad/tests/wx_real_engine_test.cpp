@@ -54,6 +54,8 @@
 #include "translationpad/wx_status_bar.h"
 #include "platform/ui/wx_apartment_loop.h"
 
+namespace glanceword {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -676,7 +678,10 @@ TEST_F(PadWorkbenchWindowTest, LookupShowsTheWordInTheWorkbenchAndAddWordSearche
 
 }  // namespace
 
+}  // namespace glanceword
+
 int main(int argc, char** argv) {
+  using namespace glanceword;
   // The program's own application base: its options dialog, idle passes and error reports.
   return RunTestsOnDisplay(argc, argv, [] { return new FrameworkTestApp; });
 }
