@@ -22,11 +22,11 @@
 #include "appframework/application_info.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/pair_pictures.h"
+#include "appframework/tests/wx_real_engine_fixture.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_engine_page.h"
 #include "appframework/wx_options_editor.h"
 #include "client/engine_config.h"
-#include "engine/server/tests/verbatrix_server_fixture.h"
 #include "client/pref_files.h"
 #include "client/ui_language.h"
 #include "platform/ui/tests/wx_settle.h"
@@ -92,12 +92,11 @@ T* TopLevel() {
   return nullptr;
 }
 
-class ConfigDialogTest : public VerbatrixServerTest {
+class ConfigDialogTest : public RealEngineWindowTest {
  protected:
   void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs these under Xvfb)";
-    VerbatrixServerTest::SetUp();
-    if (HasFatalFailure()) return;
+    RealEngineWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     SetApplicationInfo(&info_);
     AddPairPictures(zr::ui::ResourceTable::Program());  // as the applet does at its start
     ASSERT_EQ(RegisterOptionsEditorClass(&cookie_), S_OK);
@@ -106,7 +105,7 @@ class ConfigDialogTest : public VerbatrixServerTest {
     if (!HaveDisplay()) return;
     CoRevokeClassObject(cookie_);
     SetApplicationInfo(nullptr);
-    VerbatrixServerTest::TearDown();
+    RealEngineWindowTest::TearDown();
   }
   ECInfo info_;
   DWORD cookie_ = 0;
