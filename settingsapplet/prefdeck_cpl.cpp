@@ -28,6 +28,8 @@
 #include "settingsapplet/applet_language.h"
 #include "settingsapplet/config_dialog.h"
 
+namespace prefdeck {
+
 #define ZR_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -217,3 +219,5 @@ ZR_EXPORT HRESULT DllGetClassObject(REFCLSID, REFIID, void** object) {
   *object = nullptr;
   return CLASS_E_CLASSNOTAVAILABLE;
 }
+
+}  // namespace prefdeck

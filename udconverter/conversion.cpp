@@ -20,6 +20,8 @@
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/synchronization.h"
 
+namespace wordferry {
+
 namespace {
 
 using zr::Bstr;
@@ -593,3 +595,5 @@ HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* tar
     return E_FAIL;
   }
 }
+
+}  // namespace wordferry

@@ -11,6 +11,8 @@
 #include "idl/browsing.idl.h"
 #include "platform/com/com_ptr.h"
 
+namespace wordferry {
+
 // Codes of the reports the converter itself sends to the caller's error interface.
 inline constexpr long kOldEntryUnreadable = 9101;     // an entry of the old file was not converted
 inline constexpr long kOutputRefused = 9102;          // the output would replace an open dictionary
@@ -71,3 +73,5 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, SemanticSlotN
 HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* targetEngine, IDispatch* errorInterface,
                               IDispatch* progressHandler);
 HRESULT CanConvertUserDictionary(BSTR origUDPath);
+
+}  // namespace wordferry

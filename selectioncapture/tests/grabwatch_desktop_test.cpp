@@ -25,6 +25,7 @@
 #include "platform/registry/temporary_registry.h"
 #include "selectioncapture/copy_tables.h"
 
+namespace grabwatch {
 namespace {
 
 using namespace std::chrono_literals;
@@ -201,3 +202,4 @@ TEST_F(GrabwatchDesktopTest, AWindowThatNeverCopiesGivesEmptyWithoutWaitingForIt
 }
 
 }  // namespace
+}  // namespace grabwatch

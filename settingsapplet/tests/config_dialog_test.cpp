@@ -37,6 +37,7 @@
 #include "settingsapplet/applet_pages.h"
 #include "settingsapplet/config_dialog.h"
 
+namespace prefdeck {
 namespace {
 
 class TestApp : public wxApp {
@@ -343,7 +344,8 @@ TEST_F(ConfigDialogTest, SharedOptionsChosenInTheEditorAreStoredOnOK) {
 }
 
 }  // namespace
+}  // namespace prefdeck
 
 int main(int argc, char** argv) {
-  return RunTestsOnDisplay(argc, argv, [] { return new TestApp; });
+  return RunTestsOnDisplay(argc, argv, [] { return new prefdeck::TestApp; });
 }

@@ -23,6 +23,7 @@
 #include "udconverter/conversion.h"
 #include "udconverter/tests/old_dictionary_writer.h"
 
+namespace wordferry {
 namespace {
 
 using old_format::Entry;
@@ -474,3 +475,5 @@ TEST_F(WordferryServerTest, ThePadUpgradesAListedOldDictionaryAndKeepsACurrentOn
   EXPECT_FALSE(entries.empty());
   EXPECT_EQ(entries, EntriesOf(new_)) << "the same entries as a conversion of its own";
 }
+
+}  // namespace wordferry
