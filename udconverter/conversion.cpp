@@ -168,19 +168,15 @@ std::u16string CaughtReason() {
   }
 }
 
-bool CreateTargetUserDictionary(IDispatch* engine, std::u16string_view outputPath) {
-  try {
-    ComPtr<IDictionaryBrowsingFinder> finder = FinderOf(engine);
-    TranslationEngineRef ref(engine);
-    ComPtr<IDispatch> browsing;
-    ThrowIfFailed(finder->GetDictionaryBrowsingInterface(ref.GetPreferences().Get(), browsing.GetAddressOf()));
-    ComPtr<IDictionaryBrowsing_UDEditing> editor = Require<IDictionaryBrowsing_UDEditing>(browsing.Get());
-    Bstr path(outputPath);
-    ThrowIfFailed(editor->CreateNewUserDictionary(path.Get()));
-    return true;
-  } catch (...) {
-    return false;
-  }
+// Has the engine make the new, empty user dictionary; throws when it does not.
+void CreateTargetUserDictionary(IDispatch* engine, std::u16string_view outputPath) {
+  ComPtr<IDictionaryBrowsingFinder> finder = FinderOf(engine);
+  TranslationEngineRef ref(engine);
+  ComPtr<IDispatch> browsing;
+  ThrowIfFailed(finder->GetDictionaryBrowsingInterface(ref.GetPreferences().Get(), browsing.GetAddressOf()));
+  ComPtr<IDictionaryBrowsing_UDEditing> editor = Require<IDictionaryBrowsing_UDEditing>(browsing.Get());
+  Bstr path(outputPath);
+  ThrowIfFailed(editor->CreateNewUserDictionary(path.Get()));
 }
 
 ComPtr<IDispatch> ClonePreferences(IDispatch* preferences) {
@@ -575,7 +571,13 @@ HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* tar
                    u"The dictionaries the engine works with could not be read, so the output was not made.");
     return E_FAIL;
   }
-  if (!CreateTargetUserDictionary(targetEngine, outputPath)) return E_FAIL;
+  try {
+    CreateTargetUserDictionary(targetEngine, outputPath);
+  } catch (...) {
+    const HRESULT result = zr::CaughtComResult();
+    reports.Report(kOutputUncreated, result, CaughtReason(), u"The engine could not make the new user dictionary.");
+    return E_FAIL;
+  }
 
   ComPtr<ISimpleTranslationProgress> progress;
   DWORD interval = 0;

@@ -315,6 +315,12 @@ TEST_F(WordferryServerTest, RefusedRunsCreateNothingAndLeaveTheInputAlone) {
   }
   EXPECT_FALSE(std::filesystem::exists(new_));
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/new.txt"));
+  // Why the engine made no new dictionary reaches the caller's error interface.
+  auto uncreated = MakeObject<Reports>();
+  EXPECT_EQ(Convert(old_, dir_ + "/new.txt", uncreated.Get()), E_FAIL);
+  const std::vector<std::u16string> uncreatedReasons = uncreated->Reasons(kOutputUncreated);
+  ASSERT_EQ(uncreatedReasons.size(), 1u);
+  EXPECT_FALSE(uncreatedReasons[0].empty());
   // Why the input did not open reaches the caller's error interface.
   auto unopened = MakeObject<Reports>();
   EXPECT_EQ(Convert(dir_ + "/missing.zru", new_, unopened.Get()), E_FAIL);
