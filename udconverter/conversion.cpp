@@ -296,6 +296,9 @@ class ConversionRun {
     batch.End();
   }
 
+  // Whether the run ended because the caller's progress handler asked it to.
+  bool Cancelled() const { return cancelled_; }
+
  private:
   void ConvertOne(IUDEntryBidirectionalIterator* entries, LONG position) {
     ComPtr<IDispatch> newEntry;
@@ -321,7 +324,11 @@ class ConversionRun {
     const DWORD now = GetTickCount();
     // Compared as the unsigned sum, which may wrap (a negative frequency then never reports).
     if (now >= static_cast<DWORD>(lastReport_ + interval_)) {
-      if (progress_) ThrowIfFailed(progress_->NoteBytesProcessed(static_cast<LONG>(processed_)));
+      if (progress_) {
+        const HRESULT answer = progress_->NoteBytesProcessed(static_cast<LONG>(processed_));
+        cancelled_ = FAILED(answer);
+        ThrowIfFailed(answer);
+      }
       lastReport_ = now;
     }
   }
@@ -338,6 +345,7 @@ class ConversionRun {
   std::optional<SemanticSlotNames> slotNames_;
   DWORD lastReport_ = 0;
   DWORD processed_ = 0;
+  bool cancelled_ = false;
 };
 
 // The old dictionary, or null after telling the caller's error interface why it did not open
@@ -587,12 +595,18 @@ HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* tar
     if (!progress || FAILED(progress->get_NotificationFrequency(&seconds))) return E_FAIL;
     interval = ReportInterval(seconds);
   }
+  ConversionRun run(oldFile.Get(), outputPath, targetEngine, errorInterface, progress.Get(), interval, reports);
   try {
     ReportSkippedStreams(oldFile.Get(), reports);
-    ConversionRun(oldFile.Get(), outputPath, targetEngine, errorInterface, progress.Get(), interval, reports).Run();
+    run.Run();
     if (progress) ThrowIfFailed(progress->Done(TRUE));
     return S_OK;
   } catch (...) {
+    // A cancel is the caller's own doing; any other end (the engine lost, a refused call) is said,
+    // for what was converted so far stays in the new dictionary.
+    if (!run.Cancelled())
+      reports.Report(kConversionStopped, zr::CaughtComResult(), CaughtReason(),
+                     u"The conversion stopped before the last entry of the old user dictionary.");
     if (progress) progress->Done(FALSE);
     return E_FAIL;
   }

@@ -18,6 +18,7 @@ inline constexpr long kOldEntryUnreadable = 9101;     // an entry of the old fil
 inline constexpr long kOutputRefused = 9102;          // the output would replace an open dictionary
 inline constexpr long kOldDictionaryUnopened = 9103;  // the old file did not open; the reason says why
 inline constexpr long kOutputUncreated = 9104;        // the engine made no new file; the reason says why
+inline constexpr long kConversionStopped = 9105;      // the run ended before the last entry; the reason says why
 inline constexpr long kConverterReportSeverity = 2;   // a warning: the run goes on or simply ends
 
 // The names the browsing service knows a gross part of speech (1 to 7) by; empty for others.
