@@ -167,11 +167,12 @@ HRESULT ResultOf(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FR
 ZR_EXPORT LONG CPlApplet(HWND, UINT message, LPARAM, LPARAM second) {
   switch (message) {
     case CPL_INIT:
-      // A start that fails leaves nothing behind and tells the host to unload the library.
       try {
         Run() = std::make_unique<AppletRun>();
         if (Run()->Start()) return 1;
       } catch (...) {
+        // A start that fails leaves nothing behind and answers 0, on which the host says the
+        // applet did not start and unloads the library.
       }
       Run().reset();
       return 0;

@@ -75,9 +75,9 @@ class ErrorModelTest(unittest.TestCase):
 
     def test_a_known_silent_file_may_not_gain_another(self):
         silent = "try { f(); } catch (...) {\n}\n"
-        status, _ = run("check-error-model", {"settingsapplet/prefdeck_cpl.cpp": silent})
+        status, _ = run("check-error-model", {"webproxy/socket_writer.cpp": silent})
         self.assertEqual(status, 0)
-        status, out = run("check-error-model", {"settingsapplet/prefdeck_cpl.cpp": silent * 2})
+        status, out = run("check-error-model", {"webproxy/socket_writer.cpp": silent * 2})
         self.assertEqual(status, 1, out)
 
 
