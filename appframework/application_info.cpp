@@ -245,6 +245,7 @@ void ReportLoopException(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const SilentErrorException&) {
+    // What threw it has told the user already.
   } catch (const std::bad_alloc&) {
     info.ReportOutOfMemory();
   } catch (uint16_t number) {

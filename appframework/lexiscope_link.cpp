@@ -71,6 +71,7 @@ void LexiscopeLink::SetEngine(const EngineSpecificationRef& spec, IDispatch* pre
     try {
       PutWorkbenchPreferences(workbench_.Get(), preferences);
     } catch (const zr::ComError&) {
+      // A workbench that refuses them keeps the preferences it had, and browses on with those.
     }
   }
   if (wasVisible && replaced) ShowWorkbenchWindow(workbench_.Get(), true);

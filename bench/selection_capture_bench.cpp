@@ -48,11 +48,11 @@ bool SelectInTestWindow(const char* title) {
 
 void BM_CaptureFromGtkWindow(benchmark::State& state) {
   zr::TemporaryRegistry registry;
-  RegisterGrabwatch("/opt/zr/bin/grabwatch");
+  grabwatch::RegisterGrabwatch("/opt/zr/bin/grabwatch");
   const pid_t window = StartTestWindow("Bench source", "a sentence selected in a GTK window");
   if (!SelectInTestWindow("Bench source")) state.SkipWithError("no test window (is there a desktop?)");
   for (auto _ : state) {
-    const std::u16string text = CaptureFrontmostWindowSelection();
+    const std::u16string text = grabwatch::CaptureFrontmostWindowSelection();
     if (text != u"a sentence selected in a GTK window") state.SkipWithError("the capture gave another text");
     benchmark::DoNotOptimize(text);
   }
@@ -66,7 +66,7 @@ BENCHMARK(BM_CaptureFromGtkWindow)
 
 void BM_CaptureWhenNothingCopies(benchmark::State& state) {
   zr::TemporaryRegistry registry;
-  RegisterGrabwatch("/opt/zr/bin/grabwatch");
+  grabwatch::RegisterGrabwatch("/opt/zr/bin/grabwatch");
   // A window of this process, whose events nobody reads: it never copies.
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
@@ -81,7 +81,7 @@ void BM_CaptureWhenNothingCopies(benchmark::State& state) {
       "timeout 10 xdotool search --sync --onlyvisible --name '^Silent bench window$' windowactivate --sync "
       ">/dev/null");
   for (auto _ : state) {
-    const std::u16string text = CaptureFrontmostWindowSelection();
+    const std::u16string text = grabwatch::CaptureFrontmostWindowSelection();
     if (!text.empty()) state.SkipWithError("a window that never copies gave text");
   }
   XCloseDisplay(display);

@@ -256,6 +256,7 @@ int RunCommandLineTranslation(const char* program, const CommandLineTranslation&
   try {
     status = Run(program, options);
   } catch (const SilentErrorException&) {
+    // What threw it has printed its error already; the status stays 1.
   } catch (const TranslationEngineLocatorCreationError& e) {
     if (e.hr == REGDB_E_CLASSNOTREG)
       std::fprintf(stderr,

@@ -113,11 +113,11 @@ bool ShowEnginePreferencesEditor(EditorOwnerWindow* owner, IUnknown* editor, IDi
     return false;
   }
   if (markup) {
-    // An editor that knows nothing of markup still edits the rest.
     try {
       ref.SetFeatureSupported("SupportSGML", true);
       ref.SetFeatureSupported("SupportHTML", true);
     } catch (const zr::ComError&) {
+      // An editor that knows nothing of markup still edits the rest.
     }
   }
   bool finished = false;

@@ -6,6 +6,8 @@
 #include "platform/ui/x11_window_stack.h"
 #include "selectioncapture/copy_tables.h"
 
+namespace grabwatch {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -61,3 +63,5 @@ std::u16string CaptureFrontmostWindowSelection() {
   const auto front = zr::ui::FindFrontmostWindow(stack, zr::ui::InWaylandSession());
   return front ? CaptureSelection(stack, *grabber, *front) : std::u16string();
 }
+
+}  // namespace grabwatch

@@ -8,6 +8,8 @@
 #include "platform/ui/selection_grabber.h"
 #include "platform/ui/window_stack.h"
 
+namespace grabwatch {
+
 // The text the window copies, or its client's primary selection when the copy gives none; empty
 // when neither gives text. Every wait is bounded, the whole call under 3 s. The window is
 // activated first when it does not hold the focus; without the focus no key is sent. The copied
@@ -18,3 +20,5 @@ std::u16string CaptureSelection(zr::ui::WindowStack& stack, zr::ui::SelectionGra
 // The selection of the front window (FindFrontmostWindow), empty when there is none or it gives
 // nothing; empty also without a display.
 std::u16string CaptureFrontmostWindowSelection();
+
+}  // namespace grabwatch

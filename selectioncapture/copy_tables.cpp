@@ -5,6 +5,8 @@
 #include <cctype>
 #include <functional>
 
+namespace grabwatch {
+
 namespace {
 
 using zr::ui::CopyChord;
@@ -85,3 +87,5 @@ CopyChord CopyChordForWindow(const zr::ui::TopLevelWindow& window) {
   if (chord) return *chord;
   return ContainsTerm(window.className) || ContainsTerm(window.instanceName) ? CopyChord::kNone : CopyChord::kCtrlC;
 }
+
+}  // namespace grabwatch

@@ -10,6 +10,8 @@
 #include "platform/ui/selection_data.h"
 #include "platform/ui/window_stack.h"
 
+namespace grabwatch {
+
 inline constexpr const char* kWindowClassCopyCommands = "WindowClassCopyCommands";
 inline constexpr const char* kWindowNameCopyCommands = "WindowNameCopyCommands";
 inline constexpr const char* kWindowClassCopyChords = "WindowClassCopyChords";
@@ -43,3 +45,5 @@ std::optional<zr::ui::CopyChord> LookupCopyChord(const std::string& table, const
 // (any case) is a terminal, which gets none (Ctrl+C would interrupt its job), everything else
 // Ctrl+C.
 zr::ui::CopyChord CopyChordForWindow(const zr::ui::TopLevelWindow& window);
+
+}  // namespace grabwatch

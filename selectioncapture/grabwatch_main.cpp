@@ -19,7 +19,7 @@ constexpr char kUsage[] =
 int main(int argc, char** argv) {
   if (zr::AskedForUsage(argc, argv)) return zr::PrintUsage(kUsage);
   return RunSingleClassServer(
-      {"grabwatch", CLSID_Grabwatch, RegisterGrabwatch, UnregisterGrabwatch,
-       [] { return zr::ComPtr<IUnknown>(zr::MakeObject<GrabwatchClassFactory>()->Identity()); }},
+      {"grabwatch", CLSID_Grabwatch, grabwatch::RegisterGrabwatch, grabwatch::UnregisterGrabwatch,
+       [] { return zr::ComPtr<IUnknown>(zr::MakeObject<grabwatch::GrabwatchClassFactory>()->Identity()); }},
       argc, argv);
 }

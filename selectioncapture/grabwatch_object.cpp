@@ -8,6 +8,8 @@
 #include "platform/registry/registrar.h"
 #include "selectioncapture/capture.h"
 
+namespace grabwatch {
+
 Grabwatch::Grabwatch() { ServerModule::Instance().Lock(); }
 
 Grabwatch::~Grabwatch() { ServerModule::Instance().Unlock(); }
@@ -139,3 +141,5 @@ HRESULT UnregisterGrabwatch(const std::string& programPath) {
   if (SUCCEEDED(result)) result = RegistrationResult(registrar.Unregister(kTypeLibraryScript, &error));
   return result;
 }
+
+}  // namespace grabwatch

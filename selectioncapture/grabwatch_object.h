@@ -9,6 +9,8 @@
 #include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
 
+namespace grabwatch {
+
 // Keeps no state between calls; each object keeps the server running while it lives.
 class Grabwatch : public zr::ComObject<zr::DualImpl<IGrabwatch>> {
  public:
@@ -25,3 +27,5 @@ using GrabwatchClassFactory = ServerClassFactory<Grabwatch>;
 HRESULT RegisterGrabwatch(const std::string& programPath);
 // Removes what RegisterGrabwatch wrote.
 HRESULT UnregisterGrabwatch(const std::string& programPath);
+
+}  // namespace grabwatch

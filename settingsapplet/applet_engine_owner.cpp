@@ -8,6 +8,8 @@
 #include "platform/com/com_object.h"
 #include "settingsapplet/applet_info.h"
 
+namespace prefdeck {
+
 namespace {
 
 // Shows each engine message at once, in the applet's texts.
@@ -56,3 +58,5 @@ bool AppletPageOwner::ShowEngineOptionsEditor(const EngineSpecificationRef& spec
       parent, editor.Get(), preferences,
       PickUIText(CurrentUILanguage(), "Shared Translation Options", "共通翻訳設定", "共通翻訳設定"), false, 0, pump_);
 }
+
+}  // namespace prefdeck

@@ -10,6 +10,8 @@
 #include "client/engine_suite_owner.h"
 #include "client/preferences_editor.h"
 
+namespace prefdeck {
+
 class AppletEngineOwner : public TranslationEngineSuiteOwner {
  public:
   // Always the shared store: the applet has no store of its own.
@@ -38,3 +40,5 @@ class AppletPageOwner : public SuiteEnginePageOwner {
  private:
   EditorMessagePump& pump_;
 };
+
+}  // namespace prefdeck

@@ -4,6 +4,8 @@
 #include "client/engine_error_texts.h"
 #include "client/ui_language.h"
 
+namespace prefdeck {
+
 std::string AppletTitle() {
   return CurrentUILanguage() == kUILanguageEnglish ? "Prefdeck Control Panel"
                                                    : "Zorvander プレフデックコントロールパネル";
@@ -54,3 +56,5 @@ std::string DescribeEngineError(LONG code, const VARIANT* arg1, const VARIANT* a
           return *described;
   return FormatEngineErrorIn(language, code, arg1, arg2, arg3, arg4, text);
 }
+
+}  // namespace prefdeck

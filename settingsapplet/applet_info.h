@@ -7,6 +7,8 @@
 #include "appframework/application_info.h"
 #include "platform/com/oleauto.h"
 
+namespace prefdeck {
+
 // "Prefdeck Control Panel", or in the Japanese interface "Zorvander プレフデックコントロールパネル".
 std::string AppletTitle();
 
@@ -23,3 +25,5 @@ class ECInfo : public ApplicationInfo {
 // has one. A failing call on a user-dictionary details argument throws its HRESULT.
 std::string DescribeEngineError(LONG code, const VARIANT* arg1, const VARIANT* arg2, const VARIANT* arg3,
                                 const VARIANT* arg4, BSTR text);
+
+}  // namespace prefdeck

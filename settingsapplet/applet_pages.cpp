@@ -22,6 +22,8 @@
 #include "platform/ui/wx_dialog_template.h"
 #include "settingsapplet/applet_language.h"
 
+namespace prefdeck {
+
 namespace {
 
 wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
@@ -246,3 +248,5 @@ void ChooseEnginesDialog::OnOK() {
   if (selected != wxNOT_FOUND) entries_.SetEntry(lines_.EntryFor(selected));
   EndModal(wxID_OK);
 }
+
+}  // namespace prefdeck

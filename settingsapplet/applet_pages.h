@@ -21,6 +21,8 @@ class wxChoice;
 class wxListBox;
 class wxStaticText;
 
+namespace prefdeck {
+
 constexpr int kUILanguagePageDialog = 200;
 constexpr int kFontsPageDialog = 221;
 constexpr int kEngineVersionsDialog = 215;
@@ -105,3 +107,5 @@ class ChooseEnginesDialog : public wxDialog {
   wxListBox* list_ = nullptr;
   wxStaticText* details_ = nullptr;
 };
+
+}  // namespace prefdeck

@@ -23,6 +23,8 @@
 // build time.
 void AddAppletDialogResources(zr::ui::ResourceTable& table);
 
+namespace prefdeck {
+
 namespace {
 
 constexpr const char* kProfileName = "Prefdeck Control Panel";
@@ -138,3 +140,5 @@ void ConfigDialog::ShowAbout() {
   about.CentreOnScreen();
   about.ShowModal();
 }
+
+}  // namespace prefdeck

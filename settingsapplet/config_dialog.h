@@ -8,6 +8,9 @@
 #include "appframework/wx_property_sheet.h"
 
 class ConfigureEnginesPageOwner;
+
+namespace prefdeck {
+
 class FontOptions;
 class MyConfigureEnginesPage;
 class UILanguageOptionsPage;
@@ -48,3 +51,5 @@ class ConfigDialog : public PropertySheetBase {
 // Opens the applet's help: "index.htm" in the folder named by the applet library's help folder
 // (ProgramHelpFolder), "ZR" and "Help_E" or "Help_J".
 void OpenAppletHelp();
+
+}  // namespace prefdeck

@@ -6,6 +6,8 @@
 #include "client/ui_language.h"
 #include "platform/kernel/code_pages.h"
 
+namespace prefdeck {
+
 namespace {
 
 constexpr char kIndent[] = "    ";
@@ -104,3 +106,5 @@ std::string EngineVersionsList::DetailsFor(EngineVersionSource& source, int line
   }
   return ForLanguage("no details available", "詳細が不明です");
 }
+
+}  // namespace prefdeck

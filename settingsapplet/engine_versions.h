@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace prefdeck {
+
 // What the list needs of the engine locator; texts are in the ANSI code page.
 class EngineVersionSource {
  public:
@@ -58,3 +60,5 @@ class EngineVersionsList {
   std::string pair_;
   std::vector<Line> lines_;
 };
+
+}  // namespace prefdeck

@@ -11,6 +11,8 @@
 #include "platform/kernel/code_pages.h"
 #include "settingsapplet/applet_language.h"
 
+namespace prefdeck {
+
 namespace {
 
 struct LanguageRow {
@@ -191,3 +193,5 @@ void FontChoice::Save() {
   if (selected_ != -1) StoreLanguageFont(SelectedLanguage(), current_);
   for (const auto& [language, font] : edited_) WriteOrClearLanguageFont(language, font);
 }
+
+}  // namespace prefdeck

@@ -15,6 +15,8 @@
 
 class RegistryInterface;
 
+namespace prefdeck {
+
 // A language's name in the interface language ("Japanese" is "日本語" in Japanese, UTF-8); a name
 // not in the table unchanged.
 std::string LanguageDisplayName(const std::string& language);
@@ -86,3 +88,5 @@ class FontChoice {
   std::string sample_;
   std::string fieldLanguage_;
 };
+
+}  // namespace prefdeck

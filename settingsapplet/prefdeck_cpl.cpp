@@ -28,6 +28,8 @@
 #include "settingsapplet/applet_language.h"
 #include "settingsapplet/config_dialog.h"
 
+namespace prefdeck {
+
 #define ZR_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -165,11 +167,12 @@ HRESULT ResultOf(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FR
 ZR_EXPORT LONG CPlApplet(HWND, UINT message, LPARAM, LPARAM second) {
   switch (message) {
     case CPL_INIT:
-      // A start that fails leaves nothing behind and tells the host to unload the library.
       try {
         Run() = std::make_unique<AppletRun>();
         if (Run()->Start()) return 1;
       } catch (...) {
+        // A start that fails leaves nothing behind and answers 0, on which the host says the
+        // applet did not start and unloads the library.
       }
       Run().reset();
       return 0;
@@ -217,3 +220,5 @@ ZR_EXPORT HRESULT DllGetClassObject(REFCLSID, REFIID, void** object) {
   *object = nullptr;
   return CLASS_E_CLASSNOTAVAILABLE;
 }
+
+}  // namespace prefdeck

@@ -20,6 +20,8 @@
 #include "platform/kernel/code_pages.h"
 #include "platform/kernel/synchronization.h"
 
+namespace wordferry {
+
 namespace {
 
 using zr::Bstr;
@@ -166,19 +168,15 @@ std::u16string CaughtReason() {
   }
 }
 
-bool CreateTargetUserDictionary(IDispatch* engine, std::u16string_view outputPath) {
-  try {
-    ComPtr<IDictionaryBrowsingFinder> finder = FinderOf(engine);
-    TranslationEngineRef ref(engine);
-    ComPtr<IDispatch> browsing;
-    ThrowIfFailed(finder->GetDictionaryBrowsingInterface(ref.GetPreferences().Get(), browsing.GetAddressOf()));
-    ComPtr<IDictionaryBrowsing_UDEditing> editor = Require<IDictionaryBrowsing_UDEditing>(browsing.Get());
-    Bstr path(outputPath);
-    ThrowIfFailed(editor->CreateNewUserDictionary(path.Get()));
-    return true;
-  } catch (...) {
-    return false;
-  }
+// Has the engine make the new, empty user dictionary; throws when it does not.
+void CreateTargetUserDictionary(IDispatch* engine, std::u16string_view outputPath) {
+  ComPtr<IDictionaryBrowsingFinder> finder = FinderOf(engine);
+  TranslationEngineRef ref(engine);
+  ComPtr<IDispatch> browsing;
+  ThrowIfFailed(finder->GetDictionaryBrowsingInterface(ref.GetPreferences().Get(), browsing.GetAddressOf()));
+  ComPtr<IDictionaryBrowsing_UDEditing> editor = Require<IDictionaryBrowsing_UDEditing>(browsing.Get());
+  Bstr path(outputPath);
+  ThrowIfFailed(editor->CreateNewUserDictionary(path.Get()));
 }
 
 ComPtr<IDispatch> ClonePreferences(IDispatch* preferences) {
@@ -298,6 +296,9 @@ class ConversionRun {
     batch.End();
   }
 
+  // Whether the run ended because the caller's progress handler asked it to.
+  bool Cancelled() const { return cancelled_; }
+
  private:
   void ConvertOne(IUDEntryBidirectionalIterator* entries, LONG position) {
     ComPtr<IDispatch> newEntry;
@@ -323,7 +324,11 @@ class ConversionRun {
     const DWORD now = GetTickCount();
     // Compared as the unsigned sum, which may wrap (a negative frequency then never reports).
     if (now >= static_cast<DWORD>(lastReport_ + interval_)) {
-      if (progress_) ThrowIfFailed(progress_->NoteBytesProcessed(static_cast<LONG>(processed_)));
+      if (progress_) {
+        const HRESULT answer = progress_->NoteBytesProcessed(static_cast<LONG>(processed_));
+        cancelled_ = FAILED(answer);
+        ThrowIfFailed(answer);
+      }
       lastReport_ = now;
     }
   }
@@ -340,6 +345,7 @@ class ConversionRun {
   std::optional<SemanticSlotNames> slotNames_;
   DWORD lastReport_ = 0;
   DWORD processed_ = 0;
+  bool cancelled_ = false;
 };
 
 // The old dictionary, or null after telling the caller's error interface why it did not open
@@ -573,7 +579,13 @@ HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* tar
                    u"The dictionaries the engine works with could not be read, so the output was not made.");
     return E_FAIL;
   }
-  if (!CreateTargetUserDictionary(targetEngine, outputPath)) return E_FAIL;
+  try {
+    CreateTargetUserDictionary(targetEngine, outputPath);
+  } catch (...) {
+    const HRESULT result = zr::CaughtComResult();
+    reports.Report(kOutputUncreated, result, CaughtReason(), u"The engine could not make the new user dictionary.");
+    return E_FAIL;
+  }
 
   ComPtr<ISimpleTranslationProgress> progress;
   DWORD interval = 0;
@@ -583,13 +595,21 @@ HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* tar
     if (!progress || FAILED(progress->get_NotificationFrequency(&seconds))) return E_FAIL;
     interval = ReportInterval(seconds);
   }
+  ConversionRun run(oldFile.Get(), outputPath, targetEngine, errorInterface, progress.Get(), interval, reports);
   try {
     ReportSkippedStreams(oldFile.Get(), reports);
-    ConversionRun(oldFile.Get(), outputPath, targetEngine, errorInterface, progress.Get(), interval, reports).Run();
+    run.Run();
     if (progress) ThrowIfFailed(progress->Done(TRUE));
     return S_OK;
   } catch (...) {
+    // A cancel is the caller's own doing; any other end (the engine lost, a refused call) is said,
+    // for what was converted so far stays in the new dictionary.
+    if (!run.Cancelled())
+      reports.Report(kConversionStopped, zr::CaughtComResult(), CaughtReason(),
+                     u"The conversion stopped before the last entry of the old user dictionary.");
     if (progress) progress->Done(FALSE);
     return E_FAIL;
   }
 }
+
+}  // namespace wordferry

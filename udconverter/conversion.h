@@ -11,10 +11,14 @@
 #include "idl/browsing.idl.h"
 #include "platform/com/com_ptr.h"
 
+namespace wordferry {
+
 // Codes of the reports the converter itself sends to the caller's error interface.
 inline constexpr long kOldEntryUnreadable = 9101;     // an entry of the old file was not converted
 inline constexpr long kOutputRefused = 9102;          // the output would replace an open dictionary
 inline constexpr long kOldDictionaryUnopened = 9103;  // the old file did not open; the reason says why
+inline constexpr long kOutputUncreated = 9104;        // the engine made no new file; the reason says why
+inline constexpr long kConversionStopped = 9105;      // the run ended before the last entry; the reason says why
 inline constexpr long kConverterReportSeverity = 2;   // a warning: the run goes on or simply ends
 
 // The names the browsing service knows a gross part of speech (1 to 7) by; empty for others.
@@ -71,3 +75,5 @@ bool TransferEntryGroup(IUDEntryGroup* group, IDispatch* newEntry, SemanticSlotN
 HRESULT ConvertUserDictionary(BSTR origUDPath, BSTR outputUDPath, IDispatch* targetEngine, IDispatch* errorInterface,
                               IDispatch* progressHandler);
 HRESULT CanConvertUserDictionary(BSTR origUDPath);
+
+}  // namespace wordferry

@@ -10,6 +10,8 @@
 #include "platform/registry/registry.h"
 #include "udconverter/conversion.h"
 
+namespace wordferry {
+
 ZREJ50Convertor::ZREJ50Convertor(IUnknown* outer) : outer_(outer) { ServerModule::Instance().Lock(); }
 
 ZREJ50Convertor::~ZREJ50Convertor() { ServerModule::Instance().Unlock(); }
@@ -162,3 +164,5 @@ HRESULT UnregisterConverter(const std::string& programPath) {
   if (SUCCEEDED(result)) result = RegistrationResult(registrar.Unregister(kTypeLibraryScript, &error));
   return result;
 }
+
+}  // namespace wordferry

@@ -9,6 +9,8 @@
 #include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
 
+namespace wordferry {
+
 inline constexpr const char16_t* kConverterProgId = u"ZREJ50UDConverter.Converter";
 
 // Holds no state between calls; each object keeps the server running while it lives. It can be
@@ -63,3 +65,5 @@ HRESULT UnregisterConverter(const std::string& programPath);
 // a step fails.
 bool RegisterConversion(const std::u16string& oldExtension, const std::u16string& newExtension,
                         const std::u16string& progId);
+
+}  // namespace wordferry

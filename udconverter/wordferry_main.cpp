@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   // Old dictionaries stored unused semantic slots as "automatic".
   AllowAutomaticInUnusedSemanticSlots(true);
   return RunSingleClassServer(
-      {"wordferry", CLSID_Wordferry, RegisterConverter, UnregisterConverter,
-       [] { return zr::ComPtr<IUnknown>(zr::MakeObject<ConverterClassFactory>()->Identity()); }},
+      {"wordferry", CLSID_Wordferry, wordferry::RegisterConverter, wordferry::UnregisterConverter,
+       [] { return zr::ComPtr<IUnknown>(zr::MakeObject<wordferry::ConverterClassFactory>()->Identity()); }},
       argc, argv);
 }

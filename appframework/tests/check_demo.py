@@ -14,6 +14,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "platform", "ui", "tests"))
+from private_session import PrivateSession  # noqa: E402
+
 EXPECTED = os.path.join(HERE, "demo-expected")
 WINDOWS = {"alerts": ["alert304", "alert310"], "sheet": ["sheet-page1", "sheet-engine"],
            "combo": ["combo", "combo-dropped"], "about": ["about"], "options": ["options"],
@@ -40,12 +43,8 @@ def main():
     update = "--update" in sys.argv
     os.makedirs(shots, exist_ok=True)
     failures = []
-    # A server COM started may still be ending and writing its runtime files as the folder goes.
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"))
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    with PrivateSession() as session:
+        env = session.env
 
         # -RegServer registers and ends without a window; -UnregServer removes it again.
         for switch, present in (("-RegServer", True), ("-UnregServer", False)):

@@ -193,18 +193,26 @@ HRESULT FakeSpecification::GetRemoteTranslationEngine(IDispatch** engine) {
                           reinterpret_cast<void**>(engine));
 }
 
+// Leaves the file `name` in the runtime folder, where the test that stops a hung engine looks for
+// it: the engine hangs, or it was told to end.
+namespace {
+void LeaveMark(const char* name) {
+  if (const char* folder = getenv("XDG_RUNTIME_DIR")) {
+    if (FILE* mark = std::fopen((std::string(folder) + "/" + name).c_str(), "w")) std::fclose(mark);
+  }
+}
+}  // namespace
+
 HRESULT FakeBackgroundTranslation::Terminate() {
   std::lock_guard hold(mutex_);
   terminate_ = true;
   terminated_.notify_all();
-  // The test that stops a hung engine looks for this mark.
-  if (const char* folder = getenv("XDG_RUNTIME_DIR")) {
-    if (FILE* mark = std::fopen((std::string(folder) + "/fake-engine-terminated").c_str(), "w")) std::fclose(mark);
-  }
+  LeaveMark("fake-engine-terminated");
   return S_OK;
 }
 
 void FakeBackgroundTranslation::WaitForTerminate() {
+  LeaveMark("fake-engine-hangs");
   std::unique_lock hold(mutex_);
   terminated_.wait_for(hold, std::chrono::seconds(60), [this] { return terminate_; });
 }

@@ -209,7 +209,7 @@ TEST_F(PipelineTest, StopEndsAHungEngineDeletesTheOutputAndEmptiesTheQueue) {
   PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before the press is posted
   std::thread user([&] {
     // The user presses Stop while the engine hangs: the press is a message to the waiting thread.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(zr::testing::Within(20, [&] { return fs::exists(fs::path(runtime_) / "fake-engine-hangs"); }));
     pump_.stop = true;
     PostThreadMessageW(thread, WM_USER, 0, 0);
   });

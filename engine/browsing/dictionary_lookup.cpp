@@ -113,6 +113,7 @@ class LookupJob {
     try {
       body();
     } catch (const CallerStopped&) {
+      // The caller took no more: the pass ends here, and the end marker below tells it so.
     }
     if (last) LetDictionariesGo();
     EndMarker();

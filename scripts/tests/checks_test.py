@@ -73,11 +73,30 @@ class ErrorModelTest(unittest.TestCase):
                 if fails:
                     self.assertIn("client/a.cpp:2:", out)
 
+    def test_an_empty_catch_of_one_kind_must_say_why_outside_the_tests(self):
+        cases = [
+            # (what, file, body, fails)
+            ("empty", "client/a.cpp", "try { f(); } catch (const zr::ComError&) {\n}\n", True),
+            ("empty, by value", "client/a.cpp", "try { f(); } catch (std::exception e) {}\n", True),
+            ("a comment says why", "client/a.cpp",
+             "try { f(); } catch (const zr::ComError&) {\n  // The old value stays.\n}\n", False),
+            ("a fixed HRESULT for its kind", "client/a.cpp",
+             "try { f(); } catch (const std::bad_alloc&) {\n  return E_OUTOFMEMORY;\n}\n", False),
+            ("the awaited kind in a test", "client/tests/a_test.cpp",
+             "try { f(); } catch (const zr::ComError&) {\n}\n", False),
+        ]
+        for what, path, body, fails in cases:
+            with self.subTest(what):
+                status, out = run("check-error-model", {path: "void g() {\n" + body + "}\n"})
+                self.assertEqual(status, 1 if fails else 0, out)
+                if fails:
+                    self.assertIn(path + ":2:", out)
+
     def test_a_known_silent_file_may_not_gain_another(self):
         silent = "try { f(); } catch (...) {\n}\n"
-        status, _ = run("check-error-model", {"settingsapplet/prefdeck_cpl.cpp": silent})
+        status, _ = run("check-error-model", {"webproxy/socket_writer.cpp": silent})
         self.assertEqual(status, 0)
-        status, out = run("check-error-model", {"settingsapplet/prefdeck_cpl.cpp": silent * 2})
+        status, out = run("check-error-model", {"webproxy/socket_writer.cpp": silent * 2})
         self.assertEqual(status, 1, out)
 
 

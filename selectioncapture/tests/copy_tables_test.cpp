@@ -8,6 +8,7 @@
 #include "selectioncapture/copy_tables.h"
 #include "selectioncapture/grabwatch_object.h"
 
+namespace grabwatch {
 namespace {
 
 using zr::ui::CopyChord;
@@ -146,3 +147,4 @@ TEST_F(CopyTablesTest, UnregisteringRemovesTheTablesAndTheClass) {
 }
 
 }  // namespace
+}  // namespace grabwatch

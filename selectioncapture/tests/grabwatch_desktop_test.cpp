@@ -25,6 +25,7 @@
 #include "platform/registry/temporary_registry.h"
 #include "selectioncapture/copy_tables.h"
 
+namespace grabwatch {
 namespace {
 
 using namespace std::chrono_literals;
@@ -32,6 +33,17 @@ using Clock = std::chrono::steady_clock;
 
 // What a shell command wrote to its standard output.
 std::string Shell(const std::string& command) { return zr::ui::desktop_test::Output({"sh", "-c", command}); }
+
+// Polls `condition` until it holds, for `limit` at most; answers whether it held.
+template <class Condition>
+bool Until(Condition condition, Clock::duration limit = 10s) {
+  const auto end = Clock::now() + limit;
+  while (!condition()) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
@@ -91,8 +103,7 @@ class GrabwatchDesktopTest : public ::testing::Test {
               0);
     // The selection is the window's PRIMARY once it holds it.
     const Atom primary = XInternAtom(display_, "PRIMARY", False);
-    for (int i = 0; i < 200 && XGetSelectionOwner(display_, primary) == None; ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_NE(XGetSelectionOwner(display_, primary), static_cast<Window>(None)) << "nothing was selected";
+    ASSERT_TRUE(Until([&] { return XGetSelectionOwner(display_, primary) != None; }, 2s)) << "nothing was selected";
   }
 
   // A top-level window of this process, which never reads its events (so never copies).
@@ -137,19 +148,23 @@ TEST_F(GrabwatchDesktopTest, AGtkWindowsSelectionComesThroughTheClipboard) {
 
 TEST_F(GrabwatchDesktopTest, AnXtermGivesItsSelectionAndItsJobIsNeverInterrupted) {
   const std::string mark = ::testing::TempDir() + "interrupted";
+  const std::string written = ::testing::TempDir() + "line-written";
   std::filesystem::remove(mark);
+  std::filesystem::remove(written);
   Start({"xterm", "-geometry", "60x8+0+0", "-title", "Term source", "-e", "sh", "-c",
-         "trap 'echo INT >> \"$0\"' INT; echo selectme; while :; do sleep 1; done", mark});
+         "trap 'echo INT >> \"$0\"' INT; echo selectme; : > \"$1\"; while :; do sleep 1; done", mark, written});
   const unsigned long window = WaitForWindow("Term source");
   ASSERT_NE(window, 0u);
-  std::this_thread::sleep_for(300ms);  // the job writes its line
+  ASSERT_TRUE(Until([&] { return std::filesystem::exists(written); })) << "the job did not write its line";
   // A triple click selects the first line, which the job wrote.
   ASSERT_EQ(std::system(("timeout 10 xdotool windowactivate --sync " + std::to_string(window) + " mousemove --window " +
                          std::to_string(window) + " 10 8 click --repeat 3 --delay 80 1")
                             .c_str()),
             0);
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(Until([&] { return Shell("timeout 5 xclip -o -selection primary 2>/dev/null").starts_with("selectme"); }))
+      << "the click selected nothing";
   EXPECT_EQ(Grab(), "selectme\n") << "a whole line, with its end";
+  // An absence: an interrupt, had a key sent one, is written at once; a moment shows none came.
   std::this_thread::sleep_for(300ms);
   EXPECT_FALSE(std::filesystem::exists(mark)) << "the terminal's job got an interrupt";
   EXPECT_EQ(ClipboardText(), "") << "no key went to the terminal";
@@ -201,3 +216,4 @@ TEST_F(GrabwatchDesktopTest, AWindowThatNeverCopiesGivesEmptyWithoutWaitingForIt
 }
 
 }  // namespace
+}  // namespace grabwatch

@@ -22,6 +22,7 @@
 #include "settingsapplet/engine_versions.h"
 #include "settingsapplet/font_choice.h"
 
+namespace prefdeck {
 namespace {
 
 // Runs a test in one interface language and restores English afterwards.
@@ -605,3 +606,4 @@ TEST_F(FontChoiceTest, NoLanguagesSavesNothing) {
 }
 
 }  // namespace
+}  // namespace prefdeck

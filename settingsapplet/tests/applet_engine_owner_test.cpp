@@ -7,6 +7,7 @@
 #include "client/engine_config.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
 
+namespace prefdeck {
 namespace {
 
 // Stands for the editor's dialog: the pump's turn is the user's choice of the second style.
@@ -98,3 +99,4 @@ TEST_F(AppletEngineOwnerTest, APairWithoutEngineOpensNoEditor) {
 }
 
 }  // namespace
+}  // namespace prefdeck

@@ -17,8 +17,11 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
+import private_session  # noqa: E402
+from private_session import PrivateSession, run, visible_windows, wait_for  # noqa: E402
 
 TITLE = "Prefdeck Control Panel"
 JAPANESE_TITLE = "Zorvander プレフデックコントロールパネル"
@@ -29,30 +32,7 @@ PAGE = "HKCU\\Software\\Zorvander\\Prefdeck Control Panel\\PropertyPage"
 
 def shot(name):
     """A screenshot of the whole screen into $PREFDECK_SHOTS, when set."""
-    folder = os.environ.get("PREFDECK_SHOTS")
-    if folder:
-        os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")])
-
-
-def run(args, env, **kw):
-    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=kw.pop("timeout", 120), **kw)
-
-
-def visible_windows(title, pid):
-    args = ["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^" + re.escape(title) + "$"]
-    return subprocess.run(args, capture_output=True, text=True).stdout.split()
-
-
-def wait_for(predicate, seconds=60, step=0.02):
-    """Polls `predicate` until it answers something true (answered) or the time is up (None)."""
-    end = time.time() + seconds
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return None
+    private_session.shot("PREFDECK_SHOTS", name)
 
 
 def client_area(window):
@@ -137,7 +117,7 @@ def open_sheet(zcontrol, env, title, failures, what):
     the time it took to show."""
     started = time.monotonic()
     process = subprocess.Popen([zcontrol, "prefdeck.cpl"], env=env)
-    window = wait_for(lambda: visible_windows(title, process.pid))
+    window = wait_for(lambda: visible_windows(title, process.pid), 60)
     if not window:
         failures.append(f"{what}: no window titled {title!r}")
         process.kill()
@@ -153,14 +133,10 @@ def main():
     zcontrol, verbatrix, zreg, expected_dir = sys.argv[1:5]
     failures = []
     client, by_id, buttons = controls(expected_dir)
-    # A server COM started may still be ending and writing its runtime files as the folder goes.
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"), LANG="C.UTF-8")
+    with PrivateSession(LANG="C.UTF-8") as session:
+        env = session.env
         env.pop("LC_ALL", None)
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        run([verbatrix, "-RegServer"], env, check=True)
+        session.register(verbatrix)
 
         # A Japanese desktop: the Japanese sheet, on the fonts page; Escape is Cancel.
         japanese = dict(env, LC_MESSAGES="ja_JP.UTF-8")

@@ -22,11 +22,11 @@
 #include "appframework/application_info.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/pair_pictures.h"
+#include "appframework/tests/wx_real_engine_fixture.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_engine_page.h"
 #include "appframework/wx_options_editor.h"
 #include "client/engine_config.h"
-#include "engine/server/tests/verbatrix_server_fixture.h"
 #include "client/pref_files.h"
 #include "client/ui_language.h"
 #include "platform/ui/tests/wx_settle.h"
@@ -37,6 +37,7 @@
 #include "settingsapplet/applet_pages.h"
 #include "settingsapplet/config_dialog.h"
 
+namespace prefdeck {
 namespace {
 
 class TestApp : public wxApp {
@@ -92,12 +93,11 @@ T* TopLevel() {
   return nullptr;
 }
 
-class ConfigDialogTest : public VerbatrixServerTest {
+class ConfigDialogTest : public RealEngineWindowTest {
  protected:
   void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (scripts/test runs these under Xvfb)";
-    VerbatrixServerTest::SetUp();
-    if (HasFatalFailure()) return;
+    RealEngineWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     SetApplicationInfo(&info_);
     AddPairPictures(zr::ui::ResourceTable::Program());  // as the applet does at its start
     ASSERT_EQ(RegisterOptionsEditorClass(&cookie_), S_OK);
@@ -106,7 +106,7 @@ class ConfigDialogTest : public VerbatrixServerTest {
     if (!HaveDisplay()) return;
     CoRevokeClassObject(cookie_);
     SetApplicationInfo(nullptr);
-    VerbatrixServerTest::TearDown();
+    RealEngineWindowTest::TearDown();
   }
   ECInfo info_;
   DWORD cookie_ = 0;
@@ -344,7 +344,8 @@ TEST_F(ConfigDialogTest, SharedOptionsChosenInTheEditorAreStoredOnOK) {
 }
 
 }  // namespace
+}  // namespace prefdeck
 
 int main(int argc, char** argv) {
-  return RunTestsOnDisplay(argc, argv, [] { return new TestApp; });
+  return RunTestsOnDisplay(argc, argv, [] { return new prefdeck::TestApp; });
 }

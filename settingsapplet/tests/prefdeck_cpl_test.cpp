@@ -13,6 +13,7 @@
 #include "platform/registry/temporary_registry.h"
 #include "platform/tools/zcontrol.h"
 
+namespace prefdeck {
 namespace {
 
 constexpr const char* kTypeLibraryKey = "TypeLib\\{624C8BB0-99AD-11D2-8F5E-000000000000}\\1.0";
@@ -116,3 +117,4 @@ TEST_F(LoadedCpl, RegistersOnlyTheTypeLibraryAndServesNoClass) {
 }
 
 }  // namespace
+}  // namespace prefdeck

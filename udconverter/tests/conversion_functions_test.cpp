@@ -5,6 +5,7 @@
 #include "engine/userdict/ud_entry.h"
 #include "udconverter/conversion.h"
 
+namespace wordferry {
 namespace {
 
 TEST(ConversionNames, PartsOfSpeechAndInflections) {
@@ -116,3 +117,4 @@ TEST(OldEntryCheck, AutomaticInAnUnusedSemanticSlotPassesOnlyUnderTheConverterRu
 }
 
 }  // namespace
+}  // namespace wordferry

@@ -7,6 +7,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/com_values.h"
 
+namespace wordferry {
 namespace {
 
 using zr::ComPtr;
@@ -81,3 +82,4 @@ TEST_F(ConverterObjectTest, APlainConverterIsItsOwnIdentity) {
 }
 
 }  // namespace
+}  // namespace wordferry

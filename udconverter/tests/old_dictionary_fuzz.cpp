@@ -12,6 +12,7 @@
 #include "platform/kernel/code_pages.h"
 #include "udconverter/conversion.h"
 
+namespace wordferry {
 namespace {
 
 void Walk(const std::string& path) {
@@ -42,12 +43,13 @@ void Walk(const std::string& path) {
 }
 
 }  // namespace
+}  // namespace wordferry
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool initialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
   (void)initialised;
   int fd = -1;
-  Walk(FileOver(data, size, fd));
+  wordferry::Walk(FileOver(data, size, fd));
   close(fd);
   return 0;
 }

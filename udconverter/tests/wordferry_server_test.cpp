@@ -2,6 +2,10 @@
 // converts through the engine program (verbatrix), every valid entry is then found through the
 // browsing service; cancelling, refused outputs, damaged input and the registration; the
 // translation pad's upgrade of a listed old dictionary through the registered importer.
+#include <signal.h>
+
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -23,6 +27,7 @@
 #include "udconverter/conversion.h"
 #include "udconverter/tests/old_dictionary_writer.h"
 
+namespace wordferry {
 namespace {
 
 using old_format::Entry;
@@ -134,8 +139,11 @@ class Progress : public zr::ComObject<zr::DualImpl<ISimpleTranslationProgress>> 
   HRESULT NoteBytesProcessed(LONG processed) override {
     std::lock_guard hold(lock_);
     notes_.push_back(processed);
+    if (onNote) onNote(processed);
     return failAt_ > 0 && processed >= failAt_ ? E_ABORT : S_OK;
   }
+  // Called with each count before it is answered.
+  std::function<void(LONG processed)> onNote;
   HRESULT Done(LONG normally) override {
     std::lock_guard hold(lock_);
     done_.push_back(normally);
@@ -290,6 +298,34 @@ TEST_F(WordferryServerTest, CancelEndsWithDoneFalseAndFailure) {
   EXPECT_EQ(EntriesOf(new_).size(), 3u);
 }
 
+TEST_F(WordferryServerTest, AnEngineLostMidwayEndsTheRunWithItsReason) {
+  old_format::WriteDictionary(old_, EveryGrammarClass());
+  auto progress = MakeObject<Progress>(0.0f);
+  const std::filesystem::path engineProgram = ZR_VERBATRIX;
+  progress->onNote = [&](LONG processed) {
+    if (processed != 2) return;
+    for (pid_t pid : ServerPids()) {
+      std::error_code error;
+      if (std::filesystem::equivalent("/proc/" + std::to_string(pid) + "/exe", engineProgram, error))
+        kill(pid, SIGKILL);
+    }
+  };
+  auto reports = MakeObject<Reports>();
+  EXPECT_EQ(Convert(old_, new_, reports.Get(), progress.Get()), E_FAIL);
+  EXPECT_EQ(progress->DoneCalls(), std::vector<LONG>{FALSE});
+  const std::vector<std::u16string> reasons = reports->Reasons(kConversionStopped);
+  ASSERT_EQ(reasons.size(), 1u);
+  EXPECT_FALSE(reasons[0].empty());
+}
+
+TEST_F(WordferryServerTest, ACancelIsNoFailureToReport) {
+  old_format::WriteDictionary(old_, EveryGrammarClass());
+  auto reports = MakeObject<Reports>();
+  auto progress = MakeObject<Progress>(0.0f, 3);
+  EXPECT_EQ(Convert(old_, new_, reports.Get(), progress.Get()), E_FAIL);
+  EXPECT_EQ(reports->Count(kConversionStopped), 0);
+}
+
 TEST_F(WordferryServerTest, RefusedRunsCreateNothingAndLeaveTheInputAlone) {
   old_format::WriteDictionary(old_, EveryGrammarClass());
   const auto size = std::filesystem::file_size(old_);
@@ -314,6 +350,12 @@ TEST_F(WordferryServerTest, RefusedRunsCreateNothingAndLeaveTheInputAlone) {
   }
   EXPECT_FALSE(std::filesystem::exists(new_));
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/new.txt"));
+  // Why the engine made no new dictionary reaches the caller's error interface.
+  auto uncreated = MakeObject<Reports>();
+  EXPECT_EQ(Convert(old_, dir_ + "/new.txt", uncreated.Get()), E_FAIL);
+  const std::vector<std::u16string> uncreatedReasons = uncreated->Reasons(kOutputUncreated);
+  ASSERT_EQ(uncreatedReasons.size(), 1u);
+  EXPECT_FALSE(uncreatedReasons[0].empty());
   // Why the input did not open reaches the caller's error interface.
   auto unopened = MakeObject<Reports>();
   EXPECT_EQ(Convert(dir_ + "/missing.zru", new_, unopened.Get()), E_FAIL);
@@ -474,3 +516,5 @@ TEST_F(WordferryServerTest, ThePadUpgradesAListedOldDictionaryAndKeepsACurrentOn
   EXPECT_FALSE(entries.empty());
   EXPECT_EQ(entries, EntriesOf(new_)) << "the same entries as a conversion of its own";
 }
+
+}  // namespace wordferry

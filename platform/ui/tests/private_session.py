@@ -1,0 +1,116 @@
+"""What the walks of the programs share: a new user's session (a registry, runtime folder and home
+of its own) in which programs are registered and run, with every process still running under that
+registry stopped when the session ends; and the waits and looks at the screen each walk makes.
+
+    with PrivateSession(LANG="C.UTF-8") as session:
+        session.register(verbatrix)
+        process = subprocess.Popen([program], env=session.env)
+        window = wait_for(lambda: visible_windows("Title", process.pid))
+"""
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import time
+
+
+def run(args, env, timeout=120, **kw):
+    """Runs a program to its end; answers its status with its output and errors as text."""
+    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout, **kw)
+
+
+def wait_for(predicate, seconds=60, step=0.02):
+    """Polls `predicate` until it answers something true (answered) or the time is up (None)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def visible_windows(title=None, pid=None):
+    """The ids of the windows on the screen titled `title` exactly and/or of the process `pid`."""
+    args = ["xdotool", "search", "--onlyvisible"]
+    if pid is not None:
+        args += ["--pid", str(pid)]
+    if title is not None:
+        args += ["--name", "^" + re.escape(title) + "$"]
+    return subprocess.run(args, capture_output=True, text=True).stdout.split()
+
+
+def shot(variable, name):
+    """A screenshot of the whole screen as NAME.png into the folder the environment variable
+    `variable` names, when it is set."""
+    folder = os.environ.get(variable)
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")])
+
+
+def processes_under_registry(registry):
+    """The ids of the processes, other than this one, whose environment names `registry` as theirs."""
+    marker = b"ZR_REGISTRY_DIR=" + os.fsencode(registry) + b"\0"
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit() or int(pid) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if marker in environ.read():
+                    found.append(int(pid))
+        except OSError:
+            pass  # ended meanwhile, or another user's
+    return found
+
+
+class PrivateSession:
+    """A new user's session under a temporary folder: `env` names its registry and runtime folder
+    (and, with home=True, its home and configuration folders: the engine keeps the user's word
+    choices in the documents folder, which a walk comparing translations must start without).
+    Keyword arguments are further variables of `env`. At its end every process still running under
+    the session's registry (an engine COM started, a program a failed check left) is killed, so that
+    none outlives the walk, and the folder is removed."""
+
+    def __init__(self, home=False, **variables):
+        self._home = home
+        self._variables = variables
+        self._folder = None
+        self.folder = None
+        self.env = None
+
+    def __enter__(self):
+        # A server that is ending may still write its runtime files as the folder goes.
+        self._folder = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
+        self.folder = self._folder.name
+        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(self.folder, "registry"),
+                   XDG_RUNTIME_DIR=os.path.join(self.folder, "run"))
+        if self._home:
+            env.update(HOME=self.folder, XDG_CONFIG_HOME=os.path.join(self.folder, "config"))
+        env.update(self._variables)
+        os.makedirs(env["ZR_REGISTRY_DIR"])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        self.env = env
+        return self
+
+    def register(self, *programs):
+        """Registers each program as its installation does ("PROGRAM -RegServer"); raises when one fails."""
+        for program in programs:
+            result = run([program, "-RegServer"], self.env)
+            if result.returncode != 0:
+                raise RuntimeError(f"{program} -RegServer ended with {result.returncode}: {result.stderr[-600:]}")
+
+    def processes(self):
+        """The ids of the processes running under this session's registry."""
+        return processes_under_registry(self.env["ZR_REGISTRY_DIR"])
+
+    def __exit__(self, *exception):
+        for pid in self.processes():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass  # ended meanwhile
+        self._folder.cleanup()
+        return False

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""The walks' private session: its environment names folders of its own, a failed registration
+stops the walk, and at its end a process still running under its registry is killed while one
+under another registry is left alone."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from private_session import PrivateSession, processes_under_registry, wait_for  # noqa: E402
+
+
+def sleeper(env):
+    return subprocess.Popen(["sleep", "600"], env=env)
+
+
+class PrivateSessionTest(unittest.TestCase):
+    def test_folders_of_its_own_and_a_home_when_asked(self):
+        for home in (False, True):
+            with self.subTest(home=home), PrivateSession(home=home, LANG="C.UTF-8") as session:
+                env = session.env
+                self.assertTrue(os.path.isdir(env["ZR_REGISTRY_DIR"]))
+                self.assertEqual(os.stat(env["XDG_RUNTIME_DIR"]).st_mode & 0o777, 0o700)
+                for name in ("ZR_REGISTRY_DIR", "XDG_RUNTIME_DIR"):
+                    self.assertTrue(env[name].startswith(session.folder + os.sep))
+                self.assertEqual(env["HOME"] == session.folder, home)
+                self.assertEqual(env["LANG"], "C.UTF-8")
+            self.assertFalse(os.path.exists(session.folder))
+
+    def test_a_failed_registration_stops_the_walk(self):
+        with PrivateSession() as session:
+            session.register("true")
+            with self.assertRaises(RuntimeError):
+                session.register("true", "false")
+
+    def test_its_processes_end_with_it_and_no_others(self):
+        with tempfile.TemporaryDirectory() as other:
+            stranger = sleeper(dict(os.environ, ZR_REGISTRY_DIR=other))
+            try:
+                with PrivateSession() as session:
+                    left = sleeper(session.env)
+                    self.assertEqual(session.processes(), [left.pid])
+                    registry = session.env["ZR_REGISTRY_DIR"]
+                # Killed: reaped here, and no process names the registry any more.
+                self.assertEqual(left.wait(timeout=30), -9)
+                self.assertEqual(processes_under_registry(registry), [])
+                self.assertIsNone(stranger.poll())
+            finally:
+                stranger.kill()
+                stranger.wait()
+
+    def test_wait_for_answers_the_value_or_none(self):
+        answers = iter([None, 0, "", "found"])
+        self.assertEqual(wait_for(lambda: next(answers), seconds=30, step=0), "found")
+        self.assertIsNone(wait_for(lambda: False, seconds=0.05))
+
+
+if __name__ == "__main__":
+    unittest.main()
