@@ -183,4 +183,37 @@ TEST_F(PageStructure, AStyleSheetInTheBodyStaysWhereItStands) {
   EXPECT_EQ(Written(ElementTree(translated, {})), "#document(html(body(style p div(style p))))") << translated;
 }
 
+// The tags of a page, lower-cased and sorted, each as "<name" or "</name".
+std::vector<std::string> Tags(const std::string& page, const std::set<std::string>& leftOut) {
+  std::vector<std::string> tags;
+  for (size_t at = 0; (at = page.find('<', at)) != std::string::npos; ++at) {
+    size_t end = at + 1 + (page.compare(at, 2, "</") == 0);
+    while (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end]))) ++end;
+    std::string tag = Lower(page.substr(at, end - at));
+    if (!leftOut.count(tag.substr(tag[1] == '/' ? 2 : 1))) tags.push_back(tag);
+  }
+  std::sort(tags.begin(), tags.end());
+  return tags;
+}
+
+// Blocks inside CODE, nested lists, cells and inline elements across sentences: every tag of the
+// page comes out (the engine may add the end tags a page leaves out), and no sentence stays English.
+TEST_F(PageStructure, EveryTagComesOutAndEverySentenceIsTranslated) {
+  for (const char* body : {
+           "<code><p>The cat sleeps.</p><p>The dog runs.</p></code>",
+           "<code>1 + 1<p>The cat sleeps.</p></code><p>The dog runs.</p>",
+           "<p>The cat sleeps. <code>1 + 1</code> The dog runs.</p>",
+           "<ul><li>The cat sleeps.<ul><li>The dog runs.</li></ul></li><li>The bird sings.</li></ul>",
+           "<table><tr><td>The cat sleeps.</td><td>The dog <em>runs. The</em> bird sings.</td></tr></table>",
+       }) {
+    const std::string page = std::string("<html><body>") + body + "</body></html>";
+    const std::string translated = Translated(page);
+    SCOPED_TRACE(page + "\n" + translated);
+    const std::vector<std::string> in = Tags(page, {}), out = Tags(translated, {});
+    EXPECT_TRUE(std::includes(out.begin(), out.end(), in.begin(), in.end()));
+    EXPECT_EQ(Written(ElementTree(translated, {})), Written(ElementTree(page, {})));
+    for (const char* word : {"cat", "dog", "bird"}) EXPECT_EQ(translated.find(word), std::string::npos) << word;
+  }
+}
+
 }  // namespace
