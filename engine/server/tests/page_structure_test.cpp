@@ -196,13 +196,15 @@ std::vector<std::string> Tags(const std::string& page, const std::set<std::strin
   return tags;
 }
 
-// Blocks inside CODE, nested lists, cells and inline elements across sentences: every tag of the
+// Blocks inside CODE or a link, nested lists, cells and inline elements across sentences: every tag of the
 // page comes out (the engine may add the end tags a page leaves out), and no sentence stays English.
 TEST_F(PageStructure, EveryTagComesOutAndEverySentenceIsTranslated) {
   for (const char* body : {
            "<code><p>The cat sleeps.</p><p>The dog runs.</p></code>",
            "<code>1 + 1<p>The cat sleeps.</p></code><p>The dog runs.</p>",
            "<p>The cat sleeps. <code>1 + 1</code> The dog runs.</p>",
+           "<a href=\"/pets\"><p>The cat sleeps.</p><p>The dog runs.</p></a><p>The bird sings.</p>",
+           "<div><a href=\"/pets\"><h2>The cat sleeps.</h2><div>The dog runs.</div></a></div>",
            "<ul><li>The cat sleeps.<ul><li>The dog runs.</li></ul></li><li>The bird sings.</li></ul>",
            "<table><tr><td>The cat sleeps.</td><td>The dog <em>runs. The</em> bird sings.</td></tr></table>",
        }) {
