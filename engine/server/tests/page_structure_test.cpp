@@ -183,6 +183,19 @@ TEST_F(PageStructure, AStyleSheetInTheBodyStaysWhereItStands) {
   EXPECT_EQ(Written(ElementTree(translated, {})), "#document(html(body(style p div(style p))))") << translated;
 }
 
+// A sectioning block ends the paragraph before it, as a DIV does: the paragraph's sentence is
+// translated on its own and the block stands after it, not inside it.
+TEST_F(PageStructure, ASectioningBlockEndsTheParagraphBeforeIt) {
+  for (const char* block : {"section", "article", "nav", "header", "footer", "main", "aside"}) {
+    const std::string page = std::string("<html><body><p>The cat sleeps.<") + block + "><p>The dog runs.</p></" +
+                             block + "><p>The bird sings.</p></body></html>";
+    const std::string translated = Translated(page);
+    SCOPED_TRACE(page + "\n" + translated);
+    EXPECT_EQ(Written(ElementTree(translated, {})), std::string("#document(html(body(p ") + block + "(p) p)))");
+    for (const char* word : {"cat", "dog", "bird"}) EXPECT_EQ(translated.find(word), std::string::npos) << word;
+  }
+}
+
 // The tags of a page, lower-cased and sorted, each as "<name" or "</name".
 std::vector<std::string> Tags(const std::string& page, const std::set<std::string>& leftOut) {
   std::vector<std::string> tags;
@@ -196,7 +209,7 @@ std::vector<std::string> Tags(const std::string& page, const std::set<std::strin
   return tags;
 }
 
-// Blocks inside CODE or a link, nested lists, cells and inline elements across sentences: every tag of the
+// Blocks inside CODE or a link, nested lists, cells, sectioning blocks and inline elements across sentences: every tag of the
 // page comes out (the engine may add the end tags a page leaves out), and no sentence stays English.
 TEST_F(PageStructure, EveryTagComesOutAndEverySentenceIsTranslated) {
   for (const char* body : {
@@ -207,6 +220,10 @@ TEST_F(PageStructure, EveryTagComesOutAndEverySentenceIsTranslated) {
            "<div><a href=\"/pets\"><h2>The cat sleeps.</h2><div>The dog runs.</div></a></div>",
            "<ul><li>The cat sleeps.<ul><li>The dog runs.</li></ul></li><li>The bird sings.</li></ul>",
            "<table><tr><td>The cat sleeps.</td><td>The dog <em>runs. The</em> bird sings.</td></tr></table>",
+           "<p>The cat sleeps.</p><section><p>The dog runs.</p></section><p>The bird sings.</p>",
+           "<header><nav><a href=\"/\">The cat sleeps.</a></nav></header><main><article><h1>The dog runs.</h1>"
+           "<aside>The bird sings.</aside></article></main><footer>The cat sleeps.</footer>",
+           "<a href=\"/pets\"><article><p>The cat sleeps.</p></article></a><section>The dog runs.</section>",
        }) {
     const std::string page = std::string("<html><body>") + body + "</body></html>";
     const std::string translated = Translated(page);
