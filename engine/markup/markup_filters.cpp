@@ -235,38 +235,47 @@ HTMLNoTranslateFilter::HTMLNoTranslateFilter(Producer* source, const MarkupTags*
 }
 
 TokenValue HTMLNoTranslateFilter::NextToken(TokenValue& token) {
-  if (TokenKindOf(heldToken_) != 0) {
-    token = heldToken_;
-    heldToken_ = 0;
-    return token;
-  }
-  token = Pull(GetSource());
+  if (!held_.empty()) return Handed(held_, token);
+  token = TokenKindOf(endingTag_) != 0 ? endingTag_ : Pull(GetSource());
+  endingTag_ = 0;
   std::u16string_view text, openText;
   bool markup = tags_->IsMarkupToken(token);
   bool hasText = markup && tags_->TokenText(token, text);
   if (TokenKindOf(openElement_) != 0) {
     bool openMarkup = tags_->IsMarkupToken(openElement_);
     bool openHasText = openMarkup && tags_->TokenText(openElement_, openText);
-    bool ends = false;
     if (openHasText && hasText && tags_->IsMatchingEndTag(openText, text)) {
-      ends = true;
-    } else if (!openMarkup || !markup) {
-      return token;
-    } else {
-      ends = !openHasText || !hasText || !tags_->CanContain(openText, text);
-    }
-    if (ends) {
-      heldToken_ = Context()->NewTokenId(kStartTranslating);
+      held_.push_back(Context()->NewTokenId(kStartTranslating));
       openElement_ = 0;
+      return token;
     }
+    if (!openMarkup || !markup || (openHasText && hasText && tags_->CanContain(openText, text))) return token;
+    // A tag the element may not contain ends it and stands outside the region: folded into the
+    // region, a start tag such as P would open no element, and its end tag would match nothing.
+    endingTag_ = token;
+    leftElement_ = openElement_;
+    openElement_ = 0;
+    token = Context()->NewTokenId(kStartTranslating);
     return token;
   }
-  if (hasText && !tags_->IsEmptyElementMarkup(text)) {
+  // Only a start tag opens a region: an end tag whose element a region already left would
+  // otherwise keep the rest of the page from translation.
+  if (hasText && TokenKindOf(token) == kStartMarkup && !tags_->IsEmptyElementMarkup(text)) {
     const MarkupTagInfo* entry = tags_->FindTagEntry(text);
     if (entry != nullptr && entry->dontTranslate) {
-      openElement_ = heldToken_ = token;
+      openElement_ = token;
+      held_.push_back(token);
       token = Context()->NewTokenId(kStopTranslating);
     }
+  } else if (std::u16string_view leftText; hasText && TokenKindOf(leftElement_) != 0 &&
+                                           tags_->TokenText(leftElement_, leftText) &&
+                                           tags_->IsMatchingEndTag(leftText, text)) {
+    // The end tag of an element that closes nothing in the page's element tree: bracketed, it
+    // is kept as written.
+    leftElement_ = 0;
+    held_.push_back(token);
+    held_.push_back(Context()->NewTokenId(kStartTranslating));
+    token = Context()->NewTokenId(kStopTranslating);
   }
   return token;
 }

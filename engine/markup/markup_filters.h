@@ -85,8 +85,9 @@ class HTMLRefSubstituter : public Filter {
 bool NumericRef(std::u16string_view referenceText, std::u16string& character, BYTE& kind);
 
 // Brackets every DONTTRANSLATE element (CODE in HTML) between StopTranslating and
-// StartTranslating; the region ends after the element's end tag, or after the first tag the
-// element may not contain.
+// StartTranslating; the region ends after the element's end tag, or before the first tag the
+// element may not contain. The end tag of an element whose region ended that way is bracketed
+// alone, so that it comes out as written.
 class HTMLNoTranslateFilter : public Filter {
  public:
   HTMLNoTranslateFilter(Producer* source, const MarkupTags* tags, TokenIdAllocator* context, TokenTextTable* texts);
@@ -94,8 +95,10 @@ class HTMLNoTranslateFilter : public Filter {
 
  private:
   const MarkupTags* tags_;
-  TokenValue heldToken_ = 0;
+  std::deque<TokenValue> held_;  // handed out next, as they are
+  TokenValue endingTag_ = 0;     // the tag that ended a region, read next
   TokenValue openElement_ = 0;
+  TokenValue leftElement_ = 0;  // the start tag of the last region ended before its end tag
 };
 
 // Puts back the tokens each NoTranslate token was folded from.

@@ -122,11 +122,34 @@ TEST_F(MarkupFiltersTest, DontTranslateElementsAreBracketedFoldedAndExpanded) {
   EXPECT_EQ(Format(PullUntilEof(once)), R"(NoTranslate TokenBreak Word*" text" EOF)");
 }
 
-TEST_F(MarkupFiltersTest, RegionEndsAtATagTheElementMayNotContain) {
-  auto& marked = Add<HTMLNoTranslateFilter>(References(u"<CODE>a<B>b</B><P>c"), &tags, &ids, &texts);
-  EXPECT_EQ(Format(PullUntilEof(marked)),
+// The tag that ends a region stands outside it, where the page's element tree can be read from it.
+TEST_F(MarkupFiltersTest, RegionEndsBeforeATagTheElementMayNotContain) {
+  struct Case {
+    std::u16string document;
+    const char* expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {u"<CODE>a<B>b</B><P>c",
             R"(StopTranslating StartMarkup"<CODE>" TokenBreak Word*"a" StartMarkup"<B>" Word*"b" EndMarkup"</B>")"
-            R"( StartMarkup"<P>" StartTranslating TokenBreak Word*"c" EOF)");
+            R"( StartTranslating StartMarkup"<P>" TokenBreak Word*"c" EOF)"},
+           {u"<CODE><P>a</P>",
+            R"(StopTranslating StartMarkup"<CODE>" TokenBreak StartTranslating StartMarkup"<P>" TokenBreak)"
+            R"( Word*"a" EndMarkup"</P>" TokenBreak EOF)"},
+           // The element's own end tag, after the region has ended, is bracketed alone: the
+           // text after it is translated.
+           {u"<CODE><P>a</CODE>b",
+            R"(StopTranslating StartMarkup"<CODE>" TokenBreak StartTranslating StartMarkup"<P>" TokenBreak)"
+            R"( Word*"a" StopTranslating EndMarkup"</CODE>" StartTranslating TokenBreak Word*"b" EOF)"},
+           {u"<P>a</CODE>b", R"(StartMarkup"<P>" TokenBreak Word*"a" EndMarkup"</CODE>" TokenBreak Word*"b" EOF)"},
+           // The ending tag opens a region of its own when it is a DONTTRANSLATE element's.
+           {u"<CODE>a<P><CODE>b</CODE>",
+            R"(StopTranslating StartMarkup"<CODE>" TokenBreak Word*"a" StartTranslating StartMarkup"<P>")"
+            R"( TokenBreak StopTranslating StartMarkup"<CODE>" TokenBreak Word*"b" EndMarkup"</CODE>")"
+            R"( StartTranslating TokenBreak EOF)"},
+       }) {
+    auto& marked = Add<HTMLNoTranslateFilter>(References(c.document), &tags, &ids, &texts);
+    EXPECT_EQ(Format(PullUntilEof(marked)), c.expected) << zr::Utf16ToUtf8(c.document);
+  }
 }
 
 TEST_F(MarkupFiltersTest, NoTranslateRegionsFoldIntoOneToken) {

@@ -183,4 +183,56 @@ TEST_F(PageStructure, AStyleSheetInTheBodyStaysWhereItStands) {
   EXPECT_EQ(Written(ElementTree(translated, {})), "#document(html(body(style p div(style p))))") << translated;
 }
 
+// A sectioning block ends the paragraph before it, as a DIV does: the paragraph's sentence is
+// translated on its own and the block stands after it, not inside it.
+TEST_F(PageStructure, ASectioningBlockEndsTheParagraphBeforeIt) {
+  for (const char* block : {"section", "article", "nav", "header", "footer", "main", "aside"}) {
+    const std::string page = std::string("<html><body><p>The cat sleeps.<") + block + "><p>The dog runs.</p></" +
+                             block + "><p>The bird sings.</p></body></html>";
+    const std::string translated = Translated(page);
+    SCOPED_TRACE(page + "\n" + translated);
+    EXPECT_EQ(Written(ElementTree(translated, {})), std::string("#document(html(body(p ") + block + "(p) p)))");
+    for (const char* word : {"cat", "dog", "bird"}) EXPECT_EQ(translated.find(word), std::string::npos) << word;
+  }
+}
+
+// The tags of a page, lower-cased and sorted, each as "<name" or "</name".
+std::vector<std::string> Tags(const std::string& page, const std::set<std::string>& leftOut) {
+  std::vector<std::string> tags;
+  for (size_t at = 0; (at = page.find('<', at)) != std::string::npos; ++at) {
+    size_t end = at + 1 + (page.compare(at, 2, "</") == 0);
+    while (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end]))) ++end;
+    std::string tag = Lower(page.substr(at, end - at));
+    if (!leftOut.count(tag.substr(tag[1] == '/' ? 2 : 1))) tags.push_back(tag);
+  }
+  std::sort(tags.begin(), tags.end());
+  return tags;
+}
+
+// Blocks inside CODE or a link, nested lists, cells, sectioning blocks and inline elements across sentences: every tag of the
+// page comes out (the engine may add the end tags a page leaves out), and no sentence stays English.
+TEST_F(PageStructure, EveryTagComesOutAndEverySentenceIsTranslated) {
+  for (const char* body : {
+           "<code><p>The cat sleeps.</p><p>The dog runs.</p></code>",
+           "<code>1 + 1<p>The cat sleeps.</p></code><p>The dog runs.</p>",
+           "<p>The cat sleeps. <code>1 + 1</code> The dog runs.</p>",
+           "<a href=\"/pets\"><p>The cat sleeps.</p><p>The dog runs.</p></a><p>The bird sings.</p>",
+           "<div><a href=\"/pets\"><h2>The cat sleeps.</h2><div>The dog runs.</div></a></div>",
+           "<ul><li>The cat sleeps.<ul><li>The dog runs.</li></ul></li><li>The bird sings.</li></ul>",
+           "<table><tr><td>The cat sleeps.</td><td>The dog <em>runs. The</em> bird sings.</td></tr></table>",
+           "<p>The cat sleeps.</p><section><p>The dog runs.</p></section><p>The bird sings.</p>",
+           "<header><nav><a href=\"/\">The cat sleeps.</a></nav></header><main><article><h1>The dog runs.</h1>"
+           "<aside>The bird sings.</aside></article></main><footer>The cat sleeps.</footer>",
+           "<a href=\"/pets\"><article><p>The cat sleeps.</p></article></a><section>The dog runs.</section>",
+       }) {
+    const std::string page = std::string("<html><body>") + body + "</body></html>";
+    const std::string translated = Translated(page);
+    SCOPED_TRACE(page + "\n" + translated);
+    const std::vector<std::string> in = Tags(page, {}), out = Tags(translated, {});
+    EXPECT_TRUE(std::includes(out.begin(), out.end(), in.begin(), in.end()));
+    EXPECT_EQ(Written(ElementTree(translated, {})), Written(ElementTree(page, {})));
+    for (const char* word : {"cat", "dog", "bird"}) EXPECT_EQ(translated.find(word), std::string::npos) << word;
+  }
+}
+
 }  // namespace
