@@ -37,6 +37,7 @@
 #include "client/ui_language.h"
 #include "platform/kernel/code_pages.h"
 #include "engine/server/tests/verbatrix_server_fixture.h"
+#include "appframework/tests/wx_real_engine_fixture.h"
 #include "idl/browsing.idl.h"
 #include "idl/lexiscope.idl.h"
 #include "platform/com/com_object.h"
@@ -52,7 +53,6 @@
 #include "translationpad/tests/pad_window_test_support.h"
 #include "translationpad/wx_pad_desktop.h"
 #include "translationpad/wx_status_bar.h"
-#include "platform/ui/wx_apartment_loop.h"
 
 namespace glanceword {
 
@@ -60,25 +60,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class PadRealEngineWindowTest : public VerbatrixServerTest {
+class PadRealEngineWindowTest : public RealEngineWindowTest {
  protected:
-  void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    VerbatrixServerTest::SetUp();
-    if (HasFatalFailure()) return;
-    // The window's thread is a single-threaded apartment served by the toolkit's loop.
-    CoUninitialize();
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    loop_.emplace();
-  }
   void TearDown() override {
-    if (!HaveDisplay()) return;
-    pad_testing::DestroyWindow(window_);
-    UILanguageState::Instance().Change(0);
-    loop_.reset();
-    CoUninitialize();
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    VerbatrixServerTest::TearDown();
+    if (HaveDisplay()) pad_testing::DestroyWindow(window_);
+    RealEngineWindowTest::TearDown();
   }
 
   // A new window, shown, with `english` typed in and translated up to `last`; the caret is put
@@ -112,7 +98,6 @@ class PadRealEngineWindowTest : public VerbatrixServerTest {
         60s, "the translation");
   }
 
-  std::optional<zr::ui::WxApartmentLoop> loop_;
   MainWindow* window_ = nullptr;
 };
 

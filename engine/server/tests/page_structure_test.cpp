@@ -209,8 +209,9 @@ std::vector<std::string> Tags(const std::string& page, const std::set<std::strin
   return tags;
 }
 
-// Blocks inside CODE or a link, nested lists, cells, sectioning blocks and inline elements across sentences: every tag of the
-// page comes out (the engine may add the end tags a page leaves out), and no sentence stays English.
+// Blocks inside CODE or a link, nested lists, cells, sectioning blocks and inline elements across
+// sentences: every tag of the page comes out (the engine may add the end tags a page leaves out),
+// and no sentence stays English.
 TEST_F(PageStructure, EveryTagComesOutAndEverySentenceIsTranslated) {
   for (const char* body : {
            "<code><p>The cat sleeps.</p><p>The dog runs.</p></code>",
