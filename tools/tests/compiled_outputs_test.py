@@ -20,7 +20,7 @@ FIXTURES = os.path.join(HERE, "compiled_outputs")
 DICTIONARY_TEST_DATA = os.path.join(HERE, "..", "dictcompiler", "tests", "data")
 
 PINNED = {
-    "Zorvander E to J Dictionary.sdej": "07dc7f2e938f5c4aff7611de4590db3780c13b1c00223a6ef3540c9338e88e4d",
+    "Zorvander E to J Dictionary.sdej": "cfb005d40660586c075c91de5c5d02c42c51f179a612765cf6692088184a4050",
     "Zorvander E to J Computing.tdej": "17de51a6f4190903839650d461a293f3993e00096df52c544c3a9cae4d729014",
     "Zorvander E to J Medicine.tdej": "349e824e1947f293b10b71f48c317a65cb337edd18afb1b4448d1ca70c07da9c",
     "grammar.bin": "863c5783b4cb73ad8ba092bc5b91802a560e13a1aa7221470a45028116a9e317",
