@@ -7,10 +7,13 @@
 namespace zr {
 namespace {
 
-constexpr int kTagPiece = 19, kTagSourceWords = 38;
-constexpr int kTagAdv = 5, kTagAdvp = 7, kTagBut = 11, kTagPast = 29, kTagPP = 30, kTagPresent = 32;
-constexpr int kTagN = 22, kTagNcomp = 23, kTagNom = 25, kTagNP = 26, kTagPrn = 33, kTagQ0 = 34, kTagVP = 52;
-constexpr int kTagOpenParen = 73, kTagOr = 64, kTagNor = 329, kTagCS = 555;
+namespace g = grammar_code;
+constexpr int kTagPiece = g::kGlom, kTagSourceWords = g::kRawWords;
+constexpr int kTagAdv = g::kAdv, kTagAdvp = g::kAdvp, kTagBut = g::kBut, kTagPast = g::kPast, kTagPP = g::kPP,
+              kTagPresent = g::kPresent;
+constexpr int kTagN = g::kN, kTagNcomp = g::kNcomp, kTagNom = g::kNom, kTagNP = g::kNP, kTagPrn = g::kPrn,
+              kTagQ0 = g::kQ0, kTagVP = g::kVP;
+constexpr int kTagOpenParen = g::kOpenParen, kTagOr = g::kOr, kTagNor = g::kNor, kTagCS = g::kCS;
 constexpr char kComma[] = "\x81\x41";            // 、
 constexpr char kButJoin[] = "\x82\xaa\x81\x41";  // が、
 constexpr char kTopic[] = "\x82\xcd";            // は

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/dictionary/grammar_code_constants.h"
 #include "engine/dictionary/grammar_codes.h"
 #include "engine/generation/tree_walk.h"
 #include "engine/parser/feature_spec_tests.h"
@@ -20,7 +21,8 @@ constexpr int kClassClause = 4, kClassVerb = 6;
 constexpr int kClassPhrase0 = 0, kClassPhrase1 = 1, kClassPredicate = 3, kClassCoordination = 5, kClassNegative = 7,
               kClassArticle = 9, kClassPronoun = 10;
 constexpr int kTagADJP = 4, kTagADVP = 7, kTagQ1 = 35, kTagS = 42;
-constexpr int kTagBut = 11, kTagNP = 26, kTagNom = 25, kTagVPI = 53, kTagBE = 10, kTagAdvOnly = 6;
+constexpr int kTagBut = grammar_code::kBut, kTagNP = grammar_code::kNP, kTagNom = grammar_code::kNom,
+              kTagVPI = grammar_code::kVPI, kTagBE = grammar_code::kBe, kTagAdvOnly = grammar_code::kAdvOnly;
 constexpr int kCategoryVV = 192, kCategoryVCr = 186, kCategoryADJ = 2;
 
 bool InClass(int klass, const ParseGraphNode* node) { return IsTagInClass(klass, node->tag, false, false); }

@@ -56,7 +56,29 @@ TEST(GrammarCodeNames, TheNamedCodesAreTheTablesOwn) {
                                                {g::kQuestionMark, "QMARK"},
                                                {g::kExclamation, "EXMRK"},
                                                {g::kOf, "OF"},
-                                               {g::kCRPeriod, "CRPERIOD"}};
+                                               {g::kCRPeriod, "CRPERIOD"},
+                                               {g::kAdv, "ADV"},
+                                               {g::kAdvOnly, "ADVONLY"},
+                                               {g::kAdvp, "ADVP"},
+                                               {g::kBe, "BE"},
+                                               {g::kBut, "BUT"},
+                                               {g::kGlom, "GLOM"},
+                                               {g::kN, "N"},
+                                               {g::kNcomp, "NCOMP"},
+                                               {g::kNom, "Nom"},
+                                               {g::kNP, "NP"},
+                                               {g::kPast, "Past"},
+                                               {g::kPP, "PP"},
+                                               {g::kPresent, "Present"},
+                                               {g::kPrn, "PRN"},
+                                               {g::kQ0, "Q0"},
+                                               {g::kRawWords, "RAWWORDS"},
+                                               {g::kVP, "VP"},
+                                               {g::kVPI, "VPI"},
+                                               {g::kOr, "OR"},
+                                               {g::kOpenParen, "OPENPAREN"},
+                                               {g::kNor, "NOR"},
+                                               {g::kCS, "CS"}};
   for (const auto& [code, name] : named) EXPECT_EQ(Code(name), code) << name;
 }
 
