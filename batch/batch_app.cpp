@@ -30,10 +30,21 @@ DWORD BatchApp::PrefDWORD(const char* name, DWORD fallback) {
 }
 
 void BatchApp::AddWarning(const std::string& line) {
+  if (jobLog_) {
+    jobLog_->push_back(line);
+    return;
+  }
+  PublishLines({line});
+}
+
+void BatchApp::PublishLines(const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
   bool showWarnings = true;
   prefs_.GetBoolValue("ShowWarningsToo", showWarnings);
-  errorLog_.AddWarning(line, showWarnings);
-  runLog_.push_back(line);
+  for (const std::string& line : lines) {
+    errorLog_.AddWarning(line, showWarnings);
+    runLog_.push_back(line);
+  }
 }
 
 bool BatchApp::IsWorkspaceFileTypeRegistered() {

@@ -55,8 +55,11 @@ class BatchApp {
 
   // A DWORD of the preference file, or the fallback when it is missing or of another type.
   DWORD PrefDWORD(const char* name, DWORD fallback);
-  // Adds a UTF-8 line to the error log (the window's lines) and to the run's own log.
+  // Adds a UTF-8 line to the error log (the window's lines) and to the run's own log; while a job's
+  // log scope is open, to that job's own lines instead.
   void AddWarning(const std::string& line);
+  // Adds a job's lines to the error log and the run's log, as AddWarning does outside a job.
+  void PublishLines(const std::vector<std::string>& lines);
   // Every line added since the queue was last idle, in order. The error window may take the error
   // log's lines at any idle turn (also while a job waits for the engine); these stay, so a job's
   // error block and the answers to automation are made from them.
@@ -71,6 +74,22 @@ class BatchApp {
   void GetIgnoreLists(std::vector<std::string>& ignore, std::vector<std::string>& copy);
   // The shared HTML and SGML extension lists, held the same way.
   void GetMarkupExtensionLists(std::vector<std::string>& html, std::vector<std::string>& sgml);
+
+  // While it lives, AddWarning adds to the job's lines (null: to the application's logs); the scope
+  // it opened in is restored after.
+  class JobLogScope {
+   public:
+    JobLogScope(BatchApp& app, std::vector<std::string>* jobLog) : app_(app), outer_(app.jobLog_) {
+      app.jobLog_ = jobLog;
+    }
+    ~JobLogScope() { app_.jobLog_ = outer_; }
+    JobLogScope(const JobLogScope&) = delete;
+    JobLogScope& operator=(const JobLogScope&) = delete;
+
+   private:
+    BatchApp& app_;
+    std::vector<std::string>* outer_;
+  };
 
   // Keeps the ignore, copy, HTML and SGML lists read once for its life (nested holds share the first one's).
   class IgnoreListsHold {
@@ -92,6 +111,7 @@ class BatchApp {
   EventPump* pump_;
   ZREJBPrefFile prefs_;
   std::vector<std::string> runLog_;
+  std::vector<std::string>* jobLog_ = nullptr;
   std::optional<bool> workspaceTypeRegistered_;
   struct HeldLists {
     std::vector<std::string> ignore, copy, html, sgml;

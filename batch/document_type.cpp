@@ -84,7 +84,7 @@ void ApplyDocumentType(BatchApp& app, JobContext& context, const EngineOptionsSn
                                   type));
         if (app.PrefDWORD("AppendErrorTextToOutputFile", 1) && context.outputDoc) {
           try {
-            AppendErrorText(app, context, *context.outputDoc);
+            AppendErrorText(context, *context.outputDoc);
           } catch (...) {
             // The warning stands in the log; only its copy in the output file is missing.
           }

@@ -123,6 +123,18 @@ std::string ReadTextLine(FILE* file, const std::string& name) {
   return line;
 }
 
+bool OpensWithSettingsBlock(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  // The first line as ReadTextLine reads it, read no further than the header's length.
+  const std::string header = kSettingsHeader;
+  std::string line;
+  for (int c; line.size() <= header.size() && (c = std::fgetc(file)) != EOF && c != '\n';)
+    if (c != '\0') line.push_back(static_cast<char>(c));
+  std::fclose(file);
+  return line == header;
+}
+
 std::vector<std::pair<int, std::string>> SettingsDictionaries(const SettingsMap& settings) {
   std::vector<std::pair<int, std::string>> dictionaries;
   const std::string count = GetMapString(settings, "NumberOfDictionaries", "");

@@ -29,6 +29,9 @@ void CheckTranslatableText(BatchApp& app, const std::string& name, const unsigne
 // One line of an open file up to the next line feed (not included), its NUL bytes dropped; a CR
 // stays. A read error throws the errno's file exception; the end of the file ends the line.
 std::string ReadTextLine(FILE* file, const std::string& name);
+// Whether the file begins with a batch settings block (which sets engine options as it is read);
+// false for a file that cannot be read.
+bool OpensWithSettingsBlock(const std::string& path);
 
 class AppDoc {
  public:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "batch/documents.h"
 #include "batch/translate_job.h"
+#include "client/parted_translation.h"
 #include "client/pref_files.h"
 #include "client/translation_callbacks.h"
 
@@ -209,12 +211,6 @@ std::unique_ptr<AppDoc> MemoryBufferJob::CreateDocument() {
   return document;
 }
 
-std::vector<std::string> JobLogLines(BatchApp& app, const JobContext& context) {
-  const std::vector<std::string>& lines = app.RunLog();
-  const size_t start = std::min(context.logStart, lines.size());
-  return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end());
-}
-
 JobContext::~JobContext() {
   outputDoc.reset();
   inputDoc.reset();
@@ -247,49 +243,222 @@ void JobQueue::AddMemoryBufferJobForResult(const char* bytes, size_t length, std
   AddJob(std::make_unique<MemoryBufferJob>(app_, bytes, length, "", result));
 }
 
+struct JobQueue::RunningJob {
+  JobContext context;
+  std::optional<JobRun> run;
+  // It changes the engine's options: nothing starts beside it.
+  bool alone = false;
+};
+
+JobQueue::JobQueue(BatchApp& app, std::function<void()> kick) : app_(app), kick_(std::move(kick)) {}
+
+JobQueue::~JobQueue() = default;
+
+int JobQueue::RunningCount() const {
+  return static_cast<int>(
+      std::count_if(running_.begin(), running_.end(), [](const auto& running) { return !running->run->Ended(); }));
+}
+
+void JobQueue::GetRunningInputSpec(FileSpec& spec) const {
+  const std::vector<FileSpec> specs = GetRunningInputSpecs();
+  spec = specs.empty() ? FileSpec() : specs.front();
+}
+
+std::vector<FileSpec> JobQueue::GetRunningInputSpecs() const {
+  std::vector<FileSpec> specs;
+  for (const auto& running : running_)
+    if (!running->run->Ended()) specs.push_back(running->context.inputSpec);
+  return specs;
+}
+
 int JobQueue::GetRunningTotal() const {
-  const size_t total = running_->inputDoc ? running_->inputDoc->sourceLength : 0;
+  size_t total = 0;
+  for (const auto& running : running_)
+    if (!running->run->Ended() && running->context.inputDoc) total += running->context.inputDoc->sourceLength;
   return total ? static_cast<int>(std::min<size_t>(total, INT_MAX)) : 1;
 }
 
 int JobQueue::GetRunningProgress() const {
-  return running_ && running_->progress ? static_cast<int>(running_->progress->LastCount()) : 0;
+  int64_t done = 0;
+  for (const auto& running : running_)
+    if (!running->run->Ended() && running->context.progress) done += running->context.progress->LastCount();
+  return static_cast<int>(std::min<int64_t>(done, INT_MAX));
 }
 
-void JobQueue::Clear() {
-  waiting_.clear();
-  running_ = nullptr;
+void JobQueue::Clear() { waiting_.clear(); }
+
+namespace {
+
+struct ProgressTarget {
+  ProgressReporter* reporter;
+  JobQueue* queue;
+};
+
+// The engine's progress reports go to the queue's reporter, which shows every running job.
+void ReportQueueProgress(void* target, LONG) {
+  auto* to = static_cast<ProgressTarget*>(target);
+  to->reporter->Report(*to->queue);
+}
+
+// Installs the queue's progress reporter while the queue runs.
+class ProgressReporterInstalled {
+ public:
+  explicit ProgressReporterInstalled(ProgressTarget& target) { SetProgressReporter(ReportQueueProgress, &target); }
+  ~ProgressReporterInstalled() { SetProgressReporter(nullptr, nullptr); }
+  ProgressReporterInstalled(const ProgressReporterInstalled&) = delete;
+  ProgressReporterInstalled& operator=(const ProgressReporterInstalled&) = delete;
+};
+
+// The markup options ("SGML", "HTML") a translation of that document kind runs with; false for
+// kinds that set none.
+bool MarkupOptionsOf(int kind, const char*& sgml, const char*& html) {
+  switch (kind) {
+    case kKindText:
+    case kKindWorkspaceOutput:
+    case kKindMemoryResult: sgml = "0", html = "0"; return true;
+    case kKindHTML: sgml = "0", html = "1"; return true;
+    default: return false;
+  }
+}
+
+bool Holds(const EngineOptionsSnapshot& values, const char* name, const char* value) {
+  const auto found = values.find(name);
+  return found != values.end() && found->second == value;
+}
+
+}  // namespace
+
+bool JobQueue::LeavesEngineOptions(Job& job) {
+  const int kind = job.GetDocumentKind();
+  // Neither is translated: they never reach the engine.
+  if (kind == kKindIgnore || kind == kKindCopy || kind == kKindWorkspaceInput) return true;
+  const char* sgml = nullptr;
+  const char* html = nullptr;
+  // An SGML document sets its document type.
+  if (!MarkupOptionsOf(kind, sgml, html)) return false;
+  // Until a job has read the engine's options, nothing is known of them.
+  if (optionsMemo_.serial == 0 || !Holds(optionsMemo_.values, "SGML", sgml) ||
+      !Holds(optionsMemo_.values, "HTML", html))
+    return false;
+  FileSpec input;
+  return !job.GetInputSpec(input) || !OpensWithSettingsBlock(input.Path());
+}
+
+bool JobQueue::MayStartNext() {
+  if (waiting_.empty()) return false;
+  const size_t limit = parallel_ ? parallel_ : ParallelTranslations();
+  if (running_.empty()) return true;
+  if (static_cast<size_t>(RunningCount()) >= limit) return false;
+  for (const auto& running : running_)
+    if (running->alone && !running->run->Ended()) return false;
+  return LeavesEngineOptions(*waiting_.front());
+}
+
+void JobQueue::StartNext(ProgressReporter& reporter, BrowserOpener* opener) {
+  auto running = std::make_unique<RunningJob>();
+  JobContext& context = running->context;
+  context.reporter = &reporter;
+  context.queue = this;
+  context.opener = opener;
+  context.optionsMemo = &optionsMemo_;
+  context.job = std::move(waiting_.front());
+  waiting_.pop_front();
+  if (!context.job->GetInputSpec(context.inputSpec)) context.inputSpec = FileSpec();
+  running->alone = !LeavesEngineOptions(*context.job);
+  running->run.emplace(TranslateOneJob(app_, context));
+  running_.push_back(std::move(running));
+  Resume(*running_.back());
+}
+
+void JobQueue::Resume(RunningJob& running) {
+  const BatchApp::JobLogScope scope(app_, &running.context.log);
+  running.run->Resume();
+}
+
+bool JobQueue::EndFirst(std::exception_ptr& thrown) {
+  const std::unique_ptr<RunningJob> ended = std::move(running_.front());
+  running_.pop_front();
+  app_.PublishLines(ended->context.log);
+  bool finished = true;
+  std::exception_ptr failure;
+  try {
+    finished = ended->run->Result();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure || ended->context.failed) ++failed_;
+  if (jobEnded_) jobEnded_(ended->context, failure);
+  if (failure && !thrown) thrown = failure;
+  return finished;
+}
+
+void JobQueue::StopRunning() {
+  for (const auto& running : running_)
+    if (EngineRun* run = running->run->WaitingFor()) run->Stop();
+}
+
+bool JobQueue::WaitForTranslations() {
+  std::vector<HANDLE> handles;
+  DWORD timeout = INFINITE;
+  for (const auto& running : running_) {
+    if (EngineRun* run = running->run->WaitingFor()) {
+      run->AddWaitHandles(handles);
+      timeout = std::min(timeout, run->MillisecondsLeft());
+    }
+  }
+  const DWORD count = static_cast<DWORD>(handles.size());
+  const DWORD result = app_.Pump().Wait(count, handles.data(), timeout);
+  if (result == WAIT_OBJECT_0 + count) {
+    if (!app_.Pump().IsStopRequested()) return true;
+    app_.Pump().ClearStopRequest();
+    return false;
+  }
+  if (result != WAIT_TIMEOUT && result >= WAIT_OBJECT_0 + count) {
+    // The wait itself failed: every running job fails.
+    for (const auto& running : running_)
+      if (EngineRun* run = running->run->WaitingFor()) run->GiveUp();
+  }
+  return true;
 }
 
 bool JobQueue::RunAll(ProgressReporter& reporter, BrowserOpener* opener) {
-  while (!waiting_.empty()) {
-    JobContext context;
-    context.reporter = &reporter;
-    context.queue = this;
-    context.opener = opener;
-    context.optionsMemo = &optionsMemo_;
-    context.job = std::move(waiting_.front());
-    waiting_.pop_front();
-    if (!context.job->GetInputSpec(context.inputSpec)) context.inputSpec = FileSpec();
-    context.logStart = app_.RunLog().size();
-    running_ = &context;
-    bool goOn = false;
-    try {
-      goOn = TranslateOneJob(app_, context);
-    } catch (...) {
-      running_ = nullptr;
-      ++failed_;
-      if (jobEnded_) jobEnded_(context, std::current_exception());
-      throw;
+  ProgressTarget target{&reporter, this};
+  const ProgressReporterInstalled installed(target);
+  std::exception_ptr thrown;
+  bool stopped = false;
+  for (;;) {
+    while (!stopped && !thrown && MayStartNext()) StartNext(reporter, opener);
+    bool resumed = false;
+    for (const auto& running : running_) {
+      EngineRun* run = running->run->WaitingFor();
+      if (run && run->Ended()) {
+        Resume(*running);
+        resumed = true;
+      }
     }
-    running_ = nullptr;
-    if (context.failed) ++failed_;
-    if (jobEnded_) jobEnded_(context, nullptr);
-    if (!goOn) {
-      Clear();
-      return false;
+    // Jobs end in the order they were added.
+    while (!running_.empty() && running_.front()->run->Ended()) {
+      if (!EndFirst(thrown) && !stopped) {
+        stopped = true;
+        StopRunning();
+        resumed = true;
+      }
+    }
+    if (running_.empty()) {
+      if (stopped || thrown || waiting_.empty()) break;
+      continue;
+    }
+    // A resumed job may wait for another translation now, or have been stopped: look again first.
+    if (resumed) continue;
+    if (!WaitForTranslations() && !stopped) {
+      stopped = true;
+      StopRunning();
     }
   }
-  running_ = nullptr;
+  if (stopped) {
+    Clear();
+    return false;
+  }
+  if (thrown) std::rethrow_exception(thrown);
   return true;
 }

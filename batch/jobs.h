@@ -1,5 +1,5 @@
 // Jobs (a file on disk or text in memory), how a job classifies its input, and the first-in
-// first-out queue that hands jobs one at a time to the one-job pipeline.
+// first-out queue that runs jobs through the one-job pipeline, several at once.
 #pragma once
 
 #include <deque>
@@ -107,8 +107,9 @@ struct JobContext {
   bool inputOpened = false;
   // Errors the engine logged during the job's runs (both passes).
   int engineErrors = 0;
-  // Where the job's own lines begin in the application's run log.
-  size_t logStart = 0;
+  // The job's own lines (its error block): what it and the engine logged while it ran. They join
+  // the application's run log and the error window when the job ends, in the jobs' order.
+  std::vector<std::string> log;
   // The translation failed (its error is in the log); kept over both passes of a job.
   bool failed = false;
   // A single file that was not translated because its kind is ignored.
@@ -122,18 +123,28 @@ struct JobContext {
   ~JobContext();
 };
 
-// The lines logged since the job began: its error block.
-std::vector<std::string> JobLogLines(BatchApp& app, const JobContext& context);
-
+// Runs the jobs added to it in the order they were added, several at once: each job's steps run on
+// the queue's thread, and the queue waits for the engine's translations of as many jobs as the
+// machine has processors (at most eight). A job that may change the engine's options (its kind
+// needs other markup options than the engine holds, an SGML document, a batch settings file)
+// runs alone, since the engine reads the options while a translation starts. The jobs end in the
+// order they were added: each job's lines join the run log and the error window then, and the
+// job-ended handler is told of it then.
 class JobQueue {
  public:
   // `kick` (may be empty) is called after each added job, so the program runs the queue soon.
-  explicit JobQueue(BatchApp& app, std::function<void()> kick = {}) : app_(app), kick_(std::move(kick)) {}
+  explicit JobQueue(BatchApp& app, std::function<void()> kick = {});
+  ~JobQueue();
+  JobQueue(const JobQueue&) = delete;
+  JobQueue& operator=(const JobQueue&) = delete;
   // Told of every job that RunAll ends, with the failure thrown out of it (null when none), before
   // the job's context goes.
   void SetJobEndedHandler(std::function<void(const JobContext&, std::exception_ptr)> ended) {
     jobEnded_ = std::move(ended);
   }
+  // How many jobs' translations may run at once (0: one for each processor this process may use,
+  // at most eight).
+  void SetParallelJobs(size_t count) { parallel_ = count; }
 
   // The first job added to an idle queue empties the error log.
   void AddJob(std::unique_ptr<Job> job);
@@ -142,25 +153,50 @@ class JobQueue {
   void AddMemoryBufferJob(const char* bytes, size_t length, const std::string& extension);
   void AddMemoryBufferJobForResult(const char* bytes, size_t length, std::string* result);
 
-  bool HasWork() const { return running_ || !waiting_.empty(); }
+  bool HasWork() const { return !running_.empty() || !waiting_.empty(); }
   // The jobs that failed since the queue was last idle (a failure thrown out counts too).
   int FailedCount() const { return failed_; }
-  int Count() const { return static_cast<int>(waiting_.size()) + (running_ ? 1 : 0); }
-  bool IsRunning() const { return running_ != nullptr; }
-  void GetRunningInputSpec(FileSpec& spec) const { spec = running_->inputSpec; }
+  int Count() const { return static_cast<int>(waiting_.size() + running_.size()); }
+  bool IsRunning() const { return RunningCount() > 0; }
+  // The jobs whose translations run now (those ended but waiting for an earlier job to end are not
+  // counted).
+  int RunningCount() const;
+  // The input of the first running job (empty for text in memory).
+  void GetRunningInputSpec(FileSpec& spec) const;
+  // The inputs of every running job, in the jobs' order.
+  std::vector<FileSpec> GetRunningInputSpecs() const;
+  // The characters of all running jobs' inputs (at least 1), and how many of them the engine has
+  // translated.
   int GetRunningTotal() const;
   int GetRunningProgress() const;
   void Clear();
-  // Runs every waiting job (also those added meanwhile); false when the user stopped one.
+  // Runs every waiting job (also those added meanwhile); false when the user stopped them, which
+  // stops every running job and empties the queue. A failure thrown out of a job lets the jobs
+  // running beside it end, and is then thrown on; the jobs not yet started stay queued.
   bool RunAll(ProgressReporter& reporter, BrowserOpener* opener);
   BatchApp& App() { return app_; }
 
  private:
+  struct RunningJob;
+  // Whether the next waiting job may start now, beside the jobs that run.
+  bool MayStartNext();
+  // True when the job leaves the engine's options as they are.
+  bool LeavesEngineOptions(Job& job);
+  void StartNext(ProgressReporter& reporter, BrowserOpener* opener);
+  void Resume(RunningJob& running);
+  // Ends the first job, which has ended: its lines go out and the handler is told. False when the
+  // user stopped it; what it threw is kept in `thrown` (the first one only).
+  bool EndFirst(std::exception_ptr& thrown);
+  // Waits for the running translations or the user; false when the user asked to stop.
+  bool WaitForTranslations();
+  void StopRunning();
+
   BatchApp& app_;
   std::function<void()> kick_;
   std::function<void(const JobContext&, std::exception_ptr)> jobEnded_;
   std::deque<std::unique_ptr<Job>> waiting_;
-  JobContext* running_ = nullptr;
+  std::deque<std::unique_ptr<RunningJob>> running_;
+  size_t parallel_ = 0;
   int failed_ = 0;
   // What the engine's preferences held after the last job.
   EngineOptionsMemo optionsMemo_;

@@ -1,5 +1,7 @@
-// Running the engine for one job: the background translation, a wait that serves the user and
-// notices an engine that ended or went silent, Stop, and the result written into the output.
+// Running the engine for one job: the background translation, what the queue waits on while it
+// runs and how it sees an engine that ended or went silent, Stop, and the result written into the
+// output.
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -15,27 +17,30 @@
 
 namespace {
 
-// The engine's reports of one run go through the application's log, so they are part of the
-// job's own lines; once the run is over, late reports (a stopped engine may still send some) go
-// to the error window only. Each report is also a sign of the engine's life.
+// The engine's reports of one run go into the job's own lines; once the run is over, late reports
+// (a stopped engine may still send some) go to the error window only. Each report is also a sign of the engine's life.
 class JobErrorLogger : public ErrorLoggingAlerter, public EngineCallObserved {
  public:
-  explicit JobErrorLogger(BatchApp& app) : ErrorLoggingAlerter(app.Prefs(), app.ErrorLog()), app_(app) {}
+  JobErrorLogger(BatchApp& app, std::vector<std::string>& jobLog)
+      : ErrorLoggingAlerter(app.Prefs(), app.ErrorLog()), app_(app), jobLog_(jobLog) {}
   HRESULT LogError(LONG severity, LONG code, VARIANT arg1, VARIANT arg2, VARIANT arg3, VARIANT arg4,
                    BSTR summary) override {
     NoteCall();
     return ErrorLoggingAlerter::LogError(severity, code, arg1, arg2, arg3, arg4, summary);
   }
   void ShowMessage(const std::string& text) override {
-    if (attached_)
+    if (attached_) {
+      const BatchApp::JobLogScope scope(app_, &jobLog_);
       app_.AddWarning(text);
-    else
+    } else {
       ErrorLoggingAlerter::ShowMessage(text);
+    }
   }
   void Detach() { attached_ = false; }
 
  private:
   BatchApp& app_;
+  std::vector<std::string>& jobLog_;
   bool attached_ = true;
 };
 
@@ -79,111 +84,148 @@ class RelayEnd {
   std::shared_ptr<CallRelay> relay_;
 };
 
-// The progress object reports to the running job's reporter.
-void ReportProgress(void* context, LONG) {
-  auto* job = static_cast<JobContext*>(context);
-  if (job->reporter && job->queue) job->reporter->Report(*job->queue);
-}
-
 }  // namespace
 
-void RunEngine(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output) {
-  if (context.reporter && context.queue) context.reporter->Report(*context.queue);
+struct EngineRun::State {
+  State(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output)
+      : app(app), context(context), input(input), output(output) {}
+
+  BatchApp& app;
+  JobContext& context;
+  AppDoc& input;
+  AppDoc& output;
   HANDLE done = nullptr;
+  zr::ComPtr<JobErrorLogger> errors;
+  zr::ComPtr<SimpleProgressHelper> progress;
+  zr::ComPtr<IDispatch> engine;
+  std::unique_ptr<TranslationWatch> watch;
+  std::shared_ptr<CallRelay> relay;
+  std::unique_ptr<RelayEnd> relayEnd;
+  zr::ComPtr<IDispatch> translation;
+  bool ended = false;
+  bool stopped = false;
+  bool givenUp = false;
+  EngineLoss loss = EngineLoss::kNone;
+};
+
+EngineRun::EngineRun(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output)
+    : state_(std::make_unique<State>(app, context, input, output)) {
   try {
-    input.CreateSource();
-    output.CreateSink(input);
-    auto errors = zr::MakeObject<JobErrorLogger>(app);
-    done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!done) throw zr::ComError(E_INVALIDARG);
-    auto progress = zr::MakeObject<SimpleProgressHelper>(done);
-    context.progress = progress.Get();
-    SetProgressReporter(ReportProgress, &context);
-    zr::ComPtr<IDispatch> engine = app.Owner().GetCurrentEngine();
-    // Every call the engine makes on the job's objects is a sign of its life; an engine whose
-    // process ends, or that stays silent for the call time limit, ends the wait as lost (it never
-    // calls Done then).
-    TranslationWatch watch(engine.Get());
-    auto relay = std::make_shared<CallRelay>(watch);
-    const RelayEnd relayEnd(relay);
-    const auto heard = [relay] { relay->Heard(); };
-    progress->ObserveCalls(heard);
-    errors->ObserveCalls(heard);
-    input.ObserveEngineCalls(heard);
-    output.ObserveEngineCalls(heard);
-    zr::ComPtr<IDispatch> translation =
-        StartBackgroundTranslation(engine.Get(), input.GetSourceDispatch().Get(), output.GetSinkDispatch().Get(),
-                                   static_cast<IDispatch*>(progress.Get()), static_cast<IDispatch*>(errors.Get()));
-    HANDLE handles[2] = {done, watch.LostEvent()};
-    const DWORD count = handles[1] ? 2 : 1;
-    bool stopped = false;
-    EngineLoss loss = EngineLoss::kNone;
-    for (;;) {
-      const DWORD result = app.Pump().Wait(count, handles, relay->MillisecondsLeft());
-      if (result == WAIT_OBJECT_0) break;
-      if (result == WAIT_TIMEOUT || (count == 2 && result == WAIT_OBJECT_0 + 1)) {
-        // Done may have come just before the connection closed.
-        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) break;
-        loss = relay->Check();
-        if (loss != EngineLoss::kNone) break;
-        continue;
-      }
-      if (result != WAIT_OBJECT_0 + count) throw zr::ComError(E_FAIL);
-      if (!app.Pump().IsStopRequested()) continue;
-      app.Pump().ClearStopRequest();
-      progress->Detach();
-      TerminateBackgroundTranslation(translation.Get());
-      stopped = true;
-      break;
-    }
-    SetProgressReporter(nullptr, nullptr);
-    CloseHandle(done);
-    done = nullptr;
-    context.engineErrors += errors->ErrorsLogged();
-    errors->Detach();
-    if (loss != EngineLoss::kNone) {
-      // The translation goes without a call to it; the owner drops the engine, says so once, and
-      // the next job starts a new one.
-      progress->Detach();
-      translation = nullptr;
-      engine = nullptr;
-      app.Owner().RecoverFromEngineLoss(loss);
-      throw zr::ComError(loss == EngineLoss::kStopped ? RPC_E_SERVER_DIED : RPC_E_TIMEOUT);
-    }
-    if (output.PlainSink())
-      output.WriteText(std::u16string(output.PlainSink()->Text()));
-    else if (output.SentenceSink())
-      output.WriteWorkspace(output.SentenceSink()->Sentences());
-    translation = nullptr;
-    engine = nullptr;
-    input.ReleaseSource();
-    output.ReleaseSink();
-    const bool incomplete = !stopped && !progress->EndedNormally();
-    context.progress = nullptr;
-    if (stopped) throw UserCancelException();
-    if (incomplete) {
-      app.AddWarning(UIText("The translation ended before the end of the text: the output is incomplete.",
-                            "テキストの最後まで翻訳されませんでした。出力は不完全です。",
-                            "La traducción terminó antes del final del texto: la salida está incompleta."));
-      throw TranslationIncomplete();
-    }
+    Start();
   } catch (...) {
-    SetProgressReporter(nullptr, nullptr);
-    if (done) CloseHandle(done);
-    input.ReleaseSource();
-    output.ReleaseSink();
-    context.progress = nullptr;
+    Release();
     throw;
   }
 }
 
-void TranslateDocument(BatchApp& app, JobContext& context, AppDoc& input, AppDoc& output) {
-  const bool append = app.PrefDWORD("AppendErrorTextToOutputFile", 1) != 0;
-  try {
-    RunEngine(app, context, input, output);
-  } catch (...) {
-    if (append) AppendErrorText(app, context, output);
-    throw;
+void EngineRun::Start() {
+  State& run = *state_;
+  JobContext& context = run.context;
+  AppDoc& input = run.input;
+  AppDoc& output = run.output;
+  BatchApp& app = run.app;
+  if (context.reporter && context.queue) context.reporter->Report(*context.queue);
+  input.CreateSource();
+  output.CreateSink(input);
+  run.errors = zr::MakeObject<JobErrorLogger>(app, context.log);
+  // Set by Done and left set, so that the queue's wait and Ended() both see it.
+  run.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!run.done) throw zr::ComError(E_INVALIDARG);
+  run.progress = zr::MakeObject<SimpleProgressHelper>(run.done);
+  context.progress = run.progress.Get();
+  run.engine = app.Owner().GetCurrentEngine();
+  // Every call the engine makes on the job's objects is a sign of its life; an engine whose
+  // process ends, or that stays silent for the call time limit, ends the wait as lost (it never
+  // calls Done then).
+  run.watch = std::make_unique<TranslationWatch>(run.engine.Get());
+  run.relay = std::make_shared<CallRelay>(*run.watch);
+  run.relayEnd = std::make_unique<RelayEnd>(run.relay);
+  const auto heard = [relay = run.relay] { relay->Heard(); };
+  run.progress->ObserveCalls(heard);
+  run.errors->ObserveCalls(heard);
+  input.ObserveEngineCalls(heard);
+  output.ObserveEngineCalls(heard);
+  run.translation = StartBackgroundTranslation(
+      run.engine.Get(), input.GetSourceDispatch().Get(), output.GetSinkDispatch().Get(),
+      static_cast<IDispatch*>(run.progress.Get()), static_cast<IDispatch*>(run.errors.Get()));
+}
+
+EngineRun::~EngineRun() { Release(); }
+
+void EngineRun::Release() noexcept {
+  State& run = *state_;
+  if (run.done) CloseHandle(std::exchange(run.done, nullptr));
+  if (run.progress) run.progress->Detach();
+  if (run.errors) run.errors->Detach();
+  run.input.ReleaseSource();
+  run.output.ReleaseSink();
+  run.context.progress = nullptr;
+}
+
+void EngineRun::AddWaitHandles(std::vector<HANDLE>& handles) const {
+  for (HANDLE handle : {state_->done, state_->watch->LostEvent()})
+    if (handle && std::find(handles.begin(), handles.end(), handle) == handles.end()) handles.push_back(handle);
+}
+
+DWORD EngineRun::MillisecondsLeft() const { return state_->relay->MillisecondsLeft(); }
+
+bool EngineRun::Ended() {
+  State& run = *state_;
+  if (run.ended) return true;
+  // Done may have come just before the connection closed.
+  if (WaitForSingleObject(run.done, 0) == WAIT_OBJECT_0 || (run.loss = run.relay->Check()) != EngineLoss::kNone)
+    run.ended = true;
+  return run.ended;
+}
+
+void EngineRun::Stop() {
+  State& run = *state_;
+  if (run.ended) return;
+  run.progress->Detach();
+  TerminateBackgroundTranslation(run.translation.Get());
+  run.stopped = true;
+  run.ended = true;
+}
+
+void EngineRun::GiveUp() {
+  Stop();
+  state_->stopped = false;
+  state_->givenUp = true;
+}
+
+void EngineRun::Finish() {
+  State& run = *state_;
+  AppDoc& output = run.output;
+  CloseHandle(run.done);
+  run.done = nullptr;
+  run.context.engineErrors += run.errors->ErrorsLogged();
+  run.errors->Detach();
+  if (run.givenUp) throw zr::ComError(E_FAIL);
+  if (run.loss != EngineLoss::kNone) {
+    // The translation goes without a call to it. The owner drops the engine, says so once, and the
+    // next job starts a new one; jobs that ran beside this one on the same engine find it gone.
+    run.progress->Detach();
+    run.translation = nullptr;
+    const bool stillHeld = run.app.Owner().GetSuite().HeldEngine().Get() == run.engine.Get();
+    run.engine = nullptr;
+    if (stillHeld) run.app.Owner().RecoverFromEngineLoss(run.loss);
+    throw zr::ComError(run.loss == EngineLoss::kStopped ? RPC_E_SERVER_DIED : RPC_E_TIMEOUT);
   }
-  if (append) AppendErrorText(app, context, output);
+  if (output.PlainSink())
+    output.WriteText(std::u16string(output.PlainSink()->Text()));
+  else if (output.SentenceSink())
+    output.WriteWorkspace(output.SentenceSink()->Sentences());
+  run.translation = nullptr;
+  run.engine = nullptr;
+  run.input.ReleaseSource();
+  output.ReleaseSink();
+  const bool incomplete = !run.stopped && !run.progress->EndedNormally();
+  run.context.progress = nullptr;
+  if (run.stopped) throw UserCancelException();
+  if (incomplete) {
+    run.app.AddWarning(UIText("The translation ended before the end of the text: the output is incomplete.",
+                              "テキストの最後まで翻訳されませんでした。出力は不完全です。",
+                              "La traducción terminó antes del final del texto: la salida está incompleta."));
+    throw TranslationIncomplete();
+  }
 }

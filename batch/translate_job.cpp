@@ -136,14 +136,14 @@ std::string RuntimeFolderForDrops() {
   return folder + "/";
 }
 
-void AppendErrorText(BatchApp& app, const JobContext& context, AppDoc& output) {
-  const std::vector<std::string> lines = JobLogLines(app, context);
+void AppendErrorText(const JobContext& context, AppDoc& output) {
+  const std::vector<std::string>& lines = context.log;
   if (lines.empty()) return;
   output.WriteText(u"\r\n" + std::u16string(40, u'*') + u"\r\n");
   for (const std::string& line : lines) output.WriteText(u"==>" + zr::Utf8ToUtf16(line) + u"\r\n");
 }
 
-bool TranslateOneJob(BatchApp& app, JobContext& context) {
+JobRun TranslateOneJob(BatchApp& app, JobContext& context) {
   Job& job = *context.job;
   bool workspaceFlag = false;
   bool workspacePassDone = false;
@@ -175,7 +175,7 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
         AddIgnoredFileLines(app, JobInputName(job));
         context.refused = true;
       }
-      return true;
+      co_return true;
     } catch (const UnsupportedFileVersion&) {
       throw;
     } catch (const FileException& failure) {
@@ -241,7 +241,18 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
         if (kind != kKindMemoryResult) output.inputCodePage = IsUtf16CodePage(input.inputCodePage) ? 1200 : CP_UTF8;
         if (input.includeHeader && outputOpened)
           output.WriteText(zr::Utf8ToUtf16(SourceAddressHeader(input.sourceAddress)));
-        TranslateDocument(app, context, input, output);
+        // The job waits here, beside other jobs, while the engine translates; its own log goes into
+        // the output after what the engine made, also when the run failed.
+        const bool appendLog = app.PrefDWORD("AppendErrorTextToOutputFile", 1) != 0;
+        try {
+          EngineRun run(app, context, input, output);
+          co_await JobRun::EngineWait{run};
+          run.Finish();
+        } catch (...) {
+          if (appendLog) AppendErrorText(context, output);
+          throw;
+        }
+        if (appendLog) AppendErrorText(context, output);
         output.Close();
         input.Close();
       } catch (const UserCancelException&) {
@@ -260,7 +271,7 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
         app.AddWarning(
             UIText("Error during translation.  ", "翻訳中にエラーが発生しました。", "Error durante la traducción.  "));
         Quietly([&] {
-          if (app.PrefDWORD("AppendErrorTextToOutputFile", 1)) AppendErrorText(app, context, output);
+          if (app.PrefDWORD("AppendErrorTextToOutputFile", 1)) AppendErrorText(context, output);
           if (outputOpened) output.Close();
           if (context.inputOpened) input.Close();
         });
@@ -292,8 +303,8 @@ bool TranslateOneJob(BatchApp& app, JobContext& context) {
     }
     if (input.openAfterTranslation && !another && context.opener && FileSize(outputSpec.Path()) >= 0)
       context.opener->Open(outputSpec.Path(), inputNotFromFile);
-    if (outcome == 0) return false;
-    if (!another) return true;
+    if (outcome == 0) co_return false;
+    if (!another) co_return true;
     context.inputOpened = false;
     workspacePassDone = true;
   }

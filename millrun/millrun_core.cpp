@@ -114,7 +114,7 @@ std::string Trimmed(const std::string& line) {
 
 }  // namespace
 
-// Shows the running job's progress at most every 250 ms; answers false once Stop was asked for.
+// Shows the running jobs' progress at most every 250 ms; answers false once Stop was asked for.
 class MillrunCore::ProgressReporterImpl : public ProgressReporter {
  public:
   explicit ProgressReporterImpl(MillrunWindow& window) : window_(window) {}
@@ -124,13 +124,17 @@ class MillrunCore::ProgressReporterImpl : public ProgressReporter {
     if (!queue.IsRunning()) return true;
     window_.SetProgressRange(0, std::max(1, queue.GetRunningTotal()));
     window_.SetProgressPos(queue.GetRunningProgress());
-    FileSpec spec;
-    queue.GetRunningInputSpec(spec);
+    // Every job whose translation runs, in the jobs' order.
     std::string status = UIText("Translating : ", "翻訳中： ", "Traduciendo : ");
-    if (spec.Empty())
-      status += UIText("Dropped Text", "ドロップされたテキスト", "Texto soltado");
-    else
-      status += "'" + FileName(spec.Path()) + "'";
+    bool first = true;
+    for (const FileSpec& spec : queue.GetRunningInputSpecs()) {
+      if (!first) status += ", ";
+      first = false;
+      if (spec.Empty())
+        status += UIText("Dropped Text", "ドロップされたテキスト", "Texto soltado");
+      else
+        status += "'" + FileName(spec.Path()) + "'";
+    }
     window_.SetStatus(status);
     g_nextProgressTick = GetTickCount() + kProgressIntervalMs;
     return true;
@@ -162,7 +166,7 @@ void MillrunCore::NoteJobEnded(const JobContext& context, std::exception_ptr thr
   const std::string name = context.inputSpec.Empty()
                                ? std::string(UIText("Dropped Text", "ドロップされたテキスト", "Texto soltado"))
                                : std::string(context.inputSpec.Path());
-  std::vector<std::string> lines = JobLogLines(app_, context);
+  std::vector<std::string> lines = context.log;
   if (thrown) lines.push_back(FailureSummary(thrown));
   for (const std::string& line : lines)
     if (const std::string text = Trimmed(line); !text.empty())

@@ -327,15 +327,17 @@ TEST_F(OutputFormTest, EachOutputHasOneFormFixedAtItsFirstWrite) {
   EXPECT_EQ(Written(CP_UTF8, true, {}), "");
   app_->AddWarning("before the job");
   JobContext job;
-  job.logStart = app_->RunLog().size();
-  app_->AddWarning("naïve line");
+  {
+    const BatchApp::JobLogScope scope(*app_, &job.log);
+    app_->AddWarning("naïve line");
+  }
   const std::string path = Path("errors");
   FILE* stream = std::fopen(path.c_str(), "wb");
   FileSpec spec(path);
   TextDoc doc(*app_, &spec, stream, "");
   doc.inputCodePage = 1200;
   doc.WriteText(u"x");
-  AppendErrorText(*app_, job, doc);
+  AppendErrorText(job, doc);
   doc.Close();
   const std::u16string expected = u"\uFEFFx\r\n" + std::u16string(40, u'*') + u"\r\n==>naïve line\r\n";
   std::string bytes;

@@ -198,9 +198,42 @@ HRESULT FakeSpecification::GetRemoteTranslationEngine(IDispatch** engine) {
 namespace {
 void LeaveMark(const char* name) {
   if (const char* folder = getenv("XDG_RUNTIME_DIR")) {
-    if (FILE* mark = std::fopen((std::string(folder) + "/" + name).c_str(), "w")) std::fclose(mark);
+    // One line for each time: a test can count the translations that hang or were told to end.
+    if (FILE* mark = std::fopen((std::string(folder) + "/" + name).c_str(), "a")) {
+      std::fputs("\n", mark);
+      std::fclose(mark);
+    }
   }
 }
+}  // namespace
+
+namespace {
+
+// What "#signal#" raises and "#await#" waits for, across the translations of the process.
+class SignalBoard {
+ public:
+  void Raise() {
+    std::lock_guard hold(mutex_);
+    raised_ = true;
+    changed_.notify_all();
+  }
+  // False when no signal came within a minute.
+  bool Await() {
+    std::unique_lock hold(mutex_);
+    return changed_.wait_for(hold, std::chrono::seconds(60), [this] { return raised_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool raised_ = false;
+};
+
+SignalBoard& Signals() {
+  static SignalBoard board;
+  return board;
+}
+
 }  // namespace
 
 HRESULT FakeBackgroundTranslation::Terminate() {
@@ -223,7 +256,7 @@ FakeEngine::FakeEngine() {
 }
 
 FakeEngine::~FakeEngine() {
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& worker : workers_) worker.join();
 }
 
 HRESULT FakeEngine::get_Preferences(IDispatch** preferences) {
@@ -257,7 +290,6 @@ HRESULT FakeEngine::GetDefaultPreferences(IDispatch** preferences) {
 HRESULT FakeEngine::StartTranslation(IDispatch* source, IDispatch* sink, IDispatch* progress, IDispatch*,
                                      IDispatch** translation) {
   if (!translation) return E_POINTER;
-  if (worker_.joinable()) worker_.join();
   auto background = zr::MakeObject<FakeBackgroundTranslation>();
   zr::ComPtr<ITranslationSource> reader = As<ITranslationSource>(source);
   zr::ComPtr<ITranslationSink> plain = As<ITranslationSink>(sink);
@@ -266,7 +298,7 @@ HRESULT FakeEngine::StartTranslation(IDispatch* source, IDispatch* sink, IDispat
   zr::ComPtr<ITranslationError> errors = As<ITranslationError>(errors_.Get());
   if (!reader || (!plain && !fancy) || !progressOf) return E_INVALIDARG;
   *translation = zr::ComPtr<IDispatch>(static_cast<IDispatch*>(background.Get())).Detach();
-  worker_ = std::thread([reader, plain, fancy, progressOf, errors, background] {
+  workers_.emplace_back([reader, plain, fancy, progressOf, errors, background] {
     std::u16string text;
     for (;;) {
       zr::Bstr chunk;
@@ -307,6 +339,12 @@ HRESULT FakeEngine::StartTranslation(IDispatch* source, IDispatch* sink, IDispat
         progressOf->NoteBytesProcessed(consumed);
         background->WaitForTerminate();
         return;
+      }
+      if (line.find(u"#signal#") != std::u16string::npos) Signals().Raise();
+      if (line.find(u"#await#") != std::u16string::npos && !Signals().Await() && errors) {
+        VARIANT empty{};
+        zr::Bstr summary(u"no signal came");
+        errors->LogError(3, 1, empty, empty, empty, empty, summary.Get());
       }
       SentenceWordInfo items;
       const std::u16string translated = TranslateLine(line, fancy ? &items : nullptr);

@@ -3,7 +3,10 @@
 // 「」 with one word item for the line's first word. Markers in the source steer it: "#die#" ends
 // the engine's process, "#hang#" stops it there until it is told to terminate, "#error#" logs an
 // error of severity 3, "#limit#" ends the translation there as an engine past its limit does
-// (what it made, an error of severity 3, Done with false).
+// (what it made, an error of severity 3, Done with false), "#await#" holds the translation there
+// until another translation of the process has passed a line with "#signal#" (after a minute it
+// logs "no signal came" and goes on).
+// Translations run at once, each on its own thread.
 #pragma once
 
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "idl/engine.idl.h"
 #include "idl/preferences.idl.h"
@@ -112,7 +116,7 @@ class FakeEngine : public zr::ComObject<zr::DualImpl<ITranslationEngine3>, zr::D
  private:
   zr::ComPtr<IDispatch> preferences_;
   zr::ComPtr<IDispatch> errors_;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 // The fake translation of a text (lines ending CR LF), as the engine writes it to a plain sink.

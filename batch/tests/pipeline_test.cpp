@@ -1,7 +1,10 @@
 // Jobs through the fake engine's local server: a tree of inputs in every encoding and kind equals
 // the checked-in tree byte for byte; an engine that dies fails its job at once and the next job
 // starts a new engine; a hung engine is stopped with Terminate, its output deleted and the queue
-// emptied; an engine that goes silent is given up after the call time limit.
+// emptied; an engine that goes silent is given up after the call time limit. Jobs run at once:
+// each keeps its own lines, they end in the order they were added, Stop ends every running one,
+// and an engine that dies under several fails just those.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -76,6 +79,13 @@ class PipelineTest : public zr::testing::LocalServerFixture {
     LocalServerFixture::TearDown();
   }
   bool RunAll() { return queue_->RunAll(reporter_, &opener_); }
+  // Writes each text into a file of the work folder, named as given, and queues it.
+  void AddTextJobs(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [name, text] : files) {
+      batch_testing::WriteFile(work_ / name, text);
+      queue_->AddFileJob(FileSpec((work_ / name).string()), "");
+    }
+  }
 
   TestOwner owner_;
   ErrorLogLines log_;
@@ -86,6 +96,12 @@ class PipelineTest : public zr::testing::LocalServerFixture {
   std::unique_ptr<JobQueue> queue_;
   fs::path work_;
 };
+
+// The lines of a mark file the fake engine leaves in the runtime folder (0 when there is none).
+size_t MarkCount(const fs::path& mark) {
+  const std::string text = fs::exists(mark) ? ReadFile(mark) : std::string();
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // Every regular file below root by relative path.
 std::map<std::string, std::string> Tree(const fs::path& root) {
@@ -264,6 +280,101 @@ TEST_F(PipelineTest, TheSourceGoesToTheTrashOnlyAfterACleanTranslation) {
     for (const std::string& line : log_.GetMessages()) noted = noted || line.find("trash") != std::string::npos;
     EXPECT_TRUE(noted);
   }
+}
+
+// The first job reads the engine's options and runs alone; the text jobs after it run at once.
+// "held" waits in the engine until "signals" has run, so it ends after it, and "held" fails at its
+// limit while "signals" logs an error (the fake's error code reads "Cannot find the dictionary"): each output holds its
+// own job's error block only, the run log and the job-ended handler take the jobs in the order they were added, and
+// only the cleanly translated sources go to the trash.
+TEST_F(PipelineTest, JobsRunAtOnceKeepTheirOwnLinesAndEndInTheirOrder) {
+  setenv("XDG_DATA_HOME", (fs::path(runtime_) / "home/.local/share").c_str(), 1);
+  app_->Prefs().SetBoolValue("DeleteSourceFileAfterDeferredTranslation", true);
+  queue_->SetParallelJobs(4);
+  std::vector<std::string> ended;
+  queue_->SetJobEndedHandler([&](const JobContext& context, std::exception_ptr) {
+    ended.push_back(fs::path(context.inputSpec.Path()).filename().string());
+  });
+  AddTextJobs({{"first.txt", "First.\n"},
+               {"held.txt", "Held #await# here.\nThen #limit# reached.\n"},
+               {"signals.txt", "It #signal# now.\nAn #error# too.\n"},
+               {"last.txt", "Last.\n"}});
+  EXPECT_TRUE(RunAll());
+  unsetenv("XDG_DATA_HOME");
+
+  EXPECT_EQ(ended, (std::vector<std::string>{"first.txt", "held.txt", "signals.txt", "last.txt"}));
+  EXPECT_EQ(queue_->FailedCount(), 1);
+  const std::string held = ReadFile(work_ / "[J] Translation of held.txt");
+  EXPECT_EQ(held.rfind("「Held #await# here.」\r\n\r\n****", 0), 0u) << held;
+  EXPECT_NE(held.find("==>The translation ended before the end of the text"), std::string::npos) << held;
+  EXPECT_EQ(held.find("Cannot find the dictionary"), std::string::npos) << "the other job's line: " << held;
+  const std::string signals = ReadFile(work_ / "[J] Translation of signals.txt");
+  EXPECT_EQ(signals.rfind("「It #signal# now.」\r\n「An #error# too.」\r\n\r\n****", 0), 0u) << signals;
+  EXPECT_NE(signals.find("==>Cannot find the dictionary"), std::string::npos) << signals;
+  EXPECT_EQ(signals.find("ended before"), std::string::npos) << "the other job's line: " << signals;
+  EXPECT_EQ(ReadFile(work_ / "[J] Translation of last.txt"), "「Last.」\r\n");
+
+  // The run log: the held job's block first, although the other job's engine report came first.
+  const std::vector<std::string>& log = app_->RunLog();
+  const auto line = [&](const char* text) {
+    return std::find_if(log.begin(), log.end(),
+                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  ASSERT_NE(line("ended before"), log.end());
+  ASSERT_NE(line("Cannot find the dictionary"), log.end());
+  EXPECT_LT(line("ended before"), line("Cannot find the dictionary"));
+  EXPECT_TRUE(fs::exists(work_ / "held.txt")) << "a failed job keeps its source";
+  EXPECT_TRUE(fs::exists(work_ / "signals.txt")) << "an engine error keeps the source";
+}
+
+// Stop while two jobs hang in the engine at once: both are told to end, their outputs go, and the
+// job not yet started never runs.
+TEST_F(PipelineTest, StopEndsEveryRunningJobAndEmptiesTheQueue) {
+  queue_->SetParallelJobs(4);
+  const fs::path hangs = fs::path(runtime_) / "fake-engine-hangs";
+  const fs::path terminated = fs::path(runtime_) / "fake-engine-terminated";
+  WriteFile(work_ / "first.txt", "First.\n");
+  WriteFile(work_ / "one.txt", "One #hang# here.\n");
+  WriteFile(work_ / "two.txt", "Two #hang# here.\n");
+  for (const char* name : {"first.txt", "one.txt", "two.txt"})
+    queue_->AddFileJob(FileSpec((work_ / name).string()), "");
+  // Only two hang: the third waits for one of them (at most two at once).
+  queue_->SetParallelJobs(2);
+  WriteFile(work_ / "never.txt", "Never run.\n");
+  queue_->AddFileJob(FileSpec((work_ / "never.txt").string()), "");
+  const DWORD thread = GetCurrentThreadId();
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  std::thread user([&] {
+    EXPECT_TRUE(zr::testing::Within(20, [&] { return MarkCount(hangs) == 2; }));
+    pump_.stop = true;
+    PostThreadMessageW(thread, WM_USER, 0, 0);
+  });
+  EXPECT_FALSE(RunAll());
+  user.join();
+  EXPECT_EQ(queue_->Count(), 0);
+  EXPECT_EQ(ReadFile(work_ / "[J] Translation of first.txt"), "「First.」\r\n");
+  for (const char* name : {"one.txt", "two.txt", "never.txt"})
+    EXPECT_FALSE(fs::exists(work_ / (std::string("[J] Translation of ") + name))) << name;
+  EXPECT_TRUE(zr::testing::Within(5, [&] { return MarkCount(terminated) == 2; })) << "both were told to end";
+}
+
+// The engine's process ends while two jobs run on it: both fail with their error blocks, and the
+// job after them starts a new engine.
+TEST_F(PipelineTest, AnEngineDyingUnderTwoJobsFailsBothAndTheNextJobStartsANewEngine) {
+  queue_->SetParallelJobs(2);
+  AddTextJobs({{"first.txt", "First.\n"},
+               {"held.txt", "Held #await# here.\n"},
+               {"dies.txt", "The engine #die# here.\n"},
+               {"after.txt", "After the death.\n"}});
+  EXPECT_TRUE(RunAll());
+  EXPECT_EQ(queue_->FailedCount(), 2);
+  for (const char* name : {"held.txt", "dies.txt"}) {
+    const std::string failed = ReadFile(work_ / (std::string("[J] Translation of ") + name));
+    EXPECT_NE(failed.find("==>Error during translation.  "), std::string::npos) << name << ": " << failed;
+  }
+  EXPECT_EQ(ReadFile(work_ / "[J] Translation of after.txt"), "「After the death.」\r\n")
+      << "a new engine translated it";
 }
 
 }  // namespace
