@@ -2,6 +2,7 @@
 // runs and how it sees an engine that ended or went silent, Stop, and the result written into the
 // output.
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -22,16 +23,17 @@ namespace {
 class JobErrorLogger : public ErrorLoggingAlerter, public EngineCallObserved {
  public:
   JobErrorLogger(BatchApp& app, std::vector<std::string>& jobLog)
-      : ErrorLoggingAlerter(app.Prefs(), app.ErrorLog()), app_(app), jobLog_(jobLog) {}
+      : ErrorLoggingAlerter(app.Prefs(), app.ErrorLog()), jobLog_(jobLog) {}
   HRESULT LogError(LONG severity, LONG code, VARIANT arg1, VARIANT arg2, VARIANT arg3, VARIANT arg4,
                    BSTR summary) override {
     NoteCall();
     return ErrorLoggingAlerter::LogError(severity, code, arg1, arg2, arg3, arg4, summary);
   }
   void ShowMessage(const std::string& text) override {
+    // The job's own code is suspended while its engine runs, so its lines are the logger's alone
+    // then (the engine may call on another thread).
     if (attached_) {
-      const BatchApp::JobLogScope scope(app_, &jobLog_);
-      app_.AddWarning(text);
+      jobLog_.push_back(text);
     } else {
       ErrorLoggingAlerter::ShowMessage(text);
     }
@@ -39,9 +41,8 @@ class JobErrorLogger : public ErrorLoggingAlerter, public EngineCallObserved {
   void Detach() { attached_ = false; }
 
  private:
-  BatchApp& app_;
   std::vector<std::string>& jobLog_;
-  bool attached_ = true;
+  std::atomic<bool> attached_{true};
 };
 
 // Hands the calls the engine makes on the job's objects to the run's watch while the run lasts.
