@@ -125,6 +125,13 @@ void MarkupStateTables::CloseElement(TokenValue endToken) {
   }
 }
 
+bool MarkupStateTables::IsBlock(TokenValue token) const {
+  std::u16string_view text;
+  if (!IsMarkup(token) || !TextOf(token, text)) return false;
+  const MarkupTagInfo* entry = markupTags_->FindTagEntry(text);
+  return entry != nullptr && entry->breaking;
+}
+
 void MarkupStateTables::ResolveClosedElements() {
   std::vector<Entry*> path;
   for (Entry* e = current_; e != nullptr; e = e->parent) path.push_back(e);
@@ -140,6 +147,10 @@ void MarkupStateTables::ResolveClosedElements() {
       bool hasText = TextOf(path[i]->token, text);
       if (hasText && markupTags_->IsMatchingEndTag(text, endText)) {
         closed[i] = closed[n] = true;
+        // A block inside the element the end tag closes ends with it (a list item left open
+        // before its list's end tag); an inline element left open stays open, as browsers open
+        // it again after the end tag.
+        for (size_t j = i + 1; j < n; ++j) closed[j] = closed[j] || IsBlock(path[j]->token);
         break;
       }
       if (!hasText || !markupTags_->CanContain(text, endText)) closed[i] = true;

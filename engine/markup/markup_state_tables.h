@@ -89,6 +89,8 @@ class MarkupStateTables {
   void CloseElementsNotContaining(TokenValue token);
   void CloseElement(TokenValue endToken);
   void ResolveClosedElements();
+  // Whether the token is the start tag of a BREAKING element.
+  bool IsBlock(TokenValue token) const;
   void LinkTagsWithoutText(const Entry* closing);
   const Entry* FindEntry(TokenValue token) const;
   // Entries by index since the start of the record; indexes below base_ are forgotten.

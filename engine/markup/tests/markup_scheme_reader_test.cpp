@@ -43,7 +43,7 @@ TEST(MarkupSchemeReaderTest, BuiltinHtmlSchemeLoadsWhole) {
   RecordingErrors errors;
   MarkupSchemeReader().LoadScheme(tags, "builtin://htmlmarkup", nullptr, &errors);
   EXPECT_TRUE(errors.reports.empty());
-  EXPECT_EQ(tags.Tags().size(), 98u);
+  EXPECT_EQ(tags.Tags().size(), 107u);
   EXPECT_EQ(tags.CharRefs().size(), 252u);
   EXPECT_EQ(tags.PreservedCharRefs(), NameSet{u"nbsp"});
   EXPECT_EQ(tags.GetGlobalTranslateAttributes(), NameSet{u"TITLE"});

@@ -51,6 +51,15 @@ TEST_F(MarkupStateTablesTest, MisnestedEndTagLeavesTheInnerElementOpen) {
   EXPECT_EQ(Format(state.GetOpenTags()), R"(StartMarkup"<B>" StartMarkup"<I>" Word"")");
 }
 
+// A block left open inside the element an end tag closes ends with it: a list item open at its
+// list's end tag closes, so the outer item holds what follows (and nothing stays open to be closed
+// again at the end of the page).
+TEST_F(MarkupStateTablesTest, AnEndTagClosesTheBlocksLeftOpenInsideItsElement) {
+  std::vector<TokenValue> tokens = Record(u"<UL><LI>a<UL><LI>b</UL>c</LI></UL>");
+  EXPECT_EQ(Path(WordOf(tokens, u'c')), R"(StartMarkup"<UL>" StartMarkup"<LI>")");
+  EXPECT_TRUE(state.GetOpenTags().empty()) << Format(state.GetOpenTags());
+}
+
 TEST_F(MarkupStateTablesTest, EndTagsThatCloseNothingAreNotRecorded) {
   std::vector<TokenValue> tokens = Record(u"</B>x");
   EXPECT_EQ(Path(tokens[0]), "not recorded");

@@ -40,7 +40,9 @@ std::string Lower(std::string text) {
 // The element tree of a page whose tags all close, as a parser reads it: comments and declarations
 // are skipped, the content of raw-text elements is text, and an end tag closes up to its element.
 // `leftOut` names elements the translation drops by design: their children take their place.
-Element ElementTree(const std::string& page, const std::set<std::string>& leftOut) {
+// `strays` (when given) gets the end tags that close no open element.
+Element ElementTree(const std::string& page, const std::set<std::string>& leftOut,
+                    std::vector<std::string>* strays = nullptr) {
   Element root{"#document", {}};
   std::vector<Element*> open{&root};
   std::vector<std::string> names{"#document"};
@@ -72,7 +74,10 @@ Element ElementTree(const std::string& page, const std::set<std::string>& leftOu
     at = close;
     if (end) {
       auto found = std::find(names.rbegin(), names.rend(), name);
-      if (found == names.rend()) continue;
+      if (found == names.rend()) {
+        if (strays) strays->push_back("</" + name + ">");
+        continue;
+      }
       const size_t keep = static_cast<size_t>(names.rend() - found) - 1;
       open.resize(keep);
       names.resize(keep);
@@ -183,10 +188,11 @@ TEST_F(PageStructure, AStyleSheetInTheBodyStaysWhereItStands) {
   EXPECT_EQ(Written(ElementTree(translated, {})), "#document(html(body(style p div(style p))))") << translated;
 }
 
-// A sectioning block ends the paragraph before it, as a DIV does: the paragraph's sentence is
+// A sectioning block (or another HTML 5 block) ends the paragraph before it, as a DIV does: the paragraph's sentence is
 // translated on its own and the block stands after it, not inside it.
 TEST_F(PageStructure, ASectioningBlockEndsTheParagraphBeforeIt) {
-  for (const char* block : {"section", "article", "nav", "header", "footer", "main", "aside"}) {
+  for (const char* block :
+       {"section", "article", "nav", "header", "footer", "main", "aside", "figure", "details", "dialog", "search"}) {
     const std::string page = std::string("<html><body><p>The cat sleeps.<") + block + "><p>The dog runs.</p></" +
                              block + "><p>The bird sings.</p></body></html>";
     const std::string translated = Translated(page);
@@ -209,9 +215,10 @@ std::vector<std::string> Tags(const std::string& page, const std::set<std::strin
   return tags;
 }
 
-// Blocks inside CODE or a link, nested lists, cells, sectioning blocks and inline elements across
-// sentences: every tag of the page comes out (the engine may add the end tags a page leaves out),
-// and no sentence stays English.
+// Blocks inside CODE, a link or EM, nested lists (also with list items left open before the list's
+// end tag), cells, sectioning and other HTML 5 blocks, and inline elements across sentences: every
+// tag of the page comes out (the engine may add the end tags a page leaves out, but no end tag that
+// closes nothing), and no sentence stays English.
 TEST_F(PageStructure, EveryTagComesOutAndEverySentenceIsTranslated) {
   for (const char* body : {
            "<code><p>The cat sleeps.</p><p>The dog runs.</p></code>",
@@ -225,13 +232,25 @@ TEST_F(PageStructure, EveryTagComesOutAndEverySentenceIsTranslated) {
            "<header><nav><a href=\"/\">The cat sleeps.</a></nav></header><main><article><h1>The dog runs.</h1>"
            "<aside>The bird sings.</aside></article></main><footer>The cat sleeps.</footer>",
            "<a href=\"/pets\"><article><p>The cat sleeps.</p></article></a><section>The dog runs.</section>",
+           "<ul><li>The cat sleeps.<ul><li>The dog runs.</ul></li><li>The bird sings.</li></ul>",
+           "<ul><li>The cat sleeps.<ul><li>The dog runs.</li></ul></li><li>The bird sings.</ul><p>The cat sleeps.</p>",
+           "<em><p>The cat sleeps.</p><p>The dog runs.</p></em><p>The bird sings.</p>",
+           "<div><strong><h2>The cat sleeps.</h2><p>The dog runs.</p></strong></div>",
+           "<figure><img src=\"pic.png\" alt=\"\"><figcaption>The cat sleeps.</figcaption></figure><p>The dog "
+           "runs.</p>",
+           "<details open><summary>The cat sleeps.</summary><p>The dog runs.</p></details><p>The bird sings.</p>",
+           "<hgroup><h1>The cat sleeps.</h1><p>The dog runs.</p></hgroup><dialog open><p>The bird sings.</p></dialog>",
+           "<search><form action=\"/find\"><p>The cat sleeps.</p></form></search><p>The dog runs.</p>",
+           "<p>The <mark>cat sleeps</mark>. The dog runs at <time datetime=\"10:00\">ten</time>.</p>",
        }) {
     const std::string page = std::string("<html><body>") + body + "</body></html>";
     const std::string translated = Translated(page);
     SCOPED_TRACE(page + "\n" + translated);
     const std::vector<std::string> in = Tags(page, {}), out = Tags(translated, {});
     EXPECT_TRUE(std::includes(out.begin(), out.end(), in.begin(), in.end()));
-    EXPECT_EQ(Written(ElementTree(translated, {})), Written(ElementTree(page, {})));
+    std::vector<std::string> strays;
+    EXPECT_EQ(Written(ElementTree(translated, {}, &strays)), Written(ElementTree(page, {})));
+    EXPECT_TRUE(strays.empty()) << "end tags that close nothing: " << strays.size();
     for (const char* word : {"cat", "dog", "bird"}) EXPECT_EQ(translated.find(word), std::string::npos) << word;
   }
 }
