@@ -19,8 +19,10 @@ bool OneOf(const std::string& name, std::initializer_list<std::string_view> name
 
 // The elements a part may start with.
 bool StartsABlock(const std::string& name) {
-  return OneOf(name, {"P",  "H1", "H2", "H3", "H4", "H5",         "H6", "DIV",    "TABLE", "TR",     "UL",
-                      "OL", "LI", "DL", "DT", "DD", "BLOCKQUOTE", "HR", "CENTER", "FORM",  "ADDRESS"});
+  return OneOf(name, {"P",      "H1",     "H2",         "H3",      "H4",      "H5",     "H6",     "DIV",        "TABLE",
+                      "TR",     "UL",     "OL",         "LI",      "DL",      "DT",     "DD",     "BLOCKQUOTE", "HR",
+                      "CENTER", "FORM",   "ADDRESS",    "SECTION", "ARTICLE", "NAV",    "HEADER", "FOOTER",     "MAIN",
+                      "ASIDE",  "FIGURE", "FIGCAPTION", "DETAILS", "SUMMARY", "HGROUP", "DIALOG", "SEARCH"});
 }
 
 // The elements whose text runs to their end tag without markup.

@@ -36,7 +36,10 @@ TEST(PageCutScanner, CutsOnlyBeforeBlockStartTagsInThePagesText) {
       u"<html><head><title>News</title></head><body>\n|<h1>Today</h1>\n|<p>One.</p>\n|<DIV class=x>Two</DIV>",
       u"<p>The first part never starts empty.</p>|<p>b",
       u"<p>Unclosed|<p>paragraphs</p>|<li>and items|<hr/>|<TR><td>cells stay whole</td>",
-      u"x<b>bold</b> <a href=\"/p\">link</a> <span>inline</span> <img src=a.png><br></p><header></header>|<ul>",
+      u"x<b>bold</b> <a href=\"/p\">link</a> <span>inline</span> <img src=a.png><br></p><widget></widget>|<ul>",
+      u"<header>|<nav>|<ul>|<li>a</ul></nav></header>|<main>|<article>|<h1>x</h1>|<section>|<p>y</p></section>"
+      u"|<figure>|<figcaption>z</figcaption></figure>|<details>|<summary>s</summary>|<p>d</p></details>|<aside>"
+      u"|<hgroup>|<h2>h</h2></hgroup></aside></article></main>|<dialog>|<search>|<form>|<footer>f</footer>",
       u"x<b>bold</b>|<p>x<a href=x><p>a link</p><p>and more</a><div>no more cuts<p>after a block in a link",
       u"<p>x<code><p>code</code><p>no more cuts after a block in code",
       u"x|<div>|<table>|<tr><td><font>|<p>in a cell</font></td><td>|<p>x</p>|<div><span>unclosed<p>never cut again<p>",

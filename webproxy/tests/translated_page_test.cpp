@@ -163,6 +163,14 @@ TEST_F(TranslatedPageTest, APageTranslatedInPartsReadsAsTheWholePage) {
       u"<body><b><p>The boy ran.</p><p>The girl walked.</p></b><code><p>int main()</p><p>return zero</p></code>"
       u"<a href=\"/x\"><p>Read more.</p><p>Read less.</p></a><span><p>A span.</p><p>Two.</p></span><p>He ran."
       u"<div>She sat.</div></body>",
+      // The blocks of HTML 5 around and between paragraphs, a list whose last items are left open
+      // before their lists' end tags, and emphasis holding paragraphs.
+      u"<body><header><nav><ul><li>The first item is here.</ul></nav></header><main><article><h1>The news</h1>"
+      u"<section><p>The dog barked.</p><p>The cat slept.</section><figure><img src=a.png><figcaption>The old "
+      u"house.</figcaption></figure><details><summary>He went home.</summary><p>She stayed.</p></details>"
+      u"<aside><hgroup><h2>A small heading</h2><p>I read a book.</p></hgroup></aside></article></main>"
+      u"<ul><li>The boy ran.<ul><li>The girl walked.</ul></li><li>They left.</ul><em><p>It was red.</p><p>It "
+      u"was blue.</p></em><footer><p>The end.</p></footer></body>",
       // Text straight in the body, then blocks.
       u"The first words stand alone. They have no paragraph<p>The second paragraph has one.</p>Then more words"
       u"<div>A division.</div>",
