@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "appframework/ui_texts.h"
+#include "platform/ui/wx_own_label_button.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void AboutBox::Build(const std::string& applicationName, const std::string& vers
   (new wxStaticText(this, kAboutVersionId, wxString::FromUTF8(version)))->Hide();
   picture->Lower();
   if (withOK) {
-    auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(kOK.Pick()));
+    auto* ok = zr::ui::MakeOwnLabelButton(this, wxID_OK, wxString::FromUTF8(kOK.Pick()));
     wxSize button = ok->GetSize();
     ok->Move(kOKLeft, kAboutPictureHeight - button.y - kOKBottomGap);
     SetDefaultItem(ok);

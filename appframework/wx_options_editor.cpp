@@ -16,6 +16,7 @@
 #include "client/text_utils.h"
 #include "client/ui_language.h"
 #include "platform/kernel/code_pages.h"
+#include "platform/ui/wx_own_label_button.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ void WxOptionsDialogPresenter::Show(LONG ownerWindow, const std::u16string& titl
   }
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(dialog_, wxID_OK, wxString::FromUTF8(kOK.Pick())), 0, wxRIGHT, 6);
-  buttons->Add(new wxButton(dialog_, wxID_CANCEL, wxString::FromUTF8(kCancel.Pick())));
+  buttons->Add(zr::ui::MakeOwnLabelButton(dialog_, wxID_OK, wxString::FromUTF8(kOK.Pick())), 0, wxRIGHT, 6);
+  buttons->Add(zr::ui::MakeOwnLabelButton(dialog_, wxID_CANCEL, wxString::FromUTF8(kCancel.Pick())));
   auto* all = new wxBoxSizer(wxVERTICAL);
   all->Add(grid, 1, wxEXPAND | wxALL, 12);
   all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);

@@ -13,6 +13,7 @@
 #include "appframework/ui_texts.h"
 #include "appframework/wx_app_base.h"
 #include "platform/ui/wx_xpm.h"
+#include "platform/ui/wx_own_label_button.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ PropertySheetBase::PropertySheetBase(wxWindow* parent, const std::string& captio
   });
   auto* buttons = buttons_ = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(kOK.Pick()));
-  auto* cancel = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(kCancel.Pick()));
+  auto* ok = zr::ui::MakeOwnLabelButton(this, wxID_OK, wxString::FromUTF8(kOK.Pick()));
+  auto* cancel = zr::ui::MakeOwnLabelButton(this, wxID_CANCEL, wxString::FromUTF8(kCancel.Pick()));
   buttons->Add(ok, 0, wxRIGHT, 6);
   buttons->Add(cancel, 0);
   ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressOK(); });

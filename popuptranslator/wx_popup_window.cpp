@@ -580,7 +580,9 @@ PopupFrame::PopupFrame(PopupWindow& owner, wxWindow* parent, const wxRect& rect)
     if (event.GetId() == kPaneId && event.GetInt() == kEditChange) owner_.OnPaneChanged();
   });
   for (wxWindow* handle : {view_, static_cast<wxWindow*>(bar_)}) {
-    handle->Bind(wxEVT_LEFT_DOWN, &PopupFrame::OnGripDown, this);
+    // A quick second press at the same spot reaches the strip as a double click alone: it starts
+    // a drag as the first press did.
+    for (const auto& press : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK}) handle->Bind(press, &PopupFrame::OnGripDown, this);
     handle->Bind(wxEVT_MOTION, &PopupFrame::OnGripMotion, this);
     handle->Bind(wxEVT_LEFT_UP, &PopupFrame::OnGripUp, this);
   }

@@ -46,6 +46,36 @@ inline bool HoldsFocusInItsWindow(wxWindow* window) {
   return focus && (focus == widget || isAncestor(focus, widget));
 }
 
+// The desktop's double-click time, changed for as long as this lives: a second click at the same
+// spot within it reaches a window as a double click alone, without its press.
+class DoubleClickTime {
+ public:
+  explicit DoubleClickTime(int milliseconds) {
+    settings_ = Settings();
+    if (!settings_) return;
+    get_(settings_, "gtk-double-click-time", &before_, nullptr);
+    set_(settings_, "gtk-double-click-time", milliseconds, nullptr);
+  }
+  ~DoubleClickTime() {
+    if (settings_) set_(settings_, "gtk-double-click-time", before_, nullptr);
+  }
+  bool Changed() const { return settings_ != nullptr; }
+
+ private:
+  using Property = void (*)(void*, const char*, ...);
+  void* Settings() {
+    using Default = void* (*)();
+    const auto settings = reinterpret_cast<Default>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    set_ = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    get_ = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    return settings && set_ && get_ ? settings() : nullptr;
+  }
+
+  void* settings_ = nullptr;
+  Property set_ = nullptr, get_ = nullptr;
+  int before_ = 0;
+};
+
 // Waits (five seconds at most) until the window has painted once more, then lets its children
 // paint too.
 inline void WaitForAPaint(wxWindow* window) {

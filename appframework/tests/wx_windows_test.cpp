@@ -1185,36 +1185,6 @@ TEST_F(WxTest, TheUpgradedDictionaryNameDialogSpeaksTheInterfaceLanguage) {
   }
 }
 
-// The desktop's double-click time, changed for as long as this lives: a second click at the same
-// spot within it reaches a window as a double click alone, without its press.
-class DoubleClickTime {
- public:
-  explicit DoubleClickTime(int milliseconds) {
-    settings_ = Settings();
-    if (!settings_) return;
-    get_(settings_, "gtk-double-click-time", &before_, nullptr);
-    set_(settings_, "gtk-double-click-time", milliseconds, nullptr);
-  }
-  ~DoubleClickTime() {
-    if (settings_) set_(settings_, "gtk-double-click-time", before_, nullptr);
-  }
-  bool Changed() const { return settings_ != nullptr; }
-
- private:
-  using Property = void (*)(void*, const char*, ...);
-  void* Settings() {
-    using Default = void* (*)();
-    const auto settings = reinterpret_cast<Default>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    set_ = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_set"));
-    get_ = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_get"));
-    return settings && set_ && get_ ? settings() : nullptr;
-  }
-
-  void* settings_ = nullptr;
-  Property set_ = nullptr, get_ = nullptr;
-  int before_ = 0;
-};
-
 // A person clicking again soon at the same spot: each click acts, the second (a double click to
 // the toolkit, made so here by a long double-click time however slow the machine) as the first. A
 // right click in a text field asks for its context menu; a left click on a picture button clicks
@@ -1233,8 +1203,10 @@ TEST_F(WxTest, ASecondClickSoonAtTheSameSpotActsAsTheFirst) {
   button->SetSize(180, 10, 24, 24);
   auto* chooser = new EngineChooserButton_SupportEngineOptions(frame, 1202, wxSize(40, 24));
   chooser->SetSize(180, 60, 40, 24);
+  // Drawn, the window is on the screen where it says it is: the clicks below aim at its places.
+  const auto drawn = zr::ui::DrawnAgain(frame);
   frame->Show();
-  ASSERT_TRUE(zr::ui::SettleUntil([&] { return chooser->IsShownOnScreen(); }, 5s, "the window shown"));
+  ASSERT_TRUE(zr::ui::SettleUntil(drawn, 5s, "the window drawn"));
 
   wxUIActionSimulator sim;
   int contextMenus = 0, buttonClicks = 0, chooserMenus = 0, chooserMenusClosed = 0;

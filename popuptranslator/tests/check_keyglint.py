@@ -74,6 +74,53 @@ def geometry(window):
     return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
 
+def active_window():
+    return subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
+
+
+# The pane's left edge in the window: right of the icon bar and the window's line.
+PANE_LEFT = 75
+
+
+def pane_ink(window):
+    """The pane's text as a person tells it apart: typed text is blue, a translation black. The
+    counts of the pane's clearly blue pixels and of its dark ones, from an image of the window."""
+    _, _, width, height = geometry(window)
+    image = subprocess.run(["import", "-silent", "-window", window, "-depth", "8", "rgb:-"],
+                           capture_output=True).stdout
+    if len(image) != width * height * 3:
+        return 0, 0
+    blue = dark = 0
+    for row in range(height):
+        line = image[row * width * 3:(row + 1) * width * 3]
+        for x in range(PANE_LEFT, width):
+            red, green, bluish = line[3 * x:3 * x + 3]
+            if bluish > 160 and red < 100 and green < 100:
+                blue += 1
+            elif red < 80 and green < 80 and bluish < 80:
+                dark += 1
+    return blue, dark
+
+
+def type_into(popup, text, delay, failures):
+    """Types `text` into the shown window once it is active (the keys would go elsewhere before);
+    True once the typed text shows in its pane."""
+    if not wait_for(lambda: active_window() == popup, 30):
+        failures.append("the shown window did not become active")
+        return False
+    subprocess.run(["xdotool", "type", "--delay", str(delay), text])
+    if not wait_for(lambda: pane_ink(popup)[0] > 20, 30):
+        failures.append(f"{text[:30]!r}... typed did not show in the window")
+        return False
+    return True
+
+
+def translation_shown(window):
+    """No blue text left and more black than the caret makes."""
+    blue, dark = pane_ink(window)
+    return blue == 0 and dark > 60
+
+
 def engine_processes(verbatrix, registry):
     """Ids of the engine processes serving the private registry `registry` (another run's are left alone)."""
     found = []
@@ -92,12 +139,14 @@ def engine_processes(verbatrix, registry):
 
 
 class Target:
-    """The program in front: its lines "FIELD <text>" are collected as they come."""
+    """The program in front: its lines "FIELD <text>" are collected as they come, and whether its
+    field holds the keyboard focus ("FOCUS in", "FOCUS out")."""
 
     def __init__(self, path, env):
         self.process = subprocess.Popen([path], env=env, stdout=subprocess.PIPE, text=True)
         self.lines = []
         self.times = []
+        self.focused = False
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
@@ -105,6 +154,8 @@ class Target:
             if line.startswith("FIELD "):
                 self.lines.append(line[6:].rstrip("\n"))
                 self.times.append(time.time())
+            elif line.startswith("FOCUS "):
+                self.focused = line.strip() == "FOCUS in"
 
     def text(self):
         return self.lines[-1] if self.lines else ""
@@ -124,7 +175,7 @@ def private_environment(folder):
 
 def check_disable(resident, env, zreg, failures):
     """Disable from the shown window's menu: the program ends and starts no more."""
-    if not open_menu(failures):
+    if not open_menu(resident, failures):
         return
     shot("menu-4122")
     subprocess.run(["xdotool", "key", "d"])
@@ -139,24 +190,31 @@ def check_disable(resident, env, zreg, failures):
         failures.append("Disable left the autostart entry")
 
 
-def open_menu(failures):
-    """Opens the shown window's menu; False (with the failure noted) when no window is shown."""
+def open_menu(resident, failures):
+    """Opens the shown window's menu; False (with the failure noted) when no window is shown or no
+    menu opens."""
     popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
     if not popup:
         failures.append("no window to open the menu on")
         return False
     subprocess.run(["xdotool", "windowactivate", "--sync", popup[0]])
-    time.sleep(0.5)
+    if not wait_for(lambda: active_window() == popup[0], 20):
+        failures.append("the window did not become active for its menu")
+        return False
+    before = set(visible_windows_of(resident.pid))
     # The icon bar's menu button (pushpin, engine, then menu from the left).
     subprocess.run(["xdotool", "mousemove", "--window", popup[0], "62", "8", "click", "1"])
-    time.sleep(3)
+    # The menu is a window of the program's own.
+    if not wait_for(lambda: set(visible_windows_of(resident.pid)) - before, 20):
+        failures.append("the menu button opened no menu")
+        return False
     return True
 
 
-def check_help(env, failures):
+def check_help(resident, env, failures):
     """Help from the shown window's menu asks the desktop to open the program's help page (the
     stand-in opener of the test's desktop records it; no browser starts)."""
-    if not open_menu(failures):
+    if not open_menu(resident, failures):
         return
     subprocess.run(["xdotool", "key", "h"])
 
@@ -198,7 +256,10 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
             window = wait_for(lambda: visible_windows("Keyglint target"), 30)
             if not window:
                 return failures + ["the target window did not appear"], figures
+            # The program in front holds the keys: its window active and its field focused.
             subprocess.run(["xdotool", "windowactivate", "--sync", window[0]])
+            if not wait_for(lambda: active_window() == window[0] and target.focused, 30):
+                return failures + ["the target window did not take the focus"], figures
             subprocess.run(["xdotool", "mousemove", "300", "260"])
             resident = subprocess.Popen([keyglint, "/Startup"], env=env)
             # The settings are applied once the program is up (seconds on a loaded machine): the
@@ -222,18 +283,19 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
             # window's line, its top at the pointer.
             if abs(x + 75 - 300) > 2 or abs(y + 1 - 260) > 2:
                 failures.append(f"window at {(x, y)}, pane expected at (300, 260)")
-            time.sleep(0.5)
-            subprocess.run(["xdotool", "type", "--delay", "20", SENTENCE])
+            if not type_into(popup[0], SENTENCE, 20, failures):
+                return failures, figures
             shot("typed")
             subprocess.run(["xdotool", "key", "Return"])
             # The engine starts on the first translation.
-            time.sleep(15)
+            if not wait_for(lambda: translation_shown(popup[0]), 120):
+                failures.append("no translation shown after Return")
             shot("translated")
             before = len(target.lines)
             start = time.time()
             subprocess.run(["xdotool", "key", "Return"])
             # A first start of the engine may still be loading: the commit then follows its end.
-            wait_for(lambda: target.text() == expected, 60)
+            wait_for(lambda: target.text() == expected, 120)
             shot("committed")
             if target.text() != expected:
                 failures.append(f"the target got {target.text()!r}, zrtranslate says {expected!r}")
@@ -247,11 +309,11 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
 
             # A longer translation, typed into the target as a whole.
             subprocess.run(["xdotool", "key", "ctrl+alt+t"])
-            if wait_for(lambda: visible_windows("Zorvander Keyglint"), 5):
-                time.sleep(0.5)
-                subprocess.run(["xdotool", "type", "--delay", "5", PARAGRAPH])
+            popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
+            if popup and type_into(popup[0], PARAGRAPH, 5, failures):
                 subprocess.run(["xdotool", "key", "Return"])
-                time.sleep(8)
+                if not wait_for(lambda: translation_shown(popup[0]), 120):
+                    failures.append("no translation of the paragraph shown after Return")
                 shot("paragraph")
                 before = target.text()
                 changes = len(target.times)
@@ -271,21 +333,22 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
 
             # Word steps and the other translations of a word, from the engine itself.
             subprocess.run(["xdotool", "key", "ctrl+alt+t"])
-            if wait_for(lambda: visible_windows("Zorvander Keyglint"), 5) and renderings:
-                time.sleep(0.5)
-                subprocess.run(["xdotool", "type", "--delay", "20", WORDS_SENTENCE])
+            popup = wait_for(lambda: visible_windows("Zorvander Keyglint"), 5)
+            if popup and renderings and type_into(popup[0], WORDS_SENTENCE, 20, failures):
                 subprocess.run(["xdotool", "key", "Return"])
-                time.sleep(8)
+                if not wait_for(lambda: translation_shown(popup[0]), 120):
+                    failures.append(f"no translation of {WORDS_SENTENCE!r} shown after Return")
                 subprocess.run(["xdotool", "key", "--delay", "300", "Right", "Right", "Down"])
                 # The list is a window of its own: the keys that choose in it wait until it is shown
-                # (seconds on a loaded machine).
-                if not wait_for(lambda: len(visible_windows_of(resident.pid)) >= 2, 30):
+                # and holds the keys (seconds on a loaded machine).
+                listed = lambda: [shown for shown in visible_windows_of(resident.pid) if shown != popup[0]]
+                if not wait_for(lambda: active_window() in listed(), 30):
                     failures.append("Down on the verb opened no list of its other translations")
-                time.sleep(0.5)
                 shot("alternatives")
                 # The last of the verb's translations (見かける in the engine's list).
                 subprocess.run(["xdotool", "key", "--delay", "300", "End", "Return"])
-                time.sleep(2)
+                if not wait_for(lambda: not listed() and active_window() == popup[0], 30):
+                    failures.append("taking a translation from the list left the list open")
                 shot("alternative-taken")
                 before = target.text()
                 start = time.time()
@@ -316,7 +379,7 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
             if "WindowRectWidth = 300" not in calls.stdout:
                 failures.append("SetWindowRect before a window did not give width 300")
 
-            check_help(env, failures)
+            check_help(resident, env, failures)
             check_disable(resident, env, zreg, failures)
         finally:
             for process in (resident, target.process):

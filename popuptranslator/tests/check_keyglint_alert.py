@@ -9,8 +9,6 @@ Screenshots go to $KEYGLINT_SHOTS when it is set.
 
 Usage: check_keyglint_alert.py KEYGLINT ZREG TARGET   (run with a Python that has gi and Atspi)
 """
-import ctypes
-import ctypes.util
 import os
 import re
 import subprocess
@@ -21,6 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
+from xlib import xlib  # noqa: E402
 from check_keyglint import private_environment, run, shot, visible_windows, visible_windows_of, wait_for  # noqa: E402
 
 COMMON = "HKCU\\Software\\Zorvander\\CommonPreferences"
@@ -44,16 +43,7 @@ class ChordHolder:
     holds it until closed."""
 
     def __init__(self):
-        self.x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x.XGrabKey.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int,
-                                    ctypes.c_int, ctypes.c_int]
-        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x = xlib()
         self.display = self.x.XOpenDisplay(None)
         root = self.x.XDefaultRootWindow(self.display)
         key = self.x.XKeysymToKeycode(self.display, ord("t"))

@@ -1,5 +1,6 @@
 // A program for the desktop test to type into: one window with a text field that has the focus;
-// each change of the field's text is printed as one line "FIELD <text>" (line breaks as "\n").
+// each change of the field's text is printed as one line "FIELD <text>" (line breaks as "\n"), and
+// the field's taking and losing the keyboard focus as "FOCUS in" and "FOCUS out".
 #include <cstdio>
 
 #include <wx/app.h>
@@ -20,6 +21,16 @@ class TargetApp : public wxApp {
       text.Replace("\n", "\\n");
       std::printf("FIELD %s\n", text.utf8_str().data());
       std::fflush(stdout);
+    });
+    field->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& event) {
+      std::printf("FOCUS in\n");
+      std::fflush(stdout);
+      event.Skip();
+    });
+    field->Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& event) {
+      std::printf("FOCUS out\n");
+      std::fflush(stdout);
+      event.Skip();
     });
     frame->Show();
     field->SetFocus();

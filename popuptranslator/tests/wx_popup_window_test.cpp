@@ -667,6 +667,37 @@ TEST_F(PopupWindowTest, UnpinnedWindowStaysWhileItsOwnMenuIsOpenAndTheMenusCommi
   EXPECT_FALSE(window.IsVisible());
 }
 
+// The strip right of the pane drags the window, by real pointer input, twice in quick succession:
+// the second press, at the same spot of the moved window, is a double click to the toolkit (made
+// so here by a long double-click time, however slow the machine) and moves the window as well.
+TEST_F(PopupWindowTest, TheDragStripMovesTheWindowOnASecondQuickDragToo) {
+  DoubleClickTime longDoubleClicks(60000);
+  ASSERT_TRUE(longDoubleClicks.Changed());
+  KeyglintPrefFile().SetDWORDValue("WindowPinned", 1);
+  PopupWindow& window = OpenShown();
+  PopupFrame* frame = window.Frame();
+  frame->Pane()->AddText("The cat sat on the mat.");
+  ASSERT_TRUE(SettleUntil(DrawnAgain(frame), 20s, "the window drawn"));
+  wxUIActionSimulator sim;
+  const wxPoint step(40, 30);
+  for (int drag = 1; drag <= 2; ++drag) {
+    SCOPED_TRACE(drag == 1 ? "the first drag" : "the second drag");
+    const wxPoint before = frame->GetScreenPosition();
+    const wxRect pane = frame->Pane()->GetScreenRect();
+    const wxPoint grip(pane.GetRight() + 2, pane.GetTop() + pane.GetHeight() / 2);
+    sim.MouseMove(grip);
+    ASSERT_TRUE(SettleUntil([&] { return wxGetMousePosition() == grip; }, 5s, "the pointer on the strip"));
+    sim.MouseDown();
+    sim.MouseMove(grip + step);
+    EXPECT_TRUE(SettleUntil([&] { return frame->GetScreenPosition() == before + step; }, 10s,
+                            "the window following the pointer"))
+        << "at " << frame->GetScreenPosition().x << "," << frame->GetScreenPosition().y << ", was at " << before.x
+        << "," << before.y;
+    sim.MouseUp();
+    ASSERT_TRUE(SettleUntil([] { return wxWindow::GetCapture() == nullptr; }, 5s, "the drag ended"));
+  }
+}
+
 // Escape with text starts a new translation (the window stays, empty, for the next text); on the
 // empty window it hides it.
 TEST_F(PopupWindowTest, EscapeStartsANewTranslationAndThenHides) {

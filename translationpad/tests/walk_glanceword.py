@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
 from check_glanceword import shot, wait_for  # noqa: E402
+from xlib import xlib  # noqa: E402
 
 PREFS = "HKCU\\Software\\Zorvander\\Glanceword\\Glanceword Preferences"
 COMMON = "HKCU\\Software\\Zorvander\\CommonPreferences"
@@ -102,7 +103,8 @@ ENGINE_STOPPED = "The translation engine has stopped. A new one will be started 
 
 
 class Walk:
-    """The checks of one walk: each prints ok or FAIL, and the failures are kept."""
+    """The checks of one walk: each prints ok or FAIL, and the failures are kept. A failure keeps what
+    the screen showed then (a screenshot "failed-N") and prints where the focus was."""
 
     def __init__(self):
         self.failures = []
@@ -111,6 +113,8 @@ class Walk:
         print(("ok   " if condition else "FAIL ") + what, flush=True)
         if not condition:
             self.failures.append(what)
+            shot(f"failed-{len(self.failures)}")
+            print("     " + focus_state(), flush=True)
         return condition
 
 
@@ -159,6 +163,49 @@ def window_titled(pid, text):
 
 def active_window():
     return xdotool("getactivewindow").strip()
+
+
+class KeyboardProbe:
+    """Asks the display whether a window holds the keyboard, as an open menu does: a grab of it by
+    this client fails then, and one that succeeds is let go at once."""
+
+    def __init__(self):
+        self.x = xlib()
+        self.display = self.x.XOpenDisplay(None)
+        self.root = self.x.XDefaultRootWindow(self.display)
+
+    def free(self):
+        grab_success, grab_mode_async = 0, 1
+        grabbed = self.x.XGrabKeyboard(self.display, self.root, 0, grab_mode_async, grab_mode_async, 0)
+        if grabbed == grab_success:
+            self.x.XUngrabKeyboard(self.display, 0)
+        self.x.XSync(self.display, 0)
+        return grabbed == grab_success
+
+
+_keyboard = None
+
+
+def keyboard_free():
+    """Whether no window holds the keyboard."""
+    global _keyboard
+    _keyboard = _keyboard or KeyboardProbe()
+    return _keyboard.free()
+
+
+def focus_state():
+    """Where the focus is: the window manager's active window and the X input focus, with their titles,
+    and the accessible the accessibility bus says has the focus."""
+    active, focused = active_window(), xdotool("getwindowfocus").strip()
+    focused_nodes = []
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        for node in accessible_nodes(desktop.get_child_at_index(i)):
+            if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                focused_nodes.append(f"{node.get_role_name()} {node.get_name()!r}")
+    name = lambda window: repr(title(window)) if window else "none"
+    return (f"active window {active or 'none'} {name(active)}; input focus {focused or 'none'} {name(focused)}; "
+            f"keyboard {'free' if keyboard_free() else 'held'}; focused accessibles {focused_nodes}")
 
 
 def client_rect(window):
@@ -307,6 +354,12 @@ class Pad:
         xdotool("windowactivate", "--sync", self.window)
         return wait_for(lambda: active_window() == self.window, 10)
 
+    def menu_closed(self):
+        """What a person sees before the next key: no menu of the pad open, none holding the
+        keyboard any more, and the keys back with the pad."""
+        return (not menu_items_showing(self.pid) and keyboard_free() and active_window() == self.window
+                and xdotool("getwindowfocus").strip() == self.window)
+
     def pane_text(self, which):
         """The pane's text as a person takes it: a click in it, Ctrl+A, Ctrl+C, then the clipboard."""
         self.front()
@@ -373,7 +426,7 @@ def walk_context_menu(pad, texts, language, walk, env, full):
             walk.check(name in items, f"{language}: the context menu lists {name!r}")
         shot(f"context-menu-{('source', 'translation')[which]}-{language.lower()}")
         key("Escape")
-        wait_for(lambda: not menu_items_showing(pad.pid), 5)
+        wait_for(pad.menu_closed, 10)
 
     # Select All, then Copy, both from the menu.
     set_clipboard("")
@@ -408,7 +461,7 @@ def walk_context_menu(pad, texts, language, walk, env, full):
                 click(*centre(others[0]))
                 break
         key("Escape", "Escape")
-        wait_for(lambda: not menu_items_showing(pad.pid), 5)
+        wait_for(pad.menu_closed, 10)
     if walk.check(chosen is not None, f"{language}: a word of the translation offers other translations"):
         walk.check(wait_for(lambda: pad.pane_text(1) != before, 10),
                    f"{language}: choosing {chosen!r} rewrites the sentence ({pad.pane_text(1)!r})")
@@ -430,8 +483,14 @@ def walk_context_menu(pad, texts, language, walk, env, full):
                       f"{language}: Add Word to UD lists the user dictionary"):
             shot(f"add-word-{language.lower()}")
             click(*centre(dictionaries[0]))
-            walk.check(wait_for(lambda: workbench() and active_window() in workbench(), 60),
-                       f"{language}: Add Word to UD opens the word in the workbench")
+            # The workbench has done what it was asked once its entry editor shows the new entry (a
+            # noun), in front; before that it may come to the front again as it gets there.
+            def editing(part_of_speech):
+                front = active_window()
+                owner = xdotool("getwindowpid", front).strip() if front in workbench() else ""
+                return owner.isdigit() and find_showing(int(owner), (Atspi.Role.COMBO_BOX,), part_of_speech)
+            walk.check(wait_for(lambda: editing("Noun"), 60),
+                       f"{language}: Add Word to UD opens the new entry in the workbench's editor")
             shot(f"add-word-in-workbench-{language.lower()}")
         else:
             key("Escape", "Escape")
@@ -448,13 +507,13 @@ def walk_menus(pad, texts, language, walk):
         walk.check(wait_for(lambda: menu_items_showing(pad.pid), 10), f"{language}: a click opens {name!r}")
         shot(f"menu-{index}-{language.lower()}")
         key("Escape")
-        wait_for(lambda: not menu_items_showing(pad.pid), 5)
+        walk.check(wait_for(pad.menu_closed, 10), f"{language}: Escape closes {name!r} and gives the keys back")
         pad.front()
         key(texts["menu keys"][index])
         walk.check(wait_for(lambda: menu_items_showing(pad.pid), 10),
                    f"{language}: {texts['menu keys'][index]} opens {name!r}")
         key("Escape")
-        wait_for(lambda: not menu_items_showing(pad.pid), 5)
+        walk.check(wait_for(pad.menu_closed, 10), f"{language}: Escape closes {name!r} again")
 
 
 def walk_options_sheet(pad, texts, language, walk):
