@@ -5893,6 +5893,13 @@ division   | N     | noun | 部門/n; 分割/n
 container  | N     | noun | 容器/n; コンテナ/n
 execute    | VT01  | verb | 実行する/vs-i
 configure  | VT01  | verb | 設定する/vs-i
+# Working together is 協力 (ご協力), not 協調; an admission to an event or a place is 入場, to a
+# school 入学; a business day or a working day is a day an office is open (営業日).
+cooperation | N    | noun.mass | 協力/n; 協調/n
+admission  | N     | noun | 入場/n; 入学/n; 入会/n
+business day | N   | noun | 営業日/n
+working day | N    | noun | 営業日/n; 平日/n
+business hours | N | noun.plural | 営業時間/n
 # Words of today's computers and offices that edict lacks, or spells only in another form.
 app        | N     | noun | アプリ/n
 smartphone | N     | noun | スマートフォン/n
