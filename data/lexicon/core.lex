@@ -5900,6 +5900,11 @@ admission  | N     | noun | 入場/n; 入学/n; 入会/n
 business day | N   | noun | 営業日/n
 working day | N    | noun | 営業日/n; 平日/n
 business hours | N | noun.plural | 営業時間/n
+# One's attendance at a meeting is 出席 (参列 is at a ceremony); a message or a call forwarded is
+# 転送する; a contract or a licence renewed 更新する.
+attendance | N     | noun.mass | 出席/n; 参列/n
+forward    | VT01  | verb | 転送する/vs-i
+renew      | VT01  | verb | 更新する/vs-i
 # Words of today's computers and offices that edict lacks, or spells only in another form.
 app        | N     | noun | アプリ/n
 smartphone | N     | noun | スマートフォン/n
@@ -5931,3 +5936,11 @@ sign out   | VI03  | verb, out | サインアウトする/vs-i
 # A ticket, a password or a contract that expires runs out of its time (期限が切れる), which
 # edict's 満ちる (to become full) does not say.
 expire     | VI01  | verb | 期限が切れる/v1
+# Nouns that office and software text uses as verbs too, which WordNet lists as verbs without a
+# count of their use: a project funded by a city (資金提供する), coffee sourced from a country
+# (調達する), a way to work by bike. Not "email": its -s form would read "two emails" as a verb;
+# nor "sort", which would read a quoted command ("sort --debug") as a request.
+fund       | VT01  | verb | 資金提供する/vs-i
+source     | VT01  | verb | 調達する/vs-i
+bike       | VI01  | verb | 自転車で行く/v5k-s
+protocol   | N     | noun | プロトコル/n; 議定書/n
