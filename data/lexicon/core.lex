@@ -5905,6 +5905,17 @@ business hours | N | noun.plural | 営業時間/n
 attendance | N     | noun.mass | 出席/n; 参列/n
 forward    | VT01  | verb | 転送する/vs-i
 renew      | VT01  | verb | 更新する/vs-i
+# Words of software manuals: output written by a program is 出力 (not 産量), the latest version 最新,
+# a feature deprecated 非推奨, an error logged 記録する; a pull request, standard output and
+# standard error are the programmer's own words.
+output     | N     | noun | 出力/n; 生産高/n
+latest     | ADJ   | adj | 最新/adj-no
+deprecated | ADJ   | adj | 非推奨/adj-no
+log        | VT01  | verb | 記録する/vs-i
+pull request | N   | noun | プルリクエスト/n
+standard output | N | noun.mass | 標準出力/n
+standard input | N | noun.mass | 標準入力/n
+standard error | N | noun.mass | 標準エラー出力/n
 # Words of today's computers and offices that edict lacks, or spells only in another form.
 app        | N     | noun | アプリ/n
 smartphone | N     | noun | スマートフォン/n
