@@ -1640,7 +1640,9 @@ network    | N     | noun | ネットワーク/n; 網/n
 internet   | N     | noun | インターネット/n
 science    | N     | noun | 科学/n
 theory     | N     | noun | 理論/n
-model      | N     | noun | 模型/n; モデル/n
+# A model is a type of a product, a pattern to follow or a system of work (モデル) far more often than
+# a small copy of a thing (模型), which the senses file gives it where it is one.
+model      | N     | noun | モデル/n; 模型/n
 design     | N     | noun | 設計/n; デザイン/n
 pattern    | N     | noun | 模様/n; パターン/n
 figure     | N     | noun | 図/n; 数字/n
@@ -2524,7 +2526,7 @@ chart      | N     | noun | 図表/n
 chest      | N     | noun | 胸/n
 chief      | N     | noun | 主任/n; 長/n
 cigarette  | N     | noun | タバコ/n
-client     | N     | noun | 依頼人/n; 顧客/n
+client     | N     | noun | 顧客/n; 依頼人/n
 coach      | N     | noun | コーチ/n
 collection | N     | noun | 収集/n; コレクション/n
 colleague  | N     | noun | 同僚/n
@@ -2733,7 +2735,7 @@ secretary  | N     | noun | 秘書/n
 section    | N     | noun | 部分/n; 区域/n
 sector     | N     | noun | 部門/n
 selection  | N     | noun | 選択/n
-session    | N     | noun | 会期/n
+session    | N     | noun | セッション/n; 会期/n
 setting    | N     | noun | 設定/n; 背景/n
 shadow     | N     | noun | 影/n
 shock      | N     | noun | 衝撃/n
@@ -2801,7 +2803,7 @@ zone       | N     | noun | 地帯/n
 land       | N     | noun | 土地/n; 陸/n
 step       | N     | noun | 一歩/n; 段階/n
 individual | N     | noun | 個人/n
-campaign   | N     | noun | 運動/n; キャンペーン/n
+campaign   | N     | noun | キャンペーン/n; 運動/n
 stock      | N     | noun | 在庫/n; 株/n
 defense    | N     | noun | 防衛/n; 守備/n
 defence    | N     | noun | 防衛/n; 守備/n
@@ -5867,3 +5869,89 @@ than they seem  | CL_than0 |  | 思ったより/exp
 than they seemed | CL_than0 |  | 思ったより/exp
 than it sounds  | CL_than0 |  | 思ったより/exp
 than it sounded | CL_than0 |  | 思ったより/exp
+# Words of offices, shops and software in the senses their text gives them, where edict's first
+# sense is an older or rarer one: a valid ticket is 有効 (a valid argument 妥当), a memo メモ, an
+# interface インタフェース (not 界面), a module モジュール (not the algebra's 加群), a platform
+# プラットフォーム (not 教壇), an attachment of a mail 添付ファイル, a transaction 取引, an inquiry 問い合わせ,
+# an announcement お知らせ, revenue 収益, a proxy 代理 (the senses file
+# makes it プロキシ in software text); a program or a plan that is executed is 実行する, a
+# setting configured 設定する.
+valid      | ADJ   | adj | 有効/adj-na; 妥当/adj-na
+invalid    | ADJ   | adj | 無効/adj-na; 不当/adj-na
+memo       | N     | noun | メモ/n; 覚書/n
+interface  | N     | noun | インタフェース/n; 界面/n
+module     | N     | noun | モジュール/n
+platform   | N     | noun | プラットフォーム/n; ホーム/n
+attachment | N     | noun | 添付ファイル/n; 愛着/n
+transaction | N    | noun | 取引/n
+inquiry    | N     | noun | 問い合わせ/n; 照会/n
+enquiry    | N     | noun | 問い合わせ/n; 照会/n
+announcement | N   | noun | お知らせ/n; 発表/n
+revenue    | N     | noun | 収益/n; 収入/n
+proxy      | N     | noun | 代理/n; プロキシ/n
+division   | N     | noun | 部門/n; 分割/n
+container  | N     | noun | 容器/n; コンテナ/n
+execute    | VT01  | verb | 実行する/vs-i
+configure  | VT01  | verb | 設定する/vs-i
+# Working together is 協力 (ご協力), not 協調; an admission to an event or a place is 入場, to a
+# school 入学; a business day or a working day is a day an office is open (営業日).
+cooperation | N    | noun.mass | 協力/n; 協調/n
+admission  | N     | noun | 入場/n; 入学/n; 入会/n
+business day | N   | noun | 営業日/n
+working day | N    | noun | 営業日/n; 平日/n
+business hours | N | noun.plural | 営業時間/n
+# One's attendance at a meeting is 出席 (参列 is at a ceremony); a message or a call forwarded is
+# 転送する; a contract or a licence renewed 更新する.
+attendance | N     | noun.mass | 出席/n; 参列/n
+forward    | VT01  | verb | 転送する/vs-i
+renew      | VT01  | verb | 更新する/vs-i
+# Words of software manuals: output written by a program is 出力 (not 産量), the latest version 最新,
+# a feature deprecated 非推奨, an error logged 記録する; a pull request, standard output and
+# standard error are the programmer's own words.
+output     | N     | noun | 出力/n; 生産高/n
+latest     | ADJ   | adj | 最新/adj-no
+deprecated | ADJ   | adj | 非推奨/adj-no
+log        | VT01  | verb | 記録する/vs-i
+pull request | N   | noun | プルリクエスト/n
+standard output | N | noun.mass | 標準出力/n
+standard input | N | noun.mass | 標準入力/n
+standard error | N | noun.mass | 標準エラー出力/n
+# Words of today's computers and offices that edict lacks, or spells only in another form.
+app        | N     | noun | アプリ/n
+smartphone | N     | noun | スマートフォン/n
+login      | N     | noun | ログイン/n
+logout     | N     | noun | ログアウト/n
+username   | N     | noun | ユーザー名/n
+signup     | N     | noun | 登録/n
+checkout   | N     | noun | 会計/n; チェックアウト/n
+inbox      | N     | noun | 受信トレイ/n
+plugin     | N     | noun | プラグイン/n
+screenshot | N     | noun | スクリーンショット/n
+timestamp  | N     | noun | タイムスタンプ/n
+webinar    | N     | noun | ウェビナー/n
+chatbot    | N     | noun | チャットボット/n
+malware    | N     | noun.mass | マルウェア/n
+cybersecurity | N  | noun.mass | サイバーセキュリティ/n
+podcast    | N     | noun | ポッドキャスト/n
+hashtag    | N     | noun | ハッシュタグ/n
+emoji      | N     | noun | 絵文字/n
+offline    | ADV   | adv | オフラインで/adv
+online     | ADJ   | adj | オンライン/adj-no
+offline    | ADJ   | adj | オフライン/adj-no
+uninstall  | VT01  | verb | アンインストールする/vs-i
+unsubscribe | VI01 | verb | 登録を解除する/vs-i
+troubleshoot | VT01 | verb | トラブルシューティングする/vs-i
+reboot     | VT01  | verb | 再起動する/vs-i
+sign in    | VI03  | verb, in | サインインする/vs-i
+sign out   | VI03  | verb, out | サインアウトする/vs-i
+# A ticket, a password or a contract that expires runs out of its time (期限が切れる), which
+# edict's 満ちる (to become full) does not say.
+expire     | VI01  | verb | 期限が切れる/v1
+# Nouns that office and software text uses as verbs too, which WordNet lists as verbs without a
+# count of their use: a project funded by a city (資金提供する), coffee sourced from a country
+# (調達する), a way to work by bike. Not "email": its -s form would read "two emails" as a verb;
+# nor "sort", which would read a quoted command ("sort --debug") as a request.
+fund       | VT01  | verb | 資金提供する/vs-i
+source     | VT01  | verb | 調達する/vs-i
+bike       | VI01  | verb | 自転車で行く/v5k-s
+protocol   | N     | noun | プロトコル/n; 議定書/n
