@@ -40,7 +40,7 @@ std::vector<std::u16string> ShownInflectionNames(IDictionaryBrowsingSchema* sche
 
 void SchemaCache::SetBrowsingObject(zr::ComPtr<IDispatch> browsing) {
   browsing_ = std::move(browsing);
-  valid_ = false;
+  Invalidate();
 }
 
 zr::ComPtr<IDictionaryBrowsingSchema> SchemaCache::GetSchema() {
@@ -51,37 +51,39 @@ zr::ComPtr<IDictionaryBrowsingSchema> SchemaCache::GetSchema() {
   return zr::QueryAs<IDictionaryBrowsingSchema>(schema.Get());
 }
 
+SchemaCache::Lists SchemaCache::Read(IDictionaryBrowsingSchema* schema) {
+  Lists lists;
+  lists.sourcePartsOfSpeech = ReadNames([&](VARIANT* out) { return schema->get_SourcePOSVector(out); });
+  lists.translationPartsOfSpeech = ReadNames([&](VARIANT* out) { return schema->get_TranslationPOSVector(out); });
+  try {
+    lists.semanticAtoms = ReadNames([&](VARIANT* out) { return schema->get_SemanticAtomNames(out); });
+  } catch (const zr::ComError&) {
+    lists.semanticAtoms.clear();
+  }
+  for (const std::u16string& pos : lists.sourcePartsOfSpeech) {
+    // A part of speech the schema lists twice keeps its first lists.
+    if (lists.sourceInflections.count(pos)) continue;
+    lists.sourceInflections[pos] = ShownInflectionNames(schema, pos, true);
+    try {
+      zr::Bstr name{pos};
+      lists.semanticSlots[pos] =
+          ReadNames([&](VARIANT* out) { return schema->get_SemanticSlotNames(name.Get(), out); });
+    } catch (const zr::ComError&) {
+    }
+  }
+  for (const std::u16string& pos : lists.translationPartsOfSpeech)
+    if (!lists.translationInflections.count(pos))
+      lists.translationInflections[pos] = ShownInflectionNames(schema, pos, false);
+  return lists;
+}
+
 void SchemaCache::Load() {
   if (valid_) return;
-  sourcePartsOfSpeech_.clear();
-  translationPartsOfSpeech_.clear();
-  sourceInflections_.clear();
-  translationInflections_.clear();
-  semanticSlots_.clear();
-  semanticAtoms_.clear();
+  const unsigned generation = generation_;
   zr::ComPtr<IDictionaryBrowsingSchema> schema = GetSchema();
-  if (schema) {
-    sourcePartsOfSpeech_ = ReadNames([&](VARIANT* out) { return schema->get_SourcePOSVector(out); });
-    translationPartsOfSpeech_ = ReadNames([&](VARIANT* out) { return schema->get_TranslationPOSVector(out); });
-    try {
-      semanticAtoms_ = ReadNames([&](VARIANT* out) { return schema->get_SemanticAtomNames(out); });
-    } catch (const zr::ComError&) {
-      semanticAtoms_.clear();
-    }
-    for (const std::u16string& pos : sourcePartsOfSpeech_) {
-      // A part of speech the schema lists twice keeps its first lists.
-      if (sourceInflections_.count(pos)) continue;
-      sourceInflections_[pos] = ShownInflectionNames(schema.Get(), pos, true);
-      try {
-        zr::Bstr name{pos};
-        semanticSlots_[pos] = ReadNames([&](VARIANT* out) { return schema->get_SemanticSlotNames(name.Get(), out); });
-      } catch (const zr::ComError&) {
-      }
-    }
-    for (const std::u16string& pos : translationPartsOfSpeech_)
-      if (!translationInflections_.count(pos))
-        translationInflections_[pos] = ShownInflectionNames(schema.Get(), pos, false);
-  }
+  Lists read = schema ? Read(schema.Get()) : Lists{};
+  if (generation != generation_) return;
+  lists_ = std::move(read);
   valid_ = true;
 }
 
@@ -92,28 +94,28 @@ std::vector<std::u16string> SchemaCache::Lookup(const NameMap& map, const std::u
 }
 
 std::vector<std::u16string> SchemaCache::GetSourceInflectionNames(const std::u16string& pos) {
-  return Lookup(sourceInflections_, pos);
+  return Lookup(lists_.sourceInflections, pos);
 }
 
 std::vector<std::u16string> SchemaCache::GetTranslationInflectionNames(const std::u16string& pos) {
-  return Lookup(translationInflections_, pos);
+  return Lookup(lists_.translationInflections, pos);
 }
 
 std::vector<std::u16string> SchemaCache::GetSemanticSlotNames(const std::u16string& pos) {
-  return Lookup(semanticSlots_, pos);
+  return Lookup(lists_.semanticSlots, pos);
 }
 
 const std::vector<std::u16string>& SchemaCache::SourcePartsOfSpeech() {
   Load();
-  return sourcePartsOfSpeech_;
+  return lists_.sourcePartsOfSpeech;
 }
 
 const std::vector<std::u16string>& SchemaCache::TranslationPartsOfSpeech() {
   Load();
-  return translationPartsOfSpeech_;
+  return lists_.translationPartsOfSpeech;
 }
 
 const std::vector<std::u16string>& SchemaCache::SemanticAtomNames() {
   Load();
-  return semanticAtoms_;
+  return lists_.semanticAtoms;
 }

@@ -15,10 +15,17 @@ class SchemaCache : public SchemaLists {
  public:
   // The browsing object whose schema is read; the cache reloads at its next reader.
   void SetBrowsingObject(zr::ComPtr<IDispatch> browsing);
-  void Invalidate() { valid_ = false; }
+  void Invalidate() {
+    valid_ = false;
+    ++generation_;
+  }
   bool Valid() const { return valid_; }
   // Reads the schema when not loaded. It counts as loaded only once every list was read: a
   // failure is thrown and the next reader reads again. Without a schema the lists stay empty.
+  // The reads are calls to the engine, during which the engine's calls back (a look-up's
+  // results) are served and may read the cache too: the lists are read into new ones and taken
+  // at the end, so a read nested in another never changes the lists the other is reading, and
+  // lists read for a browsing object replaced meanwhile are dropped.
   void Load();
 
   std::vector<std::u16string> GetSourceInflectionNames(const std::u16string& pos) override;
@@ -35,12 +42,20 @@ class SchemaCache : public SchemaLists {
   using NameMap = std::map<std::u16string, std::vector<std::u16string>>;
   std::vector<std::u16string> Lookup(const NameMap& map, const std::u16string& pos);
 
+  struct Lists {
+    std::vector<std::u16string> sourcePartsOfSpeech;
+    std::vector<std::u16string> translationPartsOfSpeech;
+    NameMap sourceInflections;
+    NameMap translationInflections;
+    NameMap semanticSlots;
+    std::vector<std::u16string> semanticAtoms;
+  };
+  static Lists Read(IDictionaryBrowsingSchema* schema);
+
   zr::ComPtr<IDispatch> browsing_;
   bool valid_ = false;
-  std::vector<std::u16string> sourcePartsOfSpeech_;
-  std::vector<std::u16string> translationPartsOfSpeech_;
-  NameMap sourceInflections_;
-  NameMap translationInflections_;
-  NameMap semanticSlots_;
-  std::vector<std::u16string> semanticAtoms_;
+  // Counts the browsing objects and invalidations, so that a load knows whether its lists still
+  // belong to the current one.
+  unsigned generation_ = 0;
+  Lists lists_;
 };

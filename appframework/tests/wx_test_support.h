@@ -10,6 +10,7 @@
 #include <wx/window.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -75,6 +76,25 @@ class DoubleClickTime {
   Property set_ = nullptr, get_ = nullptr;
   int before_ = 0;
 };
+
+// A condition that holds once `window` stands on the screen where it stood at the check before:
+// a window laid out again at idle time is pointed at only after that.
+inline std::function<bool()> StandsStill(wxWindow* window) {
+  return [window, last = wxRect()]() mutable {
+    const wxRect now = window->GetScreenRect();
+    const bool still = window->IsShownOnScreen() && now == last;
+    last = now;
+    return still;
+  };
+}
+
+// A condition that holds once `window` has stood still at `checks` checks in a row.
+inline std::function<bool()> StandsStillFor(wxWindow* window, int checks) {
+  return [still = StandsStill(window), checks, run = 0]() mutable {
+    run = still() ? run + 1 : 0;
+    return run >= checks;
+  };
+}
 
 // Waits (five seconds at most) until the window has painted once more, then lets its children
 // paint too.

@@ -1,8 +1,12 @@
 // The schema cache over a fake schema: shown inflections only, first lists of repeated parts of
-// speech, ignored slot and atom failures, no schema, and a failed load read again.
+// speech, ignored slot and atom failures, no schema, a failed load read again, and readers that
+// come while the schema is being read (calls back from the engine served meanwhile).
 #include "dictworkbench/schema_cache.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 #include "dictworkbench/tests/fake_lookup.h"
 
@@ -23,6 +27,9 @@ class FakeSchema : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingSchema>>
   bool failAtoms = true;
   bool failSourcePos = false;
   int reads = 0;
+  // Runs (once) while the inflections of a source part of speech are asked for, as a call back
+  // from the engine that the window serves while it waits for the answer.
+  std::function<void()> meanwhile;
 
   HRESULT get_SourcePOSVector(VARIANT* out) override {
     ++reads;
@@ -30,6 +37,7 @@ class FakeSchema : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingSchema>>
   }
   HRESULT get_TranslationPOSVector(VARIANT* out) override { return MakeBstrArray(translationPos, out); }
   HRESULT get_SourceInflectionNames(BSTR pos, VARIANT* out) override {
+    if (auto run = std::exchange(meanwhile, nullptr)) run();
     return lookup_testing::PutForms(source, pos, out);
   }
   HRESULT get_TranslationInflectionNames(BSTR pos, VARIANT* out) override {
@@ -118,6 +126,31 @@ TEST(SchemaCacheTest, AFailedLoadIsThrownAndReadAgainByTheNextReader) {
   schema->failSourcePos = false;
   EXPECT_EQ(cache.GetSourceInflectionNames(u"Noun").size(), 2u);
   EXPECT_EQ(schema->reads, 2);
+}
+
+TEST(SchemaCacheTest, AReaderWhileTheSchemaIsReadLeavesTheReadingWhole) {
+  auto schema = zr::MakeObject<FakeSchema>();
+  SchemaCache cache;
+  cache.SetBrowsingObject(Over(schema));
+  std::vector<std::u16string> nested;
+  schema->meanwhile = [&] { nested = cache.GetSourceInflectionNames(u"Verb"); };
+  EXPECT_EQ(cache.GetSourceInflectionNames(u"Noun"), (std::vector<std::u16string>{u"Singular", u"Plural"}));
+  EXPECT_EQ(nested, std::vector<std::u16string>{u"Infinitive"});
+  EXPECT_EQ(cache.SourcePartsOfSpeech().size(), 3u);
+  EXPECT_TRUE(cache.Valid());
+}
+
+TEST(SchemaCacheTest, ListsReadForABrowsingObjectReplacedMeanwhileAreDropped) {
+  auto first = zr::MakeObject<FakeSchema>();
+  auto second = zr::MakeObject<FakeSchema>();
+  second->source[u"Noun"] = {u"Singular"};
+  SchemaCache cache;
+  cache.SetBrowsingObject(Over(first));
+  first->meanwhile = [&] { cache.SetBrowsingObject(Over(second)); };
+  cache.Load();
+  EXPECT_FALSE(cache.Valid());
+  EXPECT_EQ(cache.GetSourceInflectionNames(u"Noun"), std::vector<std::u16string>{u"Singular"});
+  EXPECT_TRUE(cache.Valid());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,8 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <sstream>
 
 #include <wx/app.h>
@@ -24,9 +26,11 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 
 #include "appframework/alerts.h"
+#include "appframework/tests/wx_real_engine_fixture.h"
 #include "appframework/tests/wx_test_support.h"
 #include "appframework/wx_text_field.h"
 #include "client/engine_refs.h"
@@ -55,7 +59,6 @@
 #include "platform/com/com_object.h"
 #include "platform/kernel/code_pages.h"
 #include "platform/ui/window_dump.h"
-#include "platform/ui/wx_apartment_loop.h"
 #include "platform/ui/tests/wx_settle.h"
 
 // In each test program's one source, beside the engine's own fixture.
@@ -106,17 +109,6 @@ bool SettleUntil(int milliseconds, Condition condition) {
   return zr::ui::PumpUntil(condition, std::chrono::milliseconds(milliseconds));
 }
 
-// A condition that holds once `window` stands on the screen where it stood at the check before:
-// a window laid out again at idle time is pointed at only after that.
-inline std::function<bool()> StandsStill(wxWindow* window) {
-  return [window, last = wxRect()]() mutable {
-    const wxRect now = window->GetScreenRect();
-    const bool still = window->IsShownOnScreen() && now == last;
-    last = now;
-    return still;
-  };
-}
-
 // Keeps the entries a look-up of the browsing service answers.
 class EntryCollector : public zr::ComObject<zr::DualImpl<IDictionaryBrowsingLookupResultCallback>> {
  public:
@@ -150,16 +142,11 @@ inline std::u16string DictionaryOf(IDispatch* entry) {
   return name.Text();
 }
 
-class WorkbenchEngineTest : public VerbatrixServerTest {
+class WorkbenchEngineTest : public RealEngineWindowTest {
  protected:
   void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    VerbatrixServerTest::SetUp();
-    if (HasFatalFailure()) return;
-    // The window's thread is a single-threaded apartment served by the toolkit's loop.
-    CoUninitialize();
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    loop_.emplace();
+    RealEngineWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     engine_ = CreateEngine();
     ASSERT_TRUE(engine_);
     user_ = zr::Utf8ToUtf16(runtime_ + "/mine.zruej");
@@ -179,11 +166,7 @@ class WorkbenchEngineTest : public VerbatrixServerTest {
       wxTheApp->ProcessPendingEvents();
     }
     engine_ = nullptr;
-    UILanguageState::Instance().Change(0);
-    loop_.reset();
-    CoUninitialize();
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    VerbatrixServerTest::TearDown();
+    RealEngineWindowTest::TearDown();
   }
 
   // The engine's preferences over these dictionaries.
@@ -266,7 +249,6 @@ class WorkbenchEngineTest : public VerbatrixServerTest {
     return SettleUntil(20000, [&] { return window.EntryList()->Model().GetRecordCount() == rows; });
   }
 
-  std::optional<zr::ui::WxApartmentLoop> loop_;
   ComPtr<ITranslationEngine2> engine_;
   ComPtr<LexiscopeApplication> application_;
   std::u16string user_;
@@ -297,57 +279,236 @@ inline std::u16string TextOf(IDispatch* entry, HRESULT (IDictionaryLookupResultE
   return text.Text();
 }
 
-// Clicks the button `id` of the next modal dialog with the pointer, once the window manager has
-// placed it; a dialog the click never closes is cancelled, so that the test fails instead of
-// waiting.
-class DialogAnswer : public wxTimer {
+// An xdotool command started beside the window's loop, which keeps serving the window's events
+// meanwhile; 0 when it could not be started.
+inline pid_t StartXdotool(const std::string& arguments) {
+  const std::string command = "(xdotool " + arguments + ") >/dev/null 2>&1";
+  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  pid_t started = 0;
+  return posix_spawnp(&started, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0 ? started : 0;
+}
+
+// Whether the command `running` has ended (0 for none); once it has, `running` is 0.
+inline bool XdotoolEnded(pid_t& running) {
+  if (running == 0) return true;
+  int status = 0;
+  if (waitpid(running, &status, WNOHANG) == 0) return false;
+  running = 0;
+  return true;
+}
+
+// Input given with the pointer in steps, each sent once the window shows what its sender waits
+// for: the window placed, the pointer over the part to press, the press taken. The steps go on
+// from a timer, so also inside the loops a press or a dialog runs of its own (a test's wait does
+// not return while a slider tracks a drag). A step whose condition does not come within 10 s
+// ends the input, naming what it waited for; `giveUp` then leaves no button held and no dialog
+// open, so that the test fails instead of waiting.
+class PointerSteps : public wxTimer {
  public:
-  explicit DialogAnswer(int id) : id_(id) { Start(300); }
+  struct Step {
+    std::string awaited;                   // what the step waits for, named in a failure
+    std::function<bool()> ready;           // the step's condition
+    std::function<std::string()> command;  // then xdotool's arguments (none: nothing sent)
+    bool timed = true;                     // false: waited for as long as the test runs
+  };
+
+  PointerSteps(std::vector<Step> steps, std::function<void()> giveUp = {})
+      : steps_(std::move(steps)), giveUp_(std::move(giveUp)) {
+    deadline_ = std::chrono::steady_clock::now() + kStepTime;
+    Start(30);
+  }
+  ~PointerSteps() override {
+    Stop();
+    if (running_ != 0) waitpid(running_, nullptr, 0);
+  }
   void Notify() override {
-    wxDialog* dialog = nullptr;
-    for (auto node = wxTopLevelWindows.GetFirst(); node && !dialog; node = node->GetNext()) {
-      auto* candidate = dynamic_cast<wxDialog*>(node->GetData());
-      if (candidate && candidate->IsModal() && candidate->FindWindow(id_)) dialog = candidate;
+    if (ended_ || !XdotoolEnded(running_)) return;
+    if (next_ == steps_.size()) return End();
+    const Step& step = steps_[next_];
+    if (!step.ready()) {
+      if (!step.timed || std::chrono::steady_clock::now() < deadline_) return;
+      failure_ = "waited in vain for " + step.awaited;
+      if (giveUp_) giveUp_();
+      return End();
     }
-    if (!dialog) {
-      if (clicked) Stop();
-      return;
-    }
-    ++ticks_;
-    if (ticks_ == 3) {
-      wxWindow* button = dialog->FindWindow(id_);
-      const wxPoint at = button->GetScreenRect().GetPosition() + button->GetSize() / 2;
-      const std::string click = "xdotool mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                                " click 1 >/dev/null 2>&1 &";
-      clicked = std::system(click.c_str()) == 0;
-    } else if (ticks_ > 30) {
-      clicked = false;
-      dialog->EndModal(wxID_CANCEL);
-      Stop();
+    ++next_;
+    deadline_ = std::chrono::steady_clock::now() + kStepTime;
+    if (step.command && (running_ = StartXdotool(step.command())) == 0) {
+      failure_ = "xdotool did not start";
+      End();
     }
   }
-  bool clicked = false;
+  // Every step sent and its command ended, or the input given up.
+  bool Ended() const { return ended_; }
+  // Why the input was given up, or "" once all of it was sent.
+  const std::string& Failure() const { return failure_; }
+  // How many steps have been sent.
+  size_t Sent() const { return next_; }
 
  private:
-  int id_;
-  int ticks_ = 0;
+  static constexpr std::chrono::seconds kStepTime{10};
+  void End() {
+    ended_ = true;
+    Stop();
+  }
+
+  std::vector<Step> steps_;
+  std::function<void()> giveUp_;
+  size_t next_ = 0;
+  pid_t running_ = 0;
+  bool ended_ = false;
+  std::string failure_;
+  std::chrono::steady_clock::time_point deadline_;
 };
 
-// The xdotool commands (after the first "xdotool") that drag the thumb of a slider drawn in `at`
-// (screen pixels) from `weight` to the end of the scale away from it, with the pointer.
-inline std::string ThumbDragToTheFarEnd(const wxRect& at, float weight) {
-  const int y = at.y + at.height / 2;
-  const int from = at.x + LearningScaleX(2, at.width - 1, weight);
-  const int to = weight > 0 ? at.x + 4 : at.GetRight() - 3;
-  return "mousemove --sync " + std::to_string(from) + " " + std::to_string(y) +
-         " mousedown 1; sleep 0.4; xdotool mousemove " + std::to_string((from + to) / 2) + " " + std::to_string(y) +
-         "; sleep 0.3; xdotool mousemove " + std::to_string(to) + " " + std::to_string(y) +
-         "; sleep 0.3; xdotool mouseup 1";
+// A condition that holds once the pointer has entered `window` after it was made: the pointer's
+// crossing reported by the display shows that a press there goes to this window and to no window
+// over it.
+inline std::function<bool()> PointerEntered(wxWindow* window) {
+  auto entered = std::make_shared<bool>(false);
+  window->Bind(wxEVT_ENTER_WINDOW, [entered](wxMouseEvent& event) {
+    *entered = true;
+    event.Skip();
+  });
+  return [entered] { return *entered; };
 }
 
-// That drag, while the window runs its loop (the drag is tracked inside it).
-inline bool DragThumbToTheFarEnd(const wxRect& at, float weight) {
-  return std::system(("(xdotool " + ThumbDragToTheFarEnd(at, weight) + ") >/dev/null 2>&1 &").c_str()) == 0;
+inline std::string PointerTo(const wxPoint& at) {
+  return "mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y);
 }
+
+// The steps that bring the pointer into the window `target` answers, at the point `at` answers
+// (screen pixels), and then send `then` (a click, a press): once the window has stood still for a
+// while, the pointer goes off every window of the test to the screen's far corner and from there
+// to the point; `then` is sent once the window has seen the pointer come and still stands where it
+// stood when the pointer set off.
+inline std::vector<PointerSteps::Step> PointerInto(std::function<wxWindow*()> target, std::function<wxPoint()> at,
+                                                   std::string then) {
+  struct Way {
+    std::function<bool()> still, entered;
+    wxRect from;
+  };
+  auto way = std::make_shared<Way>();
+  return {{"the window standing still",
+           [=] {
+             if (!way->still) way->still = StandsStillFor(target(), 3);
+             return way->still();
+           },
+           [] {
+             const wxSize screen = wxGetDisplaySize();
+             return PointerTo({screen.x - 1, screen.y - 1});
+           }},
+          {"the pointer away", [] { return true; },
+           [=] {
+             way->entered = PointerEntered(target());
+             way->from = target()->GetScreenRect();
+             return PointerTo(at());
+           }},
+          {"the pointer in the window, the window where it was",
+           [=] { return way->entered() && target()->GetScreenRect() == way->from; }, [=] { return then; }}};
+}
+
+// Clicks the button `id` of the next modal dialog with the pointer, once the dialog is shown and
+// stands still and the button has seen the pointer come. A dialog that never comes is never
+// clicked; one the click does not close within the steps' time is cancelled, so that the test
+// fails instead of waiting.
+class DialogAnswer {
+ public:
+  explicit DialogAnswer(int id) : id_(id), steps_(Steps(), [this] { Cancel(); }) {}
+  // The click was sent and the dialog has closed.
+  bool Clicked() const { return steps_.Sent() > kClickStep && steps_.Failure().empty() && Button() != shown_; }
+  // What the answer waited for in vain ("" when nothing was).
+  const std::string& Failure() const { return steps_.Failure(); }
+
+ private:
+  static constexpr size_t kClickStep = 3;
+  std::vector<PointerSteps::Step> Steps() {
+    std::vector<PointerSteps::Step> steps = {
+        {"a dialog with the button", [this] { return (shown_ = Button()) != nullptr; }, nullptr, false}};
+    for (PointerSteps::Step& step :
+         PointerInto([this] { return shown_; },
+                     [this] { return shown_->GetScreenRect().GetPosition() + shown_->GetSize() / 2; }, "click 1"))
+      steps.push_back(std::move(step));
+    steps.push_back({"the dialog closed by the click", [this] { return Button() != shown_; }, nullptr});
+    return steps;
+  }
+  // The button of the shown modal dialog that has one of that id.
+  wxWindow* Button() const {
+    for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext()) {
+      auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
+      if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
+        if (wxWindow* button = dialog->FindWindow(id_)) return button;
+    }
+    return nullptr;
+  }
+  void Cancel() {
+    if (wxWindow* button = Button()) dynamic_cast<wxDialog*>(wxGetTopLevelParent(button))->EndModal(wxID_CANCEL);
+  }
+
+  int id_;
+  wxWindow* shown_ = nullptr;
+  PointerSteps steps_;
+};
+
+// Brings `window` to the front and gives it the keyboard as a person does, with a click on its
+// status bar (where a click does nothing else); true once the window is active.
+inline testing::AssertionResult ActivateWithAClick(wxFrame& window) {
+  wxWindow* bar = window.GetStatusBar();
+  std::vector<PointerSteps::Step> steps = PointerInto(
+      [bar] { return bar; }, [bar] { return bar->GetScreenRect().GetPosition() + bar->GetSize() / 2; }, "click 1");
+  steps.push_back({"the window active", [&window] { return window.IsActive(); }, nullptr});
+  PointerSteps click(std::move(steps));
+  SettleUntil(60000, [&] { return click.Ended(); });
+  if (click.Ended() && click.Failure().empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << (click.Ended() ? click.Failure() : "the click never ended");
+}
+
+// The Weight cell of the Details pane's first row, in screen pixels (empty without the column).
+inline wxRect WeightCellOnScreen(SummaryView* body) {
+  wxRect at;
+  for (const auto& extent : body->ColumnExtents())
+    if (extent.column == kDetailsWeightColumn)
+      at = wxRect(extent.left, 0, extent.right - 2 - extent.left, body->RowHeight() - 1);
+  at.SetPosition(body->ClientToScreen(at.GetPosition()));
+  return at;
+}
+
+// The thumb of a slider dragged with the pointer from `weight` to the end of the scale away from
+// it. The slider is drawn in the rectangle (screen pixels) `where` answers, inside `window`. The
+// pointer is pressed on the thumb as PointerInto brings it there, moved half-way and to the end
+// while a slider holds the pointer (as it does while it follows a drag), and let go.
+class ThumbDrag : public PointerSteps {
+ public:
+  ThumbDrag(wxWindow* window, std::function<wxRect()> where, float weight)
+      : PointerSteps(Steps(window, std::move(where), weight), [this] {
+          if (Sent() >= kPressStep) std::system("xdotool mouseup 1 >/dev/null 2>&1");
+        }) {}
+
+ private:
+  static constexpr size_t kPressStep = 3;
+  static std::vector<Step> Steps(wxWindow* window, std::function<wxRect()> where, float weight) {
+    struct Track {
+      int y = 0, from = 0, to = 0;
+    };
+    auto track = std::make_shared<Track>();
+    auto sliding = [] { return dynamic_cast<LearningControl*>(wxWindow::GetCapture()) != nullptr; };
+    std::vector<Step> steps = PointerInto([window] { return window; },
+                                          [=] {
+                                            const wxRect at = where();
+                                            track->y = at.y + at.height / 2;
+                                            track->from = at.x + LearningScaleX(2, at.width - 1, weight);
+                                            track->to = weight > 0 ? at.x + 4 : at.GetRight() - 3;
+                                            return wxPoint(track->from, track->y);
+                                          },
+                                          "mousedown 1");
+    steps.push_back({"a slider taking the press", sliding, [=] {
+                       return PointerTo({(track->from + track->to) / 2, track->y});
+                     }});
+    steps.push_back({"the slider following the pointer", sliding, [=] { return PointerTo({track->to, track->y}); }});
+    steps.push_back({"the slider following the pointer to the end", sliding, [] { return std::string("mouseup 1"); }});
+    steps.push_back({"the slider letting the pointer go", [=] { return !sliding(); }, nullptr});
+    return steps;
+  }
+};
 
 }  // namespace

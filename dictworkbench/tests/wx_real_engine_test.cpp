@@ -199,12 +199,13 @@ TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
   // A fresh workbench window is 600 x 300, in which the editor panel shows a strip too low for
   // the slider: the window is made as large as a user would make it to work in the editor.
   window.SetSize(wxSize(1000, 700));
-  window.Raise();
   ASSERT_TRUE(SettleUntil(10000, [&] { return window.GetSize() == wxSize(1000, 700) && slider->IsShownOnScreen(); }));
-  ASSERT_TRUE(SettleUntil(10000, StandsStill(slider)));
-  // The thumb dragged to the end of the scale away from the weight the entry has, while the
-  // window runs its loop (the drag is tracked inside it).
-  EXPECT_TRUE(DragThumbToTheFarEnd(slider->GetScreenRect(), before));
+  ASSERT_TRUE(ActivateWithAClick(window));
+  // The thumb dragged to the end of the scale away from the weight the entry has.
+  ThumbDrag drag(
+      slider, [slider] { return slider->GetScreenRect(); }, before);
+  ASSERT_TRUE(SettleUntil(60000, [&] { return drag.Ended(); }));
+  ASSERT_EQ(drag.Failure(), "");
   ASSERT_TRUE(SettleUntil(8000, [&] { return window.EntryEditor()->IsDirty(); })) << "the slider moved";
   EXPECT_TRUE(SettleUntil(5000, [&] { return slider->GetValue(u"Singular") != before; }));
   const float moved = slider->GetValue(u"Singular");
@@ -213,7 +214,7 @@ TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
   {
     DialogAnswer answer(kCancelAnswer);
     EXPECT_TRUE(window.RunCommand(kCmdToggleEditor));
-    EXPECT_TRUE(answer.clicked) << "the save question came";
+    EXPECT_TRUE(answer.Clicked()) << "the save question came: " << answer.Failure();
   }
   EXPECT_TRUE(window.EntryEditor()->IsDirty());
   ASSERT_EQ(ShownWindows<ButtonBackgroundLearningControl>(window.EditorPanel()).size(), sliders.size());
@@ -226,7 +227,7 @@ TEST_F(WorkbenchEngineTest, AWeightMovedInTheEditorIsSaved) {
   ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); })) << "saved";
   EXPECT_NEAR(countNow(), moved, 1.0f / 2048);
   zr::ui::PumpFor(std::chrono::seconds(1));  // no question comes meanwhile
-  EXPECT_FALSE(unexpected.clicked) << "a save question came after the save";
+  EXPECT_FALSE(unexpected.Clicked()) << "a save question came after the save";
 }
 
 // A weight dragged with the pointer in the Details pane's Weight cell goes to the editor panel,
@@ -240,21 +241,21 @@ TEST_F(WorkbenchEngineTest, AWeightDraggedInTheDetailsCellIsSavedWithCtrlSInAnEd
   DictionaryEntryDetails* details = window.DetailsPane();
   ASSERT_TRUE(SettleUntil(5000, [&] { return details->SelectedCount() == 1; }));
   ASSERT_TRUE(SettleUntil(10000, [&] { return !ShownWindows<EditText_Led>(window.EditorPanel()).empty(); }));
-  window.Raise();
-  ASSERT_TRUE(SettleUntil(10000, [&] { return details->IsShownOnScreen(); }));
-  ASSERT_TRUE(SettleUntil(10000, StandsStill(details->Body())));
+  // The window made large enough to show the editor's fields.
+  window.SetSize(wxSize(1000, 700));
+  ASSERT_TRUE(SettleUntil(10000, [&] { return window.GetSize() == wxSize(1000, 700); }));
+  ASSERT_TRUE(ActivateWithAClick(window));
   const CachedEntryRef record = details->GetSelectedEntries()[0];
   ASSERT_NEAR(record.GetLearningCount(u"Singular"), before, 1.0f / 2048);
 
-  // The Weight cell of the one row, in screen pixels.
+  // The thumb in the Weight cell of the one row dragged to the end of the scale away from the
+  // weight the entry has.
   SummaryView* body = details->Body();
-  wxRect cell;
-  for (const auto& extent : body->ColumnExtents())
-    if (extent.column == kDetailsWeightColumn)
-      cell = wxRect(extent.left, 0, extent.right - 2 - extent.left, body->RowHeight() - 1);
-  ASSERT_GT(cell.width, 20) << "the Weight column is shown";
-  cell.SetPosition(body->ClientToScreen(cell.GetPosition()));
-  ASSERT_TRUE(DragThumbToTheFarEnd(cell, before));
+  auto cell = [body] { return WeightCellOnScreen(body); };
+  ASSERT_GT(cell().width, 20) << "the Weight column is shown";
+  ThumbDrag drag(body, cell, before);
+  ASSERT_TRUE(SettleUntil(60000, [&] { return drag.Ended(); }));
+  ASSERT_EQ(drag.Failure(), "");
   ASSERT_TRUE(SettleUntil(8000, [&] { return window.EntryEditor()->IsDirty(); })) << "the editor took the weight";
   EXPECT_TRUE(SettleUntil(5000, [&] { return record.GetLearningCount(u"Singular") != before; }));
   const float moved = record.GetLearningCount(u"Singular");
@@ -262,15 +263,24 @@ TEST_F(WorkbenchEngineTest, AWeightDraggedInTheDetailsCellIsSavedWithCtrlSInAnEd
   // Ctrl+S typed into the first field of the editor (read-only for a stored entry). No save
   // question comes (one would be cancelled and fail the test rather than wait).
   EditText_Led* field = ShownWindows<EditText_Led>(window.EditorPanel())[0];
-  const wxPoint inField = field->GetScreenRect().GetPosition() + wxPoint(5, field->GetSize().y / 2);
   DialogAnswer question(kCancelAnswer);
-  const std::string type = "(xdotool mousemove --sync " + std::to_string(inField.x) + " " + std::to_string(inField.y) +
-                           " click 1; sleep 0.5; xdotool key ctrl+s) >/dev/null 2>&1 &";
-  ASSERT_EQ(std::system(type.c_str()), 0);
+  std::vector<PointerSteps::Step> steps = PointerInto(
+      [field] { return field; },
+      [field] { return field->GetScreenRect().GetPosition() + wxPoint(5, field->GetSize().y / 2); }, "click 1");
+  steps.push_back({"the field focused",
+                   [field] {
+                     for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+                       if (focus == field) return true;
+                     return false;
+                   },
+                   [] { return std::string("key ctrl+s"); }});
+  PointerSteps typing(std::move(steps));
+  ASSERT_TRUE(SettleUntil(60000, [&] { return typing.Ended(); }));
+  ASSERT_EQ(typing.Failure(), "");
   ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); })) << "saved by Ctrl+S";
   EXPECT_NEAR(countNow(), moved, 1.0f / 2048);
   zr::ui::PumpFor(std::chrono::seconds(1));  // no question comes meanwhile
-  EXPECT_FALSE(question.clicked) << "a save question came after the save";
+  EXPECT_FALSE(question.Clicked()) << "a save question came after the save";
 }
 
 TEST_F(WorkbenchEngineTest, TwoUserEntriesDeletedThroughTheQuestionAreGone) {
@@ -290,7 +300,7 @@ TEST_F(WorkbenchEngineTest, TwoUserEntriesDeletedThroughTheQuestionAreGone) {
 
   DialogAnswer answer(SummaryView::MyDlg::kDeleteId);
   EXPECT_TRUE(window.RunCommand(kCmdDelete));
-  EXPECT_TRUE(answer.clicked) << "the question came";
+  EXPECT_TRUE(answer.Clicked()) << "the question came: " << answer.Failure();
   EXPECT_EQ(window.DetailsPane()->EntryCount(), 0);
   EXPECT_EQ(window.EntryList()->Model().GetRecordCount(), 0u);
   EXPECT_TRUE(LookUp({user_}, u"cat").empty());
@@ -594,10 +604,7 @@ TEST_F(WorkbenchEngineTest, BrowseDictionaryPassesANameWithAQuoteAndBlanksAsOneA
   ASSERT_EQ(zr::QueryAs<IDictionaryBrowsing_UDEditing>(Browsing({odd}).Get())->CreateNewUserDictionary(name.Get()),
             S_OK);
   MainWindow& window = Open({kSystemDictionary, odd});
-  window.Raise();
-  // The click lands once the window manager has put the window in front and in its place.
-  ASSERT_TRUE(SettleUntil(10000, [&] { return window.IsActive(); }));
-  ASSERT_TRUE(SettleUntil(10000, StandsStill(window.DictionariesPane()->Rows())));
+  ASSERT_TRUE(ActivateWithAClick(window));
   DictSummaryPane* rows = window.DictionariesPane()->Rows();
   ASSERT_TRUE(rows->IsShownOnScreen());
   int row = -1;
@@ -608,12 +615,12 @@ TEST_F(WorkbenchEngineTest, BrowseDictionaryPassesANameWithAQuoteAndBlanksAsOneA
   // The user double-clicks the dictionary's row (away from the search box of its first column).
   setenv(kBrowsedChildVariable, "1", 1);
   const std::vector<int> before = ChildrenRunningThisProgram();
-  const wxPoint at = rows->ClientToScreen(wxPoint(120, row * rows->RowHeight() + rows->RowHeight() / 2));
-  // The pointer comes from elsewhere: a case before this one in the same process may have left it
-  // on this very spot, where a synchronous move would wait out xdotool's own time before clicking.
-  const std::string click = "xdotool mousemove 0 0 mousemove --sync " + std::to_string(at.x) + " " +
-                            std::to_string(at.y) + " click --repeat 2 1 >/dev/null 2>&1 &";
-  ASSERT_EQ(std::system(click.c_str()), 0);
+  PointerSteps click(PointerInto(
+      [rows] { return rows; },
+      [rows, row] { return rows->ClientToScreen(wxPoint(120, row * rows->RowHeight() + rows->RowHeight() / 2)); },
+      "click --repeat 2 1"));
+  ASSERT_TRUE(SettleUntil(60000, [&] { return click.Ended(); }));
+  ASSERT_EQ(click.Failure(), "");
   std::vector<int> started;
   SettleUntil(10000, [&] {
     started = ChildrenRunningThisProgram();

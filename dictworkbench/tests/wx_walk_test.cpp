@@ -34,14 +34,7 @@ using zr::ComPtr;
 pid_t sending = 0;
 
 // Whether the input given last has all been sent (its xdotool has ended).
-bool InputSent() {
-  if (sending == 0) return true;
-  int status = 0;
-  const pid_t ended = waitpid(sending, &status, WNOHANG);
-  if (ended == 0) return false;
-  sending = 0;
-  return true;
-}
+bool InputSent() { return XdotoolEnded(sending); }
 
 // A command of xdotool's, run beside the window's loop (which keeps serving its events). Input is
 // sent in the order the walk gives it: each command starts once the one before has ended. Two
@@ -49,9 +42,8 @@ bool InputSent() {
 // Right that was to open the submenu it chooses from).
 void Xdotool(const std::string& arguments) {
   ASSERT_TRUE(SettleUntil(30000, InputSent)) << "the input before '" << arguments << "' was sent";
-  const std::string command = "(xdotool " + arguments + ") >/dev/null 2>&1";
-  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  ASSERT_EQ(posix_spawnp(&sending, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+  sending = StartXdotool(arguments);
+  ASSERT_NE(sending, 0);
 }
 
 void ClickAt(const wxPoint& at) {
@@ -201,9 +193,8 @@ class WorkbenchWalk : public WorkbenchEngineTest {
   }
   // Brings the window to the front with a click on its status bar, where a click does nothing else.
   static void Activate(MainWindow& window) {
-    const wxRect bar = window.GetStatusBar()->GetScreenRect();
-    ClickAt(wxPoint(bar.x + bar.width / 2, bar.y + bar.height / 2));
-    SettleUntil(5000, [&] { return window.IsActive(); });
+    ASSERT_TRUE(SettleUntil(30000, InputSent));
+    ASSERT_TRUE(ActivateWithAClick(window));
   }
   // The middle of entry-list row `row`, in screen pixels.
   static wxPoint RowPoint(DictionaryEntryList& list, int row) {
@@ -367,26 +358,24 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
   };
   const float before = weight();
   SummaryView* body = window.DetailsPane()->Body();
-  // The pane lays its columns out at idle time after it fills: the cell is measured once the pane
-  // stands still.
-  ASSERT_TRUE(SettleUntil(5000, StandsStill(body)));
-  wxRect cell;
-  for (const auto& extent : body->ColumnExtents())
-    if (extent.column == kDetailsWeightColumn)
-      cell = wxRect(extent.left, 0, extent.right - 2 - extent.left, body->RowHeight() - 1);
-  ASSERT_GT(cell.width, 20) << "the Weight column is shown";
-  cell.SetPosition(body->ClientToScreen(cell.GetPosition()));
+  ASSERT_GT(WeightCellOnScreen(body).width, 20) << "the Weight column is shown";
   const CachedEntryRef record = window.DetailsPane()->GetSelectedEntries().at(0);
   // The editor holds the entry the pane shows before its weight is dragged.
   ASSERT_TRUE(SettleUntil(10000, [&] {
     const std::vector<CachedEntryRef>& edited = window.EditedEntries();
     return edited.size() == 1 && edited[0] == record;
   }));
-  Xdotool(ThumbDragToTheFarEnd(cell, before));
+  // The pane lays its columns out at idle time after it fills: the drag starts once the pane
+  // stands still.
+  ASSERT_TRUE(SettleUntil(30000, InputSent));
+  ThumbDrag drag(
+      body, [body] { return WeightCellOnScreen(body); }, before);
+  ASSERT_TRUE(SettleUntil(60000, [&] { return drag.Ended(); }));
+  ASSERT_EQ(drag.Failure(), "");
   // The drag has ended with the thumb moved: the shown entry holds the new weight, and the editor
   // took it.
   ASSERT_TRUE(SettleUntil(10000, [&] {
-    return InputSent() && record.GetLearningCount(u"Singular") != before && window.EntryEditor()->IsDirty();
+    return record.GetLearningCount(u"Singular") != before && window.EntryEditor()->IsDirty();
   })) << "the editor took the weight";
   Keys("ctrl+s");
   ASSERT_TRUE(SettleUntil(10000, [&] { return !window.EntryEditor()->IsDirty(); }));
@@ -405,7 +394,7 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
     DialogAnswer question(SummaryView::MyDlg::kDeleteId);
     Keys("Delete");
     ASSERT_TRUE(SettleUntil(20000, [&] { return LookUp({dictionary}, u"zorblat").empty(); })) << "deleted";
-    EXPECT_TRUE(question.clicked) << "the question came";
+    EXPECT_TRUE(question.Clicked()) << "the question came: " << question.Failure();
   }
   EXPECT_TRUE(
       SettleUntil(5000, [&] { return SelectedSources(list).empty() && window.DetailsPane()->EntryCount() == 0; }));
@@ -430,7 +419,7 @@ TEST_F(WorkbenchWalk, ANewUsersRoadThroughTheWorkbench) {
       return chooser.answered && window.ImportExport()->ImportWorker() == nullptr &&
              LookUp({dictionary}, word).size() == 1;
     })) << "imported";
-    EXPECT_EQ(fields.clicked, file == tabFile) << "the fields dialog comes for the tab file only";
+    EXPECT_EQ(fields.Clicked(), file == tabFile) << "the fields dialog comes for the tab file only";
   }
   EXPECT_TRUE(alerts.Numbers().empty()) << "no alert about the imports";
 
