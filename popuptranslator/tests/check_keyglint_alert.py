@@ -15,13 +15,12 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
-from check_keyglint import private_environment, run, shot, visible_windows, visible_windows_of, wait_for  # noqa: E402
+from check_keyglint import private_session, run, shot, visible_windows, visible_windows_of, wait_for  # noqa: E402
 
 COMMON = "HKCU\\Software\\Zorvander\\CommonPreferences"
 
@@ -83,8 +82,8 @@ def active_window():
 
 def check_language(language, keyglint, zreg, target_path, failures):
     caption, text = ALERTS[language]
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = private_environment(private)
+    with private_session() as session:
+        env = session.env
         run([zreg, "add", COMMON, "/v", "UseOSUserDefaultUILanguage", "/t", "REG_DWORD", "/d", "0", "/f"], env)
         run([zreg, "add", COMMON, "/v", "CurrentUILanguage", "/t", "REG_SZ", "/d", language, "/f"], env)
         target = subprocess.Popen([target_path], env=env, stdout=subprocess.DEVNULL)
@@ -140,8 +139,8 @@ def check_second_start(keyglint, zreg, target_path, failures):
     first copy's window is mapped beside the alert, which still waits for its answer. (Fault seen:
     the window came only once the alert was answered, as hand-overs were taken only after start-up,
     in which the alert came.)"""
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = private_environment(private)
+    with private_session() as session:
+        env = session.env
         run([zreg, "add", COMMON, "/v", "UseOSUserDefaultUILanguage", "/t", "REG_DWORD", "/d", "0", "/f"], env)
         run([zreg, "add", COMMON, "/v", "CurrentUILanguage", "/t", "REG_SZ", "/d", "English", "/f"], env)
         target = subprocess.Popen([target_path], env=env, stdout=subprocess.DEVNULL)
