@@ -108,7 +108,7 @@ def check_language(language, keyglint, zreg, target_path, failures):
                 failures.append(f"{language}: the alert did not get the focus")
             # The alert breaks its lines at spaces (which the break drops) and between Japanese
             # characters.
-            labels = wait_for(lambda: label_texts(resident.pid), 30)
+            labels = wait_for(lambda: label_texts(resident.pid), 30) or []
             if "".join(text.split()) not in ["".join(label.split()) for label in labels]:
                 failures.append(f"{language}: the alert says {labels!r}, expected {text!r}")
             shot(f"alert-hot-key-taken-{language.lower()}")

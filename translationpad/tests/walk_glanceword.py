@@ -313,7 +313,7 @@ class Pad:
         set_clipboard("")
         click(*self.pane(which))
         key("ctrl+a", "ctrl+c")
-        return wait_for(clipboard, 5)
+        return wait_for(clipboard, 5) or ""
 
     def translated(self, marker, seconds=120):
         """Whether the translation pane comes to hold `marker`."""
