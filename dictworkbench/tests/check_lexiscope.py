@@ -21,8 +21,10 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
+from private_session import PrivateSession  # noqa: E402
 
 PREFERENCES = "HKCU\\Software\\Zorvander\\Lexiscope\\Lexiscope Preferences"
 TYPES = ("Lexiscope.SystemDictionary", "Lexiscope.TechnicalDictionary", "Lexiscope.UserDictionary")
@@ -81,15 +83,6 @@ CAT = ('<?xml version="1.0"?>\n<DictEntryExportData version="1.0"><Entry><Langua
        "<POS>Noun</POS><Inflections><Singular>cat</Singular></Inflections></Language>"
        '<Language Name="Japanese"><POS>Noun</POS><Inflections><Noun-Base-Form>ねこ</Noun-Base-Form>'
        "</Inflections></Language></Entry></DictEntryExportData>\n")
-
-
-def private_environment(private):
-    """The environment of programs on a registry and runtime folder of their own under private."""
-    env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-               XDG_RUNTIME_DIR=os.path.join(private, "run"))
-    os.makedirs(env["ZR_REGISTRY_DIR"])
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-    return env
 
 
 def make_user_dictionary(verbatrix, zrbrowse, env, private):
@@ -183,11 +176,9 @@ def check_document_second_start(lexiscope, env, private, failures):
 def main():
     lexiscope, zreg = sys.argv[1], sys.argv[2]
     failures = []
-    # A server COM started may still be ending and writing its runtime files as the folder goes.
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = private_environment(private)
-
-        subprocess.run([lexiscope, "-RegServer"], env=env, timeout=120, check=True)
+    with PrivateSession() as session:
+        private, env = session.folder, session.env
+        session.register(lexiscope)
         for progid in TYPES:
             query = subprocess.run([zreg, "query", "HKCR\\" + progid + "\\shell\\open\\command", "/ve"], env=env,
                                    capture_output=True, text=True)
@@ -227,8 +218,8 @@ def main():
             check_document_second_start(lexiscope, env, private, failures)
     if len(sys.argv) > 4:
         # A profile of its own, so that the entry list starts at its first width.
-        with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-            env = private_environment(private)
+        with PrivateSession() as session:
+            private, env = session.folder, session.env
             make_user_dictionary(sys.argv[3], sys.argv[4], env, private)
             check_splitter_drag(lexiscope, zreg, env, private, failures)
     return failures

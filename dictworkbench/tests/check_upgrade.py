@@ -12,11 +12,12 @@ import os
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_lexiscope import close_window, private_environment, run_on_own_display, wait_window  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
+from check_lexiscope import close_window, run_on_own_display, wait_window  # noqa: E402
+from private_session import PrivateSession  # noqa: E402
 
 
 def old_record(word):
@@ -175,11 +176,9 @@ def main():
     if shots:
         os.makedirs(shots, exist_ok=True)
     failures = []
-    # A server COM started may still be ending and writing its runtime files as the folder goes.
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = private_environment(private)
-        for program in (verbatrix, wordferry, lexiscope):
-            subprocess.run([program, "-RegServer"], env=env, timeout=120, check=True)
+    with PrivateSession() as session:
+        private, env = session.folder, session.env
+        session.register(verbatrix, wordferry, lexiscope)
         upgrade(lexiscope, env, private, 400, shots, False, failures)
         upgrade(lexiscope, env, private, 2000, shots, True, failures)
     return failures

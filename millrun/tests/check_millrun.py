@@ -15,9 +15,11 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
+from private_session import PrivateSession  # noqa: E402
 
 
 def run(args, env, **kw):
@@ -78,14 +80,9 @@ def serve(handler):
 def main():
     millrun, verbatrix, zreg, zcom, drag_source = sys.argv[1:6]
     failures = []
-    # A server COM started may still be ending and writing its runtime files as the folder goes.
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"), ZR_OPENED_LOG=os.path.join(private, "opened.log"),
-                   no_proxy="127.0.0.1", NO_PROXY="127.0.0.1")
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        work = os.path.join(private, "work")
+    with PrivateSession(no_proxy="127.0.0.1", NO_PROXY="127.0.0.1") as session:
+        env = session.env
+        work = os.path.join(session.folder, "work")
         os.makedirs(os.path.join(work, "dir", "sub"))
         for name, text in (("a.txt", "I ate an apple.\n"), ("b.txt", "The cat sleeps.\n"),
                            ("dir/one.txt", "The dog runs.\n"), ("dir/sub/two.txt", "Good morning.\n")):
@@ -97,8 +94,7 @@ def main():
             with open(os.path.join(big, f"f{i}.txt"), "w") as out:
                 out.write("I ate an apple. " * 200 + "\n")
 
-        run([verbatrix, "-RegServer"], env, check=True)
-        run([millrun, "-RegServer"], env, check=True)
+        session.register(verbatrix, millrun)
         for key, wanted in (("HKCR\\ZRMillrun.Application\\CLSID", "{E3B53DF0-2AB4-11D1-9DD0-00A024D1F806}"),
                             ("HKCR\\ZRMillrun.Application.1\\CLSID", "{E3B53DF0-2AB4-11D1-9DD0-00A024D1F806}"),
                             ("HKCR\\.mlr", "ZorvanderBatchTranslationFile")):
@@ -183,9 +179,7 @@ def main():
                     pass
 
             def translated_page():
-                if not os.path.exists(env["ZR_OPENED_LOG"]):
-                    return False
-                for line in open(env["ZR_OPENED_LOG"]).read().splitlines():
+                for line in session.opened():
                     if line.endswith(".html") and os.path.exists(line) and "鳥" in open(line, encoding="utf-8-sig").read():
                         return True
                 return False

@@ -11,11 +11,11 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
+from private_session import PrivateSession, shot  # noqa: E402
 
 ENGLISH = "The bird sings.\n"
 WORD = "鳥"
@@ -69,13 +69,9 @@ def translation(folder, name):
 
 def main(millrun, verbatrix):
     failures = []
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"), GDK_BACKEND="x11", LANG="en_US.UTF-8")
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        run([verbatrix, "-RegServer"], env, check=True)
-        run([millrun, "-RegServer"], env, check=True)
+    with PrivateSession(GDK_BACKEND="x11", LANG="en_US.UTF-8") as session:
+        private, env = session.folder, session.env
+        session.register(verbatrix, millrun)
         for folder in ("auto", "chosen"):
             os.makedirs(os.path.join(private, folder))
             with open(os.path.join(private, folder, "e.txt"), "wb") as out:
@@ -112,10 +108,7 @@ def main(millrun, verbatrix):
             time.sleep(0.5)
             subprocess.run(["xdotool", "type", "--delay", "20", os.path.join(private, "chosen", "e.txt")])
             time.sleep(0.5)
-            if os.environ.get("MILLRUN_SHOTS"):
-                os.makedirs(os.environ["MILLRUN_SHOTS"], exist_ok=True)
-                subprocess.run(["import", "-window", "root", os.path.join(os.environ["MILLRUN_SHOTS"],
-                                                                          "chooser-code-page.png")])
+            shot("MILLRUN_SHOTS", "chooser-code-page")
             subprocess.run(["xdotool", "key", "Return"])
             wait_for(lambda: WORD in (translation(os.path.join(private, "chosen"), "e.txt") or ""), 180)
             chosen = translation(os.path.join(private, "chosen"), "e.txt")

@@ -23,20 +23,20 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
+from private_session import PrivateSession, wait_for  # noqa: E402
 
 LIMIT = 8_000_000  # the most characters one job gives the engine
 
 
 def main(millrun, verbatrix, zreg):
     failures = []
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"), XDG_DATA_HOME=os.path.join(private, "data"))
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        work = os.path.join(private, "work")
+    with PrivateSession() as session:
+        env = session.env
+        env["XDG_DATA_HOME"] = os.path.join(session.folder, "data")
+        work = os.path.join(session.folder, "work")
         os.makedirs(work)
 
         def run(args, **kw):
@@ -49,8 +49,7 @@ def main(millrun, verbatrix, zreg):
         if helped.returncode != 0 or not helped.stdout.startswith("usage: millrun") or helped.stderr:
             failures.append(f"--help: {helped.returncode} {helped.stdout[:200]!r} {helped.stderr[:300]!r}")
 
-        run([verbatrix, "-RegServer"], check=True)
-        run([millrun, "-RegServer"], check=True)
+        session.register(verbatrix, millrun)
         # Sources of clean translations go to the trash; a failed job must keep its own.
         run([zreg, "add", "HKCU\\Software\\Zorvander\\Millrun\\Millrun Preferences", "/v",
              "DeleteSourceFileAfterDeferredTranslation", "/t", "REG_DWORD", "/d", "1"], check=True)
@@ -126,13 +125,13 @@ def main(millrun, verbatrix, zreg):
                 out.write(" ".join(words[(line * 7 + k * k) % len(words)] for k in range(12)).capitalize() + ".\n")
         with open(os.path.join(work, "after.txt"), "w") as out:
             out.write("The cat sleeps.\n")
-        earlier = engines_of(env["XDG_RUNTIME_DIR"])  # engines of earlier runs may still be ending
+        earlier = engines_of(session)  # engines of earlier runs may still be ending
         started = subprocess.Popen([millrun, "story.txt", "after.txt"], env=env, cwd=work, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
         story = os.path.join(work, "[J] Translation of story.txt")
         # Killed once the job is under way: its output file has been made and its engine runs.
         wait_for(lambda: os.path.exists(story), 120)
-        engine = wait_for(lambda: max(engines_of(env["XDG_RUNTIME_DIR"]) - earlier, default=None), 60)
+        engine = wait_for(lambda: max(engines_of(session) - earlier, default=None), 60)
         if not engine:
             failures.append("no engine runs the job")
         else:
@@ -156,31 +155,16 @@ def main(millrun, verbatrix, zreg):
     return failures
 
 
-def wait_for(predicate, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.2)
-    return None
-
-
-def engines_of(runtime):
-    """The pids of the engine processes serving from the runtime folder."""
+def engines_of(session):
+    """The pids of the engine processes running in the session."""
     found = set()
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
+    for pid in session.processes():
         try:
-            with open(f"/proc/{name}/comm") as comm:
-                if comm.read().strip() != "verbatrix":
-                    continue
-            with open(f"/proc/{name}/environ", "rb") as environ:
-                if ("XDG_RUNTIME_DIR=" + runtime).encode() in environ.read().split(b"\0"):
-                    found.add(int(name))
+            with open(f"/proc/{pid}/comm") as comm:
+                if comm.read().strip() == "verbatrix":
+                    found.add(pid)
         except OSError:
-            continue
+            continue  # ended meanwhile
     return found
 
 

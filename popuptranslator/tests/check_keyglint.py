@@ -19,9 +19,12 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
+from private_session import PrivateSession, processes_under_registry, run, visible_windows, wait_for  # noqa: E402
+from private_session import shot as session_shot  # noqa: E402
 
 SENTENCE = "The cat sat on the mat."
 PARAGRAPH = ("The old man walked to the station in the morning. He bought a newspaper and a cup of coffee. "
@@ -36,36 +39,11 @@ RUN = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
 
 def shot(name):
     """A screenshot of the whole screen into $KEYGLINT_SHOTS, when set."""
-    folder = os.environ.get("KEYGLINT_SHOTS")
-    if folder:
-        os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")])
-
-
-def run(args, env, **kw):
-    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=120, **kw)
-
-
-def visible_windows(name):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(name) + "$"],
-                           capture_output=True, text=True)
-    return found.stdout.split()
+    session_shot("KEYGLINT_SHOTS", name)
 
 
 def visible_windows_of(pid):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                           capture_output=True, text=True)
-    return found.stdout.split()
-
-
-def wait_for(condition, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.01)
-    return condition()
+    return visible_windows(pid=pid)
 
 
 def geometry(window):
@@ -124,17 +102,12 @@ def translation_shown(window):
 def engine_processes(verbatrix, registry):
     """Ids of the engine processes serving the private registry `registry` (another run's are left alone)."""
     found = []
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
+    for pid in processes_under_registry(registry):
         try:
-            if os.path.realpath(f"/proc/{pid}/exe") != os.path.realpath(verbatrix):
-                continue
-            with open(f"/proc/{pid}/environ", "rb") as environ:
-                if b"ZR_REGISTRY_DIR=" + registry.encode() + b"\0" in environ.read():
-                    found.append(int(pid))
+            if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(verbatrix):
+                found.append(pid)
         except OSError:
-            pass
+            pass  # ended meanwhile
     return found
 
 
@@ -161,16 +134,11 @@ class Target:
         return self.lines[-1] if self.lines else ""
 
 
-def private_environment(folder):
-    """The environment of a new user: home, registry, runtime and configuration folders under `folder`."""
-    # HOME too: the engine keeps what the user chose among a word's translations in the documents
-    # folder, and a choice left there by an earlier run would change the translations checked here.
-    env = dict(os.environ, HOME=folder, ZR_REGISTRY_DIR=os.path.join(folder, "registry"),
-               XDG_RUNTIME_DIR=os.path.join(folder, "run"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
-               GDK_BACKEND="x11", ZR_OPENED_LOG=os.path.join(folder, "opened.log"))
-    os.makedirs(env["ZR_REGISTRY_DIR"])
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-    return env
+def private_session():
+    """A new user's session with a home of its own: the engine keeps what the user chose among a
+    word's translations in the documents folder, and a choice left there by an earlier run would
+    change the translations checked here."""
+    return PrivateSession(home=True, GDK_BACKEND="x11")
 
 
 def check_disable(resident, env, zreg, failures):
@@ -211,20 +179,13 @@ def open_menu(resident, failures):
     return True
 
 
-def check_help(resident, env, failures):
+def check_help(resident, session, failures):
     """Help from the shown window's menu asks the desktop to open the program's help page (the
     stand-in opener of the test's desktop records it; no browser starts)."""
     if not open_menu(resident, failures):
         return
     subprocess.run(["xdotool", "key", "h"])
-
-    def opened():
-        try:
-            with open(env["ZR_OPENED_LOG"]) as log:
-                return [line.strip() for line in log]
-        except OSError:
-            return []
-    pages = wait_for(opened, 15)
+    pages = wait_for(session.opened, 15)
     if not pages or not re.search(r"/Help_[EJS]/index\.htm$", pages[-1]):
         failures.append(f"Help opened {pages!r}, expected the program's help page")
 
@@ -232,13 +193,9 @@ def check_help(resident, env, failures):
 def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternates):
     failures = []
     figures = []
-    # A server COM started may still be ending and writing its runtime files as the folder goes.
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = private_environment(private)
-        if run([verbatrix, "-RegServer"], env).returncode != 0:
-            return ["verbatrix -RegServer failed"], figures
-        if run([keyglint, "-RegServer"], env).returncode != 0:
-            failures.append("keyglint -RegServer failed")
+    with private_session() as session:
+        env = session.env
+        session.register(verbatrix, keyglint)
         query = run([zreg, "query", "HKCR\\ZRKeyglint.Application\\CLSID", "/ve"], env).stdout
         if "{DA4D46A0-DD45-11d2-8FCB-000000000000}" not in query:
             failures.append(f"ZRKeyglint.Application not registered: {query!r}")
@@ -379,7 +336,7 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, client, zralternat
             if "WindowRectWidth = 300" not in calls.stdout:
                 failures.append("SetWindowRect before a window did not give width 300")
 
-            check_help(resident, env, failures)
+            check_help(resident, session, failures)
             check_disable(resident, env, zreg, failures)
         finally:
             for process in (resident, target.process):

@@ -13,14 +13,13 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
 from xlib import xlib  # noqa: E402
-from check_keyglint import private_environment, run, shot, visible_windows, visible_windows_of, wait_for  # noqa: E402
+from check_keyglint import private_session, run, shot, visible_windows, visible_windows_of, wait_for  # noqa: E402
 
 COMMON = "HKCU\\Software\\Zorvander\\CommonPreferences"
 
@@ -73,8 +72,8 @@ def active_window():
 
 def check_language(language, keyglint, zreg, target_path, failures):
     caption, text = ALERTS[language]
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = private_environment(private)
+    with private_session() as session:
+        env = session.env
         run([zreg, "add", COMMON, "/v", "UseOSUserDefaultUILanguage", "/t", "REG_DWORD", "/d", "0", "/f"], env)
         run([zreg, "add", COMMON, "/v", "CurrentUILanguage", "/t", "REG_SZ", "/d", language, "/f"], env)
         target = subprocess.Popen([target_path], env=env, stdout=subprocess.DEVNULL)
@@ -99,7 +98,7 @@ def check_language(language, keyglint, zreg, target_path, failures):
                 failures.append(f"{language}: the alert did not get the focus")
             # The alert breaks its lines at spaces (which the break drops) and between Japanese
             # characters.
-            labels = wait_for(lambda: label_texts(resident.pid), 30)
+            labels = wait_for(lambda: label_texts(resident.pid), 30) or []
             if "".join(text.split()) not in ["".join(label.split()) for label in labels]:
                 failures.append(f"{language}: the alert says {labels!r}, expected {text!r}")
             shot(f"alert-hot-key-taken-{language.lower()}")
@@ -130,8 +129,8 @@ def check_second_start(keyglint, zreg, target_path, failures):
     first copy's window is mapped beside the alert, which still waits for its answer. (Fault seen:
     the window came only once the alert was answered, as hand-overs were taken only after start-up,
     in which the alert came.)"""
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = private_environment(private)
+    with private_session() as session:
+        env = session.env
         run([zreg, "add", COMMON, "/v", "UseOSUserDefaultUILanguage", "/t", "REG_DWORD", "/d", "0", "/f"], env)
         run([zreg, "add", COMMON, "/v", "CurrentUILanguage", "/t", "REG_SZ", "/d", "English", "/f"], env)
         target = subprocess.Popen([target_path], env=env, stdout=subprocess.DEVNULL)

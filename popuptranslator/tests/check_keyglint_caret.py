@@ -9,11 +9,10 @@ Usage: check_keyglint_caret.py KEYGLINT ZREG CARET_WINDOW
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_keyglint import PREFS, geometry, private_environment, run, shot, visible_windows, wait_for  # noqa: E402
+from check_keyglint import PREFS, geometry, private_session, run, shot, visible_windows, wait_for  # noqa: E402
 
 # Where the pane's corner stands in the window: right of the icon bar (74 pixels with its three
 # buttons) and the window's line.
@@ -38,9 +37,8 @@ def pane_after_hot_key():
 
 def main(keyglint, zreg, caret_window):
     failures = []
-    # A server COM started may still be ending and writing its runtime files as the folder goes.
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = private_environment(private)
+    with private_session() as session:
+        env = session.env
         run([zreg, "add", PREFS, "/v", "WindowPinned", "/t", "REG_DWORD", "/d", "0", "/f"], env)
         field = subprocess.Popen([caret_window, "15"], env=env, stdout=subprocess.PIPE, text=True)
         resident = None

@@ -21,13 +21,12 @@ import re
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
-from check_keyglint import (PREFS, Target, engine_processes, finish, geometry, private_environment,  # noqa: E402
+from check_keyglint import (PREFS, Target, engine_processes, finish, geometry, private_session,  # noqa: E402
                             run, shot, visible_windows, wait_for)
 
 SENTENCE = "The cat sat on the mat."
@@ -236,11 +235,10 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, language="English"
     # Each language's screenshots in a folder of their own.
     if os.environ.get("KEYGLINT_SHOTS"):
         os.environ["KEYGLINT_SHOTS"] = os.path.join(os.environ["KEYGLINT_SHOTS"], language)
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = private_environment(private)
+    with private_session() as session:
+        env = session.env
         walk = Walk(keyglint, env)
-        if run([verbatrix, "-RegServer"], env).returncode != 0 or run([keyglint, "-RegServer"], env).returncode:
-            return ["registering the engine or keyglint failed"], []
+        session.register(verbatrix, keyglint)
         expected = run([zrtranslate, SENTENCE], env).stdout.strip()
         expected_after = run([zrtranslate, AFTER_LOSS], env).stdout.strip()
         if not re.search(r"[\u3040-\u30ff\u4e00-\u9fff]", expected):
@@ -256,8 +254,6 @@ def main(keyglint, verbatrix, zreg, zrtranslate, target_path, language="English"
                 if process and process.poll() is None:
                     process.kill()
                     process.wait()
-            for pid in engine_processes(verbatrix, env["ZR_REGISTRY_DIR"]):
-                os.kill(pid, signal.SIGKILL)
     return walk.failures, walk.figures
 
 

@@ -20,22 +20,18 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
+from private_session import PrivateSession, run, wait_for  # noqa: E402
+from private_session import shot as session_shot  # noqa: E402
 
 PREFS = "HKCU\\Software\\Zorvander\\Glanceword\\Glanceword Preferences"
 RUN = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
 
 
 def shot(name):
-    folder = os.environ.get("GLANCEWORD_SHOTS")
-    if folder:
-        os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")])
-
-
-def run(args, env):
-    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=120)
+    session_shot("GLANCEWORD_SHOTS", name)
 
 
 def visible(pid):
@@ -50,16 +46,6 @@ def visible(pid):
         if "Normal" in state and '"glanceword"' in state:
             windows.append(window)
     return windows
-
-
-def wait_for(condition, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    return condition()
 
 
 def frame_origin(window):
@@ -114,14 +100,9 @@ def check_client(client, env, failures, engine):
 
 def main(glanceword, fake, zreg, zcom, client, verbatrix=None):
     failures = []
-    # A server COM started may still be ending and writing its runtime files as the folder goes.
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        # A home of its own: the engine keeps the user's word choices in the documents folder.
-        env = dict(os.environ, HOME=private, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_CONFIG_HOME=os.path.join(private, "config"), XDG_RUNTIME_DIR=os.path.join(private, "run"),
-                   ASAN_OPTIONS="detect_leaks=0")
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    # A home of its own: the engine keeps the user's word choices in the documents folder.
+    with PrivateSession(home=True, ASAN_OPTIONS="detect_leaks=0") as session:
+        env = session.env
         if verbatrix:
             check(run([verbatrix, "-RegServer"], env).returncode == 0, "verbatrix -RegServer", failures)
         run([glanceword, "-RegServer"], env)

@@ -23,7 +23,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -31,6 +30,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
 from check_glanceword import shot, wait_for  # noqa: E402
 from xlib import xlib  # noqa: E402
+from private_session import PrivateSession  # noqa: E402
 
 PREFS = "HKCU\\Software\\Zorvander\\Glanceword\\Glanceword Preferences"
 COMMON = "HKCU\\Software\\Zorvander\\CommonPreferences"
@@ -366,7 +366,7 @@ class Pad:
         set_clipboard("")
         click(*self.pane(which))
         key("ctrl+a", "ctrl+c")
-        return wait_for(clipboard, 5)
+        return wait_for(clipboard, 5) or ""
 
     def translated(self, marker, seconds=120):
         """Whether the translation pane comes to hold `marker`."""
@@ -625,13 +625,8 @@ def walk_engine_killed(pad, env, texts, walk):
 def walk_language(paths, language, walk, full):
     glanceword, verbatrix, grabwatch, lexiscope, zreg, zrbrowse, zrtranslate, field_path = paths
     texts = TEXTS[language]
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = dict(os.environ, HOME=private, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"), XDG_CONFIG_HOME=os.path.join(private, "config"),
-                   GDK_BACKEND="x11", ZR_OPENED_LOG=os.path.join(private, "opened.log"),
-                   ASAN_OPTIONS="detect_leaks=0")
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    with PrivateSession(home=True, GDK_BACKEND="x11", ASAN_OPTIONS="detect_leaks=0") as session:
+        private, env = session.folder, session.env
         run = lambda *args: subprocess.run(list(args), env=env, capture_output=True, text=True, timeout=180)
         for server in (verbatrix, grabwatch, lexiscope, glanceword):
             walk.check(run(server, "-RegServer").returncode == 0, f"{os.path.basename(server)} -RegServer")

@@ -10,8 +10,10 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "platform", "ui", "tests"))
+from private_session import PrivateSession  # noqa: E402
 
 
 def wait_for_window_manager():
@@ -28,12 +30,8 @@ def main():
     failures = []
     # Keys typed while the manager is still starting may go to no window.
     wait_for_window_manager()
-    # A server COM started may still be ending and writing its runtime files as the folder goes.
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as private:
-        env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(private, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(private, "run"))
-        os.makedirs(env["ZR_REGISTRY_DIR"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    with PrivateSession() as session:
+        private, env = session.folder, session.env
         output = os.path.join(private, "lookups.txt")
         with open(output, "w") as out:
             strip = subprocess.Popen([demo, "--lang=0", "--show=search", "--wait"], env=env, stdout=out)

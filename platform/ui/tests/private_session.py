@@ -69,7 +69,9 @@ def processes_under_registry(registry):
 class PrivateSession:
     """A new user's session under a temporary folder: `env` names its registry and runtime folder
     (and, with home=True, its home and configuration folders: the engine keeps the user's word
-    choices in the documents folder, which a walk comparing translations must start without).
+    choices in the documents folder, which a walk comparing translations must start without), and
+    the file in which the tests' stand-in for the desktop's opener (scripts/stand-ins/xdg-open)
+    notes what a program asks to open (`opened`).
     Keyword arguments are further variables of `env`. At its end every process still running under
     the session's registry (an engine COM started, a program a failed check left) is killed, so that
     none outlives the walk, and the folder is removed."""
@@ -86,7 +88,8 @@ class PrivateSession:
         self._folder = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         self.folder = self._folder.name
         env = dict(os.environ, ZR_REGISTRY_DIR=os.path.join(self.folder, "registry"),
-                   XDG_RUNTIME_DIR=os.path.join(self.folder, "run"))
+                   XDG_RUNTIME_DIR=os.path.join(self.folder, "run"),
+                   ZR_OPENED_LOG=os.path.join(self.folder, "opened.log"))
         if self._home:
             env.update(HOME=self.folder, XDG_CONFIG_HOME=os.path.join(self.folder, "config"))
         env.update(self._variables)
@@ -101,6 +104,14 @@ class PrivateSession:
             result = run([program, "-RegServer"], self.env)
             if result.returncode != 0:
                 raise RuntimeError(f"{program} -RegServer ended with {result.returncode}: {result.stderr[-600:]}")
+
+    def opened(self):
+        """What the session's programs have asked the desktop to open so far, oldest first."""
+        try:
+            with open(self.env["ZR_OPENED_LOG"], encoding="utf-8") as log:
+                return log.read().splitlines()
+        except FileNotFoundError:
+            return []
 
     def processes(self):
         """The ids of the processes running under this session's registry."""

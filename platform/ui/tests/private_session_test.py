@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The walks' private session: its environment names folders of its own, a failed registration
-stops the walk, and at its end a process still running under its registry is killed while one
+"""The walks' private session: its environment names folders of its own, what its programs ask the
+desktop to open is read back, a failed registration stops the walk, and at its end a process still running under its registry is killed while one
 under another registry is left alone."""
 import os
 import subprocess
@@ -28,6 +28,16 @@ class PrivateSessionTest(unittest.TestCase):
                 self.assertEqual(env["HOME"] == session.folder, home)
                 self.assertEqual(env["LANG"], "C.UTF-8")
             self.assertFalse(os.path.exists(session.folder))
+
+    def test_what_its_programs_open_is_read_back_in_order(self):
+        opener = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts", "stand-ins",
+                              "xdg-open")
+        with PrivateSession() as session:
+            self.assertEqual(session.opened(), [])
+            for page in ("/help/Help_E/index.htm", "/tmp/a b.html"):
+                subprocess.run([opener, page], env=session.env, check=True)
+            self.assertEqual(session.opened(), ["/help/Help_E/index.htm", "/tmp/a b.html"])
+            self.assertTrue(session.env["ZR_OPENED_LOG"].startswith(session.folder + os.sep))
 
     def test_a_failed_registration_stops_the_walk(self):
         with PrivateSession() as session:
