@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,17 @@
 #include "platform/registry/temporary_registry.h"
 
 namespace batch_testing {
+
+// Counts the queue's progress reports: one as each job starts, then the engine's progress reports
+// while it translates (they may come on other threads).
+class CountingReporter : public ProgressReporter {
+ public:
+  bool Report(JobQueue&) override {
+    ++reports;
+    return true;
+  }
+  std::atomic<int> reports{0};
+};
 
 // A private registry, a temporary folder, and an application over the in-process fake engine.
 class BatchTest : public ::testing::Test {

@@ -25,19 +25,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using batch_testing::CountingReporter;
 using batch_testing::ReadFile;
 using batch_testing::RecordingOpener;
 using batch_testing::TestOwner;
 using batch_testing::WriteFile;
-
-class CountingReporter : public ProgressReporter {
- public:
-  bool Report(JobQueue&) override {
-    ++reports;
-    return true;
-  }
-  std::atomic<int> reports{0};
-};
 
 // Stop is pressed once `stop` is set and a message has woken the wait. With `window` set, each
 // wake also moves the error log's lines into a window, as the program's idle work does while a

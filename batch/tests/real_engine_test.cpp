@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using batch_testing::CountingReporter;
 using batch_testing::ReadFile;
 using batch_testing::TestOwner;
 using batch_testing::WriteFile;
@@ -85,17 +86,6 @@ TEST_F(RealEngineTest, TextSettingsAndHTMLFilesComeBackInJapanese) {
   }
   GTEST_SKIP() << "no Chromium to look at the page with";
 }
-
-// Counts the reports: one as each job starts, then the engine's progress reports while it
-// translates (they may come on other threads).
-class CountingReporter : public ProgressReporter {
- public:
-  bool Report(JobQueue&) override {
-    ++reports;
-    return true;
-  }
-  std::atomic<int> reports{0};
-};
 
 // Texts of a few hundred sentences each, every one its own.
 std::string LongText(int seed, int sentences) {
