@@ -2,7 +2,6 @@
 // runs and how it sees an engine that ended or went silent, Stop, and the result written into the
 // output.
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -31,18 +30,26 @@ class JobErrorLogger : public ErrorLoggingAlerter, public EngineCallObserved {
   }
   void ShowMessage(const std::string& text) override {
     // The job's own code is suspended while its engine runs, so its lines are the logger's alone
-    // then (the engine may call on another thread).
-    if (attached_) {
-      jobLog_.push_back(text);
-    } else {
-      ErrorLoggingAlerter::ShowMessage(text);
+    // then. The engine may call on other threads: the lock keeps a report from being added while
+    // the run detaches, after which the job's code reads its lines again.
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (attached_) {
+        jobLog_.push_back(text);
+        return;
+      }
     }
+    ErrorLoggingAlerter::ShowMessage(text);
   }
-  void Detach() { attached_ = false; }
+  void Detach() {
+    std::lock_guard<std::mutex> hold(lock_);
+    attached_ = false;
+  }
 
  private:
   std::vector<std::string>& jobLog_;
-  std::atomic<bool> attached_{true};
+  std::mutex lock_;
+  bool attached_ = true;
 };
 
 // Hands the calls the engine makes on the job's objects to the run's watch while the run lasts.
