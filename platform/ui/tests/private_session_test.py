@@ -51,7 +51,8 @@ class PrivateSessionTest(unittest.TestCase):
             try:
                 with PrivateSession() as session:
                     left = sleeper(session.env)
-                    self.assertEqual(session.processes(), [left.pid])
+                    # The scan may read a just-started process before its environment shows: wait.
+                    self.assertEqual(wait_for(session.processes, 10), [left.pid])
                     registry = session.env["ZR_REGISTRY_DIR"]
                 # Killed: reaped here, and no process names the registry any more.
                 self.assertEqual(left.wait(timeout=30), -9)
