@@ -17,7 +17,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from check_lexiscope import close_window, run_on_own_display, wait_window  # noqa: E402
-from private_session import PrivateSession  # noqa: E402
+from private_session import PrivateSession, shot_into  # noqa: E402
 
 
 def old_record(word):
@@ -70,11 +70,6 @@ def window_gone(name, seconds):
             return True
         time.sleep(0.2)
     return False
-
-
-def shoot(window, shots, name):
-    if shots:
-        subprocess.run(["import", "-window", window, os.path.join(shots, name)], capture_output=True, timeout=30)
 
 
 def capture(window):
@@ -132,7 +127,8 @@ def upgrade(lexiscope, env, private, entries, shots, cancel, failures):
         if not dialog:
             failures.append(f"{label}: no save dialog")
             return
-        shoot(dialog, shots, f"upgrade-save-as-{label}.png")
+        if shots:
+            shot_into(shots, f"upgrade-save-as-{label}", dialog)
         press(dialog, "Return")
         progress = find_window("Converting Entries", 120)
         if not progress:
@@ -140,7 +136,8 @@ def upgrade(lexiscope, env, private, entries, shots, cancel, failures):
             return
         time.sleep(1.0)
         before = capture(progress)
-        shoot(progress, shots, f"upgrade-progress-{label}.png")
+        if shots:
+            shot_into(shots, f"upgrade-progress-{label}", progress)
         if cancel:
             press(progress, "Escape")
         elif not before or not counts(progress, before):

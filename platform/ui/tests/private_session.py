@@ -11,6 +11,7 @@ import os
 import re
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -41,13 +42,39 @@ def visible_windows(title=None, pid=None):
     return subprocess.run(args, capture_output=True, text=True).stdout.split()
 
 
-def shot(variable, name):
-    """A screenshot of the whole screen as NAME.png into the folder the environment variable
-    `variable` names, when it is set."""
+def shot(variable, name, window="root"):
+    """A screenshot of `window` (the whole screen unless told) as NAME.png into the folder the
+    environment variable `variable` names, when it is set; best effort, as `shot_into`."""
     folder = os.environ.get(variable)
     if folder:
-        os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")])
+        shot_into(folder, name, window)
+
+
+def shot_into(folder, name, window="root", seconds=20):
+    """A screenshot of `window` as NAME.png into `folder`, for a person to look at after the walk.
+    It never decides a walk: a window that closes while it is read can leave the reader waiting or
+    failing, so the reader is given `seconds` and a picture not taken is noted on the error output
+    and let go. Answers whether the picture was written."""
+    os.makedirs(folder, exist_ok=True)
+    try:
+        # In a process group of its own, so that a reader that is given up ends with all it started.
+        reader = subprocess.Popen(["import", "-window", window, os.path.join(folder, name + ".png")],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
+    except OSError as error:
+        print(f"screenshot {name} not taken: {error}", file=sys.stderr, flush=True)
+        return False
+    try:
+        _, errors = reader.communicate(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        os.killpg(reader.pid, signal.SIGKILL)
+        reader.communicate()
+        print(f"screenshot {name} not taken: no picture within {seconds} s", file=sys.stderr, flush=True)
+        return False
+    if reader.returncode != 0:
+        print(f"screenshot {name} not taken: import ended with {reader.returncode}: "
+              f"{errors.decode(errors='replace').strip()[-300:]}", file=sys.stderr, flush=True)
+        return False
+    return True
 
 
 def processes_under_registry(registry):

@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from private_session import PrivateSession, processes_under_registry, wait_for  # noqa: E402
+from private_session import PrivateSession, processes_under_registry, shot_into, wait_for  # noqa: E402
 
 
 def sleeper(env):
@@ -61,6 +61,29 @@ class PrivateSessionTest(unittest.TestCase):
             finally:
                 stranger.kill()
                 stranger.wait()
+
+    def test_a_screenshot_that_hangs_or_fails_is_let_go(self):
+        # Stand-ins for the screen reader: one writes the picture, one fails as a reader does on a
+        # window that closes under it, one never ends (through a child that holds its output).
+        readers = {
+            "writes": ('printf png > "$3"', True),
+            "fails": ('echo "pixman: Invalid rectangle passed" >&2; exit 1', False),
+            "hangs": ("sleep 600", False),
+        }
+        for kind, (body, written) in readers.items():
+            with self.subTest(kind), tempfile.TemporaryDirectory() as folder:
+                bin_folder = os.path.join(folder, "bin")
+                os.makedirs(bin_folder)
+                with open(os.path.join(bin_folder, "import"), "w") as reader:
+                    reader.write("#!/bin/sh\n" + body + "\n")
+                os.chmod(os.path.join(bin_folder, "import"), 0o755)
+                path = os.environ["PATH"]
+                os.environ["PATH"] = bin_folder + os.pathsep + path
+                try:
+                    self.assertEqual(shot_into(os.path.join(folder, "shots"), "window", "0x123", seconds=1), written)
+                finally:
+                    os.environ["PATH"] = path
+                self.assertEqual(os.path.exists(os.path.join(folder, "shots", "window.png")), written)
 
     def test_wait_for_answers_the_value_or_none(self):
         answers = iter([None, 0, "", "found"])
