@@ -19,6 +19,7 @@
 #include "dictworkbench/panes/entry_field_names.h"
 #include "dictworkbench/panes/lookup_display_names.h"
 #include "dictworkbench/panes/wx_learning_slider.h"
+#include "dictworkbench/panes/wx_quiet_focus.h"
 #include "idl/browsing.idl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_values.h"
@@ -269,13 +270,13 @@ void EntryView_Generic::FocusFirstEmptyField() {
     for (const RowWindows& row : *rows) {
       if (!row.field->IsShown() || !row.field->IsEditable()) continue;
       if (row.field->GetFieldText().empty()) {
-        row.field->SetFocus();
+        FocusQuietly(row.field);
         return;
       }
       if (!first) first = row.field;
     }
   }
-  if (first) first->SetFocus();
+  if (first) FocusQuietly(first);
 }
 
 void EntryView_Generic::UpdateDirty() {

@@ -216,6 +216,20 @@ class WorkbenchEngineTest : public RealEngineWindowTest {
     ASSERT_EQ(editing->UpdateEntry(name.Get(), nullptr, made.Get(), nullptr), S_OK);
   }
 
+  // A new entry of the user dictionary holding the noun `word` in all its forms, as the translation
+  // pad makes one to hand over (null when the engine refuses a step).
+  ComPtr<IDispatch> NewNounEntry(const std::u16string& word) {
+    ComPtr<IDispatch> made;
+    if (zr::QueryAs<IDictionaryBrowsing_UDEditing>(Browsing({user_}).Get())->NewEntry(made.GetAddressOf()) != S_OK)
+      return nullptr;
+    auto fields = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(made.Get());
+    const zr::Bstr all{u"MatchAllInflectionNames"}, text{word}, noun{u"Noun"};
+    if (!fields || fields->put_SourceInflection(all.Get(), text.Get()) != S_OK ||
+        fields->put_SourcePartOfSpeech(noun.Get()) != S_OK)
+      return nullptr;
+    return made;
+  }
+
   // The learning count of the singular of the one user entry of `word` (-5 without one such
   // entry), as the engine answers it.
   float SingularCount(const std::u16string& word) {

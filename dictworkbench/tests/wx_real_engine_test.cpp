@@ -7,14 +7,21 @@
 // Cancel of the save question that switching editors asks), also one moved in the Details pane's
 // Weight cell and saved with Ctrl+S typed in an editor field; the engine's errors about one
 // imported entry share one row of the Errors window; Browse Dictionary starts the program with
-// a dictionary name holding a quote and a blank as one argument.
+// a dictionary name holding a quote and a blank as one argument; a word handed over by the
+// translation pad brings the window to the front once, not again when its look-up ends.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "appframework/lexiscope_link.h"
 #include "appframework/wx_combo_box.h"
 #include "client/engine_recovery.h"
 #include "dictworkbench/tests/workbench_engine_fixture.h"
+#include "platform/ui/x11_connection.h"
+#include "platform/ui/x11_window_stack.h"
+
+#include <X11/Xlib.h>
+#include <wx/utils.h>
 
 using zr::ComPtr;
 
@@ -22,12 +29,8 @@ TEST_F(WorkbenchEngineTest, AWordAddedAsANewEntryIsSavedFoundAndTranslated) {
   MainWindow& window = Open({kSystemDictionary, user_});
   // The translation pad's road: an entry of the engine holding the word, handed over with the
   // word's dictionary and the user dictionary.
-  ComPtr<IDispatch> made;
-  ASSERT_EQ(zr::QueryAs<IDictionaryBrowsing_UDEditing>(Browsing({user_}).Get())->NewEntry(made.GetAddressOf()), S_OK);
-  auto fields = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(made.Get());
-  const zr::Bstr all{u"MatchAllInflectionNames"}, word{u"zorblat"}, noun{u"Noun"};
-  ASSERT_EQ(fields->put_SourceInflection(all.Get(), word.Get()), S_OK);
-  ASSERT_EQ(fields->put_SourcePartOfSpeech(noun.Get()), S_OK);
+  const ComPtr<IDispatch> made = NewNounEntry(u"zorblat");
+  ASSERT_TRUE(made);
   window.EditOrAddEntryObject(made.Get(), kSystemDictionary, user_, true);
   ASSERT_TRUE(SettleUntil(20000, [&] { return window.EntryEditor()->IsNewEntry(); }));
   ASSERT_TRUE(SettleUntil(10000, [&] { return EditableFields(window.EditorPanel()).size() == 3; }));
@@ -138,12 +141,8 @@ TEST_F(WorkbenchEngineTest, AnIrregularPluralFindsTheUserEntry) {
 // added as a noun is made an adverb (after a look at a verb's lists).
 TEST_F(WorkbenchEngineTest, ANewEntrysChosenPartOfSpeechIsStored) {
   MainWindow& window = Open({kSystemDictionary, user_});
-  ComPtr<IDispatch> made;
-  ASSERT_EQ(zr::QueryAs<IDictionaryBrowsing_UDEditing>(Browsing({user_}).Get())->NewEntry(made.GetAddressOf()), S_OK);
-  auto fields = zr::QueryAs<IDictionaryLookupResultEntry_UDEntry>(made.Get());
-  const zr::Bstr all{u"MatchAllInflectionNames"}, word{u"glorbly"}, noun{u"Noun"};
-  ASSERT_EQ(fields->put_SourceInflection(all.Get(), word.Get()), S_OK);
-  ASSERT_EQ(fields->put_SourcePartOfSpeech(noun.Get()), S_OK);
+  const ComPtr<IDispatch> made = NewNounEntry(u"glorbly");
+  ASSERT_TRUE(made);
   window.EditOrAddEntryObject(made.Get(), kSystemDictionary, user_, true);
   ASSERT_TRUE(SettleUntil(20000, [&] { return window.EntryEditor()->IsNewEntry(); }));
   ASSERT_TRUE(SettleUntil(10000, [&] { return ShownWindows<wxChoice>(window.EditorPanel()).size() == 1; }));
@@ -594,6 +593,69 @@ TEST_F(WorkbenchEngineTest, AnEngineKilledDuringALookUpIsToldAndTheNextLookUpSta
   const std::vector<pid_t> second = ServerPids();
   EXPECT_FALSE(second.empty());
   EXPECT_NE(second, first);
+}
+
+// Add Word from the translation pad: the pad shows the workbench and hands it an entry of the word.
+// The workbench comes to the front once, when it is asked; a person who then goes back to the pad
+// keeps the keyboard there while the workbench looks the word up and opens the new entry.
+TEST_F(WorkbenchEngineTest, AWordHandedOverComesToTheFrontOnceNotAgainWhenItsLookUpEnds) {
+  MainWindow& window = Open({kSystemDictionary, user_});
+  ASSERT_TRUE(SettleUntil(20000, [&] { return !window.Driver().LookupRunning(); }));
+  // The pad: a window of another program, the active one.
+  const char* padArguments[] = {"xmessage", "-name", "handover-pad", "-geometry", "+300+300", "the pad", nullptr};
+  struct Program {
+    pid_t pid = 0;
+    ~Program() {
+      if (pid == 0) return;
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  } pad;
+  ASSERT_EQ(posix_spawnp(&pad.pid, "xmessage", nullptr, nullptr, const_cast<char* const*>(padArguments), environ), 0);
+  std::shared_ptr<zr::ui::X11Connection> connection = zr::ui::X11Connection::OpenUnwatched();
+  ASSERT_TRUE(connection);
+  zr::ui::X11WindowStack stack(connection);
+  // Activates a window as a click on it would: xdotool's arguments that name it and activate it.
+  auto activate = [](const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
+  };
+  const std::string padSearch = "search --sync --onlyvisible --classname handover-pad windowactivate --sync";
+  ASSERT_EQ(activate(padSearch), 0);
+  const zr::ui::WindowId padWindow = stack.ActiveWindow();
+  const zr::ui::WindowId workbench = zr::ui::X11WindowOf(&window);
+  ASSERT_NE(padWindow, workbench);
+
+  // The pad's hand-over, as its Add Word command makes it.
+  const ComPtr<IDispatch> made = NewNounEntry(u"walrus");
+  ASSERT_TRUE(made);
+  ShowWorkbenchWindow(static_cast<ILexiscopeApplication2*>(application_.Get()), true);
+  const zr::Bstr from{kSystemDictionary}, into{user_};
+  ASSERT_EQ(application_->EditOrAddEntry(made.Get(), from.Get(), into.Get()), S_OK);
+  ASSERT_TRUE(window.Driver().LookupRunning());
+
+  // The workbench comes to the front. The window's loop does not run until the person has gone
+  // back to the pad, so that the look-up cannot end before.
+  XFlush(wxGetX11Display());
+  const auto inFront = [&] {
+    for (int tries = 0; tries < 2000 && stack.ActiveWindow() != workbench; ++tries) usleep(10000);
+    return stack.ActiveWindow() == workbench;
+  };
+  ASSERT_TRUE(inFront()) << "the workbench came to the front when it was asked";
+  ASSERT_EQ(activate(padSearch), 0);
+  ASSERT_TRUE(window.Driver().LookupRunning());
+
+  // The look-up ends and the editor opens the new entry; the pad keeps the focus.
+  ASSERT_TRUE(
+      SettleUntil(60000, [&] { return !window.Driver().LookupRunning() && window.EntryEditor()->IsNewEntry(); }));
+  zr::ui::PumpFor(std::chrono::milliseconds(1500));
+  EXPECT_EQ(stack.ActiveWindow(), padWindow) << "the workbench " << workbench;
+
+  // The person comes back to the workbench: the new entry's first empty field has the keyboard.
+  ASSERT_EQ(activate("windowactivate --sync " + std::to_string(workbench)), 0);
+  EXPECT_TRUE(SettleUntil(10000, [&] {
+    const std::vector<EditText_Led*> fields = EditableFields(window.EditorPanel());
+    return fields.size() == 3 && fields[1]->HasFocus();
+  })) << "the plural's field has the focus";
 }
 
 // Browse Dictionary on a user dictionary whose name holds a quote and blanks starts the program
