@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/scrolbar.h>
 #include <wx/utils.h>
 
 #include "appframework/application_info.h"
@@ -25,6 +26,21 @@ int ScrollRequestOf(wxEventType type) {
   if (type == wxEVT_SCROLLWIN_TOP) return 6;
   if (type == wxEVT_SCROLLWIN_BOTTOM) return 7;
   return -1;
+}
+
+// The least length in which the toolkit lays a scroll bar out, read once from a bar made for the
+// purpose (the theme's buttons and slider decide it).
+int ScrollBarLeastLength(wxWindow* parent, bool vertical) {
+  static int lengths[2] = {-1, -1};
+  int& length = lengths[vertical ? 1 : 0];
+  if (length < 0) {
+    auto* probe =
+        new wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL);
+    const wxSize least = probe->GetBestSize();
+    length = vertical ? least.y : least.x;
+    probe->Destroy();
+  }
+  return length;
 }
 
 }  // namespace
@@ -74,6 +90,10 @@ LONG WxEntryEditorPanel::WindowHandle() { return WindowHandleOf(this); }
 void WxEntryEditorPanel::PostKickIdle() { wxWakeUpIdle(); }
 
 void WxEntryEditorPanel::SetScrollBar(bool vertical, int maximum, int page, int position) {
+  // A panel shorter (narrower) than a scroll bar's least length shows no bar: the toolkit cannot
+  // lay one out there, and nobody could use it.
+  const int extent = vertical ? GetClientSize().y : GetClientSize().x;
+  if (extent < ScrollBarLeastLength(this, vertical)) maximum = page = position = 0;
   SetScrollbar(vertical ? wxVERTICAL : wxHORIZONTAL, position, std::max(page - 1, 0), maximum);
 }
 

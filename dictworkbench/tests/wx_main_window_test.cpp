@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -239,6 +240,67 @@ TEST_F(MainWindowTest, PanesStandAsBuilt) {
     Record(&window, "panes");
     Close();
   }
+}
+
+// What the program writes to its error output (the toolkit's warnings among it) while it lives.
+class ErrorOutputCapture {
+ public:
+  ErrorOutputCapture() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    dup2(fileno(file_), 2);
+  }
+  ~ErrorOutputCapture() { Stop(); }
+  std::string Stop() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, 2);
+      close(saved_);
+      saved_ = -1;
+      std::rewind(file_);
+      for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text_.push_back(static_cast<char>(c));
+      std::fclose(file_);
+    }
+    return text_;
+  }
+
+ private:
+  std::FILE* file_;
+  int saved_ = -1;
+  std::string text_;
+};
+
+// An entry editor strip too short for a scroll bar (as the default window leaves it) shows none:
+// the toolkit is never asked to lay a bar out in less than its length (it warned
+// "gtk_box_gadget_distribute: assertion 'size >= 0' failed in GtkScrollbar"). A strip taller than
+// a bar but shorter than the editor shows its bar.
+TEST_F(MainWindowTest, TheEditorShowsAScrollBarOnlyWhereOneFits) {
+  ErrorOutputCapture errors;
+  MainWindow& window = Open(TwoDictionaries());
+  // Room for both strips, whatever the window manager made of the default size.
+  window.SetClientSize(900, 700);
+  window.SearchPane()->DoLookup(u"apple");
+  ASSERT_TRUE(SettleUntil([&] { return window.EditedEntries().size() == 1; }));
+  wxWindow* editor = window.EditorPanel();
+  wxWindow* details = window.DetailsPane();
+  MySplitterWnd* column = window.EditorSummarySplitter();
+  // The Details pane gives or takes what the editor's strip needs to be `height` pixels high.
+  const auto editorStrip = [&](int height) {
+    column->SetPaneLength(details, column->PaneLength(details) + editor->GetSize().y - height);
+    column->RecalcLayout();
+    return SettleUntil([&] { return editor->GetSize().y == height; });
+  };
+  const auto scrolls = [editor] { return editor->GetScrollRange(wxVERTICAL) > editor->GetScrollThumb(wxVERTICAL); };
+  ASSERT_TRUE(editorStrip(4)) << editor->GetSize().y;
+  ASSERT_TRUE(SettleUntil(zr::ui::DrawnAgain(&window)));
+  EXPECT_FALSE(scrolls()) << editor->GetScrollThumb(wxVERTICAL) << " of " << editor->GetScrollRange(wxVERTICAL);
+  ASSERT_TRUE(editorStrip(120)) << editor->GetSize().y;
+  EXPECT_TRUE(SettleUntil(scrolls)) << editor->GetScrollThumb(wxVERTICAL) << " of "
+                                    << editor->GetScrollRange(wxVERTICAL);
+  zr::ui::PumpFor(std::chrono::milliseconds(300));
+  const std::string written = errors.Stop();
+  EXPECT_EQ(written.find("gtk_box_gadget_distribute"), std::string::npos) << written;
+  Close();
 }
 
 // A font stored as the settings applet stores it: a 60-byte record named after the language.
