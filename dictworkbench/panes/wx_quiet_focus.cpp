@@ -41,8 +41,8 @@ void FocusQuietly(wxWindow* control) {
   if (!added) return;
   top->Bind(wxEVT_ACTIVATE, [top](wxActivateEvent& event) {
     event.Skip();
-    // After the toolkit has given the window back the focus it last had.
-    if (event.GetActive()) top->CallAfter([top] { GiveWaitingFocus(top); });
+    // At once, before a press that activated the window goes to the control it presses.
+    if (event.GetActive()) GiveWaitingFocus(top);
   });
   top->Bind(wxEVT_DESTROY, [top](wxWindowDestroyEvent& event) {
     event.Skip();
