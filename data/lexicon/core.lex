@@ -5957,10 +5957,12 @@ protocol   | N     | noun | プロトコル/n; 議定書/n
 # Words of notices, offers and office mail. What a notice lists "as follows" is 以下のとおり (the
 # transfer rules drop its に before the copula); the state of an order, a project or a request is
 # its 状況 (a person's standing 地位 after); a notification, a backup, a disk and access to a
-# system are the computer's words (通知, バックアップ, ディスク, アクセス). Compounds of office
+# system are the computer's words (通知, バックアップ, ディスク, アクセス, and アクセスする for the
+# verb, which a noun line here would otherwise keep out). Compounds of office
 # text that read wrongly word by word: sales figures are 売上高 (not 売上高の図), an expense
 # report 経費報告書, safety training 安全研修, a late fee 延滞料金, a power button 電源ボタン,
-# a confirmation email 確認メール, proof of purchase 購入証明, a board of directors 取締役会;
+# a confirmation email 確認メール, proof of purchase 購入証明, a board of directors 取締役会, a
+# helmet worn at work ヘルメット (a warrior's 兜);
 # what is done in writing is done 書面で. What one is asked to "find attached" is to be looked at
 # (確認する); the transfer rules say that it is attached (添付の).
 as follows | ADV   | adv | 以下のとおりに/adv
@@ -5969,6 +5971,7 @@ notification | N   | noun | 通知/n
 backup     | N     | noun | バックアップ/n
 disk       | N     | noun | ディスク/n
 access     | N     | noun.mass | アクセス/n; 利用/n
+access     | VT01  | verb | アクセスする/vs-i
 sales figures | N  | noun.plural | 売上高/n
 expense report | N | noun | 経費報告書/n
 safety training | N | noun.mass | 安全研修/n
@@ -5978,4 +5981,5 @@ confirmation email | N | noun | 確認メール/n
 proof of purchase | N | noun.mass | 購入証明/n
 board of directors | N | noun | 取締役会/n
 in writing | ADV   | adv | 書面で/adv
+helmet     | N     | noun | ヘルメット/n; 兜/n
 find attached | VT01 | verb | 確認する/vs-i
