@@ -5963,7 +5963,8 @@ protocol   | N     | noun | プロトコル/n; 議定書/n
 # report 経費報告書, safety training 安全研修, a late fee 延滞料金, a power button 電源ボタン,
 # a confirmation email 確認メール, proof of purchase 購入証明, a board of directors 取締役会, a
 # helmet worn at work ヘルメット (a warrior's 兜);
-# what is done in writing is done 書面で. What one is asked to "find attached" is to be looked at
+# what is done in writing is done 書面で, and a figure compared to or with another is set beside it
+# (去年と比べて). What one is asked to "find attached" is to be looked at
 # (確認する); the transfer rules say that it is attached (添付の).
 as follows | ADV   | adv | 以下のとおりに/adv
 status     | N     | noun | 状況/n; 状態/n; 地位/n
@@ -5981,5 +5982,7 @@ confirmation email | N | noun | 確認メール/n
 proof of purchase | N | noun.mass | 購入証明/n
 board of directors | N | noun | 取締役会/n
 in writing | ADV   | adv | 書面で/adv
+compared to | PREP | compared to | と比べて/exp
+compared with | PREP | compared with | と比べて/exp
 helmet     | N     | noun | ヘルメット/n; 兜/n
 find attached | VT01 | verb | 確認する/vs-i
