@@ -5962,7 +5962,8 @@ protocol   | N     | noun | プロトコル/n; 議定書/n
 # text that read wrongly word by word: sales figures are 売上高 (not 売上高の図), an expense
 # report 経費報告書, safety training 安全研修, a late fee 延滞料金, a power button 電源ボタン,
 # a confirmation email 確認メール, proof of purchase 購入証明, a board of directors 取締役会, a
-# helmet worn at work ヘルメット (a warrior's 兜);
+# helmet worn at work ヘルメット (a warrior's 兜), a laptop ノートパソコン, a badge バッジ; what a rule
+# prohibits it forbids (禁止する);
 # what is done in writing is done 書面で, and a figure compared to or with another is set beside it
 # (去年と比べて). What one is asked to "find attached" is to be looked at
 # (確認する); the transfer rules say that it is attached (添付の).
@@ -5985,4 +5986,7 @@ in writing | ADV   | adv | 書面で/adv
 compared to | PREP | compared to | と比べて/exp
 compared with | PREP | compared with | と比べて/exp
 helmet     | N     | noun | ヘルメット/n; 兜/n
+laptop     | N     | noun | ノートパソコン/n
+badge      | N     | noun | バッジ/n; 記章/n
+prohibit   | VT01  | verb | 禁止する/vs-i; 禁じる/v1
 find attached | VT01 | verb | 確認する/vs-i
