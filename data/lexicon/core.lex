@@ -2751,7 +2751,6 @@ spot       | N     | noun | 場所/n; 点/n
 staff      | N     | noun | 職員/n
 standard   | N     | noun | 基準/n; 標準/n
 statement  | N     | noun | 声明/n; 陳述/n
-status     | N     | noun | 地位/n; 状態/n
 strategy   | N     | noun | 戦略/n
 strength   | N     | noun | 力/n; 強さ/n
 stress     | N     | noun | ストレス/n; 圧力/n
@@ -5955,3 +5954,39 @@ fund       | VT01  | verb | 資金提供する/vs-i
 source     | VT01  | verb | 調達する/vs-i
 bike       | VI01  | verb | 自転車で行く/v5k-s
 protocol   | N     | noun | プロトコル/n; 議定書/n
+# Words of notices, offers and office mail. What a notice lists "as follows" is 以下のとおり (the
+# transfer rules drop its に before the copula); the state of an order, a project or a request is
+# its 状況 (a person's standing 地位 after); a notification, a backup, a disk and access to a
+# system are the computer's words (通知, バックアップ, ディスク, アクセス, and アクセスする for the
+# verb, which a noun line here would otherwise keep out). Compounds of office
+# text that read wrongly word by word: sales figures are 売上高 (not 売上高の図), an expense
+# report 経費報告書, safety training 安全研修, a late fee 延滞料金, a power button 電源ボタン,
+# a confirmation email 確認メール, proof of purchase 購入証明, a board of directors 取締役会, a
+# helmet worn at work ヘルメット (a warrior's 兜), a laptop ノートパソコン, a badge バッジ; what a rule
+# prohibits it forbids (禁止する);
+# what is done in writing is done 書面で, and a figure compared to or with another is set beside it
+# (去年と比べて). What one is asked to "find attached" is to be looked at
+# (確認する); the transfer rules say that it is attached (添付の).
+as follows | ADV   | adv | 以下のとおりに/adv
+status     | N     | noun | 状況/n; 状態/n; 地位/n
+notification | N   | noun | 通知/n
+backup     | N     | noun | バックアップ/n
+disk       | N     | noun | ディスク/n
+access     | N     | noun.mass | アクセス/n; 利用/n
+access     | VT01  | verb | アクセスする/vs-i
+sales figures | N  | noun.plural | 売上高/n
+expense report | N | noun | 経費報告書/n
+safety training | N | noun.mass | 安全研修/n
+late fee   | N     | noun | 延滞料金/n
+power button | N   | noun | 電源ボタン/n
+confirmation email | N | noun | 確認メール/n
+proof of purchase | N | noun.mass | 購入証明/n
+board of directors | N | noun | 取締役会/n
+in writing | ADV   | adv | 書面で/adv
+compared to | PREP | compared to | と比べて/exp
+compared with | PREP | compared with | と比べて/exp
+helmet     | N     | noun | ヘルメット/n; 兜/n
+laptop     | N     | noun | ノートパソコン/n
+badge      | N     | noun | バッジ/n; 記章/n
+prohibit   | VT01  | verb | 禁止する/vs-i; 禁じる/v1
+find attached | VT01 | verb | 確認する/vs-i
