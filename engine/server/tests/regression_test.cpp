@@ -129,7 +129,12 @@ TEST_F(Regression, TheEvaluationSamplesGiveTheirRecordedOutputs) {
     GTEST_SKIP() << "the build has no transfer rules";
   const char* folder = std::getenv("ZR_EVAL_DIR");
   const std::filesystem::path eval = folder ? folder : ZR_EVAL_DIR;
-  if (!std::filesystem::exists(eval / "dev.tsv")) GTEST_SKIP() << "no evaluation samples in " << eval;
+  if (!std::filesystem::exists(eval / "dev.tsv")) {
+    // A check without the samples has nothing to compare; a recording without them must not pass
+    // for one, since it would leave the old fingerprints in place.
+    if (std::getenv("ZR_RECORD_EVAL_OUTPUTS")) FAIL() << "nothing to record: no evaluation samples in " << eval;
+    GTEST_SKIP() << "no evaluation samples in " << eval;
+  }
   std::ostringstream outputs;
   for (const char* name : {"dev.tsv", "dev-hard.tsv"}) {
     std::ifstream in(eval / name);
