@@ -87,6 +87,10 @@ constexpr const char* kNamingPrepositions[] = {"at", "for", "with", "by", "from"
 // Endings of a firm's name ("Mercury Ltd.", "Sun Inc.").
 constexpr const char* kCompanyEndings[] = {"Inc", "Ltd", "Corp", "Co", "LLC", "plc", "GmbH"};
 
+// Small words that a heading leaves in lower case ("Getting Started with Docker").
+constexpr const char* kHeadingSmallWords[] = {"a",  "an", "and", "as", "at",  "but", "by", "for", "from",
+                                              "in", "of", "on",  "or", "the", "to",  "vs", "with"};
+
 template <size_t N>
 bool IsOneOf(const std::string& text, const char* const (&words)[N]) {
   for (const char* word : words)
@@ -110,7 +114,16 @@ bool LexicalLookup::IsInNamedCapitalRun(int k) const {
     return false;
   if (IsOneOf(context_.tokenRecords[last].text, kCompanyEndings) && last > first) return true;
   if (first == 0 || IsFirstWord(first) || last == first) return false;
-  return IsOneOf(context_.tokenRecords[first - 1].text, kNamingPrepositions);
+  // A run after an article or a possessive is a term ("with Your Account"), and in a heading
+  // every word but the small ones is capitalised ("Contact Us for More Information").
+  if (CellHas(first, IsDeterminer)) return false;
+  bool heading = true;
+  for (int t = 0; t < TokenCount() && heading; ++t) {
+    const std::string& text = context_.tokenRecords[t].text;
+    heading = text.empty() || !std::islower(static_cast<unsigned char>(text[0])) || text.starts_with("zxj") ||
+              IsOneOf(text, kHeadingSmallWords);
+  }
+  return !heading && IsOneOf(context_.tokenRecords[first - 1].text, kNamingPrepositions);
 }
 
 bool LexicalLookup::CellHas(int k, bool (*test)(const FinePOS_EX&)) const {

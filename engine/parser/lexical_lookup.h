@@ -106,7 +106,9 @@ class LexicalLookup {
   // or a firm's ending after it ("Inc.", "Ltd."). An article, a title and a noun of a person
   // before the name are no name words ("at The Grand Hotel", "with Mr. Lee"); a kind of place
   // that ends the run ("Station") is read as a name too, which the transfer rules of place names
-  // give its translation (東京駅).
+  // give its translation (東京駅). A run after a preposition is no name where it opens with an
+  // article or a possessive ("with Your Account") or in a heading, whose words are all
+  // capitalised ("Contact Us for More Information").
   bool IsInNamedCapitalRun(int k) const;
   // Whether token k - 1 is a capitalised noun of a person ("President", "Mayor").
   bool IsPersonNounBefore(int k) const;
