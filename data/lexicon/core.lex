@@ -13,6 +13,9 @@
 #     adj adj.cmp adj.sup adv
 #   A capitalised headword with the "name" preset is a person's name: an entry of its own spelling
 #   (proper noun, classed as a person) that leaves the lower-case word alone ("Ken" beside "ken").
+#   "name.place", "name.organization" and "name.product" class the name as a place, a company or
+#   body, or a product. Names of companies, products, places and persons are in names.lex. A
+#   name's translation "=/n" keeps it as written in English ("Python"), as Japanese text does.
 #   "verb, up" is a particle verb with its particle as second string. Pronouns spell out their
 #   noun strings (number, nominative and accusative in places 1-6); a form only ever a subject
 #   ("he", "we") has I (common gender and the spare bit) in place 4, the mark that the grammar's

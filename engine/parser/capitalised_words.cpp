@@ -81,7 +81,50 @@ bool IsKatakanaWord(const std::string& text) {
   return true;
 }
 
+// Words before a run of capitalised words that make it the name of a firm, a place or a person
+// ("works at Blue Harbour", "a letter from Golden Field").
+constexpr const char* kNamingPrepositions[] = {"at", "for", "with", "by", "from"};
+// Endings of a firm's name ("Mercury Ltd.", "Sun Inc.").
+constexpr const char* kCompanyEndings[] = {"Inc", "Ltd", "Corp", "Co", "LLC", "plc", "GmbH"};
+
+// Small words that a heading leaves in lower case ("Getting Started with Docker").
+constexpr const char* kHeadingSmallWords[] = {"a",  "an", "and", "as", "at",  "but", "by", "for", "from",
+                                              "in", "of", "on",  "or", "the", "to",  "vs", "with"};
+
+template <size_t N>
+bool IsOneOf(const std::string& text, const char* const (&words)[N]) {
+  for (const char* word : words)
+    if (text == word) return true;
+  return false;
+}
+
 }  // namespace
+
+bool LexicalLookup::IsInNamedCapitalRun(int k) const {
+  auto capital = [this](int t) { return t >= 0 && t < TokenCount() && StartsCapital(context_.tokenRecords[t].text); };
+  if (!capital(k)) return false;
+  int first = k, last = k;
+  while (capital(first - 1)) --first;
+  while (capital(last + 1)) ++last;
+  // An article or a possessive opening the run is no part of the name ("at The Grand Hotel"), nor
+  // is a title or a noun of a person before the name ("with Mr. Suzuki", "with President Lee"),
+  // which the name takes after it.
+  if (CellHas(k, IsDeterminer) || CellHas(k, [](const FinePOS_EX& r) { return HasCode(r, "TITLE2"); }) ||
+      (k < last && CellHas(k, [](const FinePOS_EX& r) { return IsCommonNounOf(r, kPersonClasses); })))
+    return false;
+  if (IsOneOf(context_.tokenRecords[last].text, kCompanyEndings) && last > first) return true;
+  if (first == 0 || IsFirstWord(first) || last == first) return false;
+  // A run after an article or a possessive is a term ("with Your Account"), and in a heading
+  // every word but the small ones is capitalised ("Contact Us for More Information").
+  if (CellHas(first, IsDeterminer)) return false;
+  bool heading = true;
+  for (int t = 0; t < TokenCount() && heading; ++t) {
+    const std::string& text = context_.tokenRecords[t].text;
+    heading = text.empty() || !std::islower(static_cast<unsigned char>(text[0])) || text.starts_with("zxj") ||
+              IsOneOf(text, kHeadingSmallWords);
+  }
+  return !heading && IsOneOf(context_.tokenRecords[first - 1].text, kNamingPrepositions);
+}
 
 bool LexicalLookup::CellHas(int k, bool (*test)(const FinePOS_EX&)) const {
   const ChartCell& cell = TheChart().Cell(k, 0);
@@ -145,11 +188,21 @@ void LexicalLookup::AddTitleReading(int k) {
   }
 }
 
-void LexicalLookup::ResolveCapitalisedWords() {
+void LexicalLookup::ResolveCapitalisedWords(const Dictionary_EX& sentence) {
   for (int k = 0; k < TokenCount(); ++k) {
     const TokenRecord& token = context_.tokenRecords[k];
     if (!StartsCapital(token.text) || (token.flags & kTokenAllCapitals)) continue;
+    // A word of a run of capitalised words that stands as a name is the name, though it is a
+    // common word too ("works at Blue Harbour", "Sun Inc."): a name's reading is made for it
+    // where the dictionary has none, and the common word's readings go below.
+    const bool namedRun = IsInNamedCapitalRun(k);
     ChartCell& cell = TheChart().Cell(k, 0);
+    auto hasName = [&] {
+      for (uint16_t i = 0; i < cell.entryCount; ++i)
+        if (StartsCapital(TheChart().ChartFinePOS(cell.entries[i]).GetEntry().GetHeadword())) return true;
+      return false;
+    };
+    if (namedRun && !hasName()) AddCapitalisedWordReadings(k, sentence);
     bool name = false, word = false;
     for (uint16_t i = 0; i < cell.entryCount; ++i)
       (StartsCapital(TheChart().ChartFinePOS(cell.entries[i]).GetEntry().GetHeadword()) ? name : word) = true;
@@ -167,7 +220,7 @@ void LexicalLookup::ResolveCapitalisedWords() {
     // capitals inside the sentence is a name too ("met Trump"), unless the word itself also names
     // something ("on Monday", "in English", "the Internet" stay words).
     const bool evidence =
-        IsNameEvidenceAround(k) ||
+        namedRun || IsNameEvidenceAround(k) ||
         (IsLoneCapitalInside(k) && !(token.flags & kTokenHeadwordCapital) && !CellHas(k, IsKnownName));
     if (!evidence && (!IsFirstWord(k) || (token.flags & kTokenHeadwordCapital))) continue;
     if (evidence && IsPersonNounBefore(k)) AddTitleReading(k - 1);
@@ -185,6 +238,10 @@ void LexicalLookup::ResolveCapitalisedWords() {
         cell.RemoveEntry(i);
         continue;
       }
+      // Only a name made for this sentence takes it: a name the dictionary keeps as written
+      // ("Python") stays so, and the compiled dictionary cannot be written to.
+      const uint16_t id = DictionaryIDOf(reading);
+      if (id != kSentenceDictionaryAID && id != kSentenceDictionaryBID) continue;
       for (ForwardIterator<Paraphrase_EX> it = reading.GetParaphrases(); !it.AtEnd() && !loanword.empty(); it.Advance())
         if (it.Current().GetText() == kSurfaceFormTranslation) Paraphrase_EX(it.Current()).SetText(loanword);
     }

@@ -59,7 +59,7 @@ int LexicalLookup::LookupWordsIntoChart(const Dictionary_EX& main, const Diction
   AddAllCapitalWords(recognised);
   AddAlternativeWordReadings(main);
   int unknown = AddUncoveredTokenReadings(recognised, sentence);
-  ResolveCapitalisedWords();
+  ResolveCapitalisedWords(sentence);
   ResolveTechnicalReadings();
   RecordMarkedSequences();
   AddSequenceReadings(recognised);

@@ -101,6 +101,15 @@ class LexicalLookup {
   // that is no article or possessive, no capitalised word after it ("met Trump yesterday", not
   // "the General Public License" nor "the Program").
   bool IsLoneCapitalInside(int k) const;
+  // Whether capitalised token k belongs to a run of capitalised words that its neighbours mark as
+  // a name: "at", "for", "with", "by" or "from" before a run of two or more inside the sentence,
+  // or a firm's ending after it ("Inc.", "Ltd."). An article, a title and a noun of a person
+  // before the name are no name words ("at The Grand Hotel", "with Mr. Lee"); a kind of place
+  // that ends the run ("Station") is read as a name too, which the transfer rules of place names
+  // give its translation (東京駅). A run after a preposition is no name where it opens with an
+  // article or a possessive ("with Your Account") or in a heading, whose words are all
+  // capitalised ("Contact Us for More Information").
+  bool IsInNamedCapitalRun(int k) const;
   // Whether token k - 1 is a capitalised noun of a person ("President", "Mayor").
   bool IsPersonNounBefore(int k) const;
   // Adds to token k a title reading of its noun of a person, which follows the name after it,
@@ -113,7 +122,7 @@ class LexicalLookup {
   // A capitalised word with both a name's readings and a common word's: at the start of the
   // sentence the common word's alone, unless a title or a capitalised noun of a person stands
   // before it or a reporting verb after it, where the name's alone remain.
-  void ResolveCapitalisedWords();
+  void ResolveCapitalisedWords(const Dictionary_EX& sentence);
   void RecordMarkedSequences();
   void AddSequenceReadings(const Dictionary_EX& dictionary);
   void ApplyPOSSettings(const Dictionary_EX& dictionary);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   in.japaneseSymbols = ReadNumberedNames(args["--lexical"] + "/japanese_symbol_names.txt", diag);
   in.semanticAtoms = ReadNumberedNames(args["--lexical"] + "/semantic_atom_names.txt", diag);
   in.maps = ReadMappingTables(args["--lexicon"], diag);
-  in.core = ReadCoreLexicon(args["--lexicon"] + "/core.lex", diag);
+  in.core = ReadLexiconFolder(args["--lexicon"], diag);
   in.edict = ReadEdict(args["--edict"], diag);
   in.wordnet = ReadWordNet(args["--wordnet"], diag);
 

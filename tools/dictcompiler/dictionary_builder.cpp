@@ -186,6 +186,16 @@ bool IsVerbCode(const std::string& name) {
          std::isdigit(static_cast<unsigned char>(name[2]));
 }
 
+// The semantic class of a name preset that says what the name names ("name.place" a place,
+// "name.organization" a company or body, "name.product" a product or program); null for any other
+// text, and for the plain "name" of a person.
+const char* NameClassOf(const std::string& preset) {
+  static const std::map<std::string, const char*> kClasses = {
+      {"name.place", "place"}, {"name.organization", "organization"}, {"name.product", "product"}};
+  auto it = kClasses.find(preset);
+  return it == kClasses.end() ? nullptr : it->second;
+}
+
 // Expands a preset name of the core lexicon into grammar strings; false for any other text.
 bool PresetGrammarStrings(const std::string& preset, const std::string& code, const std::string& headword,
                           GrammarStrings& out) {
@@ -203,7 +213,7 @@ bool PresetGrammarStrings(const std::string& preset, const std::string& code, co
     out = MassNounStrings();
   else if (preset == "noun.plural")
     out = PluralNounStrings();
-  else if (preset == "name")
+  else if (preset == "name" || NameClassOf(preset))
     out = NameStrings();
   else if (preset == "verb")
     out = {kVerbBase, "", ""};
@@ -724,13 +734,24 @@ bool DictionaryBuilder::LeavesNameToCore(const std::string& lower) const {
 
 bool DictionaryBuilder::IsCoreName(const CoreReading& r) {
   return !r.headword.empty() && std::isupper(static_cast<unsigned char>(r.headword[0])) && !r.grammarStrings.empty() &&
-         r.grammarStrings[0] == "name" && r.cfOf.empty();
+         (r.grammarStrings[0] == "name" || NameClassOf(r.grammarStrings[0])) && r.cfOf.empty();
 }
 
 void DictionaryBuilder::AddCoreTranslations(const CoreReading& r, CompiledFinePOS& f) const {
   for (const CoreTranslation& t : r.translations) {
     CompiledParaphrase p;
     std::string ignored;
+    // "=" keeps a name as it is written in English ("Python"), as Japanese text writes it.
+    if (t.japanese == "=") {
+      if (!IsCoreName(r)) {
+        diag_.Error(r.file, t.line, 1, "only a capitalised name may be kept as written ('=')");
+        continue;
+      }
+      p.text = kSurfaceFormTranslation;
+      p.targetPOS = nounSymbol_;
+      f.paraphrases.push_back(p);
+      continue;
+    }
     if (!StoreJapanese(t.japanese, t.marker, p.text, p.targetPOS, ignored)) {
       diag_.Error(r.file, t.line, 1, "translation of '" + r.headword + "' does not fit marker '" + t.marker + "'");
       continue;
@@ -991,7 +1012,8 @@ class DictionaryBuilder::Assembly {
     f.grammarStrings = NameStrings();
     if (coreName != b_.coreNames_.end()) {
       b_.AddCoreTranslations(*coreName->second, f);
-      b_.ClassifyNounAs(f, "human");
+      const char* kind = NameClassOf(coreName->second->grammarStrings[0]);
+      b_.ClassifyNounAs(f, kind ? kind : "human");
       AddFinePOS(headword, std::move(f), 0);
       return;
     }

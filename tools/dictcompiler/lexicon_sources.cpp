@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -219,6 +221,22 @@ CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag) {
       }
     }
     lex.readings.push_back(std::move(r));
+  }
+  return lex;
+}
+
+CoreLexicon ReadLexiconFolder(const std::string& dir, Diagnostics& diag) {
+  CoreLexicon lex = ReadCoreLexicon(dir + "/core.lex", diag);
+  std::vector<std::string> more;
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(dir, error))
+    if (file.path().extension() == ".lex" && file.path().filename() != "core.lex") more.push_back(file.path().string());
+  std::sort(more.begin(), more.end());
+  for (const std::string& path : more) {
+    CoreLexicon part = ReadCoreLexicon(path, diag);
+    std::move(part.readings.begin(), part.readings.end(), std::back_inserter(lex.readings));
+    std::move(part.cannotEndWords.begin(), part.cannotEndWords.end(), std::back_inserter(lex.cannotEndWords));
+    std::move(part.noReadings.begin(), part.noReadings.end(), std::back_inserter(lex.noReadings));
   }
   return lex;
 }

@@ -115,6 +115,9 @@ struct CoreLexicon {
 };
 
 CoreLexicon ReadCoreLexicon(const std::string& path, Diagnostics& diag);
+// The core lexicon with the other lexicon files of the folder (*.lex, in name order) after it: the
+// names and their readings are kept in files of their own.
+CoreLexicon ReadLexiconFolder(const std::string& dir, Diagnostics& diag);
 
 // One edict sense as the compiler uses it: English glosses of one Japanese word.
 struct EdictSense {

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "tools/dictcompiler/dictionary_builder.h"
 #include "tools/dictcompiler/text_encoding.h"
@@ -412,6 +413,65 @@ TEST_F(CompilerFixture, CoreNamesAreProperNounsWithTheirKatakana) {
     first[key] = image.String(p.text);
   }
   EXPECT_EQ(first, (std::map<std::string, std::string>{{"John", Sjis("{ジョン}")}, {"Ken", Sjis("{ケン}")}}));
+}
+
+// A name says what it names: a person by default, else a place, a company or body, or a product,
+// each with its semantic class; "=" keeps a name as it is written in English.
+TEST_F(CompilerFixture, CoreNamesCarryTheClassOfWhatTheyName) {
+  BuildInputs in = Inputs();
+  in.core.readings.push_back(CoreLine("Ken", "N", "name", "ケン", "n"));
+  in.core.readings.push_back(CoreLine("Tokyo", "N", "name.place", "東京", "n"));
+  in.core.readings.push_back(CoreLine("Zorvo", "N", "name.organization", "ゾルボ", "n"));
+  in.core.readings.push_back(CoreLine("Pylon", "N", "name.product", "=", "n"));
+  SystemDictionary system = DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  CompiledDictImage image(system.bytes.data(), system.bytes.size(), CompiledDictVersion::k50);
+  const std::vector<std::tuple<std::string, std::string, std::string>> expected = {
+      {"Ken", Sjis("{ケン}"), "human"},
+      {"Tokyo", Sjis("{東京}"), "place"},
+      {"Zorvo", Sjis("{ゾルボ}"), "organization"},
+      {"Pylon", "zxqUSE_SURFACE_FORM", "product"}};
+  for (const auto& [name, text, atom] : expected) {
+    int found = 0;
+    for (uint32_t r = 0; r < image.Header().indexRowCount; ++r) {
+      if (image.String(image.IndexKey(r)) != name) continue;
+      CompiledEntryRecord e = image.Entry(image.IndexEntry(r));
+      ASSERT_EQ(e.finePOSCount, 1) << name;
+      CompiledFinePOSRecord f = image.FinePOS(image.FinePOSOfEntry(e, 0));
+      EXPECT_EQ(image.GrammarStringsAt(f.grammarStrings)[0], "SSSC1112110U00_") << name;
+      CompiledParaphraseRecord p = image.Paraphrase(image.ParaphraseOfFinePOS(f, 0));
+      EXPECT_EQ(image.String(p.text), text) << name;
+      EXPECT_EQ(image.SemanticSlotsAt(p.semanticSlots)[0].atoms[0], in.semanticAtoms.at(atom)) << name;
+      ++found;
+    }
+    EXPECT_EQ(found, 1) << name;
+  }
+}
+
+// "=" is for names only: a common word needs its Japanese.
+TEST_F(CompilerFixture, AWordKeptAsWrittenMustBeAName) {
+  BuildInputs in = Inputs();
+  in.core.readings.push_back(CoreLine("pylon", "N", "noun", "=", "n"));
+  DictionaryBuilder(in, BuildOptions{}, diag_).BuildSystem();
+  EXPECT_TRUE(diag_.HasErrors());
+}
+
+// The lexicon folder is the core lexicon and then its other .lex files in name order; files of
+// other kinds are no part of it.
+TEST_F(CompilerFixture, TheLexiconFolderReadsCoreFirstThenTheOtherLexFiles) {
+  const fs::path folder = dir_ / "lexicon";
+  fs::create_directories(folder);
+  std::ofstream(folder / "names.lex") << "Tokyo | N | name.place | 東京/n\n@cannot-end Dr.\n";
+  std::ofstream(folder / "core.lex") << "cat | N | noun | 猫/n\n";
+  std::ofstream(folder / "extra.lex") << "dog | N | noun | 犬/n\n";
+  std::ofstream(folder / "kinds.map") << "not | a | lexicon | line\n";
+  CoreLexicon lex = ReadLexiconFolder(folder.string(), diag_);
+  ASSERT_FALSE(diag_.HasErrors()) << diag_.Messages().front();
+  std::vector<std::string> headwords;
+  for (const CoreReading& r : lex.readings) headwords.push_back(r.headword);
+  EXPECT_EQ(headwords, (std::vector<std::string>{"cat", "dog", "Tokyo"}));
+  ASSERT_EQ(lex.cannotEndWords.size(), 1u);
+  EXPECT_EQ(lex.cannotEndWords[0].first, "Dr.");
 }
 
 // A noun takes the class of its first WordNet sense: the word's own row of noun_classes.map, else
