@@ -37,10 +37,11 @@ bool MayHoldACut(const std::string& name) {
   return StartsABlock(name) || OneOf(name, {"HTML", "BODY", "TBODY", "THEAD", "TFOOT", "TD", "TH", "FONT"});
 }
 
-// The elements that have no end tag.
+// The elements that have no end tag (a video's SOURCE and TRACK too: counted as open, they would
+// keep the rest of the page from being cut).
 bool IsEmptyElement(const std::string& name) {
-  return OneOf(name, {"AREA", "BASE", "BASEFONT", "BR", "COL", "FRAME", "HR", "IMG", "INPUT", "ISINDEX", "LINK", "META",
-                      "PARAM", "WBR"});
+  return OneOf(name, {"AREA", "BASE", "BASEFONT", "BR", "COL", "EMBED", "FRAME", "HR", "IMG", "INPUT", "ISINDEX",
+                      "LINK", "META", "PARAM", "SOURCE", "TRACK", "WBR"});
 }
 
 }  // namespace
@@ -125,8 +126,15 @@ void PageCutScanner::Scan(std::u16string_view text) {
   }
 }
 
+// A template's content is copied by the engine as written, blocks and all: its blocks and
+// paragraphs are neither cuts nor change how the rest of the page is read.
+bool PageCutScanner::InTemplate() const {
+  const auto templates = holding_.find("TEMPLATE");
+  return templates != holding_.end() && templates->second > 0;
+}
+
 void PageCutScanner::EndOfName(char16_t next) {
-  if (!endTag_ && StartsABlock(name_)) {
+  if (!endTag_ && StartsABlock(name_) && !InTemplate()) {
     // A block inside an inline element, or inside a paragraph (but the next paragraph), is read
     // differently within the whole page than after a cut: the rest of such a page goes whole.
     if (holdingOpen_ > 0 || (paragraphOpen_ && name_ != "P")) blockInInline_ = true;
@@ -145,7 +153,7 @@ void PageCutScanner::EndOfName(char16_t next) {
 
 void PageCutScanner::EndOfTag() {
   state_ = State::kText;
-  if (name_ == "P") paragraphOpen_ = !endTag_;
+  if (name_ == "P" && !InTemplate()) paragraphOpen_ = !endTag_;
   if (!name_.empty() && !MayHoldACut(name_) && !IsEmptyElement(name_)) {
     int& open = holding_[name_];
     if (!endTag_) {

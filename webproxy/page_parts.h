@@ -37,6 +37,7 @@ class PageCutScanner {
   };
   void EndOfName(char16_t next);
   void EndOfTag();
+  bool InTemplate() const;
 
   State state_ = State::kText;
   size_t offset_ = 0;                             // of the next character to scan

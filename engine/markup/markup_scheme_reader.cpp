@@ -224,6 +224,8 @@ void MarkupSchemeReader::ReadTag(MarkupTags& tags, const std::u16string& tagText
       info.dontCopy = true;
     } else if (EqualsNoCase(word, u"DONTTRANSLATE")) {
       info.dontTranslate = true;
+    } else if (EqualsNoCase(word, u"KEEPWHOLE")) {
+      info.keepWhole = true;
     } else if (StartsWithNoCase(word, u"NAME=")) {
       name = Unquoted(std::u16string_view(word).substr(5));
     } else {

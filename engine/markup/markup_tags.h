@@ -30,6 +30,7 @@ struct MarkupTagInfo {
   bool breaking = false;       // a sentence break follows the tag
   bool dontCopy = false;       // left out of the recorded markup state
   bool dontTranslate = false;  // the element's content is not translated
+  bool keepWhole = false;      // content, with the tags it may hold (unknown ones too), folded into the start tag
   NameSet canContain;
   NameSet requiredContainers;
   NameSet dontCopyAttributes;

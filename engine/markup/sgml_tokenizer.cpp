@@ -2,6 +2,7 @@
 #include "engine/markup/sgml_tokenizer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/markup/markup_token_kinds.h"
 #include "engine/stream/token_id_allocator.h"
@@ -60,9 +61,14 @@ SGMLTokenizer::Scanned SGMLTokenizer::ScanToken() {
   return scanned;
 }
 
+SGMLTokenizer::Scanned SGMLTokenizer::NextScanned() {
+  if (TokenKindOf(readAgain_.token) == 0) return ScanToken();
+  return std::exchange(readAgain_, Scanned());
+}
+
 void SGMLTokenizer::ReadToken(Scanned& a, Scanned& b) {
   b = Scanned();
-  a = ScanToken();
+  a = NextScanned();
   BYTE kind = TokenKindOf(a.token);
   if (kind == kCommentOpen) {
     for (;;) {
@@ -75,6 +81,10 @@ void SGMLTokenizer::ReadToken(Scanned& a, Scanned& b) {
   }
   if (kind != kStartMarkup || tags_->IsEmptyElementMarkup(a.text)) return;
   const MarkupTagInfo* entry = tags_->FindTagEntry(a.text);
+  if (entry != nullptr && entry->keepWhole) {
+    FoldWholeElement(a, b);
+    return;
+  }
   if (entry == nullptr || !entry->treatAsEmpty) return;
   a.text.reserve(a.text.size() + kRawReserve);
   for (;;) {
@@ -83,6 +93,48 @@ void SGMLTokenizer::ReadToken(Scanned& a, Scanned& b) {
     if (nextKind == kEOF || (nextKind == kEndMarkup && tags_->IsMatchingEndTag(a.text, next.text))) {
       b = std::move(next);
       return;
+    }
+    a.text += next.text;
+  }
+}
+
+// The content of an element kept whole (an SVG picture, a video with its sources) goes into its
+// start tag as written: its text, its comments, and every tag the element may contain, which
+// takes in each tag the scheme does not know. Its end tag, counting the elements of its name
+// inside it, is handed after it. A tag the element may not contain ends it without an end tag and
+// is read next as usual, so a missing end tag does not take in the rest of the page.
+void SGMLTokenizer::FoldWholeElement(Scanned& a, Scanned& b) {
+  // "<svg/>": written as its own end, as pictures and formulas may be.
+  auto closesItself = [](std::u16string_view tag) {
+    const size_t close = tag.rfind(u'>');
+    return close != std::u16string_view::npos && close > 0 && tag[close - 1] == u'/';
+  };
+  if (closesItself(a.text)) return;
+  const std::u16string start = a.text;
+  int nested = 0;
+  bool inComment = false;
+  for (;;) {
+    Scanned next = ScanToken();
+    const BYTE kind = TokenKindOf(next.token);
+    if (kind == kEOF) {
+      b = std::move(next);
+      return;
+    }
+    if (inComment || kind == kCommentOpen) {
+      inComment = kind != kCommentClose;
+    } else if (kind == kStartMarkup || kind == kEndMarkup) {
+      if (kind == kEndMarkup && tags_->IsMatchingEndTag(start, next.text)) {
+        if (nested == 0) {
+          b = std::move(next);
+          return;
+        }
+        --nested;
+      } else if (!tags_->CanContain(start, next.text)) {
+        readAgain_ = std::move(next);
+        return;
+      } else if (kind == kStartMarkup && tags_->IsSameTag(start, next.text) && !closesItself(next.text)) {
+        ++nested;
+      }
     }
     a.text += next.text;
   }

@@ -56,6 +56,10 @@ TEST(PageCutScanner, CutsOnlyBeforeBlockStartTagsInThePagesText) {
       u"x<title>A <p> title</title>|<p>x<textarea><p>typed</textarea>|<p>y<xmp><p></xmp>|<p>",
       u"x&amp;|<p>&lt;p&gt;</p>|<blockquote>",
       u"x<param name=p><pre2></pre2><p2></p2><person></person>|<p>",
+      // Nothing kept whole (a picture, a video, a template) is cut; a template's blocks are its own.
+      u"x<svg><g><text>a</text></g></svg>|<p>a<video src=v><source src=w></video>|<p>after",
+      u"x<template><p>kept<div>as <template><p>written</template></div></template>|<div>cuts go on</div>|<p>",
+      u"x<video><source src=v><p>fallback</p></video><p>no more cuts",
   };
   for (const char16_t* marked : pages) {
     const MarkedPage page = Unmark(marked);

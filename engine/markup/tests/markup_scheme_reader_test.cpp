@@ -43,7 +43,7 @@ TEST(MarkupSchemeReaderTest, BuiltinHtmlSchemeLoadsWhole) {
   RecordingErrors errors;
   MarkupSchemeReader().LoadScheme(tags, "builtin://htmlmarkup", nullptr, &errors);
   EXPECT_TRUE(errors.reports.empty());
-  EXPECT_EQ(tags.Tags().size(), 107u);
+  EXPECT_EQ(tags.Tags().size(), 113u);
   EXPECT_EQ(tags.CharRefs().size(), 252u);
   EXPECT_EQ(tags.PreservedCharRefs(), NameSet{u"nbsp"});
   EXPECT_EQ(tags.GetGlobalTranslateAttributes(), NameSet{u"TITLE"});
@@ -52,11 +52,18 @@ TEST(MarkupSchemeReaderTest, BuiltinHtmlSchemeLoadsWhole) {
   EXPECT_EQ(*tags.FindCharRefByCode(0x20AC), u"euro");
   EXPECT_EQ(*tags.FindCharRefByCode(0x2666), u"diams");
   EXPECT_EQ(tags.FindTagEntry(u"<td>")->requiredContainers, (NameSet{u"TABLE", u"TR"}));
+  for (const char16_t* kept : {u"<svg>", u"<math>", u"<canvas>", u"<audio>", u"<video>", u"<template>"}) {
+    const MarkupTagInfo* entry = tags.FindTagEntry(kept);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->keepWhole && !entry->breaking);
+    // They stand in a paragraph without ending it.
+    EXPECT_TRUE(tags.CanContain(u"<p>", kept));
+  }
 }
 
 TEST(MarkupSchemeReaderTest, TagWordsSetFlagsAndReportTheRest) {
   SGMLMarkupTags tags;
-  EXPECT_EQ(Parse("<TAG NAME=b EMPTY TREATASEMPTY>\n<TAG name=\"p\" Breaking Foo></TAG>", tags),
+  EXPECT_EQ(Parse("<TAG NAME=b EMPTY TREATASEMPTY>\n<TAG name=\"p\" Breaking KeepWhole Foo></TAG>", tags),
             (std::vector<Report>{{2, 31, u"b"}, {2, 30, u"Foo"}}));
   const MarkupTagInfo* b = tags.FindTagEntry(u"<b>");
   ASSERT_NE(b, nullptr);
@@ -64,6 +71,8 @@ TEST(MarkupSchemeReaderTest, TagWordsSetFlagsAndReportTheRest) {
   EXPECT_FALSE(b->empty);
   ASSERT_NE(tags.FindTagEntry(u"<P>"), nullptr);
   EXPECT_TRUE(tags.FindTagEntry(u"<P>")->breaking);
+  EXPECT_TRUE(tags.FindTagEntry(u"<P>")->keepWhole);
+  EXPECT_FALSE(b->keepWhole);
 }
 
 TEST(MarkupSchemeReaderTest, ListOutsideATagIsReportedPiecewise) {

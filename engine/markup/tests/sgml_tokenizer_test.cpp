@@ -64,6 +64,44 @@ TEST_F(SGMLTokenizerTest, RuleExamples) {
   }
 }
 
+// An element kept whole (KEEPWHOLE in the built-in scheme: SVG, MATH, CANVAS, AUDIO, VIDEO,
+// TEMPLATE) is one StartMarkup with its content as written, then its end tag; no TokenBreak comes
+// after either, so the sentence around it goes on.
+TEST_F(SGMLTokenizerTest, ElementsKeptWholeHoldTheirContent) {
+  struct Case {
+    std::u16string document;
+    std::string tokens;
+  } cases[] = {
+      // Unknown tags (SOURCE, TRACK, an SVG picture's TEXT) stay inside, so does the text between them.
+      {u"a <video src=\"v.mp4\"><source src=\"v.webm\"><track src=\"t\">No video.</video> b",
+       R"(Word*"a " StartMarkup"<video src=\"v.mp4\"><source src=\"v.webm\"><track src=\"t\">No video." EndMarkup"</video>" Word*" b" EOF)"},
+      {u"<svg><text x=\"1\">Hi</text><title>Round</title></svg>.",
+       R"(StartMarkup"<svg><text x=\"1\">Hi</text><title>Round</title>" EndMarkup"</svg>" Word*"." EOF)"},
+      // The end tag of a nested element of the same name does not end the outer one; nor does one
+      // inside a comment.
+      {u"<svg><svg><text>a</text></svg><!-- </svg> --><text>b</text></svg>c",
+       R"(StartMarkup"<svg><svg><text>a</text></svg><!-- </svg> --><text>b</text>" EndMarkup"</svg>" Word*"c" EOF)"},
+      {u"<math><mi>x</mi><mo>=</mo><mn>2</mn></math>",
+       R"(StartMarkup"<math><mi>x</mi><mo>=</mo><mn>2</mn>" EndMarkup"</math>" EOF)"},
+      {u"<canvas>Draw <b>here</b>.</canvas>", R"(StartMarkup"<canvas>Draw <b>here</b>." EndMarkup"</canvas>" EOF)"},
+      {u"<template><p>a</p><td>b</td></template>x",
+       R"(StartMarkup"<template><p>a</p><td>b</td>" EndMarkup"</template>" Word*"x" EOF)"},
+      // A tag the element may not contain ends it and is read as usual (a SCRIPT still takes its
+      // raw content); so does the end of the text.
+      {u"<video>a<p>b", R"(StartMarkup"<video>a" StartMarkup"<p>" TokenBreak Word*"b" EOF)"},
+      {u"<math>x</p>y", R"(StartMarkup"<math>x" EndMarkup"</p>" TokenBreak Word*"y" EOF)"},
+      {u"<audio>a<script>x<p></script>b",
+       R"(StartMarkup"<audio>a" StartMarkup"<script>x<p>" TokenBreak EndMarkup"</script>" TokenBreak Word*"b" EOF)"},
+      {u"<canvas>abc", R"(StartMarkup"<canvas>abc" EOF)"},
+      // One written as its own end holds nothing.
+      {u"<svg/>x<svg><svg /></svg>y",
+       R"(StartMarkup"<svg/>" Word*"x" StartMarkup"<svg><svg />" EndMarkup"</svg>" Word*"y" EOF)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Tokens(c.document), c.tokens) << std::string(c.document.begin(), c.document.end());
+  }
+}
+
 TEST_F(SGMLTokenizerTest, UpstreamTokensKeepTheirPlaceInTheText) {
   SGMLTokenizer& tokenizer = Tokenizer({{kWord, u"ab"},
                                         {kStartSelectionRegion, u"", false},

@@ -202,6 +202,35 @@ TEST_F(PageStructure, ASectioningBlockEndsTheParagraphBeforeIt) {
   }
 }
 
+// A picture, a formula, a canvas, a sound or a video inside a sentence comes out as written, and
+// the sentence is translated as it is without it: the element neither breaks it nor has its
+// content (an SVG picture's text, a video's fallback) translated.
+TEST_F(PageStructure, ElementsKeptWholeStayAsWrittenInsideTheirSentence) {
+  const std::string plain = Translated("<html><body><p>The dog barks at the man.</p></body></html>");
+  for (const char* element : {
+           "<video src=\"v.mp4\" controls><source src=\"v.webm\"><track src=\"t.vtt\">The cat sleeps.</video>",
+           "<audio src=\"a.ogg\">The cat <b>sleeps</b>.</audio>",
+           "<canvas width=\"9\">The cat sleeps.</canvas>",
+           "<svg viewBox=\"0 0 9 9\"><title>The cat</title><text x=\"1\">sleeps</text><svg><text>The bird</text></svg>"
+           "<a href=\"/\"><text>sings</text></a></svg>",
+           "<math><mi>cat</mi><mo>=</mo><mn>2</mn></math>",
+       }) {
+    const std::string translated =
+        Translated(std::string("<html><body><p>The dog ") + element + " barks at the man.</p></body></html>");
+    SCOPED_TRACE(translated);
+    const size_t at = translated.find(element);
+    ASSERT_NE(at, std::string::npos);
+    std::string without = translated;
+    without.erase(at, std::string(element).size());
+    EXPECT_EQ(without, plain);
+  }
+  // A template between paragraphs keeps its page as written.
+  const std::string templated =
+      Translated("<html><body><p>The dog runs.</p><template><p>The cat sleeps.</p></template></body></html>");
+  EXPECT_NE(templated.find("<template><p>The cat sleeps.</p></template>"), std::string::npos) << templated;
+  EXPECT_EQ(templated.find("dog"), std::string::npos) << templated;
+}
+
 // The tags of a page, lower-cased and sorted, each as "<name" or "</name".
 std::vector<std::string> Tags(const std::string& page, const std::set<std::string>& leftOut) {
   std::vector<std::string> tags;
