@@ -1195,7 +1195,7 @@ TEST_F(WxTest, AProgramOnTheApplicationBaseHasTheToolkitsTextsInTheInterfaceLang
     HelpSheet() { help = AddSheetButton(wxID_HELP, "Help"); }
     wxButton* help;
   } sheet;
-  for (wxButton* button : {sheet.help, wxDynamicCast(sheet.FindWindow(wxID_OK), wxButton)}) {
+  for (wxButton* button : {sheet.help, dynamic_cast<wxButton*>(sheet.FindWindow(wxID_OK))}) {
     const zr::ui::ToolkitButton shown = zr::ui::ReadToolkitButton(button);
     EXPECT_EQ(shown.label, button->GetLabel().utf8_string()) << "not the toolkit's stock text";
     EXPECT_FALSE(shown.stock);

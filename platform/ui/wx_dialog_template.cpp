@@ -125,7 +125,7 @@ void NumberControls(wxWindow* parent) {
 // Buttons with a stock id (OK, Cancel) show the template's text, not the toolkit's stock text.
 void KeepOwnButtonLabels(wxWindow* parent) {
   for (wxWindow* child : parent->GetChildren()) {
-    if (auto* button = wxDynamicCast(child, wxButton); button && wxIsStockID(button->GetId())) KeepOwnLabel(button);
+    if (auto* button = dynamic_cast<wxButton*>(child); button && wxIsStockID(button->GetId())) KeepOwnLabel(button);
     KeepOwnButtonLabels(child);
   }
 }

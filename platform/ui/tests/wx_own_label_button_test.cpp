@@ -86,7 +86,7 @@ TEST(OwnLabelButtonTest, ADialogTemplatesStockButtonsShowTheTemplatesLabels) {
   } cases[] = {{wxID_OK, "OK"}, {wxID_CANCEL, "_Cancel"}, {wxID_HELP, "ヘルプ"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    const ToolkitButton button = ReadToolkitButton(wxDynamicCast(dialog.FindWindow(c.id), wxButton));
+    const ToolkitButton button = ReadToolkitButton(dynamic_cast<wxButton*>(dialog.FindWindow(c.id)));
     EXPECT_EQ(button.label, c.shown);
     EXPECT_FALSE(button.stock);
   }
