@@ -995,6 +995,30 @@ TEST_F(PopupWindowTest, TrayRightClickOpensTheTrayMenuWhoseDisableEndsTheWindow)
   Desktop().tray = &tray_;
 }
 
+// A translation of several sentences stands whole in the window: the window is as tall as the
+// rows the pane breaks the text into, sentences apart by spaces or not, whatever falls at a row's end.
+TEST_F(PopupWindowTest, EveryRowOfALongTranslationIsShown) {
+  KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
+  PopupWindow& window = OpenShown();
+  MainWindowEditView* pane = window.Frame()->Pane();
+  const std::u16string translations[] = {
+      u"老人は駅に朝に歩いた。 彼は新聞と一杯のコーヒーを買った。 電車を待った間に、彼は新聞を読んだ。 "
+      u"電車が着いたとき、彼は窓で席を見つけて白い野原を見た。 彼の娘は小さい町に海の近くに住んでいた。 "
+      u"彼女は病院で働いて、毎週彼に手紙を書いた。",
+      u"子供たちは川の近くの公園で夕方まで遊んだ。母は台所で夕食を作りながら、窓から子供たちを見ていた。"
+      u"父は仕事から帰ると、皆で一緒に食べた。",
+      u"The meeting starts at nine. 会議は九時に始まる。 Bring the report and the figures. "
+      u"報告書と数字を持って来てください。"};
+  for (const std::u16string& translation : translations) {
+    SCOPED_TRACE(zr::Utf16ToUtf8(translation));
+    ShowTranslation(window, "Some English text.", translation);
+    ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the translation drawn"));
+    EXPECT_TRUE(ShowsAllItsText(pane)) << ShownRows(pane) << " rows of " << pane->TextHeight(0) << " pixels in "
+                                       << pane->GetClientSize().y;
+    window.Driver().NewTranslation();
+  }
+}
+
 TEST_F(PopupWindowTest, LongTextWidensThePaneToItsLimit) {
   KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
   PopupWindow& window = Open();
