@@ -1127,7 +1127,10 @@ TEST_F(PopupWindowTest, PaneMeasuresItsRowsForAnyWidth) {
   frame->Show();
   auto width = [&](const char* text) { return pane->TextWidth(wxSTC_STYLE_DEFAULT, wxString::FromUTF8(text)); };
   const int row = pane->TextHeight(0);
-  // Widths in the pane's own font, so that each case knows where its rows must break.
+  // Widths in the pane's own font, so that each case knows where its rows must break: the pane
+  // wide enough for `text` to end just inside its margins.
+  const int margins = pane->GetMarginLeft() + pane->GetMarginRight();
+  auto holding = [&](int text) { return text + 1 + margins; };
   const int sixLetters = width("abcdef");
   const struct {
     const char* text;
@@ -1140,12 +1143,15 @@ TEST_F(PopupWindowTest, PaneMeasuresItsRowsForAnyWidth) {
       {"abc def", 1000, 1, "abc def"},
       {"abc\ndef", 1000, 2, "abc"},
       {"abc\n\ndef\n", 1000, 4, "abc"},
-      {"abcdef abcdef", sixLetters + width(" ") + 1, 2, "abcdef "},  // broken after the space
-      {"abcdefabcdef", sixLetters, 2, "abcdef"},                     // no space: between letters
-      {"\u65e5\u672c\u8a9e\u65e5\u672c", width("\u65e5\u672c\u8a9e"), 2, "\u65e5\u672c\u8a9e"},
+      {"abcdef abcdef", holding(sixLetters + width(" ")), 2, "abcdef "},  // broken after the space
+      {"abcdefabcdef", holding(sixLetters), 2, "abcdef"},                 // no space: between letters
+      {"abcdefabcdef", holding(sixLetters) - 1, 3, "abcde"},              // the margins are the pane's
+      // A word whose following blank does not fit goes to the next row with it.
+      {"abc abc abc", holding(width("abc abc")), 2, "abc "},
+      {"\u65e5\u672c\u8a9e\u65e5\u672c", holding(width("\u65e5\u672c\u8a9e")), 2, "\u65e5\u672c\u8a9e"},
       // Past the height limit no more rows are laid out: the first one beyond it ends the count.
       {"a\nb\nc\nd\ne\nf", 1000, 3, "a", 2 * row},
-      {"abcdef abcdef abcdef abcdef", sixLetters + width(" ") + 1, 2, "abcdef ", row},
+      {"abcdef abcdef abcdef abcdef", holding(sixLetters + width(" ")), 2, "abcdef ", row},
   };
   for (const auto& c : cases) {
     pane->SetFieldText(zr::Utf8ToUtf16(c.text));
