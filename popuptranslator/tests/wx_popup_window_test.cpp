@@ -751,7 +751,10 @@ TEST_F(PopupWindowTest, PinnedWindowIsSizedToItsTextOnTheWorkArea) {
   ASSERT_TRUE(SettleUntil([&] { return window.Driver().IsShowingTranslation(); }, 10s, "the translation"));
   ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the translation drawn"));
   EXPECT_EQ(pane->GetFieldText(), translation);
-  EXPECT_TRUE(ShowsAllItsText(pane)) << "the translation was cut";
+  // The window takes its new size from the window manager a moment after the pane has the text.
+  EXPECT_TRUE(SettleUntil([&] { return ShowsAllItsText(pane); }, 5s, "the translation shown whole"))
+      << ShownRows(pane) << " rows of " << pane->TextHeight(0) << " pixels in " << pane->GetClientSize().y
+      << ", from row " << pane->GetFirstVisibleLine();
   EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << "the window left the work area";
   ExpectLaidOut(frame);
   Record(frame, "pinned-translation");
@@ -1013,8 +1016,8 @@ TEST_F(PopupWindowTest, EveryRowOfALongTranslationIsShown) {
     SCOPED_TRACE(zr::Utf16ToUtf8(translation));
     ShowTranslation(window, "Some English text.", translation);
     ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the translation drawn"));
-    EXPECT_TRUE(ShowsAllItsText(pane)) << ShownRows(pane) << " rows of " << pane->TextHeight(0) << " pixels in "
-                                       << pane->GetClientSize().y;
+    EXPECT_TRUE(SettleUntil([&] { return ShowsAllItsText(pane); }, 5s, "the translation shown whole"))
+        << ShownRows(pane) << " rows of " << pane->TextHeight(0) << " pixels in " << pane->GetClientSize().y;
     window.Driver().NewTranslation();
   }
 }
