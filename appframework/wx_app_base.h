@@ -13,6 +13,7 @@
 #include "appframework/application_info.h"
 #include "appframework/idle_owner.h"
 #include "appframework/ole_message_filter.h"
+#include "appframework/toolkit_text_language.h"
 #include "appframework/wx_about_box.h"
 #include "appframework/wx_options_editor.h"
 #include "platform/tools/program_usage.h"
@@ -110,6 +111,9 @@ class AppBase : public wxApp, public IdleOwner {
   // Shows the options editor's dialog in this program: every command that opens Translation
   // Options reaches it, from the application object's construction to its end.
   WxOptionsDialogPresenter optionsPresenter_;
+  // The toolkit's key names in menus and its stock texts speak the interface language, from the
+  // language read at start on.
+  ToolkitTextLanguage toolkitTexts_;
   bool endAtOnce_ = false;
   bool quitRequested_ = false;
   int exitCode_ = 0;

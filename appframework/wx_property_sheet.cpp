@@ -87,7 +87,7 @@ PropertySheetBase::PropertySheetBase(wxWindow* parent, const std::string& captio
 wxWindow* PropertySheetBase::Book() { return book_; }
 
 wxButton* PropertySheetBase::AddSheetButton(int id, const std::string& label) {
-  auto* button = new wxButton(this, id, wxString::FromUTF8(label));
+  auto* button = zr::ui::MakeOwnLabelButton(this, id, wxString::FromUTF8(label));
   buttons_->Add(button, 0, wxLEFT, 6);
   return button;
 }

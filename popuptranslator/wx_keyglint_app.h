@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "appframework/app_com_module.h"
-#include "appframework/toolkit_text_language.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_resident_desktop.h"
 
@@ -29,8 +28,6 @@ class KeyglintApp : public AppBase {
   void SetUpDesktop();
 
   AppComModule module_;
-  // The toolkit's key names in menus and its stock texts speak the interface language.
-  ToolkitTextLanguage toolkitTexts_;
   ResidentDesktop desktop_;
 };
 

@@ -1,6 +1,8 @@
 // The pop-up window's text pane laid out for a given width.
 #include "popuptranslator/wx_main_window_edit_view.h"
 
+#include <algorithm>
+
 #include "appframework/alerts.h"
 #include "appframework/text_cap.h"
 #include "appframework/ui_texts.h"
@@ -15,6 +17,8 @@ constexpr UIText kTextCut{
     "貼り付けたテキストは、Zorvander Keyglint が一度に扱える最大の 200,000 文字までに切り詰めました。",
     "El texto pegado se ha cortado a sus primeros 200.000 caracteres, lo máximo que Zorvander Keyglint "
     "admite de una vez."};
+
+bool IsBlank(wxUniChar c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
@@ -42,6 +46,11 @@ TextMeasurer::Layout MainWindowEditView::MeasureRows(int width, int heightLimit)
   const wxString text = GetText();
   TextMeasurer::Layout layout;
   layout.rows = 0;
+  // The pane wraps inside its text area, the width less its margins; a row holds what ends
+  // before the area's right edge.
+  int margins = GetMarginLeft() + GetMarginRight();
+  for (int margin = 0; margin < GetMarginCount(); ++margin) margins += GetMarginWidth(margin);
+  width = std::max(width - margins, 1);
   const int rowHeight = std::max(TextHeight(0), 1);
   // Rows past the limit are not laid out: a pasted document costs no more than the tallest pane.
   const int rowLimit = heightLimit / rowHeight + 1;
@@ -51,11 +60,14 @@ TextMeasurer::Layout MainWindowEditView::MeasureRows(int width, int heightLimit)
     do {
       const size_t fit = start + FittingLength(line, start, width);
       size_t end = fit;
-      if (fit < line.size()) {
-        // Broken after the last space of what fits, when one is in it.
-        const size_t space = line.rfind(' ', fit);
-        if (space != wxString::npos && space > start && space < fit) end = space + 1;
-      }
+      // Broken as the pane breaks a row: before the last word of what fits that follows a blank,
+      // else at the first character that does not fit.
+      if (fit < line.size())
+        for (size_t at = fit - 1; at > start; --at)
+          if (IsBlank(line[at - 1]) && !IsBlank(line[at])) {
+            end = at;
+            break;
+          }
       if (layout.rows == 0) layout.firstRowWidth = RowWidth(line.Mid(start, end - start));
       ++layout.rows;
       start = end;
@@ -79,14 +91,14 @@ size_t MainWindowEditView::FittingLength(const wxString& line, size_t start, int
   // The prefix lengths that fit double until one does not (or the line ends); the longest that
   // fits lies between the last two, and is found by halving. Only about twice the row is measured.
   size_t fits = 1, tried = 2;
-  while (tried <= left && RowWidth(line.Mid(start, tried)) <= width) {
+  while (tried <= left && RowWidth(line.Mid(start, tried)) < width) {
     fits = tried;
     tried = std::min(tried * 2, left + 1);
   }
   size_t tooLong = std::min(tried, left + 1);
   while (tooLong - fits > 1) {
     const size_t middle = fits + (tooLong - fits) / 2;
-    (RowWidth(line.Mid(start, middle)) <= width ? fits : tooLong) = middle;
+    (RowWidth(line.Mid(start, middle)) < width ? fits : tooLong) = middle;
   }
   return fits;
 }

@@ -15,16 +15,16 @@ class MainWindowEditView : public EditText_LedNotifying {
  public:
   MainWindowEditView(wxWindow* parent, wxWindowID id);
 
-  // The text wrapped as the pane wraps it (at spaces where it can, else between characters) for
-  // `width` pixels: its rows, the first row's width and the height of all rows, the rows laid out
-  // only until their height passes `heightLimit`.
+  // The text wrapped as the pane wraps it (before a word that follows a blank where it can, else
+  // between characters) in a pane `width` pixels wide: its rows, the first row's width and the
+  // height of all rows, the rows laid out only until their height passes `heightLimit`.
   TextMeasurer::Layout MeasureRows(int width, int heightLimit);
 
  private:
   // An insertion of the person's that would take the text past kMaxPaneText is cut to fit (after
   // a blank where one is near the limit), and the person is told so once it is in.
   void OnInsertCheck(wxStyledTextEvent& event);
-  // How many characters of `line` from `start` fit in `width` pixels (at least one while any
+  // How many characters of `line` from `start` end before `width` pixels (at least one while any
   // are left).
   size_t FittingLength(const wxString& line, size_t start, int width);
   int RowWidth(const wxString& row);

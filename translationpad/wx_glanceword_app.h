@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "appframework/app_com_module.h"
-#include "appframework/toolkit_text_language.h"
 #include "appframework/wx_app_base.h"
 #include "appframework/wx_resident_desktop.h"
 
@@ -30,8 +29,6 @@ class GlancewordApp : public AppBase {
   void SetUpDesktop();
 
   AppComModule module_;
-  // The toolkit's key names in menus and its stock texts speak the interface language.
-  ToolkitTextLanguage toolkitTexts_;
   ResidentDesktop desktop_;
 };
 

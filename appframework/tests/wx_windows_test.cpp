@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@
 #include "appframework/wx_tool_tip_aware_bitmap_button.h"
 #include "client/error_logging_window.h"
 #include "client/pref_files.h"
+#include "client/ui_language.h"
 #include "client/preferences_editor.h"
 #include "platform/com/activation.h"
 #include "platform/kernel/code_pages.h"
@@ -61,6 +63,7 @@
 #include "platform/ui/wx_alert_sink.h"
 #include "platform/ui/tests/wx_settle.h"
 #include "platform/ui/tests/wx_timed_steps.h"
+#include "platform/ui/tests/wx_toolkit_texts.h"
 
 namespace {
 
@@ -1156,6 +1159,48 @@ TEST_F(WxTest, TheOptionsEditorOfAProgramOnTheApplicationBaseOpensItsDialog) {
   editor = nullptr;
   CoRevokeClassObject(cookie);
   CoUninitialize();
+}
+
+// Every program on the application base shows the toolkit's own texts in the interface language
+// without asking for it: the names of keys beside menu items as the toolkit writes them; and a
+// sheet's buttons with a stock id keep the program's labels, not the toolkit's stock texts.
+TEST_F(WxTest, AProgramOnTheApplicationBaseHasTheToolkitsTextsInTheInterfaceLanguage) {
+  for (const char* language : {"ja", "es"})
+    if (!std::filesystem::exists(std::filesystem::path("/usr/share/locale") / language / "LC_MESSAGES/gtk30.mo"))
+      GTEST_SKIP() << "the toolkit's " << language << " catalog is not installed";
+  using KeyLabel = char* (*)(unsigned, int);
+  const auto keyLabel = reinterpret_cast<KeyLabel>(dlsym(RTLD_DEFAULT, "gtk_accelerator_get_label"));
+  ASSERT_NE(keyLabel, nullptr);
+  ASSERT_NE(dynamic_cast<AppBase*>(wxTheApp), nullptr);
+  zr::TemporaryRegistry registry;
+  zr::ui::MessageLanguageKept kept;
+  constexpr unsigned kReturn = 0xff0d, kEscape = 0xff1b;  // the toolkit's key symbols
+  struct Case {
+    int language;
+    unsigned key;
+    const char* shown;
+  } cases[] = {{kUILanguageSpanish, kReturn, "Intro"},
+               {kUILanguageJapanese, kEscape, "Esc"},
+               {kUILanguageEnglish, kReturn, "Return"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(UILanguageName(c.language));
+    UILanguageState::Instance().Change(c.language);
+    char* shown = keyLabel(c.key, 0);
+    EXPECT_STREQ(shown, c.shown);
+    free(shown);
+  }
+  UILanguageState::Instance().Change(kUILanguageSpanish);
+  class HelpSheet : public TestSheet {
+   public:
+    HelpSheet() { help = AddSheetButton(wxID_HELP, "Help"); }
+    wxButton* help;
+  } sheet;
+  for (wxButton* button : {sheet.help, dynamic_cast<wxButton*>(sheet.FindWindow(wxID_OK))}) {
+    const zr::ui::ToolkitButton shown = zr::ui::ReadToolkitButton(button);
+    EXPECT_EQ(shown.label, button->GetLabel().utf8_string()) << "not the toolkit's stock text";
+    EXPECT_FALSE(shown.stock);
+  }
+  UILanguageState::Instance().Change(kUILanguageEnglish);
 }
 
 TEST_F(WxTest, TheUpgradedDictionaryNameDialogSpeaksTheInterfaceLanguage) {

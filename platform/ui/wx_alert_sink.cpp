@@ -111,6 +111,9 @@ class OwnerWatch {
   OwnerWatch(const OwnerWatch&) = delete;
   OwnerWatch& operator=(const OwnerWatch&) = delete;
 
+  // The owner while it lives.
+  wxWindow* Owner() const { return owner_; }
+
  private:
   void OnOwnerDestroyed(wxWindowDestroyEvent& event) {
     event.Skip();
@@ -142,7 +145,12 @@ int WxAlertSink::Show(const AlertContent& alert) {
       dialog.CallAfter([&dialog, hook] { hook(dialog); });
     });
   }
-  return dialog.ShowModal();
+  const int answer = dialog.ShowModal();
+  // The window the alert stood on takes the keyboard back, as a message box's owner does: the
+  // window manager may otherwise hand it to another program's window as the alert goes.
+  if (wxWindow* frame = watch.Owner() ? wxGetTopLevelParent(watch.Owner()) : nullptr; frame && frame->IsShown())
+    frame->Raise();
+  return answer;
 }
 
 void WxAlertSink::Beep() { wxBell(); }

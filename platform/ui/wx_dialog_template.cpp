@@ -3,7 +3,9 @@
 
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/stockitem.h>
 #include <wx/window.h>
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
@@ -16,6 +18,7 @@
 #include "platform/ui/menu_template.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/wx_hot_key_ctrl.h"
+#include "platform/ui/wx_own_label_button.h"
 
 namespace zr::ui {
 namespace {
@@ -119,6 +122,14 @@ void NumberControls(wxWindow* parent) {
   }
 }
 
+// Buttons with a stock id (OK, Cancel) show the template's text, not the toolkit's stock text.
+void KeepOwnButtonLabels(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (auto* button = dynamic_cast<wxButton*>(child); button && wxIsStockID(button->GetId())) KeepOwnLabel(button);
+    KeepOwnButtonLabels(child);
+  }
+}
+
 }  // namespace
 
 bool LoadDialogTemplate(wxWindow* window, const std::string& name) {
@@ -141,6 +152,7 @@ bool LoadDialogTemplate(wxWindow* window, const std::string& name) {
     return false;
   }
   NumberControls(window);
+  KeepOwnButtonLabels(window);
   window->Layout();
   return true;
 }

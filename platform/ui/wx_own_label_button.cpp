@@ -32,18 +32,22 @@ std::string ToolkitMnemonics(const wxString& label) {
 
 wxButton* MakeOwnLabelButton(wxWindow* parent, wxWindowID id, const wxString& label) {
   auto* button = new wxButton(parent, id, label);
+  KeepOwnLabel(button);
+  return button;
+}
+
+void KeepOwnLabel(wxButton* button) {
   using SetFlag = void (*)(void*, int);
   using SetText = void (*)(void*, const char*);
   static const auto useStock = reinterpret_cast<SetFlag>(dlsym(RTLD_DEFAULT, "gtk_button_set_use_stock"));
   static const auto useUnderline = reinterpret_cast<SetFlag>(dlsym(RTLD_DEFAULT, "gtk_button_set_use_underline"));
   static const auto setLabel = reinterpret_cast<SetText>(dlsym(RTLD_DEFAULT, "gtk_button_set_label"));
   void* widget = button->GetHandle();
-  if (!useStock || !useUnderline || !setLabel || !widget) return button;
+  if (!useStock || !useUnderline || !setLabel || !widget) return;
   useStock(widget, 0);
-  setLabel(widget, ToolkitMnemonics(label).c_str());
+  setLabel(widget, ToolkitMnemonics(button->GetLabel()).c_str());
   useUnderline(widget, 1);
   button->InvalidateBestSize();
-  return button;
 }
 
 }  // namespace zr::ui

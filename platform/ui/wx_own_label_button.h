@@ -11,4 +11,8 @@ namespace zr::ui {
 // the access key).
 wxButton* MakeOwnLabelButton(wxWindow* parent, wxWindowID id, const wxString& label);
 
+// Shows the button's current label as given, also where wxWidgets made it the toolkit's stock button
+// (a button a dialog template or another piece made with a stock pair).
+void KeepOwnLabel(wxButton* button);
+
 }  // namespace zr::ui

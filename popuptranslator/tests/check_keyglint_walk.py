@@ -26,8 +26,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
 from atspi_tree import Atspi, accessible_nodes, application_of  # noqa: E402
-from check_keyglint import (PREFS, Target, engine_processes, finish, geometry, private_session,  # noqa: E402
-                            run, shot, visible_windows, wait_for)
+from check_keyglint import (PREFS, Target, active_window, engine_processes, finish, geometry,  # noqa: E402
+                            private_session, run, shot, visible_windows, wait_for)
 
 SENTENCE = "The cat sat on the mat."
 AFTER_LOSS = "The dog ran to the park."
@@ -386,7 +386,9 @@ def walk_road(walk, env, zreg, verbatrix, target, expected, expected_after):
         walk.close_dialog(T["error"], T["ok"])
         if not walk.popup():
             return walk.fail("the window hid with the alert")
-        subprocess.run(["xdotool", "windowactivate", "--sync", walk.popup()])
+        # The window the alert stood on has the keys back: what the person types next goes there.
+        if not wait_for(lambda: active_window() == walk.popup(), 10):
+            return walk.fail(f"after the alert the active window is {active_window()}, not keyglint's")
         return True
     told_at_show = wait_for(stopped, 5)
     if told_at_show and not close_alert():

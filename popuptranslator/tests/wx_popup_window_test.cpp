@@ -751,7 +751,10 @@ TEST_F(PopupWindowTest, PinnedWindowIsSizedToItsTextOnTheWorkArea) {
   ASSERT_TRUE(SettleUntil([&] { return window.Driver().IsShowingTranslation(); }, 10s, "the translation"));
   ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the translation drawn"));
   EXPECT_EQ(pane->GetFieldText(), translation);
-  EXPECT_TRUE(ShowsAllItsText(pane)) << "the translation was cut";
+  // The window takes its new size from the window manager a moment after the pane has the text.
+  EXPECT_TRUE(SettleUntil([&] { return ShowsAllItsText(pane); }, 5s, "the translation shown whole"))
+      << ShownRows(pane) << " rows of " << pane->TextHeight(0) << " pixels in " << pane->GetClientSize().y
+      << ", from row " << pane->GetFirstVisibleLine();
   EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << "the window left the work area";
   ExpectLaidOut(frame);
   Record(frame, "pinned-translation");
@@ -995,6 +998,30 @@ TEST_F(PopupWindowTest, TrayRightClickOpensTheTrayMenuWhoseDisableEndsTheWindow)
   Desktop().tray = &tray_;
 }
 
+// A translation of several sentences stands whole in the window: the window is as tall as the
+// rows the pane breaks the text into, sentences apart by spaces or not, whatever falls at a row's end.
+TEST_F(PopupWindowTest, EveryRowOfALongTranslationIsShown) {
+  KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
+  PopupWindow& window = OpenShown();
+  MainWindowEditView* pane = window.Frame()->Pane();
+  const std::u16string translations[] = {
+      u"老人は駅に朝に歩いた。 彼は新聞と一杯のコーヒーを買った。 電車を待った間に、彼は新聞を読んだ。 "
+      u"電車が着いたとき、彼は窓で席を見つけて白い野原を見た。 彼の娘は小さい町に海の近くに住んでいた。 "
+      u"彼女は病院で働いて、毎週彼に手紙を書いた。",
+      u"子供たちは川の近くの公園で夕方まで遊んだ。母は台所で夕食を作りながら、窓から子供たちを見ていた。"
+      u"父は仕事から帰ると、皆で一緒に食べた。",
+      u"The meeting starts at nine. 会議は九時に始まる。 Bring the report and the figures. "
+      u"報告書と数字を持って来てください。"};
+  for (const std::u16string& translation : translations) {
+    SCOPED_TRACE(zr::Utf16ToUtf8(translation));
+    ShowTranslation(window, "Some English text.", translation);
+    ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the translation drawn"));
+    EXPECT_TRUE(SettleUntil([&] { return ShowsAllItsText(pane); }, 5s, "the translation shown whole"))
+        << ShownRows(pane) << " rows of " << pane->TextHeight(0) << " pixels in " << pane->GetClientSize().y;
+    window.Driver().NewTranslation();
+  }
+}
+
 TEST_F(PopupWindowTest, LongTextWidensThePaneToItsLimit) {
   KeyglintPrefFile().SetDWORDValue("WindowPinned", 0);
   PopupWindow& window = Open();
@@ -1103,7 +1130,10 @@ TEST_F(PopupWindowTest, PaneMeasuresItsRowsForAnyWidth) {
   frame->Show();
   auto width = [&](const char* text) { return pane->TextWidth(wxSTC_STYLE_DEFAULT, wxString::FromUTF8(text)); };
   const int row = pane->TextHeight(0);
-  // Widths in the pane's own font, so that each case knows where its rows must break.
+  // Widths in the pane's own font, so that each case knows where its rows must break: the pane
+  // wide enough for `text` to end just inside its margins.
+  const int margins = pane->GetMarginLeft() + pane->GetMarginRight();
+  auto holding = [&](int text) { return text + 1 + margins; };
   const int sixLetters = width("abcdef");
   const struct {
     const char* text;
@@ -1116,12 +1146,15 @@ TEST_F(PopupWindowTest, PaneMeasuresItsRowsForAnyWidth) {
       {"abc def", 1000, 1, "abc def"},
       {"abc\ndef", 1000, 2, "abc"},
       {"abc\n\ndef\n", 1000, 4, "abc"},
-      {"abcdef abcdef", sixLetters + width(" ") + 1, 2, "abcdef "},  // broken after the space
-      {"abcdefabcdef", sixLetters, 2, "abcdef"},                     // no space: between letters
-      {"\u65e5\u672c\u8a9e\u65e5\u672c", width("\u65e5\u672c\u8a9e"), 2, "\u65e5\u672c\u8a9e"},
+      {"abcdef abcdef", holding(sixLetters + width(" ")), 2, "abcdef "},  // broken after the space
+      {"abcdefabcdef", holding(sixLetters), 2, "abcdef"},                 // no space: between letters
+      {"abcdefabcdef", holding(sixLetters) - 1, 3, "abcde"},              // the margins are the pane's
+      // A word whose following blank does not fit goes to the next row with it.
+      {"abc abc abc", holding(width("abc abc")), 2, "abc "},
+      {"\u65e5\u672c\u8a9e\u65e5\u672c", holding(width("\u65e5\u672c\u8a9e")), 2, "\u65e5\u672c\u8a9e"},
       // Past the height limit no more rows are laid out: the first one beyond it ends the count.
       {"a\nb\nc\nd\ne\nf", 1000, 3, "a", 2 * row},
-      {"abcdef abcdef abcdef abcdef", sixLetters + width(" ") + 1, 2, "abcdef ", row},
+      {"abcdef abcdef abcdef abcdef", holding(sixLetters + width(" ")), 2, "abcdef ", row},
   };
   for (const auto& c : cases) {
     pane->SetFieldText(zr::Utf8ToUtf16(c.text));

@@ -613,6 +613,8 @@ def walk_engine_killed(pad, env, texts, walk):
         xdotool("windowactivate", "--sync", alert[0])
         key("Return")
         walk.check(wait_for(lambda: not alerts(), 10), "Return closes the alert")
+        walk.check(wait_for(lambda: active_window() == pad.window, 10),
+                   f"the pad has the keys back after the alert (active: {active_window()})")
     pad.front()
     click(*pad.pane(0))
     key("ctrl+a")
