@@ -1,7 +1,6 @@
 // Waits that keep a thread's apartment served.
 #include "client/message_wait.h"
 
-#include "platform/com/activation.h"
 #include "platform/kernel/synchronization.h"
 #include "platform/ui/thread_messages.h"
 
@@ -9,8 +8,6 @@ DWORD MsgWaitForMultipleObjectsExCompat(DWORD count, const HANDLE* handles, DWOR
                                         DWORD flags) {
   return MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wakeMask, flags);
 }
-
-void CoSuspendClassObjectsIfAvailable() { CoSuspendClassObjects(); }
 
 bool DispatchQueuedMessages() { return zr::ui::DispatchThreadMessages(); }
 

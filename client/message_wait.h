@@ -9,8 +9,6 @@
 // message is waiting, WAIT_TIMEOUT when the time is up.
 DWORD MsgWaitForMultipleObjectsExCompat(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
                                         DWORD flags);
-// Hides this program's class objects from new clients (at the end of its COM service).
-void CoSuspendClassObjectsIfAvailable();
 // Hands every message waiting in the thread's queue to the thread's apartment. False when WM_QUIT
 // came (it is posted again for the caller's loop, and the messages after it stay queued).
 bool DispatchQueuedMessages();

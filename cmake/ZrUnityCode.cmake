@@ -3,9 +3,7 @@
 # static functions, which another source of their target keeps too, cannot share a unit with it:
 # they compile alone, as does a source whose class has a member of a type from its unnamed
 # namespace (GCC warns of it outside the compile's main file). So do the sources the interface
-# compiler writes, which all define the same registration names. client/message_wait.cpp compiles
-# alone because engine/server/com_compat.cpp defines a function of the same name: a program that
-# links the engine's must not take in the client's with another source of its unit.
+# compiler writes, which all define the same registration names.
 #
 # zr_unity_alone lists such sources (relative to the source folder); of two sources that clash,
 # one is listed. zr_keep_unity_clashes_apart(DIR) marks them, and the generated interface sources,
@@ -17,7 +15,6 @@ set(zr_unity_alone
   appframework/wx_combo_box.cpp
   appframework/wx_property_sheet.cpp
   batch/run_engine.cpp
-  client/message_wait.cpp
   dictworkbench/dictionary_file_types.cpp
   dictworkbench/panes/dictionary_summary.cpp
   dictworkbench/panes/entry_field_names.cpp

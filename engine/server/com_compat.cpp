@@ -73,8 +73,6 @@ std::string UserDocumentsFolder() {
 
 HRESULT CoInitializeExIfAvailable(DWORD flags) { return CoInitializeEx(nullptr, flags); }
 
-HRESULT CoSuspendClassObjectsIfAvailable() { return CoSuspendClassObjects(); }
-
 BOOL GetSpecialFolderPathCompat(HWND, LPSTR path, int folder, BOOL create) {
   if (!path || folder != CSIDL_PERSONAL) return FALSE;
   const std::string documents = UserDocumentsFolder();

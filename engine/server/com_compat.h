@@ -10,8 +10,6 @@ constexpr int CSIDL_PERSONAL = 0x0005;
 
 // CoInitializeEx(null, flags).
 HRESULT CoInitializeExIfAvailable(DWORD flags);
-// CoSuspendClassObjects.
-HRESULT CoSuspendClassObjectsIfAvailable();
 
 // The path of special folder `folder` into `path` (MAX_PATH bytes, ANSI code page). Only the
 // user's documents folder is known, as `xdg-user-dir DOCUMENTS` finds it: XDG_DOCUMENTS_DIR of
