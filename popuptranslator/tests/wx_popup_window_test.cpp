@@ -740,8 +740,10 @@ TEST_F(PopupWindowTest, PinnedWindowIsSizedToItsTextOnTheWorkArea) {
   sim.Text("The cat sat on the mat.");
   ASSERT_TRUE(SettleUntil([&] { return pane->GetFieldText() == u"The cat sat on the mat."; }, 20s, "the typed text"));
   ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the typed text drawn"));
-  EXPECT_EQ(ShownRows(pane), 1) << "the typed words wrapped";
-  EXPECT_TRUE(ShowsAllItsText(pane));
+  // The window takes its new size from the window manager a moment after the pane has the text.
+  EXPECT_TRUE(SettleUntil([&] { return ShownRows(pane) == 1 && ShowsAllItsText(pane); }, 5s,
+                          "the typed text in one row, whole"))
+      << ShownRows(pane) << " rows: the typed words wrapped";
   EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << "the window left the work area";
   ExpectLaidOut(frame);
   PressEnter(window);
@@ -1030,7 +1032,9 @@ TEST_F(PopupWindowTest, LongTextWidensThePaneToItsLimit) {
   ASSERT_TRUE(SettleUntil([&] { return window.Frame()->IsShownOnScreen(); }, 20s, "the window shown"));
   pane->AddText("A long sentence that cannot stand in one row of three hundred pixels at all.");
   ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the text drawn"));
-  EXPECT_EQ(pane->GetClientSize().x, kPaneMaxWidth);
+  // The window takes its new size after the text is first drawn.
+  EXPECT_TRUE(SettleUntil([&] { return pane->GetClientSize().x == kPaneMaxWidth; }, 5s, "the pane at its widest"))
+      << pane->GetClientSize().x;
   EXPECT_GT(ShownRows(pane), 1);
   EXPECT_TRUE(ShowsAllItsText(pane));
   EXPECT_TRUE(WorkAreaOf(window.Frame()).Contains(window.Frame()->GetScreenRect()));
