@@ -338,8 +338,10 @@ TEST_F(PopupWindowTest, HotKeyOpensTheWindowUnderTheCaretAndEnterTwiceTypesTheTr
     // One row of text: the pane fits it on one row, narrower than its widest.
     pane->AddText("The cat sat on the mat.");
     ASSERT_TRUE(SettleUntil(DrawnAgain(pane), 10s, "the typed text drawn"));
-    EXPECT_EQ(ShownRows(pane), 1);
-    EXPECT_TRUE(ShowsAllItsText(pane));
+    // The window takes its new size from the window manager a moment after the pane has the text.
+    EXPECT_TRUE(SettleUntil([&] { return ShownRows(pane) == 1 && ShowsAllItsText(pane); }, 5s,
+                            "the typed text in one row, whole"))
+        << ShownRows(pane) << " rows";
     EXPECT_LT(pane->GetClientSize().x, kPaneMaxWidth);
     EXPECT_GE(pane->GetClientSize().x, pane->TextWidth(wxSTC_STYLE_DEFAULT, "The cat sat on the mat."));
     ExpectLaidOut(frame);
